@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Installs what the client needs from Debian, builds it, then either runs the
+# whole test suite ("test") or starts the client on its sample data against
+# the local test server ("run").
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+what=${1:-run}
+build=${KV_BUILD_DIR:-build}
+packages=(build-essential cmake ninja-build pkg-config
+  qtbase5-dev libqt5opengl5-dev qtmultimedia5-dev libqt5multimedia5-plugins
+  gstreamer1.0-plugins-good zlib1g-dev libbenchmark-dev
+  xvfb xauth libgl1-mesa-dri fonts-open-sans fonts-dejavu-core)
+
+install_packages() {
+  local missing=()
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo=sudo
+  $sudo apt-get update -q
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "${missing[@]}"
+}
+
+configure_and_build() {
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+  cmake --build "$build" -j "$(nproc)"
+}
+
+case "$what" in
+  test)
+    install_packages
+    configure_and_build
+    ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+    ;;
+  run)
+    install_packages
+    configure_and_build -DKV_BUILD_TESTS=OFF -DKV_BUILD_BENCH=OFF
+    exec tools/play.sh "$build"
+    ;;
+  *)
+    echo "usage: tools/dev.sh run|test" >&2
+    exit 2
+    ;;
+esac
