@@ -55,7 +55,7 @@ endfunction()
 
 # kv_test(<name> SOURCES ... [LIBS ...] [GL] [LOCK <resource>...] [TIMEOUT s])
 # One QtTest executable run by CTest. Widget tests run on the offscreen
-# platform; GL tests get their own Xvfb display. LOCK serialises tests that
+# platform; GL tests need an X display (tools/with-display.sh). LOCK serialises tests that
 # share something, such as the fixed login server port.
 function(kv_test name)
   cmake_parse_arguments(ARG "GL" "TIMEOUT" "SOURCES;LIBS;LOCK" ${ARGN})
@@ -63,7 +63,7 @@ function(kv_test name)
   target_link_libraries(${name} PRIVATE kv_client Qt5::Test ${ARG_LIBS})
   target_compile_definitions(${name} PRIVATE KV_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
   if(ARG_GL)
-    add_test(NAME ${name} COMMAND xvfb-run -a -s "-screen 0 1920x1080x24" $<TARGET_FILE:${name}>)
+    add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/tools/with-display.sh $<TARGET_FILE:${name}>)
   else()
     add_test(NAME ${name} COMMAND ${name})
     set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT QT_QPA_PLATFORM=offscreen)

@@ -33,6 +33,15 @@ case "$what" in
   test)
     install_packages
     configure_and_build
+    if [ -z "${DISPLAY:-}" ]; then
+      # one X server for every OpenGL test of the run
+      display=:$((90 + RANDOM % 400))
+      Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+      xvfb_pid=$!
+      trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
+      export DISPLAY=$display
+      sleep 1
+    fi
     ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
     ;;
   run)
