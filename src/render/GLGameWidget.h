@@ -54,6 +54,10 @@ public:
                                            uint8_t bold, int size, uint8_t outline,
                                            const QColor &colour, const QRect &rect, int alignment,
                                            uint8_t keep, uint8_t shrink);
+    std::shared_ptr<GLGameText> UpdateText(std::shared_ptr<TextImage> &slot, const QString &text,
+                                           uint8_t bold, int size, uint8_t outline,
+                                           const QColor &colour, const QRect &rect, int alignment,
+                                           uint8_t keep, uint8_t shrink);
     QImage MakeTextImage(const QString &text, uint8_t bold, int size, uint8_t outline,
                          const QColor &colour, const QRect &rect, int alignment, uint8_t shrink);
     void EraseText(uint32_t id);
