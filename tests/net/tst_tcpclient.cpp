@@ -1,6 +1,7 @@
 #include "LoopbackServer.h"
 
 #include "core/Clock.h"
+#include "core/PlayerSession.h"
 #include "net/GameConnection.h"
 #include "net/GameMainLoop.h"
 #include "net/TcpClient.h"
@@ -151,6 +152,7 @@ void tst_TcpClient::pingIsAnsweredOnTheSpotAndNeverQueued()
     GameConnection::Instance().Disconnect();
 
     QCOMPARE(pongBytes.get(), LoopbackServer::Frame(QByteArray("\x11", 1)));
+    QCOMPARE(PlayerSession::Instance().GetPing(), 999u);  // 2500 ms, capped
     const MessagePtr message = client->PopMessage();
     QCOMPARE(message->ReadU8(), quint8(0x06));
     QVERIFY(!client->PopMessage());
