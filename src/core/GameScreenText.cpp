@@ -1,0 +1,13 @@
+#include "core/GameScreenText.h"
+
+#include "core/Clock.h"
+
+GameScreenText::GameScreenText() : endMs(Clock::NowMs()) {}
+
+void GameScreenText::Show(uint32_t id)
+{
+    textId = id;
+    endMs = Clock::NowMs() + 3000;
+}
+
+bool GameScreenText::IsVisible() const { return textId != 0 && Clock::NowMs() <= endMs; }

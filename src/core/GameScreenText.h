@@ -1,0 +1,22 @@
+#pragma once
+// A text of the text table shown for three seconds on the game screen.
+// One of these lives in GameState; the game view keeps its text image.
+
+#include <cstdint>
+#include <memory>
+
+class TextImage;
+
+class GameScreenText
+{
+public:
+    GameScreenText();
+
+    // Shows the text of id from now on for 3000 ms.
+    void Show(uint32_t id);
+    bool IsVisible() const;
+
+    uint32_t textId = 0;
+    int64_t endMs = 0;  // system milliseconds since 1970
+    std::shared_ptr<TextImage> textImage;
+};

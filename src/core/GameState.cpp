@@ -1,0 +1,301 @@
+#include "core/GameState.h"
+
+#include "core/PlayerSession.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QPixmap>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QString kTextFile = QStringLiteral("gamedata/korvalithe.msg");
+
+// Index into the opacity arrays of an effect origin (1 self, 2 others,
+// 3 monsters, anything else the server).
+int OriginIndex(uint8_t origin)
+{
+    switch (origin) {
+    case 1: return 0;
+    case 2: return 1;
+    case 3: return 2;
+    default: return 3;
+    }
+}
+
+} // namespace
+
+GameState::GameState() : screenText(std::make_shared<GameScreenText>()) {}
+
+GameState::~GameState()
+{
+    // The main window still points here, which is how the writer finds us.
+    options.Write();
+}
+
+bool GameState::LoadMessages(uint8_t language, bool load)
+{
+    m_language = language;
+    if (!load)
+        return true;
+    return m_texts.Load(kTextFile, language);
+}
+
+// ---------------------------------------------------------------- targets
+
+void GameState::RequestBattleRefresh()
+{
+    // The battle list is told once it exists.
+}
+
+void GameState::SendFollowRequest(uint32_t) {}
+
+void GameState::SendAttackRequest(uint32_t) {}
+
+void GameState::SetAttackTarget(uint32_t id, bool force, bool send)
+{
+    if (id == m_attackTarget && !force) {
+        id = 0;
+        m_followTarget = 0;
+    }
+    m_attackTarget = id;
+    if (send) {
+        SendFollowRequest(m_followTarget);
+        SendAttackRequest(m_attackTarget);
+    }
+    RequestBattleRefresh();
+}
+
+void GameState::SetFollowTarget(uint32_t id, bool force, bool send)
+{
+    if (id == m_followTarget && !force)
+        id = 0;
+    m_followTarget = id;
+    if (send)
+        SendFollowRequest(m_followTarget);
+    RequestBattleRefresh();
+}
+
+void GameState::SetHighlightedCreature(uint32_t id)
+{
+    if (id == m_highlighted)
+        return;
+    m_highlighted = id;
+    RequestBattleRefresh();
+}
+
+void GameState::PinCreature(uint32_t index, uint32_t id)
+{
+    if (index >= 4 || id == 0)
+        return;
+    for (uint32_t &slot : m_pinned)
+        if (slot == id)
+            slot = 0;
+    m_pinned[index] = id;
+}
+
+void GameState::UnpinCreature(uint32_t id)
+{
+    if (id == 0)
+        return;
+    for (uint32_t &slot : m_pinned)
+        if (slot == id)
+            slot = 0;
+}
+
+// ---------------------------------------------------------------- settings helpers
+
+double GameState::GetMissileOpacity(uint8_t origin) const
+{
+    return std::clamp(settings.missileOpacity[OriginIndex(origin)], 0, 100) / 100.0;
+}
+
+double GameState::GetEffectOpacity(uint8_t origin) const
+{
+    return std::clamp(settings.effectOpacity[OriginIndex(origin)], 0, 100) / 100.0;
+}
+
+std::shared_ptr<GameWindowOption> GameState::GetWindowOption(uint8_t id) const
+{
+    for (const auto &w : settings.windows)
+        if (w && w->id == id)
+            return w;
+    return {};
+}
+
+std::shared_ptr<GameWindowOption> GameState::FindWindowOption(const QString &name) const
+{
+    for (const auto &w : settings.windows)
+        if (w && w->name == name)
+            return w;
+    return {};
+}
+
+void GameState::SetWindowOption(const QString &name, const std::shared_ptr<GameWindowOption> &option)
+{
+    for (auto &w : settings.windows)
+        if (w && w->name == name) {
+            w = option;
+            return;
+        }
+}
+
+VipEntry GameState::FindVipEntry(const QString &name) const
+{
+    for (const VipEntry &v : friends)
+        if (v.name == name)
+            return v;
+    VipEntry none;
+    none.relation = 4;
+    return none;
+}
+
+bool GameState::IsIgnored(const QString &sender, bool isPrivate) const
+{
+    if (sender.isEmpty())
+        return false;
+    const QString name = sender.trimmed().toLower();
+    if (settings.ignoreFriendsExempt)
+        for (const VipEntry &v : friends)
+            if (v.name.trimmed().toLower() == name)
+                return false;
+    if (settings.ignorePrivate && isPrivate)
+        return true;
+    if (!settings.ignoreActive)
+        return false;
+    for (const QString &ignored : settings.ignoreList)
+        if (ignored.trimmed().toLower() == name)
+            return true;
+    return false;
+}
+
+// ---------------------------------------------------------------- cursor
+
+QImage GameState::BuildCursorImage() const
+{
+    // The arrow's mask and shading come from the image archive (1367, 1368).
+    const QImage tinted = TintCursorImage(QImage(), QImage(), settings.mouseCursorColor);
+    if (tinted.isNull())
+        return tinted;
+    if (settings.cursorSize == 1)
+        return tinted.scaled(48, 48, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (settings.cursorSize == 2)
+        return tinted.scaled(64, 64, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return tinted;
+}
+
+void GameState::SetCursorMode(uint8_t mode)
+{
+    m_cursorMode = mode;
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return;
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    if (mode == 1) {
+        QApplication::setOverrideCursor(QCursor(QPixmap::fromImage(BuildCursorImage()), 0, 0));
+    } else if (mode == 2) {
+        const QPixmap precision(QStringLiteral(":/Precision.cur"));
+        QApplication::setOverrideCursor(QCursor(precision, precision.width() / 2, precision.height() / 2));
+    }
+}
+
+void GameState::ApplyCursorColor()
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return;
+    QApplication::setOverrideCursor(QCursor(QPixmap::fromImage(BuildCursorImage()), 0, 0));
+}
+
+// ---------------------------------------------------------------- world life cycle
+
+void GameState::OnEnterGame()
+{
+    SetCursorMode(1);
+    skillValue.fill(0);
+    skillSecond.fill(0);
+    skillProgress.fill(0);
+}
+
+void GameState::ClearWorld()
+{
+    ClearCreatures();
+    tileMessages.clear();
+    m_attackTarget = 0;
+    m_followTarget = 0;
+    m_highlighted = 0;
+    conditions.clear();
+    PlayerSession::Instance().ClearExperienceGains();
+    screenMessage.reset();
+}
+
+// ---------------------------------------------------------------- helpers
+
+int GetBaseSpeed(int level)
+{
+    int speed;
+    if (level < 6)
+        speed = 220 + 5 * level;
+    else if (level <= 10)
+        speed = 225 + 4 * level;
+    else if (level <= 25)
+        speed = 235 + 3 * level;
+    else if (level <= 50)
+        speed = 260 + 2 * level;
+    else
+        speed = level >= 590 ? 900 : 310 + level;
+    return std::min(speed, 900);
+}
+
+int ClampOpacityPercent(int percent) { return std::clamp(percent, 50, 100); }
+
+int OpacityToAlpha(int percent) { return (ClampOpacityPercent(percent) * 51 + 10) / 20; }
+
+QString CapitalizeWords(const QString &name)
+{
+    if (name.isEmpty())
+        return {};
+    QStringList parts = name.split(QLatin1Char(' '));
+    for (QString &part : parts)
+        if (!part.isEmpty())
+            part[0] = part[0].toUpper();
+    return parts.join(QLatin1Char(' '));
+}
+
+int HardLightChannel(int colour, int shading)
+{
+    const double c = colour / 255.0;
+    const double s = shading / 255.0;
+    const double v = c > 0.5 ? 255.0 - (255.0 - (c - 0.5) * 510.0) * (1.0 - s) : c * 510.0 * s;
+    return int(v) & 0xFF;
+}
+
+QImage TintCursorImage(const QImage &mask, const QImage &shading, const QColor &colour)
+{
+    if (mask.isNull() || shading.isNull() || mask.size() != shading.size())
+        return {};
+    const QImage m = mask.convertToFormat(QImage::Format_ARGB32);
+    QImage out = shading.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < out.height(); ++y) {
+        const QRgb *mrow = reinterpret_cast<const QRgb *>(m.constScanLine(y));
+        QRgb *row = reinterpret_cast<QRgb *>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x) {
+            const int a = qAlpha(mrow[x]);
+            if (a == 0)
+                continue;
+            const QRgb s = row[x];
+            row[x] = qRgba(HardLightChannel(colour.red(), qRed(s)), HardLightChannel(colour.green(), qGreen(s)),
+                           HardLightChannel(colour.blue(), qBlue(s)), a);
+        }
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- creature table
+
+void GameState::ClearCreatures()
+{
+    m_creatures.clear();
+    m_effectCreatures.clear();
+}

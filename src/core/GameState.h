@@ -1,0 +1,211 @@
+#pragma once
+// The central state of the client outside the network layer and the player
+// session: the creatures it knows, the local player's character values and
+// conditions, equipment and bag slots and the two extra containers, the
+// drag records of an item move, targets, pins, the party, the texts shown
+// over the map, every setting of the options file, the hotkey sets, the
+// cursor and the text table. Made once by start-up, owned by the main
+// window, which deletes it when it closes; the destructor saves the
+// options. Main thread only; look-ups never fail loudly (an absent creature,
+// container, window record or text gives an empty result).
+
+#include "core/GameMessage.h"
+#include "core/GameScreenText.h"
+#include "core/ItemLocation.h"
+#include "core/Position.h"
+#include "core/TileMessage.h"
+#include "core/VipEntry.h"
+#include "data/TextTable.h"
+#include "settings/GameSettings.h"
+#include "settings/OptionsFile.h"
+#include "ui/main/HotkeySets.h"
+
+#include <QColor>
+#include <QHash>
+#include <QImage>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+class Condition;
+class Container;
+class Creature;
+class CreatureDynamicText;
+class GameScreenItem;
+class Item;
+class PartyMember;
+class TextImage;
+
+class GameState
+{
+public:
+    GameState();
+    ~GameState();
+    GameState(const GameState &) = delete;
+    GameState &operator=(const GameState &) = delete;
+
+    // ---- Text table
+    // Stores the language; with load, reads gamedata/korvalithe.msg in it.
+    bool LoadMessages(uint8_t language, bool load);
+    QString GetText(uint32_t id) const { return m_texts.Get(id); }
+    uint8_t GetLanguage() const { return m_language; }
+    TextTable &Texts() { return m_texts; }
+
+    // ---- Creature table (the local player is in it like any other)
+    void AddCreature(const std::shared_ptr<Creature> &creature);
+    std::shared_ptr<Creature> FindCreature(uint32_t id) const { return m_creatures.value(id); }
+    // The local player's id is never removed.
+    void RemoveCreature(uint32_t id);
+    void ClearCreatures();
+    std::vector<std::shared_ptr<Creature>> GetCreaturesAt(const Position &position, bool walkingShift) const;
+    void RemoveCreaturesOutOfRange(const Position &centre);
+    void SetCreatureWalking(uint32_t id, uint8_t value);
+    void StampCreature(Creature &creature);
+    void AdvanceCreatureAnimations();
+    void UpdateCreatureEffects(int64_t elapsedUs);
+    void AddEffectCreature(const std::shared_ptr<Creature> &creature);
+    void RemoveEffectCreature(const std::shared_ptr<Creature> &creature);
+    void RemoveEffectCreature(const Creature *creature);
+    bool HasEffectCreature(const Creature *creature) const;
+    const QHash<uint32_t, std::shared_ptr<Creature>> &Creatures() const { return m_creatures; }
+    uint32_t GetAppearanceCounter() const { return m_appearanceCounter; }
+
+    // ---- Targets and battle-list marks
+    void SetAttackTarget(uint32_t id, bool force, bool send);
+    void SetFollowTarget(uint32_t id, bool force, bool send);
+    uint32_t GetAttackTarget() const { return m_attackTarget; }
+    uint32_t GetFollowTarget() const { return m_followTarget; }
+    void SetHighlightedCreature(uint32_t id);
+    uint32_t GetHighlightedCreature() const { return m_highlighted; }
+    void PinCreature(uint32_t index, uint32_t id);
+    void UnpinCreature(uint32_t id);
+    uint32_t GetPinnedCreature(uint32_t index) const { return index < 4 ? m_pinned[index] : 0; }
+
+    // ---- Party
+    std::shared_ptr<PartyMember> FindPartyMember(uint32_t id) const { return party.value(id); }
+
+    // ---- Containers and slots
+    // 0 the quiver, 1..5 the bags, 6 the tile container, 7 the loot; any other: none.
+    std::shared_ptr<Container> GetContainer(uint8_t location) const;
+    // Slot code 2 the quiver, 12 the bag of index (0..4); the item must be a container.
+    std::shared_ptr<Container> GetSlotContainer(uint8_t slotCode, uint8_t index) const;
+
+    // ---- Settings helpers
+    double GetMissileOpacity(uint8_t origin) const;
+    bool IsMissileVisible(uint8_t origin) const { return GetMissileOpacity(origin) > 0.0; }
+    double GetEffectOpacity(uint8_t origin) const;
+    bool IsEffectVisible(uint8_t origin) const { return GetEffectOpacity(origin) > 0.0; }
+    std::shared_ptr<GameWindowOption> GetWindowOption(uint8_t id) const;
+    std::shared_ptr<GameWindowOption> FindWindowOption(const QString &name) const;
+    void SetWindowOption(const QString &name, const std::shared_ptr<GameWindowOption> &option);
+    VipEntry FindVipEntry(const QString &name) const;
+    bool IsIgnored(const QString &sender, bool isPrivate) const;
+
+    // ---- Cursor
+    void SetCursorMode(uint8_t mode);
+    uint8_t GetCursorMode() const { return m_cursorMode; }
+    void ApplyCursorColor();
+    // The tinted arrow in the cursor colour and size setting (empty without images).
+    QImage BuildCursorImage() const;
+
+    // ---- World life cycle
+    void OnEnterGame();
+    void ClearWorld();
+
+    // ---- Plain state, read and written by the parsers and windows
+    // Character values: six attributes and seventeen skills.
+    std::array<uint16_t, 6> attributeValue{};
+    std::array<uint16_t, 6> attributeSecond{};
+    std::array<uint8_t, 6> attributePercent{};
+    std::array<uint64_t, 6> attributeProgress{};
+    std::array<uint16_t, 17> skillValue{};
+    std::array<uint16_t, 17> skillSecond{};
+    std::array<uint64_t, 17> skillProgress{};
+
+    int64_t nextHotkeyUpdateMs = 0;
+    std::vector<VipEntry> friends;
+    QHash<uint8_t, std::shared_ptr<Condition>> conditions;
+    std::vector<std::shared_ptr<TileMessage>> tileMessages;
+    std::vector<std::shared_ptr<CreatureDynamicText>> floatingTexts;
+    std::shared_ptr<void> mapDescriptionState;  // used by the map-description parser
+
+    // HUD timer of the server's timer message.
+    bool hudTimerShown = false;
+    bool hudBannerShown = false;
+    int64_t hudTimerEndMs = 0;
+
+    GameSettings settings;
+
+    // Item move.
+    bool dragInProgress = false;
+    ItemLocation dragSource;
+    ItemLocation dragTarget;
+
+    // Slot codes 0..11 equipment (0 amulet ... 11 shield), 12..16 bags 1..5.
+    std::array<std::shared_ptr<Item>, 17> equipment;
+    std::shared_ptr<Container> tileContainer;  // container 6
+    std::shared_ptr<Container> lootContainer;  // container 7
+
+    OptionsFile options;
+    HotkeySets hotkeys;
+
+    bool gameKeysAllowed = false;
+    bool windowHoldsKeyboard = false;
+
+    std::array<std::shared_ptr<TextImage>, 10> hudTextImages;
+    std::vector<std::shared_ptr<GameScreenItem>> screenItems;
+    std::shared_ptr<GameScreenText> screenText;
+    std::shared_ptr<void> equipImproveState;  // used by the equipment-improvement windows
+
+    uint64_t potionCooldownMs = 0;
+    int64_t potionCooldownEndMs = 0;
+
+    uint8_t worldLightLevel = 100;
+    QColor worldLightColor = Qt::white;
+
+    QColor plainColor = Qt::white;
+
+    // Map overlay and highlighted tile items, keyed by map position.
+    bool overlayShown = false;
+    uint32_t overlayValue = 0;
+    QHash<Position, std::shared_ptr<Item>> overlayItems;
+    QHash<Position, std::shared_ptr<Item>> highlightedItems;
+
+    std::shared_ptr<GameMessage> screenMessage;
+    QHash<uint32_t, std::shared_ptr<PartyMember>> party;
+
+private:
+    void RequestBattleRefresh();
+    void SendFollowRequest(uint32_t id);
+    void SendAttackRequest(uint32_t id);
+
+    QHash<uint32_t, std::shared_ptr<Creature>> m_creatures;
+    std::unordered_set<std::shared_ptr<Creature>> m_effectCreatures;
+    uint32_t m_attackTarget = 0;
+    uint32_t m_followTarget = 0;
+    uint32_t m_highlighted = 0;
+    std::array<uint32_t, 4> m_pinned{};
+    uint32_t m_appearanceCounter = 0;
+    uint8_t m_cursorMode = 0;
+    uint8_t m_language = 0;
+    TextTable m_texts;
+};
+
+// Speed of a character of that level without boosts, at most 900.
+int GetBaseSpeed(int level);
+// Window opacity percent clamped to 50..100.
+int ClampOpacityPercent(int percent);
+// Window opacity percent as an alpha of 128..255.
+int OpacityToAlpha(int percent);
+// Every blank-separated part with an upper-case first character.
+QString CapitalizeWords(const QString &name);
+// Hard-light blend of one 8-bit colour channel over a shading channel.
+int HardLightChannel(int colour, int shading);
+// The cursor mask tinted with colour over the shading image; empty when
+// either is missing or their sizes differ.
+QImage TintCursorImage(const QImage &mask, const QImage &shading, const QColor &colour);
+// Experience from the session's experience to the local player's next level.
+uint64_t GetExperienceToNextLevel();

@@ -1,0 +1,7 @@
+#include "core/SoundManager.h"
+
+SoundManager &SoundManager::Instance()
+{
+    static SoundManager manager;
+    return manager;
+}

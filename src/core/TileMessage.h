@@ -1,0 +1,30 @@
+#pragma once
+// A chat text shown over a map tile. The game view keeps the text image it
+// draws the text with; the chat model makes these and GameState holds them.
+
+#include "core/Clock.h"
+#include "core/Position.h"
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+class TextImage;
+
+class TileMessage
+{
+public:
+    TileMessage(const QString &text_, const Position &position_)
+        : position(position_), text(text_), m_startUs(Clock::SteadyUs()) {}
+
+    QString sender;
+    Position position;
+    uint8_t flag = 0;  // 1 for a private line
+    QString text;
+    std::shared_ptr<TextImage> textImage;  // none until first drawn
+
+    qint64 ElapsedMs() const { return (Clock::SteadyUs() - m_startUs) / 1000; }
+
+private:
+    qint64 m_startUs;
+};

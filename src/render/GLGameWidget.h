@@ -1,0 +1,199 @@
+#pragma once
+// The game view: one OpenGL widget that draws the map around the player,
+// everything on it and the texts over it. It has no timer: every paint
+// measures the time since the previous one, lets the host advance its
+// per-frame state, draws one whole frame with a painter and asks for the
+// next paint at once. Caches that depend on the world (tile list, cover
+// masks) are rebuilt only when the map reports a change; text images and
+// composed pictures only when their inputs change. Main thread only.
+
+#include "render/TextImageCache.h"
+#include "render/ViewGeometry.h"
+#include "core/Position.h"
+
+#include <QGLWidget>
+#include <QImage>
+#include <QOpenGLFunctions_3_3_Core>
+#include <QPainterPath>
+#include <QPixmap>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+class Creature;
+class GameState;
+class GameViewHost;
+class Item;
+class Missile;
+class QOpenGLShaderProgram;
+class Tile;
+
+class GLGameWidget : public QGLWidget, protected QOpenGLFunctions_3_3_Core
+{
+    Q_OBJECT
+public:
+    // A format that can run the fixed-function calls of native painting: a
+    // core profile asked for is turned into the compatibility profile of the
+    // same version.
+    static QGLFormat CompatibleFormat(QGLFormat format);
+
+    GLGameWidget(const QGLFormat &format, QWidget *parent);
+    ~GLGameWidget() override;
+
+    // The host is found from the parent when it implements GameViewHost.
+    void SetHost(GameViewHost *host) { m_host = host; }
+    GameViewHost *GetHost() const { return m_host; }
+
+    // Text cache (ids handed out by kept texts).
+    std::shared_ptr<GLGameText> GetText(uint32_t id, const QString &text, uint8_t bold, int size,
+                                        uint8_t outline, const QColor &colour, const QRect &rect,
+                                        int alignment, uint8_t keep, uint8_t shrink);
+    std::shared_ptr<GLGameText> UpdateText(std::shared_ptr<GameText> &slot, const QString &text,
+                                           uint8_t bold, int size, uint8_t outline,
+                                           const QColor &colour, const QRect &rect, int alignment,
+                                           uint8_t keep, uint8_t shrink);
+    std::shared_ptr<GLGameText> UpdateText(std::shared_ptr<TextImage> &slot, const QString &text,
+                                           uint8_t bold, int size, uint8_t outline,
+                                           const QColor &colour, const QRect &rect, int alignment,
+                                           uint8_t keep, uint8_t shrink);
+    QImage MakeTextImage(const QString &text, uint8_t bold, int size, uint8_t outline,
+                         const QColor &colour, const QRect &rect, int alignment, uint8_t shrink);
+    void EraseText(uint32_t id);
+    TextImageCache &Texts() { return *m_texts; }
+
+    bool IsGl33Available() const { return m_gl33Available; }
+    bool HasPulseShader() const { return m_pulseShader != nullptr; }
+    uint64_t GetAnimationTime() const { return m_animationTime; }
+
+    // Work counters of the caches, for benchmarks and tests.
+    struct Counters
+    {
+        quint64 frames = 0;
+        quint64 tileListBuilds = 0;
+        quint64 outfitColourings = 0;
+        quint64 outfitCompositions = 0;
+    };
+    const Counters &GetCounters() const { return m_counters; }
+    quint64 TextRenderCount() const { return m_texts->RenderCount(); }
+
+    // Drawing helpers that carry their own layout.
+    static void DrawArc(QPainter &painter, const QRectF &rect, float value, const QColor &colour,
+                        int width, uint8_t outlined);
+    static QPainterPath ArcPath(const QRectF &rect, float value, int width);
+    static void DrawImageAt(QPainter &painter, const QRectF &panel, double k, const QImage *image,
+                            double ax, double ay, double f);
+    static void DrawBar(QPainter &painter, const QRectF &panel, double k, const QImage *frame,
+                        double ax, double ay, int percent, const QColor &colour, int fillHeight);
+    static int BarFillWidth(int frameWidth, int percent);
+    static QSize GrowPanelSize(QSize size, const QSize &image, int ax, int ay);
+    void DrawCursorMark(QPainter &painter);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void initializeGL() override;
+
+private:
+    struct TimerRing
+    {
+        int x, y;
+        float percent;
+        std::shared_ptr<Tile> tile;
+    };
+    struct CreatureMark
+    {
+        int x, y;
+        std::shared_ptr<Creature> creature;
+    };
+    struct EffectCell
+    {
+        uint8_t origin;
+        uint8_t replace;
+        Position position;
+        std::shared_ptr<Creature> creature;
+        std::shared_ptr<Item> item;
+    };
+    struct DeferredItem
+    {
+        int column, row;
+        std::shared_ptr<Item> item;
+    };
+    struct CoverKey
+    {
+        int limit;
+        uint8_t rows, columns;
+        Position position;
+        bool operator<(const CoverKey &o) const;
+    };
+    struct OutfitKey
+    {
+        int cell, rows, columns;
+        std::vector<qint64> keys;
+        bool operator<(const OutfitKey &o) const;
+    };
+
+    struct TileContext
+    {
+        int column = 0, row = 0;
+        QPoint screen;
+        double floorOpacity = 1.0;
+        int coverLimit = 7;
+        bool onPlayerFloor = false;
+        bool mouseHere = false;
+    };
+
+    void RenderScene();
+    void InitShader();
+    // Stages of one frame.
+    void DrawWorld(QPainter &painter, GameState &state, const std::shared_ptr<Creature> &player);
+    void CollectEffectCells(GameState &state, const Position &centre);
+    void UpdateTileList(const ViewGeometry::FloorPlan &plan);
+    void BucketMissiles();
+    void DrawTile(QPainter &painter, GameState &state, const std::shared_ptr<Tile> &tile, const TileContext &t);
+    void DrawLivingCreatures(QPainter &painter, GameState &state, const std::shared_ptr<Tile> &tile,
+                             const TileContext &t, int elevation);
+    void DrawFloorTail(QPainter &painter, GameState &state, int floor, double floorOpacity, QPoint off,
+                       size_t ringsAtStart);
+    void DrawItemCells(QPainter &painter, const Item &item, QPoint base, bool withOffset);
+    void DrawCreatureTexts(QPainter &painter, GameState &state);
+    void DrawNamesAndBars(QPainter &painter, GameState &state);
+    void DrawFloatingTexts(QPainter &painter, GameState &state);
+    void DrawSpeech(QPainter &painter, GameState &state);
+    // Cells of a W x H thing at p hidden by floors above it down to limit.
+    const std::vector<uint8_t> &CoverMask(const Position &p, int columns, int rows, int limit);
+    QPoint WalkOffset(const std::shared_ptr<Creature> &creature);
+    QPixmap ComposeOutfit(const std::shared_ptr<Creature> &creature, int columns, int rows, int cellSize);
+
+    GameViewHost *m_host = nullptr;
+
+    std::vector<std::shared_ptr<Tile>> m_tileList;
+    std::vector<std::shared_ptr<Missile>> m_missileBuckets[15];
+    std::vector<uint8_t> m_floorsWithMissiles;
+    std::vector<TimerRing> m_timerRings;
+    std::vector<CreatureMark> m_creatureMarks;
+    std::unordered_map<Position, std::vector<EffectCell>> m_effectCells;
+    std::unordered_map<uint32_t, std::vector<uint8_t>> m_spellAreaCells;
+    std::vector<DeferredItem> m_afterFloorItems;
+    std::vector<DeferredItem> m_overlayItems;
+    std::vector<std::shared_ptr<Item>> m_afterCreatureItems;
+    std::map<OutfitKey, QPixmap> m_composedOutfits;
+    std::map<CoverKey, std::vector<uint8_t>> m_coverMasks;
+    uint64_t m_tileListRevision = 0;
+    int32_t m_frameCount = 0;
+    int64_t m_lastReportUs = 0;
+    int64_t m_lastFrameUs = 0;
+    uint64_t m_animationTime = 0;
+    int m_tileListTopFloor = -1;
+    bool m_lightingWasOn = false;
+    bool m_gl33Available = false;
+    TextImageCache *m_texts = nullptr;
+    QImage m_fadeTail;
+    QOpenGLShaderProgram *m_pulseShader = nullptr;
+    GLuint m_quadVao = 0;
+    GLuint m_quadBuffer = 0;
+    Counters m_counters;
+    int64_t m_frameNowMs = 0;
+    std::shared_ptr<Creature> m_player;
+    std::unordered_map<const Creature *, QPoint> m_walkOffsets;
+};

@@ -1,0 +1,5 @@
+#include "render/GLGameWidget.h"
+void GLGameWidget::DrawWorld(QPainter &painter, GameState &, const std::shared_ptr<Creature> &)
+{
+    painter.restore();
+}

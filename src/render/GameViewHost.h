@@ -1,0 +1,47 @@
+#pragma once
+// What the game view needs of the window that hosts it: the per-frame update
+// and tooltip placement, the frame-rate report, the game state, the local
+// player and the view and walking state it draws from. The main window
+// implements it; tests give a host of their own. Main thread only.
+
+#include "core/Position.h"
+
+#include <QPoint>
+#include <cstdint>
+#include <memory>
+
+class Creature;
+class GameState;
+
+class GameViewHost
+{
+public:
+    virtual ~GameViewHost() = default;
+
+    virtual void UpdateFrame(int64_t elapsedUs) = 0;
+    virtual void UpdateTooltip() {}
+    virtual void SetFps(int frames) = 0;
+
+    virtual GameState *GetGameState() const = 0;
+    virtual std::shared_ptr<Creature> GetLocalPlayer() const = 0;
+
+    virtual int GetTileSize() const = 0;
+    // The step-animation origin; the player's position while no step runs.
+    virtual Position GetViewCentre() const = 0;
+    // Logical pixels the map is shifted by during a step (0, 0 otherwise).
+    virtual QPoint GetMapPixelOffset() const { return QPoint(); }
+    // The local player's own step offset.
+    virtual int GetWalkOffsetX() const { return 0; }
+    virtual int GetWalkOffsetY() const { return 0; }
+    virtual bool IsStepAnimating() const { return false; }
+    virtual int64_t GetStepElapsedMs() const { return 0; }
+    virtual int64_t GetStepDurationMs() const { return 0; }
+    // The hovered view cell (column 0..20, row 0..12); false off the map.
+    virtual bool GetHoveredCell(int &column, int &row) const
+    {
+        column = row = 0;
+        return false;
+    }
+    virtual int GetCursorMode() const { return 0; }
+    virtual int GetCursorMarkRadius() const { return 0; }
+};

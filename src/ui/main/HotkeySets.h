@@ -1,0 +1,51 @@
+#pragma once
+// The player's ten hotkey sets of fifty hotkeys each; one set is current
+// and fills the hotkey bar. Held inside GameState.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+struct Hotkey
+{
+    explicit Hotkey(uint8_t id_ = 0) : id(id_) {}
+
+    bool IsEmpty() const { return spell == 0 && item == 0; }
+
+    uint8_t id = 0;  // place in its set and index of its bar button
+    uint32_t spell = 0;
+    int32_t key = 0;
+    uint8_t mouseButton = 0;
+    uint32_t item = 0;
+    bool control = false;
+    bool shift = false;
+    bool alt = false;
+    uint8_t spellLevel = 1;
+    uint8_t usage = 0;
+    uint8_t position = 0;
+    uint8_t available = 0;       // run time: usable now
+    uint8_t repaintPending = 1;  // run time: the bar button must be repainted
+};
+
+struct HotkeySet
+{
+    static constexpr int kHotkeys = 50;
+    explicit HotkeySet(uint8_t id_ = 0);
+    std::shared_ptr<Hotkey> GetHotkey(uint8_t index) const;
+
+    uint8_t id = 0;
+    std::vector<std::shared_ptr<Hotkey>> hotkeys;
+};
+
+class HotkeySets
+{
+public:
+    static constexpr int kSets = 10;
+    HotkeySets();
+
+    std::shared_ptr<HotkeySet> GetCurrent() const;
+    std::shared_ptr<Hotkey> GetHotkey(uint8_t index) const;
+
+    uint8_t current = 0;
+    std::vector<std::shared_ptr<HotkeySet>> sets;
+};

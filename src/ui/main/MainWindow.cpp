@@ -1,0 +1,40 @@
+#include "ui/main/MainWindow.h"
+
+#include "core/GameState.h"
+
+#include <QCloseEvent>
+
+namespace {
+MainWindow *g_mainWindow = nullptr;
+}
+
+MainWindow::MainWindow(QWidget *parent, GameState *state) : QMainWindow(parent), m_state(state)
+{
+    g_mainWindow = this;
+}
+
+MainWindow::~MainWindow()
+{
+    DestroyGameState();
+    if (g_mainWindow == this)
+        g_mainWindow = nullptr;
+}
+
+MainWindow *MainWindow::Instance() { return g_mainWindow; }
+
+void MainWindow::DestroyGameState()
+{
+    // The game state saves the options while this window still points to it.
+    GameState *state = m_state;
+    if (!state)
+        return;
+    delete state;
+    m_state = nullptr;
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    DestroyGameState();
+    SetRunning(false);
+    event->accept();
+}

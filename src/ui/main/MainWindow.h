@@ -1,0 +1,35 @@
+#pragma once
+// The game's main window. It holds the one pointer to the GameState from
+// its construction until it closes, and the running flag the main loop
+// tests before every pass. The process-wide pointer is null before the
+// window is made and after it is destroyed.
+
+#include <QMainWindow>
+#include <atomic>
+
+class GameState;
+
+class MainWindow : public QMainWindow
+{
+public:
+    MainWindow(QWidget *parent, GameState *state);
+    ~MainWindow() override;
+
+    // The main window, or null while there is none.
+    static MainWindow *Instance();
+
+    // The game state, or null once the window has closed.
+    GameState *GetGameState() const { return m_state; }
+
+    void SetRunning(bool running) { m_running.store(running); }
+    bool IsRunning() const { return m_running.load(); }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void DestroyGameState();
+
+    GameState *m_state = nullptr;
+    std::atomic<bool> m_running{true};
+};

@@ -1,0 +1,109 @@
+#include "core/Clock.h"
+#include "render/GLGameWidget.h"
+#include "render/GameViewHost.h"
+
+#include <QtTest>
+
+namespace {
+
+class FrameHost : public GameViewHost
+{
+public:
+    void UpdateFrame(int64_t us) override { deltas.push_back(us); }
+    void SetFps(int frames) override { reports.push_back(frames); }
+    GameState *GetGameState() const override { return nullptr; }
+    std::shared_ptr<Creature> GetLocalPlayer() const override { return {}; }
+    int GetTileSize() const override { return 64; }
+    Position GetViewCentre() const override { return Position(100, 100, 7); }
+    std::vector<int64_t> deltas;
+    std::vector<int> reports;
+};
+
+} // namespace
+
+class tst_GLGameWidget : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup() { Clock::SetSource(nullptr); }
+    void firstPaintReportsTimeSinceConstruction();
+    void reportsFramesOncePerSecond_data();
+    void reportsFramesOncePerSecond();
+    void coreProfileIsAskedAsCompatibility();
+    void resolvesOpenGl33Functions();
+};
+
+void tst_GLGameWidget::firstPaintReportsTimeSinceConstruction()
+{
+    ManualClock clock(1767225600000, 5000000000);
+    Clock::SetSource(&clock);
+    FrameHost host;
+    GLGameWidget view(QGLFormat::defaultFormat(), nullptr);
+    view.SetHost(&host);
+    view.resize(1344, 832);
+    clock.AdvanceUs(1234);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.repaint();
+    QVERIFY(!host.deltas.empty());
+    QCOMPARE(host.deltas.front(), int64_t(1234));
+}
+
+void tst_GLGameWidget::reportsFramesOncePerSecond_data()
+{
+    QTest::addColumn<int>("stepUs");
+    QTest::addColumn<int>("paints");
+    QTest::addColumn<QList<int>>("reports");
+    QTest::newRow("every 16 ms") << 16000 << 63 << QList<int>{63};
+    QTest::newRow("62 paints are not enough") << 16000 << 62 << QList<int>{};
+    QTest::newRow("two seconds at 10 fps") << 100000 << 20 << QList<int>{10, 10};
+    QTest::newRow("clock steps backwards") << -16000 << 100 << QList<int>{};
+}
+
+void tst_GLGameWidget::reportsFramesOncePerSecond()
+{
+    QFETCH(int, stepUs);
+    QFETCH(int, paints);
+    QFETCH(QList<int>, reports);
+    ManualClock clock(1767225600000, 5000000000);
+    Clock::SetSource(&clock);
+    FrameHost host;
+    GLGameWidget view(QGLFormat::defaultFormat(), nullptr);
+    view.resize(1344, 832);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.SetHost(&host);  // only the paints below count
+    for (int i = 0; i < paints; ++i) {
+        clock.AdvanceUs(stepUs);
+        view.repaint();
+    }
+    QCOMPARE(QList<int>(host.reports.begin(), host.reports.end()), reports);
+}
+
+void tst_GLGameWidget::coreProfileIsAskedAsCompatibility()
+{
+    QGLFormat f;
+    f.setVersion(3, 3);
+    f.setProfile(QGLFormat::CoreProfile);
+    const QGLFormat g = GLGameWidget::CompatibleFormat(f);
+    QCOMPARE(g.profile(), QGLFormat::CompatibilityProfile);
+    QCOMPARE(g.majorVersion(), 3);
+    QCOMPARE(g.minorVersion(), 3);
+}
+
+void tst_GLGameWidget::resolvesOpenGl33Functions()
+{
+    FrameHost host;
+    GLGameWidget view(QGLFormat::defaultFormat(), nullptr);
+    view.SetHost(&host);
+    view.resize(640, 400);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.repaint();
+    if (qEnvironmentVariableIsSet("MESA_GL_VERSION_OVERRIDE"))
+        QSKIP("running with an overridden OpenGL version");
+    QVERIFY(view.IsGl33Available());
+}
+
+QTEST_MAIN(tst_GLGameWidget)
+#include "tst_glgamewidget.moc"
