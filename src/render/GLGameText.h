@@ -5,7 +5,7 @@
 // auto-sized texts (width or height 0) match the rectangle they were asked
 // with, not the size they came out at.
 
-#include "render/GameText.h"
+#include "render/TextImage.h"
 
 #include <QColor>
 #include <QPointer>
@@ -15,7 +15,7 @@
 
 class TextImageCache;
 
-class GLGameText : public GameText
+class GLGameText : public TextImage
 {
 public:
     void Release() override;

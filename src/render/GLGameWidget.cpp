@@ -198,6 +198,15 @@ std::shared_ptr<GLGameText> GLGameWidget::UpdateText(std::shared_ptr<GameText> &
     return m_texts->UpdateText(slot, text, bold, size, outline, colour, rect, alignment, keep, shrink);
 }
 
+std::shared_ptr<GLGameText> GLGameWidget::UpdateText(std::shared_ptr<TextImage> &slot,
+                                                     const QString &text, uint8_t bold, int size,
+                                                     uint8_t outline, const QColor &colour,
+                                                     const QRect &rect, int alignment,
+                                                     uint8_t keep, uint8_t shrink)
+{
+    return m_texts->UpdateText(slot, text, bold, size, outline, colour, rect, alignment, keep, shrink);
+}
+
 QImage GLGameWidget::MakeTextImage(const QString &text, uint8_t bold, int size, uint8_t outline,
                                    const QColor &colour, const QRect &rect, int alignment,
                                    uint8_t shrink)

@@ -54,6 +54,10 @@ public:
                                            uint8_t bold, int size, uint8_t outline,
                                            const QColor &colour, const QRect &rect, int alignment,
                                            uint8_t keep, uint8_t shrink);
+    std::shared_ptr<GLGameText> UpdateText(std::shared_ptr<TextImage> &slot, const QString &text,
+                                           uint8_t bold, int size, uint8_t outline,
+                                           const QColor &colour, const QRect &rect, int alignment,
+                                           uint8_t keep, uint8_t shrink);
     QImage MakeTextImage(const QString &text, uint8_t bold, int size, uint8_t outline,
                          const QColor &colour, const QRect &rect, int alignment, uint8_t shrink);
     void EraseText(uint32_t id);
@@ -129,10 +133,37 @@ private:
         bool operator<(const OutfitKey &o) const;
     };
 
+    struct TileContext
+    {
+        int column = 0, row = 0;
+        QPoint screen;
+        double floorOpacity = 1.0;
+        int coverLimit = 7;
+        bool onPlayerFloor = false;
+        bool mouseHere = false;
+    };
+
     void RenderScene();
     void InitShader();
-    // Stages of one frame (GLGameWidgetScene.cpp).
+    // Stages of one frame.
     void DrawWorld(QPainter &painter, GameState &state, const std::shared_ptr<Creature> &player);
+    void CollectEffectCells(GameState &state, const Position &centre);
+    void UpdateTileList(const ViewGeometry::FloorPlan &plan);
+    void BucketMissiles();
+    void DrawTile(QPainter &painter, GameState &state, const std::shared_ptr<Tile> &tile, const TileContext &t);
+    void DrawLivingCreatures(QPainter &painter, GameState &state, const std::shared_ptr<Tile> &tile,
+                             const TileContext &t, int elevation);
+    void DrawFloorTail(QPainter &painter, GameState &state, int floor, double floorOpacity, QPoint off,
+                       size_t ringsAtStart);
+    void DrawItemCells(QPainter &painter, const Item &item, QPoint base, bool withOffset);
+    void DrawCreatureTexts(QPainter &painter, GameState &state);
+    void DrawNamesAndBars(QPainter &painter, GameState &state);
+    void DrawFloatingTexts(QPainter &painter, GameState &state);
+    void DrawSpeech(QPainter &painter, GameState &state);
+    // Cells of a W x H thing at p hidden by floors above it down to limit.
+    const std::vector<uint8_t> &CoverMask(const Position &p, int columns, int rows, int limit);
+    QPoint WalkOffset(const std::shared_ptr<Creature> &creature);
+    QPixmap ComposeOutfit(const std::shared_ptr<Creature> &creature, int columns, int rows, int cellSize);
 
     GameViewHost *m_host = nullptr;
 
@@ -163,4 +194,6 @@ private:
     GLuint m_quadBuffer = 0;
     Counters m_counters;
     int64_t m_frameNowMs = 0;
+    std::shared_ptr<Creature> m_player;
+    std::unordered_map<const Creature *, QPoint> m_walkOffsets;
 };

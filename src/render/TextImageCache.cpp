@@ -67,23 +67,43 @@ std::shared_ptr<GLGameText> TextImageCache::GetText(uint32_t id, const QString &
     return record;
 }
 
-std::shared_ptr<GLGameText> TextImageCache::UpdateText(std::shared_ptr<GameText> &slot,
-                                                       const QString &text, uint8_t bold, int size,
-                                                       uint8_t outline, const QColor &colour,
-                                                       const QRect &rect, int alignment,
-                                                       uint8_t keep, uint8_t shrink)
+std::shared_ptr<GLGameText> TextImageCache::Refresh(const std::shared_ptr<GLGameText> &current,
+                                                    const QString &text, uint8_t bold, int size,
+                                                    uint8_t outline, const QColor &colour,
+                                                    const QRect &rect, int alignment, uint8_t keep,
+                                                    uint8_t shrink)
 {
-    auto current = std::dynamic_pointer_cast<GLGameText>(slot);
     if (current && current->Matches(text, bold, size, outline, colour, rect, alignment, shrink))
         return current;
     // A record cached by another view (or by none) cannot be re-used by id here.
     const uint32_t id = (current && current->widget == this) ? current->id : 0;
     std::shared_ptr<GLGameText> result =
         GetText(id, text, bold, size, outline, colour, rect, alignment, keep, shrink);
-    if (!result && current) {
-        // The id was erased meanwhile: start a new record.
+    if (!result)  // the id was erased meanwhile: start a new record
         result = GetText(0, text, bold, size, outline, colour, rect, alignment, keep, shrink);
-    }
+    return result;
+}
+
+std::shared_ptr<GLGameText> TextImageCache::UpdateText(std::shared_ptr<GameText> &slot,
+                                                       const QString &text, uint8_t bold, int size,
+                                                       uint8_t outline, const QColor &colour,
+                                                       const QRect &rect, int alignment,
+                                                       uint8_t keep, uint8_t shrink)
+{
+    auto result = Refresh(std::dynamic_pointer_cast<GLGameText>(slot), text, bold, size, outline,
+                          colour, rect, alignment, keep, shrink);
+    slot = result;
+    return result;
+}
+
+std::shared_ptr<GLGameText> TextImageCache::UpdateText(std::shared_ptr<TextImage> &slot,
+                                                       const QString &text, uint8_t bold, int size,
+                                                       uint8_t outline, const QColor &colour,
+                                                       const QRect &rect, int alignment,
+                                                       uint8_t keep, uint8_t shrink)
+{
+    auto result = Refresh(std::dynamic_pointer_cast<GLGameText>(slot), text, bold, size, outline,
+                          colour, rect, alignment, keep, shrink);
     slot = result;
     return result;
 }

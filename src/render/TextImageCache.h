@@ -29,6 +29,10 @@ public:
                                            uint8_t bold, int size, uint8_t outline,
                                            const QColor &colour, const QRect &rect, int alignment,
                                            uint8_t keep, uint8_t shrink);
+    std::shared_ptr<GLGameText> UpdateText(std::shared_ptr<TextImage> &slot, const QString &text,
+                                           uint8_t bold, int size, uint8_t outline,
+                                           const QColor &colour, const QRect &rect, int alignment,
+                                           uint8_t keep, uint8_t shrink);
     QImage MakeTextImage(const QString &text, uint8_t bold, int size, uint8_t outline,
                          const QColor &colour, const QRect &rect, int alignment, uint8_t shrink);
     void EraseText(uint32_t id);
@@ -46,6 +50,9 @@ public:
 
 private:
     uint32_t NextFreeId() const;
+    std::shared_ptr<GLGameText> Refresh(const std::shared_ptr<GLGameText> &current, const QString &text,
+                                        uint8_t bold, int size, uint8_t outline, const QColor &colour,
+                                        const QRect &rect, int alignment, uint8_t keep, uint8_t shrink);
     void Render(GLGameText &record, const QString &text, uint8_t bold, int size, uint8_t outline,
                 const QColor &colour, const QRect &rect, int alignment, uint8_t shrink);
 

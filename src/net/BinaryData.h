@@ -1,0 +1,98 @@
+#pragma once
+// One protocol message: a fixed-capacity byte buffer with a single cursor
+// used for writing (requests) and reading (received frames). The bytes sit
+// at their wire offsets: u32 total length at 0, u32 check length at 4, u32
+// CRC-32C at 8, the opcode at the header size (12), then little-endian
+// fields. Strings are a u16 byte count and the bytes; positions u16 x, u16 y,
+// u8 z. Every writer keeps the current length at offset 0.
+//
+// Writes that do not fit are dropped and remembered (HasOverflowed), so a
+// request with a missing field is refused by the senders instead of going
+// out shifted. Plain reads past the end give 0 and leave the cursor; the
+// OrThrow readers throw InvalidPacketCount. Not thread-safe; messages handed
+// between threads travel by shared pointer, one user at a time.
+
+#include "core/Position.h"
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+class BinaryData
+{
+public:
+    static constexpr std::uint32_t kMaxSize = 524288;
+    static constexpr std::uint32_t kHeaderSize = 12;
+
+    explicit BinaryData(std::uint32_t capacity = kMaxSize, std::uint32_t headerSize = kHeaderSize);
+    BinaryData(const BinaryData &) = delete;
+    BinaryData &operator=(const BinaryData &) = delete;
+
+    // A new message holding n bytes of source from offset at its header
+    // offset; empty (length = header size) when they are not all there.
+    // Without a source the message has the default capacity and header.
+    static std::shared_ptr<BinaryData> CopyRange(const BinaryData *source, std::uint32_t offset,
+                                                 std::uint32_t n);
+
+    void WriteU8(std::uint8_t v);
+    void WriteU16(std::uint16_t v);
+    void WriteU32(std::uint32_t v);
+    void WriteU64(std::uint64_t v);
+    void WritePosition(const Position &p);
+    // n = -1: up to the terminating zero byte.
+    void WriteString(const char *bytes, int n = -1);
+    void WriteString(const QByteArray &bytes);
+    void WriteString(const QString &text);  // as UTF-8
+    // n bytes of 0x33 behind the cursor; the cursor stays.
+    void Pad(std::uint32_t n);
+
+    bool CanRead(std::uint32_t n) const;
+    std::uint8_t ReadU8();
+    std::uint16_t ReadU16();
+    std::uint32_t ReadU32();
+    std::uint64_t ReadU64();
+    Position ReadPosition();
+    // Six bytes with the last skipped; the "no position" value when short.
+    Position ReadPosition6();
+    QByteArray ReadString();
+    std::uint8_t ReadU8OrThrow();
+    std::uint16_t ReadU16OrThrow();
+    std::uint32_t ReadU32OrThrow();
+
+    // Copies n bytes to offset and makes offset + n the length.
+    bool SetBytes(const void *source, std::uint32_t offset, std::uint32_t n);
+    // Inflates the body (header size .. length) in place as one zlib stream.
+    // On any failure nothing changes and the result is false.
+    bool Decompress();
+    // The inverse at level 9; false and unchanged when the result does not fit.
+    bool Compress();
+    // Seals the message: length at 0 and 4, CRC-32C of bytes 4..length at 8.
+    void Finalize();
+
+    std::uint32_t GetPosition() const { return m_position; }
+    void SetPosition(std::uint32_t position) { m_position = position; }
+    std::uint32_t GetLength() const { return m_length; }
+    std::uint32_t GetCapacity() const { return m_capacity; }
+    std::uint32_t GetHeaderSize() const { return m_headerSize; }
+    // Bytes between the cursor and the length (0 when the cursor is past it).
+    std::uint32_t GetRemaining() const { return m_position < m_length ? m_length - m_position : 0; }
+    const std::uint8_t *GetData() const { return m_bytes.get(); }
+    bool HasOverflowed() const { return m_overflowed; }
+
+private:
+    bool CanWrite(std::uint64_t n) const;
+    void WriteRaw(const void *bytes, std::uint32_t n);
+    void StoreLength();
+    void StoreU32At(std::uint32_t offset, std::uint32_t v);
+    std::uint64_t ReadLittle(int width);
+
+    std::uint32_t m_position;
+    std::uint32_t m_length;
+    std::uint32_t m_headerSize;
+    std::uint32_t m_capacity;
+    std::unique_ptr<std::uint8_t[]> m_bytes;
+    bool m_overflowed = false;
+};
+
+using MessagePtr = std::shared_ptr<BinaryData>;

@@ -1,0 +1,95 @@
+#pragma once
+// One blocking TCP connection to a game server. Connect waits in slices of
+// at most 50 ms so a caller's callback can cancel it (and pump its events);
+// Send writes a whole frame within 1000 ms; ReceiveStep assembles frames of
+// 13 to 524288 bytes into a bounded queue (4096 frames, 8 MiB of bodies) and
+// answers the server's 17-byte ping itself.
+//
+// Threads: the network thread runs ReceiveStep, the user-interface thread
+// sends, pops and connects. A recursive socket mutex serialises every use of
+// the socket, so frames of the two threads never interleave on the wire; the
+// queue has its own mutex, so popping never waits for the socket. Errors are
+// Windows socket codes (platform/Sockets.h). Shared by shared pointer; the
+// last holder closes the socket.
+
+#include "net/BinaryData.h"
+#include "platform/Sockets.h"
+
+#include <QString>
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+class TcpClient
+{
+public:
+    static constexpr std::uint32_t kMinFrame = 13;
+    static constexpr std::uint32_t kMaxFrame = BinaryData::kMaxSize;
+    static constexpr std::uint32_t kMaxQueuedFrames = 4096;
+    static constexpr std::uint32_t kMaxQueuedBytes = 8388608;
+    static constexpr int kSendBudgetMs = 1000;
+    static constexpr int kConnectSliceMs = 50;
+    static constexpr int kReadChunk = 4096;
+    // A message too long for its buffer; such a request is never sent.
+    static constexpr int kErrorMessageOverflow = 10040;
+
+    // Returns true to keep waiting, false to cancel the connect.
+    using CancelCallback = std::function<bool()>;
+
+    TcpClient();
+    ~TcpClient();
+    TcpClient(const TcpClient &) = delete;
+    TcpClient &operator=(const TcpClient &) = delete;
+
+    // host: dotted IPv4. timeoutMs 0 means 5000 ms to connect and a 200 ms
+    // receive time-out; otherwise both are timeoutMs.
+    bool Connect(const QString &host, std::uint16_t port, std::uint16_t timeoutMs,
+                 const CancelCallback &cancel = CancelCallback());
+    // Bytes sent, 0 on failure (which closes the connection). A message that
+    // overflowed its buffer is refused without touching the connection.
+    std::uint32_t Send(const BinaryData &message);
+    // True when a complete frame was handled (queued or answered as ping).
+    bool ReceiveStep();
+    // Oldest queued frame at its wire offsets, read position 12; empty when none.
+    MessagePtr PopMessage();
+    // Waits up to ms for a frame, running receive steps on the caller's
+    // thread; a ping answered meanwhile is not a reply.
+    MessagePtr WaitForMessage(std::uint16_t ms);
+    void Disconnect();
+
+    bool IsOpen() const;
+    int GetLastError() const { return m_lastError.load(); }
+    std::uint32_t GetQueuedFrames() const;
+    std::uint32_t GetQueuedBytes() const;
+
+private:
+    struct Entry
+    {
+        std::uint32_t size;
+        std::unique_ptr<std::uint8_t[]> bytes;
+    };
+
+    void CloseLocked();
+    void ResetFrame();
+    std::uint32_t SendLocked(const std::uint8_t *bytes, std::uint32_t length);
+    std::int64_t ReadBytes(std::uint8_t *into, std::uint32_t wanted);
+    void AnswerPing(std::uint32_t roundTripMs, std::unique_lock<std::recursive_mutex> &lock);
+
+    std::int32_t m_expected = -1;
+    std::int32_t m_received = 0;
+    Sockets::Handle m_socket = Sockets::kInvalidHandle;
+    mutable std::recursive_mutex m_socketMutex;
+    std::atomic<int> m_lastError{0};
+    std::unique_ptr<std::uint8_t[]> m_buffer;
+
+    mutable std::mutex m_queueMutex;
+    std::deque<Entry> m_queue;
+    std::uint32_t m_queuedBytes = 0;
+    std::uint32_t m_queuedFrames = 0;
+};
+
+// Starts the socket library; there is nothing to start on POSIX systems.
+bool InitWinsock();

@@ -1,0 +1,9 @@
+#pragma once
+// The text images the game state keeps for the view (head-up lines, speech,
+// the screen text): a GameText that the view's text cache made.
+
+#include "render/GameText.h"
+
+class TextImage : public GameText
+{
+};

@@ -1,0 +1,489 @@
+#include "LoopbackServer.h"
+
+#include "core/Clock.h"
+#include "net/GameConnection.h"
+#include "net/GameMainLoop.h"
+#include "net/TcpClient.h"
+#include "platform/Sockets.h"
+
+#include <QtTest>
+#include <future>
+
+namespace {
+
+const QString kLocalHost = QStringLiteral("127.0.0.1");
+
+QByteArray Content(quint8 opcode, int size)
+{
+    QByteArray c(size, '\0');
+    c[0] = char(opcode);
+    for (int i = 1; i < size; ++i)
+        c[i] = char(i * 13 + 5);
+    return c;
+}
+
+QByteArray LengthPrefix(quint32 length)
+{
+    QByteArray b(4, '\0');
+    qToLittleEndian(length, b.data());
+    return b;
+}
+
+QByteArray Bytes(const BinaryData &m) { return QByteArray(reinterpret_cast<const char *>(m.GetData()), int(m.GetLength())); }
+
+// Runs receive steps on this thread until the client closes or time runs out.
+void StepUntilClosed(TcpClient &client, int timeoutMs = 5000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (client.IsOpen() && timer.elapsed() < timeoutMs)
+        client.ReceiveStep();
+}
+
+bool StepUntilFrame(TcpClient &client, int timeoutMs = 5000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (client.IsOpen() && timer.elapsed() < timeoutMs) {
+        if (client.ReceiveStep())
+            return true;
+    }
+    return false;
+}
+
+// Moves the clock on only when the connect asks its callback.
+struct SteppingClock : ManualClock
+{
+    SteppingClock() { Clock::SetSource(this); }
+    ~SteppingClock() override { Clock::SetSource(nullptr); }
+};
+
+} // namespace
+
+class tst_TcpClient : public QObject
+{
+    Q_OBJECT
+private slots:
+    void framesReachTheQueueFromTheNetworkThread_data();
+    void framesReachTheQueueFromTheNetworkThread();
+    void pingIsAnsweredOnTheSpotAndNeverQueued();
+    void frameLengthOutsideTheLimitsClosesTheConnection_data();
+    void frameLengthOutsideTheLimitsClosesTheConnection();
+    void fullQueueClosesWithWarningAndKeepsWhatItHeld_data();
+    void fullQueueClosesWithWarningAndKeepsWhatItHeld();
+    void keepsHalfReadFrameOnReceiveTimeout();
+    void peerCloseDuringReceiveReports10057();
+    void connectToSilentAddressTimesOut();
+    void connectTimeOutCountsOnTheSteadyClock();
+    void cancelledConnectEndsAtTheFirstSlice();
+    void refusedConnectKeepsTheSystemCode();
+    void hostMustBeDottedIPv4();
+    void sendWritesExactlyTheMessage();
+    void overflowedMessageIsRefusedAndConnectionKept();
+    void sendWithoutSocketReports10038();
+    void sendThatCannotCompleteInOneSecondCloses();
+    void peerResetDoesNotKillTheProcess();
+    void waitForMessageKeepsWaitingAfterAPing();
+    void waitForMessageGivesNothingWhenTimeRunsOut();
+};
+
+void tst_TcpClient::framesReachTheQueueFromTheNetworkThread_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("13: opcode alone") << Content(0x05, 1);
+    QTest::newRow("17 without ping opcode") << Content(0x22, 5);
+    QTest::newRow("18 with ping opcode") << Content(0x21, 6);
+    QTest::newRow("one read chunk") << Content(0x30, 4096 - 8);
+    QTest::newRow("one byte over a chunk") << Content(0x30, 4096 - 7);
+    QTest::newRow("largest frame") << Content(0x30, 524288 - 12);
+}
+
+void tst_TcpClient::framesReachTheQueueFromTheNetworkThread()
+{
+    QFETCH(QByteArray, content);
+    QByteArray frame = LoopbackServer::Frame(content);
+    frame.replace(4, 8, QByteArray("\x01\x02\x03\x04\x05\x06\x07\x08", 8));  // ignored, kept in place
+    LoopbackServer server([&](QTcpSocket &peer) {
+        LoopbackServer::Write(peer, frame);
+        LoopbackServer::WaitForClose(peer);
+    });
+
+    auto client = std::make_shared<TcpClient>();
+    QVERIFY(client->Connect(kLocalHost, server.Port(), 1000));
+    GameConnection::Instance().SetClient(client);
+    GameMainLoop loop;
+    loop.Start();
+    QTRY_COMPARE_WITH_TIMEOUT(client->GetQueuedFrames(), 1u, 5000);
+    loop.Stop();
+    GameConnection::Instance().Disconnect();
+
+    const MessagePtr message = client->PopMessage();
+    QVERIFY(message);
+    QCOMPARE(Bytes(*message), frame);
+    QCOMPARE(message->GetPosition(), 12u);
+    QCOMPARE(message->ReadU8(), quint8(content.at(0)));
+    QCOMPARE(client->GetQueuedBytes(), 0u);
+    client->Disconnect();
+    QVERIFY(server.Finish());
+}
+
+void tst_TcpClient::pingIsAnsweredOnTheSpotAndNeverQueued()
+{
+    QByteArray ping("\x21", 1);
+    ping.append(LengthPrefix(2500));
+    std::promise<QByteArray> pong;
+    LoopbackServer server([&](QTcpSocket &peer) {
+        LoopbackServer::Write(peer, LoopbackServer::Frame(ping));
+        pong.set_value(LoopbackServer::Read(peer, 13));
+        LoopbackServer::Write(peer, LoopbackServer::Frame(Content(0x06, 3)));
+        LoopbackServer::WaitForClose(peer);
+    });
+    auto pongBytes = pong.get_future();
+
+    auto client = std::make_shared<TcpClient>();
+    QVERIFY(client->Connect(kLocalHost, server.Port(), 1000));
+    GameConnection::Instance().SetClient(client);
+    GameMainLoop loop;
+    loop.Start();
+    QCOMPARE(pongBytes.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    QTRY_COMPARE_WITH_TIMEOUT(client->GetQueuedFrames(), 1u, 5000);
+    loop.Stop();
+    GameConnection::Instance().Disconnect();
+
+    QCOMPARE(pongBytes.get(), LoopbackServer::Frame(QByteArray("\x11", 1)));
+    const MessagePtr message = client->PopMessage();
+    QCOMPARE(message->ReadU8(), quint8(0x06));
+    QVERIFY(!client->PopMessage());
+    client->Disconnect();
+    QVERIFY(server.Finish());
+}
+
+void tst_TcpClient::frameLengthOutsideTheLimitsClosesTheConnection_data()
+{
+    QTest::addColumn<quint32>("length");
+    QTest::newRow("12") << 12u;
+    QTest::newRow("0") << 0u;
+    QTest::newRow("524289") << 524289u;
+    QTest::newRow("all ones") << 0xFFFFFFFFu;
+}
+
+void tst_TcpClient::frameLengthOutsideTheLimitsClosesTheConnection()
+{
+    QFETCH(quint32, length);
+    LoopbackServer server([&](QTcpSocket &peer) {
+        LoopbackServer::Write(peer, LengthPrefix(length) + QByteArray(20, '\x05'));
+        LoopbackServer::WaitForClose(peer);
+    });
+    TcpClient client;
+    QVERIFY(client.Connect(kLocalHost, server.Port(), 1000));
+    StepUntilClosed(client);
+    QVERIFY(!client.IsOpen());
+    QCOMPARE(client.GetQueuedFrames(), 0u);
+    QVERIFY(server.Finish());
+}
+
+void tst_TcpClient::fullQueueClosesWithWarningAndKeepsWhatItHeld_data()
+{
+    QTest::addColumn<int>("frameSize");
+    QTest::addColumn<int>("frames");
+    QTest::addColumn<quint32>("held");
+    QTest::newRow("4096 frames") << 13 << 4097 << 4096u;
+    QTest::newRow("8 MiB of bodies") << 524288 << 17 << 16u;
+}
+
+void tst_TcpClient::fullQueueClosesWithWarningAndKeepsWhatItHeld()
+{
+    QFETCH(int, frameSize);
+    QFETCH(int, frames);
+    QFETCH(quint32, held);
+    const QByteArray frame = LoopbackServer::Frame(Content(0x07, frameSize - 12));
+    LoopbackServer server([&](QTcpSocket &peer) {
+        LoopbackServer::Write(peer, frame.repeated(frames));
+        LoopbackServer::WaitForClose(peer);
+    });
+    TcpClient client;
+    QVERIFY(client.Connect(kLocalHost, server.Port(), 1000));
+    QTest::ignoreMessage(QtWarningMsg, "Receive queue limit exceeded; disconnecting.");
+    StepUntilClosed(client, 20000);
+    QVERIFY(!client.IsOpen());
+    QCOMPARE(client.GetQueuedFrames(), held);
+    QCOMPARE(client.GetQueuedBytes(), held * quint32(frameSize - 4));
+    const MessagePtr first = client.PopMessage();
+    QVERIFY(first);
+    QCOMPARE(Bytes(*first), frame);
+    QVERIFY(server.Finish());
+}
+
+void tst_TcpClient::keepsHalfReadFrameOnReceiveTimeout()
+{
+    const QByteArray frame = LoopbackServer::Frame(Content(0x09, 40));
+    std::promise<void> timedOut;
+    auto goOn = timedOut.get_future();
+    LoopbackServer server([&](QTcpSocket &peer) {
+        LoopbackServer::Write(peer, frame.left(20));
+        goOn.wait();
+        LoopbackServer::Write(peer, frame.mid(20));
+        LoopbackServer::WaitForClose(peer);
+    });
+    TcpClient client;
+    QVERIFY(client.Connect(kLocalHost, server.Port(), 50));
+    QElapsedTimer timer;
+    timer.start();
+    while (client.GetLastError() != Sockets::kTimedOut && timer.elapsed() < 5000)
+        QVERIFY(!client.ReceiveStep());
+    QCOMPARE(client.GetLastError(), int(Sockets::kTimedOut));
+    QVERIFY(client.IsOpen());
+    timedOut.set_value();
+
+    QVERIFY(StepUntilFrame(client));
+    QCOMPARE(Bytes(*client.PopMessage()), frame);
+    client.Disconnect();
+    QVERIFY(server.Finish());
+}
+
+void tst_TcpClient::peerCloseDuringReceiveReports10057()
+{
+    LoopbackServer server([&](QTcpSocket &peer) {
+        LoopbackServer::Write(peer, LoopbackServer::Frame(Content(0x09, 40)).left(30));
+    });
+    TcpClient client;
+    QVERIFY(client.Connect(kLocalHost, server.Port(), 1000));
+    StepUntilClosed(client);
+    QCOMPARE(client.GetLastError(), int(Sockets::kNotConnected));
+    QCOMPARE(client.GetQueuedFrames(), 0u);
+    QVERIFY(server.Finish());
+}
+
+// A listener whose accept queue is full drops further connection requests,
+// so a connect to it never completes.
+class SilentListener
+{
+public:
+    SilentListener()
+    {
+        int error = 0;
+        std::uint32_t loopback = 0;
+        Sockets::ParseIPv4("127.0.0.1", &loopback);
+        m_handle = Sockets::Listen(loopback, 0, 0, &error);
+        m_port = Sockets::LocalPort(m_handle);
+        m_filler.Connect(kLocalHost, m_port, 1000);
+    }
+    ~SilentListener() { Sockets::Close(m_handle); }
+    quint16 Port() const { return m_port; }
+
+private:
+    Sockets::Handle m_handle = Sockets::kInvalidHandle;
+    quint16 m_port = 0;
+    TcpClient m_filler;
+};
+
+void tst_TcpClient::connectToSilentAddressTimesOut()
+{
+    SilentListener silent;
+    TcpClient client;
+    QVERIFY(!client.Connect(kLocalHost, silent.Port(), 300));
+    QCOMPARE(client.GetLastError(), int(Sockets::kTimedOut));
+    QVERIFY(!client.IsOpen());
+}
+
+void tst_TcpClient::connectTimeOutCountsOnTheSteadyClock()
+{
+    SilentListener silent;
+    SteppingClock clock;
+    int calls = 0;
+    TcpClient client;
+    const bool connected = client.Connect(kLocalHost, silent.Port(), 1000, [&] {
+        ++calls;
+        clock.AdvanceMs(250);
+        return true;
+    });
+    QVERIFY(!connected);
+    QCOMPARE(client.GetLastError(), int(Sockets::kTimedOut));
+    QCOMPARE(calls, 4);
+}
+
+void tst_TcpClient::cancelledConnectEndsAtTheFirstSlice()
+{
+    SilentListener silent;
+    int calls = 0;
+    TcpClient client;
+    const bool connected = client.Connect(kLocalHost, silent.Port(), 5000, [&] {
+        ++calls;
+        return false;
+    });
+    QVERIFY(!connected);
+    QCOMPARE(client.GetLastError(), int(Sockets::kInterrupted));
+    QCOMPARE(calls, 1);
+}
+
+void tst_TcpClient::refusedConnectKeepsTheSystemCode()
+{
+    int error = 0;
+    std::uint32_t loopback = 0;
+    Sockets::ParseIPv4("127.0.0.1", &loopback);
+    const Sockets::Handle closed = Sockets::Listen(loopback, 0, 1, &error);
+    const quint16 port = Sockets::LocalPort(closed);
+    Sockets::Close(closed);
+    TcpClient client;
+    QVERIFY(!client.Connect(kLocalHost, port, 1000));
+    QCOMPARE(client.GetLastError(), int(Sockets::kConnectionRefused));
+}
+
+void tst_TcpClient::hostMustBeDottedIPv4()
+{
+    TcpClient client;
+    QVERIFY(!client.Connect(QStringLiteral("localhost"), 1, 100));
+    QVERIFY(!client.IsOpen());
+    QVERIFY(client.GetLastError() != 0);
+}
+
+void tst_TcpClient::sendWritesExactlyTheMessage()
+{
+    BinaryData small(64);
+    small.WriteU8(0x64);
+    small.WriteU32(0x01020304);
+    BinaryData big;
+    big.WriteU8(0x65);
+    for (quint32 i = 0; big.GetLength() < BinaryData::kMaxSize; ++i)
+        big.WriteU8(quint8(i));
+    const int total = int(small.GetLength() + big.GetLength());
+    std::promise<QByteArray> received;
+    LoopbackServer server([&](QTcpSocket &peer) {
+        received.set_value(LoopbackServer::Read(peer, total));
+        LoopbackServer::WaitForClose(peer);
+    });
+    TcpClient client;
+    QVERIFY(client.Connect(kLocalHost, server.Port(), 1000));
+    QCOMPARE(client.Send(small), 17u);
+    QCOMPARE(client.Send(big), big.GetLength());
+    QCOMPARE(client.GetLastError(), 0);
+
+    auto bytes = received.get_future();
+    QCOMPARE(bytes.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    const QByteArray got = bytes.get();
+    QCOMPARE(got.left(17), Bytes(small));
+    QCOMPARE(got.mid(17), Bytes(big));
+    client.Disconnect();
+    QVERIFY(server.Finish());
+}
+
+void tst_TcpClient::overflowedMessageIsRefusedAndConnectionKept()
+{
+    std::promise<QByteArray> received;
+    LoopbackServer server([&](QTcpSocket &peer) {
+        received.set_value(LoopbackServer::Read(peer, 13));
+        LoopbackServer::WaitForClose(peer);
+    });
+    TcpClient client;
+    QVERIFY(client.Connect(kLocalHost, server.Port(), 1000));
+    BinaryData shifted(64);
+    shifted.WriteU8(0x70);
+    shifted.WriteString(QByteArray(60, 'p'));
+    shifted.WriteU8(0x01);
+    QCOMPARE(client.Send(shifted), 0u);
+    QCOMPARE(client.GetLastError(), TcpClient::kErrorMessageOverflow);
+    QVERIFY(client.IsOpen());
+
+    BinaryData next(64);
+    next.WriteU8(0x71);
+    QCOMPARE(client.Send(next), 13u);
+    auto bytes = received.get_future();
+    QCOMPARE(bytes.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    QCOMPARE(bytes.get(), Bytes(next));
+    client.Disconnect();
+    QVERIFY(server.Finish());
+}
+
+void tst_TcpClient::sendWithoutSocketReports10038()
+{
+    TcpClient client;
+    BinaryData m(64);
+    m.WriteU8(0x10);
+    QCOMPARE(client.Send(m), 0u);
+    QCOMPARE(client.GetLastError(), int(Sockets::kNotSocket));
+    QVERIFY(!client.ReceiveStep());
+    QCOMPARE(client.GetLastError(), int(Sockets::kNotSocket));
+}
+
+void tst_TcpClient::sendThatCannotCompleteInOneSecondCloses()
+{
+    std::promise<void> done;
+    auto clientDone = done.get_future();
+    LoopbackServer server([&](QTcpSocket &) { clientDone.wait(); });  // never reads
+    TcpClient client;
+    QVERIFY(client.Connect(kLocalHost, server.Port(), 1000));
+    BinaryData big;
+    big.WriteU8(0x65);
+    big.WriteString(QByteArray(60000, 'q'));
+    std::uint32_t sent = 1;
+    for (int i = 0; i < 2000 && sent; ++i)
+        sent = client.Send(big);
+    done.set_value();
+    QCOMPARE(sent, 0u);
+    QCOMPARE(client.GetLastError(), int(Sockets::kTimedOut));
+    QVERIFY(!client.IsOpen());
+    QVERIFY(server.Finish());
+}
+
+void tst_TcpClient::peerResetDoesNotKillTheProcess()
+{
+    LoopbackServer server([&](QTcpSocket &peer) {
+        LoopbackServer::Write(peer, LoopbackServer::Frame(Content(0x09, 40)).left(25));
+        LoopbackServer::Reset(peer);
+    });
+    TcpClient receiver;
+    QVERIFY(receiver.Connect(kLocalHost, server.Port(), 1000));
+    QVERIFY(server.Finish());
+    StepUntilClosed(receiver);
+    QVERIFY(!receiver.IsOpen());
+    QCOMPARE(receiver.GetQueuedFrames(), 0u);
+
+    LoopbackServer second([&](QTcpSocket &peer) { LoopbackServer::Reset(peer); });
+    TcpClient sender;
+    QVERIFY(sender.Connect(kLocalHost, second.Port(), 1000));
+    QVERIFY(second.Finish());
+    BinaryData m(64);
+    m.WriteU8(0x10);
+    std::uint32_t sent = 1;
+    for (int i = 0; i < 100 && sent; ++i) {
+        sent = sender.Send(m);
+        QTest::qWait(1);
+    }
+    QCOMPARE(sent, 0u);
+    QCOMPARE(sender.GetLastError(), int(Sockets::kConnectionReset));
+    QVERIFY(!sender.IsOpen());
+}
+
+void tst_TcpClient::waitForMessageKeepsWaitingAfterAPing()
+{
+    QByteArray ping("\x21", 1);
+    ping.append(LengthPrefix(40));
+    LoopbackServer server([&](QTcpSocket &peer) {
+        LoopbackServer::Write(peer, LoopbackServer::Frame(ping));
+        LoopbackServer::Read(peer, 13);  // the pong comes first
+        LoopbackServer::Write(peer, LoopbackServer::Frame(Content(0x02, 9)));
+        LoopbackServer::WaitForClose(peer);
+    });
+    TcpClient client;
+    QVERIFY(client.Connect(kLocalHost, server.Port(), 1000));
+    const MessagePtr reply = client.WaitForMessage(5000);
+    QVERIFY(reply);
+    QCOMPARE(reply->ReadU8(), quint8(0x02));
+    client.Disconnect();
+    QVERIFY(server.Finish());
+}
+
+void tst_TcpClient::waitForMessageGivesNothingWhenTimeRunsOut()
+{
+    LoopbackServer server([&](QTcpSocket &peer) { LoopbackServer::WaitForClose(peer); });
+    TcpClient client;
+    QVERIFY(client.Connect(kLocalHost, server.Port(), 20));
+    QVERIFY(!client.WaitForMessage(60));
+    QVERIFY(client.IsOpen());
+    client.Disconnect();
+    QVERIFY(!client.WaitForMessage(1000));
+    QVERIFY(server.Finish());
+}
+
+QTEST_GUILESS_MAIN(tst_TcpClient)
+#include "tst_tcpclient.moc"

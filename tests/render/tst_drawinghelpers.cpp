@@ -1,0 +1,112 @@
+#include "render/GLGameWidget.h"
+
+#include <QPainter>
+#include <QtTest>
+#include <cmath>
+
+class tst_DrawingHelpers : public QObject
+{
+    Q_OBJECT
+private slots:
+    void arcRunsFromValueAngleToTheBottomLeft_data();
+    void arcRunsFromValueAngleToTheBottomLeft();
+    void barFillIsClampedToTheFrame_data();
+    void barFillIsClampedToTheFrame();
+    void barFillLiesUnderTheFrame();
+    void panelGrowsToHoldEachImage_data();
+    void panelGrowsToHoldEachImage();
+};
+
+void tst_DrawingHelpers::arcRunsFromValueAngleToTheBottomLeft_data()
+{
+    QTest::addColumn<float>("value");
+    QTest::addColumn<int>("outerPoints");
+    QTest::addColumn<double>("firstAngle");
+    QTest::newRow("33") << 33.0f << 30 << 195.3;
+    QTest::newRow("100") << 100.0f << 91 << 135.0;
+    QTest::newRow("0") << 0.0f << 1 << 225.0;
+    QTest::newRow("negative draws nothing") << -1.0f << 0 << 0.0;
+}
+
+void tst_DrawingHelpers::arcRunsFromValueAngleToTheBottomLeft()
+{
+    QFETCH(float, value);
+    QFETCH(int, outerPoints);
+    QFETCH(double, firstAngle);
+    const QRectF rect(672, 444, 300, 150);
+    const QPainterPath path = GLGameWidget::ArcPath(rect, value, 20);
+    if (outerPoints == 0) {
+        QVERIFY(path.isEmpty());
+        return;
+    }
+    // Outer edge a1, a1 + 1, ... <= 225, inner edge 225, 224, ... >= a1, closed.
+    const int inner = int(std::floor(225.0 - firstAngle + 1e-6)) + 1;
+    QCOMPARE(path.elementCount(), outerPoints + inner + 1);
+    const QPointF c = rect.center();
+    const double r = 150.0, rad = M_PI / 180.0;
+    const QPointF first = path.elementAt(0);
+    QVERIFY(qAbs(first.x() - (c.x() + std::cos(firstAngle * rad) * r)) < 0.01);
+    QVERIFY(qAbs(first.y() - (c.y() - std::sin(firstAngle * rad) * r)) < 0.01);
+    const QPointF innerStart = path.elementAt(outerPoints);
+    QVERIFY(qAbs(innerStart.x() - (c.x() + std::cos(225 * rad) * 130)) < 0.01);
+}
+
+void tst_DrawingHelpers::barFillIsClampedToTheFrame_data()
+{
+    QTest::addColumn<int>("frameWidth");
+    QTest::addColumn<int>("percent");
+    QTest::addColumn<int>("fill");
+    QTest::newRow("half") << 104 << 50 << 50;
+    QTest::newRow("150 fills like 100") << 104 << 150 << 100;
+    QTest::newRow("0 draws only the frame") << 104 << 0 << 0;
+    QTest::newRow("narrow frame") << 4 << 100 << 0;
+    QTest::newRow("five pixels") << 5 << 100 << 1;
+}
+
+void tst_DrawingHelpers::barFillIsClampedToTheFrame()
+{
+    QFETCH(int, frameWidth);
+    QFETCH(int, percent);
+    QFETCH(int, fill);
+    QCOMPARE(GLGameWidget::BarFillWidth(frameWidth, percent), fill);
+}
+
+void tst_DrawingHelpers::barFillLiesUnderTheFrame()
+{
+    QImage frame(24, 10, QImage::Format_ARGB32_Premultiplied);
+    frame.fill(Qt::transparent);
+    QImage target(200, 100, QImage::Format_ARGB32_Premultiplied);
+    target.fill(Qt::black);
+    QPainter p(&target);
+    GLGameWidget::DrawBar(p, QRectF(10, 10, 100, 50), 1.0, &frame, 0, 0, 100, Qt::red, 5);
+    p.end();
+    // Fill from (ax + 22, ay + 2) of the panel, (24 - 4) pixels wide, 5 high.
+    QCOMPARE(target.pixel(32, 12), qRgb(255, 0, 0));
+    QCOMPARE(target.pixel(51, 16), qRgb(255, 0, 0));
+    QCOMPARE(target.pixel(52, 12), qRgb(0, 0, 0));
+    QCOMPARE(target.pixel(31, 12), qRgb(0, 0, 0));
+    QCOMPARE(target.pixel(32, 17), qRgb(0, 0, 0));
+}
+
+void tst_DrawingHelpers::panelGrowsToHoldEachImage_data()
+{
+    QTest::addColumn<QSize>("start");
+    QTest::addColumn<QSize>("image");
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<QSize>("expected");
+    QTest::newRow("grows right and down") << QSize(100, 50) << QSize(30, 20) << QPoint(96, 41) << QSize(126, 61);
+    QTest::newRow("inside stays") << QSize(100, 50) << QSize(10, 10) << QPoint(0, 0) << QSize(100, 50);
+    QTest::newRow("empty image changes nothing") << QSize(100, 50) << QSize() << QPoint(500, 500) << QSize(100, 50);
+}
+
+void tst_DrawingHelpers::panelGrowsToHoldEachImage()
+{
+    QFETCH(QSize, start);
+    QFETCH(QSize, image);
+    QFETCH(QPoint, at);
+    QFETCH(QSize, expected);
+    QCOMPARE(GLGameWidget::GrowPanelSize(start, image, at.x(), at.y()), expected);
+}
+
+QTEST_MAIN(tst_DrawingHelpers)
+#include "tst_drawinghelpers.moc"
