@@ -1,8 +1,15 @@
 #include "core/GameScreenText.h"
 
 #include "core/Clock.h"
+#include "render/GameText.h"
 
 GameScreenText::GameScreenText() : endMs(Clock::NowMs()) {}
+
+GameScreenText::~GameScreenText()
+{
+    if (textImage)
+        textImage->Release();
+}
 
 void GameScreenText::Show(uint32_t id)
 {

@@ -5,12 +5,15 @@
 #include <cstdint>
 #include <memory>
 
-class TextImage;
+class GameText;
 
 class GameScreenText
 {
 public:
     GameScreenText();
+    ~GameScreenText();
+    GameScreenText(const GameScreenText &) = delete;
+    GameScreenText &operator=(const GameScreenText &) = delete;
 
     // Shows the text of id from now on for 3000 ms.
     void Show(uint32_t id);
@@ -18,5 +21,5 @@ public:
 
     uint32_t textId = 0;
     int64_t endMs = 0;  // system milliseconds since 1970
-    std::shared_ptr<TextImage> textImage;
+    std::shared_ptr<GameText> textImage;
 };

@@ -37,7 +37,7 @@ class CreatureDynamicText;
 class GameScreenItem;
 class Item;
 class PartyMember;
-class TextImage;
+class GameText;
 
 class GameState
 {
@@ -155,7 +155,7 @@ public:
     bool gameKeysAllowed = false;
     bool windowHoldsKeyboard = false;
 
-    std::array<std::shared_ptr<TextImage>, 10> hudTextImages;
+    std::array<std::shared_ptr<GameText>, 10> hudTextImages;
     std::vector<std::shared_ptr<GameScreenItem>> screenItems;
     std::shared_ptr<GameScreenText> screenText;
     std::shared_ptr<void> equipImproveState;  // used by the equipment-improvement windows

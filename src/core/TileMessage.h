@@ -4,24 +4,31 @@
 
 #include "core/Clock.h"
 #include "core/Position.h"
+#include "render/GameText.h"
 
 #include <QString>
 #include <cstdint>
 #include <memory>
 
-class TextImage;
 
 class TileMessage
 {
 public:
     TileMessage(const QString &text_, const Position &position_)
         : position(position_), text(text_), m_startUs(Clock::SteadyUs()) {}
+    ~TileMessage()
+    {
+        if (textImage)
+            textImage->Release();
+    }
+    TileMessage(const TileMessage &) = delete;
+    TileMessage &operator=(const TileMessage &) = delete;
 
     QString sender;
     Position position;
     uint8_t flag = 0;  // 1 for a private line
     QString text;
-    std::shared_ptr<TextImage> textImage;  // none until first drawn
+    std::shared_ptr<GameText> textImage;  // none until first drawn
 
     qint64 ElapsedMs() const { return (Clock::SteadyUs() - m_startUs) / 1000; }
 

@@ -1,0 +1,35 @@
+#pragma once
+// A game data file opened for reading, with big-endian number readers. Every
+// read counts the bytes asked for; a read that the file cannot satisfy gives
+// 0 and marks the file as short, so a loader reads a whole record and then
+// asks Failed() once instead of testing every field.
+
+#include <QFile>
+#include <QtGlobal>
+
+class FileRead : public QFile
+{
+public:
+    explicit FileRead(const QString &name);
+    ~FileRead() override;
+
+    quint8 ReadU8();
+    quint16 ReadU16BE();
+    quint32 ReadU32BE();
+    // Reads n bytes; a request beyond the end reads nothing and marks the file short.
+    QByteArray ReadBytes(qint64 n);
+
+    // Bytes between the read position and the end of the file.
+    qint64 Remaining() const;
+    // True once a read came short.
+    bool Failed() const { return m_failed; }
+    // Starts a fresh sequence of reads, after a seek to a checked position.
+    void ClearFailed() { m_failed = false; }
+    quint32 ByteCount() const { return m_byteCount; }
+
+private:
+    bool ReadRaw(char *dst, qint64 n);
+
+    quint32 m_byteCount = 0;
+    bool m_failed = false;
+};

@@ -1,0 +1,228 @@
+#include "data/Item.h"
+
+#include "data/Container.h"
+#include "data/ItemType.h"
+#include "data/ItemTypeDatabase.h"
+#include "data/RandomSource.h"
+#include "data/SpriteStore.h"
+
+#include <limits>
+
+Item::Item() = default;
+
+Item::Item(ItemType *type, quint16 count) : m_type(type), m_count(count) {}
+
+Item::~Item() = default;
+
+quint32 Item::GetTypeId() const { return m_type ? m_type->id : 0; }
+
+bool Item::IsStackable() const { return m_type && m_type->stackable; }
+
+quint8 Item::GetStackClass() const { return m_type ? m_type->stackClass : 5; }
+
+bool Item::IsContainer() const { return m_type && m_type->IsContainer(); }
+
+const ItemAttributeBase *Item::Find(quint8 id) const
+{
+    const auto it = m_attributes.find(id);
+    return it == m_attributes.end() ? nullptr : it->second.get();
+}
+
+ItemAttributeKind Item::GetAttributeKind(quint8 id) const
+{
+    const ItemAttributeBase *a = Find(id);
+    return a ? a->Kind() : ItemAttributeKind::U32;
+}
+
+quint32 Item::GetAttributeValue(quint8 id) const
+{
+    const ItemAttributeBase *a = Find(id);
+    if (!a)
+        return 0;
+    switch (a->Kind()) {
+    case ItemAttributeKind::U32: return static_cast<const ItemAttribute<quint32> *>(a)->value;
+    case ItemAttributeKind::I32: return quint32(static_cast<const ItemAttribute<qint32> *>(a)->value);
+    case ItemAttributeKind::U64: return quint32(static_cast<const ItemAttribute<quint64> *>(a)->value);
+    default: return 0;
+    }
+}
+
+quint64 Item::GetAttributeValue64(quint8 id) const
+{
+    const ItemAttributeBase *a = Find(id);
+    if (!a)
+        return 0;
+    switch (a->Kind()) {
+    case ItemAttributeKind::U64: return static_cast<const ItemAttribute<quint64> *>(a)->value;
+    case ItemAttributeKind::U32: return static_cast<const ItemAttribute<quint32> *>(a)->value;
+    case ItemAttributeKind::I32: return quint32(static_cast<const ItemAttribute<qint32> *>(a)->value);
+    default: return 0;
+    }
+}
+
+qint32 Item::GetAttributeSigned(quint8 id) const { return qint32(GetAttributeValue(id)); }
+
+QByteArray Item::GetAttributeBytes(quint8 id) const
+{
+    const ItemAttributeBase *a = Find(id);
+    if (!a || a->Kind() != ItemAttributeKind::Bytes)
+        return QByteArray();
+    return static_cast<const ItemAttribute<QByteArray> *>(a)->value;
+}
+
+const GemData *Item::GetAttributeGem(quint8 id) const
+{
+    const ItemAttributeBase *a = Find(id);
+    if (!a || a->Kind() != ItemAttributeKind::Gem)
+        return nullptr;
+    return &static_cast<const ItemAttribute<GemData> *>(a)->value;
+}
+
+void Item::SetAttributeU32(quint8 id, quint32 value) { m_attributes[id] = std::make_shared<ItemAttribute<quint32>>(value); }
+void Item::SetAttributeU64(quint8 id, quint64 value) { m_attributes[id] = std::make_shared<ItemAttribute<quint64>>(value); }
+void Item::SetAttributeI32(quint8 id, qint32 value) { m_attributes[id] = std::make_shared<ItemAttribute<qint32>>(value); }
+void Item::SetAttributeBytes(quint8 id, const QByteArray &value) { m_attributes[id] = std::make_shared<ItemAttribute<QByteArray>>(value); }
+void Item::SetAttributeGem(quint8 id, const GemData &value) { m_attributes[id] = std::make_shared<ItemAttribute<GemData>>(value); }
+
+void Item::StoreNumber(quint8 id, quint64 value, ItemAttributeKind kindIfNew)
+{
+    const ItemAttributeBase *a = Find(id);
+    switch (a ? a->Kind() : kindIfNew) {
+    case ItemAttributeKind::U32: SetAttributeU32(id, quint32(value)); break;
+    case ItemAttributeKind::I32: SetAttributeI32(id, qint32(value)); break;
+    default: SetAttributeU64(id, value); break;
+    }
+}
+
+char Item::GetEquipTypeChar() const
+{
+    if (!m_type)
+        return 0;
+    if (m_type->equipClass == 'R')
+        return char(GetAttributeValue(AttrEquipClass));
+    return m_type->equipClass;
+}
+
+quint32 Item::GetSpriteId(quint8 row, quint8 column, quint8 layer) const
+{
+    if (!m_type || m_frame >= m_type->frames.size())
+        return 0;
+    const auto image = m_type->frames[m_frame]->FindImage(row, column, layer);
+    return image ? image->spriteId : 0;
+}
+
+const QPixmap *Item::GetPixmap() const
+{
+    if (!m_type)
+        return nullptr;
+    if (m_type->rows == 1 && m_type->columns == 1) {
+        const quint32 sprite = GetSpriteId(1, 1, 0);
+        return sprite ? SpriteStore::Instance().GetPixmap(sprite) : nullptr;
+    }
+    return m_type->GetPixmap();
+}
+
+QString Item::FormatDescription(const QString &description) const
+{
+    QString text = description;
+    const int at = text.indexOf(QLatin1String("%s"));
+    if (at >= 0)
+        text.replace(at, 2, QString::fromUtf8(GetAttributeBytes(AttrText)));
+    return text;
+}
+
+void Item::TickCountdown(quint64 elapsedUs)
+{
+    const quint64 value = GetAttributeValue64(AttrRemainingTime);
+    if (value == 0 || GetAttributeValue(AttrCountdownPaused) == 1)
+        return;
+    if (value != m_countdownShown)
+        m_countdownExtraUs = 0;
+    const quint64 maxMs = (std::numeric_limits<quint64>::max() - 1000) / 1000;
+    const quint64 precise = qMin(value, maxMs) * 1000 + m_countdownExtraUs;
+    quint64 next = 0;
+    quint64 extra = 0;
+    if (elapsedUs < precise) {
+        const quint64 left = precise - elapsedUs;
+        next = left / 1000;
+        extra = left % 1000;
+    }
+    StoreNumber(AttrRemainingTime, next, ItemAttributeKind::U64);
+    m_countdownShown = next;
+    m_countdownExtraUs = extra;
+}
+
+void Item::DrawNewPause()
+{
+    if (!m_type)
+        return;
+    m_pauseUs = RandomSource::Integer(m_type->pauseMin, m_type->pauseMax) * 1000u;
+}
+
+Item::TickResult Item::Tick(quint64 elapsedUs)
+{
+    TickCountdown(elapsedUs);
+    if (!m_type || m_type->animationMode == 0)
+        return Unchanged;
+    if (m_type->animationMode == 2) {
+        const quint32 trigger = GetAttributeValue(AttrAnimationTrigger);
+        if (m_frame != 0 && trigger == 1)
+            StoreNumber(AttrAnimationTrigger, 0, ItemAttributeKind::U32);
+        if (m_frame == 0 && trigger == 0)
+            return Unchanged;
+    }
+    m_elapsedUs += elapsedUs;
+    const auto &frames = m_type->frames;
+    const int frameCount = int(frames.size());
+    if (frameCount < 2)
+        return Unchanged;
+    int frame = m_frame < frameCount ? m_frame : 0;
+    if (frame == 0 && m_elapsedUs < m_pauseUs)
+        return Unchanged;
+    if (m_elapsedUs < quint64(frames[size_t(frame)]->duration) * 1000)
+        return Unchanged;
+
+    m_elapsedUs = 0;
+    bool ended = false;
+    if (++frame >= frameCount) {
+        frame = 0;
+        ended = true;
+    }
+    if (frames[size_t(frame)]->duration == 1) {
+        if (++frame >= frameCount) {
+            m_frame = 0;
+            DrawNewPause();
+            return CycleEnded;
+        }
+    }
+    m_frame = quint8(frame);
+    if (!ended)
+        return FrameChanged;
+    DrawNewPause();
+    return CycleEnded;
+}
+
+bool Item::NeedsTick() const
+{
+    if (!m_type)
+        return false;
+    if (GetAttributeValue64(AttrRemainingTime) != 0 && GetAttributeValue(AttrCountdownPaused) != 1)
+        return true;
+    if (m_type->frames.size() < 2)
+        return false;
+    if (m_type->animationMode == 1)
+        return true;
+    if (m_type->animationMode == 2)
+        return m_frame != 0 || GetAttributeValue(AttrAnimationTrigger) != 0;
+    return false;
+}
+
+std::shared_ptr<Item> CreateItem(quint32 typeId, quint16 count)
+{
+    ItemType *type = ItemTypeDatabase::Instance().FindType(typeId);
+    if (!type)
+        return nullptr;
+    if (type->IsContainer())
+        return std::make_shared<Container>(type, type->capacity);
+    return std::make_shared<Item>(type, count);
+}

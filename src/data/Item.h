@@ -1,0 +1,115 @@
+#pragma once
+// One concrete item: its type, its count and the typed attributes the server
+// sent with it (upgrade, rarity, durability, remaining time, texts, gems),
+// plus its animation state. Always held by shared pointer; created, changed
+// and read on the main thread only.
+
+#include "data/ItemAttribute.h"
+#include "data/ItemCellOptions.h"
+#include "data/Thing.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+#include <map>
+#include <memory>
+
+class ItemType;
+class QPainter;
+class QPixmap;
+
+// Attribute ids the client itself reads.
+enum ItemAttributeId : quint8 {
+    AttrCountdownPaused = 3,
+    AttrDurability = 39,
+    AttrUpgrade = 45,
+    AttrEquipClass = 52,
+    AttrRarity = 54,
+    AttrOverlay = 56,
+    AttrAnimationTrigger = 69,
+    AttrRemainingTime = 72,
+    AttrText = 89,
+};
+
+class Item : public virtual Thing
+{
+public:
+    enum TickResult { Unchanged = 1, FrameChanged = 2, CycleEnded = 3 };
+
+    Item();
+    explicit Item(ItemType *type, quint16 count = 1);
+    virtual ~Item();
+
+    ItemType *GetType() const { return m_type; }
+    quint32 GetTypeId() const;
+    quint16 GetCount() const { return m_count; }
+    void SetCount(quint16 count) { m_count = count; }
+    bool IsStackable() const;
+    quint8 GetStackClass() const;
+    bool IsContainer() const;
+
+    // Readers give 0, an empty string or no value when the item lacks the id.
+    // The numeric readers convert between the numeric kinds.
+    quint32 GetAttributeValue(quint8 id) const;
+    quint64 GetAttributeValue64(quint8 id) const;
+    qint32 GetAttributeSigned(quint8 id) const;
+    QByteArray GetAttributeBytes(quint8 id) const;
+    const GemData *GetAttributeGem(quint8 id) const;
+    bool HasAttribute(quint8 id) const { return m_attributes.count(id) != 0; }
+    ItemAttributeKind GetAttributeKind(quint8 id) const;
+    const std::map<quint8, std::shared_ptr<ItemAttributeBase>> &GetAttributes() const { return m_attributes; }
+    // Setters replace any value held under the id.
+    void SetAttributeU32(quint8 id, quint32 value);
+    void SetAttributeU64(quint8 id, quint64 value);
+    void SetAttributeI32(quint8 id, qint32 value);
+    void SetAttributeBytes(quint8 id, const QByteArray &value);
+    void SetAttributeGem(quint8 id, const GemData &value);
+
+    // The type's equipment class char, or attribute 52 for class 'R'.
+    char GetEquipTypeChar() const;
+    // Sprite of that cell and layer in the current frame, 0 when there is none.
+    quint32 GetSpriteId(quint8 row, quint8 column, quint8 layer) const;
+    // The picture in the current frame (1 x 1 types) or the type's composed
+    // picture; not owned, null when there is none.
+    const QPixmap *GetPixmap() const;
+    // Paints the 38 x 38 item cell at the painter's origin with these display options.
+    void DrawIcon(QPainter *painter, const ItemCellOptions &options) const;
+    // The description text with its "%s" replaced by the text attribute, as
+    // it stands (the attribute is never read as a format).
+    QString FormatDescription(const QString &description) const;
+
+    // Advances the countdown and the animation by elapsedUs microseconds.
+    TickResult Tick(quint64 elapsedUs);
+    bool NeedsTick() const;
+
+    quint8 GetFrameIndex() const { return m_frame; }
+    quint8 GetHighlighted() const { return m_highlighted; }
+    void SetHighlighted(quint8 on) { m_highlighted = on; }
+    quint8 GetLookByte() const { return m_lookByte; }
+    void SetLookByte(quint8 value) { m_lookByte = value; }
+
+private:
+    const ItemAttributeBase *Find(quint8 id) const;
+    // Stores a number under id in the kind already held there (or the given one).
+    void StoreNumber(quint8 id, quint64 value, ItemAttributeKind kindIfNew);
+    void TickCountdown(quint64 elapsedUs);
+    void DrawNewPause();
+
+    ItemType *m_type = nullptr;
+    quint16 m_count = 1;
+    std::map<quint8, std::shared_ptr<ItemAttributeBase>> m_attributes;
+    quint8 m_frame = 0;
+    quint64 m_elapsedUs = 0;
+    quint32 m_pauseUs = 0;
+    quint8 m_highlighted = 0;
+    quint8 m_lookByte = 0;
+    // Microseconds of the countdown left beyond its whole milliseconds, and
+    // the value it belongs to (a new value from outside starts afresh).
+    quint64 m_countdownExtraUs = 0;
+    quint64 m_countdownShown = 0;
+};
+
+// An item of a known type: a Container for container types (count 1, the
+// type's capacity in empty slots), else an Item with the count. Empty when
+// the item type database knows no such type.
+std::shared_ptr<Item> CreateItem(quint32 typeId, quint16 count);

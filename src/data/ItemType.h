@@ -1,0 +1,117 @@
+#pragma once
+// One item or thing type of the item type file: carried items, grounds,
+// walls, effects and creature looks alike. The fields read from the file are
+// fixed after loading; the run-time fields (owned count, loot flags, drops,
+// picture cache) are written on the main thread only. Owned by
+// ItemTypeDatabase; pointers to it stay valid until exit.
+
+#include "data/EquipSlot.h"
+#include "data/ItemFrame.h"
+#include "data/TrackLootInfo.h"
+
+#include <QtGlobal>
+#include <memory>
+#include <vector>
+
+class QPixmap;
+
+class ItemType
+{
+public:
+    ItemType();
+    ~ItemType();
+    ItemType(const ItemType &) = delete;
+    ItemType &operator=(const ItemType &) = delete;
+
+    bool IsContainer() const;  // 'C', 'J', 'T', 'Z'
+    bool IsEquipment() const;
+    bool IsLook() const { return typeCode == 'T'; }
+    // True when mask shares a bit with the vocations the type allows.
+    bool HasFlag(quint8 mask) const { return (quint8(vocations) & mask) != 0; }
+    EquipSlot GetEquipSlot() const;
+
+    // First frame of that number and state whose direction matches: 0 any,
+    // 1..4 themselves, 5/7 west, 6/8 east, above 8 south.
+    std::shared_ptr<ItemFrame> FindFrame(char state, quint8 direction, quint8 number) const;
+
+    // The picture of the first frame, layer 0, made once; null for a type
+    // without rows, columns or frames. Main thread only.
+    const QPixmap *GetPixmap() const;
+
+    // Adds the drop to the total and the list and asks the drop tracker to refresh.
+    void AddTrackedDrop(const std::shared_ptr<TrackLootInfo> &drop);
+
+    // Read from the file, in file order.
+    quint32 id = 0;
+    quint32 category = 0;
+    char typeCode = 0;
+    quint8 rows = 0;
+    quint8 columns = 0;
+    quint8 minimapColor = 0;
+    quint32 descriptionTextId = 0;
+    quint8 animationMode = 0;  // 0 still, 1 continuous, 2 once per trigger (attribute 69)
+    bool flag9 = false;
+    bool flag10 = false;
+    quint32 pauseMin = 0;      // milliseconds between two animation cycles
+    quint32 pauseMax = 0;
+    // Creature look block
+    bool secondLayer = false;
+    quint8 defaultColors[6] = {0, 0, 0, 0, 0, 0};
+    quint8 lookValue1 = 0;
+    quint16 lookValue2 = 0;
+    quint32 lookImageId = 0;
+    quint32 lookValue3 = 0;
+    bool catalogued = false;
+    bool stackable = false;
+    bool pathable = false;
+    bool neighbourFlag = false;
+    quint8 movable = 0;
+    quint8 capacity = 0;
+    bool flag20 = false;
+    bool marketable = false;
+    quint8 offsetX = 0;
+    quint8 offsetY = 0;
+    quint16 elevation = 0;
+    bool elevated = false;
+    quint16 requiredLevel = 0;
+    quint8 groundSpeed = 0;
+    quint16 durability = 0;
+    quint32 nameTextId = 0;
+    quint16 vocations = 0;
+    quint32 requiredMana = 0;
+    quint8 baseValue32 = 0;
+    quint8 baseValue33 = 0;
+    quint16 value34 = 0;
+    quint16 baseSpeed = 0;
+    bool overlay = false;
+    bool flag37 = false;
+    quint8 writeMode = 0;
+    quint16 value39 = 0;
+    quint8 value40 = 0;
+    quint8 useKind = 0;
+    quint8 useMode = 0;
+    quint8 effectKind = 0;
+    quint8 walkKind = 0;       // 0 blocks, 1 walkable, 2 avoided by the path finder
+    quint32 value45 = 0;
+    qint32 value46 = 0;
+    qint32 value47 = 0;
+    bool seeThrough = false;
+    char equipClass = 'P';
+    std::vector<std::shared_ptr<ItemFrame>> frames;
+
+    // Derived at load and from the companion list.
+    quint8 stackClass = 5;
+    quint8 tier = 0;
+    quint8 tierClass = 0;
+    quint8 listed = 0;
+
+    // Run-time, main thread only.
+    qint32 ownedCount = 0;
+    quint8 lootTracked = 0;
+    quint8 lootIgnored = 0;
+    quint32 dropTotal = 0;
+    std::vector<std::shared_ptr<TrackLootInfo>> drops;
+
+private:
+    mutable std::unique_ptr<QPixmap> m_picture;
+};

@@ -1,0 +1,72 @@
+#pragma once
+// Every item and thing type of the game, read once from korvalithe.dat and
+// its companion list korvalithe.ioi, looked up by id. Read-only after
+// loading (renderer threads may read types); the run-time counters of the
+// types are written on the main thread only. Types live until exit.
+
+#include "data/ItemType.h"
+
+#include <QString>
+#include <QtGlobal>
+#include <functional>
+#include <memory>
+#include <set>
+#include <vector>
+
+class FileRead;
+
+class ItemTypeDatabase
+{
+public:
+    // Ids above this are taken for a damaged file rather than allocated for.
+    static constexpr quint32 kMaxTypeId = (1u << 22) - 1;
+
+    static ItemTypeDatabase &Instance();
+
+    explicit ItemTypeDatabase(const QString &folder = QString());
+    ~ItemTypeDatabase();
+    ItemTypeDatabase(const ItemTypeDatabase &) = delete;
+    ItemTypeDatabase &operator=(const ItemTypeDatabase &) = delete;
+
+    // Folder the files are read from ("gamedata" unless set before Load).
+    void SetFolder(const QString &folder) { m_folder = folder; }
+
+    // Reads the .dat file, then the .ioi file; true only when both were read.
+    // Runs once: a later call returns the first result.
+    bool Load();
+    // Reads the .ioi file into the types already loaded.
+    bool LoadItemInfo();
+
+    ItemType *FindType(quint32 id) const
+    {
+        return id < m_types.size() ? m_types[id].get() : nullptr;
+    }
+    quint32 GetHighestId() const { return m_highestId; }
+    quint32 GetRecordCount() const { return m_recordCount; }
+    quint32 GetVersion() const { return m_version; }
+
+    void ResetTracking();
+    void ClearTrackedDropCounts();
+    void SetTrackedDrop(quint32 id, bool on);
+    const std::set<quint32> &GetTrackedDrops() const { return m_trackedDrops; }
+
+    // Called whenever a type's drop list grew; the drop tracker window
+    // installs its repaint request here while it exists.
+    void SetDropsChangedListener(std::function<void()> listener) { m_dropsChanged = std::move(listener); }
+    void NotifyDropsChanged() const;
+
+private:
+    bool ReadTypes();
+    std::unique_ptr<ItemType> ReadRecord(FileRead &file) const;
+    static bool ReadFrames(FileRead &file, ItemType &type, quint8 frameCount);
+
+    QString m_folder;
+    bool m_loaded = false;
+    bool m_loadResult = false;
+    quint32 m_version = 0;
+    quint32 m_recordCount = 0;
+    quint32 m_highestId = 0;
+    std::vector<std::unique_ptr<ItemType>> m_types;
+    std::set<quint32> m_trackedDrops;
+    std::function<void()> m_dropsChanged;
+};

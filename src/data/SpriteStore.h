@@ -1,0 +1,67 @@
+#pragma once
+// Game sprites (64 x 64 cells) by id from korvalithe.spr. Open reads only the
+// index; each sprite is read and decoded the first time anybody asks and
+// kept until exit. GetPixmap may be called from any thread: a cached sprite
+// is one bounds check and one atomic load, decoding is serialised by the
+// data lock (which the map renderers also take), and each sprite is decoded
+// at most once. Handed-out pointers stay valid until exit.
+
+#include <QMutex>
+#include <QString>
+#include <QtGlobal>
+#include <atomic>
+#include <memory>
+#include <vector>
+
+class FileRead;
+class QPixmap;
+
+class SpriteStore
+{
+public:
+    static constexpr quint32 kMaxSpriteSize = 0x40000;
+    // Ids above this are taken for a damaged index rather than allocated for.
+    static constexpr quint32 kMaxSpriteId = (1u << 22) - 1;
+
+    static SpriteStore &Instance();
+
+    explicit SpriteStore(const QString &folder = QString());
+    ~SpriteStore();
+    SpriteStore(const SpriteStore &) = delete;
+    SpriteStore &operator=(const SpriteStore &) = delete;
+
+    void SetFolder(const QString &folder) { m_folder = folder; }
+
+    // Opens the archive and reads its index, once (a later call returns the
+    // first result). Call before other threads ask for sprites.
+    bool Open();
+    // The sprite's picture, or null for id 0, an unknown id or a record that
+    // does not fit the file. Undecodable data give a transparent picture.
+    const QPixmap *GetPixmap(quint32 id);
+
+    quint32 GetVersion() const { return m_version; }
+    quint32 GetCount() const { return m_count; }
+    quint32 GetHighestId() const { return m_highestId; }
+    // Number of sprites decoded so far.
+    int GetDecodeCount() const { return m_decodeCount.load(std::memory_order_relaxed); }
+
+    // The one data lock around reading and decoding game data.
+    QMutex &GetLock() { return m_lock; }
+
+private:
+    QString m_folder;
+    bool ReadIndex();
+
+    bool m_opened = false;
+    bool m_openResult = false;
+    std::unique_ptr<FileRead> m_file;
+    quint64 m_fileSize = 0;
+    quint32 m_version = 0;
+    quint32 m_count = 0;
+    quint32 m_highestId = 0;
+    std::vector<quint32> m_offsets;  // by id; 0 = no entry
+    std::unique_ptr<std::atomic<QPixmap *>[]> m_cache;
+    size_t m_cacheSize = 0;
+    std::atomic<int> m_decodeCount{0};
+    QMutex m_lock;
+};

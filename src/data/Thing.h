@@ -1,0 +1,6 @@
+#pragma once
+// Common base of everything that lies on a tile.
+
+class Thing
+{
+};

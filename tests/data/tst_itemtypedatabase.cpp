@@ -1,0 +1,522 @@
+#include "data/DataFiles.h"
+#include "data/ItemTypeDatabase.h"
+#include "fixtures/BigEndianWriter.h"
+#include "fixtures/ItemTypeFileWriter.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+struct Fixture
+{
+    QTemporaryDir dir;
+    QString Path(const char *name) const { return dir.filePath(QString::fromLatin1(name)); }
+    void WriteTypes(const QByteArray &dat) { QVERIFY(FixtureFiles::Write(Path("korvalithe.dat"), dat)); }
+    void WriteInfo(const QByteArray &ioi) { QVERIFY(FixtureFiles::Write(Path("korvalithe.ioi"), ioi)); }
+    void Write(const std::vector<ItemTypeRecord> &records, const ItemInfoLists &lists = {})
+    {
+        WriteTypes(ItemTypeFileWriter::EncodeTypes(records));
+        WriteInfo(ItemTypeFileWriter::EncodeItemInfo(lists));
+    }
+};
+
+} // namespace
+
+class TestItemTypeDatabase : public QObject
+{
+    Q_OBJECT
+
+private:
+    QStringList m_reported;
+
+private slots:
+    void init()
+    {
+        m_reported.clear();
+        DataFiles::SetErrorReporter([this](const QString &text) { m_reported << text; });
+    }
+    void cleanup() { DataFiles::SetErrorReporter({}); }
+
+    void derivesStackClassAndDefaultsFromTypeCode_data()
+    {
+        QTest::addColumn<char>("code");
+        QTest::addColumn<int>("movable");
+        QTest::addColumn<int>("useKind");
+        QTest::addColumn<int>("walkKind");
+        QTest::addColumn<int>("stackClass");
+        QTest::addColumn<int>("storedUseKind");
+        QTest::addColumn<int>("storedWalkKind");
+        QTest::addColumn<bool>("pathable");
+
+        QTest::newRow("ground") << '1' << 1 << 0 << 1 << 0 << 0 << 1 << true;
+        QTest::newRow("class 1 code") << '3' << 1 << 0 << 1 << 1 << 0 << 1 << false;
+        QTest::newRow("fixed usable thing") << 'I' << 0 << 2 << 1 << 1 << 2 << 1 << false;
+        QTest::newRow("fixed usable V") << 'V' << 0 << 2 << 1 << 3 << 1 << 1 << false;
+        QTest::newRow("Q") << 'Q' << 1 << 0 << 1 << 2 << 0 << 1 << true;
+        QTest::newRow("9 walkable") << '9' << 1 << 0 << 1 << 4 << 0 << 1 << false;
+        QTest::newRow("9 blocking") << '9' << 1 << 0 << 0 << 6 << 0 << 0 << false;
+        QTest::newRow("9 walk kind 4") << '9' << 1 << 0 << 4 << 6 << 0 << 1 << false;
+        QTest::newRow("5") << '5' << 1 << 0 << 1 << 7 << 0 << 1 << false;
+        QTest::newRow("I") << 'I' << 1 << 0 << 1 << 8 << 0 << 1 << false;
+        QTest::newRow("V movable") << 'V' << 1 << 0 << 1 << 3 << 1 << 1 << false;
+        QTest::newRow("other code walk kind 4") << 'W' << 1 << 0 << 4 << 5 << 0 << 1 << false;
+        QTest::newRow("container gets a use") << 'C' << 1 << 0 << 1 << 5 << 1 << 1 << false;
+        QTest::newRow("F fixed gets a use") << 'F' << 0 << 0 << 1 << 1 << 1 << 1 << false;
+        QTest::newRow("look") << 'T' << 0 << 0 << 0 << 5 << 1 << 1 << true;
+    }
+    void derivesStackClassAndDefaultsFromTypeCode()
+    {
+        QFETCH(char, code);
+        QFETCH(int, movable);
+        QFETCH(int, useKind);
+        QFETCH(int, walkKind);
+        Fixture f;
+        ItemTypeRecord r = ItemTypeRecord::Simple(10, code, 5);
+        r.movable = quint8(movable);
+        r.useKind = quint8(useKind);
+        r.walkKind = quint8(walkKind);
+        r.pathable = 0;
+        f.Write({r});
+        ItemTypeDatabase db(f.dir.path());
+        QVERIFY(db.Load());
+        const ItemType *t = db.FindType(10);
+        QVERIFY(t);
+        QTEST(int(t->stackClass), "stackClass");
+        QTEST(int(t->useKind), "storedUseKind");
+        QTEST(int(t->walkKind), "storedWalkKind");
+        QTEST(t->pathable, "pathable");
+    }
+
+    void givesLooksTheirContainerDefaults()
+    {
+        Fixture f;
+        ItemTypeRecord r = ItemTypeRecord::Simple(7, 'T', 1);
+        r.capacity = 4;
+        r.movable = 0;
+        r.catalogued = 1;
+        f.Write({r});
+        ItemTypeDatabase db(f.dir.path());
+        QVERIFY(db.Load());
+        const ItemType *t = db.FindType(7);
+        QCOMPARE(int(t->capacity), 30);
+        QCOMPARE(int(t->movable), 1);
+        QCOMPARE(t->catalogued, false);
+        QCOMPARE(t->flag20, true);
+        QCOMPARE(int(t->useMode), 1);
+        QVERIFY(t->IsContainer());
+    }
+
+    void readsEveryFieldInFileOrder()
+    {
+        Fixture f;
+        ItemTypeRecord r;
+        r.id = 300;
+        r.category = 12;
+        r.typeCode = 'W';
+        r.rows = 2;
+        r.columns = 1;
+        r.minimapColor = 86;
+        r.descriptionTextId = 4001;
+        r.animationMode = 1;
+        r.flag9 = 7;
+        r.pauseMin = 1500;
+        r.pauseMax = 2500;
+        r.catalogued = 1;
+        r.stackable = 1;
+        r.neighbourFlag = 1;
+        r.capacity = 8;
+        r.marketable = 1;
+        r.offsetX = 8;
+        r.offsetY = 16;
+        r.elevation = 24;
+        r.elevated = 1;
+        r.requiredLevel = 0x1234;
+        r.groundSpeed = 150;
+        r.durability = 500;
+        r.nameTextId = 0xdeadbeef;
+        r.vocations = 65539;
+        r.requiredMana = 70000;
+        r.baseValue32 = 32;
+        r.baseValue33 = 33;
+        r.value34 = 3434;
+        r.baseSpeed = 0x10000 + 1200;
+        r.overlay = 1;
+        r.writeMode = 2;
+        r.value39 = 39;
+        r.useKind = 2;
+        r.useMode = 4;
+        r.effectKind = 2;
+        r.walkKind = 2;
+        r.value45 = 45;
+        r.value46 = 0xfffe;
+        r.value47 = 47;
+        r.opaque = 1;
+        r.equipClass = 0;
+        ItemFrameRecord frame;
+        frame.duration = 250;
+        frame.sprites = {11, 12};
+        r.frames = {frame, frame};
+        f.Write({r, ItemTypeRecord::Simple(301, 'I', 99)});
+        ItemTypeDatabase db(f.dir.path());
+        QVERIFY(db.Load());
+        const ItemType *t = db.FindType(300);
+        QVERIFY(t);
+        QCOMPARE(t->category, 12u);
+        QCOMPARE(t->typeCode, 'W');
+        QCOMPARE(int(t->minimapColor), 86);
+        QCOMPARE(t->descriptionTextId, 4001u);
+        QCOMPARE(t->flag9, true);
+        QCOMPARE(t->pauseMin, 1500u);
+        QCOMPARE(t->pauseMax, 2500u);
+        QCOMPARE(t->stackable, true);
+        QCOMPARE(int(t->offsetY), 16);
+        QCOMPARE(int(t->elevation), 24);
+        QCOMPARE(t->requiredLevel, quint16(0x1234));
+        QCOMPARE(int(t->groundSpeed), 150);
+        QCOMPARE(int(t->durability), 500);
+        QCOMPARE(t->nameTextId, 0xdeadbeefu);
+        QCOMPARE(int(t->vocations), 3);
+        QVERIFY(t->HasFlag(2));
+        QVERIFY(!t->HasFlag(4));
+        QCOMPARE(t->requiredMana, 70000u);
+        QCOMPARE(int(t->baseSpeed), 1200);
+        QCOMPARE(t->overlay, true);
+        QCOMPARE(int(t->useMode), 4);
+        QCOMPARE(int(t->walkKind), 2);
+        QCOMPARE(t->value45, 45u);
+        QCOMPARE(t->value46, -2);
+        QCOMPARE(t->seeThrough, false);
+        QCOMPARE(t->equipClass, 'P');
+        QCOMPARE(t->frames.size(), size_t(2));
+        QCOMPARE(int(t->frames[1]->number), 1);
+        QCOMPARE(t->frames[0]->FindImage(2, 1, 0)->spriteId, 12u);
+        QCOMPARE(db.FindType(301)->frames[0]->images[0]->spriteId, 99u);
+    }
+
+    void readsLookLayers_data()
+    {
+        QTest::addColumn<int>("secondLayer");
+        QTest::newRow("one layer") << 0;
+        QTest::newRow("colour mask layer") << 1;
+    }
+    void readsLookLayers()
+    {
+        QFETCH(int, secondLayer);
+        Fixture f;
+        ItemTypeRecord look;
+        look.id = 50;
+        look.typeCode = 'T';
+        look.rows = 2;
+        look.columns = 2;
+        look.secondLayer = quint8(secondLayer);
+        look.defaultColors[5] = 77;
+        look.lookImageId = 1200;
+        ItemFrameRecord frame;
+        for (quint32 i = 0; i < quint32(4 * (1 + secondLayer)); ++i)
+            frame.sprites.push_back(100 + i);
+        look.frames = {frame};
+        // The next record only reads right when the look's frame had exactly the sprites expected.
+        f.Write({look, ItemTypeRecord::Simple(51, 'I', 9)});
+        ItemTypeDatabase db(f.dir.path());
+        QVERIFY(db.Load());
+        const ItemType *t = db.FindType(50);
+        QCOMPARE(int(t->defaultColors[5]), 77);
+        QCOMPARE(t->lookImageId, 1200u);
+        const auto &images = t->frames[0]->images;
+        QCOMPARE(int(images.size()), 4 * (1 + secondLayer));
+        QCOMPARE(t->frames[0]->FindImage(1, 2, 0)->spriteId, 101u);
+        QCOMPARE(t->frames[0]->FindImage(2, 1, 0)->spriteId, 102u);
+        QCOMPARE(bool(t->frames[0]->FindImage(1, 1, 1)), secondLayer == 1);
+        if (secondLayer)
+            QCOMPARE(t->frames[0]->FindImage(2, 2, 1)->spriteId, 107u);
+        QCOMPARE(db.FindType(51)->frames[0]->images[0]->spriteId, 9u);
+    }
+
+    void numbersLookFramesWithinTheirGroup()
+    {
+        Fixture f;
+        ItemTypeRecord look = ItemTypeRecord::Simple(60, 'T', 1);
+        look.frames.clear();
+        const std::pair<quint8, char> groups[] = {{2, 'S'}, {2, 'S'}, {3, 'S'}, {2, 'W'}};
+        for (const auto &g : groups) {
+            ItemFrameRecord frame;
+            frame.direction = g.first;
+            frame.state = g.second;
+            frame.sprites = {1};
+            look.frames.push_back(frame);
+        }
+        f.Write({look});
+        ItemTypeDatabase db(f.dir.path());
+        QVERIFY(db.Load());
+        const ItemType *t = db.FindType(60);
+        QCOMPARE(int(t->frames[0]->number), 0);
+        QCOMPARE(int(t->frames[1]->number), 1);
+        QCOMPARE(int(t->frames[2]->number), 0);
+        QCOMPARE(int(t->frames[3]->number), 0);
+        QCOMPARE(t->frames[3]->state, 'W');
+        QCOMPARE(t->FindFrame('S', 6, 1), t->frames[1]);
+    }
+
+    void findsFramesByMappedDirection_data()
+    {
+        QTest::addColumn<int>("direction");
+        QTest::addColumn<int>("frameIndex");  // -1 none
+        QTest::newRow("any") << 0 << 0;
+        QTest::newRow("north") << 1 << 0;
+        QTest::newRow("east") << 2 << 1;
+        QTest::newRow("south") << 3 << 2;
+        QTest::newRow("west") << 4 << -1;
+        QTest::newRow("south-west is west") << 5 << -1;
+        QTest::newRow("south-east is east") << 6 << 1;
+        QTest::newRow("north-west is west") << 7 << -1;
+        QTest::newRow("north-east is east") << 8 << 1;
+        QTest::newRow("beyond is south") << 9 << 2;
+    }
+    void findsFramesByMappedDirection()
+    {
+        QFETCH(int, direction);
+        QFETCH(int, frameIndex);
+        ItemType t;
+        for (quint8 d = 1; d <= 3; ++d) {
+            auto frame = std::make_shared<ItemFrame>();
+            frame->direction = d;
+            t.frames.push_back(frame);
+        }
+        const auto found = t.FindFrame('S', quint8(direction), 0);
+        if (frameIndex < 0)
+            QVERIFY(!found);
+        else
+            QCOMPARE(found, t.frames[size_t(frameIndex)]);
+        QVERIFY(!t.FindFrame('W', quint8(direction), 0));
+    }
+
+    void readsNoSpritesForEmptyPicture_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("columns");
+        QTest::newRow("no rows") << 0 << 1;
+        QTest::newRow("no columns") << 1 << 0;
+    }
+    void readsNoSpritesForEmptyPicture()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, columns);
+        Fixture f;
+        ItemTypeRecord r = ItemTypeRecord::Simple(3, 'I', 0);
+        r.rows = quint8(rows);
+        r.columns = quint8(columns);
+        r.frames[0].sprites.clear();
+        f.Write({r, ItemTypeRecord::Simple(4, 'I', 44)});
+        ItemTypeDatabase db(f.dir.path());
+        QVERIFY(db.Load());
+        QVERIFY(db.FindType(3)->frames[0]->images.empty());
+        QVERIFY(!db.FindType(3)->GetPixmap());
+        QCOMPARE(db.FindType(4)->frames[0]->images[0]->spriteId, 44u);
+    }
+
+    void keepsTheLaterOfTwoRecordsWithOneId()
+    {
+        Fixture f;
+        ItemTypeRecord first = ItemTypeRecord::Simple(5, 'I', 1);
+        first.nameTextId = 1;
+        ItemTypeRecord second = ItemTypeRecord::Simple(5, 'W', 2);
+        second.nameTextId = 2;
+        f.Write({first, second});
+        ItemTypeDatabase db(f.dir.path());
+        QVERIFY(db.Load());
+        QCOMPARE(db.FindType(5)->nameTextId, 2u);
+        QCOMPARE(db.FindType(5)->typeCode, 'W');
+    }
+
+    void findsTypesOnlyUpToTheHighestId()
+    {
+        Fixture f;
+        f.Write({ItemTypeRecord::Simple(2, 'I', 1), ItemTypeRecord::Simple(9, 'I', 1)});
+        ItemTypeDatabase db(f.dir.path());
+        QVERIFY(db.Load());
+        QCOMPARE(db.GetHighestId(), 9u);
+        QVERIFY(db.FindType(9));
+        QVERIFY(!db.FindType(10));
+        QVERIFY(!db.FindType(5));
+        QVERIFY(!db.FindType(0));
+        QVERIFY(!db.FindType(0xffffffffu));
+    }
+
+    void appliesCompanionListToKnownTypesOnly()
+    {
+        Fixture f;
+        ItemInfoLists lists;
+        lists.listed = {2, 3, 1000};
+        lists.tiers = {{2, 0x105}, {4, 7}, {1000, 3}};
+        lists.tierClasses = {{2, 6}, {3, 0x202}};
+        f.Write({ItemTypeRecord::Simple(2, 'W', 1), ItemTypeRecord::Simple(4, 'W', 1)}, lists);
+        ItemTypeDatabase db(f.dir.path());
+        QVERIFY(db.Load());
+        const ItemType *two = db.FindType(2);
+        QCOMPARE(int(two->listed), 1);
+        QCOMPARE(int(two->tier), 5);
+        QCOMPARE(int(two->tierClass), 6);
+        const ItemType *four = db.FindType(4);
+        QCOMPARE(int(four->listed), 0);
+        QCOMPARE(int(four->tier), 7);
+        QCOMPARE(int(four->tierClass), 0);
+        QVERIFY(!db.FindType(3));
+    }
+
+    void acceptsVersionFrom149_data()
+    {
+        QTest::addColumn<quint32>("version");
+        QTest::addColumn<bool>("loads");
+        QTest::newRow("148") << 148u << false;
+        QTest::newRow("149") << 149u << true;
+        QTest::newRow("150") << 150u << true;
+    }
+    void acceptsVersionFrom149()
+    {
+        QFETCH(quint32, version);
+        Fixture f;
+        f.WriteTypes(ItemTypeFileWriter::EncodeTypes({ItemTypeRecord::Simple(1, 'I', 1)}, version));
+        f.WriteInfo(ItemTypeFileWriter::EncodeItemInfo({}));
+        ItemTypeDatabase db(f.dir.path());
+        QTEST(db.Load(), "loads");
+        QTEST(bool(db.FindType(1)), "loads");
+        QVERIFY(m_reported.isEmpty());
+    }
+
+    void reportsAFileThatCannotBeOpened_data()
+    {
+        QTest::addColumn<bool>("writeTypes");
+        QTest::addColumn<bool>("typesStay");
+        QTest::newRow("no item types") << false << false;
+        QTest::newRow("no companion list") << true << true;
+    }
+    void reportsAFileThatCannotBeOpened()
+    {
+        QFETCH(bool, writeTypes);
+        Fixture f;
+        if (writeTypes)
+            f.WriteTypes(ItemTypeFileWriter::EncodeTypes({ItemTypeRecord::Simple(1, 'I', 1)}));
+        ItemTypeDatabase db(f.dir.path());
+        QVERIFY(!db.Load());
+        QCOMPARE(m_reported.size(), 1);
+        QVERIFY(!m_reported.first().isEmpty());
+        QTEST(bool(db.FindType(1)), "typesStay");
+    }
+
+    void answersASecondLoadWithTheFirstResult()
+    {
+        Fixture f;
+        ItemTypeDatabase db(f.dir.path());
+        QVERIFY(!db.Load());
+        f.Write({ItemTypeRecord::Simple(1, 'I', 1)});
+        QVERIFY(!db.Load());
+        QCOMPARE(m_reported.size(), 1);
+    }
+
+    void refusesDamagedFiles_data()
+    {
+        QTest::addColumn<QByteArray>("dat");
+        QTest::addColumn<QByteArray>("ioi");
+        const QByteArray goodInfo = ItemTypeFileWriter::EncodeItemInfo({});
+        const QByteArray good = ItemTypeFileWriter::EncodeTypes({ItemTypeRecord::Simple(1, 'I', 1)});
+
+        QTest::newRow("record cut short") << good.left(good.size() - 3) << goodInfo;
+        QTest::newRow("header only") << good.left(6) << goodInfo;
+        QTest::newRow("more records than the file holds")
+            << ItemTypeFileWriter::EncodeTypes({ItemTypeRecord::Simple(1, 'I', 1)}, 149, 0xffffffff) << goodInfo;
+        QTest::newRow("one record more than written")
+            << ItemTypeFileWriter::EncodeTypes({ItemTypeRecord::Simple(1, 'I', 1), ItemTypeRecord::Simple(2, 'I', 1)},
+                                               149, 3)
+            << goodInfo;
+        QTest::newRow("id near 2^32")
+            << ItemTypeFileWriter::EncodeTypes({ItemTypeRecord::Simple(0xfffffff0u, 'I', 1)}) << goodInfo;
+        ItemTypeRecord wide = ItemTypeRecord::Simple(1, 'T', 1);
+        wide.rows = 255;
+        wide.columns = 255;
+        wide.secondLayer = 1;
+        QTest::newRow("frames larger than the file") << ItemTypeFileWriter::EncodeTypes({wide}) << goodInfo;
+
+        BigEndianWriter info;
+        info.U32(149).U32(0x40000000);
+        QTest::newRow("companion count larger than the file") << good << info.Data();
+        QTest::newRow("companion list empty") << good << QByteArray();
+        QTest::newRow("companion list cut") << good << goodInfo.left(goodInfo.size() - 2);
+    }
+    void refusesDamagedFiles()
+    {
+        QFETCH(QByteArray, dat);
+        QFETCH(QByteArray, ioi);
+        Fixture f;
+        f.WriteTypes(dat);
+        f.WriteInfo(ioi);
+        ItemTypeDatabase db(f.dir.path());
+        QVERIFY(!db.Load());
+    }
+
+    void tellsEquipmentSlotsAndKinds_data()
+    {
+        QTest::addColumn<char>("code");
+        QTest::addColumn<int>("slot");
+        QTest::addColumn<bool>("container");
+        QTest::addColumn<bool>("equipment");
+        QTest::newRow("A") << 'A' << 0 << false << true;
+        QTest::newRow("H") << 'H' << 1 << false << true;
+        QTest::newRow("J") << 'J' << 2 << true << true;
+        QTest::newRow("G") << 'G' << 3 << false << true;
+        QTest::newRow("M") << 'M' << 4 << false << true;
+        QTest::newRow("E") << 'E' << 5 << false << true;
+        QTest::newRow("N") << 'N' << 6 << false << true;
+        QTest::newRow("L") << 'L' << 7 << false << true;
+        QTest::newRow("R") << 'R' << 8 << false << true;
+        QTest::newRow("W") << 'W' << 9 << false << true;
+        QTest::newRow("B") << 'B' << 10 << false << true;
+        QTest::newRow("S") << 'S' << 11 << false << true;
+        QTest::newRow("C") << 'C' << 12 << true << false;
+        QTest::newRow("Z") << 'Z' << 12 << true << false;
+        QTest::newRow("0") << '0' << 13 << false << true;
+        QTest::newRow("T") << 'T' << 14 << true << false;
+        QTest::newRow("I") << 'I' << 14 << false << false;
+    }
+    void tellsEquipmentSlotsAndKinds()
+    {
+        QFETCH(char, code);
+        ItemType t;
+        t.typeCode = code;
+        QTEST(int(t.GetEquipSlot()), "slot");
+        QTEST(t.IsContainer(), "container");
+        QTEST(t.IsEquipment(), "equipment");
+    }
+
+    void keepsDropTotalsPerTrackedType()
+    {
+        Fixture f;
+        f.Write({ItemTypeRecord::Simple(1, 'I', 1), ItemTypeRecord::Simple(2, 'I', 1)});
+        ItemTypeDatabase &db = ItemTypeDatabase::Instance();
+        db.SetFolder(f.dir.path());
+        QVERIFY(db.Load());
+        int repaints = 0;
+        db.SetDropsChangedListener([&] { ++repaints; });
+        ItemType *one = db.FindType(1);
+        one->AddTrackedDrop(std::make_shared<TrackLootInfo>(TrackLootInfo{1, 0, 5, "rat"}));
+        one->AddTrackedDrop(std::make_shared<TrackLootInfo>(TrackLootInfo{1, 0, 7, "rat"}));
+        QCOMPARE(one->dropTotal, 12u);
+        QCOMPARE(repaints, 2);
+        db.SetTrackedDrop(1, true);
+        db.SetTrackedDrop(77, true);
+        db.ClearTrackedDropCounts();
+        QCOMPARE(one->dropTotal, 0u);
+        QVERIFY(one->drops.empty());
+
+        one->ownedCount = 3;
+        one->lootIgnored = 1;
+        db.ResetTracking();
+        QCOMPARE(one->ownedCount, 0);
+        QCOMPARE(int(one->lootIgnored), 0);
+        QVERIFY(db.GetTrackedDrops().empty());
+        db.SetDropsChangedListener({});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestItemTypeDatabase)
+#include "tst_itemtypedatabase.moc"
