@@ -1,7 +1,9 @@
 #include "net/GameConnection.h"
 
 #include "core/Clock.h"
+#include "core/GameState.h"
 #include "net/InvalidPacket.h"
+#include "ui/main/MainWindow.h"
 
 #include <QtDebug>
 
@@ -10,6 +12,32 @@ namespace {
 constexpr std::uint8_t kNoOperation = 0xf0;
 constexpr std::uint8_t kKeepAlive = 0x10;
 constexpr std::uint8_t kWaitKeepAlive = 0x0a;
+
+// The number behind a text reference: leading blanks and a sign allowed,
+// anything after the digits ignored; no number, or one that is no text id,
+// reads as 0.
+std::uint32_t TextReferenceId(const QString &digits)
+{
+    int i = 0;
+    while (i < digits.size() && digits.at(i).isSpace())
+        ++i;
+    bool negative = false;
+    if (i < digits.size() && (digits.at(i) == QLatin1Char('+') || digits.at(i) == QLatin1Char('-'))) {
+        negative = digits.at(i) == QLatin1Char('-');
+        ++i;
+    }
+    quint64 value = 0;
+    bool any = false;
+    for (; i < digits.size() && digits.at(i) >= QLatin1Char('0') && digits.at(i) <= QLatin1Char('9'); ++i) {
+        any = true;
+        value = value * 10 + quint64(digits.at(i).unicode() - '0');
+        if (value > 0xFFFFFFFFull)
+            return 0;
+    }
+    if (!any || negative)
+        return 0;
+    return std::uint32_t(value);
+}
 
 } // namespace
 
@@ -136,5 +164,36 @@ void GameConnection::Dispatch(const MessagePtr &message)
         m_pendingReported.set(opcode);
         qDebug("Server message 0x%02x (%s) is not read yet; the rest of its frame is dropped.", opcode,
                route.name);
+    }
+}
+
+void GameConnection::ReadLocalizedText(QString &text, BinaryData &message, std::uint32_t n)
+{
+    MainWindow *window = MainWindow::Instance();
+    const GameState *state = window ? window->GetGameState() : nullptr;
+    if (std::uint64_t(message.GetRemaining()) < std::uint64_t(n) * 2)
+        throw InvalidPacketCount();
+    for (std::uint32_t i = 0; i < n; ++i) {
+        // The whole string must be there: its count and the bytes it announces.
+        if (!message.CanRead(2))
+            throw InvalidPacketCount();
+        const std::uint32_t start = message.GetPosition();
+        const std::uint16_t count = message.ReadU16();
+        if (!message.CanRead(count)) {
+            message.SetPosition(start);
+            throw InvalidPacketCount();
+        }
+        message.SetPosition(start);
+        QString argument = QString::fromUtf8(message.ReadString()).trimmed();
+        message.SetPosition(start + 2 + count);
+        // Without a game state the arguments are still read, so the next
+        // message of the frame starts where it should; only lookups fail.
+        if (argument.isEmpty() || !state)
+            continue;
+        if (argument.contains(QLatin1String(":@:")))
+            argument = state->GetText(TextReferenceId(argument.mid(3)));
+        const int at = text.indexOf(QLatin1String("%s"));
+        if (at >= 0)
+            text = text.replace(at, 2, argument).trimmed();
     }
 }

@@ -1,6 +1,7 @@
 #include "net/TcpClient.h"
 
 #include "core/Clock.h"
+#include "core/PlayerSession.h"
 
 #include <QByteArray>
 #include <QtDebug>
@@ -24,10 +25,6 @@ std::uint32_t LittleU32(const std::uint8_t *p)
 {
     return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16
            | std::uint32_t(p[3]) << 24;
-}
-
-void StorePing(std::uint32_t /*roundTripMs*/)
-{
 }
 
 } // namespace
@@ -248,7 +245,7 @@ bool TcpClient::ReceiveStep()
 
 void TcpClient::AnswerPing(std::uint32_t roundTripMs, std::unique_lock<std::recursive_mutex> &lock)
 {
-    StorePing(roundTripMs);
+    PlayerSession::Instance().SetPing(roundTripMs);
     ResetFrame();
     // Let a sender that waits for the socket go first.
     lock.unlock();
