@@ -284,9 +284,15 @@ void tst_GameConnection::overflowedRequestIsNotSentAndConnectionStays()
 
 void tst_GameConnection::failedSendDropsTheConnection()
 {
-    LoopbackServer server([](QTcpSocket &peer) { LoopbackServer::Reset(peer); });
+    std::promise<void> connected;
+    auto goOn = connected.get_future();
+    LoopbackServer server([&](QTcpSocket &peer) {
+        goOn.wait_for(std::chrono::seconds(5));
+        LoopbackServer::Reset(peer);
+    });
     auto client = std::make_shared<TcpClient>();
     QVERIFY(client->Connect(kLocalHost, server.Port(), 1000));
+    connected.set_value();
     QVERIFY(server.Finish());
     GameConnection c;
     c.SetClient(client);

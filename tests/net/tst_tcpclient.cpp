@@ -223,7 +223,7 @@ void tst_TcpClient::keepsHalfReadFrameOnReceiveTimeout()
     auto goOn = timedOut.get_future();
     LoopbackServer server([&](QTcpSocket &peer) {
         LoopbackServer::Write(peer, frame.left(20));
-        goOn.wait();
+        goOn.wait_for(std::chrono::seconds(5));
         LoopbackServer::Write(peer, frame.mid(20));
         LoopbackServer::WaitForClose(peer);
     });
@@ -411,7 +411,7 @@ void tst_TcpClient::sendThatCannotCompleteInOneSecondCloses()
 {
     std::promise<void> done;
     auto clientDone = done.get_future();
-    LoopbackServer server([&](QTcpSocket &) { clientDone.wait(); });  // never reads
+    LoopbackServer server([&](QTcpSocket &) { clientDone.wait_for(std::chrono::seconds(5)); });  // never reads
     TcpClient client;
     QVERIFY(client.Connect(kLocalHost, server.Port(), 1000));
     BinaryData big;
@@ -429,20 +429,31 @@ void tst_TcpClient::sendThatCannotCompleteInOneSecondCloses()
 
 void tst_TcpClient::peerResetDoesNotKillTheProcess()
 {
+    // The peer resets only once our connect has completed.
+    std::promise<void> connected;
+    auto goOn = connected.get_future();
     LoopbackServer server([&](QTcpSocket &peer) {
         LoopbackServer::Write(peer, LoopbackServer::Frame(Content(0x09, 40)).left(25));
+        goOn.wait_for(std::chrono::seconds(5));
         LoopbackServer::Reset(peer);
     });
     TcpClient receiver;
     QVERIFY(receiver.Connect(kLocalHost, server.Port(), 1000));
+    connected.set_value();
     QVERIFY(server.Finish());
     StepUntilClosed(receiver);
     QVERIFY(!receiver.IsOpen());
     QCOMPARE(receiver.GetQueuedFrames(), 0u);
 
-    LoopbackServer second([&](QTcpSocket &peer) { LoopbackServer::Reset(peer); });
+    std::promise<void> secondConnected;
+    auto secondGoOn = secondConnected.get_future();
+    LoopbackServer second([&](QTcpSocket &peer) {
+        secondGoOn.wait_for(std::chrono::seconds(5));
+        LoopbackServer::Reset(peer);
+    });
     TcpClient sender;
     QVERIFY(sender.Connect(kLocalHost, second.Port(), 1000));
+    secondConnected.set_value();
     QVERIFY(second.Finish());
     BinaryData m(64);
     m.WriteU8(0x10);
