@@ -28,6 +28,8 @@ class GameViewHost;
 class Item;
 class Missile;
 class QOpenGLShaderProgram;
+class SpellType;
+struct SpellLevel;
 class Tile;
 
 class GLGameWidget : public QGLWidget, protected QOpenGLFunctions_3_3_Core
@@ -90,6 +92,11 @@ public:
     static int BarFillWidth(int frameWidth, int percent);
     static QSize GrowPanelSize(QSize size, const QSize &image, int ax, int ay);
     void DrawCursorMark(QPainter &painter);
+    // Marks the cells of a spell's area around (x, y) on the player's floor
+    // in the spell-area table: 1 where the spell reaches, else 0.
+    void PreviewSpellArea(const SpellType *spell, const SpellLevel *level, uint16_t usage, int x, int y);
+    // The marks of one position, for tests.
+    std::vector<uint8_t> GetSpellAreaMarks(const Position &p) const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -163,6 +170,7 @@ private:
     void DrawSpeech(QPainter &painter, GameState &state);
     // Cells of a W x H thing at p hidden by floors above it down to limit.
     const std::vector<uint8_t> &CoverMask(const Position &p, int columns, int rows, int limit);
+    void CollectSpellAreas(GameState &state);
     QPoint WalkOffset(const std::shared_ptr<Creature> &creature);
     QPixmap ComposeOutfit(const std::shared_ptr<Creature> &creature, int columns, int rows, int cellSize);
 

@@ -170,7 +170,8 @@ std::shared_ptr<Creature> MakeCreature(uint32_t id, char kind, const QString &na
         c->SetColours({86, 94, 10, 79, 20, 30});
     if (auto tile = GameMap::Instance().GetTile(p, true))
         tile->AddCreature(c);
-    state.AddCreature(c);
+    c->SetAnimation('S', 3);
+    (void)state;
     return c;
 }
 
@@ -187,8 +188,12 @@ void BuildBusyScene(GameState &state, Host &host, const Position &centre)
             const Position p(uint16_t(centre.x + dx), uint16_t(centre.y + dy), centre.z);
             auto tile = PutGround(p);
             const int extra = 1 + (qAbs(dx * 7 + dy * 3) % 3);  // 2-4 items a tile
-            for (int i = 0; i < extra; ++i)
-                tile->AddItem(CreateItem(i == 2 ? Big : Raised, 1), -1);
+            for (int i = 0; i < extra; ++i) {
+                uint32_t type = i == 0 ? Raised : Spark;
+                if (i == 2)
+                    type = (qAbs(dx) % 5 == 1 && qAbs(dy) % 4 == 1) ? Big : Wall;
+                tile->AddItem(CreateItem(type, 1), -1);
+            }
             // Floors above, away from the player so that they stay visible.
             if (qAbs(dx) > 6 && (dy + 7) % 2 == 0)
                 for (int z = centre.z - 1; z >= centre.z - 3 && z >= 0; --z)
@@ -198,15 +203,17 @@ void BuildBusyScene(GameState &state, Host &host, const Position &centre)
     host.state = &state;
     host.player = MakeCreature(1, 'P', QStringLiteral("Knight of the Sample"), centre, state);
     PlayerSession::Instance().localPlayer = host.player;
+    std::vector<std::shared_ptr<Creature>> others;
     for (uint32_t i = 0; i < 59; ++i) {
         const Position p(uint16_t(centre.x - 9 + int(i % 19)), uint16_t(centre.y - 5 + int(i / 19) * 4),
                          centre.z);
         auto c = MakeCreature(1000 + i, i % 3 == 0 ? 'P' : 'M', QStringLiteral("Creature %1").arg(i), p, state);
         c->SetHealthPercent(uint8_t(5 + (i * 17) % 95));
         c->SetGuildName(i % 5 == 0 ? QStringLiteral("Sample Guild") : QString());
+        others.push_back(c);
     }
     for (int i = 0; i < 20; ++i) {
-        auto c = state.FindCreature(1000 + uint32_t(i));
+        const auto &c = others[size_t(i)];
         state.floatingTexts.push_back(std::make_shared<CreatureDynamicText>(c, 10 + i * 7, uint8_t(180 + i), uint8_t(i % 5)));
     }
     for (int i = 0; i < 20; ++i) {

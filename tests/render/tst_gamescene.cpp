@@ -281,8 +281,8 @@ void tst_GameScene::drawsFloatingTextsAndSpeech()
         SaveFailure(frame, QStringLiteral("texts"));
         QFAIL(qPrintable(QStringLiteral("text %1 speech %2").arg(text).arg(speech)));
     }
-    // A text older than 1.5 s leaves the list and its cached image.
-    m_clock.AdvanceMs(1600);
+    // Texts older than 1.5 s and speech older than 3 s leave their lists.
+    m_clock.AdvanceMs(3100);
     Render();
     QVERIFY(m_state->floatingTexts.empty());
     QVERIFY(m_state->tileMessages.empty());
@@ -314,13 +314,18 @@ void tst_GameScene::stillSceneRendersNoTextRecoloursNoOutfitRebuildsNoTileList()
 void tst_GameScene::matchesTheReferenceScreenshot_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::newRow("busy scene") << QStringLiteral("busy_scene");
+    QTest::addColumn<int>("tileSize");
+    QTest::newRow("busy scene") << QStringLiteral("busy_scene") << 64;
+    QTest::newRow("busy scene at tile size 40") << QStringLiteral("busy_scene_40") << 40;
 }
 
 void tst_GameScene::matchesTheReferenceScreenshot()
 {
     QFETCH(QString, name);
+    QFETCH(int, tileSize);
     BuildBusyScene(*m_state, *m_host, kCentre);
+    m_host->tileSize = tileSize;
+    m_view->setFixedSize(21 * tileSize, 13 * tileSize);
     const QImage frame = Render().convertToFormat(QImage::Format_RGB32);
     const QString reference = QStringLiteral("%1/%2.png").arg(QStringLiteral(KV_TEST_DATA_DIR), name);
     if (qEnvironmentVariableIsSet("KV_WRITE_REFERENCES")) {
