@@ -119,6 +119,9 @@ bool WriteAndLoad(const QString &workDir)
     types.push_back(roof);
     types.push_back(ItemTypeRecord::Simple(Spark, '5', 9));
     types.push_back(ItemTypeRecord::Simple(Bolt, '5', 10));
+    auto canopy = ItemTypeRecord::Simple(Canopy, '1', 0);
+    canopy.opaque = 1;
+    types.push_back(canopy);
     types.push_back(Look(PlayerLook, true, 11, 12));
     types.push_back(Look(MonsterLook, false, 13, 0));
 

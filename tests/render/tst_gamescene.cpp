@@ -11,6 +11,8 @@
 #include "render/OutfitImage.h"
 #include "world/Creature.h"
 #include "world/CreatureDynamicText.h"
+#include "world/CreatureEffect.h"
+#include "world/CreatureEffectItem.h"
 #include "world/GameMap.h"
 #include "world/Missile.h"
 #include "world/Tile.h"
@@ -63,6 +65,10 @@ private slots:
     void drawsTheLayersOfATile_data();
     void drawsTheLayersOfATile();
     void roofOverThePlayerHidesTheFloorsAbove();
+    void cellsUnderAnOpaqueFloorAreLeftOut();
+    void lastingEffectsShowWhateverTheirOriginOpacity_data();
+    void lastingEffectsShowWhateverTheirOriginOpacity();
+    void arrivedMissileLeavesTheMap();
     void playerLookIsColouredInItsZones();
     void drawsNameAndBarsAboveTheLocalPlayer();
     void drawsAtMostSixLivingCreaturesATile();
@@ -206,6 +212,73 @@ void tst_GameScene::roofOverThePlayerHidesTheFloorsAbove()
     m_state->settings.onlyOwnFloor = true;
     frame = Render();
     QVERIFY(Near(frame.pixel(CellPixel(8, 0)), kGround));
+}
+
+void tst_GameScene::cellsUnderAnOpaqueFloorAreLeftOut()
+{
+    for (int dx = -11; dx <= 12; ++dx)
+        for (int dy = -7; dy <= 8; ++dy)
+            PutGround(Position(uint16_t(kCentre.x + dx), uint16_t(kCentre.y + dy), 7));
+    GameMap::Instance().GetTile(Position(97, 103, 7), false)->AddItem(CreateItem(Big, 1), -1);
+    // Over the big thing's top-left cell, on the floor above, drawn at full opacity.
+    PutGround(Position(96, 102, 6), Canopy);
+    m_host->player = MakeCreature(1, 'P', QStringLiteral("Knight"), kCentre, *m_state);
+    PlayerSession::Instance().localPlayer = m_host->player;
+    const QImage frame = Render();
+    // The canopy shows nothing, and the ground under it is hidden too: black.
+    const bool hidden = Near(frame.pixel(CellPixel(-4, 2)), Qt::black);
+    const bool shown = Near(frame.pixel(CellPixel(-3, 2)), kBigCells[1]) && Near(frame.pixel(CellPixel(-3, 3)), kBigCells[3]);
+    if (!hidden || !shown) {
+        SaveFailure(frame, QStringLiteral("cover_mask"));
+        QFAIL(qPrintable(QStringLiteral("hidden %1 shown %2").arg(hidden).arg(shown)));
+    }
+}
+
+void tst_GameScene::lastingEffectsShowWhateverTheirOriginOpacity_data()
+{
+    QTest::addColumn<int>("replace");
+    QTest::addColumn<int>("monsterOpacity");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("one-shot, monsters at 0 %") << 0 << 0 << false;
+    QTest::newRow("lasting, monsters at 0 %") << 1 << 0 << true;
+    QTest::newRow("one-shot, monsters at 100 %") << 0 << 100 << true;
+}
+
+void tst_GameScene::lastingEffectsShowWhateverTheirOriginOpacity()
+{
+    QFETCH(int, replace);
+    QFETCH(int, monsterOpacity);
+    QFETCH(bool, shown);
+    for (int dx = -2; dx <= 2; ++dx)
+        PutGround(Position(uint16_t(kCentre.x + dx), kCentre.y, 7));
+    m_host->player = MakeCreature(1, 'P', QStringLiteral("Knight"), kCentre, *m_state);
+    PlayerSession::Instance().localPlayer = m_host->player;
+    m_state->settings.effectOpacity[2] = monsterOpacity;
+    auto monster = MakeCreature(5, 'M', QStringLiteral("Rat"), Position(98, 100, 7), *m_state);
+    auto effect = std::make_shared<CreatureEffect>();
+    effect->origin = 3;
+    effect->id = 7;
+    effect->anchorX = 0;
+    effect->anchorY = 0;
+    effect->replace = uint8_t(replace);
+    effect->items.push_back(std::make_shared<CreatureEffectItem>(1, 0, Spark));  // one cell east
+    monster->AddEffect(effect);
+    const QImage frame = Render();
+    QCOMPARE(Near(frame.pixel(CellPixel(-1, 0, 5, 5)), kSpark), shown);
+}
+
+void tst_GameScene::arrivedMissileLeavesTheMap()
+{
+    PutGround(kCentre);
+    m_host->player = MakeCreature(1, 'P', QStringLiteral("Knight"), kCentre, *m_state);
+    PlayerSession::Instance().localPlayer = m_host->player;
+    auto bolt = std::make_shared<Missile>(Bolt, Position(102, 100, 7), Position(98, 100, 7), 100, 0, 0);
+    GameMap::Instance().AddMissile(bolt);
+    Render();
+    QCOMPARE(GameMap::Instance().GetMissiles().size(), size_t(1));
+    m_clock.AdvanceMs(bolt->GetDuration());
+    Render();
+    QVERIFY(GameMap::Instance().GetMissiles().empty());
 }
 
 void tst_GameScene::playerLookIsColouredInItsZones()
