@@ -90,6 +90,11 @@ public:
     static void DrawBar(QPainter &painter, const QRectF &panel, double k, const QImage *frame,
                         double ax, double ay, int percent, const QColor &colour, int fillHeight);
     static int BarFillWidth(int frameWidth, int percent);
+    // Pixels of the player timer bar's 62-pixel track that have run, or -1
+    // when the bar is over (a bar of no duration is over at once).
+    static int TimerBarProgress(int64_t elapsedMs, int64_t durationMs);
+    // The bar just under the player's cell at scale s.
+    static void DrawTimerBar(QPainter &painter, float scale, int progress);
     static QSize GrowPanelSize(QSize size, const QSize &image, int ax, int ay);
     void DrawCursorMark(QPainter &painter);
     // Marks the cells of a spell's area around (x, y) on the player's floor

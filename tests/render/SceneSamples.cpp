@@ -103,6 +103,7 @@ bool WriteAndLoad(const QString &workDir)
     types.push_back(ItemTypeRecord::Simple(Ground, '1', 1));
     auto wall = ItemTypeRecord::Simple(Wall, '3', 2);
     wall.walkKind = 0;
+    wall.pathable = 0;
     wall.opaque = 1;
     types.push_back(wall);
     auto raised = ItemTypeRecord::Simple(Raised, '5', 3);

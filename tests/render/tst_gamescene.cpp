@@ -6,6 +6,8 @@
 #include "core/TileMessage.h"
 #include "data/ColorPalette.h"
 #include "data/Item.h"
+#include "data/SpellLevel.h"
+#include "data/SpellType.h"
 #include "render/GLGameWidget.h"
 #include "render/OutfitColouring.h"
 #include "render/OutfitImage.h"
@@ -69,6 +71,8 @@ private slots:
     void lastingEffectsShowWhateverTheirOriginOpacity_data();
     void lastingEffectsShowWhateverTheirOriginOpacity();
     void arrivedMissileLeavesTheMap();
+    void spellAreaMarksWhatTheSpellReaches_data();
+    void spellAreaMarksWhatTheSpellReaches();
     void playerLookIsColouredInItsZones();
     void drawsNameAndBarsAboveTheLocalPlayer();
     void drawsAtMostSixLivingCreaturesATile();
@@ -279,6 +283,53 @@ void tst_GameScene::arrivedMissileLeavesTheMap()
     m_clock.AdvanceMs(bolt->GetDuration());
     Render();
     QVERIFY(GameMap::Instance().GetMissiles().empty());
+}
+
+void tst_GameScene::spellAreaMarksWhatTheSpellReaches_data()
+{
+    QTest::addColumn<int>("area");
+    QTest::addColumn<int>("usage");
+    QTest::addColumn<int>("direction");
+    QTest::addColumn<QPoint>("target");
+    QTest::addColumn<QPoint>("cell");
+    QTest::addColumn<QString>("marks");
+    QTest::newRow("reached") << 10 << 1 << 1 << QPoint(103, 100) << QPoint(105, 100) << "1";
+    QTest::newRow("behind a wall from the target") << 10 << 1 << 1 << QPoint(103, 100) << QPoint(103, 98) << "0";
+    QTest::newRow("the wall cell itself") << 10 << 1 << 1 << QPoint(103, 100) << QPoint(103, 99) << "1";
+    QTest::newRow("out of range") << 10 << 1 << 1 << QPoint(106, 100) << QPoint(106, 100) << "0";
+    QTest::newRow("facing a diagonal") << 10 << 1 << 5 << QPoint(103, 100) << QPoint(103, 100) << "";
+    QTest::newRow("hotkey area: top row") << 3 << 1 << 1 << QPoint(103, 100) << QPoint(104, 99) << "1";
+    QTest::newRow("hotkey area: not the left column") << 3 << 1 << 1 << QPoint(103, 100) << QPoint(102, 101) << "";
+    QTest::newRow("cursor area is transposed: left column") << 3 << 4 << 1 << QPoint(103, 100) << QPoint(102, 101) << "1";
+    QTest::newRow("cursor area is transposed: not the top row") << 3 << 4 << 1 << QPoint(103, 100) << QPoint(104, 99) << "";
+}
+
+void tst_GameScene::spellAreaMarksWhatTheSpellReaches()
+{
+    QFETCH(int, area);
+    QFETCH(int, usage);
+    QFETCH(int, direction);
+    QFETCH(QPoint, target);
+    QFETCH(QPoint, cell);
+    QFETCH(QString, marks);
+    for (int dx = -6; dx <= 8; ++dx)
+        for (int dy = -6; dy <= 6; ++dy)
+            PutGround(Position(uint16_t(kCentre.x + dx), uint16_t(kCentre.y + dy), 7));
+    GameMap::Instance().GetTile(Position(103, 99, 7), false)->AddItem(CreateItem(Wall, 1), -1);
+    m_host->player = MakeCreature(1, 'P', QStringLiteral("Knight"), kCentre, *m_state);
+    m_host->player->SetDirection(uint8_t(direction));
+    PlayerSession::Instance().localPlayer = m_host->player;
+    Render();
+    SpellType spell;
+    spell.vocations = 31;
+    SpellLevel level;
+    level.range = 5;
+    level.areaIndex = uint16_t(area);
+    m_view->PreviewSpellArea(&spell, &level, uint16_t(usage), target.x(), target.y());
+    QString got;
+    for (uint8_t m : m_view->GetSpellAreaMarks(Position(uint16_t(cell.x()), uint16_t(cell.y()), 7)))
+        got += QString::number(m);
+    QCOMPARE(got, marks);
 }
 
 void tst_GameScene::playerLookIsColouredInItsZones()
