@@ -7,6 +7,7 @@
 // masks) are rebuilt only when the map reports a change; text images and
 // composed pictures only when their inputs change. Main thread only.
 
+#include "render/StatusPanel.h"
 #include "render/TextImageCache.h"
 #include "render/ViewGeometry.h"
 #include "core/Position.h"
@@ -22,6 +23,7 @@
 #include <unordered_map>
 #include <vector>
 
+class Condition;
 class Creature;
 class GameState;
 class GameViewHost;
@@ -97,6 +99,14 @@ public:
     static void DrawTimerBar(QPainter &painter, float scale, int progress);
     static QSize GrowPanelSize(QSize size, const QSize &image, int ax, int ay);
     void DrawCursorMark(QPainter &painter);
+    // Status panels: the cache entry of a record's creature is brought up to
+    // date, then drawn at p with scale k.
+    void UpdateStatusPanel(const StatusRecord &record);
+    void DrawStatusPanel(QPainter &painter, const StatusRecord &record, QPointF p, double k,
+                         uint8_t nameUnscaled, int nameOffsetY);
+    const StatusPanelCache *FindStatusPanel(uint32_t id) const;
+    // The icon of a condition, or null.
+    static const QImage *GetConditionIcon(const Condition &condition);
     // Marks the cells of a spell's area around (x, y) on the player's floor
     // in the spell-area table: 1 where the spell reaches, else 0.
     void PreviewSpellArea(const SpellType *spell, const SpellLevel *level, uint16_t usage, int x, int y);
@@ -191,6 +201,8 @@ private:
     std::vector<DeferredItem> m_afterFloorItems;
     std::vector<DeferredItem> m_overlayItems;
     std::vector<std::shared_ptr<Item>> m_afterCreatureItems;
+    std::map<uint32_t, StatusPanelCache> m_statusPanels;
+    const GameState *m_panelState = nullptr;  // the game state the panels belong to
     std::map<OutfitKey, QPixmap> m_composedOutfits;
     std::map<CoverKey, std::vector<uint8_t>> m_coverMasks;
     uint64_t m_tileListRevision = 0;

@@ -54,6 +54,18 @@ QByteArray LookMask()
     return FixturePictures::Png(mask);
 }
 
+// A bar frame: a one-pixel outline, open inside.
+QByteArray BarFrame(int w, int h)
+{
+    QImage image(w, h, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setPen(QColor(200, 200, 200));
+    p.drawRect(0, 0, w - 1, h - 1);
+    p.end();
+    return FixturePictures::Png(image);
+}
+
 QByteArray Bar(const QColor &c)
 {
     return FixturePictures::Png(FixturePictures::Draw(Shape::Square, c, 27, 4));
@@ -130,6 +142,9 @@ bool WriteAndLoad(const QString &workDir)
         {291, Bar(QColor(0, 0, 0))}, {292, Bar(kHealthFill)}, {536, Bar(kHealthFill)},
         {537, Bar(kHealthFill)},     {538, Bar(kHealthFill)}, {539, Bar(kHealthFill)},
         {540, Bar(kHealthFill)},     {946, Bar(kManaFill)},   {1099, Bar(QColor(255, 200, 0))},
+        {141, FixturePictures::Png(FixturePictures::Draw(Shape::Square, QColor(60, 50, 50), 230, 95))},
+        {142, BarFrame(104, 10)},
+        {143, BarFrame(104, 9)},
     };
     if (!Write(folder + QStringLiteral("/korvalithe.dat"), ItemTypeFileWriter::EncodeTypes(types)) ||
         !Write(folder + QStringLiteral("/korvalithe.ioi"), ItemTypeFileWriter::EncodeItemInfo({})) ||

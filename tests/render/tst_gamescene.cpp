@@ -9,6 +9,7 @@
 #include "data/SpellLevel.h"
 #include "data/SpellType.h"
 #include "render/GLGameWidget.h"
+#include <QPainter>
 #include "render/OutfitColouring.h"
 #include "render/OutfitImage.h"
 #include "world/Creature.h"
@@ -71,6 +72,9 @@ private slots:
     void lastingEffectsShowWhateverTheirOriginOpacity_data();
     void lastingEffectsShowWhateverTheirOriginOpacity();
     void arrivedMissileLeavesTheMap();
+    void statusPanelFillsItsBars_data();
+    void statusPanelFillsItsBars();
+    void statusPanelTextsAreMadeOnlyWhenValuesChange();
     void spellAreaMarksWhatTheSpellReaches_data();
     void spellAreaMarksWhatTheSpellReaches();
     void playerLookIsColouredInItsZones();
@@ -283,6 +287,64 @@ void tst_GameScene::arrivedMissileLeavesTheMap()
     m_clock.AdvanceMs(bolt->GetDuration());
     Render();
     QVERIFY(GameMap::Instance().GetMissiles().empty());
+}
+
+void tst_GameScene::statusPanelFillsItsBars_data()
+{
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<int>("health");
+    QTest::addColumn<int>("fill");
+    QTest::newRow("half health") << 1.0 << 50 << 50;
+    QTest::newRow("150 fills like 100") << 1.0 << 150 << 100;
+    QTest::newRow("party scale") << 0.85 << 100 << 100;
+    QTest::newRow("none") << 1.0 << 0 << 0;
+}
+
+void tst_GameScene::statusPanelFillsItsBars()
+{
+    QFETCH(double, scale);
+    QFETCH(int, health);
+    QFETCH(int, fill);
+    Render();
+    StatusRecord r;
+    r.id = 9;
+    r.name = QStringLiteral("Knight");
+    r.level = 12;
+    r.healthPercent = uint8_t(health);
+    r.manaPercent = 100;
+    r.valuesKnown = 1;
+    m_view->UpdateStatusPanel(r);
+    QImage image(400, 200, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter p(&image);
+    m_view->DrawStatusPanel(p, r, QPointF(30, 12), scale, 1, -4);
+    p.end();
+    const int left = int(30 + 118 * scale), row = int(12 + 28 * scale);
+    QCOMPARE(image.pixel(left + 1, row) == qRgb(255, 0, 0), fill > 0);
+    if (fill > 0)
+        QCOMPARE(image.pixel(int(30 + (118 + fill) * scale) - 2, row), qRgb(255, 0, 0));
+    QVERIFY(image.pixel(int(30 + (118 + fill) * scale) + 2, row) != qRgb(255, 0, 0));
+    QCOMPARE(image.pixel(left + 1, int(12 + 45 * scale)), qRgb(0, 144, 255));
+}
+
+void tst_GameScene::statusPanelTextsAreMadeOnlyWhenValuesChange()
+{
+    Render();
+    StatusRecord r;
+    r.id = 9;
+    r.name = QStringLiteral("Knight");
+    r.healthNow = 50;
+    r.healthMax = 100;
+    r.valuesKnown = 1;
+    m_view->UpdateStatusPanel(r);
+    const quint64 texts = m_view->TextRenderCount();
+    m_view->UpdateStatusPanel(r);
+    QCOMPARE(m_view->TextRenderCount(), texts);
+    r.healthNow = 49;
+    m_view->UpdateStatusPanel(r);
+    QCOMPARE(m_view->TextRenderCount(), texts + 1);
+    QVERIFY(m_view->FindStatusPanel(9));
+    QVERIFY(!m_view->FindStatusPanel(0));
 }
 
 void tst_GameScene::spellAreaMarksWhatTheSpellReaches_data()
