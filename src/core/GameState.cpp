@@ -1,6 +1,10 @@
 #include "core/GameState.h"
 
 #include "core/PlayerSession.h"
+#include "data/Container.h"
+#include "data/ImageArchive.h"
+#include "net/BinaryData.h"
+#include "net/GameConnection.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -50,9 +54,22 @@ void GameState::RequestBattleRefresh()
     // The battle list is told once it exists.
 }
 
-void GameState::SendFollowRequest(uint32_t) {}
+// The follow (0x97) and attack (0x92) requests: the opcode and the creature id.
+void GameState::SendFollowRequest(uint32_t id)
+{
+    BinaryData message(64);
+    message.WriteU8(0x97);
+    message.WriteU32(id);
+    GameConnection::Instance().Send(message);
+}
 
-void GameState::SendAttackRequest(uint32_t) {}
+void GameState::SendAttackRequest(uint32_t id)
+{
+    BinaryData message(64);
+    message.WriteU8(0x92);
+    message.WriteU32(id);
+    GameConnection::Instance().Send(message);
+}
 
 void GameState::SetAttackTarget(uint32_t id, bool force, bool send)
 {
@@ -103,6 +120,33 @@ void GameState::UnpinCreature(uint32_t id)
     for (uint32_t &slot : m_pinned)
         if (slot == id)
             slot = 0;
+}
+
+// ---------------------------------------------------------------- containers
+
+std::shared_ptr<Container> GameState::GetSlotContainer(uint8_t slotCode, uint8_t index) const
+{
+    std::shared_ptr<Item> item;
+    if (slotCode == 2)
+        item = equipment[2];
+    else if (slotCode == 12 && index < 5)
+        item = equipment[size_t(12 + index)];
+    if (!item || !item->IsContainer())
+        return {};
+    return std::dynamic_pointer_cast<Container>(item);
+}
+
+std::shared_ptr<Container> GameState::GetContainer(uint8_t location) const
+{
+    if (location == 0)
+        return GetSlotContainer(2, 0);
+    if (location <= 5)
+        return GetSlotContainer(12, uint8_t(location - 1));
+    if (location == 6)
+        return tileContainer;
+    if (location == 7)
+        return lootContainer;
+    return {};
 }
 
 // ---------------------------------------------------------------- settings helpers
@@ -175,8 +219,13 @@ bool GameState::IsIgnored(const QString &sender, bool isPrivate) const
 
 QImage GameState::BuildCursorImage() const
 {
-    // The arrow's mask and shading come from the image archive (1367, 1368).
-    const QImage tinted = TintCursorImage(QImage(), QImage(), settings.mouseCursorColor);
+    // The arrow's mask and shading come from the image archive.
+    ImageArchive &archive = ImageArchive::Instance();
+    const QImage *mask = archive.GetImage(1367);
+    const QImage *shading = archive.GetImage(1368);
+    if (!mask || !shading)
+        return {};
+    const QImage tinted = TintCursorImage(*mask, *shading, settings.mouseCursorColor);
     if (tinted.isNull())
         return tinted;
     if (settings.cursorSize == 1)

@@ -72,7 +72,9 @@ public:
     // The picture in the current frame (1 x 1 types) or the type's composed
     // picture; not owned, null when there is none.
     const QPixmap *GetPixmap() const;
-    // Paints the 38 x 38 item cell at the painter's origin with these display options.
+    // Paints the 38 x 38 item cell at the painter's origin with the display
+    // options of the game state; nothing while there is no game state.
+    void DrawIcon(QPainter *painter) const;
     void DrawIcon(QPainter *painter, const ItemCellOptions &options) const;
     // The description text with its "%s" replaced by the text attribute, as
     // it stands (the attribute is never read as a format).

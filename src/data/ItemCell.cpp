@@ -1,9 +1,11 @@
 // The item cell of the item windows: rarity frame, picture, broken veil,
 // count or upgrade, overlay images and tier numeral.
 
+#include "core/GameState.h"
 #include "data/ImageArchive.h"
 #include "data/Item.h"
 #include "data/ItemType.h"
+#include "ui/main/MainWindow.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -37,6 +39,19 @@ QFont CellFont(int pointSize)
 }
 
 } // namespace
+
+void Item::DrawIcon(QPainter *painter) const
+{
+    const MainWindow *window = MainWindow::Instance();
+    const GameState *state = window ? window->GetGameState() : nullptr;
+    if (!state)
+        return;
+    ItemCellOptions options;
+    options.rarity = state->settings.itemRarity;
+    options.level = state->settings.itemLevel;
+    options.tier = state->settings.itemTier;
+    DrawIcon(painter, options);
+}
 
 void Item::DrawIcon(QPainter *painter, const ItemCellOptions &options) const
 {

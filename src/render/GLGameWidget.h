@@ -74,6 +74,7 @@ public:
         quint64 tileListBuilds = 0;
         quint64 outfitColourings = 0;
         quint64 outfitCompositions = 0;
+        quint64 lastCreatureMarks = 0;  // creatures given names and bars last frame
     };
     const Counters &GetCounters() const { return m_counters; }
     quint64 TextRenderCount() const { return m_texts->RenderCount(); }

@@ -2,6 +2,8 @@
 #include "core/GameMessage.h"
 #include "core/GameScreenText.h"
 #include "core/GameState.h"
+#include "data/Container.h"
+#include "data/ItemType.h"
 
 #include <QtTest>
 
@@ -35,6 +37,8 @@ private slots:
     void forcedAttackKeepsTarget();
     void followingCurrentTargetAgainStops();
 
+    void containerOfLocation_data();
+    void containerOfLocation();
     void opacityByOrigin_data();
     void opacityByOrigin();
     void ignoreRules_data();
@@ -258,6 +262,44 @@ void TstGameState::followingCurrentTargetAgainStops()
     s.SetFollowTarget(3, false, false);
     s.SetFollowTarget(3, true, false);
     QCOMPARE(s.GetFollowTarget(), 3u);
+}
+
+void TstGameState::containerOfLocation_data()
+{
+    QTest::addColumn<int>("location");
+    QTest::addColumn<QString>("holder");
+    QTest::newRow("quiver") << 0 << "quiver";
+    QTest::newRow("bag 1") << 1 << "bag1";
+    QTest::newRow("bag 5") << 5 << "bag5";
+    QTest::newRow("bag 2 holds no container") << 2 << "";
+    QTest::newRow("bag 3 is empty") << 3 << "";
+    QTest::newRow("tile") << 6 << "tile";
+    QTest::newRow("loot") << 7 << "loot";
+    QTest::newRow("trade grid is none") << 8 << "";
+    QTest::newRow("far beyond") << 200 << "";
+}
+
+void TstGameState::containerOfLocation()
+{
+    QFETCH(int, location);
+    QFETCH(QString, holder);
+    ItemType bagType;
+    bagType.typeCode = 'C';
+    ItemType swordType;
+    swordType.typeCode = 'W';
+    GameState s;
+    std::map<QString, std::shared_ptr<Container>> made;
+    auto make = [&](const QString &name) { return made[name] = std::make_shared<Container>(&bagType, 8); };
+    s.equipment[2] = make("quiver");
+    s.equipment[12] = make("bag1");
+    s.equipment[13] = std::make_shared<Item>(&swordType, 1);
+    s.equipment[16] = make("bag5");
+    s.tileContainer = make("tile");
+    s.lootContainer = make("loot");
+    const auto got = s.GetContainer(uint8_t(location));
+    QCOMPARE(got, holder.isEmpty() ? nullptr : made[holder]);
+    QVERIFY(!s.GetSlotContainer(12, 5));
+    QVERIFY(!s.GetSlotContainer(4, 0));
 }
 
 void TstGameState::opacityByOrigin_data()

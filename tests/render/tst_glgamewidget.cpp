@@ -1,4 +1,5 @@
 #include "core/Clock.h"
+#include "core/GameState.h"
 #include "render/GLGameWidget.h"
 #include "render/GameViewHost.h"
 
@@ -11,10 +12,11 @@ class FrameHost : public GameViewHost
 public:
     void UpdateFrame(int64_t us) override { deltas.push_back(us); }
     void SetFps(int frames) override { reports.push_back(frames); }
-    GameState *GetGameState() const override { return nullptr; }
+    GameState *GetGameState() const override { return state; }
     std::shared_ptr<Creature> GetLocalPlayer() const override { return {}; }
     int GetTileSize() const override { return 64; }
     Position GetViewCentre() const override { return Position(100, 100, 7); }
+    GameState *state = nullptr;
     std::vector<int64_t> deltas;
     std::vector<int> reports;
 };
@@ -31,6 +33,7 @@ private slots:
     void reportsFramesOncePerSecond();
     void coreProfileIsAskedAsCompatibility();
     void resolvesOpenGl33Functions();
+    void isBlackWithoutLocalPlayer();
 };
 
 void tst_GLGameWidget::firstPaintReportsTimeSinceConstruction()
@@ -103,6 +106,27 @@ void tst_GLGameWidget::resolvesOpenGl33Functions()
     if (qEnvironmentVariableIsSet("MESA_GL_VERSION_OVERRIDE"))
         QSKIP("running with an overridden OpenGL version");
     QVERIFY(view.IsGl33Available());
+}
+
+void tst_GLGameWidget::isBlackWithoutLocalPlayer()
+{
+    QTemporaryDir dir;
+    QDir::setCurrent(dir.path());
+    GameState state;
+    FrameHost host;
+    host.state = &state;
+    GLGameWidget view(QGLFormat::defaultFormat(), nullptr);
+    view.SetHost(&host);
+    view.resize(21 * 32, 13 * 32);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.repaint();
+    const QImage frame = view.grabFrameBuffer();
+    QCOMPARE(frame.size(), QSize(21 * 32, 13 * 32));
+    for (const QPoint p : {QPoint(0, 0), QPoint(335, 207), QPoint(671, 415)})
+        QCOMPARE(frame.pixel(p) & 0xFFFFFFu, 0u);
+    if (!qEnvironmentVariableIsSet("MESA_GL_VERSION_OVERRIDE"))
+        QVERIFY(view.HasPulseShader());
 }
 
 QTEST_MAIN(tst_GLGameWidget)

@@ -1,0 +1,73 @@
+#pragma once
+// Sample data and scenes for the game view's tests and benchmarks: a small
+// data set (ground, wall, elevated and big items, a roof, an effect, a
+// missile, a coloured player look and a monster look, bar images) written
+// by our own fixture writers, and a host that shows a fixed view.
+
+#include "core/Position.h"
+#include "render/GameViewHost.h"
+
+#include <QColor>
+#include <QString>
+#include <memory>
+
+class GameState;
+class Creature;
+class Tile;
+
+namespace SceneSamples {
+
+enum Type : uint32_t {
+    Ground = 100,
+    Wall = 101,
+    Raised = 102,
+    Big = 103,
+    Roof = 104,
+    Spark = 105,
+    Bolt = 106,
+    PlayerLook = 200,
+    MonsterLook = 201,
+};
+
+// Colours of the sample sprites.
+extern const QColor kGround, kWall, kRaised, kBigCells[4], kRoof, kSpark, kBolt, kLookBase, kMonster,
+    kHealthFill, kManaFill;
+
+// Writes gamedata/ under workDir (the working folder) and opens the stores.
+bool WriteAndLoad(const QString &workDir);
+
+// Empties the visible map and centres it on p.
+void ResetMap(const Position &p);
+std::shared_ptr<Tile> PutGround(const Position &p, uint32_t type = Ground);
+std::shared_ptr<Creature> MakeCreature(uint32_t id, char kind, const QString &name, const Position &p,
+                                       GameState &state);
+
+class Host : public GameViewHost
+{
+public:
+    void UpdateFrame(int64_t) override {}
+    void SetFps(int) override {}
+    GameState *GetGameState() const override { return state; }
+    std::shared_ptr<Creature> GetLocalPlayer() const override { return player; }
+    int GetTileSize() const override { return tileSize; }
+    Position GetViewCentre() const override;
+    bool GetHoveredCell(int &column, int &row) const override
+    {
+        column = hoverColumn;
+        row = hoverRow;
+        return hovering;
+    }
+
+    GameState *state = nullptr;
+    std::shared_ptr<Creature> player;
+    int tileSize = 64;
+    bool hovering = false;
+    int hoverColumn = 0, hoverRow = 0;
+};
+
+// The busy scene of the benchmark: ground with 2-4 items a tile on floor 7,
+// tiles on the floors above away from the player, 60 creatures with names
+// and bars, 20 floating texts and 20 missiles.
+void BuildBusyScene(GameState &state, Host &host, const Position &centre);
+
+} // namespace SceneSamples

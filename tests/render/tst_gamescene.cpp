@@ -1,0 +1,346 @@
+#include "SceneSamples.h"
+
+#include "core/Clock.h"
+#include "core/GameState.h"
+#include "core/PlayerSession.h"
+#include "core/TileMessage.h"
+#include "data/ColorPalette.h"
+#include "data/Item.h"
+#include "render/GLGameWidget.h"
+#include "render/OutfitColouring.h"
+#include "render/OutfitImage.h"
+#include "world/Creature.h"
+#include "world/CreatureDynamicText.h"
+#include "world/GameMap.h"
+#include "world/Missile.h"
+#include "world/Tile.h"
+
+#include <QtTest>
+
+using namespace SceneSamples;
+
+namespace {
+
+const Position kCentre(100, 100, 7);
+
+// Widget pixel of a point inside the drawn cell of the tile (dx, dy) from
+// the view centre, at tile size 64.
+QPoint CellPixel(int dx, int dy, int px = 32, int py = 32)
+{
+    return QPoint(640 + 64 * dx + px, 384 + 64 * dy + py);
+}
+
+bool Near(QRgb got, const QColor &want, int tolerance = 6)
+{
+    return qAbs(qRed(got) - want.red()) <= tolerance && qAbs(qGreen(got) - want.green()) <= tolerance &&
+           qAbs(qBlue(got) - want.blue()) <= tolerance;
+}
+
+QString Describe(QRgb p)
+{
+    return QStringLiteral("(%1, %2, %3)").arg(qRed(p)).arg(qGreen(p)).arg(qBlue(p));
+}
+
+bool AnyPixel(const QImage &frame, const QRect &area, const QColor &want, int tolerance = 20)
+{
+    const QRect r = area.intersected(frame.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (Near(frame.pixel(x, y), want, tolerance))
+                return true;
+    return false;
+}
+
+} // namespace
+
+class tst_GameScene : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void drawsTheLayersOfATile_data();
+    void drawsTheLayersOfATile();
+    void roofOverThePlayerHidesTheFloorsAbove();
+    void playerLookIsColouredInItsZones();
+    void drawsNameAndBarsAboveTheLocalPlayer();
+    void drawsAtMostSixLivingCreaturesATile();
+    void drawsFloatingTextsAndSpeech();
+    void stillSceneRendersNoTextRecoloursNoOutfitRebuildsNoTileList();
+    void matchesTheReferenceScreenshot_data();
+    void matchesTheReferenceScreenshot();
+
+private:
+    QImage Render();
+    void SaveFailure(const QImage &frame, const QString &name);
+
+    QTemporaryDir m_dir;
+    ManualClock m_clock;
+    std::unique_ptr<GameState> m_state;
+    std::unique_ptr<Host> m_host;
+    std::unique_ptr<GLGameWidget> m_view;
+};
+
+void tst_GameScene::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QDir::setCurrent(m_dir.path());
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPointSize(8);
+    f.setBold(true);
+    QApplication::setFont(f);
+    QVERIFY(WriteAndLoad(m_dir.path()));
+}
+
+void tst_GameScene::init()
+{
+    Clock::SetSource(&m_clock);
+    m_state = std::make_unique<GameState>();
+    m_host = std::make_unique<Host>();
+    m_host->state = m_state.get();
+    ResetMap(kCentre);
+    m_view = std::make_unique<GLGameWidget>(QGLFormat::defaultFormat(), nullptr);
+    m_view->SetHost(m_host.get());
+    m_view->setFixedSize(21 * 64, 13 * 64);
+}
+
+void tst_GameScene::cleanup()
+{
+    m_view.reset();
+    PlayerSession::Instance().localPlayer.reset();
+    m_host.reset();
+    m_state.reset();
+    ResetMap(kCentre);
+    Clock::SetSource(nullptr);
+}
+
+QImage tst_GameScene::Render()
+{
+    if (!m_view->isVisible()) {
+        m_view->show();
+        if (!QTest::qWaitForWindowExposed(m_view.get()))
+            return QImage();
+    }
+    m_view->repaint();
+    return m_view->grabFrameBuffer();
+}
+
+void tst_GameScene::SaveFailure(const QImage &frame, const QString &name)
+{
+    const QString path = QStringLiteral("%1/%2.png").arg(QStringLiteral(KV_TEST_OUTPUT_DIR), name);
+    frame.save(path);
+    qWarning("saved the frame got to %s", qPrintable(path));
+}
+
+void tst_GameScene::drawsTheLayersOfATile_data()
+{
+    QTest::addColumn<QPoint>("pixel");
+    QTest::addColumn<QColor>("colour");
+    QTest::newRow("ground east of the player") << CellPixel(1, 0) << kGround;
+    QTest::newRow("first raised item") << CellPixel(3, 0, 60, 60) << kRaised;
+    QTest::newRow("third raised item 16 up-left") << CellPixel(3, 0, -14, -14) << kRaised;
+    QTest::newRow("not 17 up-left") << CellPixel(3, 0, -17, -17) << kGround;
+    QTest::newRow("big thing own cell") << CellPixel(-3, 3) << kBigCells[3];
+    QTest::newRow("big thing top-left cell") << CellPixel(-4, 2) << kBigCells[0];
+    QTest::newRow("big thing top-right cell") << CellPixel(-3, 2) << kBigCells[1];
+    QTest::newRow("big thing bottom-left cell") << CellPixel(-4, 3) << kBigCells[2];
+    QTest::newRow("effect of the player") << CellPixel(-1, 2) << kSpark;
+    QTest::newRow("effect of a hidden origin") << CellPixel(1, 2) << kGround;
+    QTest::newRow("missile at half opacity")
+        << CellPixel(-2, -3) << QColor((kBolt.red() + kGround.red()) / 2, (kBolt.green() + kGround.green()) / 2,
+                                       (kBolt.blue() + kGround.blue()) / 2);
+    QTest::newRow("wall") << CellPixel(5, -2, 5, 5) << kWall;
+}
+
+void tst_GameScene::drawsTheLayersOfATile()
+{
+    QFETCH(QPoint, pixel);
+    QFETCH(QColor, colour);
+    for (int dx = -11; dx <= 12; ++dx)
+        for (int dy = -7; dy <= 8; ++dy)
+            PutGround(Position(uint16_t(kCentre.x + dx), uint16_t(kCentre.y + dy), 7));
+    auto raised = GameMap::Instance().GetTile(Position(103, 100, 7), false);
+    for (int i = 0; i < 3; ++i)
+        raised->AddItem(CreateItem(Raised, 1), -1);
+    GameMap::Instance().GetTile(Position(97, 103, 7), false)->AddItem(CreateItem(Big, 1), -1);
+    GameMap::Instance().GetTile(Position(105, 98, 7), false)->AddItem(CreateItem(Wall, 1), -1);
+    GameMap::Instance().GetTile(Position(99, 102, 7), false)->AddGroupItem(Spark, 1);
+    GameMap::Instance().GetTile(Position(101, 102, 7), false)->AddGroupItem(Spark, 3);
+    m_state->settings.effectOpacity[2] = 0;   // monsters
+    m_state->settings.missileOpacity[1] = 50; // other players
+    auto bolt = std::make_shared<Missile>(Bolt, Position(102, 97, 7), Position(98, 97, 7), 100, 0, 0);
+    bolt->SetOrigin(2);
+    GameMap::Instance().AddMissile(bolt);
+    m_host->player = MakeCreature(1, 'P', QStringLiteral("Knight"), kCentre, *m_state);
+    PlayerSession::Instance().localPlayer = m_host->player;
+
+    const QImage frame = Render();
+    QVERIFY(!frame.isNull());
+    if (!Near(frame.pixel(pixel), colour, 8)) {
+        SaveFailure(frame, QStringLiteral("tile_layers_%1").arg(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')));
+        QFAIL(qPrintable(QStringLiteral("pixel %1,%2 is %3").arg(pixel.x()).arg(pixel.y()).arg(Describe(frame.pixel(pixel)))));
+    }
+}
+
+void tst_GameScene::roofOverThePlayerHidesTheFloorsAbove()
+{
+    for (int dx = -11; dx <= 12; ++dx)
+        for (int dy = -7; dy <= 8; ++dy)
+            PutGround(Position(uint16_t(kCentre.x + dx), uint16_t(kCentre.y + dy), 7));
+    // A roof far from the player on floor 6.
+    PutGround(Position(108, 100, 6), Roof);
+    m_host->player = MakeCreature(1, 'P', QStringLiteral("Knight"), kCentre, *m_state);
+    PlayerSession::Instance().localPlayer = m_host->player;
+    QImage frame = Render();
+    QVERIFY2(Near(frame.pixel(CellPixel(8, 0)), kRoof), qPrintable(Describe(frame.pixel(CellPixel(8, 0)))));
+    // Standing under a roof: floor 6 and everything above it is left out.
+    PutGround(Position(100, 100, 6), Roof);
+    frame = Render();
+    if (!Near(frame.pixel(CellPixel(8, 0)), kGround)) {
+        SaveFailure(frame, QStringLiteral("roof_over_player"));
+        QFAIL("the floor above the player was drawn");
+    }
+    // Only own floor: nothing above either.
+    GameMap::Instance().GetTile(Position(100, 100, 6), false)->ClearItems();
+    m_state->settings.onlyOwnFloor = true;
+    frame = Render();
+    QVERIFY(Near(frame.pixel(CellPixel(8, 0)), kGround));
+}
+
+void tst_GameScene::playerLookIsColouredInItsZones()
+{
+    PutGround(kCentre);
+    m_host->player = MakeCreature(1, 'P', QStringLiteral("Knight"), kCentre, *m_state);
+    PlayerSession::Instance().localPlayer = m_host->player;
+    m_state->settings.ownName = false;
+    m_state->settings.ownHealth = false;
+    const QImage frame = Render();
+    const auto &colours = m_host->player->GetColours();
+    const ColorPalette &palette = ColorPalette::Instance();
+    auto blended = [&](int zone) {
+        const QColor c = palette.GetColor(colours[size_t(zone)]);
+        return QColor(OutfitColouring::BlendByte(128, c.red()), OutfitColouring::BlendByte(128, c.green()),
+                      OutfitColouring::BlendByte(128, c.blue()));
+    };
+    // The look stands on no items: elevation 0, its cell is the player's cell.
+    const QPoint top = CellPixel(0, 0, 32, 10), bottom = CellPixel(0, 0, 32, 54);
+    if (!Near(frame.pixel(top), blended(0)) || !Near(frame.pixel(bottom), blended(3))) {
+        SaveFailure(frame, QStringLiteral("player_colours"));
+        QFAIL(qPrintable(QStringLiteral("top %1 bottom %2").arg(Describe(frame.pixel(top)), Describe(frame.pixel(bottom)))));
+    }
+}
+
+void tst_GameScene::drawsNameAndBarsAboveTheLocalPlayer()
+{
+    PutGround(kCentre);
+    m_host->player = MakeCreature(1, 'P', QStringLiteral("Knight"), kCentre, *m_state);
+    PlayerSession::Instance().localPlayer = m_host->player;
+    const QImage frame = Render();
+    // bx = 589: the name's 160-pixel box starts at 583; the bars at bx + 44.
+    const bool name = AnyPixel(frame, QRect(583, 337, 162, 22), QColor(25, 195, 25), 30);
+    const bool health = AnyPixel(frame, QRect(633, 357, 27, 4), kHealthFill, 10);
+    const bool mana = AnyPixel(frame, QRect(633, 363, 14, 4), kManaFill, 10);
+    const bool manaEnds = !AnyPixel(frame, QRect(648, 363, 12, 4), kManaFill, 10);
+    if (!name || !health || !mana || !manaEnds) {
+        SaveFailure(frame, QStringLiteral("name_and_bars"));
+        QFAIL(qPrintable(QStringLiteral("name %1 health %2 mana %3 mana half %4").arg(name).arg(health).arg(mana).arg(manaEnds)));
+    }
+}
+
+void tst_GameScene::drawsAtMostSixLivingCreaturesATile()
+{
+    PutGround(kCentre);
+    PutGround(Position(102, 100, 7));
+    m_host->player = MakeCreature(1, 'P', QStringLiteral("Knight"), kCentre, *m_state);
+    PlayerSession::Instance().localPlayer = m_host->player;
+    for (uint32_t i = 0; i < 7; ++i)
+        MakeCreature(10 + i, 'M', QStringLiteral("Rat"), Position(102, 100, 7), *m_state);
+    const QImage frame = Render();
+    QCOMPARE(m_view->GetCounters().lastCreatureMarks, quint64(1 + 6));
+    QVERIFY(Near(frame.pixel(CellPixel(2, 0)), kMonster));
+}
+
+void tst_GameScene::drawsFloatingTextsAndSpeech()
+{
+    PutGround(kCentre);
+    m_host->player = MakeCreature(1, 'P', QStringLiteral("Knight"), kCentre, *m_state);
+    PlayerSession::Instance().localPlayer = m_host->player;
+    m_state->settings.ownName = false;
+    m_state->settings.ownHealth = false;
+    m_state->floatingTexts.push_back(std::make_shared<CreatureDynamicText>(m_host->player, 123, 180, 0));
+    auto message = std::make_shared<TileMessage>(QStringLiteral("Hello there"), kCentre);
+    message->sender = QStringLiteral("Knight");
+    m_state->tileMessages.push_back(message);
+    const QImage frame = Render();
+    const QColor textColour = ColorPalette::Instance().GetColor(180);
+    // Floating text box at (515, 396), 302 x 28, centred; speech box from x 490 upward of y 315.
+    const bool text = AnyPixel(frame, QRect(600, 396, 130, 28), textColour, 12);
+    const bool speech = AnyPixel(frame, QRect(490, 250, 302, 80), QColor(240, 240, 0), 12);
+    if (!text || !speech) {
+        SaveFailure(frame, QStringLiteral("texts"));
+        QFAIL(qPrintable(QStringLiteral("text %1 speech %2").arg(text).arg(speech)));
+    }
+    // A text older than 1.5 s leaves the list and its cached image.
+    m_clock.AdvanceMs(1600);
+    Render();
+    QVERIFY(m_state->floatingTexts.empty());
+    QVERIFY(m_state->tileMessages.empty());
+}
+
+void tst_GameScene::stillSceneRendersNoTextRecoloursNoOutfitRebuildsNoTileList()
+{
+    BuildBusyScene(*m_state, *m_host, kCentre);
+    Render();
+    Render();
+    const quint64 texts = m_view->TextRenderCount();
+    const quint64 colourings = OutfitImage::ColouringCount();
+    const auto before = m_view->GetCounters();
+    for (int i = 0; i < 5; ++i)
+        Render();
+    QCOMPARE(m_view->TextRenderCount(), texts);
+    QCOMPARE(OutfitImage::ColouringCount(), colourings);
+    QCOMPARE(m_view->GetCounters().tileListBuilds, before.tileListBuilds);
+    QCOMPARE(m_view->GetCounters().outfitCompositions, before.outfitCompositions);
+    // A changed tile keeps the list but drops the cover masks; a move rebuilds it.
+    PutGround(Position(101, 101, 7), Raised);
+    Render();
+    QCOMPARE(m_view->GetCounters().tileListBuilds, before.tileListBuilds);
+    GameMap::Instance().SetCentre(Position(101, 100, 7));
+    Render();
+    QCOMPARE(m_view->GetCounters().tileListBuilds, before.tileListBuilds + 1);
+}
+
+void tst_GameScene::matchesTheReferenceScreenshot_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("busy scene") << QStringLiteral("busy_scene");
+}
+
+void tst_GameScene::matchesTheReferenceScreenshot()
+{
+    QFETCH(QString, name);
+    BuildBusyScene(*m_state, *m_host, kCentre);
+    const QImage frame = Render().convertToFormat(QImage::Format_RGB32);
+    const QString reference = QStringLiteral("%1/%2.png").arg(QStringLiteral(KV_TEST_DATA_DIR), name);
+    if (qEnvironmentVariableIsSet("KV_WRITE_REFERENCES")) {
+        QVERIFY(frame.save(reference));
+        QSKIP("reference written");
+    }
+    const QImage want = QImage(reference).convertToFormat(QImage::Format_RGB32);
+    QVERIFY2(!want.isNull(), qPrintable(reference));
+    QCOMPARE(frame.size(), want.size());
+    // Text antialiasing may differ by a few levels between drivers and fonts.
+    int off = 0;
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x)
+            if (!Near(frame.pixel(x, y), QColor(want.pixel(x, y)), 24))
+                ++off;
+    if (off > frame.width() * frame.height() / 200) {
+        SaveFailure(frame, name + QStringLiteral("_got"));
+        QFAIL(qPrintable(QStringLiteral("%1 pixels differ").arg(off)));
+    }
+}
+
+QTEST_MAIN(tst_GameScene)
+#include "tst_gamescene.moc"
