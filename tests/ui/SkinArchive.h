@@ -1,18 +1,20 @@
 #pragma once
-// Test support: writes an image archive (korvalithe.oi) of plain coloured
-// images into a temporary folder and points the process-wide archive at it.
-// Each image is filled with ColourOf(id) unless the test gives a picture.
+// Test support: writes an image archive (korvalithe.oi, by the fixture
+// writer) of plain coloured images into a temporary folder and points the
+// process-wide archive at it. Each image is filled with ColourOf(id) unless
+// the test gives a picture.
 
 #include "data/ImageArchive.h"
+#include "fixtures/ImageArchiveWriter.h"
 
 #include <QBuffer>
 #include <QColor>
-#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QMap>
 #include <QTemporaryDir>
+#include <map>
 
 namespace SkinArchive {
 
@@ -48,29 +50,13 @@ public:
     // Writes gamedata/korvalithe.oi under dir and opens the shared archive on it.
     bool InstallInto(const QString &dir)
     {
-        const int count = images.isEmpty() ? 0 : images.lastKey();
-        QByteArray records;
-        QVector<quint32> offsets(count + 1, 0);
-        const quint32 base = 8 + 4 * quint32(count);
+        std::map<int, QByteArray> encoded;
         for (auto it = images.cbegin(); it != images.cend(); ++it) {
-            QByteArray png;
-            QBuffer buffer(&png);
+            QBuffer buffer(&encoded[it.key()]);
             buffer.open(QIODevice::WriteOnly);
             it.value().save(&buffer, "PNG");
-            offsets[it.key()] = base + quint32(records.size());
-            QDataStream rec(&records, QIODevice::Append);
-            rec.setByteOrder(QDataStream::BigEndian);
-            rec << quint32(png.size()) << quint16(0) << quint16(0);
-            records.append(png);
         }
-        QByteArray file;
-        QDataStream out(&file, QIODevice::WriteOnly);
-        out.setByteOrder(QDataStream::BigEndian);
-        out << quint32(149) << quint32(count);
-        for (int id = 1; id <= count; ++id)
-            out << offsets[id];
-        file.append(records);
-
+        const QByteArray file = ImageArchiveWriter::Encode(encoded);
         QDir(dir).mkpath(QStringLiteral("gamedata"));
         QFile f(dir + QStringLiteral("/gamedata/korvalithe.oi"));
         if (!f.open(QIODevice::WriteOnly) || f.write(file) != file.size())
