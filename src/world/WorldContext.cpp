@@ -16,27 +16,36 @@ GameState *State()
 
 std::shared_ptr<Creature> LocalPlayer() { return PlayerSession::Instance().GetLocalPlayer(); }
 
-// The game state's own creature operations arrive with its creature table;
-// until then the world reads the table directly and leaves it alone.
 std::vector<std::shared_ptr<Creature>> CreaturesAt(GameState *state, const Position &p, bool walkingShift)
 {
-    std::vector<std::shared_ptr<Creature>> found;
-    for (const std::shared_ptr<Creature> &c : state->Creatures()) {
-        const Position at = walkingShift && c->GetState() == 'W'
-            ? Direction::DrawingCell(c->GetPosition(), c->GetDirection())
-            : c->GetPosition();
-        if (at == p)
-            found.push_back(c);
-    }
-    return found;
+    return state->GetCreaturesAt(p, walkingShift);
 }
 
-void ForgetCreaturesButLocalPlayer(GameState *) {}
+void ForgetCreaturesButLocalPlayer(GameState *state)
+{
+    const std::shared_ptr<Creature> player = LocalPlayer();
+    std::vector<uint32_t> ids;
+    for (auto it = state->Creatures().cbegin(); it != state->Creatures().cend(); ++it) {
+        if (!player || it.key() != player->GetId())
+            ids.push_back(it.key());
+    }
+    for (uint32_t id : ids)
+        state->RemoveCreature(id);
+}
 
-void UpdateCreatureEffects(GameState *, uint64_t) {}
+void UpdateCreatureEffects(GameState *state, uint64_t elapsedUs)
+{
+    state->UpdateCreatureEffects(int64_t(elapsedUs));
+}
 
-void AddEffectCreature(GameState *, const std::shared_ptr<Creature> &) {}
+void AddEffectCreature(GameState *state, const std::shared_ptr<Creature> &creature)
+{
+    state->AddEffectCreature(creature);
+}
 
-void RemoveEffectCreature(GameState *, const Creature *) {}
+void RemoveEffectCreature(GameState *state, const Creature *creature)
+{
+    state->RemoveEffectCreature(creature);
+}
 
 } // namespace WorldContext

@@ -115,6 +115,9 @@ std::vector<ItemTypeRecord> Types()
     types.push_back(stair);
     types.push_back(Animated(Glow, {100, 100}, false));
     types.push_back(Type(Torch, 'F'));
+    ItemTypeRecord blank = Type(Blank, 'X');
+    blank.frames.clear();
+    types.push_back(blank);
     types.push_back(Look(Outfit, SpriteSolid));
     types.push_back(Look(GhostOutfit, SpriteGhost));
     return types;

@@ -29,6 +29,7 @@ enum : quint32 {
     Stair = 112,        // 'Q', stack class 2, not movable
     Glow = 113,         // continuous, two frames of 100 ms, flag 9 clear
     Torch = 114,        // 'F': use kind 1, movable, stack class 5
+    Blank = 115,        // no frames at all
     Outfit = 200,       // 'T' creature look with standing, walking, attack, dead frames
     GhostOutfit = 201,  // 'T' look whose only sprite has no opaque pixel
     SpriteSolid = 1,

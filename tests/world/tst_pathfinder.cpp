@@ -1,8 +1,15 @@
+#include "WorldFixture.h"
+
+#include "core/GameState.h"
+#include "core/PlayerSession.h"
+#include "data/Item.h"
 #include "minimap/Minimap.h"
 #include "minimap/MinimapManager.h"
 #include "world/Direction.h"
 #include "world/GameMap.h"
 #include "world/Pathfinder.h"
+#include "world/Creature.h"
+#include "world/Tile.h"
 
 #include <QtTest>
 
@@ -22,8 +29,22 @@ private slots:
     void stopsAtTheNodeLimitForAnUnreachableTarget();
     void stopsAtTheNodeLimitEvenWhenARouteExists();
     void keepsTheStepsNearestTheStartOfALongRoute();
+    // With a local player: tiles inside its map window, the minimap outside.
+    void routesOverTilesInsideTheWindowAndMinimapOutside();
+    void blockedTargetTileAnswersAtOnce_data();
+    void blockedTargetTileAnswersAtOnce();
+    void strictModeAvoidsFieldsButNotAsTarget_data();
+    void strictModeAvoidsFieldsButNotAsTarget();
+    void cleanupTestCase();
 
 private:
+    struct Player
+    {
+        Player(const Position &at);
+        ~Player();
+        WorldFixture::Session session;
+    };
+    static std::shared_ptr<Tile> Ground(int x, int y, quint32 extra = 0);
     static void Block(int x, int y, int z = 7);
     static Position Walk(Position from, const std::vector<uint8_t> &route);
 };
@@ -50,6 +71,33 @@ Position tst_Pathfinder::Walk(Position p, const std::vector<uint8_t> &route)
     }
     return p;
 }
+
+tst_Pathfinder::Player::Player(const Position &at)
+{
+    GameMap::Instance().SetCentre(at);
+    const std::shared_ptr<Creature> player = Creature::Create(1);
+    player->SetPosition(at);
+    player->SetHealthPercent(100);
+    PlayerSession::Instance().localPlayer = player;
+    session.State().AddCreature(player);
+}
+
+tst_Pathfinder::Player::~Player()
+{
+    PlayerSession::Instance().localPlayer.reset();
+    GameMap::Instance().SetCentre(Position());
+}
+
+std::shared_ptr<Tile> tst_Pathfinder::Ground(int x, int y, quint32 extra)
+{
+    const std::shared_ptr<Tile> tile = GameMap::Instance().GetTile(Position(uint16_t(x), uint16_t(y), 7), true);
+    tile->AddItem(CreateItem(WorldFixture::Ground, 1), -1);
+    if (extra)
+        tile->AddItem(CreateItem(extra, 1), -1);
+    return tile;
+}
+
+void tst_Pathfinder::cleanupTestCase() { GameMap::Instance().SetCentre(Position()); }
 
 void tst_Pathfinder::answersBeforeSearching_data()
 {
@@ -158,6 +206,98 @@ void tst_Pathfinder::keepsTheStepsNearestTheStartOfALongRoute()
     for (size_t i = 0; i < 10; ++i)
         QCOMPARE(route[route.size() - 1 - i], uint8_t(Direction::South));
     QCOMPARE(Walk(from, route), Position(x0 + 240, y0 + 10, 7));
+}
+
+void tst_Pathfinder::routesOverTilesInsideTheWindowAndMinimapOutside()
+{
+    QVERIFY(WorldFixture::LoadData());
+    const Position start(7000, 7000, 7);
+    Player player(start);
+    for (int x = 6990; x <= 7012; ++x)
+        Ground(x, 7000);
+    Pathfinder finder;
+    const Position target(7020, 7000, 7);
+    QCOMPARE(int(finder.FindPath(start, target, 10000, 3)), int(Pathfinder::Found));
+    QCOMPARE(finder.GetRoute(), std::vector<uint8_t>(20, Direction::East));
+    // Cells inside the window without a tile are blocked; once the minimap
+    // knows the cells just outside as blocked, nothing is left.
+    for (int y = 6999; y <= 7001; ++y)
+        Block(7013, y);
+    QCOMPARE(int(finder.FindPath(start, target, 10000, 3)), int(Pathfinder::NoRoute));
+}
+
+void tst_Pathfinder::blockedTargetTileAnswersAtOnce_data()
+{
+    QTest::addColumn<bool>("wall");
+    QTest::addColumn<bool>("monster");
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<int>("result");
+    QTest::newRow("wall") << true << false << 3 << int(Pathfinder::NoRoute);
+    QTest::newRow("wall, lenient") << true << false << 0 << int(Pathfinder::NoRoute);
+    QTest::newRow("monster counted") << false << true << 3 << int(Pathfinder::NoRoute);
+    QTest::newRow("monster not counted") << false << true << 1 << int(Pathfinder::Found);
+    QTest::newRow("free ground") << false << false << 3 << int(Pathfinder::Found);
+}
+
+void tst_Pathfinder::blockedTargetTileAnswersAtOnce()
+{
+    QFETCH(bool, wall);
+    QFETCH(bool, monster);
+    QFETCH(int, flags);
+    QFETCH(int, result);
+    QVERIFY(WorldFixture::LoadData());
+    const Position start(7100, 7000, 7);
+    Player player(start);
+    Ground(7100, 7000);
+    Ground(7101, 7000);
+    const std::shared_ptr<Tile> target = Ground(7102, 7000, wall ? quint32(WorldFixture::Wall) : 0u);
+    if (monster) {
+        const std::shared_ptr<Creature> m = Creature::Create(5);
+        m->SetKind('M');
+        m->SetHealthPercent(100);
+        m->SetPosition(target->GetPosition());
+        player.session.State().AddCreature(m);
+    }
+    Pathfinder finder;
+    QCOMPARE(int(finder.FindPath(start, target->GetPosition(), 10000, flags)), result);
+    if (result == Pathfinder::Found)
+        QCOMPARE(finder.GetRoute(), std::vector<uint8_t>(2, Direction::East));
+}
+
+void tst_Pathfinder::strictModeAvoidsFieldsButNotAsTarget_data()
+{
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<int>("targetX");
+    QTest::addColumn<bool>("crossesField");
+    QTest::newRow("strict detours") << 3 << 7206 << false;
+    QTest::newRow("lenient goes straight") << 2 << 7206 << true;
+    QTest::newRow("strict may end on a field") << 3 << 7203 << true;
+}
+
+void tst_Pathfinder::strictModeAvoidsFieldsButNotAsTarget()
+{
+    QFETCH(int, flags);
+    QFETCH(int, targetX);
+    QFETCH(bool, crossesField);
+    QVERIFY(WorldFixture::LoadData());
+    const Position start(7200, 7000, 7);
+    Player player(start);
+    for (int x = 7200; x <= 7206; ++x) {
+        Ground(x, 7000, x == 7203 ? quint32(WorldFixture::Field) : 0u);
+        Ground(x, 7001);
+    }
+    Pathfinder finder;
+    const Position target(uint16_t(targetX), 7000, 7);
+    QCOMPARE(int(finder.FindPath(start, target, 10000, flags)), int(Pathfinder::Found));
+    QCOMPARE(Walk(start, finder.GetRoute()), target);
+    bool crossed = false;
+    Position p = start;
+    const std::vector<uint8_t> &route = finder.GetRoute();
+    for (auto it = route.rbegin(); it != route.rend(); ++it) {
+        p = Walk(p, {*it});
+        crossed = crossed || p == Position(7203, 7000, 7);
+    }
+    QCOMPARE(crossed, crossesField);
 }
 
 QTEST_MAIN(tst_Pathfinder)

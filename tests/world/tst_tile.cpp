@@ -58,7 +58,10 @@ private slots:
     void walkabilityFollowsWalkKindsAndGround_data();
     void walkabilityFollowsWalkKindsAndGround();
     void walkabilityNeedsAGameState();
+    void creaturesBlockUnlessExempt_data();
+    void creaturesBlockUnlessExempt();
     void topQueriesPickFromTheTop();
+    void topCreaturePrefersTheLivingAndInteractive();
     void creatureMovesBetweenTilesOnlyWhenPresentOrDead();
     void groupItemReplacesSameTypeAndOriginOnly();
     void groupItemFiresOnceThenLeavesTheTickSet();
@@ -234,6 +237,79 @@ void tst_Tile::walkabilityNeedsAGameState()
     QVERIFY(!tile->IsWalkable(false, false));
     QVERIFY(tile->IsPathable());
 }
+
+void tst_Tile::creaturesBlockUnlessExempt_data()
+{
+    QTest::addColumn<char>("kind");
+    QTest::addColumn<bool>("blocking");
+    QTest::addColumn<bool>("passable");
+    QTest::addColumn<bool>("blinking");
+    QTest::addColumn<int>("health");
+    QTest::addColumn<bool>("localPlayer");
+    QTest::addColumn<bool>("walkable");
+    QTest::newRow("monster blocks") << 'M' << true << false << false << 100 << false << false;
+    QTest::newRow("passable monster") << 'M' << true << true << false << 100 << false << true;
+    QTest::newRow("blinking monster") << 'M' << true << false << true << 100 << false << true;
+    QTest::newRow("blinking player still blocks") << 'P' << true << false << true << 100 << false << false;
+    QTest::newRow("non-blocking npc") << 'N' << false << false << false << 100 << false << true;
+    QTest::newRow("dead monster") << 'M' << true << false << false << 0 << false << true;
+    QTest::newRow("local player") << 'P' << true << false << false << 100 << true << true;
+}
+
+void tst_Tile::creaturesBlockUnlessExempt()
+{
+    QFETCH(char, kind);
+    QFETCH(bool, blocking);
+    QFETCH(bool, passable);
+    QFETCH(bool, blinking);
+    QFETCH(int, health);
+    QFETCH(bool, localPlayer);
+    QFETCH(bool, walkable);
+    Session session;
+    const std::shared_ptr<Tile> tile = MakeTile(Items({Ground}));
+    const std::shared_ptr<Creature> c = Creature::Create(77);
+    c->SetKind(kind);
+    c->SetBlocking(blocking);
+    c->SetPassable(passable);
+    c->SetBlinking(blinking);
+    c->SetHealthPercent(uint8_t(health));
+    c->SetPosition(tile->GetPosition());
+    session.State().AddCreature(c);
+    if (localPlayer)
+        PlayerSession::Instance().localPlayer = c;
+    QCOMPARE(tile->IsWalkable(false, true), walkable);
+    QVERIFY(tile->IsWalkable(false, false));
+    PlayerSession::Instance().localPlayer.reset();
+}
+
+
+void tst_Tile::topCreaturePrefersTheLivingAndInteractive()
+{
+    const std::shared_ptr<Tile> tile = MakeTile(Items({Ground}));
+    QVERIFY(!tile->GetTopCreature()); // no game state
+    Session session;
+    auto make = [&](uint32_t id, char kind, int health, bool targetable, uint16_t speed) {
+        const std::shared_ptr<Creature> c = Creature::Create(id);
+        c->SetKind(kind);
+        c->SetHealthPercent(uint8_t(health));
+        c->SetTargetable(targetable);
+        c->SetSpeed(speed);
+        c->SetPosition(tile->GetPosition());
+        session.State().AddCreature(c);
+        return c;
+    };
+    const std::shared_ptr<Creature> corpse = make(1, 'M', 0, true, 100);
+    QCOMPARE(tile->GetTopCreature(), corpse);
+    QVERIFY(!tile->GetTopMovableCreature());
+    const std::shared_ptr<Creature> statue = make(2, 'N', 100, true, 0);
+    QCOMPARE(tile->GetTopCreature(), statue);
+    QVERIFY(!tile->GetTopMovableCreature());
+    make(3, 'M', 100, false, 100); // not interactive
+    QCOMPARE(tile->GetTopCreature(), statue);
+    const std::shared_ptr<Creature> walker = make(4, 'P', 100, true, 200);
+    QCOMPARE(tile->GetTopMovableCreature(), walker);
+}
+
 
 void tst_Tile::topQueriesPickFromTheTop()
 {
