@@ -49,7 +49,7 @@ std::vector<std::shared_ptr<Creature>> GameState::GetCreaturesAt(const Position 
 {
     std::vector<std::shared_ptr<Creature>> found;
     for (const auto &c : m_creatures) {
-        if (!c || !c->IsPresent())
+        if (!c)
             continue;
         Position p = c->GetPosition();
         if (walkingShift && c->GetState() == 'W') {

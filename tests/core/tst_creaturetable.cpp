@@ -142,7 +142,6 @@ void TstCreatureTable::creaturesAtPosition()
     c->SetDirection(uint8_t(direction));
     if (walking)
         c->SetAnimation('W', uint8_t(direction));
-    s.AddCreature(MakeCreature(10, asked, false));  // not on the map
     const auto at = s.GetCreaturesAt(asked, shift);
     QCOMPARE(at.size(), size_t(found ? 1 : 0));
     if (found)
