@@ -3,6 +3,7 @@
 #include "LoopbackServer.h"
 
 #include "net/GameConnection.h"
+#include "net/GameMainLoop.h"
 #include "net/TcpClient.h"
 
 #include <benchmark/benchmark.h>
@@ -91,7 +92,50 @@ void BM_LoopbackBurstOfSmallFrames(benchmark::State &state)
     }
     state.SetItemsProcessed(state.iterations() * kFrames);
 }
-BENCHMARK(BM_LoopbackBurstOfSmallFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoopbackBurstOfSmallFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+std::uint64_t g_counted = 0;
+
+// The client's own arrangement: the network thread fills the queue while
+// this thread pumps it, as the main loop does.
+void BM_LoopbackBurstThroughNetworkThread(benchmark::State &state)
+{
+    constexpr int kFrames = 10000;
+    constexpr std::uint8_t kCounted = 0xa1;  // not a server message: free for the bench
+    GameConnection &connection = GameConnection::Instance();
+    connection.GetRoutes().Inline(kCounted, "counted", [](GameConnection &, const MessagePtr &) { ++g_counted; });
+    const QByteArray frame = LoopbackServer::Frame(QByteArray("\xa1\x01\x02\x03\x04\x05\x06\x07", 8));
+    const QByteArray burst = frame.repeated(kFrames);
+    GameMainLoop loop;
+    loop.Start();
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::promise<void> go;
+        std::shared_future<void> started = go.get_future().share();
+        LoopbackServer server([&](QTcpSocket &peer) {
+            started.wait();
+            LoopbackServer::Write(peer, burst);
+            LoopbackServer::WaitForClose(peer);
+        });
+        auto client = std::make_shared<TcpClient>();
+        client->Connect(QStringLiteral("127.0.0.1"), server.Port(), 1000);
+        connection.SetClient(client);
+        g_counted = 0;
+        state.ResumeTiming();
+        go.set_value();
+        while (g_counted < kFrames && client->IsOpen())
+            connection.ProcessIncoming(false);
+        state.PauseTiming();
+        connection.Disconnect();
+        client->Disconnect();
+        server.Finish();
+        state.ResumeTiming();
+    }
+    loop.Stop();
+    connection.GetRoutes().Clear(kCounted);
+    state.SetItemsProcessed(state.iterations() * kFrames);
+}
+BENCHMARK(BM_LoopbackBurstThroughNetworkThread)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

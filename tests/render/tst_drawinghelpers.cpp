@@ -13,6 +13,8 @@ private slots:
     void barFillIsClampedToTheFrame_data();
     void barFillIsClampedToTheFrame();
     void barFillLiesUnderTheFrame();
+    void timerBarRunsAlongItsTrack_data();
+    void timerBarRunsAlongItsTrack();
     void panelGrowsToHoldEachImage_data();
     void panelGrowsToHoldEachImage();
 };
@@ -86,6 +88,35 @@ void tst_DrawingHelpers::barFillLiesUnderTheFrame()
     QCOMPARE(target.pixel(52, 12), qRgb(0, 0, 0));
     QCOMPARE(target.pixel(31, 12), qRgb(0, 0, 0));
     QCOMPARE(target.pixel(32, 17), qRgb(0, 0, 0));
+}
+
+void tst_DrawingHelpers::timerBarRunsAlongItsTrack_data()
+{
+    QTest::addColumn<qint64>("elapsed");
+    QTest::addColumn<qint64>("duration");
+    QTest::addColumn<int>("progress");
+    QTest::newRow("start") << qint64(0) << qint64(1000) << 0;
+    QTest::newRow("half") << qint64(500) << qint64(1000) << 31;
+    QTest::newRow("end") << qint64(1000) << qint64(1000) << 62;
+    QTest::newRow("over") << qint64(1001) << qint64(1000) << -1;
+    QTest::newRow("no duration") << qint64(0) << qint64(0) << -1;
+    QTest::newRow("negative duration") << qint64(0) << qint64(-5) << -1;
+}
+
+void tst_DrawingHelpers::timerBarRunsAlongItsTrack()
+{
+    QFETCH(qint64, elapsed);
+    QFETCH(qint64, duration);
+    QFETCH(int, progress);
+    QCOMPARE(GLGameWidget::TimerBarProgress(elapsed, duration), progress);
+    QImage target(1344, 832, QImage::Format_RGB32);
+    target.fill(Qt::white);
+    QPainter p(&target);
+    GLGameWidget::DrawTimerBar(p, 1.0f, progress);
+    p.end();
+    QCOMPARE(target.pixel(639, 449) == qRgb(0, 0, 0), progress >= 0);
+    if (progress > 0)
+        QCOMPARE(target.pixel(641 + progress, 450), qRgb(206, 206, 206));
 }
 
 void tst_DrawingHelpers::panelGrowsToHoldEachImage_data()

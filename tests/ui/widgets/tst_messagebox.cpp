@@ -72,6 +72,8 @@ private:
 
 void tst_MessageBox::initTestCase()
 {
+    // the game state saves its options into the working folder
+    QVERIFY(QDir::setCurrent(dir.path()));
     QVERIFY(SkinArchive::Builder()
                 .AddSolid(509, QSize(483, 190))
                 .AddRange(625, 651, QSize(3, 3))

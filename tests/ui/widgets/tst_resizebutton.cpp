@@ -42,6 +42,8 @@ private:
 
 void tst_ResizeButton::initTestCase()
 {
+    // the game state saves its options into the working folder
+    QVERIFY(QDir::setCurrent(dir.path()));
     QVERIFY(SkinArchive::Builder()
                 .AddSolid(1374, QSize(16, 16))
                 .AddSolid(1378, QSize(20, 10))

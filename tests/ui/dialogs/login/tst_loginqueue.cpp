@@ -43,6 +43,8 @@ private:
 
 void tst_LoginQueue::initTestCase()
 {
+    // the game state saves its options into the working folder
+    QVERIFY(QDir::setCurrent(dir.path()));
     QVERIFY(SkinArchive::Builder().AddRange(580, 587, QSize(3, 3)).InstallInto(dir.path()));
     QVERIFY(TextFileWriter()
                 .Add(112, QStringLiteral("Cancelar"), QStringLiteral("Cancel"), QString(), QString())

@@ -31,6 +31,8 @@ private:
 
 void tst_SampleBoxes::initTestCase()
 {
+    // the game state saves its options into the working folder
+    QVERIFY(QDir::setCurrent(dir.path()));
     const QString gamedata = dir.filePath(QStringLiteral("gamedata"));
     QVERIFY(SampleData::Write(gamedata));
     ImageArchive::Instance().SetFolder(gamedata);
