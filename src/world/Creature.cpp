@@ -66,8 +66,11 @@ void Creature::SetAnimation(char state, uint8_t direction)
     if (cell != m_tilePosition) {
         // A cell outside the window (east or south edge, floor 15) has no
         // tile to stand on; the creature then stays where it is registered.
-        if (const std::shared_ptr<Tile> tile = GameMap::Instance().GetTile(cell, true))
-            tile->AddCreature(shared_from_this());
+        const std::shared_ptr<Creature> self = weak_from_this().lock();
+        if (self) {
+            if (const std::shared_ptr<Tile> tile = GameMap::Instance().GetTile(cell, true))
+                tile->AddCreature(self);
+        }
     }
     m_frameNumber = 0;
 

@@ -29,6 +29,7 @@ private slots:
     void stopsAtTheNodeLimitForAnUnreachableTarget();
     void stopsAtTheNodeLimitEvenWhenARouteExists();
     void keepsTheStepsNearestTheStartOfALongRoute();
+    void searchesAcrossTheEastEdgeOfTheKeys();
     // With a local player: tiles inside its map window, the minimap outside.
     void routesOverTilesInsideTheWindowAndMinimapOutside();
     void blockedTargetTileAnswersAtOnce_data();
@@ -70,6 +71,18 @@ Position tst_Pathfinder::Walk(Position p, const std::vector<uint8_t> &route)
             --p.y;
     }
     return p;
+}
+
+void tst_Pathfinder::searchesAcrossTheEastEdgeOfTheKeys()
+{
+    // Keys of cells near x = 65535 stay distinct, so the search neither
+    // confuses cells nor loops.
+    Pathfinder finder;
+    const Position from(65530, 1100, 7);
+    const Position to(65535, 1102, 7);
+    QCOMPARE(int(finder.FindPath(from, to, 10000, 3)), int(Pathfinder::Found));
+    QCOMPARE(int(finder.GetRoute().size()), 7);
+    QCOMPARE(Walk(from, finder.GetRoute()), to);
 }
 
 tst_Pathfinder::Player::Player(const Position &at)
