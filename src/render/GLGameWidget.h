@@ -97,6 +97,9 @@ public:
     static int TimerBarProgress(int64_t elapsedMs, int64_t durationMs);
     // The bar just under the player's cell at scale s.
     static void DrawTimerBar(QPainter &painter, float scale, int progress);
+    // Point size and opacity of a floating text of that kind and age (ms).
+    static int FloatingTextSize(uint8_t kind, uint64_t ageMs);
+    static double FloatingTextOpacity(uint64_t ageMs);
     static QSize GrowPanelSize(QSize size, const QSize &image, int ax, int ay);
     void DrawCursorMark(QPainter &painter);
     // Status panels: the cache entry of a record's creature is brought up to

@@ -92,6 +92,20 @@ template <typename Slot> void ReleaseText(Slot &text)
 
 } // namespace
 
+int GLGameWidget::FloatingTextSize(uint8_t kind, uint64_t age)
+{
+    if (kind != 1)
+        return 8;
+    if (double(age) / 1500.0 > 0.3)
+        return 16;
+    return (age / 50) % 2 == 0 ? 20 : 18;
+}
+
+double GLGameWidget::FloatingTextOpacity(uint64_t age)
+{
+    return qMin(1.0, 1.5 - double(age) / 1500.0);
+}
+
 void GLGameWidget::DrawCreatureTexts(QPainter &painter, GameState &state)
 {
     DrawNamesAndBars(painter, state);
@@ -237,10 +251,8 @@ void GLGameWidget::DrawFloatingTexts(QPainter &painter, GameState &state)
         if ((text.GetKind() == 0 || text.GetKind() == 1) && text.GetValue() == 0)
             continue;
         const double f = double(age) / 1500.0;
-        painter.setOpacity(qMin(1.0, 1.5 - f));
-        int size = 8;
-        if (text.GetKind() == 1)
-            size = f > 0.3 ? 16 : ((age / 50) % 2 == 0 ? 20 : 18);
+        painter.setOpacity(FloatingTextOpacity(age));
+        const int size = FloatingTextSize(text.GetKind(), age);
         const auto cell = map.GetScreenCell(c->GetState() == 'W' ? c->GetTilePosition() : c->GetPosition());
         const QPoint wo = WalkOffset(c);
         const int x = int(std::roundf(t * 0.4f) + std::roundf(wo.x() * s) + std::roundf(off.x() * s) +

@@ -15,6 +15,8 @@ private slots:
     void barFillLiesUnderTheFrame();
     void timerBarRunsAlongItsTrack_data();
     void timerBarRunsAlongItsTrack();
+    void criticalTextPulsesThenSettles_data();
+    void criticalTextPulsesThenSettles();
     void panelGrowsToHoldEachImage_data();
     void panelGrowsToHoldEachImage();
 };
@@ -117,6 +119,33 @@ void tst_DrawingHelpers::timerBarRunsAlongItsTrack()
     QCOMPARE(target.pixel(639, 449) == qRgb(0, 0, 0), progress >= 0);
     if (progress > 0)
         QCOMPARE(target.pixel(641 + progress, 450), qRgb(206, 206, 206));
+}
+
+void tst_DrawingHelpers::criticalTextPulsesThenSettles_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("age");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<double>("opacity");
+    QTest::newRow("plain") << 0 << 0 << 8 << 1.0;
+    QTest::newRow("critical start") << 1 << 0 << 20 << 1.0;
+    QTest::newRow("critical 50 ms") << 1 << 50 << 18 << 1.0;
+    QTest::newRow("critical 399 ms") << 1 << 399 << 18 << 1.0;
+    QTest::newRow("critical 449 ms") << 1 << 449 << 20 << 1.0;
+    QTest::newRow("critical 451 ms") << 1 << 451 << 16 << 1.0;
+    QTest::newRow("half way") << 2 << 750 << 8 << 1.0;
+    QTest::newRow("fading") << 0 << 1125 << 8 << 0.75;
+    QTest::newRow("gone") << 0 << 1500 << 8 << 0.5;
+}
+
+void tst_DrawingHelpers::criticalTextPulsesThenSettles()
+{
+    QFETCH(int, kind);
+    QFETCH(int, age);
+    QFETCH(int, size);
+    QFETCH(double, opacity);
+    QCOMPARE(GLGameWidget::FloatingTextSize(uint8_t(kind), uint64_t(age)), size);
+    QVERIFY(qAbs(GLGameWidget::FloatingTextOpacity(uint64_t(age)) - opacity) < 1e-9);
 }
 
 void tst_DrawingHelpers::panelGrowsToHoldEachImage_data()
