@@ -347,4 +347,6 @@ void GameState::ClearCreatures()
 {
     m_creatures.clear();
     m_effectCreatures.clear();
+    m_walking.clear();
+    m_appearance.clear();
 }

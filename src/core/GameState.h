@@ -23,6 +23,7 @@
 #include <QColor>
 #include <QHash>
 #include <QImage>
+#include <QSet>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -63,7 +64,10 @@ public:
     std::vector<std::shared_ptr<Creature>> GetCreaturesAt(const Position &position, bool walkingShift) const;
     void RemoveCreaturesOutOfRange(const Position &centre);
     void SetCreatureWalking(uint32_t id, uint8_t value);
+    bool IsCreatureWalking(uint32_t id) const { return m_walking.contains(id); }
+    // Gives the creature the next appearance number (battle-list orders 1 and 2).
     void StampCreature(Creature &creature);
+    uint32_t GetAppearanceNumber(const Creature &creature) const;
     void AdvanceCreatureAnimations();
     void UpdateCreatureEffects(int64_t elapsedUs);
     void AddEffectCreature(const std::shared_ptr<Creature> &creature);
@@ -110,6 +114,10 @@ public:
     void ApplyCursorColor();
     // The tinted arrow in the cursor colour and size setting (empty without images).
     QImage BuildCursorImage() const;
+
+    // ---- Hotkeys: every 100 ms, which hotkeys of the current set are usable
+    // now and which cool down; changed ones are repainted.
+    void UpdateHotkeyStates();
 
     // ---- World life cycle
     void OnEnterGame();
@@ -184,6 +192,8 @@ private:
 
     QHash<uint32_t, std::shared_ptr<Creature>> m_creatures;
     std::unordered_set<std::shared_ptr<Creature>> m_effectCreatures;
+    QHash<uint32_t, uint32_t> m_appearance;  // creature id -> appearance number
+    QSet<uint32_t> m_walking;                // creature ids with the walking flag
     uint32_t m_attackTarget = 0;
     uint32_t m_followTarget = 0;
     uint32_t m_highlighted = 0;

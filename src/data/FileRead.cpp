@@ -50,6 +50,8 @@ QByteArray FileRead::ReadBytes(qint64 n)
 
 qint64 FileRead::Remaining() const
 {
-    const qint64 left = size() - pos();
+    if (m_size < 0)
+        m_size = size();
+    const qint64 left = m_size - pos();
     return left > 0 ? left : 0;
 }

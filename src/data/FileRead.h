@@ -19,7 +19,8 @@ public:
     // Reads n bytes; a request beyond the end reads nothing and marks the file short.
     QByteArray ReadBytes(qint64 n);
 
-    // Bytes between the read position and the end of the file.
+    // Bytes between the read position and the end of the file (whose size is
+    // taken once: data files do not change while they are read).
     qint64 Remaining() const;
     // True once a read came short.
     bool Failed() const { return m_failed; }
@@ -30,6 +31,7 @@ public:
 private:
     bool ReadRaw(char *dst, qint64 n);
 
+    mutable qint64 m_size = -1;
     quint32 m_byteCount = 0;
     bool m_failed = false;
 };

@@ -16,6 +16,24 @@ BinaryData::BinaryData(std::uint32_t capacity, std::uint32_t headerSize)
 {
 }
 
+BinaryData::BinaryData(std::uint32_t capacity, std::uint32_t headerSize, Uncleared)
+    : m_position(std::min(headerSize, capacity)),
+      m_length(m_position),
+      m_headerSize(m_position),
+      m_capacity(capacity),
+      m_bytes(new std::uint8_t[capacity ? capacity : 1])
+{
+    std::memset(m_bytes.get(), 0, std::min<std::uint32_t>(capacity, kHeaderSize));
+}
+
+std::shared_ptr<BinaryData> BinaryData::FromFrameBody(const std::uint8_t *body, std::uint32_t size)
+{
+    std::shared_ptr<BinaryData> message(new BinaryData(kMaxSize, kHeaderSize, Uncleared()));
+    if (!message->SetBytes(body, 4, size))
+        message->SetBytes(body, 4, 0);
+    return message;
+}
+
 std::shared_ptr<BinaryData> BinaryData::CopyRange(const BinaryData *source, std::uint32_t offset,
                                                   std::uint32_t n)
 {

@@ -60,6 +60,12 @@ public:
     std::uint16_t ReadU16OrThrow();
     std::uint32_t ReadU32OrThrow();
 
+    // A received frame body (the frame without its length) placed at offset 4,
+    // so the message's bytes sit at their wire offsets; read position 12.
+    // Only the bytes up to the length are ever read, so the rest of the
+    // buffer is not cleared.
+    static std::shared_ptr<BinaryData> FromFrameBody(const std::uint8_t *body, std::uint32_t size);
+
     // Copies n bytes to offset and makes offset + n the length.
     bool SetBytes(const void *source, std::uint32_t offset, std::uint32_t n);
     // Inflates the body (header size .. length) in place as one zlib stream.
@@ -81,6 +87,11 @@ public:
     bool HasOverflowed() const { return m_overflowed; }
 
 private:
+    struct Uncleared
+    {
+    };
+    BinaryData(std::uint32_t capacity, std::uint32_t headerSize, Uncleared);
+
     bool CanWrite(std::uint64_t n) const;
     void WriteRaw(const void *bytes, std::uint32_t n);
     void StoreLength();

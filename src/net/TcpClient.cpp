@@ -272,9 +272,7 @@ MessagePtr TcpClient::PopMessage()
         m_queuedBytes -= entry.size;
         --m_queuedFrames;
     }
-    auto message = std::make_shared<BinaryData>();
-    message->SetBytes(entry.bytes.get(), 4, entry.size);
-    return message;
+    return BinaryData::FromFrameBody(entry.bytes.get(), entry.size);
 }
 
 MessagePtr TcpClient::WaitForMessage(std::uint16_t ms)

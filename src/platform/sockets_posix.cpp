@@ -61,11 +61,14 @@ bool Fail(int *error)
     return false;
 }
 
-// On a blocking socket with a time-out, "try again" means the time ran out.
-int TranslateTransfer(int e)
+// "Try again" means the time ran out on a blocking socket with a time-out,
+// and "nothing yet" on a non-blocking one.
+int TranslateTransfer(int fd, int e)
 {
-    if (e == EAGAIN || e == EWOULDBLOCK)
-        return kTimedOut;
+    if (e == EAGAIN || e == EWOULDBLOCK) {
+        const int flags = fcntl(fd, F_GETFL, 0);
+        return (flags >= 0 && (flags & O_NONBLOCK)) ? kWouldBlock : kTimedOut;
+    }
     return Translate(e);
 }
 
@@ -206,7 +209,7 @@ std::int64_t Send(Handle handle, const void *bytes, std::size_t n, int *error)
         if (errno == EINTR)
             continue;
         if (error)
-            *error = TranslateTransfer(errno);
+            *error = TranslateTransfer(static_cast<int>(handle), errno);
         return -1;
     }
 }
@@ -220,7 +223,7 @@ std::int64_t Receive(Handle handle, void *bytes, std::size_t n, int *error)
         if (errno == EINTR)
             continue;
         if (error)
-            *error = TranslateTransfer(errno);
+            *error = TranslateTransfer(static_cast<int>(handle), errno);
         return -1;
     }
 }

@@ -154,6 +154,11 @@ void GLGameWidget::RenderScene()
     GameState *state = m_host ? m_host->GetGameState() : nullptr;
     if (!state)
         return;
+    if (state != m_panelState) {
+        // A new game state (logged in again): every panel is made anew.
+        m_panelState = state;
+        m_statusPanels.clear();
+    }
     m_timerRings.clear();
     m_creatureMarks.clear();
     m_effectCells.clear();
@@ -179,6 +184,7 @@ void GLGameWidget::RenderScene()
         return;
     }
     DrawWorld(painter, *state, player);
+    DrawCursorMark(painter);
 }
 
 std::shared_ptr<GLGameText> GLGameWidget::GetText(uint32_t id, const QString &text, uint8_t bold,

@@ -7,6 +7,7 @@
 // masks) are rebuilt only when the map reports a change; text images and
 // composed pictures only when their inputs change. Main thread only.
 
+#include "render/StatusPanel.h"
 #include "render/TextImageCache.h"
 #include "render/ViewGeometry.h"
 #include "core/Position.h"
@@ -22,12 +23,15 @@
 #include <unordered_map>
 #include <vector>
 
+class Condition;
 class Creature;
 class GameState;
 class GameViewHost;
 class Item;
 class Missile;
 class QOpenGLShaderProgram;
+class SpellType;
+struct SpellLevel;
 class Tile;
 
 class GLGameWidget : public QGLWidget, protected QOpenGLFunctions_3_3_Core
@@ -88,8 +92,29 @@ public:
     static void DrawBar(QPainter &painter, const QRectF &panel, double k, const QImage *frame,
                         double ax, double ay, int percent, const QColor &colour, int fillHeight);
     static int BarFillWidth(int frameWidth, int percent);
+    // Pixels of the player timer bar's 62-pixel track that have run, or -1
+    // when the bar is over (a bar of no duration is over at once).
+    static int TimerBarProgress(int64_t elapsedMs, int64_t durationMs);
+    // The bar just under the player's cell at scale s.
+    static void DrawTimerBar(QPainter &painter, float scale, int progress);
+    // Point size and opacity of a floating text of that kind and age (ms).
+    static int FloatingTextSize(uint8_t kind, uint64_t ageMs);
+    static double FloatingTextOpacity(uint64_t ageMs);
     static QSize GrowPanelSize(QSize size, const QSize &image, int ax, int ay);
     void DrawCursorMark(QPainter &painter);
+    // Status panels: the cache entry of a record's creature is brought up to
+    // date, then drawn at p with scale k.
+    void UpdateStatusPanel(const StatusRecord &record);
+    void DrawStatusPanel(QPainter &painter, const StatusRecord &record, QPointF p, double k,
+                         uint8_t nameUnscaled, int nameOffsetY);
+    const StatusPanelCache *FindStatusPanel(uint32_t id) const;
+    // The icon of a condition, or null.
+    static const QImage *GetConditionIcon(const Condition &condition);
+    // Marks the cells of a spell's area around (x, y) on the player's floor
+    // in the spell-area table: 1 where the spell reaches, else 0.
+    void PreviewSpellArea(const SpellType *spell, const SpellLevel *level, uint16_t usage, int x, int y);
+    // The marks of one position, for tests.
+    std::vector<uint8_t> GetSpellAreaMarks(const Position &p) const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -163,6 +188,7 @@ private:
     void DrawSpeech(QPainter &painter, GameState &state);
     // Cells of a W x H thing at p hidden by floors above it down to limit.
     const std::vector<uint8_t> &CoverMask(const Position &p, int columns, int rows, int limit);
+    void CollectSpellAreas(GameState &state);
     QPoint WalkOffset(const std::shared_ptr<Creature> &creature);
     QPixmap ComposeOutfit(const std::shared_ptr<Creature> &creature, int columns, int rows, int cellSize);
 
@@ -178,6 +204,8 @@ private:
     std::vector<DeferredItem> m_afterFloorItems;
     std::vector<DeferredItem> m_overlayItems;
     std::vector<std::shared_ptr<Item>> m_afterCreatureItems;
+    std::map<uint32_t, StatusPanelCache> m_statusPanels;
+    const GameState *m_panelState = nullptr;  // the game state the panels belong to
     std::map<OutfitKey, QPixmap> m_composedOutfits;
     std::map<CoverKey, std::vector<uint8_t>> m_coverMasks;
     uint64_t m_tileListRevision = 0;

@@ -74,6 +74,29 @@ void GLGameWidget::DrawBar(QPainter &painter, const QRectF &o, double k, const Q
     DrawImageAt(painter, o, k, frame, ax + 20, ay, k);
 }
 
+int GLGameWidget::TimerBarProgress(int64_t elapsedMs, int64_t durationMs)
+{
+    if (durationMs <= 0 || elapsedMs > durationMs)
+        return -1;
+    return int(qMax<int64_t>(0, elapsedMs) * 62 / durationMs);
+}
+
+void GLGameWidget::DrawTimerBar(QPainter &painter, float scale, int progress)
+{
+    if (progress < 0)
+        return;
+    const int x = int(scale * 640), y = int(scale * 448);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QBrush(Qt::black, Qt::SolidPattern));
+    painter.drawRect(x - 1, y, 64, 6);
+    static const QColor rows[4] = {QColor(172, 172, 172), QColor(206, 206, 206), QColor(132, 132, 132),
+                                   QColor(132, 132, 132)};
+    for (int k = 1; k <= 4; ++k) {
+        painter.setPen(QPen(rows[k - 1], 0, Qt::SolidLine));
+        painter.drawLine(x + 1, y + k, x + 1 + progress, y + k);
+    }
+}
+
 QSize GLGameWidget::GrowPanelSize(QSize size, const QSize &image, int ax, int ay)
 {
     if (image.isEmpty())

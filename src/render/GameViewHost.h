@@ -9,6 +9,7 @@
 #include <QPoint>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class Creature;
 class GameState;
@@ -42,6 +43,18 @@ public:
         column = row = 0;
         return false;
     }
+    // Cursor mode 2: a spell waits for its target, named by id and 1-based level.
     virtual int GetCursorMode() const { return 0; }
+    virtual uint32_t GetCursorSpellId() const { return 0; }
+    virtual uint8_t GetCursorSpellLevel() const { return 0; }
+    // Hotkeys held down for smart casting: usage 1 at the player, 2 at the
+    // attack target, any other at the hovered tile.
+    struct SmartCast
+    {
+        uint32_t spellId = 0;
+        uint8_t levelIndex = 0;
+        uint8_t usage = 0;
+    };
+    virtual std::vector<SmartCast> GetSmartCastHotkeys() const { return {}; }
     virtual int GetCursorMarkRadius() const { return 0; }
 };

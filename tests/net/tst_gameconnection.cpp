@@ -107,6 +107,7 @@ private slots:
     void pumpHandsAtMostTwoMillisecondsOfFramesPerPass_data();
     void pumpHandsAtMostTwoMillisecondsOfFramesPerPass();
     void placeholderDropsRestOfFrameAndSaysSoOnce();
+    void memberParserRouteGetsTheSameMessage();
     void keepAliveRequestsHaveTheirExactBytes_data();
     void keepAliveRequestsHaveTheirExactBytes();
     void requestWithoutConnectionIsSilentlyNotSent();
@@ -211,6 +212,22 @@ void tst_GameConnection::placeholderDropsRestOfFrameAndSaysSoOnce()
     QCOMPARE(g_seen, Seen({1, 3, 4}));
     QCOMPARE(g_log.size(), 1);
     QVERIFY2(g_log.first().contains(QLatin1String("ParseServerList")), qPrintable(g_log.first()));
+}
+
+void tst_GameConnection::memberParserRouteGetsTheSameMessage()
+{
+    GameConnection c;
+    InstallTestHandlers(c);
+    // Any member taking the message can be a parser; Dispatch itself will do.
+    c.GetRoutes().Parse<&GameConnection::Dispatch>(0xa9, "dispatch again");
+    auto m = std::make_shared<BinaryData>();
+    m->WriteU8(0xa9);
+    m->WriteU8(kRecord);
+    m->WriteU8(5);
+    m->SetPosition(BinaryData::kHeaderSize);
+    c.Dispatch(m);
+    QCOMPARE(g_seen, Seen({5}));
+    QCOMPARE(m->GetPosition(), m->GetLength());
 }
 
 void tst_GameConnection::keepAliveRequestsHaveTheirExactBytes_data()

@@ -54,6 +54,18 @@ QByteArray LookMask()
     return FixturePictures::Png(mask);
 }
 
+// A bar frame: a one-pixel outline, open inside.
+QByteArray BarFrame(int w, int h)
+{
+    QImage image(w, h, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setPen(QColor(200, 200, 200));
+    p.drawRect(0, 0, w - 1, h - 1);
+    p.end();
+    return FixturePictures::Png(image);
+}
+
 QByteArray Bar(const QColor &c)
 {
     return FixturePictures::Png(FixturePictures::Draw(Shape::Square, c, 27, 4));
@@ -103,6 +115,7 @@ bool WriteAndLoad(const QString &workDir)
     types.push_back(ItemTypeRecord::Simple(Ground, '1', 1));
     auto wall = ItemTypeRecord::Simple(Wall, '3', 2);
     wall.walkKind = 0;
+    wall.pathable = 0;
     wall.opaque = 1;
     types.push_back(wall);
     auto raised = ItemTypeRecord::Simple(Raised, '5', 3);
@@ -119,6 +132,9 @@ bool WriteAndLoad(const QString &workDir)
     types.push_back(roof);
     types.push_back(ItemTypeRecord::Simple(Spark, '5', 9));
     types.push_back(ItemTypeRecord::Simple(Bolt, '5', 10));
+    auto canopy = ItemTypeRecord::Simple(Canopy, '1', 0);
+    canopy.opaque = 1;
+    types.push_back(canopy);
     types.push_back(Look(PlayerLook, true, 11, 12));
     types.push_back(Look(MonsterLook, false, 13, 0));
 
@@ -126,6 +142,9 @@ bool WriteAndLoad(const QString &workDir)
         {291, Bar(QColor(0, 0, 0))}, {292, Bar(kHealthFill)}, {536, Bar(kHealthFill)},
         {537, Bar(kHealthFill)},     {538, Bar(kHealthFill)}, {539, Bar(kHealthFill)},
         {540, Bar(kHealthFill)},     {946, Bar(kManaFill)},   {1099, Bar(QColor(255, 200, 0))},
+        {141, FixturePictures::Png(FixturePictures::Draw(Shape::Square, QColor(60, 50, 50), 230, 95))},
+        {142, BarFrame(104, 10)},
+        {143, BarFrame(104, 9)},
     };
     if (!Write(folder + QStringLiteral("/korvalithe.dat"), ItemTypeFileWriter::EncodeTypes(types)) ||
         !Write(folder + QStringLiteral("/korvalithe.ioi"), ItemTypeFileWriter::EncodeItemInfo({})) ||
@@ -170,7 +189,8 @@ std::shared_ptr<Creature> MakeCreature(uint32_t id, char kind, const QString &na
         c->SetColours({86, 94, 10, 79, 20, 30});
     if (auto tile = GameMap::Instance().GetTile(p, true))
         tile->AddCreature(c);
-    state.AddCreature(c);
+    c->SetAnimation('S', 3);
+    (void)state;
     return c;
 }
 
@@ -187,8 +207,12 @@ void BuildBusyScene(GameState &state, Host &host, const Position &centre)
             const Position p(uint16_t(centre.x + dx), uint16_t(centre.y + dy), centre.z);
             auto tile = PutGround(p);
             const int extra = 1 + (qAbs(dx * 7 + dy * 3) % 3);  // 2-4 items a tile
-            for (int i = 0; i < extra; ++i)
-                tile->AddItem(CreateItem(i == 2 ? Big : Raised, 1), -1);
+            for (int i = 0; i < extra; ++i) {
+                uint32_t type = i == 0 ? Raised : Spark;
+                if (i == 2)
+                    type = (qAbs(dx) % 5 == 1 && qAbs(dy) % 4 == 1) ? Big : Wall;
+                tile->AddItem(CreateItem(type, 1), -1);
+            }
             // Floors above, away from the player so that they stay visible.
             if (qAbs(dx) > 6 && (dy + 7) % 2 == 0)
                 for (int z = centre.z - 1; z >= centre.z - 3 && z >= 0; --z)
@@ -198,15 +222,17 @@ void BuildBusyScene(GameState &state, Host &host, const Position &centre)
     host.state = &state;
     host.player = MakeCreature(1, 'P', QStringLiteral("Knight of the Sample"), centre, state);
     PlayerSession::Instance().localPlayer = host.player;
+    std::vector<std::shared_ptr<Creature>> others;
     for (uint32_t i = 0; i < 59; ++i) {
         const Position p(uint16_t(centre.x - 9 + int(i % 19)), uint16_t(centre.y - 5 + int(i / 19) * 4),
                          centre.z);
         auto c = MakeCreature(1000 + i, i % 3 == 0 ? 'P' : 'M', QStringLiteral("Creature %1").arg(i), p, state);
         c->SetHealthPercent(uint8_t(5 + (i * 17) % 95));
         c->SetGuildName(i % 5 == 0 ? QStringLiteral("Sample Guild") : QString());
+        others.push_back(c);
     }
     for (int i = 0; i < 20; ++i) {
-        auto c = state.FindCreature(1000 + uint32_t(i));
+        const auto &c = others[size_t(i)];
         state.floatingTexts.push_back(std::make_shared<CreatureDynamicText>(c, 10 + i * 7, uint8_t(180 + i), uint8_t(i % 5)));
     }
     for (int i = 0; i < 20; ++i) {

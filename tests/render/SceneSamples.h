@@ -25,6 +25,7 @@ enum Type : uint32_t {
     Roof = 104,
     Spark = 105,
     Bolt = 106,
+    Canopy = 107,  // hides what lies below but shows no picture
     PlayerLook = 200,
     MonsterLook = 201,
 };

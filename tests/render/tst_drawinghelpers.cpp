@@ -13,6 +13,10 @@ private slots:
     void barFillIsClampedToTheFrame_data();
     void barFillIsClampedToTheFrame();
     void barFillLiesUnderTheFrame();
+    void timerBarRunsAlongItsTrack_data();
+    void timerBarRunsAlongItsTrack();
+    void criticalTextPulsesThenSettles_data();
+    void criticalTextPulsesThenSettles();
     void panelGrowsToHoldEachImage_data();
     void panelGrowsToHoldEachImage();
 };
@@ -86,6 +90,62 @@ void tst_DrawingHelpers::barFillLiesUnderTheFrame()
     QCOMPARE(target.pixel(52, 12), qRgb(0, 0, 0));
     QCOMPARE(target.pixel(31, 12), qRgb(0, 0, 0));
     QCOMPARE(target.pixel(32, 17), qRgb(0, 0, 0));
+}
+
+void tst_DrawingHelpers::timerBarRunsAlongItsTrack_data()
+{
+    QTest::addColumn<qint64>("elapsed");
+    QTest::addColumn<qint64>("duration");
+    QTest::addColumn<int>("progress");
+    QTest::newRow("start") << qint64(0) << qint64(1000) << 0;
+    QTest::newRow("half") << qint64(500) << qint64(1000) << 31;
+    QTest::newRow("end") << qint64(1000) << qint64(1000) << 62;
+    QTest::newRow("over") << qint64(1001) << qint64(1000) << -1;
+    QTest::newRow("no duration") << qint64(0) << qint64(0) << -1;
+    QTest::newRow("negative duration") << qint64(0) << qint64(-5) << -1;
+}
+
+void tst_DrawingHelpers::timerBarRunsAlongItsTrack()
+{
+    QFETCH(qint64, elapsed);
+    QFETCH(qint64, duration);
+    QFETCH(int, progress);
+    QCOMPARE(GLGameWidget::TimerBarProgress(elapsed, duration), progress);
+    QImage target(1344, 832, QImage::Format_RGB32);
+    target.fill(Qt::white);
+    QPainter p(&target);
+    GLGameWidget::DrawTimerBar(p, 1.0f, progress);
+    p.end();
+    QCOMPARE(target.pixel(639, 449) == qRgb(0, 0, 0), progress >= 0);
+    if (progress > 0)
+        QCOMPARE(target.pixel(641 + progress, 450), qRgb(206, 206, 206));
+}
+
+void tst_DrawingHelpers::criticalTextPulsesThenSettles_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("age");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<double>("opacity");
+    QTest::newRow("plain") << 0 << 0 << 8 << 1.0;
+    QTest::newRow("critical start") << 1 << 0 << 20 << 1.0;
+    QTest::newRow("critical 50 ms") << 1 << 50 << 18 << 1.0;
+    QTest::newRow("critical 399 ms") << 1 << 399 << 18 << 1.0;
+    QTest::newRow("critical 449 ms") << 1 << 449 << 20 << 1.0;
+    QTest::newRow("critical 451 ms") << 1 << 451 << 16 << 1.0;
+    QTest::newRow("half way") << 2 << 750 << 8 << 1.0;
+    QTest::newRow("fading") << 0 << 1125 << 8 << 0.75;
+    QTest::newRow("gone") << 0 << 1500 << 8 << 0.5;
+}
+
+void tst_DrawingHelpers::criticalTextPulsesThenSettles()
+{
+    QFETCH(int, kind);
+    QFETCH(int, age);
+    QFETCH(int, size);
+    QFETCH(double, opacity);
+    QCOMPARE(GLGameWidget::FloatingTextSize(uint8_t(kind), uint64_t(age)), size);
+    QVERIFY(qAbs(GLGameWidget::FloatingTextOpacity(uint64_t(age)) - opacity) < 1e-9);
 }
 
 void tst_DrawingHelpers::panelGrowsToHoldEachImage_data()

@@ -6,11 +6,16 @@
 #include "core/TileMessage.h"
 #include "data/ColorPalette.h"
 #include "data/Item.h"
+#include "data/SpellLevel.h"
+#include "data/SpellType.h"
 #include "render/GLGameWidget.h"
+#include <QPainter>
 #include "render/OutfitColouring.h"
 #include "render/OutfitImage.h"
 #include "world/Creature.h"
 #include "world/CreatureDynamicText.h"
+#include "world/CreatureEffect.h"
+#include "world/CreatureEffectItem.h"
 #include "world/GameMap.h"
 #include "world/Missile.h"
 #include "world/Tile.h"
@@ -63,6 +68,15 @@ private slots:
     void drawsTheLayersOfATile_data();
     void drawsTheLayersOfATile();
     void roofOverThePlayerHidesTheFloorsAbove();
+    void cellsUnderAnOpaqueFloorAreLeftOut();
+    void lastingEffectsShowWhateverTheirOriginOpacity_data();
+    void lastingEffectsShowWhateverTheirOriginOpacity();
+    void arrivedMissileLeavesTheMap();
+    void statusPanelFillsItsBars_data();
+    void statusPanelFillsItsBars();
+    void statusPanelTextsAreMadeOnlyWhenValuesChange();
+    void spellAreaMarksWhatTheSpellReaches_data();
+    void spellAreaMarksWhatTheSpellReaches();
     void playerLookIsColouredInItsZones();
     void drawsNameAndBarsAboveTheLocalPlayer();
     void drawsAtMostSixLivingCreaturesATile();
@@ -208,6 +222,178 @@ void tst_GameScene::roofOverThePlayerHidesTheFloorsAbove()
     QVERIFY(Near(frame.pixel(CellPixel(8, 0)), kGround));
 }
 
+void tst_GameScene::cellsUnderAnOpaqueFloorAreLeftOut()
+{
+    for (int dx = -11; dx <= 12; ++dx)
+        for (int dy = -7; dy <= 8; ++dy)
+            PutGround(Position(uint16_t(kCentre.x + dx), uint16_t(kCentre.y + dy), 7));
+    GameMap::Instance().GetTile(Position(97, 103, 7), false)->AddItem(CreateItem(Big, 1), -1);
+    // Over the big thing's top-left cell, on the floor above, drawn at full opacity.
+    PutGround(Position(96, 102, 6), Canopy);
+    m_host->player = MakeCreature(1, 'P', QStringLiteral("Knight"), kCentre, *m_state);
+    PlayerSession::Instance().localPlayer = m_host->player;
+    const QImage frame = Render();
+    // The canopy shows nothing, and the ground under it is hidden too: black.
+    const bool hidden = Near(frame.pixel(CellPixel(-4, 2)), Qt::black);
+    const bool shown = Near(frame.pixel(CellPixel(-3, 2)), kBigCells[1]) && Near(frame.pixel(CellPixel(-3, 3)), kBigCells[3]);
+    if (!hidden || !shown) {
+        SaveFailure(frame, QStringLiteral("cover_mask"));
+        QFAIL(qPrintable(QStringLiteral("hidden %1 shown %2").arg(hidden).arg(shown)));
+    }
+}
+
+void tst_GameScene::lastingEffectsShowWhateverTheirOriginOpacity_data()
+{
+    QTest::addColumn<int>("replace");
+    QTest::addColumn<int>("monsterOpacity");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("one-shot, monsters at 0 %") << 0 << 0 << false;
+    QTest::newRow("lasting, monsters at 0 %") << 1 << 0 << true;
+    QTest::newRow("one-shot, monsters at 100 %") << 0 << 100 << true;
+}
+
+void tst_GameScene::lastingEffectsShowWhateverTheirOriginOpacity()
+{
+    QFETCH(int, replace);
+    QFETCH(int, monsterOpacity);
+    QFETCH(bool, shown);
+    for (int dx = -2; dx <= 2; ++dx)
+        PutGround(Position(uint16_t(kCentre.x + dx), kCentre.y, 7));
+    m_host->player = MakeCreature(1, 'P', QStringLiteral("Knight"), kCentre, *m_state);
+    PlayerSession::Instance().localPlayer = m_host->player;
+    m_state->settings.effectOpacity[2] = monsterOpacity;
+    auto monster = MakeCreature(5, 'M', QStringLiteral("Rat"), Position(98, 100, 7), *m_state);
+    auto effect = std::make_shared<CreatureEffect>();
+    effect->origin = 3;
+    effect->id = 7;
+    effect->anchorX = 0;
+    effect->anchorY = 0;
+    effect->replace = uint8_t(replace);
+    effect->items.push_back(std::make_shared<CreatureEffectItem>(1, 0, Spark));  // one cell east
+    monster->AddEffect(effect);
+    const QImage frame = Render();
+    QCOMPARE(Near(frame.pixel(CellPixel(-1, 0, 5, 5)), kSpark), shown);
+}
+
+void tst_GameScene::arrivedMissileLeavesTheMap()
+{
+    PutGround(kCentre);
+    m_host->player = MakeCreature(1, 'P', QStringLiteral("Knight"), kCentre, *m_state);
+    PlayerSession::Instance().localPlayer = m_host->player;
+    auto bolt = std::make_shared<Missile>(Bolt, Position(102, 100, 7), Position(98, 100, 7), 100, 0, 0);
+    GameMap::Instance().AddMissile(bolt);
+    Render();
+    QCOMPARE(GameMap::Instance().GetMissiles().size(), size_t(1));
+    m_clock.AdvanceMs(bolt->GetDuration());
+    Render();
+    QVERIFY(GameMap::Instance().GetMissiles().empty());
+}
+
+void tst_GameScene::statusPanelFillsItsBars_data()
+{
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<int>("health");
+    QTest::addColumn<int>("fill");
+    QTest::newRow("half health") << 1.0 << 50 << 50;
+    QTest::newRow("150 fills like 100") << 1.0 << 150 << 100;
+    QTest::newRow("party scale") << 0.85 << 100 << 100;
+    QTest::newRow("none") << 1.0 << 0 << 0;
+}
+
+void tst_GameScene::statusPanelFillsItsBars()
+{
+    QFETCH(double, scale);
+    QFETCH(int, health);
+    QFETCH(int, fill);
+    Render();
+    StatusRecord r;
+    r.id = 9;
+    r.name = QStringLiteral("Knight");
+    r.level = 12;
+    r.healthPercent = uint8_t(health);
+    r.manaPercent = 100;
+    r.valuesKnown = 1;
+    m_view->UpdateStatusPanel(r);
+    QImage image(400, 200, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter p(&image);
+    m_view->DrawStatusPanel(p, r, QPointF(30, 12), scale, 1, -4);
+    p.end();
+    const int left = int(30 + 118 * scale), row = int(12 + 28 * scale);
+    QCOMPARE(image.pixel(left + 1, row) == qRgb(255, 0, 0), fill > 0);
+    if (fill > 0)
+        QCOMPARE(image.pixel(int(30 + (118 + fill) * scale) - 2, row), qRgb(255, 0, 0));
+    QVERIFY(image.pixel(int(30 + (118 + fill) * scale) + 2, row) != qRgb(255, 0, 0));
+    QCOMPARE(image.pixel(left + 1, int(12 + 45 * scale)), qRgb(0, 144, 255));
+}
+
+void tst_GameScene::statusPanelTextsAreMadeOnlyWhenValuesChange()
+{
+    Render();
+    StatusRecord r;
+    r.id = 9;
+    r.name = QStringLiteral("Knight");
+    r.healthNow = 50;
+    r.healthMax = 100;
+    r.valuesKnown = 1;
+    m_view->UpdateStatusPanel(r);
+    const quint64 texts = m_view->TextRenderCount();
+    m_view->UpdateStatusPanel(r);
+    QCOMPARE(m_view->TextRenderCount(), texts);
+    r.healthNow = 49;
+    m_view->UpdateStatusPanel(r);
+    QCOMPARE(m_view->TextRenderCount(), texts + 1);
+    QVERIFY(m_view->FindStatusPanel(9));
+    QVERIFY(!m_view->FindStatusPanel(0));
+}
+
+void tst_GameScene::spellAreaMarksWhatTheSpellReaches_data()
+{
+    QTest::addColumn<int>("area");
+    QTest::addColumn<int>("usage");
+    QTest::addColumn<int>("direction");
+    QTest::addColumn<QPoint>("target");
+    QTest::addColumn<QPoint>("cell");
+    QTest::addColumn<QString>("marks");
+    QTest::newRow("reached") << 10 << 1 << 1 << QPoint(103, 100) << QPoint(105, 100) << "1";
+    QTest::newRow("behind a wall from the target") << 10 << 1 << 1 << QPoint(103, 100) << QPoint(103, 98) << "0";
+    QTest::newRow("the wall cell itself") << 10 << 1 << 1 << QPoint(103, 100) << QPoint(103, 99) << "1";
+    QTest::newRow("out of range") << 10 << 1 << 1 << QPoint(106, 100) << QPoint(106, 100) << "0";
+    QTest::newRow("facing a diagonal") << 10 << 1 << 5 << QPoint(103, 100) << QPoint(103, 100) << "";
+    QTest::newRow("hotkey area: top row") << 3 << 1 << 1 << QPoint(103, 100) << QPoint(104, 99) << "1";
+    QTest::newRow("hotkey area: not the left column") << 3 << 1 << 1 << QPoint(103, 100) << QPoint(102, 101) << "";
+    QTest::newRow("cursor area is transposed: left column") << 3 << 4 << 1 << QPoint(103, 100) << QPoint(102, 101) << "1";
+    QTest::newRow("cursor area is transposed: not the top row") << 3 << 4 << 1 << QPoint(103, 100) << QPoint(104, 99) << "";
+}
+
+void tst_GameScene::spellAreaMarksWhatTheSpellReaches()
+{
+    QFETCH(int, area);
+    QFETCH(int, usage);
+    QFETCH(int, direction);
+    QFETCH(QPoint, target);
+    QFETCH(QPoint, cell);
+    QFETCH(QString, marks);
+    for (int dx = -6; dx <= 8; ++dx)
+        for (int dy = -6; dy <= 6; ++dy)
+            PutGround(Position(uint16_t(kCentre.x + dx), uint16_t(kCentre.y + dy), 7));
+    GameMap::Instance().GetTile(Position(103, 99, 7), false)->AddItem(CreateItem(Wall, 1), -1);
+    m_host->player = MakeCreature(1, 'P', QStringLiteral("Knight"), kCentre, *m_state);
+    m_host->player->SetDirection(uint8_t(direction));
+    PlayerSession::Instance().localPlayer = m_host->player;
+    Render();
+    SpellType spell;
+    spell.vocations = 31;
+    SpellLevel level;
+    level.range = 5;
+    level.areaIndex = uint16_t(area);
+    m_view->PreviewSpellArea(&spell, &level, uint16_t(usage), target.x(), target.y());
+    QString got;
+    for (uint8_t m : m_view->GetSpellAreaMarks(Position(uint16_t(cell.x()), uint16_t(cell.y()), 7)))
+        got += QString::number(m);
+    QCOMPARE(got, marks);
+}
+
 void tst_GameScene::playerLookIsColouredInItsZones()
 {
     PutGround(kCentre);
@@ -281,8 +467,8 @@ void tst_GameScene::drawsFloatingTextsAndSpeech()
         SaveFailure(frame, QStringLiteral("texts"));
         QFAIL(qPrintable(QStringLiteral("text %1 speech %2").arg(text).arg(speech)));
     }
-    // A text older than 1.5 s leaves the list and its cached image.
-    m_clock.AdvanceMs(1600);
+    // Texts older than 1.5 s and speech older than 3 s leave their lists.
+    m_clock.AdvanceMs(3100);
     Render();
     QVERIFY(m_state->floatingTexts.empty());
     QVERIFY(m_state->tileMessages.empty());
@@ -314,13 +500,18 @@ void tst_GameScene::stillSceneRendersNoTextRecoloursNoOutfitRebuildsNoTileList()
 void tst_GameScene::matchesTheReferenceScreenshot_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::newRow("busy scene") << QStringLiteral("busy_scene");
+    QTest::addColumn<int>("tileSize");
+    QTest::newRow("busy scene") << QStringLiteral("busy_scene") << 64;
+    QTest::newRow("busy scene at tile size 40") << QStringLiteral("busy_scene_40") << 40;
 }
 
 void tst_GameScene::matchesTheReferenceScreenshot()
 {
     QFETCH(QString, name);
+    QFETCH(int, tileSize);
     BuildBusyScene(*m_state, *m_host, kCentre);
+    m_host->tileSize = tileSize;
+    m_view->setFixedSize(21 * tileSize, 13 * tileSize);
     const QImage frame = Render().convertToFormat(QImage::Format_RGB32);
     const QString reference = QStringLiteral("%1/%2.png").arg(QStringLiteral(KV_TEST_DATA_DIR), name);
     if (qEnvironmentVariableIsSet("KV_WRITE_REFERENCES")) {

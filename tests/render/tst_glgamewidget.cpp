@@ -3,6 +3,7 @@
 #include "render/GLGameWidget.h"
 #include "render/GameViewHost.h"
 
+#include <QPainter>
 #include <QtTest>
 
 namespace {
@@ -16,6 +17,8 @@ public:
     std::shared_ptr<Creature> GetLocalPlayer() const override { return {}; }
     int GetTileSize() const override { return 64; }
     Position GetViewCentre() const override { return Position(100, 100, 7); }
+    int GetCursorMarkRadius() const override { return radius; }
+    int radius = 0;
     GameState *state = nullptr;
     std::vector<int64_t> deltas;
     std::vector<int> reports;
@@ -34,6 +37,8 @@ private slots:
     void coreProfileIsAskedAsCompatibility();
     void resolvesOpenGl33Functions();
     void isBlackWithoutLocalPlayer();
+    void cursorMarkNeedsARadiusAbove20_data();
+    void cursorMarkNeedsARadiusAbove20();
 };
 
 void tst_GLGameWidget::firstPaintReportsTimeSinceConstruction()
@@ -127,6 +132,38 @@ void tst_GLGameWidget::isBlackWithoutLocalPlayer()
         QCOMPARE(frame.pixel(p) & 0xFFFFFFu, 0u);
     if (!qEnvironmentVariableIsSet("MESA_GL_VERSION_OVERRIDE"))
         QVERIFY(view.HasPulseShader());
+}
+
+void tst_GLGameWidget::cursorMarkNeedsARadiusAbove20_data()
+{
+    QTest::addColumn<int>("radius");
+    QTest::addColumn<bool>("drawn");
+    QTest::newRow("20") << 20 << false;
+    QTest::newRow("21") << 21 << true;
+    QTest::newRow("40") << 40 << true;
+}
+
+void tst_GLGameWidget::cursorMarkNeedsARadiusAbove20()
+{
+    QFETCH(int, radius);
+    QFETCH(bool, drawn);
+    FrameHost host;
+    host.radius = radius;
+    GLGameWidget view(QGLFormat::defaultFormat(), nullptr);
+    view.SetHost(&host);
+    view.resize(400, 300);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QCursor::setPos(view.mapToGlobal(QPoint(200, 150)));
+    QTRY_COMPARE(view.mapFromGlobal(QCursor::pos()), QPoint(200, 150));
+    QImage image(400, 300, QImage::Format_RGB32);
+    image.fill(Qt::darkGray);
+    QPainter p(&image);
+    view.DrawCursorMark(p);
+    p.end();
+    // White ring of the radius, black ring 5 inside it.
+    QCOMPARE(image.pixel(200 + radius, 150) == qRgb(255, 255, 255), drawn);
+    QCOMPARE(image.pixel(200, 150 - (radius - 5)) == qRgb(0, 0, 0), drawn);
 }
 
 QTEST_MAIN(tst_GLGameWidget)

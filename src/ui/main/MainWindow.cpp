@@ -22,6 +22,11 @@ MainWindow::~MainWindow()
 
 MainWindow *MainWindow::Instance() { return g_mainWindow; }
 
+void MainWindow::UpdateHotkeyButton(uint8_t)
+{
+    // The hotkey bar is laid out with the rest of the main window.
+}
+
 void MainWindow::DestroyGameState()
 {
     // The game state saves the options while this window still points to it.

@@ -5,6 +5,7 @@
 // window is made and after it is destroyed.
 
 #include <QMainWindow>
+#include <cstdint>
 #include <atomic>
 
 class GameState;
@@ -20,6 +21,9 @@ public:
 
     // The game state, or null once the window has closed.
     GameState *GetGameState() const { return m_state; }
+
+    // Repaints one button of the hotkey bar.
+    void UpdateHotkeyButton(uint8_t index);
 
     void SetRunning(bool running) { m_running.store(running); }
     bool IsRunning() const { return m_running.load(); }

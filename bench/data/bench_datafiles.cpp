@@ -1,0 +1,165 @@
+// Loading a data set of realistic size (50 000 item types, 100 000 sprites
+// in the index) and warm look-ups of types and sprites.
+
+#include "data/ItemTypeDatabase.h"
+#include "data/SpriteStore.h"
+#include "fixtures/BigEndianWriter.h"
+#include "fixtures/FixturePictures.h"
+#include "fixtures/ItemTypeFileWriter.h"
+#include "fixtures/SpriteArchiveWriter.h"
+
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <random>
+
+namespace {
+
+constexpr quint32 kTypes = 50000;
+constexpr quint32 kSprites = 100000;
+constexpr quint32 kWarmSprites = 8192;
+
+struct DataSet
+{
+    QTemporaryDir dir;
+
+    DataSet()
+    {
+        std::vector<ItemTypeRecord> types;
+        types.reserve(kTypes);
+        for (quint32 id = 1; id <= kTypes; ++id) {
+            ItemTypeRecord r = ItemTypeRecord::Simple(id, "1I9CW5"[id % 6], 1 + id % kSprites);
+            if (id % 10 == 0) {  // some larger and animated types
+                r.rows = 2;
+                r.columns = 2;
+                r.animationMode = 1;
+                ItemFrameRecord frame;
+                frame.sprites = {id, id + 1, id + 2, id + 3};
+                r.frames = {frame, frame, frame};
+            }
+            types.push_back(r);
+        }
+        FixtureFiles::Write(dir.filePath(QStringLiteral("korvalithe.dat")), ItemTypeFileWriter::EncodeTypes(types));
+        FixtureFiles::Write(dir.filePath(QStringLiteral("korvalithe.ioi")), ItemTypeFileWriter::EncodeItemInfo({}));
+
+        // Every index entry points at one small picture: the index is what start-up reads.
+        const QByteArray png = FixturePictures::Png(FixturePictures::Draw(FixturePictures::Shape::Square, Qt::red, 8, 8));
+        BigEndianWriter w;
+        w.U32(149).U32(kSprites);
+        const quint32 record = 8 + 8 * kSprites;
+        for (quint32 id = 1; id <= kSprites; ++id)
+            w.U32(id).U32(record);
+        w.U32(quint32(png.size())).Bytes(png);
+        FixtureFiles::Write(dir.filePath(QStringLiteral("korvalithe.spr")), w.Data());
+    }
+};
+
+DataSet &Data()
+{
+    static DataSet data;
+    return data;
+}
+
+void BM_LoadItemTypes(benchmark::State &state)
+{
+    const QString folder = Data().dir.path();
+    for (auto _ : state) {
+        ItemTypeDatabase db(folder);
+        if (!db.Load())
+            state.SkipWithError("load failed");
+        benchmark::DoNotOptimize(db.GetHighestId());
+    }
+    state.SetItemsProcessed(state.iterations() * kTypes);
+}
+BENCHMARK(BM_LoadItemTypes)->Unit(benchmark::kMillisecond);
+
+void BM_OpenSpriteIndex(benchmark::State &state)
+{
+    const QString folder = Data().dir.path();
+    for (auto _ : state) {
+        SpriteStore store(folder);
+        if (!store.Open())
+            state.SkipWithError("open failed");
+        benchmark::DoNotOptimize(store.GetHighestId());
+    }
+    state.SetItemsProcessed(state.iterations() * kSprites);
+}
+BENCHMARK(BM_OpenSpriteIndex)->Unit(benchmark::kMillisecond);
+
+void BM_FindTypeWarm(benchmark::State &state)
+{
+    static ItemTypeDatabase db(Data().dir.path());
+    static const bool loaded = db.Load();
+    if (!loaded)
+        state.SkipWithError("load failed");
+    std::vector<quint32> ids(4096);
+    std::mt19937 random(7);
+    for (quint32 &id : ids)
+        id = random() % (kTypes + 2);
+    size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(db.FindType(ids[i++ & 4095]));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_FindTypeWarm);
+
+SpriteStore &WarmStore()
+{
+    static SpriteStore store(Data().dir.path());
+    static const bool ready = [] {
+        if (!store.Open())
+            return false;
+        for (quint32 id = 1; id <= kWarmSprites; ++id)
+            store.GetPixmap(id);
+        return true;
+    }();
+    (void)ready;
+    return store;
+}
+
+void BM_GetSpriteWarm(benchmark::State &state)
+{
+    SpriteStore &store = WarmStore();
+    std::vector<quint32> ids(4096);
+    std::mt19937 random(11 + state.thread_index());
+    for (quint32 &id : ids)
+        id = 1 + random() % kWarmSprites;
+    size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(store.GetPixmap(ids[i++ & 4095]));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_GetSpriteWarm)->Threads(1)->Threads(4);
+
+void BM_DecodeSpriteCold(benchmark::State &state)
+{
+    const QString folder = Data().dir.path();
+    SpriteStore store(folder);
+    store.Open();
+    quint32 id = kWarmSprites;
+    for (auto _ : state) {
+        if (++id > kSprites) {
+            state.SkipWithError("ran out of sprites");
+            break;
+        }
+        benchmark::DoNotOptimize(store.GetPixmap(id));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_DecodeSpriteCold)->Iterations(20000);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    WarmStore();  // made on the main thread before the threaded runs
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

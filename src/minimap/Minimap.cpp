@@ -1,0 +1,40 @@
+#include "minimap/Minimap.h"
+
+#include "world/GameMap.h"
+#include "world/Tile.h"
+
+MinimapCell Minimap::GetCell(const Position &p) const
+{
+    if (p.z > 15)
+        return MinimapCell();
+    QMutexLocker lock(&m_mutex);
+    return m_cells.value(p.Key(), MinimapCell());
+}
+
+void Minimap::UpdateFromTile(const Position &p, const std::shared_ptr<Tile> &tile, bool force)
+{
+    if (!force && p.z != GameMap::Instance().GetCentre().z)
+        return;
+    MinimapCell cell;
+    cell.flags = 0;
+    if (tile) {
+        cell.colour = tile->GetGroundColour();
+        cell.speed = tile->GetGroundSpeed();
+        if (tile->IsWalkable(false, true)) {
+            cell.flags |= MinimapCell::Walkable;
+            if (!tile->IsWalkable(true, true))
+                cell.flags |= MinimapCell::StrictBlocked;
+        }
+        if (tile->IsPathable())
+            cell.flags |= MinimapCell::Pathable;
+    }
+    SetCell(p, cell);
+}
+
+void Minimap::SetCell(const Position &p, const MinimapCell &cell)
+{
+    if (p.z > 15)
+        return;
+    QMutexLocker lock(&m_mutex);
+    m_cells.insert(p.Key(), cell);
+}

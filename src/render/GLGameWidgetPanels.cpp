@@ -1,0 +1,122 @@
+// Status panels and condition icons of the game view.
+#include "render/GLGameWidget.h"
+
+#include "data/Condition.h"
+#include "data/ImageArchive.h"
+
+#include <QPainter>
+
+namespace {
+
+qint64 KeyOf(const QImage *image)
+{
+    return image ? image->cacheKey() : 0;
+}
+
+} // namespace
+
+const QImage *GLGameWidget::GetConditionIcon(const Condition &condition)
+{
+    const quint32 id = condition.GetImageId();
+    return id ? ImageArchive::Instance().GetImage(int(id)) : nullptr;
+}
+
+const StatusPanelCache *GLGameWidget::FindStatusPanel(uint32_t id) const
+{
+    auto it = m_statusPanels.find(id);
+    return it == m_statusPanels.end() ? nullptr : &it->second;
+}
+
+void GLGameWidget::UpdateStatusPanel(const StatusRecord &r)
+{
+    if (r.id == 0)
+        return;
+    StatusPanelCache &e = m_statusPanels[r.id];
+    ImageArchive &images = ImageArchive::Instance();
+    const QImage *background = images.GetImage(141);
+    const QImage *bar = images.GetImage(142);
+    const QImage *experience = images.GetImage(143);
+    const bool expShown = r.experienceShown != 0;
+    const bool hasPixmap = r.portraitPixmap != nullptr;
+    if (!e.made || e.backgroundKey != KeyOf(background) || e.barKey != KeyOf(bar) ||
+        e.experienceKey != KeyOf(experience) || e.portraitKey != r.portraitKey ||
+        e.portraitPixmap != hasPixmap || e.experienceShown != expShown) {
+        e.backgroundKey = KeyOf(background);
+        e.barKey = KeyOf(bar);
+        e.experienceKey = KeyOf(experience);
+        e.portraitKey = r.portraitKey;
+        e.portraitPixmap = hasPixmap;
+        e.experienceShown = expShown;
+        e.barFrame = bar ? *bar : QImage();
+        e.experienceFrame = (expShown && experience) ? *experience : QImage();
+        const QImage hp = MakeTextImage(QStringLiteral("HP:"), 1, 7, 0, Qt::white, QRect(), Qt::AlignLeft, 0);
+        const QImage mp = MakeTextImage(QStringLiteral("MP:"), 1, 7, 0, Qt::white, QRect(), Qt::AlignLeft, 0);
+        const QImage xp = expShown ? MakeTextImage(QStringLiteral("XP:"), 1, 7, 0, Qt::white, QRect(), Qt::AlignLeft, 0)
+                                   : QImage();
+        e.panel = QImage();
+        if (background && !background->isNull()) {
+            QImage panel(background->size(), QImage::Format_ARGB32_Premultiplied);
+            panel.fill(Qt::transparent);
+            QPainter p(&panel);
+            p.drawImage(0, 0, *background);
+            if (r.portraitImage)
+                p.drawImage(0, 0, *r.portraitImage);
+            else if (r.portraitPixmap)
+                p.drawPixmap(0, 0, *r.portraitPixmap);
+            p.drawImage(96, 24, hp);
+            p.drawImage(96, 41, mp);
+            if (expShown)
+                p.drawImage(96, 58, xp);
+            p.end();
+            e.panel = panel;
+        }
+        e.made = true;
+    }
+    if (r.name != e.name || e.nameImage.isNull()) {
+        e.name = r.name;
+        e.nameImage = MakeTextImage(r.name, 1, 8, 1, Qt::white, QRect(), Qt::AlignLeft, 0);
+    }
+    if (int64_t(r.level) != e.level || e.levelImage.isNull()) {
+        e.level = r.level;
+        e.levelImage = MakeTextImage(QString::number(r.level), 1, 7, 1, Qt::white, QRect(0, 0, 20, 12),
+                                     Qt::AlignHCenter | Qt::AlignVCenter, 0);
+    }
+    const QRect valueRect(0, 0, e.barFrame.width(), qMax(0, e.barFrame.height() - 5));
+    const bool known = r.valuesKnown != 0;
+    if (known != e.valuesKnown || int64_t(r.healthNow) != e.healthNow || int64_t(r.healthMax) != e.healthMax ||
+        e.healthText.isNull()) {
+        e.healthNow = r.healthNow;
+        e.healthMax = r.healthMax;
+        const QString text = known ? QStringLiteral("%1/%2").arg(r.healthNow).arg(r.healthMax) : QStringLiteral("--/--");
+        e.healthText = MakeTextImage(text, 0, 7, 0, Qt::white, valueRect, Qt::AlignHCenter | Qt::AlignVCenter, 0);
+    }
+    if (known != e.valuesKnown || int64_t(r.manaNow) != e.manaNow || int64_t(r.manaMax) != e.manaMax ||
+        e.manaText.isNull()) {
+        e.manaNow = r.manaNow;
+        e.manaMax = r.manaMax;
+        const QString text = known ? QStringLiteral("%1/%2").arg(r.manaNow).arg(r.manaMax) : QStringLiteral("--/--");
+        e.manaText = MakeTextImage(text, 0, 7, 0, Qt::white, valueRect, Qt::AlignHCenter | Qt::AlignVCenter, 0);
+    }
+    e.valuesKnown = known;
+}
+
+void GLGameWidget::DrawStatusPanel(QPainter &painter, const StatusRecord &r, QPointF p, double k,
+                                   uint8_t nameUnscaled, int nameOffsetY)
+{
+    const StatusPanelCache *e = FindStatusPanel(r.id);
+    if (!e || e->panel.isNull() || k <= 0)
+        return;
+    const QRectF o(p, QSizeF(e->panel.width() * k, e->panel.height() * k));
+    painter.drawImage(o, e->panel);
+    DrawImageAt(painter, o, k, &e->nameImage, 92, nameOffsetY + 2, nameUnscaled == 1 ? 1.0 : k);
+    DrawImageAt(painter, o, k, &e->levelImage, 87, 79, k);
+    const int barFill = e->barFrame.height() < 6 ? 0 : e->barFrame.height() - 5;
+    DrawBar(painter, o, k, &e->barFrame, 96, 24, r.healthPercent, QColor(255, 0, 0), barFill);
+    DrawImageAt(painter, o, k, &e->healthText, 118, 24, k);
+    DrawBar(painter, o, k, &e->barFrame, 96, 41, r.manaPercent, QColor(0, 144, 255), barFill);
+    DrawImageAt(painter, o, k, &e->manaText, 118, 41, k);
+    if (r.experienceShown) {
+        const int expFill = e->experienceFrame.height() < 5 ? 0 : e->experienceFrame.height() - 4;
+        DrawBar(painter, o, k, &e->experienceFrame, 96, 60, r.levelPercent, QColor(45, 221, 232), expFill);
+    }
+}

@@ -1,0 +1,84 @@
+#include "ui/widgets/Skin.h"
+
+#include "data/ImageArchive.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QImage>
+#include <QPainter>
+
+const QImage *Skin::Image(int id)
+{
+    if (id <= 0)
+        return nullptr;
+    return ImageArchive::Instance().GetImage(id);
+}
+
+QFont Skin::PaintFont(const QFont &own, bool fractionalSize)
+{
+    QFont f = QApplication::font();
+    f.setWeight(own.weight() < 58 ? QFont::Normal : QFont::Bold);
+    if (fractionalSize && own.pointSizeF() > 0)
+        f.setPointSizeF(own.pointSizeF());
+    else if (own.pointSize() > 0)
+        f.setPointSize(own.pointSize());
+    else if (own.pixelSize() > 0)
+        f.setPixelSize(own.pixelSize());
+    return f;
+}
+
+QFont Skin::AppFont(int weight, int pointSize)
+{
+    QFont f = QApplication::font();
+    f.setWeight(weight);
+    f.setPointSize(pointSize);
+    return f;
+}
+
+void Skin::DrawStretched(QPainter &p, const QRect &target, int id)
+{
+    if (const QImage *img = Image(id))
+        p.drawImage(target, *img);
+}
+
+void Skin::DrawAt(QPainter &p, const QPoint &pos, int id)
+{
+    if (const QImage *img = Image(id))
+        p.drawImage(pos, *img);
+}
+
+void Skin::PaintFrame(QPainter &p, const QRect &r)
+{
+    const int x = r.x(), y = r.y(), w = r.width(), h = r.height();
+    DrawStretched(p, QRect(x, y, 3, 3), 580);
+    DrawStretched(p, QRect(x + 3, y, w - 6, 3), 581);
+    DrawStretched(p, QRect(x + w - 3, y, 3, 3), 582);
+    DrawStretched(p, QRect(x + w - 3, y + 3, 3, h - 6), 583);
+    DrawAt(p, QPoint(x + w - 3, y + h - 3), 584);
+    DrawStretched(p, QRect(x + 3, y + h - 3, w - 6, 3), 585);
+    DrawAt(p, QPoint(x, y + h - 3), 586);
+    DrawStretched(p, QRect(x, y + 3, 3, h - 6), 587);
+}
+
+bool Skin::TrackButtonState(const QEvent *e, bool &pressed, bool &hovered)
+{
+    bool *flag = nullptr;
+    bool value = false;
+    switch (e->type()) {
+    case QEvent::MouseButtonPress: flag = &pressed; value = true; break;
+    case QEvent::MouseButtonRelease: flag = &pressed; value = false; break;
+    case QEvent::HoverEnter: flag = &hovered; value = true; break;
+    case QEvent::HoverLeave: flag = &hovered; value = false; break;
+    default: return false;
+    }
+    if (*flag == value)
+        return false;
+    *flag = value;
+    return true;
+}
+
+const char *Skin::ButtonStyle()
+{
+    return "QPushButton { color: transparent; border: none; outline: none; margin: 0px; "
+           "padding: 0px; background-color: transparent; }";
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The shared drawing rules of the skinned widgets: interface images by id from
+// the image archive, the paint font derived from the application font, and the
+// 3-pixel frame of the frameless popups. Everything here draws nothing for an
+// image the archive cannot supply, so a missing picture never stops a paint.
+
+#include <QFont>
+#include <QRect>
+
+class QEvent;
+class QImage;
+class QPainter;
+
+class Skin
+{
+public:
+    // The interface image of that id, owned by the archive; null when missing.
+    static const QImage *Image(int id);
+
+    // A copy of the application font with the weight (normal below 58, else
+    // bold) and the point size of the widget's own font.
+    static QFont PaintFont(const QFont &own, bool fractionalSize = false);
+
+    // The application font with a fixed weight and point size.
+    static QFont AppFont(int weight, int pointSize);
+
+    // Draws the image stretched over target; nothing when it is missing.
+    static void DrawStretched(QPainter &p, const QRect &target, int id);
+    // Draws the image at its own size with its top-left corner at pos.
+    static void DrawAt(QPainter &p, const QPoint &pos, int id);
+
+    // Follows press, release and hover of a skinned button; true when one of
+    // the two flags changed, so the caller repaints.
+    static bool TrackButtonState(const QEvent *e, bool &pressed, bool &hovered);
+
+    // The style sheet every skinned push button starts from.
+    static const char *ButtonStyle();
+
+    // The frame of images 580..587 (corners 3 x 3, edges stretched) around r.
+    static void PaintFrame(QPainter &p, const QRect &r);
+};

@@ -1,0 +1,87 @@
+#include "ui/widgets/StrokeLabel.h"
+
+#include "ui/widgets/Skin.h"
+
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+
+StrokeLabel::StrokeLabel(QWidget *parent) : QLabel(parent) {}
+
+StrokeLabel::~StrokeLabel() = default;
+
+int StrokeLabel::TextFlags() const
+{
+    int flags = int(alignment());
+    if (wordWrap())
+        flags |= Qt::TextWordWrap;
+    return flags;
+}
+
+int StrokeLabel::LinesHeight(const QString &s) const
+{
+    const QFontMetrics fm(Skin::PaintFont(font(), true));
+    const int W = rect().width();
+    const int flags = TextFlags();
+    int sum = 0;
+    const QStringList lines = s.split(QLatin1Char('\n'));
+    for (const QString &line : lines)
+        sum += fm.boundingRect(QRect(0, 0, W, 1000), flags, line).height();
+    return sum;
+}
+
+void StrokeLabel::SetTextFitHeight(const QString &s)
+{
+    setText(s);
+    fittedHeight = LinesHeight(s);
+    setFixedHeight(fittedHeight);
+}
+
+void StrokeLabel::mousePressEvent(QMouseEvent *e)
+{
+    if (e->button() == Qt::LeftButton)
+        emit clicked(this);
+    QLabel::mousePressEvent(e);
+}
+
+void StrokeLabel::enterEvent(QEvent *e)
+{
+    hovered = true;
+    update();
+    QLabel::enterEvent(e);
+}
+
+void StrokeLabel::leaveEvent(QEvent *e)
+{
+    hovered = false;
+    update();
+    QLabel::leaveEvent(e);
+}
+
+void StrokeLabel::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    const QFont f = Skin::PaintFont(font(), true);
+    p.setFont(f);
+    const QFontMetrics fm(f);
+    const int flags = TextFlags();
+    const QRect r = rect();
+    const int x = r.x(), W = r.width();
+    int y = r.y();
+    const QColor colour = (hasHoverColor && hovered) ? hoverColor
+                                                     : palette().color(QPalette::WindowText);
+    const QPen black(QColor(0, 0, 0), 1);
+    const QPen pen(colour, 1);
+    const QStringList lines = text().split(QLatin1Char('\n'));
+    for (const QString &line : lines) {
+        const int h = fm.boundingRect(QRect(x, y, W, 1000), flags, line).height();
+        p.setPen(black);
+        p.drawText(QRect(x + 1, y, W, h), flags, line);
+        p.drawText(QRect(x - 1, y, W, h), flags, line);
+        p.drawText(QRect(x, y + 1, W, h), flags, line);
+        p.drawText(QRect(x, y - 1, W, h), flags, line);
+        p.setPen(pen);
+        p.drawText(QRect(x, y, W, h), flags, line);
+        y += h;
+    }
+}

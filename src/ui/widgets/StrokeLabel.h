@@ -1,0 +1,43 @@
+#pragma once
+// A label whose text has a one-pixel black outline, drawn line by line (lines
+// split at "\n", empty ones kept). It can act as a clickable entry: a left
+// press emits clicked(this), and while hovered it may use hoverColor. QLabel's
+// own painting is not used, so a pixmap or frame set on it is not drawn.
+
+#include <QColor>
+#include <QLabel>
+
+class StrokeLabel : public QLabel
+{
+    Q_OBJECT
+
+public:
+    explicit StrokeLabel(QWidget *parent = nullptr);
+    ~StrokeLabel() override;
+
+    // Sets the text and fixes the height to the sum of its line heights at the
+    // current width; the width must be fixed before.
+    void SetTextFitHeight(const QString &text);
+    int FittedHeight() const { return fittedHeight; }
+
+    // Written directly by the owning window.
+    int index = 0;
+    bool hasHoverColor = false;
+    QColor hoverColor;
+
+signals:
+    void clicked(StrokeLabel *sLabel);
+
+protected:
+    void mousePressEvent(QMouseEvent *e) override;
+    void enterEvent(QEvent *e) override;
+    void leaveEvent(QEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
+
+private:
+    int TextFlags() const;
+    int LinesHeight(const QString &text) const;
+
+    bool hovered = false;
+    int fittedHeight = 0;
+};

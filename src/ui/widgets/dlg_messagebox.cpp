@@ -1,0 +1,190 @@
+#include "ui/widgets/dlg_messagebox.h"
+
+#include "core/GameState.h"
+#include "ui/main/MainWindow.h"
+#include "ui/widgets/GameBtn.h"
+#include "ui/widgets/Skin.h"
+#include "ui/widgets/StrokeLabel.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QSpacerItem>
+#include <QVBoxLayout>
+
+dlg_messagebox *g_messageBox = nullptr;
+dlg_messagebox::WindowTracker dlg_messagebox::tracker;
+
+void dlg_messagebox::SetWindowTracker(WindowTracker t)
+{
+    tracker = std::move(t);
+}
+
+namespace {
+GameState *Game()
+{
+    const MainWindow *main = MainWindow::Instance();
+    return main ? main->GetGameState() : nullptr;
+}
+
+const char *const ButtonStyle =
+    "QPushButton{ color: rgb(230, 230, 230); border: none; outline: none; "
+    "background-color: rgb(90, 90, 90); margin: 0px; padding: 0px; }\n"
+    "QPushButton:pressed{ background-color: rgb(60, 60, 60); }";
+} // namespace
+
+dlg_messagebox::dlg_messagebox(QWidget *parent) : QDialog(parent)
+{
+    qRegisterMetaType<MESSAGEBOX_BUTTON>("MESSAGEBOX_BUTTON");
+    SetupForm();
+    if (Game()) {
+        pb_cancel->setText(Game()->GetText(112));
+        pb_yes->setText(Game()->GetText(192));
+        pb_no->setText(Game()->GetText(193));
+    }
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setModal(true);
+}
+
+dlg_messagebox::~dlg_messagebox()
+{
+    Unregister();
+    if (g_messageBox == this)
+        g_messageBox = nullptr;
+}
+
+void dlg_messagebox::SetupForm()
+{
+    setObjectName(QStringLiteral("dlg_messagebox"));
+    resize(483, 190);
+    setWindowTitle(QStringLiteral("Form"));
+
+    auto *vertical = new QVBoxLayout(this);
+    vertical->setObjectName(QStringLiteral("verticalLayout"));
+    vertical->setSpacing(11);
+    vertical->setContentsMargins(12, 9, 12, 9);
+
+    auto makeLabel = [this](const char *name, int points) {
+        auto *l = new StrokeLabel(this);
+        l->setObjectName(QLatin1String(name));
+        QFont f = l->font();
+        f.setPointSize(points);
+        f.setWeight(QFont::Bold);
+        l->setFont(f);
+        l->setStyleSheet(QStringLiteral("color: rgb(230, 230, 230);"));
+        l->setText(QStringLiteral("TextLabel"));
+        return l;
+    };
+    lbl_title = makeLabel("lbl_title", 11);
+    lbl_title->setMinimumHeight(20);
+    lbl_title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    vertical->addWidget(lbl_title);
+
+    lbl_message = makeLabel("lbl_message", 9);
+    lbl_message->setMinimumHeight(110);
+    lbl_message->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lbl_message->setWordWrap(true);
+    vertical->addWidget(lbl_message);
+
+    auto *horizontal = new QHBoxLayout();
+    horizontal->setObjectName(QStringLiteral("horizontalLayout"));
+    horizontal->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    auto makeButton = [this, horizontal](const char *name, const char *caption) {
+        auto *b = new GameBtn(this);
+        b->setObjectName(QLatin1String(name));
+        b->setMinimumSize(90, 25);
+        QFont f = b->font();
+        f.setWeight(QFont::Bold);
+        b->setFont(f);
+        b->setStyleSheet(QLatin1String(ButtonStyle));
+        b->setText(QLatin1String(caption));
+        horizontal->addWidget(b);
+        return b;
+    };
+    pb_ok = makeButton("pb_ok", "OK");
+    pb_cancel = makeButton("pb_cancel", "Cancel");
+    pb_yes = makeButton("pb_yes", "Yes");
+    pb_no = makeButton("pb_no", "No");
+    vertical->addLayout(horizontal);
+
+    QMetaObject::connectSlotsByName(this);
+}
+
+void dlg_messagebox::ShowMessage(const QString &title, const QString &text, int mask, int focus)
+{
+    if (!Game())
+        return;
+    lbl_title->setText(title);
+    lbl_message->setText(text);
+    const struct {
+        GameBtn *button;
+        MESSAGEBOX_BUTTON value;
+    } buttons[] = {{pb_ok, MESSAGEBOX_BUTTON::OK},
+                   {pb_cancel, MESSAGEBOX_BUTTON::CANCEL},
+                   {pb_yes, MESSAGEBOX_BUTTON::YES},
+                   {pb_no, MESSAGEBOX_BUTTON::NO}};
+    for (const auto &b : buttons) {
+        const int v = int(b.value);
+        b.button->setVisible((mask & v) != 0);
+        if (focus == v)
+            b.button->setFocus(Qt::OtherFocusReason);
+    }
+    if (tracker)
+        tracker(this, WindowId, true, true, false);
+    show();
+}
+
+void dlg_messagebox::DisconnectAll()
+{
+    disconnect(this, &dlg_messagebox::signal_close, nullptr, nullptr);
+}
+
+void dlg_messagebox::Answer(MESSAGEBOX_BUTTON value)
+{
+    if (!Game())
+        return;
+    Unregister();
+    hide();
+    emit signal_close(value);
+}
+
+void dlg_messagebox::Unregister()
+{
+    if (tracker && MainWindow::Instance())
+        tracker(this, WindowId, false, false, true);
+}
+
+void dlg_messagebox::on_pb_ok_clicked() { Answer(MESSAGEBOX_BUTTON::OK); }
+void dlg_messagebox::on_pb_cancel_clicked() { Answer(MESSAGEBOX_BUTTON::CANCEL); }
+void dlg_messagebox::on_pb_yes_clicked() { Answer(MESSAGEBOX_BUTTON::YES); }
+void dlg_messagebox::on_pb_no_clicked() { Answer(MESSAGEBOX_BUTTON::NO); }
+
+bool dlg_messagebox::event(QEvent *e)
+{
+    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->key() == Qt::Key_Escape) {
+        // the buttons ShowMessage chose, whether or not the box is on screen yet
+        if (pb_no->isVisibleTo(this))
+            on_pb_no_clicked();
+        else if (pb_cancel->isVisibleTo(this))
+            on_pb_cancel_clicked();
+        return true;
+    }
+    return QDialog::event(e);
+}
+
+void dlg_messagebox::paintEvent(QPaintEvent *e)
+{
+    {
+        QPainter p(this);
+        Skin::DrawAt(p, QPoint(0, 0), 509);
+    }
+    QDialog::paintEvent(e);
+}
+
+void dlg_messagebox::hideEvent(QHideEvent *e)
+{
+    Unregister();
+    QDialog::hideEvent(e);
+}

@@ -1,0 +1,75 @@
+#pragma once
+// The one confirmation and information box of the client, made once at
+// start-up and kept in g_messageBox. A caller disconnects every receiver of
+// signal_close, connects its own slot (or none for a plain notice), then calls
+// ShowMessage; the box answers later with exactly one signal_close per press,
+// after hiding itself. While shown it is registered as window 57, holding the
+// keyboard and keeping keys from the game. Escape answers No, else Cancel,
+// else nothing.
+
+#include <QDialog>
+#include <functional>
+
+class GameBtn;
+class StrokeLabel;
+
+enum class MESSAGEBOX_BUTTON : int {
+    OK = 1,
+    CANCEL = 2,
+    YES = 4,
+    NO = 8,
+};
+Q_DECLARE_METATYPE(MESSAGEBOX_BUTTON)
+
+class dlg_messagebox : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit dlg_messagebox(QWidget *parent = nullptr);
+    ~dlg_messagebox() override;
+
+    // Replaces title, text and buttons and shows the box; does not wait.
+    // mask: the MESSAGEBOX_BUTTON values to show; focus: the one that takes
+    // the keyboard focus, 0 for none.
+    void ShowMessage(const QString &title, const QString &text, int mask, int focus);
+    void DisconnectAll();
+
+    static constexpr quint8 WindowId = 57;
+
+    // The window registry's tracking call (widget, window id, show,
+    // releasesKeys, allowsGameKeys); the window manager installs it.
+    using WindowTracker = std::function<void(QWidget *, quint8, bool, bool, bool)>;
+    static void SetWindowTracker(WindowTracker tracker);
+
+signals:
+    void signal_close(MESSAGEBOX_BUTTON btn);
+
+private slots:
+    void on_pb_ok_clicked();
+    void on_pb_cancel_clicked();
+    void on_pb_yes_clicked();
+    void on_pb_no_clicked();
+
+protected:
+    bool event(QEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
+    void hideEvent(QHideEvent *e) override;
+
+private:
+    void SetupForm();
+    void Answer(MESSAGEBOX_BUTTON value);
+    void Unregister();
+
+    StrokeLabel *lbl_title = nullptr;
+    StrokeLabel *lbl_message = nullptr;
+    GameBtn *pb_ok = nullptr;
+    GameBtn *pb_cancel = nullptr;
+    GameBtn *pb_yes = nullptr;
+    GameBtn *pb_no = nullptr;
+
+    static WindowTracker tracker;
+};
+
+// Set by start-up after making the box, cleared before deleting it.
+extern dlg_messagebox *g_messageBox;

@@ -1,0 +1,51 @@
+#include "world/WorldContext.h"
+
+#include "core/GameState.h"
+#include "core/PlayerSession.h"
+#include "ui/main/MainWindow.h"
+#include "world/Creature.h"
+#include "world/Direction.h"
+
+namespace WorldContext {
+
+GameState *State()
+{
+    MainWindow *window = MainWindow::Instance();
+    return window ? window->GetGameState() : nullptr;
+}
+
+std::shared_ptr<Creature> LocalPlayer() { return PlayerSession::Instance().GetLocalPlayer(); }
+
+std::vector<std::shared_ptr<Creature>> CreaturesAt(GameState *state, const Position &p, bool walkingShift)
+{
+    return state->GetCreaturesAt(p, walkingShift);
+}
+
+void ForgetCreaturesButLocalPlayer(GameState *state)
+{
+    const std::shared_ptr<Creature> player = LocalPlayer();
+    std::vector<uint32_t> ids;
+    for (auto it = state->Creatures().cbegin(); it != state->Creatures().cend(); ++it) {
+        if (!player || it.key() != player->GetId())
+            ids.push_back(it.key());
+    }
+    for (uint32_t id : ids)
+        state->RemoveCreature(id);
+}
+
+void UpdateCreatureEffects(GameState *state, uint64_t elapsedUs)
+{
+    state->UpdateCreatureEffects(int64_t(elapsedUs));
+}
+
+void AddEffectCreature(GameState *state, const std::shared_ptr<Creature> &creature)
+{
+    state->AddEffectCreature(creature);
+}
+
+void RemoveEffectCreature(GameState *state, const Creature *creature)
+{
+    state->RemoveEffectCreature(creature);
+}
+
+} // namespace WorldContext

@@ -1,0 +1,27 @@
+#pragma once
+// The few things the world model asks of the game state and the player
+// session, gathered in one place: the game state reached through the main
+// window (null before the main window exists and after it closed) and the
+// local player.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class Creature;
+class GameState;
+struct Position;
+
+namespace WorldContext {
+
+GameState *State();
+std::shared_ptr<Creature> LocalPlayer();
+
+std::vector<std::shared_ptr<Creature>> CreaturesAt(GameState *state, const Position &p,
+                                                   bool walkingShift);
+void ForgetCreaturesButLocalPlayer(GameState *state);
+void UpdateCreatureEffects(GameState *state, uint64_t elapsedUs);
+void AddEffectCreature(GameState *state, const std::shared_ptr<Creature> &creature);
+void RemoveEffectCreature(GameState *state, const Creature *creature);
+
+} // namespace WorldContext

@@ -1,0 +1,126 @@
+#include "data/BestiaryDatabase.h"
+#include "data/ConditionTypeTable.h"
+#include "data/ImageArchive.h"
+#include "data/ItemTypeDatabase.h"
+#include "data/SpellTable.h"
+#include "data/SpriteStore.h"
+#include "data/TextTable.h"
+#include "fixtures/SampleDataSet.h"
+
+#include <QImage>
+#include <QPixmap>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+bool HasOpaquePixel(const QImage &image)
+{
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < argb.height(); ++y)
+        for (int x = 0; x < argb.width(); ++x)
+            if (qAlpha(argb.pixel(x, y)) != 0)
+                return true;
+    return false;
+}
+
+} // namespace
+
+// The sample set loads through every reader, and what it refers to is there.
+class TestSampleData : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    ItemTypeDatabase m_types{m_dir.path()};
+    SpriteStore m_sprites{m_dir.path()};
+    ImageArchive m_images{m_dir.path()};
+    ConditionTypeTable m_conditions{m_dir.path()};
+    SpellTable m_spells{m_dir.path()};
+    TextTable m_texts[4];
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(SampleData::Write(m_dir.path()));
+        QVERIFY(m_types.Load());
+        QVERIFY(m_sprites.Open());
+        QVERIFY(m_images.Open());
+        QVERIFY(m_conditions.Load());
+        QVERIFY(m_spells.Load());
+        QVERIFY(BestiaryDatabase(m_dir.path()).Load());
+        for (quint8 language = 0; language < 4; ++language)
+            QVERIFY(m_texts[language].Load(m_dir.filePath(QStringLiteral("korvalithe.msg")), language));
+    }
+
+    void drawsEverySpriteOfEveryType()
+    {
+        for (quint32 id = 0; id <= m_types.GetHighestId(); ++id) {
+            const ItemType *type = m_types.FindType(id);
+            if (!type)
+                continue;
+            QVERIFY2(!type->frames.empty(), qPrintable(QString::number(id)));
+            for (const auto &frame : type->frames) {
+                QCOMPARE(int(frame->images.size()), type->rows * type->columns * (type->secondLayer ? 2 : 1));
+                for (const auto &image : frame->images) {
+                    const QPixmap *sprite = m_sprites.GetPixmap(image->spriteId);
+                    QVERIFY2(sprite && HasOpaquePixel(sprite->toImage()),
+                             qPrintable(QStringLiteral("type %1 sprite %2").arg(id).arg(image->spriteId)));
+                }
+            }
+        }
+    }
+
+    void namesEveryTypeInEveryLanguage()
+    {
+        for (quint32 id = 0; id <= m_types.GetHighestId(); ++id) {
+            const ItemType *type = m_types.FindType(id);
+            if (!type)
+                continue;
+            for (const TextTable &texts : m_texts)
+                QVERIFY2(!texts.Get(type->nameTextId).isEmpty(), qPrintable(QString::number(id)));
+        }
+    }
+
+    void holdsTheKindsOfTypesTheScreensNeed()
+    {
+        QCOMPARE(int(m_types.FindType(SampleData::Grass)->stackClass), 0);
+        QCOMPARE(int(m_types.FindType(SampleData::Wall)->stackClass), 4 + 2);
+        QVERIFY(!m_types.FindType(SampleData::Wall)->seeThrough);
+        QVERIFY(m_types.FindType(SampleData::GoldCoins)->stackable);
+        QVERIFY(m_types.FindType(SampleData::Bag)->IsContainer());
+        QCOMPARE(int(m_types.FindType(SampleData::Bag)->capacity), 8);
+        QCOMPARE(int(m_types.FindType(SampleData::Sword)->tier), 2);
+        const ItemType *outfit = m_types.FindType(SampleData::Outfit);
+        QVERIFY(outfit->IsLook() && outfit->secondLayer);
+        for (quint8 d = 1; d <= 4; ++d) {
+            QVERIFY(outfit->FindFrame('S', d, 0));
+            QVERIFY(outfit->FindFrame('W', d, 1));
+        }
+    }
+
+    void hasTheImagesItRefersTo()
+    {
+        for (const auto &entry : m_conditions.GetTypes())
+            QVERIFY2(m_images.GetImage(int(entry.second->imageId)), qPrintable(QString::number(entry.first)));
+        for (int id : {108, 580, 581, 582, 583, 584, 585, 586, 587, 720, 721, 1174})
+            QVERIFY2(m_images.GetImage(id), qPrintable(QString::number(id)));
+        QCOMPARE(m_images.GetImage(1367)->size(), m_images.GetImage(1368)->size());
+    }
+
+    void hasSpellsWithTexts()
+    {
+        QVERIFY(!m_spells.GetSpells().empty());
+        for (const auto &entry : m_spells.GetSpells()) {
+            QVERIFY(!m_texts[1].Get(entry.second->nameTextId).isEmpty());
+            for (const auto &level : entry.second->levels)
+                QVERIFY(level->areaIndex >= 23 || m_spells.GetArea(*level));
+        }
+        for (quint32 id : {112u, 192u, 193u, 2075u, 2076u})
+            QVERIFY(!m_texts[0].Get(id).isEmpty());
+    }
+};
+
+QTEST_MAIN(TestSampleData)
+#include "tst_sampledata.moc"

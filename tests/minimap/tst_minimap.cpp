@@ -1,0 +1,97 @@
+#include "../world/WorldFixture.h"
+
+#include "data/Item.h"
+#include "minimap/Minimap.h"
+#include "minimap/MinimapManager.h"
+#include "world/GameMap.h"
+#include "world/Tile.h"
+
+#include <QtTest>
+
+using namespace WorldFixture;
+
+class tst_Minimap : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void unexploredCellIsWalkableButExpensive();
+    void cellFlagsFollowTheTile_data();
+    void cellFlagsFollowTheTile();
+    void tileOfAnotherFloorIsRecordedOnlyWhenForced();
+    void currentAreaFollowsTheVisibleMap();
+};
+
+void tst_Minimap::initTestCase()
+{
+    QVERIFY(LoadData());
+    GameMap::Instance().SetCentre(Position(500, 500, 7));
+}
+
+void tst_Minimap::unexploredCellIsWalkableButExpensive()
+{
+    const MinimapCell cell = MinimapManager::Instance().GetMinimap(-1)->GetCell(Position(9000, 9000, 7));
+    QCOMPARE(int(cell.flags), int(MinimapCell::Walkable));
+    QCOMPARE(int(cell.colour), 0);
+    QCOMPARE(int(cell.speed), 255);
+}
+
+void tst_Minimap::cellFlagsFollowTheTile_data()
+{
+    QTest::addColumn<QVector<uint>>("items");
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<int>("colour");
+    QTest::addColumn<int>("speed");
+    QTest::newRow("no tile") << QVector<uint>{0} << 0 << 0 << 255;
+    QTest::newRow("empty tile") << QVector<uint>{} << 0 << 0 << 100;
+    QTest::newRow("ground") << QVector<uint>{Ground} << 4 + 1 << 10 << 100;
+    QTest::newRow("slow ground") << QVector<uint>{SlowGround} << 4 + 1 << 20 << 150;
+    QTest::newRow("avoided field") << QVector<uint>{Ground, Field} << 4 + 2 + 1 << 10 << 100;
+    QTest::newRow("wall") << QVector<uint>{Ground, Wall} << 0 << 10 << 100;
+}
+
+void tst_Minimap::cellFlagsFollowTheTile()
+{
+    QFETCH(QVector<uint>, items);
+    QFETCH(int, flags);
+    QFETCH(int, colour);
+    QFETCH(int, speed);
+    Session session;
+    static uint16_t x = 600;
+    const Position p(++x, 500, 7);
+    std::shared_ptr<Tile> tile;
+    if (items != QVector<uint>{0}) {
+        tile = std::make_shared<Tile>(p);
+        for (uint id : items)
+            tile->AddItem(CreateItem(id, 1), tile->GetItemCount());
+    }
+    const std::shared_ptr<Minimap> minimap = MinimapManager::Instance().GetMinimap(-1);
+    minimap->UpdateFromTile(p, tile, false);
+    const MinimapCell cell = minimap->GetCell(p);
+    QCOMPARE(int(cell.flags), flags);
+    QCOMPARE(int(cell.colour), colour);
+    QCOMPARE(int(cell.speed), speed);
+}
+
+void tst_Minimap::tileOfAnotherFloorIsRecordedOnlyWhenForced()
+{
+    const std::shared_ptr<Minimap> minimap = MinimapManager::Instance().GetMinimap(-1);
+    const Position p(700, 500, 6);
+    const auto tile = std::make_shared<Tile>(p);
+    minimap->UpdateFromTile(p, tile, false);
+    QCOMPARE(minimap->GetCell(p), MinimapCell());
+    minimap->UpdateFromTile(p, tile, true);
+    QCOMPARE(int(minimap->GetCell(p).speed), 100);
+}
+
+void tst_Minimap::currentAreaFollowsTheVisibleMap()
+{
+    MinimapManager &manager = MinimapManager::Instance();
+    QCOMPARE(manager.GetMinimap(-1)->GetAreaId(), GameMap::Instance().GetAreaId());
+    QCOMPARE(manager.GetMinimap(-1), manager.GetMinimap(GameMap::Instance().GetAreaId()));
+    QVERIFY(manager.GetMinimap(99999) != manager.GetMinimap(-1));
+    QCOMPARE(manager.GetMinimap(99999)->GetAreaId(), 99999);
+}
+
+QTEST_MAIN(tst_Minimap)
+#include "tst_minimap.moc"

@@ -1,0 +1,288 @@
+// The shared message box: which buttons show and which has the focus, the
+// Escape rule, one answer per press after hiding, its registration as
+// window 57 while shown, and the protocol its users follow.
+#include "SkinArchive.h"
+#include "core/GameState.h"
+#include "fixtures/TextFileWriter.h"
+#include "ui/main/MainWindow.h"
+#include "ui/widgets/GameBtn.h"
+#include "ui/widgets/StrokeLabel.h"
+#include "ui/widgets/dlg_messagebox.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+#include <memory>
+
+using SkinArchive::ColourOf;
+
+namespace {
+struct Tracked
+{
+    QWidget *window;
+    quint8 id;
+    bool show, releasesKeys, allowsGameKeys;
+};
+} // namespace
+
+// Answers like a window that asked a question.
+class Asker : public QObject
+{
+    Q_OBJECT
+public:
+    QVector<int> answers;
+    bool boxVisibleAtAnswer = true;
+public slots:
+    void slot_messagebox_confirm(MESSAGEBOX_BUTTON btn)
+    {
+        g_messageBox->DisconnectAll();
+        boxVisibleAtAnswer = g_messageBox->isVisible();
+        answers.append(int(btn));
+    }
+};
+
+class tst_MessageBox : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void showsTheButtonsOfTheMask_data();
+    void showsTheButtonsOfTheMask();
+    void escapeAnswersNoElseCancelElseNothing_data();
+    void escapeAnswersNoElseCancelElseNothing();
+    void enterOnTheFocusedButtonAnswersIt();
+    void everyPressAnswersOnceAfterHiding_data();
+    void everyPressAnswersOnceAfterHiding();
+    void questionReceivesThePressedButton();
+    void secondShowReplacesAndFirstUserHearsNothing();
+    void hidingOtherwiseUnregistersWithoutAnswer();
+    void takesCaptionsFromTheTextTable();
+    void showsNothingWithoutGameState();
+    void paintsItsBackgroundImage();
+
+private:
+    GameBtn *Button(const char *name) { return box->findChild<GameBtn *>(QLatin1String(name)); }
+    QTemporaryDir dir;
+    std::unique_ptr<MainWindow> main;
+    std::unique_ptr<dlg_messagebox> box;
+    QVector<Tracked> tracked;
+};
+
+void tst_MessageBox::initTestCase()
+{
+    // the game state saves its options into the working folder
+    QVERIFY(QDir::setCurrent(dir.path()));
+    QVERIFY(SkinArchive::Builder()
+                .AddSolid(509, QSize(483, 190))
+                .AddRange(625, 651, QSize(3, 3))
+                .InstallInto(dir.path()));
+    QVERIFY(TextFileWriter()
+                .Add(112, QStringLiteral("Cancelar"), QStringLiteral("Cancel"), QString(), QString())
+                .Add(189, QStringLiteral("Pergunta"), QStringLiteral("Question"), QString(), QString())
+                .Add(192, QStringLiteral("Sim"), QStringLiteral("Yes"), QString(), QString())
+                .Add(193, QStringLiteral("Nao"), QStringLiteral("No"), QString(), QString())
+                .WriteTo(dir.filePath(QStringLiteral("texts.msg"))));
+    dlg_messagebox::SetWindowTracker([this](QWidget *w, quint8 id, bool show, bool keys, bool game) {
+        tracked.append({w, id, show, keys, game});
+    });
+}
+
+void tst_MessageBox::init()
+{
+    auto *state = new GameState;
+    QVERIFY(state->Texts().Load(dir.filePath(QStringLiteral("texts.msg")), 1));
+    main = std::make_unique<MainWindow>(nullptr, state);
+    box = std::make_unique<dlg_messagebox>();
+    g_messageBox = box.get();
+    tracked.clear();
+}
+
+void tst_MessageBox::cleanup()
+{
+    box.reset();
+    main.reset();
+    QVERIFY(!g_messageBox);
+}
+
+void tst_MessageBox::showsTheButtonsOfTheMask_data()
+{
+    QTest::addColumn<int>("mask");
+    QTest::addColumn<int>("focus");
+    QTest::addColumn<QStringList>("visible");
+    QTest::addColumn<QString>("focused");
+    QTest::newRow("question, focus No") << 12 << 8 << QStringList{"pb_yes", "pb_no"} << "pb_no";
+    QTest::newRow("question, no focus") << 12 << 0 << QStringList{"pb_yes", "pb_no"} << "";
+    QTest::newRow("information") << 1 << 0 << QStringList{"pb_ok"} << "";
+    QTest::newRow("OK and Cancel, focus OK") << 3 << 1 << QStringList{"pb_ok", "pb_cancel"} << "pb_ok";
+    QTest::newRow("all four") << 15 << 4 << QStringList{"pb_ok", "pb_cancel", "pb_yes", "pb_no"} << "pb_yes";
+    QTest::newRow("focus on a hidden button") << 1 << 8 << QStringList{"pb_ok"} << "";
+}
+
+void tst_MessageBox::showsTheButtonsOfTheMask()
+{
+    QFETCH(int, mask);
+    QFETCH(int, focus);
+    QFETCH(QStringList, visible);
+    QFETCH(QString, focused);
+    box->ShowMessage(QStringLiteral("Title"), QStringLiteral("Text"), mask, focus);
+    QVERIFY(box->isVisible());
+    QVERIFY(box->isModal());
+    for (const char *name : {"pb_ok", "pb_cancel", "pb_yes", "pb_no"})
+        QCOMPARE(Button(name)->isVisible(), visible.contains(QLatin1String(name)));
+    if (!focused.isEmpty())
+        QCOMPARE(box->focusWidget(), Button(qPrintable(focused)));
+    QCOMPARE(box->findChild<StrokeLabel *>(QStringLiteral("lbl_title"))->text(), QStringLiteral("Title"));
+    QCOMPARE(box->findChild<StrokeLabel *>(QStringLiteral("lbl_message"))->text(), QStringLiteral("Text"));
+    QCOMPARE(tracked.size(), 1);
+    QCOMPARE(tracked[0].window, box.get());
+    QCOMPARE(tracked[0].id, quint8(57));
+    QVERIFY(tracked[0].show);
+    QVERIFY(tracked[0].releasesKeys);
+    QVERIFY(!tracked[0].allowsGameKeys);
+}
+
+void tst_MessageBox::escapeAnswersNoElseCancelElseNothing_data()
+{
+    QTest::addColumn<int>("mask");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("Yes and No: No") << 12 << 8;
+    QTest::newRow("OK and Cancel: Cancel") << 3 << 2;
+    QTest::newRow("all four: No") << 15 << 8;
+    QTest::newRow("OK only: stays open") << 1 << 0;
+    QTest::newRow("Yes only: stays open") << 4 << 0;
+}
+
+void tst_MessageBox::escapeAnswersNoElseCancelElseNothing()
+{
+    QFETCH(int, mask);
+    QFETCH(int, answer);
+    QSignalSpy spy(box.get(), &dlg_messagebox::signal_close);
+    box->ShowMessage(QStringLiteral("T"), QStringLiteral("M"), mask, 0);
+    QTest::keyClick(box.get(), Qt::Key_Escape);
+    if (answer == 0) {
+        QCOMPARE(spy.count(), 0);
+        QVERIFY(box->isVisible());
+    } else {
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(int(spy.at(0).at(0).value<MESSAGEBOX_BUTTON>()), answer);
+        QVERIFY(!box->isVisible());
+    }
+}
+
+void tst_MessageBox::enterOnTheFocusedButtonAnswersIt()
+{
+    QSignalSpy spy(box.get(), &dlg_messagebox::signal_close);
+    box->ShowMessage(QStringLiteral("T"), QStringLiteral("M"), 12, 8);
+    QTest::keyClick(box->focusWidget(), Qt::Key_Return);
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).value<MESSAGEBOX_BUTTON>(), MESSAGEBOX_BUTTON::NO);
+}
+
+void tst_MessageBox::everyPressAnswersOnceAfterHiding_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("OK") << "pb_ok" << 1;
+    QTest::newRow("Cancel") << "pb_cancel" << 2;
+    QTest::newRow("Yes") << "pb_yes" << 4;
+    QTest::newRow("No") << "pb_no" << 8;
+}
+
+void tst_MessageBox::everyPressAnswersOnceAfterHiding()
+{
+    QFETCH(QString, button);
+    QFETCH(int, answer);
+    Asker asker;
+    box->DisconnectAll();
+    connect(box.get(), &dlg_messagebox::signal_close, &asker, &Asker::slot_messagebox_confirm);
+    box->ShowMessage(QStringLiteral("T"), QStringLiteral("M"), 15, 0);
+    QTest::mouseClick(Button(qPrintable(button)), Qt::LeftButton);
+    QCOMPARE(asker.answers, QVector<int>{answer});
+    QVERIFY(!asker.boxVisibleAtAnswer);
+    QVERIFY(!tracked.isEmpty());
+    QVERIFY(!tracked.last().show);
+    QCOMPARE(tracked.last().id, quint8(57));
+}
+
+void tst_MessageBox::questionReceivesThePressedButton()
+{
+    Asker asker;
+    g_messageBox->DisconnectAll();
+    connect(g_messageBox, &dlg_messagebox::signal_close, &asker, &Asker::slot_messagebox_confirm);
+    GameState *state = MainWindow::Instance()->GetGameState();
+    g_messageBox->ShowMessage(state->GetText(189), QStringLiteral("Leave the guild?"), 12, 8);
+    QCOMPARE(box->findChild<StrokeLabel *>(QStringLiteral("lbl_title"))->text(), QStringLiteral("Question"));
+    QTest::mouseClick(Button("pb_yes"), Qt::LeftButton);
+    QCOMPARE(asker.answers, QVector<int>{int(MESSAGEBOX_BUTTON::YES)});
+
+    // the receiver disconnected itself: a later box reaches nobody
+    g_messageBox->ShowMessage(QStringLiteral("Notice"), QStringLiteral("Done."), 1, 0);
+    QTest::mouseClick(Button("pb_ok"), Qt::LeftButton);
+    QCOMPARE(asker.answers.size(), 1);
+}
+
+void tst_MessageBox::secondShowReplacesAndFirstUserHearsNothing()
+{
+    Asker first, second;
+    box->DisconnectAll();
+    connect(box.get(), &dlg_messagebox::signal_close, &first, &Asker::slot_messagebox_confirm);
+    box->ShowMessage(QStringLiteral("First"), QStringLiteral("one"), 12, 8);
+
+    box->DisconnectAll();
+    connect(box.get(), &dlg_messagebox::signal_close, &second, &Asker::slot_messagebox_confirm);
+    box->ShowMessage(QStringLiteral("Second"), QStringLiteral("two"), 3, 0);
+    QCOMPARE(box->findChild<StrokeLabel *>(QStringLiteral("lbl_title"))->text(), QStringLiteral("Second"));
+    QVERIFY(!Button("pb_yes")->isVisible());
+    QVERIFY(Button("pb_cancel")->isVisible());
+
+    QTest::keyClick(box.get(), Qt::Key_Escape);
+    QVERIFY(first.answers.isEmpty());
+    QCOMPARE(second.answers, QVector<int>{int(MESSAGEBOX_BUTTON::CANCEL)});
+}
+
+void tst_MessageBox::hidingOtherwiseUnregistersWithoutAnswer()
+{
+    QSignalSpy spy(box.get(), &dlg_messagebox::signal_close);
+    box->ShowMessage(QStringLiteral("T"), QStringLiteral("M"), 1, 0);
+    box->hide();
+    QCOMPARE(spy.count(), 0);
+    QVERIFY(!tracked.last().show);
+    QCOMPARE(tracked.last().window, box.get());
+}
+
+void tst_MessageBox::takesCaptionsFromTheTextTable()
+{
+    QCOMPARE(Button("pb_ok")->text(), QStringLiteral("OK"));
+    QCOMPARE(Button("pb_cancel")->text(), QStringLiteral("Cancel"));
+    QCOMPARE(Button("pb_yes")->text(), QStringLiteral("Yes"));
+    QCOMPARE(Button("pb_no")->text(), QStringLiteral("No"));
+    QCOMPARE(box->size(), QSize(483, 190));
+    QVERIFY(box->windowFlags() & Qt::FramelessWindowHint);
+    QVERIFY(box->testAttribute(Qt::WA_TranslucentBackground));
+}
+
+void tst_MessageBox::showsNothingWithoutGameState()
+{
+    box.reset();
+    main.reset();
+    tracked.clear();
+    MainWindow bare(nullptr, nullptr);
+    dlg_messagebox lonely;
+    QCOMPARE(lonely.findChild<GameBtn *>(QStringLiteral("pb_yes"))->text(), QStringLiteral("Yes"));
+    lonely.ShowMessage(QStringLiteral("T"), QStringLiteral("M"), 12, 8);
+    QVERIFY(!lonely.isVisible());
+    QVERIFY(tracked.isEmpty());
+}
+
+void tst_MessageBox::paintsItsBackgroundImage()
+{
+    box->ShowMessage(QStringLiteral(""), QStringLiteral(""), 0, 0);
+    const QImage img = box->grab().toImage();
+    QCOMPARE(img.pixelColor(0, 0), ColourOf(509));
+    QCOMPARE(img.pixelColor(482, 100), ColourOf(509));
+}
+
+QTEST_MAIN(tst_MessageBox)
+#include "tst_messagebox.moc"

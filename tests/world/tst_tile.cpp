@@ -1,0 +1,465 @@
+#include "WorldFixture.h"
+
+#include "core/Clock.h"
+#include "core/GameState.h"
+#include "core/PlayerSession.h"
+#include "data/Item.h"
+#include "world/Creature.h"
+#include "world/GameMap.h"
+#include "world/Tile.h"
+
+#include <QtTest>
+
+using namespace WorldFixture;
+
+namespace {
+
+using Stack = QVector<QPair<uint, int>>; // type id, count
+
+std::shared_ptr<Tile> MakeTile(const Stack &stack)
+{
+    auto tile = std::make_shared<Tile>(Position(300, 300, 7));
+    for (const auto &entry : stack)
+        tile->AddItem(CreateItem(entry.first, quint16(entry.second)), tile->GetItemCount());
+    return tile;
+}
+
+Stack StackOf(const Tile &tile)
+{
+    Stack stack;
+    for (const std::shared_ptr<Item> &item : tile.GetItems())
+        stack.append({item->GetTypeId(), item->GetCount()});
+    return stack;
+}
+
+Stack Items(std::initializer_list<uint> ids)
+{
+    Stack stack;
+    for (uint id : ids)
+        stack.append({id, 1});
+    return stack;
+}
+
+} // namespace
+
+class tst_Tile : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+    void addItemPlacesByIndexOrStackOrder_data();
+    void addItemPlacesByIndexOrStackOrder();
+    void removeItemRecomputesUnlessMarker_data();
+    void removeItemRecomputesUnlessMarker();
+    void groundValuesFollowTheItems_data();
+    void groundValuesFollowTheItems();
+    void clearItemsResetsGroundValuesAndTickSet();
+    void walkabilityFollowsWalkKindsAndGround_data();
+    void walkabilityFollowsWalkKindsAndGround();
+    void walkabilityNeedsAGameState();
+    void creaturesBlockUnlessExempt_data();
+    void creaturesBlockUnlessExempt();
+    void topQueriesPickFromTheTop();
+    void topCreaturePrefersTheLivingAndInteractive();
+    void creatureMovesBetweenTilesOnlyWhenPresentOrDead();
+    void groupItemReplacesSameTypeAndOriginOnly();
+    void groupItemFiresOnceThenLeavesTheTickSet();
+    void unknownGroupItemIsDroppedByTheNextTick();
+    void tileUnregistersItsItemsWhenItGoes();
+    void expiryCountsDownWithoutDividingByZero_data();
+    void expiryCountsDownWithoutDividingByZero();
+};
+
+void tst_Tile::initTestCase() { QVERIFY(LoadData()); }
+
+void tst_Tile::cleanup() { Clock::SetSource(nullptr); }
+
+void tst_Tile::addItemPlacesByIndexOrStackOrder_data()
+{
+    QTest::addColumn<Stack>("before");
+    QTest::addColumn<uint>("type");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<Stack>("after");
+    QTest::addColumn<bool>("bumps");
+    QTest::newRow("stack merges up to 100")
+        << Stack{{Coins, 50}} << uint(Coins) << 30 << -1 << Stack{{Coins, 50}} << true;
+    QTest::newRow("stack overflow goes above")
+        << Stack{{Coins, 80}} << uint(Coins) << 30 << -1 << Stack{{Coins, 80}, {Coins, 10}} << true;
+    QTest::newRow("exactly 100 merges")
+        << Stack{{Coins, 60}} << uint(Coins) << 40 << -1 << Stack{{Coins, 60}} << true;
+    QTest::newRow("merge only with the same type")
+        << Items({Ground, Chair}) << uint(Coins) << 30 << -1 << Stack{{Ground, 1}, {Chair, 1}, {Coins, 30}} << true;
+    QTest::newRow("ground over an ordinary item goes on top")
+        << Items({Chair}) << uint(Ground) << 1 << -1 << Items({Chair, Ground}) << true;
+    QTest::newRow("ordinary item above ground")
+        << Items({Ground}) << uint(Chair) << 1 << -1 << Items({Ground, Chair}) << true;
+    QTest::newRow("ordinary item below a wall")
+        << Items({Ground, Wall}) << uint(Chair) << 1 << -1 << Items({Ground, Chair, Wall}) << true;
+    QTest::newRow("ordinary item below a marker")
+        << Items({Ground, Marker}) << uint(Chair) << 1 << -1 << Items({Ground, Chair, Marker}) << true;
+    QTest::newRow("same class goes above")
+        << Items({Ground, Chair}) << uint(Chair) << 1 << -1 << Items({Ground, Chair, Chair}) << true;
+    QTest::newRow("index 0 inserts at the bottom")
+        << Items({Ground, Chair}) << uint(Coins) << 7 << 0 << Stack{{Coins, 7}, {Ground, 1}, {Chair, 1}} << true;
+    QTest::newRow("index of the count appends")
+        << Items({Ground}) << uint(Wall) << 1 << 1 << Items({Ground, Wall}) << true;
+    QTest::newRow("index past the count places by order")
+        << Items({Ground, Marker}) << uint(Chair) << 1 << 5 << Items({Ground, Chair, Marker}) << true;
+    QTest::newRow("index does not merge stacks")
+        << Stack{{Coins, 50}} << uint(Coins) << 30 << 1 << Stack{{Coins, 50}, {Coins, 30}} << true;
+    QTest::newRow("marker on an empty tile leaves the revision")
+        << Stack{} << uint(Marker) << 1 << -1 << Items({Marker}) << false;
+    QTest::newRow("marker above ground bumps the revision")
+        << Items({Ground}) << uint(Marker) << 1 << -1 << Items({Ground, Marker}) << true;
+}
+
+void tst_Tile::addItemPlacesByIndexOrStackOrder()
+{
+    QFETCH(Stack, before);
+    QFETCH(uint, type);
+    QFETCH(int, count);
+    QFETCH(int, index);
+    QFETCH(Stack, after);
+    QFETCH(bool, bumps);
+    const std::shared_ptr<Tile> tile = MakeTile(before);
+    const uint64_t revision = GameMap::Instance().GetRevision();
+    tile->AddItem(CreateItem(type, quint16(count)), index);
+    QCOMPARE(StackOf(*tile), after);
+    QCOMPARE(GameMap::Instance().GetRevision() != revision, bumps);
+}
+
+void tst_Tile::removeItemRecomputesUnlessMarker_data()
+{
+    QTest::addColumn<Stack>("before");
+    QTest::addColumn<uint>("type");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<Stack>("after");
+    QTest::addColumn<bool>("bumps");
+    QTest::newRow("matching type is removed") << Items({Ground, Chair}) << uint(Chair) << 1 << Items({Ground}) << true;
+    QTest::newRow("other type stays, still recomputed")
+        << Items({Ground, Chair}) << uint(Coins) << 1 << Items({Ground, Chair}) << true;
+    QTest::newRow("marker is removed without recompute")
+        << Items({Ground, Marker}) << uint(Marker) << 1 << Items({Ground}) << false;
+    QTest::newRow("mismatch at a marker changes nothing")
+        << Items({Ground, Marker}) << uint(Chair) << 1 << Items({Ground, Marker}) << false;
+    QTest::newRow("negative index") << Items({Ground}) << uint(Ground) << -1 << Items({Ground}) << false;
+    QTest::newRow("index of the count") << Items({Ground}) << uint(Ground) << 1 << Items({Ground}) << false;
+}
+
+void tst_Tile::removeItemRecomputesUnlessMarker()
+{
+    QFETCH(Stack, before);
+    QFETCH(uint, type);
+    QFETCH(int, index);
+    QFETCH(Stack, after);
+    QFETCH(bool, bumps);
+    const std::shared_ptr<Tile> tile = MakeTile(before);
+    const uint64_t revision = GameMap::Instance().GetRevision();
+    tile->RemoveItem(type, index);
+    QCOMPARE(StackOf(*tile), after);
+    QCOMPARE(GameMap::Instance().GetRevision() != revision, bumps);
+}
+
+void tst_Tile::groundValuesFollowTheItems_data()
+{
+    QTest::addColumn<Stack>("items");
+    QTest::addColumn<int>("colour");
+    QTest::addColumn<int>("speed");
+    QTest::addColumn<bool>("seeThrough");
+    QTest::newRow("no items") << Stack{} << 0 << 100 << true;
+    QTest::newRow("ground") << Items({Ground}) << 10 << 100 << true;
+    QTest::newRow("slow ground") << Items({SlowGround}) << 20 << 150 << true;
+    QTest::newRow("topmost colour, fastest is slowest") << Items({SlowGround, Ground}) << 10 << 150 << true;
+    QTest::newRow("wall hides the floors below") << Items({Ground, Wall}) << 10 << 100 << false;
+    QTest::newRow("item without speed") << Items({Chair}) << 0 << 100 << true;
+}
+
+void tst_Tile::groundValuesFollowTheItems()
+{
+    QFETCH(Stack, items);
+    QFETCH(int, colour);
+    QFETCH(int, speed);
+    QFETCH(bool, seeThrough);
+    const std::shared_ptr<Tile> tile = MakeTile(items);
+    QCOMPARE(int(tile->GetGroundColour()), colour);
+    QCOMPARE(int(tile->GetGroundSpeed()), speed);
+    QCOMPARE(tile->IsSeeThrough(), seeThrough);
+}
+
+void tst_Tile::clearItemsResetsGroundValuesAndTickSet()
+{
+    const std::shared_ptr<Tile> tile = MakeTile(Items({SlowGround, Wall, Sparkle}));
+    Item *sparkle = tile->GetItem(2).get();
+    QVERIFY(GameMap::Instance().IsItemRegistered(sparkle));
+    const uint64_t revision = GameMap::Instance().GetRevision();
+    tile->ClearItems();
+    QCOMPARE(tile->GetItemCount(), 0);
+    QVERIFY(!GameMap::Instance().IsItemRegistered(sparkle));
+    QCOMPARE(int(tile->GetGroundSpeed()), 100);
+    QCOMPARE(int(tile->GetGroundColour()), 0);
+    QVERIFY(tile->IsSeeThrough());
+    QVERIFY(GameMap::Instance().GetRevision() != revision);
+}
+
+void tst_Tile::walkabilityFollowsWalkKindsAndGround_data()
+{
+    QTest::addColumn<Stack>("items");
+    QTest::addColumn<bool>("pathable");
+    QTest::addColumn<bool>("walkable");
+    QTest::addColumn<bool>("strictWalkable");
+    QTest::newRow("no items") << Stack{} << false << false << false;
+    QTest::newRow("ground") << Items({Ground}) << true << true << true;
+    QTest::newRow("ground and chair") << Items({Ground, Chair}) << true << true << true;
+    QTest::newRow("avoided field") << Items({Ground, Field}) << true << true << false;
+    QTest::newRow("wall") << Items({Ground, Wall}) << false << false << false;
+    QTest::newRow("no ground") << Items({Chair}) << false << false << false;
+}
+
+void tst_Tile::walkabilityFollowsWalkKindsAndGround()
+{
+    QFETCH(Stack, items);
+    QFETCH(bool, pathable);
+    QFETCH(bool, walkable);
+    QFETCH(bool, strictWalkable);
+    Session session;
+    const std::shared_ptr<Tile> tile = MakeTile(items);
+    QCOMPARE(tile->IsPathable(), pathable);
+    QCOMPARE(tile->IsWalkable(false, false), walkable);
+    QCOMPARE(tile->IsWalkable(true, false), strictWalkable);
+    QCOMPARE(tile->IsWalkable(true, true), strictWalkable);
+}
+
+void tst_Tile::walkabilityNeedsAGameState()
+{
+    const std::shared_ptr<Tile> tile = MakeTile(Items({Ground}));
+    QVERIFY(!tile->IsWalkable(false, false));
+    QVERIFY(tile->IsPathable());
+}
+
+void tst_Tile::creaturesBlockUnlessExempt_data()
+{
+    QTest::addColumn<char>("kind");
+    QTest::addColumn<bool>("blocking");
+    QTest::addColumn<bool>("passable");
+    QTest::addColumn<bool>("blinking");
+    QTest::addColumn<int>("health");
+    QTest::addColumn<bool>("localPlayer");
+    QTest::addColumn<bool>("walkable");
+    QTest::newRow("monster blocks") << 'M' << true << false << false << 100 << false << false;
+    QTest::newRow("passable monster") << 'M' << true << true << false << 100 << false << true;
+    QTest::newRow("blinking monster") << 'M' << true << false << true << 100 << false << true;
+    QTest::newRow("blinking player still blocks") << 'P' << true << false << true << 100 << false << false;
+    QTest::newRow("non-blocking npc") << 'N' << false << false << false << 100 << false << true;
+    QTest::newRow("dead monster") << 'M' << true << false << false << 0 << false << true;
+    QTest::newRow("local player") << 'P' << true << false << false << 100 << true << true;
+}
+
+void tst_Tile::creaturesBlockUnlessExempt()
+{
+    QFETCH(char, kind);
+    QFETCH(bool, blocking);
+    QFETCH(bool, passable);
+    QFETCH(bool, blinking);
+    QFETCH(int, health);
+    QFETCH(bool, localPlayer);
+    QFETCH(bool, walkable);
+    Session session;
+    const std::shared_ptr<Tile> tile = MakeTile(Items({Ground}));
+    const std::shared_ptr<Creature> c = Creature::Create(77);
+    c->SetKind(kind);
+    c->SetBlocking(blocking);
+    c->SetPassable(passable);
+    c->SetBlinking(blinking);
+    c->SetHealthPercent(uint8_t(health));
+    c->SetPosition(tile->GetPosition());
+    session.State().AddCreature(c);
+    if (localPlayer)
+        PlayerSession::Instance().localPlayer = c;
+    QCOMPARE(tile->IsWalkable(false, true), walkable);
+    QVERIFY(tile->IsWalkable(false, false));
+    PlayerSession::Instance().localPlayer.reset();
+}
+
+
+void tst_Tile::topCreaturePrefersTheLivingAndInteractive()
+{
+    const std::shared_ptr<Tile> tile = MakeTile(Items({Ground}));
+    QVERIFY(!tile->GetTopCreature()); // no game state
+    Session session;
+    auto make = [&](uint32_t id, char kind, int health, bool targetable, uint16_t speed) {
+        const std::shared_ptr<Creature> c = Creature::Create(id);
+        c->SetKind(kind);
+        c->SetHealthPercent(uint8_t(health));
+        c->SetTargetable(targetable);
+        c->SetSpeed(speed);
+        c->SetPosition(tile->GetPosition());
+        session.State().AddCreature(c);
+        return c;
+    };
+    const std::shared_ptr<Creature> corpse = make(1, 'M', 0, true, 100);
+    QCOMPARE(tile->GetTopCreature(), corpse);
+    QVERIFY(!tile->GetTopMovableCreature());
+    const std::shared_ptr<Creature> statue = make(2, 'N', 100, true, 0);
+    QCOMPARE(tile->GetTopCreature(), statue);
+    QVERIFY(!tile->GetTopMovableCreature());
+    make(3, 'M', 100, false, 100); // not interactive
+    QCOMPARE(tile->GetTopCreature(), statue);
+    const std::shared_ptr<Creature> walker = make(4, 'P', 100, true, 200);
+    QCOMPARE(tile->GetTopMovableCreature(), walker);
+}
+
+
+void tst_Tile::topQueriesPickFromTheTop()
+{
+    const std::shared_ptr<Tile> tile = MakeTile(Items({Ground, Railing, Chair, Marker}));
+    QCOMPARE(tile->GetTopUseItem()->GetTypeId(), quint32(Chair));
+    QCOMPARE(tile->GetTopFlaggedItem()->GetTypeId(), quint32(Chair));
+    QVERIFY(!tile->GetTopKind2Item());
+    QVERIFY(tile->HasNeighbourFlagItem());
+
+    const std::shared_ptr<Tile> stairs = MakeTile(Items({Marker, Stair}));
+    QCOMPARE(stairs->GetTopUseItem()->GetTypeId(), quint32(Marker)); // none usable: the bottom
+    QVERIFY(!stairs->GetTopFlaggedItem());
+    QVERIFY(!stairs->HasNeighbourFlagItem());
+
+    const std::shared_ptr<Tile> lever = MakeTile(Items({Ground, Lever, Torch}));
+    QCOMPARE(lever->GetTopKind2Item()->GetTypeId(), quint32(Lever));
+    const std::shared_ptr<Tile> torch = MakeTile(Items({Ground, Torch}));
+    QCOMPARE(torch->GetTopKind2Item()->GetTypeId(), quint32(Torch));
+
+    const std::shared_ptr<Tile> empty = MakeTile({});
+    QVERIFY(!empty->GetTopUseItem());
+    QVERIFY(!empty->GetItem(0));
+    QVERIFY(!empty->GetItem(unsigned(-1)));
+}
+
+void tst_Tile::creatureMovesBetweenTilesOnlyWhenPresentOrDead()
+{
+    GameMap &map = GameMap::Instance();
+    map.SetCentre(Position(400, 400, 7));
+    const std::shared_ptr<Tile> a = map.GetTile(Position(400, 400, 7), true);
+    const std::shared_ptr<Tile> b = map.GetTile(Position(401, 400, 7), true);
+    const std::shared_ptr<Creature> c = Creature::Create(9);
+    c->SetHealthPercent(100);
+
+    a->AddCreature(c); // neither present nor dead
+    QVERIFY(a->GetCreatures().empty());
+
+    c->SetPresent(true);
+    a->AddCreature(c);
+    a->AddCreature(c);
+    QCOMPARE(int(a->GetCreatures().size()), 1);
+    QCOMPARE(c->GetTilePosition(), a->GetPosition());
+
+    b->AddCreature(c);
+    QVERIFY(a->GetCreatures().empty());
+    QCOMPARE(int(b->GetCreatures().size()), 1);
+    QCOMPARE(c->GetTilePosition(), b->GetPosition());
+
+    c->SetPresent(false);
+    a->AddCreature(c); // only taken off its tile
+    QVERIFY(a->GetCreatures().empty());
+    QVERIFY(b->GetCreatures().empty());
+    QCOMPARE(c->GetTilePosition(), Position(0, 0, 0));
+
+    c->SetHealthPercent(0);
+    a->AddCreature(c);
+    QCOMPARE(int(a->GetCreatures().size()), 1);
+    a->RemoveCreature(c);
+    QVERIFY(a->GetCreatures().empty());
+    QCOMPARE(c->GetTilePosition(), Position(0, 0, 0));
+}
+
+void tst_Tile::groupItemReplacesSameTypeAndOriginOnly()
+{
+    const std::shared_ptr<Tile> tile = MakeTile(Items({Ground}));
+    tile->AddGroupItem(Sparkle, 1);
+    tile->AddGroupItem(Glow, 1);
+    tile->AddGroupItem(Sparkle, 2);
+    QCOMPARE(int(tile->GetGroupItems().size()), 3);
+    tile->AddGroupItem(Sparkle, 1);
+    const auto &groups = tile->GetGroupItems();
+    QCOMPARE(int(groups.size()), 3);
+    QCOMPARE(groups[0].item->GetTypeId(), quint32(Glow));
+    QCOMPARE(groups[1].origin, uint8_t(2));
+    QCOMPARE(groups[2].item->GetTypeId(), quint32(Sparkle));
+    QCOMPARE(groups[2].origin, uint8_t(1));
+}
+
+void tst_Tile::groupItemFiresOnceThenLeavesTheTickSet()
+{
+    GameMap &map = GameMap::Instance();
+    const std::shared_ptr<Tile> tile = MakeTile(Items({Ground}));
+    tile->AddGroupItem(Sparkle, 3);
+    QVERIFY(map.IsEffectTileRegistered(tile.get()));
+    map.Tick(100000); // into the second frame
+    QCOMPARE(int(tile->GetGroupItems().size()), 1);
+    QVERIFY(map.IsEffectTileRegistered(tile.get()));
+    map.Tick(100000); // the cycle ends
+    QVERIFY(tile->GetGroupItems().empty());
+    QVERIFY(!map.IsEffectTileRegistered(tile.get()));
+}
+
+void tst_Tile::unknownGroupItemIsDroppedByTheNextTick()
+{
+    GameMap &map = GameMap::Instance();
+    const std::shared_ptr<Tile> tile = MakeTile(Items({Ground}));
+    tile->AddGroupItem(54321, 1);
+    QCOMPARE(int(tile->GetGroupItems().size()), 1);
+    QVERIFY(!tile->GetGroupItems().front().item);
+    QVERIFY(!map.IsEffectTileRegistered(tile.get()));
+    QVERIFY(!tile->TickGroupItems(16000));
+    QVERIFY(tile->GetGroupItems().empty());
+    // A still group item stays until it is replaced, but needs no ticks.
+    tile->AddGroupItem(Chair, 1);
+    QVERIFY(!map.IsEffectTileRegistered(tile.get()));
+}
+
+void tst_Tile::tileUnregistersItsItemsWhenItGoes()
+{
+    GameMap &map = GameMap::Instance();
+    std::shared_ptr<Tile> tile = MakeTile(Items({Ground, Sparkle}));
+    tile->AddGroupItem(Glow, 1);
+    Item *sparkle = tile->GetItem(1).get();
+    Tile *raw = tile.get();
+    QVERIFY(map.IsItemRegistered(sparkle));
+    QVERIFY(!map.IsItemRegistered(tile->GetItem(0).get()));
+    QVERIFY(map.IsEffectTileRegistered(raw));
+    tile.reset();
+    QVERIFY(!map.IsItemRegistered(sparkle));
+    QVERIFY(!map.IsEffectTileRegistered(raw));
+}
+
+void tst_Tile::expiryCountsDownWithoutDividingByZero_data()
+{
+    QTest::addColumn<qint64>("expiresIn");
+    QTest::addColumn<uint>("duration");
+    QTest::addColumn<qint64>("after");
+    QTest::addColumn<float>("percent");
+    QTest::newRow("just set") << qint64(4000) << 4000u << qint64(0) << 100.0f;
+    QTest::newRow("half way") << qint64(4000) << 4000u << qint64(2000) << 50.0f;
+    QTest::newRow("reached") << qint64(4000) << 4000u << qint64(4000) << 0.0f;
+    QTest::newRow("passed") << qint64(4000) << 4000u << qint64(9000) << 0.0f;
+    QTest::newRow("duration 0") << qint64(4000) << 0u << qint64(0) << 0.0f;
+    QTest::newRow("more left than the duration") << qint64(8000) << 4000u << qint64(0) << 100.0f;
+}
+
+void tst_Tile::expiryCountsDownWithoutDividingByZero()
+{
+    QFETCH(qint64, expiresIn);
+    QFETCH(uint, duration);
+    QFETCH(qint64, after);
+    QFETCH(float, percent);
+    ManualClock clock;
+    Clock::SetSource(&clock);
+    Tile tile(Position(1, 1, 7));
+    tile.SetExpiry(uint64_t(Clock::NowMs() + expiresIn), duration);
+    clock.AdvanceMs(after);
+    QCOMPARE(tile.GetExpiryPercent(), percent);
+    Clock::SetSource(nullptr);
+}
+
+QTEST_MAIN(tst_Tile)
+#include "tst_tile.moc"
