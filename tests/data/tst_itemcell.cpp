@@ -1,3 +1,4 @@
+#include "core/GameState.h"
 #include "data/ImageArchive.h"
 #include "data/Item.h"
 #include "data/ItemTypeDatabase.h"
@@ -7,6 +8,7 @@
 #include "fixtures/ImageArchiveWriter.h"
 #include "fixtures/ItemTypeFileWriter.h"
 #include "fixtures/SpriteArchiveWriter.h"
+#include "ui/main/MainWindow.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -354,6 +356,32 @@ private slots:
 
         Item tiered = Make(Tiered);
         QVERIFY(Transparent(Cell(tiered, ItemCellOptions{true, true, false}), QRect(0, 0, 38, 38)));
+    }
+
+    void followsTheDisplayOptionsOfTheGameState()
+    {
+        // The game state writes its settings files into the working folder when it goes.
+        QTemporaryDir work;
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(work.path());
+        {
+            auto *state = new GameState;
+            MainWindow window(nullptr, state);
+            Item item = Make(Blank);
+            item.SetAttributeI32(54, 3);
+            auto draw = [&] {
+                QImage image(38, 38, QImage::Format_ARGB32_Premultiplied);
+                image.fill(Qt::transparent);
+                QPainter painter(&image);
+                item.DrawIcon(&painter);
+                return image;
+            };
+            state->settings.itemRarity = true;
+            QCOMPARE(At(draw(), 3, 3), kPurple);
+            state->settings.itemRarity = false;
+            QVERIFY(Transparent(draw(), QRect(0, 0, 38, 38)));
+        }
+        QDir::setCurrent(previous);
     }
 
     void drawsNothingWithoutAGameState()
