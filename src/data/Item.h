@@ -85,6 +85,8 @@ public:
     bool NeedsTick() const;
 
     quint8 GetFrameIndex() const { return m_frame; }
+    // Starts the animation at that frame (the map overlay shows consecutive frames).
+    void SetFrameIndex(quint8 frame) { m_frame = frame; }
     quint8 GetHighlighted() const { return m_highlighted; }
     void SetHighlighted(quint8 on) { m_highlighted = on; }
     quint8 GetLookByte() const { return m_lookByte; }
