@@ -37,6 +37,8 @@ KV_WEAK std::vector<std::shared_ptr<Creature>> GameState::GetCreaturesAt(const P
 {
     std::vector<std::shared_ptr<Creature>> found;
     for (const std::shared_ptr<Creature> &c : m_creatures) {
+        if (!c->IsPresent())
+            continue;
         const Position at = walkingShift && c->GetState() == 'W'
             ? Direction::DrawingCell(c->GetPosition(), c->GetDirection())
             : c->GetPosition();

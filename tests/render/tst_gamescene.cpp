@@ -1,3 +1,4 @@
+#include "ReferenceFrames.h"
 #include "SceneSamples.h"
 
 #include "core/Clock.h"
@@ -142,9 +143,7 @@ QImage tst_GameScene::Render()
 
 void tst_GameScene::SaveFailure(const QImage &frame, const QString &name)
 {
-    const QString path = QStringLiteral("%1/%2.png").arg(QStringLiteral(KV_TEST_OUTPUT_DIR), name);
-    frame.save(path);
-    qWarning("saved the frame got to %s", qPrintable(path));
+    qWarning("saved the frame got to %s", qPrintable(ReferenceFrames::SaveFrame(frame, name)));
 }
 
 void tst_GameScene::drawsTheLayersOfATile_data()
@@ -512,25 +511,10 @@ void tst_GameScene::matchesTheReferenceScreenshot()
     BuildBusyScene(*m_state, *m_host, kCentre);
     m_host->tileSize = tileSize;
     m_view->setFixedSize(21 * tileSize, 13 * tileSize);
-    const QImage frame = Render().convertToFormat(QImage::Format_RGB32);
-    const QString reference = QStringLiteral("%1/%2.png").arg(QStringLiteral(KV_TEST_DATA_DIR), name);
-    if (qEnvironmentVariableIsSet("KV_WRITE_REFERENCES")) {
-        QVERIFY(frame.save(reference));
+    const QString why = ReferenceFrames::Compare(Render(), name);
+    if (ReferenceFrames::Writing())
         QSKIP("reference written");
-    }
-    const QImage want = QImage(reference).convertToFormat(QImage::Format_RGB32);
-    QVERIFY2(!want.isNull(), qPrintable(reference));
-    QCOMPARE(frame.size(), want.size());
-    // Text antialiasing may differ by a few levels between drivers and fonts.
-    int off = 0;
-    for (int y = 0; y < frame.height(); ++y)
-        for (int x = 0; x < frame.width(); ++x)
-            if (!Near(frame.pixel(x, y), QColor(want.pixel(x, y)), 24))
-                ++off;
-    if (off > frame.width() * frame.height() / 200) {
-        SaveFailure(frame, name + QStringLiteral("_got"));
-        QFAIL(qPrintable(QStringLiteral("%1 pixels differ").arg(off)));
-    }
+    QVERIFY2(why.isEmpty(), qPrintable(why));
 }
 
 QTEST_MAIN(tst_GameScene)

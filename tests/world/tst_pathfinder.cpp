@@ -91,6 +91,7 @@ tst_Pathfinder::Player::Player(const Position &at)
     const std::shared_ptr<Creature> player = Creature::Create(1);
     player->SetPosition(at);
     player->SetHealthPercent(100);
+    player->SetPresent(true);
     PlayerSession::Instance().localPlayer = player;
     session.State().AddCreature(player);
 }
@@ -269,6 +270,7 @@ void tst_Pathfinder::blockedTargetTileAnswersAtOnce()
         m->SetKind('M');
         m->SetHealthPercent(100);
         m->SetPosition(target->GetPosition());
+        m->SetPresent(true);
         player.session.State().AddCreature(m);
     }
     Pathfinder finder;

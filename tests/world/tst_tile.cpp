@@ -274,6 +274,7 @@ void tst_Tile::creaturesBlockUnlessExempt()
     c->SetBlinking(blinking);
     c->SetHealthPercent(uint8_t(health));
     c->SetPosition(tile->GetPosition());
+    c->SetPresent(true);
     session.State().AddCreature(c);
     if (localPlayer)
         PlayerSession::Instance().localPlayer = c;
@@ -295,6 +296,7 @@ void tst_Tile::topCreaturePrefersTheLivingAndInteractive()
         c->SetTargetable(targetable);
         c->SetSpeed(speed);
         c->SetPosition(tile->GetPosition());
+        c->SetPresent(true);
         session.State().AddCreature(c);
         return c;
     };
