@@ -80,6 +80,8 @@ private slots:
     void spellAreaMarksWhatTheSpellReaches();
     void playerLookIsColouredInItsZones();
     void drawsNameAndBarsAboveTheLocalPlayer();
+    void drawsIconsBesideTheName_data();
+    void drawsIconsBesideTheName();
     void drawsAtMostSixLivingCreaturesATile();
     void monsterLooksFollowSizeAndBlinking_data();
     void monsterLooksFollowSizeAndBlinking();
@@ -434,6 +436,32 @@ void tst_GameScene::drawsNameAndBarsAboveTheLocalPlayer()
         SaveFailure(frame, QStringLiteral("name_and_bars"));
         QFAIL(qPrintable(QStringLiteral("name %1 health %2 mana %3 mana half %4").arg(name).arg(health).arg(mana).arg(manaEnds)));
     }
+}
+
+void tst_GameScene::drawsIconsBesideTheName_data()
+{
+    QTest::addColumn<int>("skull");
+    QTest::addColumn<int>("mark");
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<QColor>("colour");
+    // bx = 589, by = 343 for the player on the centre tile.
+    QTest::newRow("skull") << 1 << 0 << QPoint(589 + 96 + 5, 343 + 30 + 5) << QColor(250, 0, 250);
+    QTest::newRow("mark") << 0 << 1 << QPoint(589 + 14 + 5, 343 + 44 + 5) << QColor(0, 250, 250);
+}
+
+void tst_GameScene::drawsIconsBesideTheName()
+{
+    QFETCH(int, skull);
+    QFETCH(int, mark);
+    QFETCH(QPoint, at);
+    QFETCH(QColor, colour);
+    PutGround(kCentre);
+    m_host->player = MakeCreature(1, 'P', QStringLiteral("Knight"), kCentre, *m_state);
+    m_host->player->SetSkull(uint8_t(skull));
+    m_host->player->SetMark(uint8_t(mark));
+    PlayerSession::Instance().localPlayer = m_host->player;
+    const QImage frame = Render();
+    QVERIFY2(Near(frame.pixel(at), colour), qPrintable(Describe(frame.pixel(at))));
 }
 
 void tst_GameScene::drawsAtMostSixLivingCreaturesATile()
