@@ -5,6 +5,7 @@
 #include "data/ImageArchive.h"
 #include "net/BinaryData.h"
 #include "net/GameConnection.h"
+#include "ui/main/MainWindow.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -243,7 +244,10 @@ void GameState::SetCursorMode(uint8_t mode)
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
     if (mode == 1) {
-        QApplication::setOverrideCursor(QCursor(QPixmap::fromImage(BuildCursorImage()), 0, 0));
+        // Without the arrow's images the system cursor stays.
+        const QImage arrow = BuildCursorImage();
+        if (!arrow.isNull())
+            QApplication::setOverrideCursor(QCursor(QPixmap::fromImage(arrow), 0, 0));
     } else if (mode == 2) {
         const QPixmap precision(QStringLiteral(":/Precision.cur"));
         QApplication::setOverrideCursor(QCursor(precision, precision.width() / 2, precision.height() / 2));
@@ -254,13 +258,38 @@ void GameState::ApplyCursorColor()
 {
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         return;
-    QApplication::setOverrideCursor(QCursor(QPixmap::fromImage(BuildCursorImage()), 0, 0));
+    const QImage arrow = BuildCursorImage();
+    if (!arrow.isNull())
+        QApplication::setOverrideCursor(QCursor(QPixmap::fromImage(arrow), 0, 0));
 }
 
 // ---------------------------------------------------------------- world life cycle
 
 void GameState::OnEnterGame()
 {
+    // Windows that were open when the world was last left open again.
+    if (MainWindow *window = MainWindow::Instance()) {
+        auto wasOpen = [this](uint8_t id) {
+            const auto option = GetWindowOption(id);
+            return option && option->open;
+        };
+        if (wasOpen(WindowChat))
+            window->ShowChat(true);
+        if (wasOpen(WindowMinimap))
+            window->ShowMinimap(true);
+        if (wasOpen(WindowBattle))
+            window->ShowBattle(true);
+        if (wasOpen(WindowParty))
+            window->ShowParty(true);
+        if (wasOpen(WindowInventory))
+            window->ShowInventory(true);
+        if (wasOpen(WindowVip))
+            window->ShowVip(true, false);
+        if (wasOpen(WindowTracker))
+            window->ShowTracker(true, false);
+        if (wasOpen(WindowTrackerDrop))
+            window->ShowTrackerDrop(true, false);
+    }
     SetCursorMode(1);
     skillValue.fill(0);
     skillSecond.fill(0);

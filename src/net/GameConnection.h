@@ -16,10 +16,14 @@
 // dispatch table; its declarations go in its section below.
 
 #include "net/BinaryData.h"
+#include "net/Handshake.h"
 #include "net/MessageRoutes.h"
 #include "net/TcpClient.h"
+#include "net/WebNetWork.h"
 
+#include <QPointer>
 #include <QString>
+#include <QUrlQuery>
 #include <array>
 #include <vector>
 #include <bitset>
@@ -89,9 +93,81 @@ public:
     const MessageRoutes &GetRoutes() const { return m_routes; }
 
     // --- Login, world list and characters (GameConnection_login.cpp) --------
+    // Each step returns whether its request went out (or it succeeded) and
+    // leaves its reason in the error code. They run on the caller's thread.
+    static constexpr std::uint16_t kLoginConnectTimeoutMs = 1000;
+    static constexpr std::uint16_t kPingTimeoutMs = 1000;
+    static constexpr std::uint16_t kWorldTimeoutMs = 5000;
+    // Logs in to the login server; on success that is the current connection.
+    bool Login();
+    // Measures the latency of world index on a connection of its own.
+    bool PingServer(std::size_t index);
+    bool SendCharacterListRequest();
+    // On success the creation connection becomes the current connection.
+    bool CreateCharacter(const QString &name, std::uint8_t vocation, std::uint8_t sex,
+                         const std::array<std::uint8_t, 6> &colours);
+    // Synchronous, on a connection of its own; removes the character when
+    // the world confirms.
+    bool DeleteCharacter(std::size_t index);
+    void ParseServerList(const MessagePtr &message);
+    void ParseCharacterList(const MessagePtr &message);
+    void ParseCharacterCreated(const MessagePtr &message);
+    void ParseErrorCode(const MessagePtr &message);
+    // The login server: the setting of the game state, loopback without one.
+    QString GetLoginServerAddress() const;
+
     // --- Entering a world and leaving it (GameConnection_world.cpp) ---------
+    // Opens the world connection for the character list.
+    bool ConnectToServer(const TcpClient::CancelCallback &cancel = TcpClient::CancelCallback());
+    // Opens the world connection to play with the selected character.
+    bool EnterWorld(const TcpClient::CancelCallback &cancel = TcpClient::CancelCallback());
+    // C2S 0x08 with a fresh nonce, on client itself; the only hello whose
+    // key exchange is answered next.
+    bool SendHello(const std::shared_ptr<TcpClient> &client);
+    bool SendEnterGame();
+    void SendLogout();
+    void ParseKeyExchange(const MessagePtr &message);
+    void ParseLoginResult(const MessagePtr &message);
+    void ParseQueuePosition(const MessagePtr &message);
+    void ParseQueuePassed(const MessagePtr &message);
+    void ParseSessionStart(const MessagePtr &message);
+    void ParseWorldEntered(const MessagePtr &message);
+    void ParsePing(const MessagePtr &message);
+    void ParseLogoutResult(const MessagePtr &message);
+    bool IsWaitingForLoginResult() const { return m_waitingForLoginResult != 0; }
+    std::uint8_t GetLoginResult() const { return m_loginResult; }
+    const Handshake::Bytes32 &GetClientNonce() const { return m_clientNonce; }
+    // The presence text of the last world entered.
+    QString GetPresenceText() const { return m_presenceText; }
+
     // --- Web form requests (GameConnection_web.cpp) -------------------------
+    void ParseDeviceAuthorization(const MessagePtr &message);
+    // C2S 0x6d on a new login connection, which becomes the current one.
+    bool SendDeviceCode(const QString &code);
+    // Posts the device-change form; false (and nothing sent) when the form
+    // address is not https.
+    bool PostDeviceForm();
+    // The device-change form of the session's account in that language.
+    QUrlQuery MakeDeviceForm(std::uint8_t language) const;
+    WebNetWork &GetWebNetWork();
+
     // --- Account and notice messages (GameConnection_account.cpp) -----------
+    void ParseErrorMessage(const MessagePtr &message);
+    void ParseQuestion(const MessagePtr &message);
+    void ParseHumanCheckStart(const MessagePtr &message);
+    void ParseHumanCheckTime(const MessagePtr &message);
+    void ParseDeathWindow(const MessagePtr &message);
+    void ParseTransferServerList(const MessagePtr &message);
+    void ParseTransferServerError(const MessagePtr &message);
+    void SendCrashReport(const QString &log);
+    void SendMessageBoxClosed(std::uint16_t button);
+    void SendHumanCheckAnswer(std::uint16_t answer);
+    void SendGoldTransfer(const QString &name, std::uint32_t amount);
+    void SendBugReport(std::uint8_t category, const QString &name, const QString &description);
+    void SendChangeName(const QString &name);
+    void SendDeathChoiceA();
+    void SendDeathChoiceB();
+    void SendTransferServer(std::uint32_t worldId);
     // --- Quests, outfits, books, tutorials (GameConnection_quest.cpp) -------
     // --- Map, tiles and items (GameConnection_map.cpp) ----------------------
     // The item record of every message that carries items: empty for no item
@@ -213,6 +289,12 @@ private:
     std::uint8_t m_loginResult = 0;
     std::mutex m_sendMutex;
     std::uint16_t m_loginPort = kLoginPort;
+
+    // The hello whose key exchange may be answered, and whether it still may.
+    std::weak_ptr<TcpClient> m_helloClient;
+    bool m_keyExchangeExpected = false;
+    QPointer<WebNetWork> m_web;
+    QString m_presenceText;
 
     MessageRoutes m_routes;
     std::vector<std::shared_ptr<Item>> m_tileItems;  // scratch of one tile description

@@ -1,13 +1,183 @@
 // Account and notice messages.
 #include "net/GameConnection.h"
 
+#include "core/GameState.h"
+#include "net/InvalidPacket.h"
+#include "ui/dialogs/login/AccountWindows.h"
+#include "ui/main/MainWindow.h"
+
+namespace {
+
+constexpr std::uint32_t kPartyInvitation = 235;
+constexpr std::uint32_t kTradeInvitation = 2077;
+// u16 world id, the two string counts and the value byte.
+constexpr std::uint64_t kTransferEntryMinimum = 7;
+
+GameState *CurrentGameState()
+{
+    MainWindow *window = MainWindow::Instance();
+    return window ? window->GetGameState() : nullptr;
+}
+
+} // namespace
+
 void GameConnection::RouteAccountMessages(MessageRoutes &routes)
 {
-    routes.Pending(0x05, "ParseErrorMessage");
-    routes.Pending(0x16, "ParseQuestion");
-    routes.Pending(0x62, "human check start");
-    routes.Pending(0x67, "human check countdown");
-    routes.Pending(0xaf, "ParseDeathWindow");
-    routes.Pending(0xc7, "ParseTransferServerList");
-    routes.Pending(0xc8, "server transfer error");
+    routes.Parse<&GameConnection::ParseErrorMessage>(0x05, "ParseErrorMessage");
+    routes.Parse<&GameConnection::ParseQuestion>(0x16, "ParseQuestion");
+    routes.Parse<&GameConnection::ParseHumanCheckStart>(0x62, "human check start");
+    routes.Parse<&GameConnection::ParseHumanCheckTime>(0x67, "human check countdown");
+    routes.Parse<&GameConnection::ParseDeathWindow>(0xaf, "ParseDeathWindow");
+    routes.Parse<&GameConnection::ParseTransferServerList>(0xc7, "ParseTransferServerList");
+    routes.Parse<&GameConnection::ParseTransferServerError>(0xc8, "server transfer error");
+}
+
+void GameConnection::ParseErrorMessage(const MessagePtr &message)
+{
+    if (message->GetRemaining() < 20)
+        throw InvalidPacketCount();
+    const std::uint32_t buttons = message->ReadU32();
+    const std::uint32_t focus = message->ReadU32();
+    const std::uint32_t titleId = message->ReadU32();
+    const std::uint32_t textId = message->ReadU32();
+    GameState *state = CurrentGameState();
+    if (!state)
+        return;
+    const QString title = state->GetText(titleId);
+    QString text = state->GetText(textId);
+    ReadLocalizedText(text, *message, message->ReadU32OrThrow());
+    if (AccountWindows *windows = AccountWindows::Instance())
+        windows->ShowServerMessage(title, text, buttons, focus);
+}
+
+void GameConnection::ParseQuestion(const MessagePtr &message)
+{
+    GameState *state = CurrentGameState();
+    if (!state)
+        return;
+    const std::uint32_t creatureId = message->ReadU32();
+    const std::uint32_t kind = message->ReadU32();
+    QString text = state->GetText(kind);
+    ReadLocalizedText(text, *message, message->ReadU8OrThrow());
+    const bool wanted = (kind == kPartyInvitation && state->settings.inviteParty)
+                        || (kind == kTradeInvitation && state->settings.inviteTrade);
+    if (!wanted)
+        return;
+    if (AccountWindows *windows = AccountWindows::Instance())
+        windows->ShowQuestion(creatureId, kind, text);
+}
+
+void GameConnection::ParseHumanCheckStart(const MessagePtr &message)
+{
+    const std::uint16_t number = message->ReadU16();
+    const std::uint32_t limitMs = message->ReadU32();
+    if (AccountWindows *windows = AccountWindows::Instance())
+        windows->StartHumanCheck(number, limitMs);
+}
+
+void GameConnection::ParseHumanCheckTime(const MessagePtr &message)
+{
+    const std::uint32_t limitMs = message->ReadU32();
+    if (AccountWindows *windows = AccountWindows::Instance())
+        windows->RestartHumanCheck(limitMs);
+}
+
+void GameConnection::ParseDeathWindow(const MessagePtr &message)
+{
+    const std::uint32_t countdownMs = message->ReadU32();
+    const std::uint8_t hasText = message->ReadU8();
+    const QString text = hasText ? QString::fromUtf8(message->ReadString()) : QString();
+    if (AccountWindows *windows = AccountWindows::Instance())
+        windows->ShowDeadWithText(countdownMs, text);
+}
+
+void GameConnection::ParseTransferServerList(const MessagePtr &message)
+{
+    const std::uint16_t n = message->ReadU16OrThrow();
+    if (std::uint64_t(message->GetRemaining()) < kTransferEntryMinimum * n)
+        throw InvalidPacketCount();
+    QMap<std::uint16_t, TransferServerEntry> servers;
+    for (std::uint16_t i = 0; i < n; ++i) {
+        TransferServerEntry entry;
+        entry.id = message->ReadU16();
+        entry.name = QString::fromUtf8(message->ReadString());
+        entry.secondText = QString::fromUtf8(message->ReadString());
+        entry.value = message->ReadU8();
+        servers.insert(entry.id, entry);
+    }
+    if (AccountWindows *windows = AccountWindows::Instance())
+        windows->ShowTransferServers(servers);
+}
+
+void GameConnection::ParseTransferServerError(const MessagePtr &message)
+{
+    const std::uint32_t textId = message->ReadU32();
+    GameState *state = CurrentGameState();
+    if (!state)
+        return;
+    if (AccountWindows *windows = AccountWindows::Instance())
+        windows->ShowTransferError(state->GetText(textId));
+}
+
+void GameConnection::SendCrashReport(const QString &log)
+{
+    BinaryData message;
+    message.WriteU8(0x0c);
+    message.WriteString(log);
+    Send(message);
+}
+
+void GameConnection::SendMessageBoxClosed(std::uint16_t button)
+{
+    BinaryData message(64);
+    message.WriteU8(0x59);
+    message.WriteU16(button);
+    Send(message);
+}
+
+void GameConnection::SendHumanCheckAnswer(std::uint16_t answer)
+{
+    BinaryData message(64);
+    message.WriteU8(0xd6);
+    message.WriteU16(answer);
+    Send(message);
+}
+
+void GameConnection::SendGoldTransfer(const QString &name, std::uint32_t amount)
+{
+    BinaryData message;
+    message.WriteU8(0xd5);
+    message.WriteString(name);
+    message.WriteU32(amount);
+    Send(message);
+}
+
+void GameConnection::SendBugReport(std::uint8_t category, const QString &name, const QString &description)
+{
+    BinaryData message;
+    message.WriteU8(0xda);
+    message.WriteU8(category);
+    message.WriteString(name);
+    message.WriteString(description);
+    Send(message);
+}
+
+void GameConnection::SendChangeName(const QString &name)
+{
+    BinaryData message;
+    message.WriteU8(0xa8);
+    message.WriteString(name);
+    Send(message);
+}
+
+void GameConnection::SendDeathChoiceA() { SendOpcode(0xb0); }
+
+void GameConnection::SendDeathChoiceB() { SendOpcode(0xb1); }
+
+void GameConnection::SendTransferServer(std::uint32_t worldId)
+{
+    BinaryData message(64);
+    message.WriteU8(0xdc);
+    message.WriteU32(worldId);
+    Send(message);
 }

@@ -1,7 +1,112 @@
 // Web form requests.
 #include "net/GameConnection.h"
 
+#include "core/GameState.h"
+#include "core/PlayerSession.h"
+#include "net/DeviceIdentifier.h"
+#include "ui/dialogs/login/AccountWindows.h"
+#include "ui/main/MainWindow.h"
+
+#include <QCoreApplication>
+#include <QUrlQuery>
+
+namespace {
+
+constexpr std::uint8_t kDeviceCodeRequest = 0x6d;
+
+QString LanguageCode(std::uint8_t language)
+{
+    switch (language) {
+    case 1: return QStringLiteral("US");
+    case 2: return QStringLiteral("EN");
+    case 3: return QStringLiteral("PL");
+    default: return QStringLiteral("BR");
+    }
+}
+
+} // namespace
+
 void GameConnection::RouteWebMessages(MessageRoutes &routes)
 {
-    routes.Pending(0x6d, "ParseDeviceAuthorization");
+    routes.Parse<&GameConnection::ParseDeviceAuthorization>(0x6d, "ParseDeviceAuthorization");
+}
+
+WebNetWork &GameConnection::GetWebNetWork()
+{
+    // Owned by the application object, so it goes before the framework does.
+    if (!m_web)
+        m_web = new WebNetWork(QCoreApplication::instance());
+    return *m_web;
+}
+
+QUrlQuery GameConnection::MakeDeviceForm(std::uint8_t language) const
+{
+    const PlayerSession &session = PlayerSession::Instance();
+    QUrlQuery form;
+    form.addQueryItem(QStringLiteral("action"), QStringLiteral("mudarDispositivo"));
+    form.addQueryItem(QStringLiteral("username"), session.account);
+    form.addQueryItem(QStringLiteral("password"), session.GetPassword());
+    form.addQueryItem(QStringLiteral("device"), GetDeviceId());
+    form.addQueryItem(QStringLiteral("lang"), LanguageCode(language));
+    form.addQueryItem(QStringLiteral("name"), QString::fromUtf8(GetComputerNameText()));
+    form.addQueryItem(QStringLiteral("os"), QString::fromUtf8(GetOsVersionText()));
+    return form;
+}
+
+bool GameConnection::PostDeviceForm()
+{
+    MainWindow *window = MainWindow::Instance();
+    GameState *state = window ? window->GetGameState() : nullptr;
+    if (!state)
+        return false;
+    return GetWebNetWork().PostForm(state->settings.deviceFormUrl, MakeDeviceForm(state->GetLanguage()));
+}
+
+void GameConnection::ParseDeviceAuthorization(const MessagePtr &message)
+{
+    MainWindow *window = MainWindow::Instance();
+    if (!window || !window->GetGameState())
+        return;
+    AccountWindows *windows = AccountWindows::Instance();
+    const std::uint8_t subCode = message->ReadU8();
+    if (windows)
+        windows->SetDeviceCodeStatus(subCode);
+    switch (subCode) {
+    case 2: {
+        const std::uint32_t textId = message->ReadU32();
+        if (windows)
+            windows->SetDeviceCodeMessage(textId);
+        break;
+    }
+    case 0:
+    case 1:
+        PostDeviceForm();
+        if (subCode == 1) {
+            PlayerSession::Instance().loginState = 2;
+            if (windows)
+                windows->ShowDeviceCode(true);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+bool GameConnection::SendDeviceCode(const QString &code)
+{
+    const PlayerSession &session = PlayerSession::Instance();
+    BinaryData message;
+    message.WriteU8(kDeviceCodeRequest);
+    message.WriteString(session.account);
+    QByteArray password = session.GetPassword().toUtf8();
+    message.WriteString(password);
+    password.fill('\0');
+    message.WriteString(code);
+    auto client = std::make_shared<TcpClient>();
+    if (!client->Connect(GetLoginServerAddress(), m_loginPort, kLoginConnectTimeoutMs))
+        return false;
+    if (client->Send(message) == 0)
+        return false;
+    SetClient(client);
+    return true;
 }

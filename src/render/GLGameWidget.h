@@ -214,7 +214,6 @@ private:
     int64_t m_lastFrameUs = 0;
     uint64_t m_animationTime = 0;
     int m_tileListTopFloor = -1;
-    bool m_lightingWasOn = false;
     bool m_gl33Available = false;
     TextImageCache *m_texts = nullptr;
     QImage m_fadeTail;

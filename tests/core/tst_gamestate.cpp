@@ -4,6 +4,9 @@
 #include "core/GameState.h"
 #include "data/Container.h"
 #include "data/ItemType.h"
+#include "fixtures/TextFileWriter.h"
+
+#include <QTemporaryDir>
 
 #include <QtTest>
 
@@ -48,6 +51,8 @@ private slots:
     void settingDefaults();
     void clearWorldDropsWorldState();
     void enteringWorldResetsSkills();
+    void loadMessagesStoresLanguageAndReadsItsColumn_data();
+    void loadMessagesStoresLanguageAndReadsItsColumn();
 
 private:
     ManualClock *m_clock = nullptr;
@@ -465,6 +470,37 @@ void TstGameState::enteringWorldResetsSkills()
     QCOMPARE(s.skillValue[3], uint16_t(0));
     QCOMPARE(s.skillProgress[16], uint64_t(0));
     QCOMPARE(int(s.GetCursorMode()), 1);
+}
+
+
+void TstGameState::loadMessagesStoresLanguageAndReadsItsColumn_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<bool>("load");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("language 2") << 2 << true << QStringLiteral("two");
+    QTest::newRow("language 7 reads column 1") << 7 << true << QStringLiteral("zero");
+    QTest::newRow("without load the old texts stay") << 3 << false << QStringLiteral("one");
+}
+
+void TstGameState::loadMessagesStoresLanguageAndReadsItsColumn()
+{
+    QFETCH(int, language);
+    QFETCH(bool, load);
+    QFETCH(QString, text);
+    QTemporaryDir dir;
+    const QString old = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    TextFileWriter w;
+    w.Add(1, QStringLiteral("zero"), QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three"));
+    QVERIFY(w.WriteTo(QStringLiteral("gamedata/korvalithe.msg")));
+    GameState s;
+    QVERIFY(s.LoadMessages(1, true));
+    QVERIFY(s.LoadMessages(uint8_t(language), load));
+    QCOMPARE(int(s.GetLanguage()), language);
+    QCOMPARE(s.GetText(1), text);
+    QVERIFY(s.GetText(2).isEmpty());
+    QDir::setCurrent(old);
 }
 
 QTEST_GUILESS_MAIN(TstGameState)

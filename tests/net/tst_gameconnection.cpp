@@ -200,6 +200,8 @@ void tst_GameConnection::placeholderDropsRestOfFrameAndSaysSoOnce()
 {
     GameConnection c;
     InstallTestHandlers(c);
+    // A message whose parser is not built: the row of one made pending here.
+    c.GetRoutes().Pending(0x01, "ParseServerList");
     c.SetMultiMessage(true);
     QueuedFrames queued({Hex("a1010102030405a102"), Hex("a10301"), Hex("a104")});
     c.SetClient(queued.Client());

@@ -418,7 +418,7 @@ void tst_GameMap::syncedItemsStartInStepWithTheFirstMatch()
     GameMap &map = GameMap::Instance();
     const std::shared_ptr<Item> first = CreateItem(WorldFixture::SyncedA, 1);
     Put(2, 1, {})->AddItem(first, 0);
-    // Nothing else of that timing lies on the map yet.
+    // A second item of the same type follows the first.
     QCOMPARE(map.ChooseItemAnimation(*CreateItem(WorldFixture::SyncedA, 1)).kind,
              GameMap::ItemAnimationStart::SyncWith);
     const std::shared_ptr<Item> other = CreateItem(WorldFixture::SyncedB, 1);

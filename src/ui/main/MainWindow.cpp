@@ -22,6 +22,17 @@ MainWindow::~MainWindow()
 
 MainWindow *MainWindow::Instance() { return g_mainWindow; }
 
+// The floating windows are made by the window manager of the full main
+// window; until then there is nothing to show.
+void MainWindow::ShowChat(bool) {}
+void MainWindow::ShowMinimap(bool) {}
+void MainWindow::ShowBattle(bool) {}
+void MainWindow::ShowParty(bool) {}
+void MainWindow::ShowInventory(bool) {}
+void MainWindow::ShowVip(bool, bool) {}
+void MainWindow::ShowTracker(bool, bool) {}
+void MainWindow::ShowTrackerDrop(bool, bool) {}
+
 void MainWindow::UpdateHotkeyButton(uint8_t)
 {
     // The hotkey bar is laid out with the rest of the main window.

@@ -22,6 +22,16 @@ public:
     // The game state, or null once the window has closed.
     GameState *GetGameState() const { return m_state; }
 
+    // Show or hide the floating windows that reopen on entering the world.
+    virtual void ShowChat(bool show);
+    virtual void ShowMinimap(bool show);
+    virtual void ShowBattle(bool show);
+    virtual void ShowParty(bool show);
+    virtual void ShowInventory(bool show);
+    virtual void ShowVip(bool show, bool activate);
+    virtual void ShowTracker(bool show, bool activate);
+    virtual void ShowTrackerDrop(bool show, bool activate);
+
     // Repaints one button of the hotkey bar.
     void UpdateHotkeyButton(uint8_t index);
 

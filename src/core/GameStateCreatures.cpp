@@ -1,0 +1,154 @@
+// The creature table of GameState and what walks it.
+#include "core/GameState.h"
+
+#include "core/PlayerSession.h"
+#include "world/Creature.h"
+#include "world/GameMap.h"
+#include "world/Tile.h"
+
+#include <algorithm>
+
+namespace {
+
+bool IsLocalPlayer(uint32_t id)
+{
+    const auto player = PlayerSession::Instance().GetLocalPlayer();
+    return player && player->GetId() == id;
+}
+
+} // namespace
+
+void GameState::AddCreature(const std::shared_ptr<Creature> &creature)
+{
+    if (!creature)
+        return;
+    creature->SetAnimation('S', creature->GetDirection());
+    m_creatures.insert(creature->GetId(), creature);
+    if (creature->HasAnimatedEffectItems())
+        m_effectCreatures.insert(creature);
+}
+
+void GameState::RemoveCreature(uint32_t id)
+{
+    if (IsLocalPlayer(id))
+        return;
+    const auto it = m_creatures.find(id);
+    if (it == m_creatures.end())
+        return;
+    const std::shared_ptr<Creature> creature = it.value();
+    m_creatures.erase(it);
+    m_walking.remove(id);
+    m_appearance.remove(id);
+    if (creature) {
+        creature->ClearEffects();
+        m_effectCreatures.erase(creature);
+    }
+}
+
+std::vector<std::shared_ptr<Creature>> GameState::GetCreaturesAt(const Position &position, bool walkingShift) const
+{
+    std::vector<std::shared_ptr<Creature>> found;
+    for (const auto &c : m_creatures) {
+        if (!c)
+            continue;
+        Position p = c->GetPosition();
+        if (walkingShift && c->GetState() == 'W') {
+            const uint8_t d = c->GetDirection();
+            if (d == 4 || d == 5 || d == 7)
+                p.x = uint16_t(p.x + 1);
+            if (d == 1 || d == 7 || d == 8)
+                p.y = uint16_t(p.y + 1);
+        }
+        if (p == position)
+            found.push_back(c);
+    }
+    return found;
+}
+
+void GameState::RemoveCreaturesOutOfRange(const Position &centre)
+{
+    const auto player = PlayerSession::Instance().GetLocalPlayer();
+    std::vector<std::shared_ptr<Creature>> gone;
+    for (const auto &c : m_creatures)
+        if (c && c != player && !(player && c->GetId() == player->GetId()) &&
+            !Position::IsInRange(centre, c->GetPosition(), 11, 7))
+            gone.push_back(c);
+    for (const auto &c : gone) {
+        // Off its tile first, so no tile holds a creature the table dropped.
+        // The tile that lists it is the one at its tile position.
+        if (const auto tile = GameMap::Instance().GetTile(c->GetTilePosition(), false))
+            tile->RemoveCreature(c);
+        m_effectCreatures.erase(c);
+        m_creatures.remove(c->GetId());
+        m_walking.remove(c->GetId());
+        m_appearance.remove(c->GetId());
+    }
+}
+
+void GameState::AdvanceCreatureAnimations()
+{
+    for (const auto &c : m_creatures)
+        if (c)
+            c->AdvanceAnimation();
+}
+
+void GameState::UpdateCreatureEffects(int64_t elapsedUs)
+{
+    // A creature may leave the set from inside its own update; walk a copy.
+    const std::vector<std::shared_ptr<Creature>> members(m_effectCreatures.begin(), m_effectCreatures.end());
+    for (const auto &c : members)
+        if (!c->UpdateEffects(uint64_t(std::max<int64_t>(elapsedUs, 0))))
+            m_effectCreatures.erase(c);
+}
+
+void GameState::AddEffectCreature(const std::shared_ptr<Creature> &creature)
+{
+    if (creature)
+        m_effectCreatures.insert(creature);
+}
+
+void GameState::RemoveEffectCreature(const std::shared_ptr<Creature> &creature)
+{
+    if (creature)
+        m_effectCreatures.erase(creature);
+}
+
+void GameState::RemoveEffectCreature(const Creature *creature)
+{
+    if (!creature)
+        return;
+    for (auto it = m_effectCreatures.begin(); it != m_effectCreatures.end(); ++it)
+        if (it->get() == creature) {
+            m_effectCreatures.erase(it);
+            return;
+        }
+}
+
+bool GameState::HasEffectCreature(const Creature *creature) const
+{
+    for (const auto &c : m_effectCreatures)
+        if (c.get() == creature)
+            return true;
+    return false;
+}
+
+void GameState::StampCreature(Creature &creature)
+{
+    ++m_appearanceCounter;
+    m_appearance.insert(creature.GetId(), m_appearanceCounter);
+}
+
+uint32_t GameState::GetAppearanceNumber(const Creature &creature) const
+{
+    return m_appearance.value(creature.GetId(), 0);
+}
+
+void GameState::SetCreatureWalking(uint32_t id, uint8_t value)
+{
+    if (!m_creatures.contains(id))
+        return;
+    if (value)
+        m_walking.insert(id);
+    else
+        m_walking.remove(id);
+}

@@ -1,0 +1,48 @@
+// Which hotkeys of the current set can be used now, and which cool down.
+#include "core/GameState.h"
+
+#include "core/Clock.h"
+#include "core/PlayerSession.h"
+#include "data/ItemType.h"
+#include "data/ItemTypeDatabase.h"
+#include "data/SpellTable.h"
+#include "ui/main/MainWindow.h"
+#include "world/Creature.h"
+
+void GameState::UpdateHotkeyStates()
+{
+    const int64_t now = Clock::NowMs();
+    if (now < nextHotkeyUpdateMs)
+        return;
+    nextHotkeyUpdateMs = now + 100;
+
+    const PlayerSession &session = PlayerSession::Instance();
+    const auto player = session.GetLocalPlayer();
+    const bool attackBlocked =
+        SpellTable::Instance().GetAttackCooldownBlock(player ? player->GetVocation() : 0, uint64_t(now)) != 0;
+    const auto set = hotkeys.GetCurrent();
+    if (!set)
+        return;
+    for (const auto &hotkey : set->hotkeys) {
+        if (!hotkey)
+            continue;
+        bool usable = false;
+        bool cooling = false;
+        if (hotkey->item != 0) {
+            usable = session.CanUseItem(hotkey->item);
+            const ItemType *type = ItemTypeDatabase::Instance().FindType(hotkey->item);
+            cooling = type && type->typeCode == 'U' && potionCooldownMs != 0 && potionCooldownEndMs > now;
+        } else if (hotkey->spell != 0) {
+            usable = session.CanCastSpell(hotkey->spell, hotkey->spellLevel);
+            const auto spell = SpellTable::Instance().FindSpell(hotkey->spell);
+            cooling = spell && (spell->cooldownEndMs > uint64_t(now) || (spell->kind == 'A' && attackBlocked));
+        }
+        const bool repaint = uint8_t(usable) != hotkey->available || cooling;
+        hotkey->available = usable;
+        if (repaint) {
+            hotkey->repaintPending = 1;
+            if (MainWindow *window = MainWindow::Instance())
+                window->UpdateHotkeyButton(hotkey->id);
+        }
+    }
+}

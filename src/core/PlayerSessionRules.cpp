@@ -1,0 +1,43 @@
+// What the session computes from the local player's creature and the game data.
+#include "core/PlayerSession.h"
+
+#include "data/ItemType.h"
+#include "data/ItemTypeDatabase.h"
+#include "data/SpellTable.h"
+#include "world/Creature.h"
+
+int PlayerSession::GetLevelPercent() const
+{
+    if (!localPlayer)
+        return 0;
+    return LevelPercent(experience, localPlayer->GetLevel());
+}
+
+bool PlayerSession::CanUseItem(uint32_t itemType) const
+{
+    const ItemType *type = ItemTypeDatabase::Instance().FindType(itemType);
+    if (!type || type->useKind == 0 || !localPlayer)
+        return false;
+    return localPlayer->GetLevel() >= type->requiredLevel && mana >= type->requiredMana;
+}
+
+bool PlayerSession::CanCastSpell(uint32_t spellId, uint8_t level) const
+{
+    if (!localPlayer)
+        return false;
+    const std::shared_ptr<SpellType> spell = SpellTable::Instance().FindSpell(spellId);
+    if (!spell || level < 1 || level > spell->levels.size() || level > spell->learnedLevel)
+        return false;
+    if ((spell->vocations & VocationBit(localPlayer->GetVocation())) == 0)
+        return false;
+    const std::shared_ptr<SpellLevel> record = spell->levels[size_t(level - 1)];
+    return record && record->requiredLevel <= localPlayer->GetLevel() && record->requiredMana <= mana;
+}
+
+uint64_t GetExperienceToNextLevel()
+{
+    const PlayerSession &session = PlayerSession::Instance();
+    const auto player = session.GetLocalPlayer();
+    const uint64_t level = player ? player->GetLevel() : 0;
+    return PlayerSession::GetExperienceForLevel(level) - session.experience;
+}

@@ -1,0 +1,32 @@
+#pragma once
+// Posts the one web form the client sends (the device-change form) and
+// releases the reply when it is finished; the reply's content is not used.
+// The form carries the account password, so it only ever goes to an https
+// address. The access manager is made on first use. User-interface thread.
+
+#include <QObject>
+#include <QUrl>
+#include <QUrlQuery>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+class WebNetWork : public QObject
+{
+    Q_OBJECT
+public:
+    explicit WebNetWork(QObject *parent = nullptr);
+
+    // False, with the reason in the debug log, when url is not an https
+    // address; nothing is sent then.
+    bool PostForm(const QString &url, const QUrlQuery &form);
+
+    // The fully encoded form text as it is posted.
+    static QByteArray EncodeForm(const QUrlQuery &form);
+
+private slots:
+    void onFinished(QNetworkReply *reply);
+
+private:
+    QNetworkAccessManager *m_manager = nullptr;
+};

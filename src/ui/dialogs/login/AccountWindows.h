@@ -1,0 +1,58 @@
+#pragma once
+// What the protocol object asks of the login and account windows while the
+// server drives them: the shared message box and the question box, the human
+// check, the death window, the server transfer window, the device-code
+// window of the login window, and going offline. The window side implements
+// it and registers itself with SetInstance; until one is registered the
+// server's notices are read and have no visible effect.
+//
+// Each operation opens its window the way the window manager does (show
+// without activation, fill, show with activation) unless it says otherwise.
+// User-interface thread only.
+
+#include <QMap>
+#include <QString>
+#include <cstdint>
+
+struct TransferServerEntry
+{
+    std::uint16_t id = 0;
+    QString name;
+    QString secondText;
+    std::uint8_t value = 0;
+};
+
+class AccountWindows
+{
+public:
+    virtual ~AccountWindows() = default;
+
+    // The registered windows, or null.
+    static AccountWindows *Instance();
+    static void SetInstance(AccountWindows *windows);
+
+    // The shared message box with the given MESSAGEBOX_BUTTON mask and
+    // focus; closing it sends the button back (SendMessageBoxClosed).
+    virtual void ShowServerMessage(const QString &title, const QString &text, std::uint32_t buttons,
+                                   std::uint32_t focus) = 0;
+    // The question box (kind 235 party invitation, 2077 trade invitation).
+    virtual void ShowQuestion(std::uint32_t creatureId, std::uint32_t kind, const QString &text) = 0;
+    // Closes an open human check and starts a new one (dlg_check_human::Start).
+    virtual void StartHumanCheck(std::uint16_t number, std::uint32_t limitMs) = 0;
+    // dlg_check_human::RestartCountdown, only while the window exists.
+    virtual void RestartHumanCheck(std::uint32_t limitMs) = 0;
+    // The death window, shown without activation (dlg_dead::Show).
+    virtual void ShowDeadWithText(std::uint32_t countdownMs, const QString &text) = 0;
+    // dlg_transfer_server::SetServers, keyed by world id.
+    virtual void ShowTransferServers(const QMap<std::uint16_t, TransferServerEntry> &servers) = 0;
+    // dlg_transfer_server::ShowError, only while the window is open.
+    virtual void ShowTransferError(const QString &text) = 0;
+    // The device-code window records the last sub-code, while it exists.
+    virtual void SetDeviceCodeStatus(std::uint8_t subCode) = 0;
+    // dlg_login::SetDeviceCodeMessage.
+    virtual void SetDeviceCodeMessage(std::uint32_t textId) = 0;
+    // dlg_login::ShowDeviceCode.
+    virtual void ShowDeviceCode(bool show) = 0;
+    // MainWindow::GoOffline; called from a zero-delay timer after the pump.
+    virtual void GoOffline() = 0;
+};

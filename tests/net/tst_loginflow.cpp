@@ -1,0 +1,461 @@
+// Login, the world list with its pings, and the character list, creation
+// and deletion, against the local test server over loopback.
+#include "TestServer.h"
+
+#include "core/GameState.h"
+#include "core/PlayerInfo.h"
+#include "core/PlayerSession.h"
+#include "core/ServerInfo.h"
+#include "net/DeviceIdentifier.h"
+#include "net/GameConnection.h"
+#include "ui/main/MainWindow.h"
+
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// Runs receive steps and the pump on this thread until done() holds;
+// false when it did not within the limit.
+template <typename Done>
+bool PumpUntil(GameConnection &connection, Done done, int limitMs = 5000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > limitMs)
+            return false;
+        if (!connection.ReceiveStep())
+            QThread::msleep(1);
+        connection.ProcessIncoming(true);
+    }
+    return true;
+}
+
+std::uint16_t FreePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+TestServer::Character Hero(std::uint32_t id, const QString &name)
+{
+    TestServer::Character c;
+    c.id = id;
+    c.name = name;
+    c.level = std::uint16_t(10 + id);
+    c.vocation = 2;
+    c.outfitType = 130;
+    c.colours = {1, 2, 3, 4, 5, 6};
+    return c;
+}
+
+} // namespace
+
+class tst_LoginFlow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void loginBringsTheWorldListWithMeasuredPings();
+    void loginSendsVersionCredentialsAndDeviceId();
+    void loginFailuresLeaveTheirCode_data();
+    void loginFailuresLeaveTheirCode();
+    void emptyWorldListStillCompletesLogin();
+    void worldEntryWithoutPortKeepsTheDefault();
+    void characterListArrivesAfterTheWorldAcceptsUs();
+    void characterListStopsWhenTheWorldRefuses_data();
+    void characterListStopsWhenTheWorldRefuses();
+    void characterListRequestNeedsAConnection();
+    void createdCharacterIsAppended();
+    void creationFailuresLeaveTheirCode_data();
+    void creationFailuresLeaveTheirCode();
+    void deletionFollowsTheWorldsAnswer_data();
+    void deletionFollowsTheWorldsAnswer();
+
+private:
+    void LoginAndSelectWorld();
+
+    QTemporaryDir m_dir;
+    QString m_previousDir;
+    MainWindow *m_window = nullptr;
+    std::unique_ptr<GameConnection> m_connection;
+    std::unique_ptr<TestServer> m_server;
+};
+
+void tst_LoginFlow::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_previousDir = QDir::currentPath();
+    QDir::setCurrent(m_dir.path());  // the game state writes its options here
+    m_window = new MainWindow(nullptr, new GameState);
+}
+
+void tst_LoginFlow::cleanupTestCase()
+{
+    delete m_window;
+    QDir::setCurrent(m_previousDir);
+}
+
+void tst_LoginFlow::init()
+{
+    PlayerSession &session = PlayerSession::Instance();
+    session.ClearLoginLists();
+    session.loginState = 0;
+    session.characterListReceived = 0;
+    session.characterCreated = 0;
+    session.account = QStringLiteral("account");
+    session.SetPassword(QStringLiteral("secret"));
+    m_server = std::make_unique<TestServer>();
+    QVERIFY(m_server->Start(0));
+    m_connection = std::make_unique<GameConnection>();
+    m_connection->SetLoginPort(m_server->LoginPort());
+}
+
+void tst_LoginFlow::cleanup()
+{
+    m_connection.reset();
+    m_server.reset();
+}
+
+void tst_LoginFlow::LoginAndSelectWorld()
+{
+    QVERIFY(m_connection->Login());
+    QVERIFY(PumpUntil(*m_connection, [] { return PlayerSession::Instance().loginState == 1; }));
+    m_connection->Disconnect();
+    PlayerSession &session = PlayerSession::Instance();
+    QVERIFY(!session.worlds.empty());
+    session.selectedWorldId = session.worlds.front()->id;
+}
+
+void tst_LoginFlow::loginBringsTheWorldListWithMeasuredPings()
+{
+    QVector<TestServer::World> worlds(3);
+    worlds[0].id = 11;
+    worlds[0].name = QStringLiteral("Aurora");
+    worlds[1].id = 12;
+    worlds[1].name = QStringLiteral("Silent");
+    worlds[1].answersPing = false;
+    worlds[2].id = 13;
+    worlds[2].name = QStringLiteral("Gone");
+    worlds[2].reachable = false;
+    QVERIFY(m_server->Start(0, worlds));
+    m_connection->SetLoginPort(m_server->LoginPort());
+
+    QVERIFY(m_connection->Login());
+    QVERIFY(m_connection->IsConnected());
+    QVERIFY(PumpUntil(*m_connection, [] { return PlayerSession::Instance().loginState == 1; }));
+    QCOMPARE(m_connection->GetErrorCode(), std::uint16_t(0));
+
+    const PlayerSession &session = PlayerSession::Instance();
+    QCOMPARE(session.worldListValue, 7u);
+    QCOMPARE(session.privilege, 30u);
+    QCOMPARE(int(session.worlds.size()), 3);
+    const ServerInfo &aurora = *session.worlds[0];
+    QCOMPARE(aurora.id, 11u);
+    QCOMPARE(aurora.name, QStringLiteral("Aurora"));
+    QCOMPARE(aurora.host, QStringLiteral("127.0.0.1"));
+    QCOMPARE(aurora.port, std::uint32_t(m_server->WorldPort(0)));
+    QCOMPARE(aurora.valueA, 2u);
+    QCOMPARE(int(aurora.valueB), 3);
+    QCOMPARE(aurora.thirdText, QStringLiteral("BR"));
+    QCOMPARE(int(aurora.valueC), 4);
+    QCOMPARE(int(aurora.pingState), 0);  // measured
+    QVERIFY(aurora.latencyMs < 1000);
+    // No answer within the second: the request went out, nothing came back.
+    QCOMPARE(int(session.worlds[1]->pingState), 2);
+    QCOMPARE(session.worlds[1]->latencyMs, 0u);
+    // No connection at all.
+    QCOMPARE(int(session.worlds[2]->pingState), 1);
+    QCOMPARE(session.worlds[2]->latencyMs, 0u);
+    QVERIFY(m_server->HasReceived('W', 0x01));
+}
+
+void tst_LoginFlow::loginSendsVersionCredentialsAndDeviceId()
+{
+    QVERIFY(m_connection->Login());
+    QTRY_VERIFY(m_server->HasReceived('L', 0x02));
+    QByteArray expected;
+    TestServer::PutU8(expected, 0x02);
+    TestServer::PutU32(expected, 149);
+    TestServer::PutString(expected, "account");
+    TestServer::PutString(expected, "secret");
+    TestServer::PutString(expected, GetDeviceId().toLatin1());
+    QCOMPARE(m_server->LastReceived('L', 0x02), TestServer::Frame(expected));
+    QCOMPARE(m_server->GetLastDeviceId(), GetDeviceId().toLatin1());
+}
+
+void tst_LoginFlow::loginFailuresLeaveTheirCode_data()
+{
+    QTest::addColumn<int>("failure");
+    QTest::addColumn<bool>("sent");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("connected");
+    QTest::newRow("server refuses with its code") << 0 << true << 7 << true;
+    QTest::newRow("wrong password") << 1 << true << 20 << true;
+    QTest::newRow("no login server") << 2 << false << 0 << false;
+    QTest::newRow("server drops the connection") << 3 << true << 0 << false;
+    QTest::newRow("frame of 12 bytes") << 4 << true << 0 << false;
+}
+
+void tst_LoginFlow::loginFailuresLeaveTheirCode()
+{
+    QFETCH(int, failure);
+    QFETCH(bool, sent);
+    QFETCH(int, code);
+    QFETCH(bool, connected);
+    TestServer::Script script;
+    switch (failure) {
+    case 0: script.loginRefusal = 7; break;
+    case 1: PlayerSession::Instance().SetPassword(QStringLiteral("wrong")); break;
+    case 2: m_connection->SetLoginPort(FreePort()); break;
+    case 3: script.faultOn = 0x02; script.fault = TestServer::Fault::Drop; break;
+    case 4: script.faultOn = 0x02; script.fault = TestServer::Fault::BadLength; break;
+    }
+    m_server->SetScript(script);
+
+    QCOMPARE(m_connection->Login(), sent);
+    QCOMPARE(m_connection->GetErrorCode(), std::uint16_t(0));
+    // As the login window waits: pumping, with a keep-alive now and then,
+    // which is how a connection closed by the server is noticed.
+    QElapsedTimer timer;
+    timer.start();
+    while (sent && timer.elapsed() < 5000) {
+        if (PumpUntil(*m_connection, [&] { return m_connection->GetErrorCode() != 0 || !m_connection->IsConnected(); },
+                      100))
+            break;
+        m_connection->SendWaitKeepAlive();
+    }
+    QCOMPARE(int(m_connection->GetErrorCode()), code);
+    QCOMPARE(m_connection->IsConnected(), connected);
+    QCOMPARE(int(PlayerSession::Instance().loginState), 0);
+}
+
+void tst_LoginFlow::emptyWorldListStillCompletesLogin()
+{
+    QVERIFY(m_server->Start(0, {}));
+    m_connection->SetLoginPort(m_server->LoginPort());
+    PlayerSession::Instance().worlds.push_back(std::make_shared<ServerInfo>());
+    QVERIFY(m_connection->Login());
+    QVERIFY(PumpUntil(*m_connection, [] { return PlayerSession::Instance().loginState == 1; }));
+    QVERIFY(PlayerSession::Instance().worlds.empty());
+}
+
+void tst_LoginFlow::worldEntryWithoutPortKeepsTheDefault()
+{
+    TestServer::Script script;
+    script.faultOn = 0x02;
+    script.fault = TestServer::Fault::Silent;
+    m_server->SetScript(script);
+    QVERIFY(m_connection->Login());
+    QTRY_VERIFY(m_server->HasReceived('L', 0x02));
+    // One world whose entry ends after its host: the ping to 127.0.0.1:6387
+    // is tried, and the port keeps its default.
+    QByteArray list;
+    TestServer::PutU8(list, 0x01);
+    TestServer::PutU32(list, 1);
+    TestServer::PutU32(list, 2);
+    TestServer::PutU8(list, 1);
+    TestServer::PutU32(list, 5);
+    TestServer::PutString(list, "Short");
+    TestServer::PutU8(list, 9);
+    TestServer::PutString(list, "127.0.0.1");
+    m_server->SendToLogin(TestServer::Frame(list));
+    QVERIFY(PumpUntil(*m_connection, [] { return PlayerSession::Instance().loginState == 1; }));
+    const PlayerSession &session = PlayerSession::Instance();
+    QCOMPARE(int(session.worlds.size()), 1);
+    QCOMPARE(session.worlds[0]->name, QStringLiteral("Short"));
+    QCOMPARE(session.worlds[0]->valueA, 9u);
+    QCOMPARE(session.worlds[0]->port, 6387u);
+    QVERIFY(session.worlds[0]->thirdText.isEmpty());
+}
+
+void tst_LoginFlow::characterListArrivesAfterTheWorldAcceptsUs()
+{
+    m_server->SetCharacters({Hero(1, QStringLiteral("Alba")), Hero(2, QStringLiteral("Brenno"))});
+    LoginAndSelectWorld();
+    PlayerSession &session = PlayerSession::Instance();
+    session.carouselFirst = 3;
+
+    QVERIFY(m_connection->ConnectToServer());
+    session.characterListReceived = 1;
+    QVERIFY(PumpUntil(*m_connection, [&] { return session.characterListReceived != 1; }));
+    QCOMPARE(int(session.characterListReceived), 2);
+    QCOMPARE(m_server->GetSealCheck(), TestServer::SealCheck::Ok);
+
+    QVERIFY(m_connection->SendCharacterListRequest());
+    session.characterListReceived = 3;
+    QVERIFY(PumpUntil(*m_connection, [&] { return session.characterListReceived == 4; }));
+    QCOMPARE(session.carouselFirst, 0);
+    QCOMPARE(int(session.characters.size()), 2);
+    const PlayerInfo &brenno = *session.characters[1];
+    QCOMPARE(brenno.name, QStringLiteral("Brenno"));
+    QCOMPARE(brenno.id, 2u);
+    QCOMPARE(int(brenno.index), 1);
+    QCOMPARE(brenno.accountValue, 9u);
+    QCOMPARE(int(brenno.level), 12);
+    QCOMPARE(int(brenno.vocation), 2);
+    QCOMPARE(brenno.outfitType, 130u);
+    QCOMPARE(int(brenno.sex), 0);
+    QCOMPARE(brenno.colours, (std::array<std::uint8_t, 6>{1, 2, 3, 4, 5, 6}));
+}
+
+void tst_LoginFlow::characterListStopsWhenTheWorldRefuses_data()
+{
+    QTest::addColumn<bool>("wrongPassword");
+    QTest::addColumn<int>("check");
+    QTest::newRow("world refuses the account") << false << int(TestServer::SealCheck::Ok);
+    QTest::newRow("sealed credentials do not match")
+        << true << int(TestServer::SealCheck::BadCredentials);
+}
+
+void tst_LoginFlow::characterListStopsWhenTheWorldRefuses()
+{
+    QFETCH(bool, wrongPassword);
+    QFETCH(int, check);
+    LoginAndSelectWorld();
+    TestServer::Script script;
+    script.worldLoginResult = 0;
+    if (wrongPassword) {
+        script.worldLoginResult = 1;
+        PlayerSession::Instance().SetPassword(QStringLiteral("other"));
+    }
+    m_server->SetScript(script);
+    PlayerSession &session = PlayerSession::Instance();
+    QVERIFY(m_connection->ConnectToServer());
+    session.characterListReceived = 1;
+    QVERIFY(PumpUntil(*m_connection, [&] { return session.characterListReceived != 1; }));
+    QCOMPARE(int(session.characterListReceived), 5);
+    QCOMPARE(int(m_server->GetSealCheck()), check);
+}
+
+void tst_LoginFlow::characterListRequestNeedsAConnection()
+{
+    LoginAndSelectWorld();
+    QVERIFY(!m_connection->SendCharacterListRequest());
+    QCOMPARE(m_connection->GetErrorCode(), GameConnection::kErrorSendFailed);
+
+    PlayerSession::Instance().selectedWorldId = 999;
+    QVERIFY(!m_connection->SendCharacterListRequest());
+    QCOMPARE(m_connection->GetErrorCode(), std::uint16_t(0));
+}
+
+void tst_LoginFlow::createdCharacterIsAppended()
+{
+    LoginAndSelectWorld();
+    PlayerSession &session = PlayerSession::Instance();
+    for (const QString &name : {QStringLiteral("Caia"), QString::fromUtf8("D\xc3\xa1rio")}) {
+        session.characterCreated = 0;
+        QVERIFY(m_connection->CreateCharacter(name, 3, 2, {9, 8, 7, 6, 5, 4}));
+        QVERIFY(m_connection->IsConnected());
+        QVERIFY(PumpUntil(*m_connection, [&] { return session.characterCreated == 1; }));
+        QCOMPARE(m_connection->GetErrorCode(), std::uint16_t(0));
+        const PlayerInfo &made = *session.characters.back();
+        QCOMPARE(made.name, name);
+        QCOMPARE(int(made.index), 0);
+        QCOMPARE(int(made.level), 1);
+        QCOMPARE(made.accountValue, 0u);
+        QCOMPARE(int(made.vocation), 3);
+        QCOMPARE(int(made.sex), 2);
+        QCOMPARE(made.outfitType, 128u);
+        QCOMPARE(made.colours, (std::array<std::uint8_t, 6>{9, 8, 7, 6, 5, 4}));
+        QCOMPARE(made.id, m_server->GetCharacters().back().id);
+    }
+    QCOMPARE(int(session.characters.size()), 2);
+    // No hello goes out on a creation connection.
+    QVERIFY(!m_server->HasReceived('W', 0x08));
+}
+
+void tst_LoginFlow::creationFailuresLeaveTheirCode_data()
+{
+    QTest::addColumn<int>("failure");
+    QTest::addColumn<bool>("sent");
+    QTest::addColumn<int>("code");
+    QTest::newRow("world refuses with its code") << 0 << true << 44;
+    QTest::newRow("world not reachable") << 1 << false << int(GameConnection::kErrorConnectFailed);
+    QTest::newRow("no world selected") << 2 << false << 0;
+}
+
+void tst_LoginFlow::creationFailuresLeaveTheirCode()
+{
+    QFETCH(int, failure);
+    QFETCH(bool, sent);
+    QFETCH(int, code);
+    LoginAndSelectWorld();
+    PlayerSession &session = PlayerSession::Instance();
+    if (failure == 0) {
+        TestServer::Script script;
+        script.createRefusal = 44;
+        m_server->SetScript(script);
+    } else if (failure == 1) {
+        session.worlds.front()->port = FreePort();
+    } else {
+        session.selectedWorldId = 0;
+    }
+    QCOMPARE(m_connection->CreateCharacter(QStringLiteral("Eda"), 1, 1, {}), sent);
+    if (sent)
+        QVERIFY(PumpUntil(*m_connection, [&] { return m_connection->GetErrorCode() != 0; }));
+    QCOMPARE(int(m_connection->GetErrorCode()), code);
+    QCOMPARE(int(session.characterCreated), 0);
+    QVERIFY(session.characters.empty());
+}
+
+void tst_LoginFlow::deletionFollowsTheWorldsAnswer_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("deleted");
+    QTest::addColumn<int>("code");
+    QTest::newRow("accepted then confirmed") << 0 << true << 0;
+    QTest::newRow("refused with code 7") << 1 << false << 7;
+    QTest::newRow("confirmed without accepting") << 2 << false << 0;
+    QTest::newRow("no answer") << 3 << false << int(GameConnection::kErrorNoReply);
+    QTest::newRow("world not reachable") << 4 << false << int(GameConnection::kErrorConnectFailed);
+}
+
+void tst_LoginFlow::deletionFollowsTheWorldsAnswer()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, deleted);
+    QFETCH(int, code);
+    m_server->SetCharacters({Hero(1, QStringLiteral("Alba")), Hero(2, QStringLiteral("Brenno")),
+                             Hero(3, QStringLiteral("Ciro"))});
+    LoginAndSelectWorld();
+    PlayerSession &session = PlayerSession::Instance();
+    QVERIFY(m_connection->ConnectToServer());
+    session.characterListReceived = 1;
+    QVERIFY(PumpUntil(*m_connection, [&] { return session.characterListReceived == 2; }));
+    QVERIFY(m_connection->SendCharacterListRequest());
+    QVERIFY(PumpUntil(*m_connection, [&] { return session.characterListReceived == 4; }));
+    const std::shared_ptr<TcpClient> current = m_connection->GetClient();
+
+    TestServer::Script script;
+    switch (answer) {
+    case 1: script.deleteRefusal = 7; break;
+    case 2: script.deleteSkipsAccept = true; break;
+    case 3: script.faultOn = 0x05; script.fault = TestServer::Fault::Silent; break;
+    case 4: session.worlds.front()->port = FreePort(); break;
+    }
+    m_server->SetScript(script);
+
+    QCOMPARE(m_connection->DeleteCharacter(1), deleted);
+    QCOMPARE(int(m_connection->GetErrorCode()), code);
+    QStringList names;
+    for (const auto &c : session.characters)
+        names << c->name;
+    const QStringList kept = deleted ? QStringList{QStringLiteral("Alba"), QStringLiteral("Ciro")}
+                                     : QStringList{QStringLiteral("Alba"), QStringLiteral("Brenno"), QStringLiteral("Ciro")};
+    QCOMPARE(names, kept);
+    // The deletion used a connection of its own.
+    QCOMPARE(m_connection->GetClient(), current);
+    QVERIFY(m_connection->IsConnected());
+}
+
+QTEST_MAIN(tst_LoginFlow)
+#include "tst_loginflow.moc"

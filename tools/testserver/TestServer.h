@@ -1,0 +1,141 @@
+#pragma once
+// A local stand-in for the login server and the world servers, for tests and
+// manual runs: it listens on 127.0.0.1, plays the server side of login, the
+// world list and its pings, the character list, creation and deletion, the
+// world hello and key exchange (it deciphers and checks the sealed reply),
+// the login result and queue, session start, world entered, ping and
+// logout. A script says how it answers, and can make it refuse, queue, drop
+// the connection or send malformed frames. No persistence, no game rules.
+//
+// The servers run on a thread of their own, so a client may block on them.
+// Every public method is thread-safe; the script is read when a request
+// arrives, so change it before the request it is meant for.
+
+#include <QByteArray>
+#include <QString>
+#include <QVector>
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class TestServerWorker;
+class QThread;
+
+class TestServer
+{
+public:
+    struct World
+    {
+        std::uint32_t id = 1;
+        QString name = QStringLiteral("Aurora");
+        std::uint8_t valueA = 2;
+        std::uint8_t valueB = 3;
+        QString thirdText = QStringLiteral("BR");
+        std::uint8_t valueC = 4;
+        bool answersPing = true;
+        bool reachable = true;  // false: nothing listens on its port
+    };
+
+    struct Character
+    {
+        std::uint32_t id = 0;
+        QString name;
+        std::uint16_t level = 1;
+        std::uint8_t vocation = 1;
+        std::uint32_t outfitType = 128;
+        std::array<std::uint8_t, 6> colours{};
+    };
+
+    // What the server does instead of its normal answer to one request.
+    enum class Fault {
+        None,
+        Drop,       // close the connection without answering
+        Silent,     // keep the connection, answer nothing
+        BadLength,  // a frame announcing 12 bytes
+        Truncated,  // the normal answer's opcode with its fields cut off
+    };
+
+    struct Script
+    {
+        QByteArray account = "account";
+        QByteArray password = "secret";
+        std::uint32_t worldListValue = 7;
+        std::uint32_t privilegeValue = 30;
+        std::uint16_t loginRefusal = 0;   // non-zero: the login is answered by 0xff with it
+        int deviceCheck = -1;             // 0..2: the login is answered by 0x6d with it
+        QByteArray deviceCode = "123456";  // the code that passes the device check
+        std::uint32_t deviceCodeTextId = 77;
+        std::uint32_t accountValue = 9;
+        std::uint16_t createRefusal = 0;
+        std::uint16_t deleteRefusal = 0;
+        bool deleteSkipsAccept = false;  // answer 0x04 without the 0xf0 before it
+        std::uint8_t worldLoginResult = 1;  // sent when the sealed reply checks out
+        std::uint16_t queuePosition = 0;    // non-zero: hold entering in the queue
+        std::uint32_t playerId = 0x10000001;
+        std::uint32_t premiumSeconds = 3600;
+        std::uint32_t saveSeconds = 600;
+        bool multiMessage = true;  // session start, world entered and a ping in one frame
+        std::uint32_t pingMs = 2500;
+        std::uint8_t logoutResult = 1;
+        std::uint8_t faultOn = 0;  // the request opcode the fault applies to
+        Fault fault = Fault::None;
+    };
+
+    // What the key-exchange check found.
+    enum class SealCheck { None, Ok, BadLength, BadOpcode, BadChecksum, BadValue, BadEcho, BadDigests, BadFields,
+                           BadCredentials };
+
+    struct Received
+    {
+        char server = 'L';  // 'L' login, 'W' a world
+        std::uint8_t opcode = 0;
+        QByteArray frame;   // the whole frame as it arrived
+    };
+
+    TestServer();
+    ~TestServer();
+    TestServer(const TestServer &) = delete;
+    TestServer &operator=(const TestServer &) = delete;
+
+    // Listens for the login server on loginPort (0: any free port) and one
+    // port per world. False when a port cannot be bound.
+    bool Start(std::uint16_t loginPort, const QVector<World> &worlds);
+    // One world with the defaults.
+    bool Start(std::uint16_t loginPort);
+    void Stop();
+
+    std::uint16_t LoginPort() const;
+    std::uint16_t WorldPort(int index) const;
+
+    void SetScript(const Script &script);
+    Script GetScript() const;
+    void SetCharacters(const QVector<Character> &characters);
+    QVector<Character> GetCharacters() const;
+
+    // Lets a client held in the login queue into the world.
+    void ReleaseQueue();
+    // Sends bytes as they are on the newest world (or login) connection.
+    void SendToWorld(const QByteArray &bytes);
+    void SendToLogin(const QByteArray &bytes);
+
+    QVector<Received> GetReceived() const;
+    bool HasReceived(char server, std::uint8_t opcode) const;
+    // The last frame of that opcode, empty when none came.
+    QByteArray LastReceived(char server, std::uint8_t opcode) const;
+    SealCheck GetSealCheck() const;
+    QByteArray GetLastDeviceId() const;
+    // The server bytes of the newest key exchange.
+    QByteArray GetLastServerBytes() const;
+    void ClearReceived();
+
+    // Frame builders: u32 total length, 8 zero bytes, then the content.
+    static QByteArray Frame(const QByteArray &content);
+    static void PutU8(QByteArray &out, std::uint8_t v);
+    static void PutU16(QByteArray &out, std::uint16_t v);
+    static void PutU32(QByteArray &out, std::uint32_t v);
+    static void PutString(QByteArray &out, const QByteArray &text);
+
+private:
+    QThread *m_thread = nullptr;
+    TestServerWorker *m_worker = nullptr;
+};

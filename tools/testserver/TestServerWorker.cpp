@@ -1,0 +1,506 @@
+#include "TestServerWorker.h"
+
+#include <QRandomGenerator>
+#include <cstring>
+
+namespace {
+
+// A reader over a received frame's fields; reads past the end fail.
+class FieldReader
+{
+public:
+    explicit FieldReader(const QByteArray &frame, int at = 13) : m_frame(frame), m_at(at) {}
+    bool ok() const { return m_ok; }
+    std::uint32_t Take(int width)
+    {
+        if (!m_ok || m_at + width > m_frame.size()) {
+            m_ok = false;
+            return 0;
+        }
+        std::uint32_t v = 0;
+        for (int i = 0; i < width; ++i)
+            v |= std::uint32_t(std::uint8_t(m_frame[m_at + i])) << (8 * i);
+        m_at += width;
+        return v;
+    }
+    QByteArray Bytes(int n)
+    {
+        if (!m_ok || n < 0 || m_at + n > m_frame.size()) {
+            m_ok = false;
+            return QByteArray();
+        }
+        const QByteArray bytes = m_frame.mid(m_at, n);
+        m_at += n;
+        return bytes;
+    }
+    QByteArray String() { return Bytes(int(Take(2))); }
+
+private:
+    const QByteArray &m_frame;
+    int m_at;
+    bool m_ok = true;
+};
+
+TestServer::SealCheck FromVerdict(Handshake::OpenedReply::Verdict v)
+{
+    using V = Handshake::OpenedReply::Verdict;
+    using C = TestServer::SealCheck;
+    switch (v) {
+    case V::Ok: return C::Ok;
+    case V::BadLength: return C::BadLength;
+    case V::BadOpcode: return C::BadOpcode;
+    case V::BadChecksum: return C::BadChecksum;
+    case V::BadValue: return C::BadValue;
+    case V::BadEcho: return C::BadEcho;
+    case V::BadDigests: return C::BadDigests;
+    case V::BadFields: return C::BadFields;
+    }
+    return C::BadLength;
+}
+
+QByteArray ErrorCode(std::uint16_t code)
+{
+    QByteArray c;
+    TestServer::PutU8(c, 0xff);
+    TestServer::PutU16(c, code);
+    return TestServer::Frame(c);
+}
+
+QByteArray Opcode(std::uint8_t opcode)
+{
+    QByteArray c;
+    TestServer::PutU8(c, opcode);
+    return TestServer::Frame(c);
+}
+
+} // namespace
+
+bool TestServerWorker::Open(std::uint16_t port, const QVector<TestServer::World> &worldList)
+{
+    m_login = new QTcpServer(this);
+    if (!m_login->listen(QHostAddress::LocalHost, port))
+        return false;
+    connect(m_login, &QTcpServer::newConnection, this, [this] { Accept(m_login, 'L', -1); });
+    QVector<std::uint16_t> ports;
+    for (int i = 0; i < worldList.size(); ++i) {
+        auto *listener = new QTcpServer(this);
+        if (!listener->listen(QHostAddress::LocalHost, 0))
+            return false;
+        ports.push_back(listener->serverPort());
+        if (!worldList[i].reachable) {
+            // The port was free a moment ago; nothing answers on it now.
+            listener->close();
+        }
+        connect(listener, &QTcpServer::newConnection, this, [this, listener, i] { Accept(listener, 'W', i); });
+        m_worlds.push_back(listener);
+    }
+    std::lock_guard<std::mutex> lock(mutex);
+    loginPort = m_login->serverPort();
+    worldPorts = ports;
+    worlds = worldList;
+    return true;
+}
+
+void TestServerWorker::Close()
+{
+    const QList<QTcpSocket *> sockets = m_peers.keys();
+    m_peers.clear();
+    for (QTcpSocket *socket : sockets) {
+        socket->disconnect(this);
+        socket->abort();
+        delete socket;
+    }
+    delete m_login;
+    m_login = nullptr;
+    qDeleteAll(m_worlds);
+    m_worlds.clear();
+}
+
+void TestServerWorker::Accept(QTcpServer *listener, char server, int world)
+{
+    while (QTcpSocket *socket = listener->nextPendingConnection()) {
+        Peer peer;
+        peer.server = server;
+        peer.world = world;
+        m_peers.insert(socket, peer);
+        if (server == 'L')
+            m_lastLogin = socket;
+        else
+            m_lastWorld = socket;
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { ReadFrames(socket); });
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+            m_peers.remove(socket);
+            socket->deleteLater();
+        });
+    }
+}
+
+void TestServerWorker::Write(QTcpSocket *socket, const QByteArray &bytes)
+{
+    if (socket && socket->state() == QAbstractSocket::ConnectedState) {
+        socket->write(bytes);
+        socket->flush();
+    }
+}
+
+void TestServerWorker::SendRaw(char server, const QByteArray &bytes)
+{
+    // A client may have connected a moment ago, before this thread saw it.
+    if (m_login && m_login->waitForNewConnection(0))
+        Accept(m_login, 'L', -1);
+    for (int i = 0; i < m_worlds.size(); ++i) {
+        if (m_worlds[i]->isListening() && m_worlds[i]->waitForNewConnection(0))
+            Accept(m_worlds[i], 'W', i);
+    }
+    Write(server == 'L' ? m_lastLogin.data() : m_lastWorld.data(), bytes);
+}
+
+void TestServerWorker::ReadFrames(QTcpSocket *socket)
+{
+    auto it = m_peers.find(socket);
+    if (it == m_peers.end())
+        return;
+    it->buffer += socket->readAll();
+    for (;;) {
+        it = m_peers.find(socket);
+        if (it == m_peers.end() || it->buffer.size() < 4)
+            return;
+        std::uint32_t length = 0;
+        std::memcpy(&length, it->buffer.constData(), 4);
+        if (length < 13 || length > 524288) {
+            socket->abort();
+            return;
+        }
+        if (std::uint32_t(it->buffer.size()) < length)
+            return;
+        const QByteArray frame = it->buffer.left(int(length));
+        it->buffer.remove(0, int(length));
+        Handle(socket, *it, frame);
+    }
+}
+
+void TestServerWorker::Handle(QTcpSocket *socket, Peer &peer, const QByteArray &frame)
+{
+    const std::uint8_t opcode = std::uint8_t(frame[12]);
+    TestServer::Script s;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        received.push_back(TestServer::Received{peer.server, opcode, frame});
+        s = script;
+    }
+    if (s.fault != TestServer::Fault::None && s.faultOn == opcode) {
+        switch (s.fault) {
+        case TestServer::Fault::Drop:
+            socket->abort();
+            return;
+        case TestServer::Fault::Silent:
+            return;
+        case TestServer::Fault::BadLength: {
+            QByteArray bad = TestServer::Frame(QByteArray(1, char(opcode)));
+            bad[0] = char(12);
+            Write(socket, bad);
+            return;
+        }
+        case TestServer::Fault::Truncated: {
+            // The opcode of the normal answer with none of its fields.
+            static const QHash<std::uint8_t, std::uint8_t> answers = {
+                {0x02, 0x01}, {0x03, 0x02}, {0x04, 0x03}, {0x06, 0x20}, {0x07, 0x09}, {0x08, 0x07}, {0x09, 0x08}};
+            Write(socket, Opcode(answers.value(opcode, opcode)));
+            return;
+        }
+        case TestServer::Fault::None:
+            break;
+        }
+    }
+    if (peer.server == 'L') {
+        if (opcode == 0x02)
+            HandleLogin(socket, frame, s);
+        else if (opcode == 0x6d)
+            HandleDeviceCode(socket, frame, s);
+        return;
+    }
+    switch (opcode) {
+    case 0x01:
+        if (peer.world >= 0 && peer.world < worlds.size() && worlds[peer.world].answersPing)
+            Write(socket, Opcode(0x10));
+        break;
+    case 0x08:
+        HandleHello(socket, peer, frame);
+        break;
+    case 0x09:
+        HandleSealedReply(socket, peer, frame, s);
+        break;
+    case 0x03:
+        Write(socket, peer.authenticated ? CharacterList(s) : ErrorCode(1));
+        break;
+    case 0x04:
+        HandleCreate(socket, frame, s);
+        break;
+    case 0x05:
+        HandleDelete(socket, frame, s);
+        break;
+    case 0x06:
+        HandleEnterGame(socket, peer, s);
+        break;
+    case 0x07: {
+        QByteArray c;
+        TestServer::PutU8(c, 0x09);
+        TestServer::PutU8(c, s.logoutResult);
+        Write(socket, TestServer::Frame(c));
+        break;
+    }
+    default:
+        break;  // keep-alives, pongs and the rest are only recorded
+    }
+}
+
+void TestServerWorker::HandleLogin(QTcpSocket *socket, const QByteArray &frame, const TestServer::Script &s)
+{
+    FieldReader r(frame);
+    r.Take(4);
+    const QByteArray account = r.String();
+    const QByteArray password = r.String();
+    const QByteArray device = r.String();
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        lastDeviceId = device;
+    }
+    if (s.deviceCheck >= 0) {
+        QByteArray c;
+        TestServer::PutU8(c, 0x6d);
+        TestServer::PutU8(c, std::uint8_t(s.deviceCheck));
+        if (s.deviceCheck == 2)
+            TestServer::PutU32(c, s.deviceCodeTextId);
+        Write(socket, TestServer::Frame(c));
+        return;
+    }
+    if (s.loginRefusal) {
+        Write(socket, ErrorCode(s.loginRefusal));
+        return;
+    }
+    if (!r.ok() || account != s.account || password != s.password) {
+        Write(socket, ErrorCode(20));
+        return;
+    }
+    Write(socket, WorldList(s));
+}
+
+void TestServerWorker::HandleDeviceCode(QTcpSocket *socket, const QByteArray &frame, const TestServer::Script &s)
+{
+    FieldReader r(frame);
+    const QByteArray account = r.String();
+    const QByteArray password = r.String();
+    const QByteArray code = r.String();
+    if (r.ok() && account == s.account && password == s.password && code == s.deviceCode) {
+        Write(socket, WorldList(s));
+        return;
+    }
+    QByteArray c;
+    TestServer::PutU8(c, 0x6d);
+    TestServer::PutU8(c, 2);
+    TestServer::PutU32(c, s.deviceCodeTextId);
+    Write(socket, TestServer::Frame(c));
+}
+
+QByteArray TestServerWorker::WorldList(const TestServer::Script &s) const
+{
+    QByteArray c;
+    TestServer::PutU8(c, 0x01);
+    TestServer::PutU32(c, s.worldListValue);
+    TestServer::PutU32(c, s.privilegeValue);
+    QVector<TestServer::World> list;
+    QVector<std::uint16_t> ports;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        list = worlds;
+        ports = worldPorts;
+    }
+    TestServer::PutU8(c, std::uint8_t(list.size()));
+    for (int i = 0; i < list.size(); ++i) {
+        const TestServer::World &w = list[i];
+        TestServer::PutU32(c, w.id);
+        TestServer::PutString(c, w.name.toUtf8());
+        TestServer::PutU8(c, w.valueA);
+        TestServer::PutString(c, "127.0.0.1");
+        TestServer::PutU32(c, ports[i]);
+        TestServer::PutU8(c, w.valueB);
+        TestServer::PutString(c, w.thirdText.toUtf8());
+        TestServer::PutU8(c, w.valueC);
+    }
+    return TestServer::Frame(c);
+}
+
+QByteArray TestServerWorker::CharacterList(const TestServer::Script &s) const
+{
+    QByteArray c;
+    TestServer::PutU8(c, 0x02);
+    TestServer::PutU32(c, s.accountValue);
+    std::lock_guard<std::mutex> lock(mutex);
+    TestServer::PutU8(c, std::uint8_t(characters.size()));
+    for (const TestServer::Character &ch : characters) {
+        TestServer::PutU32(c, ch.id);
+        TestServer::PutString(c, ch.name.toUtf8());
+        TestServer::PutU16(c, ch.level);
+        TestServer::PutU8(c, ch.vocation);
+        TestServer::PutU32(c, ch.outfitType);
+        for (std::uint8_t colour : ch.colours)
+            TestServer::PutU8(c, colour);
+    }
+    return TestServer::Frame(c);
+}
+
+void TestServerWorker::HandleHello(QTcpSocket *socket, Peer &peer, const QByteArray &frame)
+{
+    FieldReader r(frame);
+    peer.block.version = r.Take(4);
+    const QByteArray nonce = r.Bytes(32);
+    if (!r.ok())
+        return;
+    std::memcpy(peer.block.clientNonce.data(), nonce.constData(), 32);
+    std::array<quint32, 8> words{};
+    QRandomGenerator::global()->fillRange(words.data(), int(words.size()));
+    std::memcpy(peer.block.serverBytes.data(), words.data(), 32);
+    peer.helloSeen = true;
+    peer.authenticated = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        lastServerBytes = QByteArray(reinterpret_cast<const char *>(peer.block.serverBytes.data()), 32);
+    }
+    QByteArray c;
+    TestServer::PutU8(c, 0x07);
+    c += QByteArray(reinterpret_cast<const char *>(peer.block.serverBytes.data()), 32);
+    Write(socket, TestServer::Frame(c));
+}
+
+void TestServerWorker::HandleSealedReply(QTcpSocket *socket, Peer &peer, const QByteArray &frame,
+                                         const TestServer::Script &s)
+{
+    TestServer::SealCheck check = TestServer::SealCheck::BadEcho;
+    if (peer.helloSeen) {
+        const Handshake::OpenedReply opened = Handshake::OpenSealedReply(frame, peer.block);
+        check = FromVerdict(opened.verdict);
+        if (check == TestServer::SealCheck::Ok && (opened.account != s.account || opened.password != s.password))
+            check = TestServer::SealCheck::BadCredentials;
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        sealCheck = check;
+    }
+    peer.helloSeen = false;
+    peer.authenticated = check == TestServer::SealCheck::Ok && s.worldLoginResult != 0;
+    QByteArray c;
+    TestServer::PutU8(c, 0x08);
+    TestServer::PutU8(c, check == TestServer::SealCheck::Ok ? s.worldLoginResult : 0);
+    Write(socket, TestServer::Frame(c));
+}
+
+void TestServerWorker::HandleCreate(QTcpSocket *socket, const QByteArray &frame, const TestServer::Script &s)
+{
+    FieldReader r(frame);
+    const QByteArray account = r.String();
+    const QByteArray password = r.String();
+    TestServer::Character ch;
+    ch.name = QString::fromUtf8(r.String());
+    ch.vocation = std::uint8_t(r.Take(1));
+    r.Take(1);
+    for (std::uint8_t &colour : ch.colours)
+        colour = std::uint8_t(r.Take(1));
+    if (s.createRefusal || !r.ok() || account != s.account || password != s.password) {
+        Write(socket, ErrorCode(s.createRefusal ? s.createRefusal : 20));
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        std::uint32_t id = 1000;
+        for (const TestServer::Character &other : characters)
+            id = std::max(id, other.id + 1);
+        ch.id = id;
+        characters.push_back(ch);
+    }
+    QByteArray c;
+    TestServer::PutU8(c, 0x03);
+    TestServer::PutU32(c, ch.outfitType);
+    TestServer::PutU32(c, ch.id);
+    Write(socket, TestServer::Frame(c));
+}
+
+void TestServerWorker::HandleDelete(QTcpSocket *socket, const QByteArray &frame, const TestServer::Script &s)
+{
+    FieldReader r(frame);
+    const QByteArray account = r.String();
+    const QByteArray password = r.String();
+    const QString name = QString::fromUtf8(r.String());
+    if (s.deleteRefusal || !r.ok() || account != s.account || password != s.password) {
+        Write(socket, ErrorCode(s.deleteRefusal ? s.deleteRefusal : 20));
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        for (int i = 0; i < characters.size(); ++i) {
+            if (characters[i].name == name) {
+                characters.remove(i);
+                break;
+            }
+        }
+    }
+    if (!s.deleteSkipsAccept)
+        Write(socket, Opcode(0xf0));
+    Write(socket, Opcode(0x04));
+}
+
+void TestServerWorker::HandleEnterGame(QTcpSocket *socket, Peer &peer, const TestServer::Script &s)
+{
+    if (!peer.authenticated) {
+        Write(socket, ErrorCode(1));
+        return;
+    }
+    if (s.queuePosition) {
+        peer.inQueue = true;
+        QByteArray c;
+        TestServer::PutU8(c, 0x12);
+        TestServer::PutU16(c, s.queuePosition);
+        Write(socket, TestServer::Frame(c));
+        return;
+    }
+    SendSessionStart(socket, s);
+}
+
+void TestServerWorker::ReleaseQueue()
+{
+    TestServer::Script s;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        s = script;
+    }
+    for (auto it = m_peers.begin(); it != m_peers.end(); ++it) {
+        if (!it->inQueue)
+            continue;
+        it->inQueue = false;
+        Write(it.key(), Opcode(0x13));
+        SendSessionStart(it.key(), s);
+    }
+}
+
+void TestServerWorker::SendSessionStart(QTcpSocket *socket, const TestServer::Script &s)
+{
+    QByteArray start;
+    TestServer::PutU8(start, 0x20);
+    TestServer::PutU32(start, s.playerId);
+    TestServer::PutU32(start, s.privilegeValue);
+    TestServer::PutU32(start, s.premiumSeconds);
+    TestServer::PutU32(start, s.saveSeconds);
+    TestServer::PutU8(start, s.multiMessage ? 1 : 0);
+    TestServer::PutU8(start, 0);
+    QByteArray entered;
+    TestServer::PutU8(entered, 0x14);
+    QByteArray ping;
+    TestServer::PutU8(ping, 0x21);
+    TestServer::PutU32(ping, s.pingMs);
+    if (s.multiMessage) {
+        // From the session start on, one frame holds several messages.
+        Write(socket, TestServer::Frame(start + entered + ping));
+    } else {
+        Write(socket, TestServer::Frame(start));
+        Write(socket, TestServer::Frame(entered));
+    }
+}

@@ -1,0 +1,69 @@
+#pragma once
+// The server side of TestServer, living on the server thread: the listeners,
+// one state per connection and the answers to each request.
+
+#include "TestServer.h"
+
+#include "net/Handshake.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <mutex>
+
+class TestServerWorker : public QObject
+{
+    Q_OBJECT
+public:
+    // Shared with the test thread; every field under mutex.
+    mutable std::mutex mutex;
+    TestServer::Script script;
+    QVector<TestServer::Character> characters;
+    QVector<TestServer::World> worlds;
+    QVector<TestServer::Received> received;
+    TestServer::SealCheck sealCheck = TestServer::SealCheck::None;
+    QByteArray lastDeviceId;
+    QByteArray lastServerBytes;
+    std::uint16_t loginPort = 0;
+    QVector<std::uint16_t> worldPorts;
+
+    bool Open(std::uint16_t port, const QVector<TestServer::World> &worldList);
+    void Close();
+    void ReleaseQueue();
+    void SendRaw(char server, const QByteArray &bytes);
+
+private:
+    struct Peer
+    {
+        char server = 'L';
+        int world = -1;
+        QByteArray buffer;
+        Handshake::Block block;
+        bool helloSeen = false;
+        bool authenticated = false;
+        bool inQueue = false;
+    };
+
+    void Accept(QTcpServer *listener, char server, int world);
+    void ReadFrames(QTcpSocket *socket);
+    void Handle(QTcpSocket *socket, Peer &peer, const QByteArray &frame);
+    void HandleLogin(QTcpSocket *socket, const QByteArray &frame, const TestServer::Script &s);
+    void HandleDeviceCode(QTcpSocket *socket, const QByteArray &frame, const TestServer::Script &s);
+    void HandleHello(QTcpSocket *socket, Peer &peer, const QByteArray &frame);
+    void HandleSealedReply(QTcpSocket *socket, Peer &peer, const QByteArray &frame, const TestServer::Script &s);
+    void HandleCreate(QTcpSocket *socket, const QByteArray &frame, const TestServer::Script &s);
+    void HandleDelete(QTcpSocket *socket, const QByteArray &frame, const TestServer::Script &s);
+    void HandleEnterGame(QTcpSocket *socket, Peer &peer, const TestServer::Script &s);
+    void SendSessionStart(QTcpSocket *socket, const TestServer::Script &s);
+    QByteArray WorldList(const TestServer::Script &s) const;
+    QByteArray CharacterList(const TestServer::Script &s) const;
+    static void Write(QTcpSocket *socket, const QByteArray &bytes);
+
+    QTcpServer *m_login = nullptr;
+    QVector<QTcpServer *> m_worlds;
+    QHash<QTcpSocket *, Peer> m_peers;
+    QPointer<QTcpSocket> m_lastLogin;
+    QPointer<QTcpSocket> m_lastWorld;
+};

@@ -1,0 +1,71 @@
+// kv-test-server: the local login and world servers for trying the client
+// by hand. Listens on 127.0.0.1 until interrupted.
+#include "TestServer.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QTextStream>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Local login and world servers for the client."));
+    parser.addHelpOption();
+    const QCommandLineOption port(QStringLiteral("login-port"), QStringLiteral("Login server port."),
+                                  QStringLiteral("port"), QStringLiteral("6385"));
+    const QCommandLineOption worlds(QStringLiteral("worlds"), QStringLiteral("Number of worlds (1-20)."),
+                                    QStringLiteral("n"), QStringLiteral("2"));
+    const QCommandLineOption account(QStringLiteral("account"), QStringLiteral("Accepted account."),
+                                     QStringLiteral("name"), QStringLiteral("account"));
+    const QCommandLineOption password(QStringLiteral("password"), QStringLiteral("Accepted password."),
+                                      QStringLiteral("text"), QStringLiteral("secret"));
+    const QCommandLineOption queue(QStringLiteral("queue"), QStringLiteral("Hold entering at this queue position."),
+                                   QStringLiteral("position"), QStringLiteral("0"));
+    const QCommandLineOption refuseLogin(QStringLiteral("refuse-login"),
+                                         QStringLiteral("Refuse every login with this code."), QStringLiteral("code"),
+                                         QStringLiteral("0"));
+    const QCommandLineOption refuseWorld(QStringLiteral("refuse-world"), QStringLiteral("Refuse the world login."));
+    const QCommandLineOption refuseLogout(QStringLiteral("refuse-logout"), QStringLiteral("Refuse logging out."));
+    const QCommandLineOption deviceCheck(QStringLiteral("device-check"),
+                                         QStringLiteral("Answer the login with a device check (0-2)."),
+                                         QStringLiteral("sub-code"), QStringLiteral("-1"));
+    const QCommandLineOption singleFrames(QStringLiteral("single-frames"),
+                                          QStringLiteral("Keep one message per frame after the session start."));
+    parser.addOptions({port, worlds, account, password, queue, refuseLogin, refuseWorld, refuseLogout, deviceCheck,
+                       singleFrames});
+    parser.process(app);
+
+    QVector<TestServer::World> list;
+    const int n = qBound(1, parser.value(worlds).toInt(), 20);
+    for (int i = 0; i < n; ++i) {
+        TestServer::World w;
+        w.id = std::uint32_t(i + 1);
+        w.name = QStringLiteral("World %1").arg(i + 1);
+        list.push_back(w);
+    }
+    TestServer server;
+    if (!server.Start(std::uint16_t(parser.value(port).toUInt()), list)) {
+        QTextStream(stderr) << "Cannot listen on 127.0.0.1 port " << parser.value(port) << ".\n";
+        return 1;
+    }
+    TestServer::Script script;
+    script.account = parser.value(account).toUtf8();
+    script.password = parser.value(password).toUtf8();
+    script.queuePosition = std::uint16_t(parser.value(queue).toUInt());
+    script.loginRefusal = std::uint16_t(parser.value(refuseLogin).toUInt());
+    script.worldLoginResult = parser.isSet(refuseWorld) ? 0 : 1;
+    script.logoutResult = parser.isSet(refuseLogout) ? 0 : 1;
+    script.deviceCheck = parser.value(deviceCheck).toInt();
+    script.multiMessage = !parser.isSet(singleFrames);
+    server.SetScript(script);
+    server.SetCharacters({TestServer::Character{1, QStringLiteral("Knight"), 8, 1, 128, {}},
+                          TestServer::Character{2, QStringLiteral("Sorcerer"), 12, 2, 130, {}}});
+
+    QTextStream out(stdout);
+    out << "login server 127.0.0.1:" << server.LoginPort() << "\n";
+    for (int i = 0; i < n; ++i)
+        out << list[i].name << " 127.0.0.1:" << server.WorldPort(i) << "\n";
+    out.flush();
+    return app.exec();
+}
