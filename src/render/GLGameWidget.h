@@ -76,7 +76,6 @@ public:
     {
         quint64 frames = 0;
         quint64 tileListBuilds = 0;
-        quint64 outfitColourings = 0;
         quint64 outfitCompositions = 0;
         quint64 lastCreatureMarks = 0;  // creatures given names and bars last frame
     };
