@@ -159,6 +159,7 @@ public:
     void ParseDeathWindow(const MessagePtr &message);
     void ParseTransferServerList(const MessagePtr &message);
     void ParseTransferServerError(const MessagePtr &message);
+    // Never waits for a lock: nothing is sent while another send is under way.
     void SendCrashReport(const QString &log);
     void SendMessageBoxClosed(std::uint16_t button);
     void SendHumanCheckAnswer(std::uint16_t answer);

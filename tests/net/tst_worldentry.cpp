@@ -52,6 +52,8 @@ private slots:
     void singleMessageFramesStayTheDefault();
     void refusedWorldLoginLeaves239_data();
     void refusedWorldLoginLeaves239();
+    void brokenWorldAnswersEndTheFlow_data();
+    void brokenWorldAnswersEndTheFlow();
     void enteringNeedsWorldAndCharacter();
     void unreachableWorldLeaves3();
     void keyExchangeIsAnsweredOnlyAfterOurHello();
@@ -103,6 +105,7 @@ void tst_WorldEntry::init()
     session.account = QStringLiteral("account");
     session.SetPassword(QStringLiteral("secret"));
     session.selectedCharacter.clear();
+    session.localPlayer.reset();
     m_windows = std::make_unique<RecordingWindows>();
     m_server = std::make_unique<TestServer>();
     QVERIFY(m_server->Start(0));
@@ -230,6 +233,48 @@ void tst_WorldEntry::refusedWorldLoginLeaves239()
     QCOMPARE(int(m_server->GetSealCheck()), check);
     QVERIFY(!m_server->HasReceived('W', 0x06));
     QCOMPARE(PlayerSession::Instance().worldEntryValue, 0);
+}
+
+void tst_WorldEntry::brokenWorldAnswersEndTheFlow_data()
+{
+    QTest::addColumn<int>("opcode");
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("connected");
+    // A key exchange without its bytes is answered with zeros, which the
+    // world does not accept.
+    QTest::newRow("key exchange cut short") << 0x08 << int(TestServer::Fault::Truncated) << 239 << true;
+    QTest::newRow("sealed reply dropped") << 0x09 << int(TestServer::Fault::Drop) << 0 << false;
+    QTest::newRow("frame of 12 bytes after entering") << 0x06 << int(TestServer::Fault::BadLength) << 0 << false;
+    QTest::newRow("session start cut short") << 0x06 << int(TestServer::Fault::Truncated) << 0 << true;
+}
+
+void tst_WorldEntry::brokenWorldAnswersEndTheFlow()
+{
+    QFETCH(int, opcode);
+    QFETCH(int, fault);
+    QFETCH(int, code);
+    QFETCH(bool, connected);
+    SelectCharacter();
+    TestServer::Script script;
+    script.faultOn = std::uint8_t(opcode);
+    script.fault = TestServer::Fault(fault);
+    m_server->SetScript(script);
+    PlayerSession &session = PlayerSession::Instance();
+    QVERIFY(m_connection->EnterWorld());
+    QElapsedTimer timer;
+    timer.start();
+    // As the play button waits, with a keep-alive now and then.
+    while (timer.elapsed() < 5000) {
+        if (PumpUntil(*m_connection, [&] { return m_connection->GetErrorCode() != 0 || !m_connection->IsConnected()
+                                                 || m_connection->IsMultiMessage() || session.localPlayer; },
+                      100))
+            break;
+        m_connection->SendWaitKeepAlive();
+    }
+    QCOMPARE(int(m_connection->GetErrorCode()), code);
+    QCOMPARE(m_connection->IsConnected(), connected);
+    QVERIFY(session.worldEntryValue != 3);
 }
 
 void tst_WorldEntry::enteringNeedsWorldAndCharacter()
