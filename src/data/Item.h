@@ -85,10 +85,6 @@ public:
     bool NeedsTick() const;
 
     quint8 GetFrameIndex() const { return m_frame; }
-<<<<<<< HEAD
-    // Starts the animation at that frame (the map overlay shows consecutive frames).
-    void SetFrameIndex(quint8 frame) { m_frame = frame; }
-=======
     quint64 GetElapsedUs() const { return m_elapsedUs; }
     // Where the animation starts when the item appears on the map.
     void SetAnimationState(quint8 frame, quint64 elapsedUs)
@@ -96,7 +92,6 @@ public:
         m_frame = frame;
         m_elapsedUs = elapsedUs;
     }
->>>>>>> main
     quint8 GetHighlighted() const { return m_highlighted; }
     void SetHighlighted(quint8 on) { m_highlighted = on; }
     quint8 GetLookByte() const { return m_lookByte; }

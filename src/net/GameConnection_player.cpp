@@ -294,7 +294,7 @@ void GameConnection::ParseMapOverlay(const MessagePtr &message)
         const Position p = m.ReadPosition();
         std::shared_ptr<Item> item = CreateItem(typeId, 1);
         if (item && frames > 0)
-            item->SetFrameIndex(quint8(i % frames));
+            item->SetAnimationState(quint8(i % frames), 0);
         table.insert(p, item);
     }
     state->overlayShown = true;
