@@ -38,6 +38,8 @@ class CreatureDynamicText;
 class GameScreenItem;
 class Item;
 class PartyMember;
+class PlayerTimerBar;
+struct TileItemHighLight;
 class GameText;
 
 class GameState
@@ -90,6 +92,22 @@ public:
 
     // ---- Party
     std::shared_ptr<PartyMember> FindPartyMember(uint32_t id) const { return party.value(id); }
+    // Adds or updates the member of the received record's creature id.
+    void SetPartyMember(const PartyMember &received);
+    // Position and, with withValues, health, mana and the further value;
+    // never the local player's own record.
+    void UpdatePartyMemberStatus(const PartyMember &received, bool withValues);
+    void RemovePartyMember(uint32_t id);
+    void ClearParty();
+
+    // ---- Battle list: the creatures the battle window lists, pinned first,
+    // then in the battle order setting.
+    std::vector<std::shared_ptr<Creature>> BuildBattleList() const;
+
+    // ---- Conditions of the local player
+    // Replaces any condition of that id; id 2 also starts the potion cooldown.
+    std::shared_ptr<Condition> AddCondition(uint8_t id, uint32_t durationMs);
+    void RemoveCondition(uint8_t id);
 
     // ---- Containers and slots
     // 0 the quiver, 1..5 the bags, 6 the tile container, 7 the loot; any other: none.
@@ -181,6 +199,9 @@ public:
     uint32_t overlayValue = 0;
     QHash<Position, std::shared_ptr<Item>> overlayItems;
     QHash<Position, std::shared_ptr<Item>> highlightedItems;
+    // The server's highlight requests, at most one per position.
+    QHash<Position, std::shared_ptr<TileItemHighLight>> tileHighlights;
+    std::shared_ptr<PlayerTimerBar> playerTimerBar;
 
     std::shared_ptr<GameMessage> screenMessage;
     QHash<uint32_t, std::shared_ptr<PartyMember>> party;

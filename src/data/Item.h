@@ -85,6 +85,13 @@ public:
     bool NeedsTick() const;
 
     quint8 GetFrameIndex() const { return m_frame; }
+    quint64 GetElapsedUs() const { return m_elapsedUs; }
+    // Where the animation starts when the item appears on the map.
+    void SetAnimationState(quint8 frame, quint64 elapsedUs)
+    {
+        m_frame = frame;
+        m_elapsedUs = elapsedUs;
+    }
     quint8 GetHighlighted() const { return m_highlighted; }
     void SetHighlighted(quint8 on) { m_highlighted = on; }
     quint8 GetLookByte() const { return m_lookByte; }

@@ -135,12 +135,11 @@ void GameConnection::ProcessIncoming(bool single)
             return;
         message->SetPosition(BinaryData::kHeaderSize);
         try {
-            if (m_multiMessage) {
-                while (message->GetPosition() < message->GetLength())
-                    Dispatch(message);
-            } else {
+            // The flag is read after every message: the session start turns
+            // it on for the rest of its own frame.
+            do {
                 Dispatch(message);
-            }
+            } while (m_multiMessage && message->GetPosition() < message->GetLength());
         } catch (const InvalidPacketCount &) {
             message->SetPosition(message->GetLength());
         } catch (const InvalidItemIdPacket &) {

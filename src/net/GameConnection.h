@@ -25,10 +25,15 @@
 #include <QString>
 #include <QUrlQuery>
 #include <array>
+#include <vector>
 #include <bitset>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+
+class Creature;
+class Item;
+struct ItemLocation;
 
 class GameConnection
 {
@@ -154,6 +159,7 @@ public:
     void ParseDeathWindow(const MessagePtr &message);
     void ParseTransferServerList(const MessagePtr &message);
     void ParseTransferServerError(const MessagePtr &message);
+    // Never waits for a lock: nothing is sent while another send is under way.
     void SendCrashReport(const QString &log);
     void SendMessageBoxClosed(std::uint16_t button);
     void SendHumanCheckAnswer(std::uint16_t answer);
@@ -165,8 +171,77 @@ public:
     void SendTransferServer(std::uint32_t worldId);
     // --- Quests, outfits, books, tutorials (GameConnection_quest.cpp) -------
     // --- Map, tiles and items (GameConnection_map.cpp) ----------------------
+    // The item record of every message that carries items: empty for no item
+    // (type 0, or fewer than two bytes left); throws InvalidItemIdPacket for
+    // a type the item types lack.
+    std::shared_ptr<Item> ReadItem(BinaryData &message);
+    // The same record inside tile descriptions and tile changes: type 0 is no
+    // exception, and attribute 0 is signed.
+    std::shared_ptr<Item> ReadMapItem(BinaryData &message);
+    // Fills the tile window around the centre the description names.
+    void ParseMapDescription(const MessagePtr &message);
+    // One tile of a description; its creatures are placed on p.
+    void ParseTileDescription(BinaryData &message, const Position &p);
+    void ParseTileAddItem(const MessagePtr &message);
+    void ParseTileUpdateItem(const MessagePtr &message);
+    void ParseTileItemHighlight(const MessagePtr &message);
+    void ParseTileGroupItems(const MessagePtr &message);
+    void ParseScreenItem(const MessagePtr &message);
+    void ParseAreaPreview(const MessagePtr &message);
     // --- Creatures (GameConnection_creature.cpp) ----------------------------
+    // Reads one creature record and applies it, the creature standing on p.
+    void ParseCreature(BinaryData &message, const Position &p);
+    // Copies a party member's creature values into the party table.
+    void UpdatePartyMemberFromCreature(const std::shared_ptr<Creature> &creature);
+    void ParseCreatureMove(const MessagePtr &message);
+    void ParseCreatureRemove(const MessagePtr &message);
+    void ParseCreatureEffect(const MessagePtr &message);
+    void ParseCreatureAnimation(const MessagePtr &message);
+    void ParseCreatureDynamicText(const MessagePtr &message);
+    void ParseMissile(const MessagePtr &message);
     // --- Player state (GameConnection_player.cpp) ---------------------------
+    void ParseTextMessage(const MessagePtr &message);
+    void ParsePlayerStats(const MessagePtr &message);
+    void ParseOwnedItemCounts(const MessagePtr &message);
+    void ParsePlayerAttributes(const MessagePtr &message);
+    void ParseSpellList(const MessagePtr &message);
+    void ParseConditionAdd(const MessagePtr &message);
+    void ParseCharacterSheet(const MessagePtr &message);
+    void ParseScreenText(const MessagePtr &message);
+    void ParseMapOverlay(const MessagePtr &message);
+    void ParseCreatureSpeed(const MessagePtr &message);
+    void ParsePlayerTimerBar(const MessagePtr &message);
+    void ParseConditionTimer(const MessagePtr &message);
+
+    // --- Movement, combat and use requests (GameConnection_requests.cpp) ----
+    void SendWalk(const std::vector<std::uint8_t> &directions);
+    void SendTurn(std::uint8_t direction);
+    void SendAttack(std::uint32_t id);  // 0 stops attacking
+    void SendFollow(std::uint32_t id);  // 0 stops following
+    void SendUseMapThing(const Position &a, const Position &b, std::uint32_t type, std::uint8_t value);
+    void SendUseItemById(std::uint32_t type);
+    void SendUseItemOnCreature(std::uint32_t type, std::uint32_t id);
+    void SendUseHotkeyItem(std::uint32_t type);
+    // From the game state's drag source to its drag target.
+    void SendUseItemOnLocation();
+    void SendUseItemOnLocation(const ItemLocation &source, const ItemLocation &target);
+    void SendCastSpell(std::uint32_t spell, std::uint8_t level, std::uint8_t mode, std::uint32_t id,
+                       const Position &p);
+    void SendPushCreature(std::uint32_t id, const Position &p);
+    void SendInspectMapThing(const Position &p, std::uint32_t type);
+    void SendInspectContainerItem(std::uint32_t type, std::uint8_t container, std::uint8_t slot);
+    void SendItemMenuOption4(std::uint32_t type, std::uint8_t container, std::uint8_t slot);
+    void SendItemMenuOption46(const Position &p, std::uint32_t type);
+    void SendItemMenuOption35();
+    void SendItemMenuOption36();
+    void SendItemMenuOption37(const Position &p);
+    void SendCreatureMenuOption14(std::uint32_t id);
+    void SendMapPositionAction(const Position &p);
+    void SendCancel();
+    void SendSetPvpMode(std::uint8_t mode);  // 0 white, 1 yellow, 2 red
+    void SendSpellLevelUp(std::uint32_t spell, std::uint8_t level);
+    void SendCharacterSheetRequest();
+    void SendExitInstance();
     // --- Containers, corpses, loot, depot (GameConnection_container.cpp) ----
     // --- Exchange, mail, items inside (GameConnection_exchange.cpp) ---------
     // --- Equipment services (GameConnection_equipment.cpp) ------------------
@@ -223,5 +298,6 @@ private:
     QString m_presenceText;
 
     MessageRoutes m_routes;
+    std::vector<std::shared_ptr<Item>> m_tileItems;  // scratch of one tile description
     std::bitset<256> m_pendingReported;
 };

@@ -121,10 +121,18 @@ void GameConnection::ParseTransferServerError(const MessagePtr &message)
 
 void GameConnection::SendCrashReport(const QString &log)
 {
+    // Sent from the crash handler: a lock the failed code may hold is never
+    // waited for, so a crash cannot hang on its own report.
+    std::unique_lock<std::mutex> lock(m_sendMutex, std::try_to_lock);
+    if (!lock.owns_lock())
+        return;
+    const std::shared_ptr<TcpClient> client = GetClient();
+    if (!client)
+        return;
     BinaryData message;
     message.WriteU8(0x0c);
     message.WriteString(log);
-    Send(message);
+    client->TrySend(message);
 }
 
 void GameConnection::SendMessageBoxClosed(std::uint16_t button)

@@ -8,15 +8,11 @@
 #include "net/DeviceIdentifier.h"
 #include "ui/dialogs/login/AccountWindows.h"
 #include "ui/main/MainWindow.h"
+#include "world/Creature.h"
+#include "world/GameMap.h"
 
 #include <QTimer>
 #include <QtDebug>
-
-#if __has_include("world/Creature.h") && __has_include("world/GameMap.h")
-#include "world/Creature.h"
-#include "world/GameMap.h"
-#define KV_HAS_WORLD_MODEL 1
-#endif
 
 namespace {
 
@@ -206,13 +202,9 @@ void GameConnection::ParseSessionStart(const MessagePtr &message)
     GameState *state = CurrentGameState();
     if (!state)
         return;
-#ifdef KV_HAS_WORLD_MODEL
     auto player = Creature::Create(playerId);
     state->AddCreature(player);
     session.localPlayer = player;
-#else
-    Q_UNUSED(playerId);
-#endif
     state->overlayShown = false;
     session.walking = 0;
     session.queuedStep = 0;
@@ -224,12 +216,10 @@ void GameConnection::ParseWorldEntered(const MessagePtr &)
     if (!CurrentGameState())
         return;
     PlayerSession &session = PlayerSession::Instance();
-#ifdef KV_HAS_WORLD_MODEL
     if (session.localPlayer) {
         session.localPlayer->SetPosition(GameMap::Instance().GetCentre());
         session.localPlayer->Stand();
     }
-#endif
     session.worldEntryValue = 3;
     session.ClearExperienceGains();
     const std::shared_ptr<ServerInfo> world = session.GetSelectedServer();

@@ -131,6 +131,14 @@ std::uint32_t TcpClient::Send(const BinaryData &message)
     return SendLocked(message.GetData(), message.GetLength());
 }
 
+std::uint32_t TcpClient::TrySend(const BinaryData &message)
+{
+    std::unique_lock<std::recursive_mutex> lock(m_socketMutex, std::try_to_lock);
+    if (!lock.owns_lock() || message.HasOverflowed())
+        return 0;
+    return SendLocked(message.GetData(), message.GetLength());
+}
+
 std::uint32_t TcpClient::SendLocked(const std::uint8_t *bytes, std::uint32_t length)
 {
     if (m_socket == Sockets::kInvalidHandle) {

@@ -51,6 +51,8 @@ public:
     // Bytes sent, 0 on failure (which closes the connection). A message that
     // overflowed its buffer is refused without touching the connection.
     std::uint32_t Send(const BinaryData &message);
+    // Send only when the socket is free at once; 0 (nothing sent) when busy.
+    std::uint32_t TrySend(const BinaryData &message);
     // True when a complete frame was handled (queued or answered as ping).
     bool ReceiveStep();
     // Oldest queued frame at its wire offsets, read position 12; empty when none.

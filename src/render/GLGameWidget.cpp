@@ -24,16 +24,14 @@ void main()
 }
 )";
 
-// The sampler is named spriteTexture: a uniform called texture would hide
-// the texture() look-up that the core profile keeps.
 const char *kFragmentShader = R"(#version 330 core
-uniform sampler2D spriteTexture;
+uniform sampler2D texture;
 uniform float elapsedTime;
 in vec2 vTexCoord;
 out vec4 fragColor;
 void main()
 {
-    vec4 colour = texture(spriteTexture, vTexCoord);
+    vec4 colour = texture2D(texture, vTexCoord);
     float m = 1.0 + 0.3 * sin(elapsedTime * 0.0035);
     colour.r = min(1.0, colour.r * 1.3 * m);
     colour.g = min(1.0, colour.g * 1.1 * m);

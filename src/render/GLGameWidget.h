@@ -76,7 +76,6 @@ public:
     {
         quint64 frames = 0;
         quint64 tileListBuilds = 0;
-        quint64 outfitColourings = 0;
         quint64 outfitCompositions = 0;
         quint64 lastCreatureMarks = 0;  // creatures given names and bars last frame
     };
@@ -189,7 +188,7 @@ private:
     // Cells of a W x H thing at p hidden by floors above it down to limit.
     const std::vector<uint8_t> &CoverMask(const Position &p, int columns, int rows, int limit);
     void CollectSpellAreas(GameState &state);
-    QPoint WalkOffset(const std::shared_ptr<Creature> &creature);
+    QPoint GetTextWalkOffset(const std::shared_ptr<Creature> &creature);
     QPixmap ComposeOutfit(const std::shared_ptr<Creature> &creature, int columns, int rows, int cellSize);
 
     GameViewHost *m_host = nullptr;
@@ -214,7 +213,6 @@ private:
     int64_t m_lastFrameUs = 0;
     uint64_t m_animationTime = 0;
     int m_tileListTopFloor = -1;
-    bool m_lightingWasOn = false;
     bool m_gl33Available = false;
     TextImageCache *m_texts = nullptr;
     QImage m_fadeTail;

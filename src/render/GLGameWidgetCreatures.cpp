@@ -254,7 +254,7 @@ void GLGameWidget::DrawFloatingTexts(QPainter &painter, GameState &state)
         painter.setOpacity(FloatingTextOpacity(age));
         const int size = FloatingTextSize(text.GetKind(), age);
         const auto cell = map.GetScreenCell(c->GetState() == 'W' ? c->GetTilePosition() : c->GetPosition());
-        const QPoint wo = WalkOffset(c);
+        const QPoint wo = GetTextWalkOffset(c);
         const int x = int(std::roundf(t * 0.4f) + std::roundf(wo.x() * s) + std::roundf(off.x() * s) +
                           (text.GetOffsetX() - 2 * t + cell.first * t) - 150);
         const int y = int(int(std::roundf(t * 0.2f) + std::roundf(wo.y() * s) + std::roundf(off.y() * s) +

@@ -76,7 +76,7 @@ const std::vector<uint8_t> &GLGameWidget::CoverMask(const Position &p, int colum
     return m_coverMasks.emplace(key, std::move(mask)).first->second;
 }
 
-QPoint GLGameWidget::WalkOffset(const std::shared_ptr<Creature> &creature)
+QPoint GLGameWidget::GetTextWalkOffset(const std::shared_ptr<Creature> &creature)
 {
     if (!creature)
         return QPoint();
@@ -397,7 +397,7 @@ void GLGameWidget::DrawTile(QPainter &painter, GameState &state, const std::shar
         const ItemType *look = creature->GetOutfitType();
         if (!look)
             continue;
-        const QPoint wo = WalkOffset(creature);
+        const QPoint wo = GetTextWalkOffset(creature);
         const int a = ViewGeometry::CellShift(look->columns), b = ViewGeometry::CellShift(look->rows);
         for (int c = 1; c <= look->columns; ++c)
             for (int r = 1; r <= look->rows; ++r)
@@ -424,7 +424,7 @@ void GLGameWidget::DrawTile(QPainter &painter, GameState &state, const std::shar
                 continue;
             painter.save();
             painter.setOpacity(t.floorOpacity * (cell.replace ? 1.0 : state.GetEffectOpacity(cell.origin)));
-            const QPoint wo = WalkOffset(cell.creature);
+            const QPoint wo = GetTextWalkOffset(cell.creature);
             DrawItemCells(painter, *cell.item, QPoint(sx + e + wo.x(), sy + e + wo.y()), false);
             painter.restore();
         }
@@ -462,7 +462,7 @@ void GLGameWidget::DrawLivingCreatures(QPainter &painter, GameState &state, cons
         const int w = look ? look->columns : 1;
         const int h = look ? look->rows : 1;
         const int a = ViewGeometry::CellShift(w), b = ViewGeometry::CellShift(h);
-        const QPoint wo = WalkOffset(creature);
+        const QPoint wo = GetTextWalkOffset(creature);
         const int el = look ? int(look->elevation) : 0;
         int x = sx + e - el + a + wo.x();
         int y = sy + e - el + b + wo.y();

@@ -295,7 +295,15 @@ void GameMap::InitItemAnimation(const std::shared_ptr<Item> &item)
     if (!item)
         return;
     const ItemAnimationStart start = ChooseItemAnimation(*item);
-    // Item has no setter for its frame and elapsed time yet; until it has,
-    // every item starts its animation from the beginning.
-    Q_UNUSED(start);
+    switch (start.kind) {
+    case ItemAnimationStart::Keep:
+        break;
+    case ItemAnimationStart::SyncWith:
+        // Only the low half of the partner's elapsed time is taken over.
+        item->SetAnimationState(start.frame, start.with->GetElapsedUs() & 0xffffffffu);
+        break;
+    case ItemAnimationStart::Random:
+        item->SetAnimationState(start.frame, start.elapsedUs);
+        break;
+    }
 }

@@ -27,6 +27,33 @@ Handshake::Block SampleBlock()
 
 QByteArray FrameOf(const BinaryData &m) { return QByteArray(reinterpret_cast<const char *>(m.GetData()), int(m.GetLength())); }
 
+// A reply sealed by hand with the right key but one field changed:
+// 0 the fixed value, 1 the nonce echo, 2 the first digest.
+QByteArray SealedWithWrongField(int field)
+{
+    const Handshake::Block block = SampleBlock();
+    BinaryData m;
+    m.WriteU8(0x09);
+    m.WriteU32(field == 0 ? 0x12345678u : Handshake::kReplyValue);
+    for (std::size_t i = 0; i < 32; ++i)
+        m.WriteU8(std::uint8_t(block.clientNonce[i] ^ (field == 1 && i == 3 ? 1 : 0)));
+    for (std::uint8_t b : block.serverBytes)
+        m.WriteU8(b);
+    const Handshake::Digests digests = Handshake::ComputeHandshakeDigests(block);
+    for (std::size_t i = 0; i < digests.size(); ++i)
+        m.WriteU32(digests[i] + (field == 2 && i == 0 ? 1 : 0));
+    m.WriteString(QByteArray("account"));
+    m.WriteString(QByteArray("secret"));
+    m.Finalize();
+    const std::uint32_t rest = (m.GetLength() - 13) % 8;
+    if (rest)
+        m.Pad(8 - rest);
+    QByteArray frame = FrameOf(m);
+    Handshake::EncipherBlocks(reinterpret_cast<std::uint8_t *>(frame.data()) + 13, std::size_t(frame.size() - 13),
+                              Handshake::ComputeSessionKeyWords(block));
+    return frame;
+}
+
 } // namespace
 
 class TestHandshake : public QObject
@@ -231,6 +258,9 @@ void TestHandshake::sealedReplyRejectsTampering_data()
     QTest::newRow("other server bytes") << 1 << int(V::BadChecksum);
     QTest::newRow("cut short by a block") << 2 << int(V::BadLength);
     QTest::newRow("opcode changed") << 3 << int(V::BadOpcode);
+    QTest::newRow("wrong fixed value") << 4 << int(V::BadValue);
+    QTest::newRow("nonce not echoed") << 5 << int(V::BadEcho);
+    QTest::newRow("digest off by one") << 6 << int(V::BadDigests);
 }
 
 void TestHandshake::sealedReplyRejectsTampering()
@@ -246,6 +276,7 @@ void TestHandshake::sealedReplyRejectsTampering()
     case 1: block.serverBytes[5] ^= 1; break;
     case 2: frame.chop(8); break;
     case 3: frame[12] = 0x08; break;
+    default: frame = SealedWithWrongField(change - 4); break;
     }
     QCOMPARE(int(Handshake::OpenSealedReply(frame, block).verdict), verdict);
 }

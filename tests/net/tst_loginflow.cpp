@@ -11,6 +11,7 @@
 #include "ui/main/MainWindow.h"
 
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -79,6 +80,7 @@ private slots:
     void creationFailuresLeaveTheirCode();
     void deletionFollowsTheWorldsAnswer_data();
     void deletionFollowsTheWorldsAnswer();
+    void commandServesALogin();
 
 private:
     void LoginAndSelectWorld();
@@ -455,6 +457,25 @@ void tst_LoginFlow::deletionFollowsTheWorldsAnswer()
     // The deletion used a connection of its own.
     QCOMPARE(m_connection->GetClient(), current);
     QVERIFY(m_connection->IsConnected());
+}
+
+void tst_LoginFlow::commandServesALogin()
+{
+    QProcess command;
+    command.start(QStringLiteral(KV_TEST_SERVER_COMMAND),
+                  {QStringLiteral("--login-port"), QStringLiteral("0"), QStringLiteral("--worlds"), QStringLiteral("3")});
+    QVERIFY(command.waitForStarted());
+    QTRY_VERIFY(command.canReadLine());
+    const QByteArray first = command.readLine().trimmed();
+    QVERIFY2(first.startsWith("login server 127.0.0.1:"), first.constData());
+    m_connection->SetLoginPort(std::uint16_t(first.mid(first.lastIndexOf(':') + 1).toUInt()));
+    QVERIFY(m_connection->Login());
+    QVERIFY(PumpUntil(*m_connection, [] { return PlayerSession::Instance().loginState == 1; }));
+    QCOMPARE(int(PlayerSession::Instance().worlds.size()), 3);
+    QCOMPARE(PlayerSession::Instance().worlds[2]->name, QStringLiteral("World 3"));
+    QCOMPARE(int(PlayerSession::Instance().worlds[2]->pingState), 0);
+    command.kill();
+    command.waitForFinished();
 }
 
 QTEST_MAIN(tst_LoginFlow)

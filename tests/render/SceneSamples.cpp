@@ -143,6 +143,8 @@ bool WriteAndLoad(const QString &workDir)
         {537, Bar(kHealthFill)},     {538, Bar(kHealthFill)}, {539, Bar(kHealthFill)},
         {540, Bar(kHealthFill)},     {946, Bar(kManaFill)},   {1099, Bar(QColor(255, 200, 0))},
         {141, FixturePictures::Png(FixturePictures::Draw(Shape::Square, QColor(60, 50, 50), 230, 95))},
+        {558, FixturePictures::Png(FixturePictures::Draw(Shape::Square, QColor(250, 0, 250), 11, 11))},
+        {523, FixturePictures::Png(FixturePictures::Draw(Shape::Square, QColor(0, 250, 250), 11, 11))},
         {142, BarFrame(104, 10)},
         {143, BarFrame(104, 9)},
     };

@@ -80,7 +80,12 @@ private slots:
     void spellAreaMarksWhatTheSpellReaches();
     void playerLookIsColouredInItsZones();
     void drawsNameAndBarsAboveTheLocalPlayer();
+    void drawsIconsBesideTheName_data();
+    void drawsIconsBesideTheName();
     void drawsAtMostSixLivingCreaturesATile();
+    void monsterLooksFollowSizeAndBlinking_data();
+    void monsterLooksFollowSizeAndBlinking();
+    void highlightsTheHoveredTile();
     void drawsFloatingTextsAndSpeech();
     void stillSceneRendersNoTextRecoloursNoOutfitRebuildsNoTileList();
     void matchesTheReferenceScreenshot_data();
@@ -433,6 +438,32 @@ void tst_GameScene::drawsNameAndBarsAboveTheLocalPlayer()
     }
 }
 
+void tst_GameScene::drawsIconsBesideTheName_data()
+{
+    QTest::addColumn<int>("skull");
+    QTest::addColumn<int>("mark");
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<QColor>("colour");
+    // bx = 589, by = 343 for the player on the centre tile.
+    QTest::newRow("skull") << 1 << 0 << QPoint(589 + 96 + 5, 343 + 30 + 5) << QColor(250, 0, 250);
+    QTest::newRow("mark") << 0 << 1 << QPoint(589 + 14 + 5, 343 + 44 + 5) << QColor(0, 250, 250);
+}
+
+void tst_GameScene::drawsIconsBesideTheName()
+{
+    QFETCH(int, skull);
+    QFETCH(int, mark);
+    QFETCH(QPoint, at);
+    QFETCH(QColor, colour);
+    PutGround(kCentre);
+    m_host->player = MakeCreature(1, 'P', QStringLiteral("Knight"), kCentre, *m_state);
+    m_host->player->SetSkull(uint8_t(skull));
+    m_host->player->SetMark(uint8_t(mark));
+    PlayerSession::Instance().localPlayer = m_host->player;
+    const QImage frame = Render();
+    QVERIFY2(Near(frame.pixel(at), colour), qPrintable(Describe(frame.pixel(at))));
+}
+
 void tst_GameScene::drawsAtMostSixLivingCreaturesATile()
 {
     PutGround(kCentre);
@@ -444,6 +475,66 @@ void tst_GameScene::drawsAtMostSixLivingCreaturesATile()
     const QImage frame = Render();
     QCOMPARE(m_view->GetCounters().lastCreatureMarks, quint64(1 + 6));
     QVERIFY(Near(frame.pixel(CellPixel(2, 0)), kMonster));
+}
+
+void tst_GameScene::monsterLooksFollowSizeAndBlinking_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("blinking");
+    QTest::addColumn<int>("laterMs");
+    QTest::addColumn<QPoint>("pixel");
+    QTest::addColumn<double>("opacity");  // of the monster over the ground at pixel
+    QTest::newRow("normal size") << 100 << false << 0 << QPoint(5, 5) << 1.0;
+    QTest::newRow("half size: top-left quarter empty") << 50 << false << 0 << QPoint(20, 20) << 0.0;
+    QTest::newRow("half size: bottom-right quarter") << 50 << false << 0 << QPoint(40, 40) << 1.0;
+    QTest::newRow("blinking, phase on") << 100 << true << 0 << QPoint(32, 32) << 0.7;
+    QTest::newRow("blinking, 500 ms later") << 100 << true << 500 << QPoint(32, 32) << 0.3;
+}
+
+void tst_GameScene::monsterLooksFollowSizeAndBlinking()
+{
+    QFETCH(int, size);
+    QFETCH(bool, blinking);
+    QFETCH(int, laterMs);
+    QFETCH(QPoint, pixel);
+    QFETCH(double, opacity);
+    PutGround(kCentre);
+    PutGround(Position(102, 100, 7));
+    m_host->player = MakeCreature(1, 'P', QStringLiteral("Knight"), kCentre, *m_state);
+    PlayerSession::Instance().localPlayer = m_host->player;
+    auto monster = MakeCreature(10, 'M', QStringLiteral("Rat"), Position(102, 100, 7), *m_state);
+    monster->SetSizePercent(uint8_t(size));
+    monster->SetBlinking(blinking);
+    QImage frame = Render();
+    if (laterMs) {
+        m_clock.AdvanceMs(laterMs);
+        frame = Render();
+    }
+    const QColor want(int(kMonster.red() * opacity + kGround.red() * (1 - opacity)),
+                      int(kMonster.green() * opacity + kGround.green() * (1 - opacity)),
+                      int(kMonster.blue() * opacity + kGround.blue() * (1 - opacity)));
+    const QPoint at = CellPixel(2, 0, pixel.x(), pixel.y());
+    QVERIFY2(Near(frame.pixel(at), want, 8), qPrintable(Describe(frame.pixel(at))));
+    QCOMPARE(m_view->GetCounters().lastCreatureMarks, quint64(blinking ? 1 : 2));
+}
+
+void tst_GameScene::highlightsTheHoveredTile()
+{
+    for (int dx = -2; dx <= 2; ++dx)
+        PutGround(Position(uint16_t(kCentre.x + dx), kCentre.y, 7));
+    m_host->player = MakeCreature(1, 'P', QStringLiteral("Knight"), kCentre, *m_state);
+    PlayerSession::Instance().localPlayer = m_host->player;
+    m_host->hovering = true;
+    m_host->hoverColumn = 10 + 2;  // the tile two east of the player
+    m_host->hoverRow = 6;
+    QImage frame = Render();
+    QVERIFY(Near(frame.pixel(CellPixel(2, 0)), kGround));
+    m_state->settings.highlight = true;
+    frame = Render();
+    const QColor lit(kGround.red() + (255 - kGround.red()) / 5, kGround.green() + (255 - kGround.green()) / 5,
+                     kGround.blue() + (255 - kGround.blue()) / 5);
+    QVERIFY2(Near(frame.pixel(CellPixel(2, 0)), lit, 4), qPrintable(Describe(frame.pixel(CellPixel(2, 0)))));
+    QVERIFY(Near(frame.pixel(CellPixel(1, 0)), kGround));
 }
 
 void tst_GameScene::drawsFloatingTextsAndSpeech()

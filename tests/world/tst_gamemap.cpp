@@ -52,6 +52,7 @@ private slots:
     void tickKeepsOnlyItemsThatStillNeedIt();
     void registersOnlyItemsThatNeedTicks();
     void syncedItemsStartInStepWithTheFirstMatch();
+    void itemPutOnATileTakesTheChosenStart();
     void continuousItemStartsOnARandomFrameButTheLast();
 
 private:
@@ -418,7 +419,7 @@ void tst_GameMap::syncedItemsStartInStepWithTheFirstMatch()
     GameMap &map = GameMap::Instance();
     const std::shared_ptr<Item> first = CreateItem(WorldFixture::SyncedA, 1);
     Put(2, 1, {})->AddItem(first, 0);
-    // Nothing else of that timing lies on the map yet.
+    // A second item of the same type follows the first.
     QCOMPARE(map.ChooseItemAnimation(*CreateItem(WorldFixture::SyncedA, 1)).kind,
              GameMap::ItemAnimationStart::SyncWith);
     const std::shared_ptr<Item> other = CreateItem(WorldFixture::SyncedB, 1);
@@ -430,6 +431,18 @@ void tst_GameMap::syncedItemsStartInStepWithTheFirstMatch()
              GameMap::ItemAnimationStart::Keep);
     FreshMap();
     QCOMPARE(map.ChooseItemAnimation(*other).kind, GameMap::ItemAnimationStart::Keep);
+}
+
+void tst_GameMap::itemPutOnATileTakesTheChosenStart()
+{
+    FreshMap();
+    const std::shared_ptr<Item> first = CreateItem(WorldFixture::SyncedA, 1);
+    first->SetAnimationState(1, (quint64(1) << 32) + 1234);
+    Put(2, 1, {})->AddItem(first, 0);
+    const std::shared_ptr<Item> second = CreateItem(WorldFixture::SyncedA, 1);
+    Put(3, 1, {})->AddItem(second, 0);
+    QCOMPARE(int(second->GetFrameIndex()), 1);
+    QCOMPARE(second->GetElapsedUs(), quint64(1234));
 }
 
 void tst_GameMap::continuousItemStartsOnARandomFrameButTheLast()

@@ -145,6 +145,13 @@ void TestServerWorker::Write(QTcpSocket *socket, const QByteArray &bytes)
 
 void TestServerWorker::SendRaw(char server, const QByteArray &bytes)
 {
+    // A client may have connected a moment ago, before this thread saw it.
+    if (m_login && m_login->waitForNewConnection(0))
+        Accept(m_login, 'L', -1);
+    for (int i = 0; i < m_worlds.size(); ++i) {
+        if (m_worlds[i]->isListening() && m_worlds[i]->waitForNewConnection(0))
+            Accept(m_worlds[i], 'W', i);
+    }
     Write(server == 'L' ? m_lastLogin.data() : m_lastWorld.data(), bytes);
 }
 

@@ -5,6 +5,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QTextStream>
+#include <QTimer>
 
 int main(int argc, char **argv)
 {
@@ -20,7 +21,8 @@ int main(int argc, char **argv)
                                      QStringLiteral("name"), QStringLiteral("account"));
     const QCommandLineOption password(QStringLiteral("password"), QStringLiteral("Accepted password."),
                                       QStringLiteral("text"), QStringLiteral("secret"));
-    const QCommandLineOption queue(QStringLiteral("queue"), QStringLiteral("Hold entering at this queue position."),
+    const QCommandLineOption queue(QStringLiteral("queue"),
+                                   QStringLiteral("Hold entering at this queue position for about 5 seconds."),
                                    QStringLiteral("position"), QStringLiteral("0"));
     const QCommandLineOption refuseLogin(QStringLiteral("refuse-login"),
                                          QStringLiteral("Refuse every login with this code."), QStringLiteral("code"),
@@ -61,6 +63,12 @@ int main(int argc, char **argv)
     server.SetScript(script);
     server.SetCharacters({TestServer::Character{1, QStringLiteral("Knight"), 8, 1, 128, {}},
                           TestServer::Character{2, QStringLiteral("Sorcerer"), 12, 2, 130, {}}});
+
+    // Whoever waits in the queue gets in at the next tick.
+    QTimer queueTick;
+    QObject::connect(&queueTick, &QTimer::timeout, [&server] { server.ReleaseQueue(); });
+    if (script.queuePosition)
+        queueTick.start(5000);
 
     QTextStream out(stdout);
     out << "login server 127.0.0.1:" << server.LoginPort() << "\n";

@@ -1,0 +1,26 @@
+#pragma once
+// An item notice shown on the game screen for a few seconds: the item's
+// picture, its name and the count. The game view fills the two text ids
+// when it caches the texts.
+
+#include <cstdint>
+#include <memory>
+
+class Item;
+
+class GameScreenItem
+{
+public:
+    static constexpr int64_t kShowMs = 6000;
+
+    GameScreenItem(std::shared_ptr<Item> item, uint32_t count, uint64_t endMs)
+        : item(std::move(item)), count(count), endMs(endMs)
+    {
+    }
+
+    std::shared_ptr<Item> item;  // empty when the type is unknown
+    uint32_t count = 0;
+    uint64_t endMs = 0;  // system milliseconds since 1970
+    uint32_t nameTextId = 0;
+    uint32_t countTextId = 0;
+};

@@ -1,0 +1,71 @@
+// The party table of GameState: one record per member, filled by the party
+// and creature messages.
+#include "core/GameState.h"
+
+#include "core/PartyMember.h"
+#include "core/PlayerSession.h"
+#include "world/Creature.h"
+
+namespace {
+
+// The party window, the minimap and the big map are told once they exist.
+void RefreshPartyViews(const PartyMember &, bool) {}
+
+} // namespace
+
+void GameState::SetPartyMember(const PartyMember &received)
+{
+    std::shared_ptr<PartyMember> member = party.value(received.id);
+    if (!member) {
+        member = std::make_shared<PartyMember>();
+        member->id = received.id;
+        party.insert(received.id, member);
+    }
+    member->name = received.name;
+    member->vocation = received.vocation;
+    member->position = received.position;
+    member->SetShield(received.GetShield());
+    if (received.fullRecord) {
+        member->SetOutfitType(received.GetOutfitType());
+        member->further1 = received.further1;
+        member->SetOutfitColors(received.GetOutfitColors());
+        member->health = received.health;
+        member->maxHealth = received.maxHealth;
+        member->healthPercent = received.GetHealthPercent();
+        member->mana = received.mana;
+        member->maxMana = received.maxMana;
+        member->manaPercent = received.GetManaPercent();
+        member->level = received.level;
+        member->furtherValue = received.furtherValue;
+        member->fullRecord = true;
+    }
+    RefreshPartyViews(*member, true);
+}
+
+void GameState::UpdatePartyMemberStatus(const PartyMember &received, bool withValues)
+{
+    const std::shared_ptr<Creature> player = PlayerSession::Instance().GetLocalPlayer();
+    if (player && player->GetId() == received.id)
+        return;
+    const std::shared_ptr<PartyMember> member = party.value(received.id);
+    if (!member)
+        return;
+    member->position = received.position;
+    if (withValues) {
+        member->health = received.health;
+        member->maxHealth = received.maxHealth;
+        member->mana = received.mana;
+        member->maxMana = received.maxMana;
+        member->furtherValue = received.furtherValue;
+    }
+    RefreshPartyViews(*member, false);
+}
+
+void GameState::RemovePartyMember(uint32_t id)
+{
+    const std::shared_ptr<PartyMember> member = party.take(id);
+    if (member)
+        RefreshPartyViews(*member, true);
+}
+
+void GameState::ClearParty() { party.clear(); }

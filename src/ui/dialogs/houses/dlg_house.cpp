@@ -1,0 +1,45 @@
+#include "ui/dialogs/houses/dlg_house.h"
+
+#include <QLabel>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+dlg_house *g_current = nullptr;
+}
+
+dlg_house::dlg_house(QWidget *parent) : QDialog(parent, Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("dlg_house"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    lbl_message = new QLabel(this);
+    lbl_message->setObjectName(QStringLiteral("lbl_message"));
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(lbl_message);
+    m_messageTimer = new QTimer(this);
+    m_messageTimer->setSingleShot(true);
+    connect(m_messageTimer, &QTimer::timeout, lbl_message, &QLabel::clear);
+    g_current = this;
+}
+
+dlg_house::~dlg_house()
+{
+    if (g_current == this)
+        g_current = nullptr;
+}
+
+dlg_house *dlg_house::Current() { return g_current; }
+
+void dlg_house::ShowMessage(const QString &text)
+{
+    lbl_message->setText(text);
+    m_messageTimer->start(kMessageMs);
+}
+
+QString dlg_house::GetMessage() const { return lbl_message->text(); }
+
+void dlg_house::RefreshPreview()
+{
+    ++m_previewRevision;
+    update();
+}

@@ -1,0 +1,394 @@
+// Entering a world through hello, the sealed key exchange, the login
+// result, the queue and the session start, and leaving it again, against
+// the local test server over loopback.
+#include "RecordingWindows.h"
+#include "TestServer.h"
+
+#include "core/GameState.h"
+#include "core/PlayerInfo.h"
+#include "core/PlayerSession.h"
+#include "core/ServerInfo.h"
+#include "fixtures/TextFileWriter.h"
+#include "net/DeviceIdentifier.h"
+#include "net/GameConnection.h"
+#include "ui/main/MainWindow.h"
+#include "world/Creature.h"
+
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+template <typename Done>
+bool PumpUntil(GameConnection &connection, Done done, int limitMs = 5000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > limitMs)
+            return false;
+        if (!connection.ReceiveStep())
+            QThread::msleep(1);
+        connection.ProcessIncoming(true);
+    }
+    return true;
+}
+
+} // namespace
+
+class tst_WorldEntry : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void entersTheWorldThroughTheQueue();
+    void sessionStartMakesTheRestOfItsFrameMessages();
+    void singleMessageFramesStayTheDefault();
+    void refusedWorldLoginLeaves239_data();
+    void refusedWorldLoginLeaves239();
+    void brokenWorldAnswersEndTheFlow_data();
+    void brokenWorldAnswersEndTheFlow();
+    void enteringNeedsWorldAndCharacter();
+    void unreachableWorldLeaves3();
+    void keyExchangeIsAnsweredOnlyAfterOurHello();
+    void everyHelloHasItsOwnNonce();
+    void logoutAcceptedGoesOfflineAfterThePump();
+    void logoutRefusedShowsTheMessageBox();
+
+private:
+    void SelectCharacter();
+
+    QTemporaryDir m_dir;
+    QString m_previousDir;
+    MainWindow *m_window = nullptr;
+    std::unique_ptr<GameConnection> m_connection;
+    std::unique_ptr<TestServer> m_server;
+    std::unique_ptr<RecordingWindows> m_windows;
+};
+
+void tst_WorldEntry::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_previousDir = QDir::currentPath();
+    QDir::setCurrent(m_dir.path());
+    const QString textFile = m_dir.filePath(QStringLiteral("texts.msg"));
+    QVERIFY(TextFileWriter()
+                .Add(189, QStringLiteral("Sair"), QStringLiteral("Logout"), QString(), QString())
+                .Add(3431, QStringLiteral("Voce nao pode sair agora."), QStringLiteral("Not now."), QString(), QString())
+                .WriteTo(textFile));
+    auto *state = new GameState;
+    QVERIFY(state->Texts().Load(textFile, 0));
+    state->LoadMessages(2, false);
+    m_window = new MainWindow(nullptr, state);
+}
+
+void tst_WorldEntry::cleanupTestCase()
+{
+    delete m_window;
+    QDir::setCurrent(m_previousDir);
+}
+
+void tst_WorldEntry::init()
+{
+    PlayerSession &session = PlayerSession::Instance();
+    session.ClearLoginLists();
+    session.loginState = 0;
+    session.characterListReceived = 0;
+    session.worldEntryValue = 0;
+    session.worldEntryValue2 = 0;
+    session.account = QStringLiteral("account");
+    session.SetPassword(QStringLiteral("secret"));
+    session.selectedCharacter.clear();
+    session.localPlayer.reset();
+    m_windows = std::make_unique<RecordingWindows>();
+    m_server = std::make_unique<TestServer>();
+    QVERIFY(m_server->Start(0));
+    TestServer::Character hero;
+    hero.id = 0x2222;
+    hero.name = QStringLiteral("Alba");
+    m_server->SetCharacters({hero});
+    m_connection = std::make_unique<GameConnection>();
+    m_connection->SetLoginPort(m_server->LoginPort());
+}
+
+void tst_WorldEntry::cleanup()
+{
+    m_connection.reset();
+    m_server.reset();
+    m_windows.reset();
+}
+
+// Login, world list, character list: what the play button starts from.
+void tst_WorldEntry::SelectCharacter()
+{
+    PlayerSession &session = PlayerSession::Instance();
+    QVERIFY(m_connection->Login());
+    QVERIFY(PumpUntil(*m_connection, [&] { return session.loginState == 1; }));
+    m_connection->Disconnect();
+    session.selectedWorldId = session.worlds.front()->id;
+    QVERIFY(m_connection->ConnectToServer());
+    session.characterListReceived = 1;
+    QVERIFY(PumpUntil(*m_connection, [&] { return session.characterListReceived == 2; }));
+    QVERIFY(m_connection->SendCharacterListRequest());
+    QVERIFY(PumpUntil(*m_connection, [&] { return session.characterListReceived == 4; }));
+    m_connection->Disconnect();
+    session.selectedCharacter = QStringLiteral(" ALBA ");
+    m_server->ClearReceived();
+}
+
+void tst_WorldEntry::entersTheWorldThroughTheQueue()
+{
+    SelectCharacter();
+    TestServer::Script script;
+    script.queuePosition = 5;
+    m_server->SetScript(script);
+    PlayerSession &session = PlayerSession::Instance();
+
+    QVERIFY(m_connection->EnterWorld());
+    QVERIFY(m_connection->IsWaitingForLoginResult());
+    QCOMPARE(m_connection->GetErrorCode(), std::uint16_t(0));
+    QVERIFY(PumpUntil(*m_connection, [&] { return session.worldEntryValue != 0; }));
+    QCOMPARE(session.worldEntryValue, 2);
+    QCOMPARE(session.worldEntryValue2, 5u);
+    QCOMPARE(m_server->GetSealCheck(), TestServer::SealCheck::Ok);
+    QVERIFY(!m_connection->IsWaitingForLoginResult());
+    QCOMPARE(int(m_connection->GetLoginResult()), 1);
+
+    // The enter-game request: version, language, device, account value, id.
+    QByteArray enter;
+    TestServer::PutU8(enter, 0x06);
+    TestServer::PutU8(enter, 1);
+    TestServer::PutU32(enter, 149);
+    TestServer::PutU8(enter, 2);
+    TestServer::PutString(enter, GetDeviceId().toLatin1());
+    TestServer::PutU32(enter, 9);
+    TestServer::PutU32(enter, 0x2222);
+    QCOMPARE(m_server->LastReceived('W', 0x06), TestServer::Frame(enter));
+
+    m_server->ReleaseQueue();
+    QVERIFY(PumpUntil(*m_connection, [&] { return session.worldEntryValue == 3; }));
+    QVERIFY(m_connection->IsMultiMessage());
+    QCOMPARE(session.privilege, 30u);
+    QVERIFY(session.GetVipSecondsLeft() > 3500);
+    QVERIFY(session.GetSaveSecondsLeft() > 500);
+    QVERIFY(session.localPlayer);
+    QCOMPARE(session.localPlayer->GetId(), 0x10000001u);
+    QCOMPARE(m_connection->GetPresenceText(), QStringLiteral("Online - Server Aurora"));
+    // The ping of the same frame: stored capped and answered once.
+    QCOMPARE(session.GetPing(), 999u);
+    QTRY_VERIFY(m_server->HasReceived('W', 0x11));
+}
+
+void tst_WorldEntry::sessionStartMakesTheRestOfItsFrameMessages()
+{
+    SelectCharacter();
+    PlayerSession &session = PlayerSession::Instance();
+    QVERIFY(m_connection->EnterWorld());
+    // One frame holds session start, world entered and a ping.
+    QVERIFY(PumpUntil(*m_connection, [&] { return session.worldEntryValue == 3; }));
+    QVERIFY(m_connection->IsMultiMessage());
+    QCOMPARE(session.GetPing(), 999u);
+}
+
+void tst_WorldEntry::singleMessageFramesStayTheDefault()
+{
+    SelectCharacter();
+    TestServer::Script script;
+    script.multiMessage = false;
+    m_server->SetScript(script);
+    PlayerSession &session = PlayerSession::Instance();
+    QVERIFY(m_connection->EnterWorld());
+    QVERIFY(PumpUntil(*m_connection, [&] { return session.worldEntryValue == 3; }));
+    QVERIFY(!m_connection->IsMultiMessage());
+}
+
+void tst_WorldEntry::refusedWorldLoginLeaves239_data()
+{
+    QTest::addColumn<int>("refusal");
+    QTest::addColumn<int>("check");
+    QTest::newRow("world refuses") << 0 << int(TestServer::SealCheck::Ok);
+    QTest::newRow("sealed password is wrong") << 1 << int(TestServer::SealCheck::BadCredentials);
+}
+
+void tst_WorldEntry::refusedWorldLoginLeaves239()
+{
+    QFETCH(int, refusal);
+    QFETCH(int, check);
+    SelectCharacter();
+    TestServer::Script script;
+    if (refusal == 0)
+        script.worldLoginResult = 0;
+    else
+        PlayerSession::Instance().SetPassword(QStringLiteral("other"));
+    m_server->SetScript(script);
+    QVERIFY(m_connection->EnterWorld());
+    QVERIFY(PumpUntil(*m_connection, [&] { return m_connection->GetErrorCode() != 0; }));
+    QCOMPARE(m_connection->GetErrorCode(), GameConnection::kErrorWorldLoginRefused);
+    QCOMPARE(int(m_server->GetSealCheck()), check);
+    QVERIFY(!m_server->HasReceived('W', 0x06));
+    QCOMPARE(PlayerSession::Instance().worldEntryValue, 0);
+}
+
+void tst_WorldEntry::brokenWorldAnswersEndTheFlow_data()
+{
+    QTest::addColumn<int>("opcode");
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("connected");
+    // A key exchange without its bytes is answered with zeros, which the
+    // world does not accept.
+    QTest::newRow("key exchange cut short") << 0x08 << int(TestServer::Fault::Truncated) << 239 << true;
+    QTest::newRow("sealed reply dropped") << 0x09 << int(TestServer::Fault::Drop) << 0 << false;
+    QTest::newRow("frame of 12 bytes after entering") << 0x06 << int(TestServer::Fault::BadLength) << 0 << false;
+    QTest::newRow("session start cut short") << 0x06 << int(TestServer::Fault::Truncated) << 0 << true;
+}
+
+void tst_WorldEntry::brokenWorldAnswersEndTheFlow()
+{
+    QFETCH(int, opcode);
+    QFETCH(int, fault);
+    QFETCH(int, code);
+    QFETCH(bool, connected);
+    SelectCharacter();
+    TestServer::Script script;
+    script.faultOn = std::uint8_t(opcode);
+    script.fault = TestServer::Fault(fault);
+    m_server->SetScript(script);
+    PlayerSession &session = PlayerSession::Instance();
+    QVERIFY(m_connection->EnterWorld());
+    QElapsedTimer timer;
+    timer.start();
+    // As the play button waits, with a keep-alive now and then.
+    while (timer.elapsed() < 5000) {
+        if (PumpUntil(*m_connection, [&] { return m_connection->GetErrorCode() != 0 || !m_connection->IsConnected()
+                                                 || m_connection->IsMultiMessage() || session.localPlayer; },
+                      100))
+            break;
+        m_connection->SendWaitKeepAlive();
+    }
+    QCOMPARE(int(m_connection->GetErrorCode()), code);
+    QCOMPARE(m_connection->IsConnected(), connected);
+    QVERIFY(session.worldEntryValue != 3);
+}
+
+void tst_WorldEntry::enteringNeedsWorldAndCharacter()
+{
+    SelectCharacter();
+    PlayerSession::Instance().selectedCharacter = QStringLiteral("Nobody");
+    QVERIFY(!m_connection->EnterWorld());
+    QCOMPARE(m_connection->GetErrorCode(), GameConnection::kErrorConnectFailed);
+    QVERIFY(!m_connection->GetClient());
+}
+
+void tst_WorldEntry::unreachableWorldLeaves3()
+{
+    SelectCharacter();
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    PlayerSession::Instance().worlds.front()->port = probe.serverPort();
+    probe.close();
+    QVERIFY(!m_connection->EnterWorld());
+    QCOMPARE(m_connection->GetErrorCode(), GameConnection::kErrorConnectFailed);
+    QVERIFY(!m_connection->ConnectToServer());
+    QCOMPARE(m_connection->GetErrorCode(), GameConnection::kErrorConnectFailed);
+}
+
+void tst_WorldEntry::keyExchangeIsAnsweredOnlyAfterOurHello()
+{
+    SelectCharacter();
+    PlayerSession &session = PlayerSession::Instance();
+    QVERIFY(m_connection->EnterWorld());
+    QVERIFY(PumpUntil(*m_connection, [&] { return session.worldEntryValue == 3; }));
+    QTRY_VERIFY(m_server->HasReceived('W', 0x11));
+    m_server->ClearReceived();
+
+    // A second key exchange on the same connection is not answered.
+    QByteArray again;
+    TestServer::PutU8(again, 0x07);
+    again += QByteArray(32, 'k');
+    again.prepend(char(0xf0));  // multi-message frames are on: a no-op first
+    m_server->SendToWorld(TestServer::Frame(again));
+    QByteArray ping;
+    TestServer::PutU8(ping, 0x21);
+    TestServer::PutU32(ping, 5);
+    m_server->SendToWorld(TestServer::Frame(ping));
+    QVERIFY(PumpUntil(*m_connection, [&] { return session.GetPing() == 5; }));
+    QTRY_VERIFY(m_server->HasReceived('W', 0x11));
+    QVERIFY(!m_server->HasReceived('W', 0x09));
+
+    // Nor one that arrives on the login connection.
+    TestServer::Script silent;
+    silent.faultOn = 0x02;
+    silent.fault = TestServer::Fault::Silent;
+    m_server->SetScript(silent);
+    QVERIFY(m_connection->Login());
+    QTRY_VERIFY(m_server->HasReceived('L', 0x02));
+    QByteArray exchange;
+    TestServer::PutU8(exchange, 0x07);
+    exchange += QByteArray(32, 'x');
+    m_server->SendToLogin(TestServer::Frame(exchange));
+    m_server->SendToLogin(TestServer::Frame(QByteArray(1, char(0xff)) + QByteArray("\x2a\x00", 2)));
+    QVERIFY(PumpUntil(*m_connection, [&] { return m_connection->GetErrorCode() == 42; }));
+    QTest::qWait(50);
+    QVERIFY(!m_server->HasReceived('L', 0x09));
+}
+
+void tst_WorldEntry::everyHelloHasItsOwnNonce()
+{
+    SelectCharacter();
+    QVERIFY(m_connection->ConnectToServer());
+    QTRY_VERIFY(m_server->HasReceived('W', 0x08));
+    const QByteArray first = m_server->LastReceived('W', 0x08);
+    QCOMPARE(first.size(), 12 + 1 + 4 + 32);
+    QCOMPARE(first.mid(17), QByteArray(reinterpret_cast<const char *>(m_connection->GetClientNonce().data()), 32));
+    QVERIFY(PumpUntil(*m_connection, [&] { return PlayerSession::Instance().characterListReceived == 2; }));
+    const QByteArray firstReply = m_server->LastReceived('W', 0x09);
+    m_server->ClearReceived();
+
+    QVERIFY(m_connection->ConnectToServer());
+    QTRY_VERIFY(m_server->HasReceived('W', 0x08));
+    const QByteArray second = m_server->LastReceived('W', 0x08);
+    QVERIFY(first.mid(17) != second.mid(17));
+    PlayerSession::Instance().characterListReceived = 1;
+    QVERIFY(PumpUntil(*m_connection, [&] { return PlayerSession::Instance().characterListReceived == 2; }));
+    QCOMPARE(m_server->GetSealCheck(), TestServer::SealCheck::Ok);
+    QVERIFY(firstReply != m_server->LastReceived('W', 0x09));
+}
+
+void tst_WorldEntry::logoutAcceptedGoesOfflineAfterThePump()
+{
+    SelectCharacter();
+    PlayerSession &session = PlayerSession::Instance();
+    QVERIFY(m_connection->EnterWorld());
+    QVERIFY(PumpUntil(*m_connection, [&] { return session.worldEntryValue == 3; }));
+    m_connection->SendLogout();
+    QVERIFY(PumpUntil(*m_connection, [&] { return !m_connection->GetClient(); }));
+    // Offline only once the events after the pump run.
+    QVERIFY(!m_windows->calls.contains(QStringLiteral("offline")));
+    QTRY_VERIFY(m_windows->calls.contains(QStringLiteral("offline")));
+    QVERIFY(m_server->HasReceived('W', 0x07));
+}
+
+void tst_WorldEntry::logoutRefusedShowsTheMessageBox()
+{
+    SelectCharacter();
+    TestServer::Script script;
+    script.logoutResult = 0;
+    m_server->SetScript(script);
+    PlayerSession &session = PlayerSession::Instance();
+    QVERIFY(m_connection->EnterWorld());
+    QVERIFY(PumpUntil(*m_connection, [&] { return session.worldEntryValue == 3; }));
+    m_connection->SendLogout();
+    QVERIFY(PumpUntil(*m_connection, [&] { return !m_windows->calls.isEmpty(); }));
+    QCOMPARE(m_windows->calls, QStringList{QStringLiteral("message Sair|Voce nao pode sair agora.|1|1")});
+    QVERIFY(m_connection->IsConnected());
+}
+
+QTEST_MAIN(tst_WorldEntry)
+#include "tst_worldentry.moc"
