@@ -2,6 +2,7 @@
 
 #include "core/ClientGlobals.h"
 #include "core/Clock.h"
+#include "core/CrashReport.h"
 #include "core/CustomStyle.h"
 #include "core/GameState.h"
 #include "core/MainLoop.h"
@@ -171,7 +172,7 @@ bool ClientStartup::Start()
     m_mainWindow->CreateGameWindows();
     m_mainWindow->ApplyBattleFilters();
 
-    // The crash filter is installed here once it exists.
+    InstallCrashHandler();
 
     RichPresence::Instance().Start(m_state->settings.presenceAppId, m_state->settings.presenceImageKey,
                                    Clock::NowMs() / 1000);
@@ -232,7 +233,7 @@ void ClientStartup::Run()
 
 void ClientStartup::Shutdown()
 {
-    g_saveOnCrash = false;
+    SaveOnCrash.store(false);
     // A game state still held is saved exactly once, through its destructor.
     if (m_mainWindow && m_mainWindow->GetGameState())
         m_mainWindow->ReleaseGameState();

@@ -4,6 +4,7 @@
 #include "core/GameState.h"
 #include "core/PlayerSession.h"
 #include "core/RichPresence.h"
+#include "core/SoundManager.h"
 #include "data/ImageArchive.h"
 #include "render/GLGameWidget.h"
 #include "ui/dialogs/character/dlg_battle_ogl.h"
@@ -448,6 +449,8 @@ void MainWindow::GoOffline()
         gameState->hotkeys.Save();
     }
     g_inGame = false;
+    SoundManager::Instance().Stop(2);
+    SoundManager::Instance().Play(1);
     LeaveGameInput();
     RichPresence::Instance().SetDetails(QStringLiteral("Offline"));
 }

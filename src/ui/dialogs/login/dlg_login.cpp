@@ -1,6 +1,7 @@
 #include "ui/dialogs/login/dlg_login.h"
 
 #include "core/GameState.h"
+#include "core/SoundManager.h"
 #include "ui/main/MainWindow.h"
 #include "ui/widgets/gLineEdit.h"
 
@@ -20,6 +21,7 @@ GameState *CurrentState()
 dlg_login::dlg_login(QWidget *parent) : QDialog(parent)
 {
     SetupForm();
+    SoundManager::Instance().Play(1);
 }
 
 dlg_login::~dlg_login() = default;
