@@ -1,11 +1,16 @@
 // The program only runs the client's start-up sequence; everything else
 // lives in the libraries so that tests can reach it.
-#include <QCoreApplication>
-#include <cstdio>
+#include "core/Startup.h"
+
+#include <QApplication>
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    std::fprintf(stderr, "korvalithe: the client's start-up is not built yet\n");
+    ClientStartup::PrepareApplication();
+    QApplication app(argc, argv);
+    ClientStartup client;
+    if (client.Start())
+        client.Run();
+    client.Shutdown();
     return 0;
 }

@@ -38,6 +38,9 @@ GameState::~GameState()
 {
     // The main window still points here, which is how the writer finds us.
     options.Write();
+    // Like the options, only the state the main window holds saves hotkeys.
+    if (MainWindow::Instance() && MainWindow::Instance()->GetGameState() == this)
+        hotkeys.Save();
 }
 
 bool GameState::LoadMessages(uint8_t language, bool load)

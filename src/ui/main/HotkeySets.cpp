@@ -1,5 +1,13 @@
 #include "ui/main/HotkeySets.h"
 
+#include "data/SpellTable.h"
+#include "data/SpellType.h"
+
+#include <QDomDocument>
+#include <QFile>
+#include <QSaveFile>
+#include <algorithm>
+
 HotkeySet::HotkeySet(uint8_t id_) : id(id_)
 {
     hotkeys.reserve(kHotkeys);
@@ -28,4 +36,126 @@ std::shared_ptr<Hotkey> HotkeySets::GetHotkey(uint8_t index) const
 {
     const auto set = GetCurrent();
     return set ? set->GetHotkey(index) : nullptr;
+}
+
+QString HotkeySets::FilePath() { return QStringLiteral("data/korvalithe.hot"); }
+
+namespace {
+
+int IntAttribute(const QDomElement &e, const char *name)
+{
+    bool ok = false;
+    const int value = e.attribute(QString::fromLatin1(name)).toInt(&ok);
+    return ok ? value : 0;
+}
+
+} // namespace
+
+void HotkeySets::Load()
+{
+    QFile file(FilePath());
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return;
+    QDomDocument document;
+    if (!document.setContent(&file, false))
+        return;
+    file.close();
+    const QDomElement root = document.documentElement();
+    if (root.tagName() != QLatin1String("HotkeySets"))
+        return;
+    for (QDomElement child = root.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        if (child.tagName() == QLatin1String("HotkeySetCurrent")) {
+            const int id = IntAttribute(child, "id");
+            current = uint8_t(id < 0 || id > 9 ? 0 : id);
+            continue;
+        }
+        if (child.tagName() != QLatin1String("HotkeySet"))
+            continue;
+        const int setId = IntAttribute(child, "Id");
+        if (setId < 0 || setId >= int(sets.size()))
+            continue;
+        const std::shared_ptr<HotkeySet> &set = sets[size_t(setId)];
+        for (QDomElement e = child.firstChildElement(QStringLiteral("Hotkey")); !e.isNull();
+             e = e.nextSiblingElement(QStringLiteral("Hotkey"))) {
+            const int id = IntAttribute(e, "Id");
+            if (id < 0 || id >= int(set->hotkeys.size()))
+                continue;
+            const uint32_t item = uint32_t(IntAttribute(e, "Item"));
+            uint32_t spellId = uint32_t(IntAttribute(e, "Spell"));
+            const uint8_t usage = uint8_t(IntAttribute(e, "Usage"));
+            std::shared_ptr<SpellType> spell;
+            if (spellId != 0) {
+                // The use-mode mask is the record's fifth field; flag9 allows hotkeys.
+                spell = SpellTable::Instance().FindSpell(spellId);
+                if (!spell || !spell->flag9 || (usage & spell->value5) == 0) {
+                    spell.reset();
+                    spellId = 0;
+                }
+            }
+            if (spellId == 0 && item == 0)
+                continue;
+            Hotkey &hotkey = *set->hotkeys[size_t(id)];
+            hotkey.key = IntAttribute(e, "Key");
+            hotkey.mouseButton = 0;
+            if (e.hasAttribute(QStringLiteral("MouseButton"))) {
+                hotkey.key = 0;
+                const int button = IntAttribute(e, "MouseButton");
+                if (button >= 3 && button <= 5)
+                    hotkey.mouseButton = uint8_t(button);
+            }
+            hotkey.control = IntAttribute(e, "Control") != 0;
+            hotkey.shift = IntAttribute(e, "Shift") != 0;
+            hotkey.alt = IntAttribute(e, "Alt") != 0;
+            hotkey.spell = spellId;
+            hotkey.spellLevel = 1;
+            if (spell && !spell->levels.empty()) {
+                const int most = int(std::min<size_t>(spell->levels.size(), 255));
+                hotkey.spellLevel = uint8_t(std::clamp(IntAttribute(e, "SpellLevel"), 1, most));
+            }
+            hotkey.item = item;
+            hotkey.usage = usage;
+            hotkey.position = uint8_t(IntAttribute(e, "Position"));
+        }
+    }
+}
+
+bool HotkeySets::Save() const
+{
+    QDomDocument document;
+    document.appendChild(
+        document.createProcessingInstruction(QStringLiteral("xml"), QStringLiteral("version=\"1.0\" encoding=\"UTF-8\"")));
+    QDomElement root = document.createElement(QStringLiteral("HotkeySets"));
+    document.appendChild(root);
+    QDomElement currentElement = document.createElement(QStringLiteral("HotkeySetCurrent"));
+    currentElement.setAttribute(QStringLiteral("id"), current);
+    root.appendChild(currentElement);
+    for (size_t s = 0; s < sets.size(); ++s) {
+        QDomElement setElement = document.createElement(QStringLiteral("HotkeySet"));
+        setElement.setAttribute(QStringLiteral("Id"), int(s));
+        for (size_t i = 0; i < sets[s]->hotkeys.size(); ++i) {
+            const Hotkey &h = *sets[s]->hotkeys[i];
+            QDomElement e = document.createElement(QStringLiteral("Hotkey"));
+            e.setAttribute(QStringLiteral("Id"), int(i));
+            e.setAttribute(QStringLiteral("Key"), h.mouseButton ? 0u : uint32_t(h.key));
+            if (h.mouseButton)
+                e.setAttribute(QStringLiteral("MouseButton"), h.mouseButton);
+            e.setAttribute(QStringLiteral("Control"), h.control ? 1 : 0);
+            e.setAttribute(QStringLiteral("Shift"), h.shift ? 1 : 0);
+            e.setAttribute(QStringLiteral("Alt"), h.alt ? 1 : 0);
+            e.setAttribute(QStringLiteral("Spell"), h.spell);
+            e.setAttribute(QStringLiteral("SpellLevel"), h.spellLevel);
+            e.setAttribute(QStringLiteral("Item"), h.item);
+            e.setAttribute(QStringLiteral("Usage"), h.usage);
+            e.setAttribute(QStringLiteral("Position"), h.position);
+            setElement.appendChild(e);
+        }
+        root.appendChild(setElement);
+    }
+    QString text = document.toString(1);
+    text.remove(QStringLiteral("&#xd;"));
+    QSaveFile file(FilePath());
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(text.toUtf8());
+    return file.commit();
 }

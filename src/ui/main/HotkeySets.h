@@ -1,7 +1,11 @@
 #pragma once
 // The player's ten hotkey sets of fifty hotkeys each; one set is current
-// and fills the hotkey bar. Held inside GameState.
+// and fills the hotkey bar. Held inside GameState. The sets are kept
+// between runs in the hotkeys file data/korvalithe.hot: Load reads it over
+// the existing sets (a missing or malformed file changes nothing), Save
+// replaces it as a whole. Main thread only.
 
+#include <QString>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -45,6 +49,13 @@ public:
 
     std::shared_ptr<HotkeySet> GetCurrent() const;
     std::shared_ptr<Hotkey> GetHotkey(uint8_t index) const;
+
+    static QString FilePath();  // data/korvalithe.hot
+    // Needs the spell table: a spell it lacks, one not allowed on hotkeys or
+    // stored with a use mode it does not offer is dropped.
+    void Load();
+    // False when the file could not be written (the old one stays).
+    bool Save() const;
 
     uint8_t current = 0;
     std::vector<std::shared_ptr<HotkeySet>> sets;

@@ -1,0 +1,21 @@
+#pragma once
+// The application style: the default style with an adjustable tooltip
+// wake-up delay (100 ms at start; 300 ms while the pointer is over the
+// minimap's drawing surface). Every other hint is the default style's.
+
+#include <QProxyStyle>
+
+class CustomStyle : public QProxyStyle
+{
+public:
+    CustomStyle();
+
+    int styleHint(StyleHint hint, const QStyleOption *option = nullptr, const QWidget *widget = nullptr,
+                  QStyleHintReturn *returnData = nullptr) const override;
+
+    void SetToolTipDelay(int ms) { m_toolTipDelay = ms; }
+    int GetToolTipDelay() const { return m_toolTipDelay; }
+
+private:
+    int m_toolTipDelay = 100;
+};

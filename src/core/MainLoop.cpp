@@ -1,0 +1,51 @@
+#include "core/MainLoop.h"
+
+#include "core/Clock.h"
+#include "core/MainLoopDuties.h"
+
+void MainLoop::Begin() { m_previousUs = Clock::SteadyUs(); }
+
+void MainLoop::Run()
+{
+    Begin();
+    while (m_duties.IsRunning())
+        RunPass();
+}
+
+void MainLoop::RunPass()
+{
+    const qint64 now = Clock::SteadyUs();
+    const qint64 delta = now - m_previousUs;
+
+    // Tested before this pass's time is added.
+    if (m_presenceUs > kPresenceUs) {
+        m_presenceUs = 0;
+        m_duties.RunPresence(now);
+    }
+
+    m_duties.ProcessEvents();
+
+    m_keepAliveUs += delta;
+    m_loginRepaintUs += delta;
+    m_presenceUs += delta;
+
+    bool lost = false;
+    if (m_duties.IsInGame()) {
+        m_duties.PollHeldKeys();
+        if (m_keepAliveUs >= kKeepAliveUs) {
+            m_keepAliveUs = 0;
+            m_duties.SendKeepAlive();
+        }
+        m_duties.PumpNetwork();
+        if (!m_duties.IsConnected()) {
+            m_duties.GoOffline();
+            lost = true;
+        }
+    }
+    // A pump that ended the game lets the same pass animate the login screen.
+    if (!lost && !m_duties.IsInGame() && m_loginRepaintUs >= kLoginRepaintUs) {
+        m_loginRepaintUs = 0;
+        m_duties.AnimateLogin();
+    }
+    m_previousUs = now;
+}

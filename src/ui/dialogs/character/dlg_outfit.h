@@ -1,0 +1,17 @@
+#pragma once
+// The change look window (window 4). Made on first show and deleted when
+// hidden by the main window's window manager. What the rest of the client asks
+// of it so far stands below; its form grows here.
+
+#include <QDialog>
+#include <QString>
+#include <cstdint>
+
+class dlg_outfit : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit dlg_outfit(QWidget *parent = nullptr);
+    ~dlg_outfit() override;
+};

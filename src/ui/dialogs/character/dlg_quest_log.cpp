@@ -1,0 +1,9 @@
+#include "ui/dialogs/character/dlg_quest_log.h"
+
+dlg_quest_log::dlg_quest_log(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("dlg_quest_log"));
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
+}
+
+dlg_quest_log::~dlg_quest_log() = default;

@@ -1,0 +1,9 @@
+#include "ui/dialogs/character/dlg_read.h"
+
+dlg_read::dlg_read(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("dlg_read"));
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
+}
+
+dlg_read::~dlg_read() = default;

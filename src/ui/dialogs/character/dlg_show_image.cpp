@@ -1,0 +1,9 @@
+#include "ui/dialogs/character/dlg_show_image.h"
+
+dlg_show_image::dlg_show_image(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("dlg_show_image"));
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
+}
+
+dlg_show_image::~dlg_show_image() = default;

@@ -1,0 +1,9 @@
+#include "ui/dialogs/character/dlg_tutorial.h"
+
+dlg_tutorial::dlg_tutorial(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("dlg_tutorial"));
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
+}
+
+dlg_tutorial::~dlg_tutorial() = default;

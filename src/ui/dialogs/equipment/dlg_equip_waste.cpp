@@ -1,0 +1,9 @@
+#include "ui/dialogs/equipment/dlg_equip_waste.h"
+
+dlg_equip_waste::dlg_equip_waste(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("dlg_equip_waste"));
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
+}
+
+dlg_equip_waste::~dlg_equip_waste() = default;

@@ -1,0 +1,17 @@
+#pragma once
+// The dismantle window (window 10). Made on first show and deleted when hidden
+// by the main window's window manager. What the rest of the client asks of it
+// so far stands below; its form grows here.
+
+#include <QDialog>
+#include <QString>
+#include <cstdint>
+
+class dlg_equip_waste : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit dlg_equip_waste(QWidget *parent = nullptr);
+    ~dlg_equip_waste() override;
+};

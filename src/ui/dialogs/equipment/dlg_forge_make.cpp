@@ -1,0 +1,11 @@
+#include "ui/dialogs/equipment/dlg_forge_make.h"
+
+dlg_forge_make::dlg_forge_make(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("dlg_forge_make"));
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
+}
+
+dlg_forge_make::~dlg_forge_make() = default;
+
+void dlg_forge_make::Tick(int64_t) {}

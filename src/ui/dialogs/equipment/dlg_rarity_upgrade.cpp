@@ -1,0 +1,9 @@
+#include "ui/dialogs/equipment/dlg_rarity_upgrade.h"
+
+dlg_rarity_upgrade::dlg_rarity_upgrade(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("dlg_rarity_upgrade"));
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
+}
+
+dlg_rarity_upgrade::~dlg_rarity_upgrade() = default;

@@ -1,0 +1,9 @@
+#include "ui/dialogs/houses/dlg_house_door_manage.h"
+
+dlg_house_door_manage::dlg_house_door_manage(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("dlg_house_door_manage"));
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
+}
+
+dlg_house_door_manage::~dlg_house_door_manage() = default;

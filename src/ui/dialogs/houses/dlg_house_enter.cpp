@@ -1,0 +1,9 @@
+#include "ui/dialogs/houses/dlg_house_enter.h"
+
+dlg_house_enter::dlg_house_enter(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("dlg_house_enter"));
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
+}
+
+dlg_house_enter::~dlg_house_enter() = default;

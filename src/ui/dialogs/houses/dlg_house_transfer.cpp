@@ -1,0 +1,9 @@
+#include "ui/dialogs/houses/dlg_house_transfer.h"
+
+dlg_house_transfer::dlg_house_transfer(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("dlg_house_transfer"));
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
+}
+
+dlg_house_transfer::~dlg_house_transfer() = default;

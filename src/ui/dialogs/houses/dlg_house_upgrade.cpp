@@ -1,0 +1,9 @@
+#include "ui/dialogs/houses/dlg_house_upgrade.h"
+
+dlg_house_upgrade::dlg_house_upgrade(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("dlg_house_upgrade"));
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
+}
+
+dlg_house_upgrade::~dlg_house_upgrade() = default;

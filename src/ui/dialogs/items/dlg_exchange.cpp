@@ -1,0 +1,9 @@
+#include "ui/dialogs/items/dlg_exchange.h"
+
+dlg_exchange::dlg_exchange(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("dlg_exchange"));
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
+}
+
+dlg_exchange::~dlg_exchange() = default;

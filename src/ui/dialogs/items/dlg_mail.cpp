@@ -1,0 +1,11 @@
+#include "ui/dialogs/items/dlg_mail.h"
+
+dlg_mail::dlg_mail(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("dlg_mail"));
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
+}
+
+dlg_mail::~dlg_mail() = default;
+
+void dlg_mail::ClearItems() {}

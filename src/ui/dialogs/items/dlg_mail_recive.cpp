@@ -1,0 +1,9 @@
+#include "ui/dialogs/items/dlg_mail_recive.h"
+
+dlg_mail_recive::dlg_mail_recive(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("dlg_mail_recive"));
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
+}
+
+dlg_mail_recive::~dlg_mail_recive() = default;

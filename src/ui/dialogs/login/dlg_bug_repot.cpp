@@ -1,0 +1,9 @@
+#include "ui/dialogs/login/dlg_bug_repot.h"
+
+dlg_bug_repot::dlg_bug_repot(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("dlg_bug_repot"));
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
+}
+
+dlg_bug_repot::~dlg_bug_repot() = default;

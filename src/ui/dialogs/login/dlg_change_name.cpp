@@ -1,0 +1,9 @@
+#include "ui/dialogs/login/dlg_change_name.h"
+
+dlg_change_name::dlg_change_name(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("dlg_change_name"));
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
+}
+
+dlg_change_name::~dlg_change_name() = default;

@@ -1,0 +1,9 @@
+#include "ui/dialogs/login/dlg_gold_transfer.h"
+
+dlg_gold_transfer::dlg_gold_transfer(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("dlg_gold_transfer"));
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
+}
+
+dlg_gold_transfer::~dlg_gold_transfer() = default;

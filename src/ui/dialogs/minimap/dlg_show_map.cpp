@@ -1,0 +1,9 @@
+#include "ui/dialogs/minimap/dlg_show_map.h"
+
+dlg_show_map::dlg_show_map(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("dlg_show_map"));
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
+}
+
+dlg_show_map::~dlg_show_map() = default;

@@ -1,0 +1,11 @@
+#include "ui/dialogs/settings/dlg_options.h"
+
+dlg_options::dlg_options(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("dlg_options"));
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
+}
+
+dlg_options::~dlg_options() = default;
+
+void dlg_options::FillShortcutTable() {}

@@ -1,0 +1,9 @@
+#include "ui/dialogs/social/dlg_chat_ignore.h"
+
+dlg_chat_ignore::dlg_chat_ignore(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("dlg_chat_ignore"));
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
+}
+
+dlg_chat_ignore::~dlg_chat_ignore() = default;

@@ -1,0 +1,9 @@
+#include "ui/dialogs/social/dlg_guild_invites.h"
+
+dlg_guild_invites::dlg_guild_invites(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("dlg_guild_invites"));
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
+}
+
+dlg_guild_invites::~dlg_guild_invites() = default;

@@ -1,0 +1,9 @@
+#include "ui/dialogs/social/dlg_guild_search.h"
+
+dlg_guild_search::dlg_guild_search(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("dlg_guild_search"));
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
+}
+
+dlg_guild_search::~dlg_guild_search() = default;

@@ -1,0 +1,9 @@
+#include "ui/dialogs/trade/dlg_npc_trade.h"
+
+dlg_npc_trade::dlg_npc_trade(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("dlg_npc_trade"));
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
+}
+
+dlg_npc_trade::~dlg_npc_trade() = default;

@@ -1,0 +1,291 @@
+// The persistent floating windows of the main window (made once, only shown
+// and hidden), their places when the world is entered and left, and the
+// closing of every window when the world is left.
+#include "ui/main/MainWindow.h"
+
+#include "core/GameState.h"
+#include "ui/dialogs/bestiary/dlg_tracker.h"
+#include "ui/dialogs/bestiary/dlg_trackerDrop.h"
+#include "ui/dialogs/character/dlg_battle_ogl.h"
+#include "ui/dialogs/character/dlg_player_info.h"
+#include "ui/dialogs/items/dlg_container.h"
+#include "ui/dialogs/items/dlg_corpse.h"
+#include "ui/dialogs/items/dlg_inventory.h"
+#include "ui/dialogs/minimap/dlg_minimap.h"
+#include "ui/dialogs/social/dlg_chat.h"
+#include "ui/dialogs/social/dlg_party.h"
+#include "ui/dialogs/social/dlg_vip.h"
+
+void MainWindow::CreateGameWindows()
+{
+    const int battleAlpha = OpacityToAlpha(gameState ? gameState->settings.opacityBattle : 60);
+    const int containerAlpha = OpacityToAlpha(gameState ? gameState->settings.opacityContainer : 60);
+
+    chatWindow = new dlg_chat(this);
+    chatWindow->hide();
+    // The game tooltip, the dragged item and the context menu are made here
+    // too once they exist.
+    optionMenuWindow = nullptr;
+    battleWindow = new dlg_battle_ogl(this, battleAlpha);
+    battleWindow->SetFollow(gameState && gameState->settings.battleFollow);
+    battleWindow->hide();
+    partyWindow = new dlg_party(this, battleAlpha);
+    partyWindow->hide();
+    tileContainerWindow = new dlg_container(this, containerAlpha);
+    tileContainerWindow->SetLocation(6);
+    tileContainerWindow->hide();
+    containerWindows[0] = new dlg_container(this, containerAlpha);
+    containerWindows[0]->SetLocation(0);
+    containerWindows[0]->SetSlot(2, 0);
+    containerWindows[0]->hide();
+    for (int i = 1; i <= 5; ++i) {
+        containerWindows[size_t(i)] = new dlg_container(this, containerAlpha);
+        containerWindows[size_t(i)]->SetLocation(uint8_t(i));
+        containerWindows[size_t(i)]->SetSlot(12, uint8_t(i - 1));
+        containerWindows[size_t(i)]->hide();
+    }
+    corpseWindow = new dlg_corpse(this);
+    corpseWindow->hide();
+}
+
+// ---------------------------------------------------------------- show and query
+
+void MainWindow::ShowChat(bool show)
+{
+    if (chatWindow)
+        chatWindow->setVisible(show);
+}
+
+void MainWindow::ShowMinimap(bool show)
+{
+    if (!minimapWindow)
+        return;
+    minimapWindow->setVisible(show);
+    if (show)
+        UpdateMinimap();
+}
+
+void MainWindow::ShowBattle(bool show)
+{
+    if (!battleWindow)
+        return;
+    if (!show) {
+        battleWindow->hide();
+        return;
+    }
+    battleWindow->RequestUpdate(true);
+    battleWindow->show();
+    battleWindow->raise();
+}
+
+void MainWindow::ShowParty(bool show)
+{
+    if (!partyWindow)
+        return;
+    if (!show) {
+        partyWindow->hide();
+        return;
+    }
+    partyWindow->RequestUpdate(true);
+    partyWindow->show();
+    partyWindow->raise();
+}
+
+void MainWindow::ShowContainer(uint8_t location, bool show)
+{
+    if (location == 7) {
+        if (!corpseWindow)
+            return;
+        if (show) {
+            corpseWindow->Rebuild();
+            corpseWindow->show();
+        } else {
+            corpseWindow->hide();
+        }
+        return;
+    }
+    dlg_container *window = location < 6 ? containerWindows[location] : location == 6 ? tileContainerWindow : nullptr;
+    if (!window)
+        return;
+    if (show) {
+        window->Rebuild(true);
+        window->show();
+    } else {
+        window->hide();
+    }
+}
+
+void MainWindow::ShowCorpse(bool show)
+{
+    if (show) {
+        if (corpseWindow) {
+            corpseWindow->Rebuild();
+            corpseWindow->show();
+        }
+        return;
+    }
+    if (corpseWindow)
+        corpseWindow->hide();
+    if (gameState)
+        gameState->lootContainer.reset();
+}
+
+void MainWindow::ShowTileContainer(bool show)
+{
+    if (show) {
+        if (tileContainerWindow) {
+            tileContainerWindow->Rebuild(true);
+            tileContainerWindow->show();
+        }
+        return;
+    }
+    if (tileContainerWindow)
+        tileContainerWindow->hide();
+    if (gameState)
+        gameState->tileContainer.reset();
+}
+
+bool MainWindow::IsBattleVisible() const { return battleWindow && battleWindow->isVisible(); }
+bool MainWindow::IsChatVisible() const { return chatWindow && chatWindow->isVisible(); }
+bool MainWindow::IsMinimapVisible() const { return minimapWindow && minimapWindow->isVisible(); }
+bool MainWindow::IsPartyVisible() const { return partyWindow && partyWindow->isVisible(); }
+
+// ---------------------------------------------------------------- restore and close
+
+std::vector<std::pair<uint8_t, QWidget *>> MainWindow::PersistentWindowList() const
+{
+    std::vector<std::pair<uint8_t, QWidget *>> list{
+        {WindowChat, chatWindow},         {WindowMinimap, minimapWindow}, {WindowInventory, inventoryWindow},
+        {WindowBattle, battleWindow},     {WindowParty, partyWindow},
+    };
+    for (int i = 1; i <= 5; ++i)
+        list.emplace_back(uint8_t(WindowBag1 + i - 1), containerWindows[size_t(i)]);
+    list.emplace_back(WindowQuiver, containerWindows[0]);
+    list.emplace_back(WindowTile, tileContainerWindow);
+    list.emplace_back(WindowLoot, corpseWindow);
+    list.emplace_back(WindowVip, vipWindow);
+    list.emplace_back(WindowInfo, playerInfoWindow);
+    list.emplace_back(WindowTracker, trackerWindow);
+    list.emplace_back(WindowTrackerDrop, trackerDropWindow);
+    return list;
+}
+
+void MainWindow::RestorePersistentWindows()
+{
+    if (!gameState)
+        return;
+    const QRect main(mapToGlobal(QPoint(0, 0)), size());
+    for (const auto &[optionId, window] : PersistentWindowList()) {
+        if (!window)
+            continue;
+        const auto record = gameState->GetWindowOption(optionId);
+        if (!record)
+            continue;
+        if (record->w != 0 && record->h != 0)
+            window->resize(record->w, record->h);
+        // The right and bottom rules win for a window larger than the main one.
+        if (record->x < main.x())
+            record->x = main.x();
+        if (record->x > main.x() + main.width() - window->width())
+            record->x = main.x() + main.width() - window->width();
+        if (record->y < main.y())
+            record->y = main.y();
+        if (record->y > main.y() + main.height() - window->height())
+            record->y = main.y() + main.height() - window->height();
+        window->move(record->x, record->y);
+    }
+}
+
+void MainWindow::CloseAllWindows()
+{
+    if (gameState && chatWindow)
+        gameState->settings.openChannels = chatWindow->OpenChannelTypes();
+    for (const auto &[optionId, window] : PersistentWindowList()) {
+        if (!window)
+            continue;
+        if (gameState) {
+            if (const auto record = gameState->GetWindowOption(optionId)) {
+                record->open = window->isVisible();
+                record->x = window->x();
+                record->y = window->y();
+                record->w = window->width();
+                record->h = window->height();
+            }
+        }
+        window->hide();
+    }
+    ShowOpenChat(false, true);
+    ShowNpcTalk(false, true);
+    ShowPlayerInfo(false, true);
+    ShowOutfit(false, true);
+    ShowOptions(false, true);
+    ShowHotkeyConfig(false, true);
+    tooltipChanged = false;
+    ShowForja(false, true, true);
+    CloseServerDialogs();
+
+    ShowTutorial(false, 1, true);
+    ShowDead(false, true);
+    ShowVip(false, true);
+    ShowAddVip(false, true);
+    ShowBigMinimap(false, true);
+    ShowQuestLog(false, true);
+    ShowHouse(false, true);
+    ShowSkills(false, true);
+    ShowBugRepot(false, true, QString());
+    ShowBattleOrder(false, true);
+    ShowCheckHuman(false, true);
+    ShowShowImage(false, true);
+    // The amount chooser (35) closes here too once it exists.
+    ShowForgeMake(false, true);
+    ShowRead(false, true);
+    ShowGoldTransfer(false, true);
+    ShowChangeName(false, true);
+    ShowChatIgnore(false, true);
+    ShowGuildSearch(false, true);
+    ShowGuildCreate(false, true);
+    ShowGuildInvites(false, true);
+    ShowGuild(false, true);
+    ShowCyclopedia(false, true);
+    ShowTransferServer(false, true);
+    ShowItemsInside(false, true);
+    ShowRarityUpgrade(false, true);
+    ShowGems(false, true);
+    // The server question (44) closes here too once it exists.
+    ShowHouseDoorManage(false, true);
+    ShowHouseEnter(false, true);
+    ShowHouseUpgrade(false, true);
+    ShowEquipWaste(false, true);
+    ShowShowMap(false, true);
+
+    ClearWindowRegistry();
+    if (gameState)
+        gameState->SetCursorMode(1);
+}
+
+void MainWindow::CloseServerDialogs()
+{
+    ShowNpcChangeVocation(false, true);
+    ShowFixEquip(false, true);
+    ShowRepairBatch(false, true, false);
+    ShowDepot(false, true);
+    ShowNpcTrade(false, true);
+    ShowExchange(false, true);
+    ShowNpcTalk(false, true);
+    ShowMail(false);
+    ShowMailRecive(false);
+    ShowEquipImprove(false, true);
+    ShowMarket(false, true);
+    ShowForja(false, true, true);
+    ShowForgeMake(false, true);
+    ShowStore(false, true);
+    ShowQuestTable(false, true);
+    ShowHouse(false, true);
+    ShowHouseManage(false, true);
+    ShowOutfit(false, true);
+    ShowHouseEnter(false, true);
+    ShowHouseDoorManage(false, true);
+    ShowHouseTransfer(false, true);
+    ShowHouseUpgrade(false, true);
+    ShowGems(false, true);
+}

@@ -1,0 +1,267 @@
+#include "core/Clock.h"
+#include "core/MainLoop.h"
+#include "core/MainLoopDuties.h"
+#include "core/RichPresence.h"
+
+#include <QtTest>
+
+namespace {
+
+// Records the duties a pass ran, one letter each: K keep-alive, P pump,
+// O offline, L login animation, D presence slot.
+class RecordingDuties : public MainLoopDuties
+{
+public:
+    bool IsRunning() const override { return running; }
+    void ProcessEvents() override {}
+    bool IsInGame() const override { return inGame; }
+    void PollHeldKeys() override {}
+    void SendKeepAlive() override { log += 'K'; }
+    void PumpNetwork() override
+    {
+        log += 'P';
+        if (pumpEndsGame)
+            inGame = false;
+    }
+    bool IsConnected() const override { return connected; }
+    void GoOffline() override
+    {
+        log += 'O';
+        inGame = false;
+    }
+    void AnimateLogin() override { log += 'L'; }
+    void RunPresence(qint64 nowUs) override
+    {
+        log += 'D';
+        presenceAtUs.push_back(nowUs);
+    }
+
+    bool running = true;
+    bool inGame = false;
+    bool connected = true;
+    bool pumpEndsGame = false;
+    QString log;
+    std::vector<qint64> presenceAtUs;
+};
+
+// A presence service that is not running for the first `failures` creations.
+class ScriptedPresence : public PresenceBackend
+{
+public:
+    int CreateCore(quint64, quint64, void **core) override
+    {
+        createdAtUs.push_back(Clock::SteadyUs());
+        if (int(createdAtUs.size()) <= failures) {
+            *core = nullptr;
+            return firstResult;
+        }
+        *core = this;
+        return kOk;
+    }
+    void UpdateActivity(void *, const PresenceActivity &activity) override { pushed.push_back(activity.details); }
+    int RunCallbacks(void *) override { return callbackResult; }
+
+    int failures = 1;
+    int firstResult = kNotRunning;
+    int callbackResult = kOk;
+    std::vector<qint64> createdAtUs;
+    QStringList pushed;
+};
+
+} // namespace
+
+class TstMainLoop : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void runsDutiesAtTheirCadence_data();
+    void runsDutiesAtTheirCadence();
+    void keepAliveSurvivesWallClockJump();
+    void keepAliveIsDueOnFirstPassInWorldAfterLongLoginStay();
+    void lostConnectionGoesOfflineAndSkipsLoginRepaint();
+    void pumpThatEndsGameLetsSamePassAnimateLogin();
+    void endsWhenRunningFlagClears();
+    void retriesPresenceEveryMinuteWhileServiceIsNotRunning();
+    void neverRetriesAfterOtherFailureOrLostCore_data();
+    void neverRetriesAfterOtherFailureOrLostCore();
+    void pushesDetailsOnlyWithCore();
+
+private:
+    ManualClock m_clock;
+};
+
+void TstMainLoop::init()
+{
+    m_clock = ManualClock();
+    Clock::SetSource(&m_clock);
+}
+
+void TstMainLoop::cleanup() { Clock::SetSource(nullptr); }
+
+void TstMainLoop::runsDutiesAtTheirCadence_data()
+{
+    QTest::addColumn<bool>("inGame");
+    QTest::addColumn<qint64>("stepUs");
+    QTest::addColumn<int>("passes");
+    QTest::addColumn<QString>("log");
+    // Login side: repaint once 14 285 us have gathered.
+    QTest::newRow("login, 5 ms passes") << false << qint64(5000) << 4 << QStringLiteral("L");
+    QTest::newRow("login, exact interval") << false << qint64(14285) << 2 << QStringLiteral("LL");
+    QTest::newRow("login, just short") << false << qint64(14284) << 1 << QString();
+    // In the world: pump every pass, a keep-alive once 10 s have gathered.
+    QTest::newRow("world, 1 s passes") << true << qint64(1000000) << 3 << QStringLiteral("PPDP");
+    QTest::newRow("world, 5 s passes") << true << qint64(5000000) << 3 << QStringLiteral("PDKPDP");
+}
+
+void TstMainLoop::runsDutiesAtTheirCadence()
+{
+    QFETCH(bool, inGame);
+    QFETCH(qint64, stepUs);
+    QFETCH(int, passes);
+    QFETCH(QString, log);
+    RecordingDuties duties;
+    duties.inGame = inGame;
+    MainLoop loop(duties);
+    loop.Begin();
+    for (int i = 0; i < passes; ++i) {
+        m_clock.AdvanceUs(stepUs);
+        loop.RunPass();
+    }
+    QCOMPARE(duties.log, log);
+}
+
+void TstMainLoop::keepAliveSurvivesWallClockJump()
+{
+    RecordingDuties duties;
+    duties.inGame = true;
+    MainLoop loop(duties);
+    loop.Begin();
+    m_clock.AdvanceUs(6000000);
+    loop.RunPass();
+    // The user sets the clock back an hour: intervals keep running.
+    m_clock.JumpSystemMs(-3600000);
+    m_clock.AdvanceUs(4000000);
+    loop.RunPass();
+    QVERIFY2(duties.log.contains(QLatin1Char('K')), qPrintable(duties.log));
+}
+
+void TstMainLoop::keepAliveIsDueOnFirstPassInWorldAfterLongLoginStay()
+{
+    RecordingDuties duties;
+    MainLoop loop(duties);
+    loop.Begin();
+    for (int i = 0; i < 12; ++i) {
+        m_clock.AdvanceUs(1000000);
+        loop.RunPass();
+    }
+    duties.log.clear();
+    duties.inGame = true;
+    m_clock.AdvanceUs(1000);
+    loop.RunPass();
+    QCOMPARE(duties.log.remove(QLatin1Char('D')), QStringLiteral("KP"));
+}
+
+void TstMainLoop::lostConnectionGoesOfflineAndSkipsLoginRepaint()
+{
+    RecordingDuties duties;
+    duties.inGame = true;
+    duties.connected = false;
+    MainLoop loop(duties);
+    loop.Begin();
+    m_clock.AdvanceUs(20000);
+    loop.RunPass();
+    QCOMPARE(duties.log, QStringLiteral("PO"));
+    m_clock.AdvanceUs(1);
+    loop.RunPass();
+    QCOMPARE(duties.log, QStringLiteral("POL"));
+}
+
+void TstMainLoop::pumpThatEndsGameLetsSamePassAnimateLogin()
+{
+    RecordingDuties duties;
+    duties.inGame = true;
+    duties.pumpEndsGame = true;
+    MainLoop loop(duties);
+    loop.Begin();
+    m_clock.AdvanceUs(20000);
+    loop.RunPass();
+    QCOMPARE(duties.log, QStringLiteral("PL"));
+}
+
+void TstMainLoop::endsWhenRunningFlagClears()
+{
+    RecordingDuties duties;
+    duties.running = false;
+    MainLoop loop(duties);
+    loop.Run();  // tested before the first pass: returns at once
+    QVERIFY(duties.log.isEmpty());
+}
+
+void TstMainLoop::retriesPresenceEveryMinuteWhileServiceIsNotRunning()
+{
+    ScriptedPresence service;
+    service.failures = 2;
+    RichPresence presence(service);
+    presence.Start(42, QStringLiteral("logo"), Clock::NowMs() / 1000);
+    QVERIFY(!presence.HasCore());
+    QCOMPARE(presence.GetFirstResult(), PresenceBackend::kNotRunning);
+
+    // The main loop's slot comes just over a second after start, then once a second.
+    const qint64 start = Clock::SteadyUs();
+    for (int second = 1; second <= 125; ++second) {
+        m_clock.AdvanceUs(1000000);
+        presence.RunSlot(Clock::SteadyUs());
+    }
+    // Creation at start, at the first slot (still not running), then 60 s later.
+    QCOMPARE(int(service.createdAtUs.size()), 3);
+    QCOMPARE(service.createdAtUs[1] - start, qint64(1000000));
+    QCOMPARE(service.createdAtUs[2] - service.createdAtUs[1], RichPresence::kRetryUs);
+    QVERIFY(presence.HasCore());
+    QCOMPARE(service.pushed, QStringList{QStringLiteral("Offline")});
+}
+
+void TstMainLoop::neverRetriesAfterOtherFailureOrLostCore_data()
+{
+    QTest::addColumn<int>("failures");
+    QTest::addColumn<int>("firstResult");
+    QTest::addColumn<int>("callbackResult");
+    QTest::newRow("creation fails otherwise") << 1 << 4 << 0;
+    QTest::newRow("core later fails") << 0 << 0 << 4;
+}
+
+void TstMainLoop::neverRetriesAfterOtherFailureOrLostCore()
+{
+    QFETCH(int, failures);
+    QFETCH(int, firstResult);
+    QFETCH(int, callbackResult);
+    ScriptedPresence service;
+    service.failures = failures;
+    service.firstResult = firstResult;
+    service.callbackResult = callbackResult;
+    RichPresence presence(service);
+    presence.Start(42, QString(), 0);
+    for (int second = 1; second <= 200; ++second) {
+        m_clock.AdvanceUs(1000000);
+        presence.RunSlot(Clock::SteadyUs());
+    }
+    QCOMPARE(int(service.createdAtUs.size()), 1);
+    QVERIFY(!presence.HasCore());
+}
+
+void TstMainLoop::pushesDetailsOnlyWithCore()
+{
+    ScriptedPresence service;
+    service.failures = 0;
+    RichPresence presence(service);
+    presence.Start(42, QString(), 0);
+    presence.SetDetails(QStringLiteral("In game").repeated(30));
+    QCOMPARE(service.pushed.size(), 2);
+    QCOMPARE(service.pushed.last().size(), 127);
+    QCOMPARE(presence.GetActivity().largeText, QStringLiteral("Korvalithe"));
+}
+
+QTEST_GUILESS_MAIN(TstMainLoop)
+#include "tst_mainloop.moc"

@@ -1,0 +1,143 @@
+#include "core/Startup.h"
+#include "fixtures/SampleDataSet.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const char *const kRequired[] = {"korvalithe.dat", "korvalithe.cod", "korvalithe.spr", "korvalithe.spe",
+                                 "korvalithe.mob"};
+
+bool SetVersion(const QString &path, quint32 version)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    const char bytes[4] = {char(version >> 24), char(version >> 16), char(version >> 8), char(version)};
+    return file.write(bytes, 4) == 4;
+}
+
+// A file the client must never open: opening a named pipe for reading
+// blocks until someone writes, so the client would not end.
+bool MakeTrap(const QString &path)
+{
+    QFile::remove(path);
+    return QProcess::execute(QStringLiteral("mkfifo"), {path}) == 0;
+}
+
+} // namespace
+
+class TstStartup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void showsOwnMessageAndOpensNoLaterFile_data();
+    void showsOwnMessageAndOpensNoLaterFile();
+    void buildsTitleWithTwoDigitMinor_data();
+    void buildsTitleWithTwoDigitMinor();
+    void fixesFontsAtNinetySixDpiOnlyForFontSizeZero_data();
+    void fixesFontsAtNinetySixDpiOnlyForFontSizeZero();
+};
+
+void TstStartup::showsOwnMessageAndOpensNoLaterFile_data()
+{
+    QTest::addColumn<int>("failing");
+    QTest::addColumn<bool>("missing");
+    for (int i = 0; i < 5; ++i) {
+        QTest::addRow("%s missing", kRequired[i]) << i << true;
+        QTest::addRow("%s version 148", kRequired[i]) << i << false;
+    }
+}
+
+void TstStartup::showsOwnMessageAndOpensNoLaterFile()
+{
+    QFETCH(int, failing);
+    QFETCH(bool, missing);
+    QTemporaryDir dir;
+    const QString data = dir.filePath(QStringLiteral("gamedata"));
+    QVERIFY(SampleData::Write(data));
+    const QString file = data + QLatin1Char('/') + QLatin1String(kRequired[failing]);
+    if (missing)
+        QVERIFY(QFile::remove(file));
+    else
+        QVERIFY(SetVersion(file, 148));
+    for (int later = failing + 1; later < 5; ++later)
+        QVERIFY(MakeTrap(data + QLatin1Char('/') + QLatin1String(kRequired[later])));
+
+    QProcess client;
+    client.setWorkingDirectory(dir.path());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    client.setProcessEnvironment(env);
+    client.start(QStringLiteral(KV_CLIENT_BINARY), QStringList());
+    QVERIFY(client.waitForStarted());
+    if (!client.waitForFinished(20000)) {
+        client.kill();
+        client.waitForFinished();
+        QFAIL("the client did not end: it opened a later file or went on starting");
+    }
+    QCOMPARE(client.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(client.exitCode(), 0);
+    const QString log = QString::fromUtf8(client.readAllStandardError());
+    const QString message = QStringLiteral("Error: Nao foi possivel carregar o arquivo %1").arg(QLatin1String(kRequired[failing]));
+    QVERIFY2(log.contains(message), qPrintable(log));
+    for (int other = 0; other < 5; ++other) {
+        if (other != failing)
+            QVERIFY(!log.contains(QLatin1String(kRequired[other])));
+    }
+}
+
+void TstStartup::buildsTitleWithTwoDigitMinor_data()
+{
+    QTest::addColumn<int>("minor");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("1.49") << 49 << QStringLiteral("Korvalithe - Umbrathorn [v1.49]");
+    QTest::newRow("1.05") << 5 << QStringLiteral("Korvalithe - Umbrathorn [v1.05]");
+}
+
+void TstStartup::buildsTitleWithTwoDigitMinor()
+{
+    QFETCH(int, minor);
+    QFETCH(QString, title);
+    QCOMPARE(ClientStartup::WindowTitle(1, minor), title);
+    QCOMPARE(ClientStartup::WindowTitle(), QStringLiteral("Korvalithe - Umbrathorn [v1.49]"));
+}
+
+void TstStartup::fixesFontsAtNinetySixDpiOnlyForFontSizeZero_data()
+{
+    QTest::addColumn<QByteArray>("options");
+    QTest::addColumn<bool>("fixed");
+    QTest::newRow("no options file") << QByteArray() << false;
+    QTest::newRow("font size 0")
+        << QByteArray("<Options><Graphics><Font Size=\"0\"/></Graphics></Options>") << true;
+    QTest::newRow("font size 1")
+        << QByteArray("<Options><Graphics><Font Size=\"1\"/></Graphics></Options>") << false;
+}
+
+void TstStartup::fixesFontsAtNinetySixDpiOnlyForFontSizeZero()
+{
+    QFETCH(QByteArray, options);
+    QFETCH(bool, fixed);
+    QTemporaryDir dir;
+    const QString old = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    if (!options.isEmpty()) {
+        QDir().mkpath(QStringLiteral("data"));
+        QFile file(QStringLiteral("data/korvalithe.xml"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(options);
+    }
+    QCoreApplication::setAttribute(Qt::AA_Use96Dpi, false);
+    ClientStartup::PrepareApplication();
+    const bool got = QCoreApplication::testAttribute(Qt::AA_Use96Dpi);
+    QCoreApplication::setAttribute(Qt::AA_Use96Dpi, false);
+    QDir::setCurrent(old);
+    QCOMPARE(got, fixed);
+}
+
+QTEST_GUILESS_MAIN(TstStartup)
+#include "tst_startup.moc"
