@@ -1,6 +1,33 @@
 #!/usr/bin/env bash
-# Starts the client from its working folder. Grows into: write the sample
-# data set when there is none, start the local test server, start the client.
+# Starts the client from its working folder (run/ unless KV_RUN_DIR says
+# otherwise): writes the sample game data there when it has none, starts the
+# local test server when it was built (it stops with the client), then the
+# client itself. Usage: tools/play.sh [build folder]
 set -euo pipefail
-build=${1:-build}
-exec "$build/src/app/korvalithe"
+cd "$(dirname "$0")/.."
+
+build=$(realpath "${1:-build}")
+run=${KV_RUN_DIR:-run}
+client="$build/src/app/korvalithe"
+sample="$build/tools/sampledata/kv-sample-data"
+server="$build/tools/testserver/kv-test-server"
+
+if [ ! -x "$client" ]; then
+  echo "no client in $build; build it first (tools/dev.sh run)" >&2
+  exit 1
+fi
+mkdir -p "$run"
+if [ ! -f "$run/gamedata/korvalithe.dat" ]; then
+  echo "writing the sample game data into $run/gamedata"
+  "$sample" "$run/gamedata"
+fi
+
+if [ -x "$server" ]; then
+  "$server" &
+  server_pid=$!
+  trap 'kill "$server_pid" 2>/dev/null || true' EXIT
+  sleep 0.5
+fi
+
+cd "$run"
+"$client"

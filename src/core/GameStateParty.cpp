@@ -4,12 +4,25 @@
 
 #include "core/PartyMember.h"
 #include "core/PlayerSession.h"
+#include "ui/dialogs/minimap/dlg_minimap.h"
+#include "ui/dialogs/social/dlg_party.h"
+#include "ui/main/MainWindow.h"
 #include "world/Creature.h"
+#include "world/GameMap.h"
 
 namespace {
 
-// The party window, the minimap and the big map are told once they exist.
-void RefreshPartyViews(const PartyMember &, bool) {}
+// The big map's member markers are its own once it exists.
+void RefreshPartyViews(const PartyMember &member, bool rebuild)
+{
+    MainWindow *window = MainWindow::Instance();
+    if (!window)
+        return;
+    if (window->minimapWindow && member.position.z == GameMap::Instance().GetCentre().z)
+        window->minimapWindow->RefreshView();
+    if (window->partyWindow)
+        window->partyWindow->RequestUpdate(rebuild);
+}
 
 } // namespace
 
@@ -68,4 +81,10 @@ void GameState::RemovePartyMember(uint32_t id)
         RefreshPartyViews(*member, true);
 }
 
-void GameState::ClearParty() { party.clear(); }
+void GameState::ClearParty()
+{
+    party.clear();
+    MainWindow *window = MainWindow::Instance();
+    if (window && window->partyWindow)
+        window->partyWindow->RequestUpdate(true);
+}

@@ -1,11 +1,24 @@
 #include "core/SoundManager.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 SoundManager &SoundManager::Instance()
 {
     static SoundManager manager;
+    // The media players must go while the application object still exists.
+    static const bool releaseAtExit = [] {
+        qAddPostRoutine([] { Instance().ReleasePlayers(); });
+        return true;
+    }();
+    Q_UNUSED(releaseAtExit);
     return manager;
+}
+
+void SoundManager::ReleasePlayers()
+{
+    for (auto &entry : m_entries)
+        entry.second->player.reset();
 }
 
 SoundManager::SoundManager() : m_factory(&MakeMediaSoundOutput)

@@ -51,6 +51,9 @@ public:
     void SetCategory2Enabled(bool on);  // ambient
     // Gives every existing player its category's volume.
     void ApplyVolumes();
+    // Destroys every player (the playing marks stay); done before the
+    // application object goes.
+    void ReleasePlayers();
 
     // The players of sounds not yet played; the framework's media player
     // unless a test puts its own.

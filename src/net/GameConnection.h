@@ -277,6 +277,9 @@ private:
     static void RouteNpcMessages(MessageRoutes &routes);
     static void RouteMinimapMessages(MessageRoutes &routes);
 
+    // Asks the battle list, when it exists, for a rebuild or a repaint.
+    static void RequestBattleListUpdate(bool rebuild);
+
     // Sends a request that is its opcode alone.
     void SendOpcode(std::uint8_t opcode);
 

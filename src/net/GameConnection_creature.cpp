@@ -5,6 +5,9 @@
 #include "core/GameState.h"
 #include "core/PartyMember.h"
 #include "core/PlayerSession.h"
+#include "ui/dialogs/character/dlg_battle_ogl.h"
+#include "ui/dialogs/social/dlg_party.h"
+#include "ui/main/MainWindow.h"
 #include "world/Creature.h"
 #include "world/CreatureDynamicText.h"
 #include "world/CreatureEffect.h"
@@ -20,10 +23,6 @@
 namespace {
 
 constexpr std::size_t kMaxEffectsPerRecord = 10;
-
-// The battle window is told once it exists: rebuild for a changed list,
-// else a repaint.
-void RequestBattleListUpdate(bool) {}
 
 bool IsLocalPlayer(const Creature &c)
 {
@@ -72,6 +71,13 @@ template <typename F> void WithCreature(std::uint32_t id, F &&f)
 }
 
 } // namespace
+
+void GameConnection::RequestBattleListUpdate(bool rebuild)
+{
+    MainWindow *window = MainWindow::Instance();
+    if (window && window->battleWindow)
+        window->battleWindow->RequestUpdate(rebuild);
+}
 
 void GameConnection::ParseCreature(BinaryData &m, const Position &p)
 {
@@ -200,7 +206,9 @@ void GameConnection::UpdatePartyMemberFromCreature(const std::shared_ptr<Creatur
         member->manaPercent = received.GetManaPercent();
     member->level = c.GetLevel();
     member->SetOutfitColors(received.GetOutfitColors());
-    // The big map and the party window are told once they exist.
+    MainWindow *window = MainWindow::Instance();
+    if (window && window->partyWindow)
+        window->partyWindow->RequestUpdate(true);
 }
 
 void GameConnection::ParseCreatureMove(const MessagePtr &message)
@@ -354,10 +362,16 @@ void GameConnection::RouteCreatureMessages(MessageRoutes &routes)
     });
     routes.Inline(0x41, "walk retry", [](GameConnection &, const MessagePtr &message) {
         message->ReadPosition();
-        message->ReadU8();  // retry: the main window walks the remembered route again
+        const bool retry = message->ReadU8() != 0;
         PlayerSession &session = PlayerSession::Instance();
         session.queuedStep = 0;
         session.walking = 0;
+        // Walking the remembered route again is the main window's input code.
+        MainWindow *window = MainWindow::Instance();
+        if (window && !retry) {
+            window->autoWalkActive = false;
+            window->autoWalkTarget = Position();
+        }
     });
     routes.Parse<&GameConnection::ParseCreatureMove>(0x43, "ParseCreatureMove");
     routes.Inline(0x44, "creature description", [](GameConnection &c, const MessagePtr &message) {

@@ -139,9 +139,6 @@ std::shared_ptr<Item> ReadItemBody(BinaryData &m, std::uint16_t id, bool signedZ
     return item;
 }
 
-// The battle window is told once it exists.
-void RequestBattleListUpdate(bool) {}
-
 void ResetWalk(PlayerSession &session)
 {
     session.queuedStep = 0;

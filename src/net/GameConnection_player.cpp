@@ -15,7 +15,9 @@
 #include "data/SpellTable.h"
 #include "data/SpellType.h"
 #include "net/InvalidPacket.h"
+#include "ui/dialogs/character/dlg_player_info.h"
 #include "ui/dialogs/houses/dlg_house.h"
+#include "ui/main/MainWindow.h"
 #include "world/Creature.h"
 #include "world/WorldContext.h"
 
@@ -53,6 +55,13 @@ std::uint16_t ReadCount16(BinaryData &m, std::uint32_t entrySize)
     if (n > m.GetRemaining() / entrySize)
         throw InvalidPacketCount();
     return n;
+}
+
+void UpdatePlayerInfo()
+{
+    MainWindow *window = MainWindow::Instance();
+    if (window && window->playerInfoWindow)
+        window->playerInfoWindow->UpdateInfo();
 }
 
 } // namespace
@@ -105,6 +114,7 @@ void GameConnection::ParsePlayerStats(const MessagePtr &message)
         if (old == 0 && now != 0)
             player->SetAnimation('S', player->GetDirection());
     }
+    UpdatePlayerInfo();
 }
 
 void GameConnection::ParseOwnedItemCounts(const MessagePtr &message)
@@ -158,6 +168,7 @@ void GameConnection::ParsePlayerAttributes(const MessagePtr &message)
         state->skillSecond[i] = m.ReadU16();
         state->skillProgress[i] = m.ReadU64();
     }
+    UpdatePlayerInfo();
 }
 
 void GameConnection::ParseSpellList(const MessagePtr &message)
@@ -244,7 +255,8 @@ void GameConnection::ParseCharacterSheet(const MessagePtr &message)
             list->append(qMakePair(float(a), float(b)));
         }
     }
-    // The player information window shows itself from these once it exists.
+    if (MainWindow *window = MainWindow::Instance())
+        window->ShowPlayerInfo(true, true);
 }
 
 void GameConnection::ParseScreenText(const MessagePtr &message)
@@ -307,8 +319,11 @@ void GameConnection::ParseCreatureSpeed(const MessagePtr &message)
     const std::uint32_t id = message->ReadU32();
     const std::uint16_t speed = message->ReadU16();
     if (GameState *state = WorldContext::State())
-        if (const std::shared_ptr<Creature> c = state->FindCreature(id))
+        if (const std::shared_ptr<Creature> c = state->FindCreature(id)) {
             c->SetSpeed(speed);
+            if (c == PlayerSession::Instance().GetLocalPlayer())
+                UpdatePlayerInfo();
+        }
 }
 
 void GameConnection::ParsePlayerTimerBar(const MessagePtr &message)
@@ -417,8 +432,10 @@ void GameConnection::RoutePlayerMessages(MessageRoutes &routes)
         const std::uint32_t count = message->ReadU32();
         if (!WorldContext::State())
             return;
-        if (ItemType *type = ItemTypeDatabase::Instance().FindType(id))
+        if (ItemType *type = ItemTypeDatabase::Instance().FindType(id)) {
             type->ownedCount = qint32(count);
+            MainWindow::Instance()->UpdateHotkeyBar();
+        }
     });
     routes.Inline(0xa3, "spell cooldown", [](GameConnection &, const MessagePtr &message) {
         const std::uint32_t id = message->ReadU32();

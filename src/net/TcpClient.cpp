@@ -208,6 +208,13 @@ bool TcpClient::ReceiveStep()
             CloseLocked();
             return false;
         }
+        if (waiting == 0 && Sockets::PeerClosed(m_socket)) {
+            // Without this a quiet connection that the server closed would
+            // only be noticed at the next send.
+            m_lastError = Sockets::kNotConnected;
+            CloseLocked();
+            return false;
+        }
         if (waiting < 4)
             return false;
         std::uint8_t prefix[4];

@@ -62,6 +62,8 @@ bool PendingError(Handle handle, int *socketError, int *error);
 std::int64_t Send(Handle handle, const void *bytes, std::size_t n, int *error);
 std::int64_t Receive(Handle handle, void *bytes, std::size_t n, int *error);
 bool BytesWaiting(Handle handle, int *count, int *error);
+// True when the peer has closed its side and nothing is left to read; never waits.
+bool PeerClosed(Handle handle);
 
 // Listening side, for local servers: binds address:port (0 = any free port).
 Handle Listen(std::uint32_t address, std::uint16_t port, int backlog, int *error);

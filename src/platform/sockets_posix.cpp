@@ -237,6 +237,15 @@ bool BytesWaiting(Handle handle, int *count, int *error)
     return true;
 }
 
+bool PeerClosed(Handle handle)
+{
+    pollfd p{static_cast<int>(handle), POLLIN, 0};
+    if (poll(&p, 1, 0) != 1 || !(p.revents & (POLLIN | POLLHUP)))
+        return false;
+    char byte = 0;
+    return ::recv(static_cast<int>(handle), &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
+}
+
 Handle Listen(std::uint32_t address, std::uint16_t port, int backlog, int *error)
 {
     const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);

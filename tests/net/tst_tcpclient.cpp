@@ -74,6 +74,7 @@ private slots:
     void fullQueueClosesWithWarningAndKeepsWhatItHeld();
     void keepsHalfReadFrameOnReceiveTimeout();
     void peerCloseDuringReceiveReports10057();
+    void quietPeerCloseIsNoticedWithoutASend();
     void connectToSilentAddressTimesOut();
     void connectTimeOutCountsOnTheSteadyClock();
     void cancelledConnectEndsAtTheFirstSlice();
@@ -254,6 +255,16 @@ void tst_TcpClient::peerCloseDuringReceiveReports10057()
     QCOMPARE(client.GetLastError(), int(Sockets::kNotConnected));
     QCOMPARE(client.GetQueuedFrames(), 0u);
     QVERIFY(server.Finish());
+}
+
+void tst_TcpClient::quietPeerCloseIsNoticedWithoutASend()
+{
+    LoopbackServer server([&](QTcpSocket &) {});
+    TcpClient client;
+    QVERIFY(client.Connect(kLocalHost, server.Port(), 1000));
+    QVERIFY(server.Finish());
+    StepUntilClosed(client);
+    QCOMPARE(client.GetLastError(), int(Sockets::kNotConnected));
 }
 
 // A listener whose accept queue is full drops further connection requests,

@@ -27,8 +27,10 @@
 #include "ui/dialogs/equipment/dlg_gems.h"
 #include "ui/dialogs/equipment/dlg_rarity_upgrade.h"
 #include "ui/dialogs/equipment/dlg_repair_batch.h"
+#include "ui/dialogs/houses/dlg_house.h"
 #include "ui/dialogs/houses/dlg_house_door_manage.h"
 #include "ui/dialogs/houses/dlg_house_enter.h"
+#include "ui/dialogs/houses/dlg_house_manage.h"
 #include "ui/dialogs/houses/dlg_house_transfer.h"
 #include "ui/dialogs/houses/dlg_house_upgrade.h"
 #include "ui/dialogs/items/dlgItemsInside.h"
@@ -63,11 +65,6 @@
 #include "ui/dialogs/trade/dlg_store.h"
 #include "ui/main/dlg_hotkey_config.h"
 
-#if __has_include("ui/dialogs/houses/dlg_house.h")
-#include "ui/dialogs/houses/dlg_house.h"
-#include "ui/dialogs/houses/dlg_house_manage.h"
-#define KV_HAVE_HOUSE_LIST 1
-#endif
 
 #include <QPushButton>
 #include <type_traits>
@@ -311,14 +308,8 @@ void MainWindow::ShowHouseDoorManage(bool show, bool activate)
 
 void MainWindow::ShowHouseEnter(bool show, bool activate) { ToggleByTable(show, activate, 24, houseEnterWindow); }
 
-#ifdef KV_HAVE_HOUSE_LIST
 void MainWindow::ShowHouseManage(bool show, bool activate) { ToggleByTable(show, activate, 25, houseManageWindow); }
 void MainWindow::ShowHouse(bool show, bool activate) { ToggleByTable(show, activate, 28, houseWindow); }
-#else
-// The house list and management windows come with the house messages.
-void MainWindow::ShowHouseManage(bool, bool) {}
-void MainWindow::ShowHouse(bool, bool) {}
-#endif
 
 void MainWindow::ShowHouseTransfer(bool show, bool activate)
 {

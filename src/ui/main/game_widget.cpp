@@ -16,6 +16,13 @@ void game_widget::moveEvent(QMoveEvent *event)
 void game_widget::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    if (m_owner)
-        m_owner->ApplyGameScreenCenter(false);
+    if (!m_owner)
+        return;
+    // The right area is laid out after the main window's own resize: the
+    // view is fitted again once the area has its final size.
+    if (this == m_owner->GetRightArea()) {
+        m_owner->FitGameView();
+        m_owner->PaintMainBackground();
+    }
+    m_owner->ApplyGameScreenCenter(false);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The two areas of the main window's right side (the whole right side and
 // the game area inside it): moving either repaints the main window's
-// background, resizing either re-centres the game view.
+// background, resizing either re-centres the game view; resizing the right
+// area also fits the view to it.
 
 #include <QWidget>
 

@@ -1,0 +1,421 @@
+// Creature records and the messages that change creatures, read through the
+// real receive pump from frames written by hand from the message tables.
+// Frames end with a world-light message (0x48): when it takes effect, the
+// messages before it read exactly their own bytes.
+#include "WorldFixture.h"
+#include "WorldWire.h"
+
+#include "core/Clock.h"
+#include "core/GameState.h"
+#include "core/PartyMember.h"
+#include "core/PlayerSession.h"
+#include "net/GameConnection.h"
+#include "world/Creature.h"
+#include "world/CreatureDynamicText.h"
+#include "world/CreatureEffect.h"
+#include "world/GameMap.h"
+#include "world/Missile.h"
+#include "world/Tile.h"
+
+#include <QtTest>
+
+using namespace WorldFixture;
+
+namespace {
+
+constexpr quint32 kPlayerId = 1;
+
+QByteArray Probe(quint8 level) { return Wire().U8(0x48).U8(level).U32(0xff102030); }
+
+// The fields every record starts with: id, kind, name, direction, speed,
+// level, health percent, passable, blinking.
+Wire Head(quint32 id, char kind, const QByteArray &name, quint8 health = 100)
+{
+    return Wire().U32(id).U8(quint8(kind)).Str(name).U8(3).U16(220).U16(8).U8(health).U8(0).U8(0);
+}
+
+// An NPC: the head, outfit, no effects.
+QByteArray Npc(quint32 id) { return Head(id, 'N', "Ana").U16(Outfit).U8(0); }
+
+// A player: the three player bytes (vocation first), guild, rank, outfit,
+// translucent, six colours, skull, party shield, [mana], mark, no effects.
+QByteArray Player(quint32 id, quint8 shield, bool mana, quint8 health = 100)
+{
+    Wire w = Head(id, 'P', "Bea", health).U8(2).U8(7).U8(9).Str("Guild").U16(1).U16(Outfit).U8(0);
+    w.U8(1).U8(2).U8(3).U8(4).U8(5).U8(6).U8(4).U8(shield);
+    if (mana)
+        w.U8(55);
+    return w.U8(1).U8(0);
+}
+
+// A monster: value, blocking, targetable, icon flag, icon, size, outfit, no effects.
+QByteArray Monster(quint32 id, quint8 health = 100)
+{
+    return Head(id, 'M', "Rat", health).U32(77).U8(1).U8(1).U8(1).U8(2).U8(150).U16(Outfit).U8(0);
+}
+
+QByteArray Describe(quint16 x, quint16 y, const QByteArray &record)
+{
+    return Wire().U8(0x44).Pos(x, y, 7).Raw(record);
+}
+
+// One persistent effect record with one item.
+QByteArray EffectRecord(quint32 id) { return Wire().U32(id).U8(3).U8(1).U8(1).U8(1).U8(0).U8(0).U16(Sparkle); }
+
+} // namespace
+
+class tst_CreatureMessages : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void recordReadsTheFieldsOfItsKind_data();
+    void recordReadsTheFieldsOfItsKind();
+    void playerRecordPutsTheThreePlayerBytesInTheirPlaces();
+    void monsterRecordKeepsItsFlagsAndSize();
+    void recordKeepsTenEffectsAndReadsThemAll();
+    void creatureDescribedAgainLosesEveryEarlierEffect();
+    void partyMemberRecordFillsThePartyTable();
+    void stateByteMessagesReadExactlyTheirFields_data();
+    void stateByteMessagesReadExactlyTheirFields();
+    void moveWalksInsideTheWindowAndPlacesWhenEntering_data();
+    void moveWalksInsideTheWindowAndPlacesWhenEntering();
+    void moveOutOfTheWindowTakesTheCreatureOffItsTile();
+    void deathKeepsPlayersInTheTableAndDropsMonsters_data();
+    void deathKeepsPlayersInTheTableAndDropsMonsters();
+    void removeOfTheLocalPlayerOnlyTakesItOffItsTile();
+    void dynamicTextAddsOneEffectPerItem_data();
+    void dynamicTextAddsOneEffectPerItem();
+    void missileOfHiddenOriginIsReadButNotMade();
+    void serverTargetsAreTakenWithoutAnswer();
+    void worldLightIgnoresTheTopByte();
+    void walkRetryClearsTheQueuedStep();
+
+private:
+    void Deliver(const QByteArray &messages) { QVERIFY(WorldWire::Deliver(m_connection, {messages})); }
+    GameState &State() { return m_session->State(); }
+    std::shared_ptr<Creature> Find(quint32 id) { return State().FindCreature(id); }
+
+    std::unique_ptr<Session> m_session;
+    std::shared_ptr<Creature> m_player;
+    ManualClock m_clock;
+    GameConnection m_connection;
+};
+
+void tst_CreatureMessages::initTestCase()
+{
+    QVERIFY(LoadData());
+    Clock::SetSource(&m_clock);
+    m_session = std::make_unique<Session>();
+    m_player = Creature::Create(kPlayerId);
+    m_player->SetPresent(true);
+    PlayerSession::Instance().localPlayer = m_player;
+    State().AddCreature(m_player);
+}
+
+void tst_CreatureMessages::cleanupTestCase()
+{
+    PlayerSession::Instance().localPlayer.reset();
+    m_session.reset();
+    Clock::SetSource(nullptr);
+}
+
+void tst_CreatureMessages::init()
+{
+    State().worldLightLevel = 0;
+    for (quint32 id : {2u, 3u, 4u, 5u})
+        State().RemoveCreature(id);
+    State().party.clear();
+    // The window around (100, 100, 7), every tile empty.
+    const QByteArray full = Wire().U8(0x30).U32(0).U8(0).U32(1).Pos(100, 100, 7).Raw(QByteArray(8 * 384, '\0'));
+    QVERIFY(WorldWire::Deliver(m_connection, {full}));
+}
+
+void tst_CreatureMessages::recordReadsTheFieldsOfItsKind_data()
+{
+    QTest::addColumn<quint32>("id");
+    QTest::addColumn<QByteArray>("record");
+    QTest::addColumn<char>("kind");
+    QTest::addColumn<int>("mana");
+    QTest::newRow("NPC: no kind fields") << 2u << Npc(2) << 'N' << 0;
+    QTest::newRow("player outside the party: no mana byte") << 3u << Player(3, 0, false) << 'P' << 0;
+    QTest::newRow("party member: mana byte") << 3u << Player(3, 3, true) << 'P' << 55;
+    QTest::newRow("local player: mana byte") << kPlayerId << Player(kPlayerId, 0, true) << 'P' << 55;
+    QTest::newRow("monster") << 4u << Monster(4) << 'M' << 0;
+}
+
+void tst_CreatureMessages::recordReadsTheFieldsOfItsKind()
+{
+    QFETCH(quint32, id);
+    QFETCH(QByteArray, record);
+    QFETCH(char, kind);
+    QFETCH(int, mana);
+    Deliver(Describe(101, 100, record) + Probe(11));
+    QCOMPARE(State().worldLightLevel, quint8(11));
+    const auto c = Find(id);
+    QVERIFY(c);
+    QCOMPARE(c->GetKind(), kind);
+    QCOMPARE(c->GetOutfitId(), quint32(Outfit));
+    QCOMPARE(c->GetSpeed(), quint16(220));
+    QCOMPARE(c->GetHealthPercent(), quint8(100));
+    QCOMPARE(int(c->GetManaPercent()), mana);
+    QCOMPARE(c->GetPosition(), Position(101, 100, 7));
+    QVERIFY(c->IsPresent());
+    const auto tile = GameMap::Instance().GetTile(Position(101, 100, 7), false);
+    QVERIFY(std::count(tile->GetCreatures().begin(), tile->GetCreatures().end(), c) == 1);
+}
+
+void tst_CreatureMessages::playerRecordPutsTheThreePlayerBytesInTheirPlaces()
+{
+    Deliver(Describe(101, 100, Player(3, 0, false)));
+    const auto c = Find(3);
+    QVERIFY(c);
+    QCOMPARE(c->GetVocation(), quint8(2));
+    QCOMPARE(c->GetPlayerByte(2), quint8(7));
+    QCOMPARE(c->GetPlayerByte(0), quint8(9));
+    QCOMPARE(c->GetGuildName(), QStringLiteral("Guild"));
+    QCOMPARE(c->GetColours(), (std::array<uint8_t, 6>{1, 2, 3, 4, 5, 6}));
+    QCOMPARE(c->GetSkull(), quint8(4));
+    QCOMPARE(c->GetMark(), quint8(1));
+}
+
+void tst_CreatureMessages::monsterRecordKeepsItsFlagsAndSize()
+{
+    Deliver(Describe(101, 100, Monster(4)));
+    const auto c = Find(4);
+    QVERIFY(c);
+    QCOMPARE(c->GetMonsterValue(), quint32(77));
+    QVERIFY(c->IsInteractive());
+    QCOMPARE(c->GetMonsterIcon(), quint8(2));
+    QCOMPARE(c->GetSizePercent(), quint8(150));
+}
+
+void tst_CreatureMessages::recordKeepsTenEffectsAndReadsThemAll()
+{
+    Wire record = Head(2, 'N', "Ana").U16(Outfit).U8(12);
+    for (quint32 i = 1; i <= 12; ++i)
+        record.Raw(EffectRecord(i));
+    Deliver(Describe(101, 100, record) + Probe(12));
+    QCOMPARE(State().worldLightLevel, quint8(12));
+    QCOMPARE(Find(2)->GetEffects().size(), size_t(10));
+}
+
+void tst_CreatureMessages::creatureDescribedAgainLosesEveryEarlierEffect()
+{
+    const QByteArray withEffect = Describe(101, 100, Head(2, 'N', "Ana").U16(Outfit).U8(1).Raw(EffectRecord(9)));
+    // A one-shot effect from 0x91: effect 5, creature 2, origin 3, not persistent.
+    const QByteArray oneShot = Wire().U8(0x91).U32(5).U32(2).U8(3).U8(0).U8(0).U8(0).U8(1).U8(0).U8(0).U16(Glow);
+    Deliver(withEffect + oneShot);
+    QCOMPARE(Find(2)->GetEffects().size(), size_t(2));
+    Deliver(Describe(101, 100, Npc(2)) + Probe(13));
+    QCOMPARE(State().worldLightLevel, quint8(13));
+    QVERIFY(Find(2)->GetEffects().empty());
+}
+
+void tst_CreatureMessages::partyMemberRecordFillsThePartyTable()
+{
+    Deliver(Describe(102, 100, Player(3, 3, true, 40)));
+    const auto member = State().FindPartyMember(3);
+    QVERIFY(member);
+    QCOMPARE(member->name, QStringLiteral("Bea"));
+    QCOMPARE(member->vocation, quint8(2));
+    QCOMPARE(member->GetShield(), quint8(3));
+    QCOMPARE(member->healthPercent, quint8(40));
+    QCOMPARE(member->manaPercent, quint8(55));
+    QCOMPARE(member->GetOutfitType(), quint32(Outfit));
+    QCOMPARE(member->position, Position(102, 100, 7));
+    QCOMPARE(member->further2, quint8(4));  // the skull
+}
+
+void tst_CreatureMessages::stateByteMessagesReadExactlyTheirFields_data()
+{
+    QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("value");
+    QTest::newRow("turn") << Wire().U8(0x31).U32(4).U8(2).Bytes() << "direction" << 2;
+    QTest::newRow("targetable off") << Wire().U8(0x2a).U32(4).U8(0).U8(0).Bytes() << "targetable" << 0;
+    QTest::newRow("targetable with another selector leaves the value byte")
+        << Wire().U8(0x2a).U32(4).U8(1).Bytes() << "targetable" << 1;
+    QTest::newRow("blocking off") << Wire().U8(0x2b).U32(4).U8(0).Bytes() << "blocking" << 0;
+    QTest::newRow("passable") << Wire().U8(0xad).U32(4).U8(1).Bytes() << "passable" << 1;
+    QTest::newRow("blinking") << Wire().U8(0xae).U32(4).U8(1).Bytes() << "blinking" << 1;
+    QTest::newRow("skull") << Wire().U8(0xac).U32(4).U8(3).Bytes() << "skull" << 3;
+    QTest::newRow("mark") << Wire().U8(0x50).U32(4).U8(1).Bytes() << "mark" << 1;
+    QTest::newRow("speed") << Wire().U8(0xa6).U32(4).U16(500).Bytes() << "speed" << 500;
+    QTest::newRow("attack animation") << Wire().U8(0xa7).U32(4).U32(900).U8(2).Bytes() << "attack" << 900;
+    QTest::newRow("unknown creature changes nothing") << Wire().U8(0xac).U32(99).U8(3).Bytes() << "skull" << 0;
+    QTest::newRow("effect removed") << Wire().U8(0x92).U32(4).U32(7).Bytes() << "effects" << 0;
+}
+
+void tst_CreatureMessages::stateByteMessagesReadExactlyTheirFields()
+{
+    QFETCH(QByteArray, message);
+    QFETCH(QString, field);
+    QFETCH(int, value);
+    Deliver(Describe(101, 100, Head(4, 'M', "Rat").U32(0).U8(1).U8(1).U8(0).U8(0).U8(100).U16(Outfit).U8(1).Raw(
+        EffectRecord(7))));
+    Deliver(message + Probe(14));
+    QCOMPARE(State().worldLightLevel, quint8(14));
+    const auto c = Find(4);
+    const QMap<QString, int> got = {
+        {QStringLiteral("direction"), c->GetDirection()}, {QStringLiteral("targetable"), c->IsTargetable()},
+        {QStringLiteral("blocking"), c->IsBlocking()},    {QStringLiteral("passable"), c->IsPassable()},
+        {QStringLiteral("blinking"), c->IsBlinking()},    {QStringLiteral("skull"), c->GetSkull()},
+        {QStringLiteral("mark"), c->GetMark()},           {QStringLiteral("speed"), c->GetSpeed()},
+        {QStringLiteral("attack"), int(c->GetAttackTime())},
+        {QStringLiteral("effects"), int(c->GetEffects().size())},
+    };
+    QCOMPARE(got.value(field), value);
+}
+
+void tst_CreatureMessages::moveWalksInsideTheWindowAndPlacesWhenEntering_data()
+{
+    QTest::addColumn<Position>("from");
+    QTest::addColumn<Position>("to");
+    QTest::addColumn<char>("state");
+    QTest::addColumn<Position>("tile");
+    QTest::newRow("step west: drawn from the cell east of the destination")
+        << Position(103, 100, 7) << Position(102, 100, 7) << 'W' << Position(103, 100, 7);
+    QTest::newRow("step south: drawn from the destination")
+        << Position(103, 100, 7) << Position(103, 101, 7) << 'W' << Position(103, 101, 7);
+    QTest::newRow("from outside the window: placed without walking")
+        << Position(150, 100, 7) << Position(112, 100, 7) << 'S' << Position(112, 100, 7);
+}
+
+void tst_CreatureMessages::moveWalksInsideTheWindowAndPlacesWhenEntering()
+{
+    QFETCH(Position, from);
+    QFETCH(Position, to);
+    QFETCH(char, state);
+    QFETCH(Position, tile);
+    Deliver(Describe(103, 100, Monster(4)));
+    const QByteArray move = Wire().U8(0x43).U32(4).Pos(from.x, from.y, from.z).Pos(to.x, to.y, to.z);
+    Deliver(move + Probe(15));
+    QCOMPARE(State().worldLightLevel, quint8(15));
+    const auto c = Find(4);
+    QCOMPARE(c->GetPosition(), to);
+    QCOMPARE(c->GetState(), state);
+    QCOMPARE(c->GetTilePosition(), tile);
+    QVERIFY(State().IsCreatureWalking(4));
+}
+
+void tst_CreatureMessages::moveOutOfTheWindowTakesTheCreatureOffItsTile()
+{
+    Deliver(Describe(112, 100, Monster(4)));
+    Deliver(Wire().U8(0x43).U32(4).Pos(112, 100, 7).Pos(113, 100, 7));
+    const auto tile = GameMap::Instance().GetTile(Position(112, 100, 7), false);
+    QVERIFY(tile->GetCreatures().empty());
+    QCOMPARE(Find(4)->GetPosition(), Position(113, 100, 7));
+}
+
+void tst_CreatureMessages::deathKeepsPlayersInTheTableAndDropsMonsters_data()
+{
+    QTest::addColumn<QByteArray>("record");
+    QTest::addColumn<quint32>("id");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("player") << Player(3, 0, false) << 3u << true;
+    QTest::newRow("monster") << Monster(4) << 4u << false;
+}
+
+void tst_CreatureMessages::deathKeepsPlayersInTheTableAndDropsMonsters()
+{
+    QFETCH(QByteArray, record);
+    QFETCH(quint32, id);
+    QFETCH(bool, kept);
+    Deliver(Describe(104, 100, record));
+    const auto c = Find(id);
+    Deliver(Wire().U8(0x47).U32(id) + Probe(16));
+    QCOMPARE(State().worldLightLevel, quint8(16));
+    QCOMPARE(bool(Find(id)), kept);
+    QCOMPARE(c->GetState(), 'D');
+    QCOMPARE(c->GetDirection(), quint8(3));
+    QCOMPARE(c->GetHealthPercent(), quint8(0));
+    QVERIFY(!c->IsPresent());
+}
+
+void tst_CreatureMessages::removeOfTheLocalPlayerOnlyTakesItOffItsTile()
+{
+    Deliver(Describe(100, 100, Player(kPlayerId, 0, true)));
+    QCOMPARE(m_player->GetTilePosition(), Position(100, 100, 7));
+    Deliver(Wire().U8(0x45).U32(kPlayerId) + Wire().U8(0x45).U32(99) + Probe(17));
+    QCOMPARE(State().worldLightLevel, quint8(17));
+    QVERIFY(GameMap::Instance().GetTile(Position(100, 100, 7), false)->GetCreatures().empty());
+    QCOMPARE(Find(kPlayerId), m_player);
+    QVERIFY(m_player->IsPresent());
+}
+
+void tst_CreatureMessages::dynamicTextAddsOneEffectPerItem_data()
+{
+    QTest::addColumn<quint32>("itemA");
+    QTest::addColumn<quint32>("itemB");
+    QTest::addColumn<int>("effects");
+    QTest::newRow("no items: the text alone") << 0u << 0u << 0;
+    QTest::newRow("one item") << quint32(Sparkle) << 0u << 1;
+    QTest::newRow("two items") << quint32(Sparkle) << quint32(Glow) << 2;
+}
+
+void tst_CreatureMessages::dynamicTextAddsOneEffectPerItem()
+{
+    QFETCH(quint32, itemA);
+    QFETCH(quint32, itemB);
+    QFETCH(int, effects);
+    Deliver(Describe(101, 100, Monster(4)));
+    State().floatingTexts.clear();
+    // Creature 4, value -25, colour 180, kind 1, the two items, origin 3.
+    Deliver(Wire().U8(0xa8).U32(4).U32(quint32(-25)).U8(180).U8(1).U32(itemA).U32(itemB).U8(3) + Probe(18));
+    QCOMPARE(State().worldLightLevel, quint8(18));
+    QCOMPARE(State().floatingTexts.size(), size_t(1));
+    QCOMPARE(State().floatingTexts[0]->GetValue(), -25);
+    QCOMPARE(int(Find(4)->GetEffects().size()), effects);
+}
+
+void tst_CreatureMessages::missileOfHiddenOriginIsReadButNotMade()
+{
+    GameMap::Instance().GetMissiles().clear();
+    State().settings.missileOpacity[2] = 0;  // monsters
+    auto missile = [](quint8 origin) {
+        return Wire().U8(0xa4).U8(origin).Pos(100, 100, 7).Pos(103, 102, 7).U32(Sparkle).U32(100).U8(0xfe).U8(2);
+    };
+    Deliver(missile(3) + missile(1) + Probe(19));
+    State().settings.missileOpacity[2] = 100;
+    QCOMPARE(State().worldLightLevel, quint8(19));
+    QCOMPARE(GameMap::Instance().GetMissiles().size(), size_t(1));
+    const Missile &m = *GameMap::Instance().GetMissiles()[0];
+    QCOMPARE(m.GetOrigin(), quint8(1));
+    QCOMPARE(m.GetOffsetX(), -2);
+    QCOMPARE(m.GetTarget(), Position(103, 102, 7));
+}
+
+void tst_CreatureMessages::serverTargetsAreTakenWithoutAnswer()
+{
+    Deliver(Wire().U8(0xaa).U32(4) + Wire().U8(0x46).U32(5) + Probe(20));
+    QCOMPARE(State().worldLightLevel, quint8(20));
+    QCOMPARE(State().GetAttackTarget(), quint32(4));
+    QCOMPARE(State().GetFollowTarget(), quint32(5));
+    Deliver(Wire().U8(0xaa).U32(0));
+    QCOMPARE(State().GetAttackTarget(), quint32(0));
+}
+
+void tst_CreatureMessages::worldLightIgnoresTheTopByte()
+{
+    Deliver(Probe(21));
+    QCOMPARE(State().worldLightLevel, quint8(21));
+    QCOMPARE(State().worldLightColor, QColor(0x10, 0x20, 0x30));
+    QCOMPARE(State().worldLightColor.alpha(), 255);
+}
+
+void tst_CreatureMessages::walkRetryClearsTheQueuedStep()
+{
+    PlayerSession &s = PlayerSession::Instance();
+    s.queuedStep = 2;
+    s.walking = 1;
+    Deliver(Wire().U8(0x41).Pos(1, 2, 7).U8(1) + Probe(22));
+    QCOMPARE(State().worldLightLevel, quint8(22));
+    QCOMPARE(s.queuedStep, quint8(0));
+    QCOMPARE(s.walking, quint8(0));
+}
+
+QTEST_MAIN(tst_CreatureMessages)
+#include "tst_creaturemessages.moc"

@@ -1,0 +1,410 @@
+// The local player's state messages, read through the real receive pump
+// from frames written by hand from the message tables. Frames end with a
+// world-light message (0x48): when it takes effect, the messages before it
+// read exactly their own bytes.
+#include "WorldFixture.h"
+#include "WorldWire.h"
+
+#include "core/Clock.h"
+#include "core/GameArea.h"
+#include "core/GameMessage.h"
+#include "core/GameScreenText.h"
+#include "core/GameState.h"
+#include "core/PlayerSession.h"
+#include "core/PlayerTimerBar.h"
+#include "data/Condition.h"
+#include "data/Item.h"
+#include "data/ItemType.h"
+#include "data/ItemTypeDatabase.h"
+#include "fixtures/TextFileWriter.h"
+#include "net/GameConnection.h"
+#include "ui/dialogs/houses/dlg_house.h"
+#include "world/Creature.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace WorldFixture;
+
+namespace {
+
+QByteArray Probe(quint8 level) { return Wire().U8(0x48).U8(level).U32(0x102030); }
+
+// level, experience, speed, health, maximum, mana, maximum, statistic 1 (u8),
+// 2 and 3 (u16), gold, statistic 4 (u32), crystals, unverified crystals,
+// skill points, statistic 6 (u32).
+QByteArray Stats(quint64 experience, quint32 health, quint32 maxHealth)
+{
+    return Wire()
+        .U8(0x22)
+        .U16(12)
+        .U64(experience)
+        .U16(330)
+        .U32(health)
+        .U32(maxHealth)
+        .U32(40)
+        .U32(50)
+        .U8(1)
+        .U16(2)
+        .U16(3)
+        .U64(5000000000ull)
+        .U32(4)
+        .U64(70)
+        .U64(8)
+        .U16(9)
+        .U32(6);
+}
+
+// Twelve equipment records (a chair in the amulet slot), five bag records
+// with the given indexes (coins in the first), then the owned counts.
+QByteArray OwnedItems(const QList<quint8> &bags, quint16 count, const QByteArray &pairs)
+{
+    Wire w;
+    w.U8(0x23).U16(Chair).U8(0);
+    for (int i = 1; i < 12; ++i)
+        w.U16(0);
+    for (int i = 0; i < bags.size(); ++i) {
+        w.U8(bags[i]);
+        if (i == 0)
+            w.U16(Coins).U8(20).U8(0);
+        else
+            w.U16(0);
+    }
+    return w.U16(count).Raw(pairs);
+}
+
+} // namespace
+
+class tst_PlayerMessages : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void statsFollowTheServer();
+    void experienceChangesAreRecordedIn64Bits_data();
+    void experienceChangesAreRecordedIn64Bits();
+    void healthPercentIsRoundedUpAndClamped_data();
+    void healthPercentIsRoundedUpAndClamped();
+    void deadPlayerStandsUpWhenHealthReturns();
+    void ownedItemsFillTheSlotsAndCounts();
+    void ownedItemsWithABadBagIndexStoreNothing_data();
+    void ownedItemsWithABadBagIndexStoreNothing();
+    void conditionTakesTheServerTextsOnlyWithAnImage_data();
+    void conditionTakesTheServerTextsOnlyWithAnImage();
+    void conditionTimerReplacesOrRemoves();
+    void mapOverlayShowsConsecutiveFrames_data();
+    void mapOverlayShowsConsecutiveFrames();
+    void areaTextIsShownWhenItChanges();
+    void houseListTextGoesToTheOpenWindowAndTheFrameStaysInStep_data();
+    void houseListTextGoesToTheOpenWindowAndTheFrameStaysInStep();
+    void characterSheetStoresStatsByKeyAndBothLists();
+    void smallStateMessagesReadExactlyTheirFields();
+
+private:
+    void Deliver(const QByteArray &messages) { QVERIFY(WorldWire::Deliver(m_connection, {messages})); }
+    GameState &State() { return m_session->State(); }
+
+    QTemporaryDir m_texts;
+    std::unique_ptr<Session> m_session;
+    std::shared_ptr<Creature> m_player;
+    ManualClock m_clock;
+    GameConnection m_connection;
+};
+
+void tst_PlayerMessages::initTestCase()
+{
+    QVERIFY(LoadData());
+    Clock::SetSource(&m_clock);
+    m_session = std::make_unique<Session>();
+    const QString textFile = m_texts.path() + QStringLiteral("/korvalithe.msg");
+    QVERIFY(TextFileWriter()
+                .Add(2742, QStringLiteral("House %s left"), QString(), QString(), QString())
+                .Add(100, QStringLiteral("Hello %s"), QString(), QString(), QString())
+                .WriteTo(textFile));
+    QVERIFY(State().Texts().Load(textFile, 0));
+    m_player = Creature::Create(1);
+    m_player->SetPresent(true);
+    PlayerSession::Instance().localPlayer = m_player;
+    State().AddCreature(m_player);
+}
+
+void tst_PlayerMessages::cleanupTestCase()
+{
+    PlayerSession::Instance().localPlayer.reset();
+    m_session.reset();
+    Clock::SetSource(nullptr);
+}
+
+void tst_PlayerMessages::init()
+{
+    State().worldLightLevel = 0;
+    PlayerSession::Instance().ClearExperienceGains();
+}
+
+void tst_PlayerMessages::statsFollowTheServer()
+{
+    Deliver(Stats(1000, 80, 100) + Probe(1));
+    QCOMPARE(State().worldLightLevel, quint8(1));
+    const PlayerSession &s = PlayerSession::Instance();
+    QCOMPARE(s.experience, quint64(1000));
+    QCOMPARE(s.maxMana, quint32(50));
+    QCOMPARE(s.gold, quint64(5000000000ull));
+    QCOMPARE(s.crystals, quint64(70));
+    QCOMPARE(s.unverifiedCrystals, quint64(8));
+    QCOMPARE(s.skillPoints, quint16(9));
+    QCOMPARE(m_player->GetLevel(), quint16(12));
+    QCOMPARE(m_player->GetSpeed(), quint16(330));
+    QCOMPARE(m_player->GetHealthPercent(), quint8(80));
+}
+
+void tst_PlayerMessages::experienceChangesAreRecordedIn64Bits_data()
+{
+    QTest::addColumn<quint64>("before");
+    QTest::addColumn<quint64>("after");
+    QTest::addColumn<qint64>("perHour");
+    QTest::newRow("a gain") << quint64(1000) << quint64(1500) << qint64(4 * 500);
+    QTest::newRow("a loss is no gain") << quint64(1000) << quint64(900) << qint64(0);
+    QTest::newRow("a gain above 32 bits") << quint64(1000) << quint64(1000 + 0x100000000ull) << qint64(4 * 0x100000000ll);
+    QTest::newRow("the first value is no gain") << quint64(0) << quint64(5000) << qint64(0);
+}
+
+void tst_PlayerMessages::experienceChangesAreRecordedIn64Bits()
+{
+    QFETCH(quint64, before);
+    QFETCH(quint64, after);
+    QFETCH(qint64, perHour);
+    PlayerSession &s = PlayerSession::Instance();
+    s.experience = before;
+    Deliver(Stats(after, 1, 1));
+    QCOMPARE(s.experience, after);
+    QCOMPARE(qint64(s.GetExperiencePerHour()), perHour);
+}
+
+void tst_PlayerMessages::healthPercentIsRoundedUpAndClamped_data()
+{
+    QTest::addColumn<quint32>("health");
+    QTest::addColumn<quint32>("maximum");
+    QTest::addColumn<int>("percent");
+    QTest::newRow("rounded up") << 1u << 3u << 34;
+    QTest::newRow("no maximum") << 50u << 0u << 0;
+    QTest::newRow("full") << 100u << 100u << 100;
+    QTest::newRow("above the maximum is full, not its low 8 bits") << 256u << 100u << 100;
+    QTest::newRow("far above the maximum") << 300u << 100u << 100;
+}
+
+void tst_PlayerMessages::healthPercentIsRoundedUpAndClamped()
+{
+    QFETCH(quint32, health);
+    QFETCH(quint32, maximum);
+    QFETCH(int, percent);
+    Deliver(Stats(1, health, maximum));
+    QCOMPARE(int(m_player->GetHealthPercent()), percent);
+}
+
+void tst_PlayerMessages::deadPlayerStandsUpWhenHealthReturns()
+{
+    Deliver(Stats(1, 0, 100));
+    m_player->SetAnimation('D', 3);
+    Deliver(Stats(1, 10, 100));
+    QCOMPARE(m_player->GetHealthPercent(), quint8(10));
+    QCOMPARE(m_player->GetState(), 'S');
+}
+
+void tst_PlayerMessages::ownedItemsFillTheSlotsAndCounts()
+{
+    ItemTypeDatabase::Instance().FindType(Torch)->ownedCount = 99;
+    const QByteArray pairs = Wire().U16(Coins).U32(1234).U16(999).U32(5);
+    Deliver(OwnedItems({0, 1, 2, 3, 4}, 2, pairs) + Probe(2));
+    QCOMPARE(State().worldLightLevel, quint8(2));
+    QCOMPARE(State().equipment[0]->GetTypeId(), quint32(Chair));
+    QVERIFY(!State().equipment[1]);
+    QCOMPARE(State().equipment[12]->GetCount(), quint16(20));
+    QCOMPARE(ItemTypeDatabase::Instance().FindType(Coins)->ownedCount, 1234);
+    QCOMPARE(ItemTypeDatabase::Instance().FindType(Torch)->ownedCount, 0);
+}
+
+void tst_PlayerMessages::ownedItemsWithABadBagIndexStoreNothing_data()
+{
+    QTest::addColumn<QByteArray>("message");
+    QTest::newRow("bag index given twice") << OwnedItems({0, 1, 2, 2, 4}, 0, {});
+    QTest::newRow("bag index above 4") << OwnedItems({0, 1, 2, 5, 4}, 0, {});
+    QTest::newRow("more counts than the bytes hold") << OwnedItems({0, 1, 2, 3, 4}, 3, Wire().U16(Coins).U32(1));
+}
+
+void tst_PlayerMessages::ownedItemsWithABadBagIndexStoreNothing()
+{
+    QFETCH(QByteArray, message);
+    for (auto &slot : State().equipment)
+        slot.reset();
+    Deliver(message + Probe(3));
+    QCOMPARE(State().worldLightLevel, quint8(0));
+    QVERIFY(!State().equipment[0]);
+    QVERIFY(!State().equipment[12]);
+}
+
+void tst_PlayerMessages::conditionTakesTheServerTextsOnlyWithAnImage_data()
+{
+    QTest::addColumn<qint32>("image");
+    QTest::addColumn<quint32>("name");
+    QTest::addColumn<quint8>("countdown");
+    QTest::newRow("with an image") << qint32(44) << quint32(500) << quint8(0);
+    QTest::newRow("image 0 keeps the type's texts") << qint32(0) << quint32(0) << quint8(1);
+    QTest::newRow("negative image keeps the type's texts") << qint32(-3) << quint32(0) << quint8(1);
+}
+
+void tst_PlayerMessages::conditionTakesTheServerTextsOnlyWithAnImage()
+{
+    QFETCH(qint32, image);
+    QFETCH(quint32, name);
+    QFETCH(quint8, countdown);
+    // Condition 2 for 60 s, the image, name text 500, description 501, no countdown.
+    Deliver(Wire().U8(0x28).U8(2).U32(60000).U32(quint32(image)).U32(500).U32(501).U8(0) + Probe(4));
+    QCOMPARE(State().worldLightLevel, quint8(4));
+    const auto condition = State().conditions.value(2);
+    QVERIFY(condition);
+    QCOMPARE(condition->nameTextId, name);
+    QCOMPARE(condition->showsCountdown, countdown);
+    QCOMPARE(State().potionCooldownEndMs, Clock::NowMs() + 60000);
+}
+
+void tst_PlayerMessages::conditionTimerReplacesOrRemoves()
+{
+    State().conditions.clear();
+    Deliver(Wire().U8(0xab).U8(7).U8(0).U32(100) + Probe(5));  // off, never active
+    QCOMPARE(State().worldLightLevel, quint8(5));
+    QVERIFY(State().conditions.isEmpty());
+    Deliver(Wire().U8(0xab).U8(7).U8(1).U32(100));
+    QCOMPARE(State().conditions.value(7)->duration, quint32(100));
+    Deliver(Wire().U8(0x29).U8(7));
+    QVERIFY(State().conditions.isEmpty());
+}
+
+void tst_PlayerMessages::mapOverlayShowsConsecutiveFrames_data()
+{
+    QTest::addColumn<quint8>("keep");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("entries");
+    QTest::newRow("keep, no entries: shown and empty") << quint8(1) << 0 << 0;
+    QTest::newRow("three entries") << quint8(0) << 3 << 3;
+}
+
+void tst_PlayerMessages::mapOverlayShowsConsecutiveFrames()
+{
+    QFETCH(quint8, keep);
+    QFETCH(int, count);
+    QFETCH(int, entries);
+    State().overlayShown = false;
+    Wire w;
+    w.U8(0x6b).U8(keep).U32(Sparkle).U32(quint32(count));
+    for (int i = 0; i < count; ++i)
+        w.Pos(quint16(10 + i), 20, 7);
+    Deliver(w.Bytes() + Probe(6));
+    QCOMPARE(State().worldLightLevel, quint8(6));
+    QVERIFY(State().overlayShown);
+    QCOMPARE(State().overlayValue, quint32(Sparkle));
+    QCOMPARE(State().overlayItems.size(), entries);
+    // Sparkle has two frames.
+    for (int i = 0; i < count; ++i)
+        QCOMPARE(int(State().overlayItems.value(Position(quint16(10 + i), 20, 7))->GetFrameIndex()), i % 2);
+}
+
+void tst_PlayerMessages::areaTextIsShownWhenItChanges()
+{
+    PlayerSession &s = PlayerSession::Instance();
+    s.gameArea = std::make_shared<GameArea>();
+    State().screenText.reset();
+    Deliver(Wire().U8(0x61).U32(1).U32(100).U8(0) + Probe(7));
+    QCOMPARE(State().worldLightLevel, quint8(7));
+    QVERIFY(State().screenText && State().screenText->IsVisible());
+    QCOMPARE(s.gameArea->textId, quint32(100));
+    State().screenText->textId = 0;  // as if it had gone
+    Deliver(Wire().U8(0x61).U32(2).U32(100).U8(1));
+    QCOMPARE(State().screenText->textId, quint32(0));
+    QCOMPARE(s.gameArea->value, quint32(2));
+}
+
+void tst_PlayerMessages::houseListTextGoesToTheOpenWindowAndTheFrameStaysInStep_data()
+{
+    QTest::addColumn<bool>("window");
+    QTest::addColumn<quint32>("textId");
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QString>("house");
+    QTest::newRow("house text, window open") << true << 2742u << QString() << QStringLiteral("House Elm left");
+    QTest::newRow("house text, no window") << false << 2742u << QStringLiteral("House Elm left") << QString();
+    QTest::newRow("other text, window open") << true << 100u << QStringLiteral("Hello Elm") << QString();
+}
+
+void tst_PlayerMessages::houseListTextGoesToTheOpenWindowAndTheFrameStaysInStep()
+{
+    QFETCH(bool, window);
+    QFETCH(quint32, textId);
+    QFETCH(QString, screen);
+    QFETCH(QString, house);
+    std::unique_ptr<dlg_house> list(window ? new dlg_house : nullptr);
+    State().screenMessage.reset();
+    // Form 1, type 4, the text id, value 9, one argument.
+    Deliver(Wire().U8(0x11).U8(1).U8(4).U32(textId).U8(9).U8(1).Str("Elm") + Probe(8));
+    QCOMPARE(State().worldLightLevel, quint8(8));
+    QCOMPARE(State().screenMessage ? State().screenMessage->text : QString(), screen);
+    if (list)
+        QCOMPARE(list->GetMessage(), house);
+}
+
+void tst_PlayerMessages::characterSheetStoresStatsByKeyAndBothLists()
+{
+    Wire w;
+    w.U8(0x39).U8(1).U32(7).U16(2).U32(4).U32(8).U32(9);
+    for (int i = 0; i < 6; ++i)
+        w.U16(quint32(60 + i));
+    w.U16(900);  // stat 9
+    for (quint32 i = 0; i < 31; ++i)
+        w.U32(1000 + i);
+    w.U8(1).U32(3).U32(4);
+    w.U8(2).U32(5).U32(6).U32(7).U32(8);
+    Deliver(w.Bytes() + Probe(9));
+    QCOMPARE(State().worldLightLevel, quint8(9));
+    const PlayerSession &s = PlayerSession::Instance();
+    QCOMPARE(s.GetStat(9), 900);
+    QCOMPARE(s.GetStat(11), 1000);
+    QCOMPARE(s.GetStat(21), 1004);
+    QCOMPARE(s.GetStat(50), 1022);
+    QCOMPARE(s.GetStat(81), 1030);
+    QCOMPARE(s.percentages[5], quint16(65));
+    QCOMPARE(s.sheetListA.size(), 1);
+    QCOMPARE(s.sheetListB.size(), 2);
+    QCOMPARE(s.sheetListB[1].second, 8.0f);
+}
+
+void tst_PlayerMessages::smallStateMessagesReadExactlyTheirFields()
+{
+    PlayerSession &s = PlayerSession::Instance();
+    s.statusByte = 0;
+    const QByteArray messages = Wire()
+                                    .U8(0x27).U8(0x1f)                      // bag mask
+                                    .U8(0x49).U8(1)                          // another selector: no value
+                                    .U8(0x78).U32(30).U32(60)                // further bar
+                                    .U8(0x8b).U32(Coins).U32(77)             // owned count
+                                    .U8(0xa9).U8(1).U32(2500)                // timer bar
+                                    .U8(0x66).U8(1).U64(10000).U8(1)         // head-up timer
+                                    .U8(0x32).U8(2);                         // fight mode
+    Deliver(messages + Probe(10));
+    QCOMPARE(State().worldLightLevel, quint8(10));
+    QCOMPARE(s.bagMask, quint8(0x1f));
+    QCOMPARE(s.statusByte, quint8(0));
+    QCOMPARE(s.thirdBarValue, quint32(30));
+    QCOMPARE(s.thirdBarMaximum, quint32(60));
+    QCOMPARE(ItemTypeDatabase::Instance().FindType(Coins)->ownedCount, 77);
+    QVERIFY(State().playerTimerBar);
+    QCOMPARE(State().playerTimerBar->durationMs, quint32(2500));
+    QVERIFY(State().hudTimerShown && State().hudBannerShown);
+    QCOMPARE(State().hudTimerEndMs, Clock::NowMs() + 10000);
+    Deliver(Wire().U8(0x49).U8(0).U8(3) + Wire().U8(0xa9).U8(0).U32(0) + Wire().U8(0x66).U8(0));
+    QCOMPARE(s.statusByte, quint8(3));
+    QVERIFY(!State().playerTimerBar);
+    QVERIFY(!State().hudTimerShown);
+}
+
+QTEST_MAIN(tst_PlayerMessages)
+#include "tst_playermessages.moc"
