@@ -16,6 +16,9 @@
 #include "data/Item.h"
 #include "data/ItemType.h"
 #include "data/ItemTypeDatabase.h"
+#include "data/SpellTable.h"
+#include "data/SpellType.h"
+#include "fixtures/SpellFileWriter.h"
 #include "fixtures/TextFileWriter.h"
 #include "net/GameConnection.h"
 #include "ui/dialogs/houses/dlg_house.h"
@@ -99,6 +102,8 @@ private slots:
     void areaTextIsShownWhenItChanges();
     void houseListTextGoesToTheOpenWindowAndTheFrameStaysInStep_data();
     void houseListTextGoesToTheOpenWindowAndTheFrameStaysInStep();
+    void spellListSetsLevelsAndCooldownsOfKnownSpells();
+    void spellListLongerThanItsBytesIsRefused();
     void characterSheetStoresStatsByKeyAndBothLists();
     void smallStateMessagesReadExactlyTheirFields();
 
@@ -124,6 +129,15 @@ void tst_PlayerMessages::initTestCase()
                 .Add(100, QStringLiteral("Hello %s"), QString(), QString(), QString())
                 .WriteTo(textFile));
     QVERIFY(State().Texts().Load(textFile, 0));
+    SpellRecord spell;
+    spell.id = 17;
+    spell.levels.resize(2);
+    QFile spells(m_texts.path() + QStringLiteral("/korvalithe.spe"));
+    QVERIFY(spells.open(QIODevice::WriteOnly));
+    spells.write(SpellFileWriter::Encode({spell}));
+    spells.close();
+    SpellTable::Instance().SetFolder(m_texts.path());
+    QVERIFY(SpellTable::Instance().Load());
     m_player = Creature::Create(1);
     m_player->SetPresent(true);
     PlayerSession::Instance().localPlayer = m_player;
@@ -350,6 +364,31 @@ void tst_PlayerMessages::houseListTextGoesToTheOpenWindowAndTheFrameStaysInStep(
     QCOMPARE(State().screenMessage ? State().screenMessage->text : QString(), screen);
     if (list)
         QCOMPARE(list->GetMessage(), house);
+}
+
+void tst_PlayerMessages::spellListSetsLevelsAndCooldownsOfKnownSpells()
+{
+    // Skill points 6; spell 17 at level 2 cooling down 3 s; spell 99 is unknown.
+    Deliver(Wire().U8(0x26).U16(6).U16(2).U16(17).U8(2).U32(3000).U16(99).U8(1).U32(10) + Probe(11));
+    QCOMPARE(State().worldLightLevel, quint8(11));
+    const auto spell = SpellTable::Instance().FindSpell(17);
+    QCOMPARE(spell->learnedLevel, quint8(2));
+    QCOMPARE(spell->cooldownEndMs, quint64(Clock::NowMs() + 3000));
+    QCOMPARE(PlayerSession::Instance().skillPoints, quint16(6));
+    // Level and cooldown messages of their own.
+    Deliver(Wire().U8(0x33).U32(17).U8(1) + Wire().U8(0xa3).U32(17).U32(500) + Wire().U8(0x33).U32(99).U8(1)
+            + Probe(12));
+    QCOMPARE(State().worldLightLevel, quint8(12));
+    QCOMPARE(spell->learnedLevel, quint8(1));
+    QCOMPARE(spell->cooldownLength, quint32(500));
+}
+
+void tst_PlayerMessages::spellListLongerThanItsBytesIsRefused()
+{
+    PlayerSession::Instance().skillPoints = 1;
+    Deliver(Wire().U8(0x26).U16(6).U16(3).U16(17).U8(2).U32(3000) + Probe(13));
+    QCOMPARE(State().worldLightLevel, quint8(0));
+    QCOMPARE(PlayerSession::Instance().skillPoints, quint16(1));
 }
 
 void tst_PlayerMessages::characterSheetStoresStatsByKeyAndBothLists()

@@ -1,0 +1,157 @@
+// A character enters a world of the local test server, which then shows it
+// the map around it, a monster and its statistics; the player steps and
+// walks, and the server sees the requests.
+#include "RecordingWindows.h"
+#include "TestServer.h"
+#include "WorldFixture.h"
+#include "WorldScene.h"
+
+#include "core/GameState.h"
+#include "core/PlayerSession.h"
+#include "core/ServerInfo.h"
+#include "net/GameConnection.h"
+#include "world/Creature.h"
+#include "world/GameMap.h"
+#include "world/Tile.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+#include <QtTest>
+
+using namespace WorldFixture;
+
+namespace {
+
+constexpr std::uint32_t kMonster = 0x40000001;
+
+template <typename Done> bool PumpUntil(GameConnection &connection, Done done, int limitMs = 5000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > limitMs)
+            return false;
+        if (!connection.ReceiveStep())
+            QThread::msleep(1);
+        connection.ProcessIncoming(true);
+    }
+    return true;
+}
+
+WorldScene::Types SceneTypes()
+{
+    WorldScene::Types t;
+    t.ground = Ground;
+    t.chair = Chair;
+    t.outfit = Outfit;
+    return t;
+}
+
+} // namespace
+
+class tst_WorldSession : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void serverShowsTheWorldAndFollowsThePlayer();
+
+private:
+    void EnterWorld();
+
+    std::unique_ptr<Session> m_session;
+    std::unique_ptr<RecordingWindows> m_windows;
+    std::unique_ptr<TestServer> m_server;
+    std::unique_ptr<GameConnection> m_connection;
+};
+
+void tst_WorldSession::initTestCase()
+{
+    QVERIFY(LoadData());
+    m_session = std::make_unique<Session>();
+    m_windows = std::make_unique<RecordingWindows>();
+    m_server = std::make_unique<TestServer>();
+    QVERIFY(m_server->Start(0));
+    TestServer::Character hero;
+    hero.id = 0x2222;
+    hero.name = QStringLiteral("Alba");
+    m_server->SetCharacters({hero});
+    m_connection = std::make_unique<GameConnection>();
+    m_connection->SetLoginPort(m_server->LoginPort());
+}
+
+void tst_WorldSession::cleanupTestCase()
+{
+    m_connection.reset();
+    m_server.reset();
+    m_windows.reset();
+    PlayerSession::Instance().localPlayer.reset();
+    m_session.reset();
+}
+
+// Login, world list, character list, then into the world.
+void tst_WorldSession::EnterWorld()
+{
+    PlayerSession &session = PlayerSession::Instance();
+    session.account = QStringLiteral("account");
+    session.SetPassword(QStringLiteral("secret"));
+    QVERIFY(m_connection->Login());
+    QVERIFY(PumpUntil(*m_connection, [&] { return session.loginState == 1; }));
+    m_connection->Disconnect();
+    session.selectedWorldId = session.worlds.front()->id;
+    QVERIFY(m_connection->ConnectToServer());
+    session.characterListReceived = 1;
+    QVERIFY(PumpUntil(*m_connection, [&] { return session.characterListReceived == 2; }));
+    QVERIFY(m_connection->SendCharacterListRequest());
+    QVERIFY(PumpUntil(*m_connection, [&] { return session.characterListReceived == 4; }));
+    m_connection->Disconnect();
+    session.selectedCharacter = QStringLiteral("Alba");
+    QVERIFY(m_connection->EnterWorld());
+    QVERIFY(PumpUntil(*m_connection, [&] { return session.worldEntryValue == 3 && session.GetLocalPlayer(); }));
+}
+
+void tst_WorldSession::serverShowsTheWorldAndFollowsThePlayer()
+{
+    EnterWorld();
+    const std::shared_ptr<Creature> player = PlayerSession::Instance().GetLocalPlayer();
+    QVERIFY(player);
+    GameState &state = m_session->State();
+    const Position centre(500, 400, 7);
+
+    m_server->SendToWorld(TestServer::Frame(WorldScene::MapDescription(3, centre, SceneTypes(), player->GetId(), kMonster, true)
+                                            + WorldScene::PlayerStats(20, 12345, 150, 300)
+                                            + WorldScene::WorldLight(60, 0xffeedd)));
+    QVERIFY(PumpUntil(*m_connection, [&] { return state.worldLightLevel == 60; }));
+    QCOMPARE(player->GetPosition(), centre);
+    QCOMPARE(GameMap::Instance().GetAreaId(), 3);
+    QCOMPARE(GameMap::Instance().GetTile(Position(501, 400, 7), false)->GetItemCount(), 2);
+    const auto monster = state.FindCreature(kMonster);
+    QVERIFY(monster);
+    QCOMPARE(monster->GetTilePosition(), Position(500, 398, 7));
+    QCOMPARE(player->GetHealthPercent(), quint8(50));
+    QCOMPARE(player->GetManaPercent(), quint8(80));
+    QCOMPARE(player->GetTilePosition(), centre);
+    QCOMPARE(PlayerSession::Instance().experience, quint64(12345));
+
+    m_server->SendToWorld(TestServer::Frame(WorldScene::StepEast(Position(501, 400, 7), SceneTypes())
+                                            + WorldScene::CreatureMove(kMonster, Position(500, 398, 7),
+                                                                       Position(500, 397, 7))
+                                            + WorldScene::WorldLight(61, 0)));
+    QVERIFY(PumpUntil(*m_connection, [&] { return state.worldLightLevel == 61; }));
+    QCOMPARE(player->GetPosition(), Position(501, 400, 7));
+    QCOMPARE(player->GetState(), 'W');
+    QVERIFY(GameMap::Instance().GetTile(Position(513, 408, 0), false));
+    QCOMPARE(monster->GetPosition(), Position(500, 397, 7));
+    QCOMPARE(monster->GetState(), 'W');
+
+    m_server->ClearReceived();
+    m_connection->SendWalk({2, 3});
+    m_connection->SendAttack(kMonster);
+    QVERIFY(PumpUntil(*m_connection, [&] { return m_server->HasReceived('W', 0x92); }));
+    QCOMPARE(m_server->LastReceived('W', 0x20).mid(12).toHex(), QByteArray("20020203"));
+    QCOMPARE(m_server->LastReceived('W', 0x92).mid(12).toHex(), QByteArray("9201000040"));
+}
+
+QTEST_MAIN(tst_WorldSession)
+#include "tst_worldsession.moc"

@@ -1,0 +1,148 @@
+#include "WorldScene.h"
+
+#include <QtEndian>
+#include <algorithm>
+#include <zlib.h>
+
+namespace WorldScene {
+
+namespace {
+
+class Out
+{
+public:
+    template <typename T> Out &Put(T v)
+    {
+        char raw[sizeof(T)];
+        qToLittleEndian<T>(v, raw);
+        bytes.append(raw, int(sizeof(T)));
+        return *this;
+    }
+    Out &U8(std::uint8_t v) { return Put<std::uint8_t>(v); }
+    Out &U16(std::uint16_t v) { return Put<std::uint16_t>(v); }
+    Out &U32(std::uint32_t v) { return Put<std::uint32_t>(v); }
+    Out &U64(std::uint64_t v) { return Put<std::uint64_t>(v); }
+    Out &Pos(const Position &p) { return U16(p.x).U16(p.y).U8(p.z); }
+    Out &Str(const QByteArray &s)
+    {
+        U16(std::uint16_t(s.size()));
+        bytes += s;
+        return *this;
+    }
+    QByteArray bytes;
+};
+
+// Flag 1, the ground, then optionally a chair; attribute counts 0.
+void Tile(Out &o, const Types &t, bool chair, std::uint32_t monster, std::uint32_t player = 0)
+{
+    o.U8(1).U8(chair ? 2 : 1).U16(t.ground).U8(0);
+    if (chair)
+        o.U16(t.chair).U8(0);
+    if (player) {
+        // The player: the head as below, the three player bytes, guild,
+        // rank, outfit, translucent, colours, skull, shield, mana (its own
+        // record carries it), mark, no effects.
+        o.U8(1).U32(player).U8('P').Str("Alba").U8(3).U16(220).U16(20).U8(100).U8(0).U8(0);
+        o.U8(1).U8(0).U8(0).Str("").U16(0).U16(t.outfit).U8(0);
+        o.U8(0).U8(0).U8(0).U8(0).U8(0).U8(0).U8(0).U8(0).U8(80).U8(0).U8(0);
+        return;
+    }
+    if (!monster) {
+        o.U8(0);
+        return;
+    }
+    // One monster: id, kind, name, direction, speed, level, health,
+    // passable, blinking, value, blocking, targetable, icon flag, icon,
+    // size, outfit, no effects.
+    o.U8(1).U32(monster).U8('M').Str("Rat").U8(3).U16(200).U16(5).U8(100).U8(0).U8(0);
+    o.U32(0).U8(1).U8(1).U8(0).U8(0).U8(100).U16(t.outfit).U8(0);
+}
+
+QByteArray Deflate(const QByteArray &plain)
+{
+    uLongf size = compressBound(uLong(plain.size()));
+    QByteArray out(int(size), '\0');
+    if (compress2(reinterpret_cast<Bytef *>(out.data()), &size, reinterpret_cast<const Bytef *>(plain.constData()),
+                  uLong(plain.size()), 6)
+        != Z_OK)
+        return {};
+    out.resize(int(size));
+    return out;
+}
+
+} // namespace
+
+QByteArray MapDescription(std::uint32_t area, const Position &centre, const Types &types, std::uint32_t playerId,
+                          std::uint32_t monsterId, bool compressed)
+{
+    Out d;
+    d.U8(0).U32(area).Pos(centre);
+    const int z = centre.z;
+    const int first = z <= 7 ? 7 : std::max(z - 2, 7);
+    const int last = z <= 7 ? 0 : std::min(z + 2, 14);
+    const int step = z <= 7 ? -1 : 1;
+    for (int f = first; step > 0 ? f <= last : f >= last; f += step) {
+        for (int x = centre.x - 11; x <= centre.x + 12; ++x) {
+            for (int y = centre.y - 7; y <= centre.y + 8; ++y) {
+                const bool here = f == z;
+                const bool chair = here && x == centre.x + 1 && y == centre.y;
+                const bool monster = here && x == centre.x && y == centre.y - 2;
+                const bool player = here && x == centre.x && y == centre.y;
+                Tile(d, types, chair, monster ? monsterId : 0, player ? playerId : 0);
+            }
+        }
+    }
+    Out m;
+    m.U8(0x30);
+    if (!compressed) {
+        m.U32(0);
+        m.bytes += d.bytes;
+        return m.bytes;
+    }
+    const QByteArray block = Deflate(d.bytes);
+    m.U32(std::uint32_t(block.size()));
+    m.bytes += block;
+    return m.bytes;
+}
+
+QByteArray StepEast(const Position &newCentre, const Types &types)
+{
+    Out m;
+    m.U8(0x30).U32(0).U8(2).Pos(newCentre);
+    for (int f = 7; f >= 0; --f)
+        for (int y = newCentre.y - 7; y <= newCentre.y + 8; ++y)
+            Tile(m, types, false, 0);
+    return m.bytes;
+}
+
+QByteArray CreatureMove(std::uint32_t id, const Position &from, const Position &to)
+{
+    return Out().U8(0x43).U32(id).Pos(from).Pos(to).bytes;
+}
+
+QByteArray PlayerStats(std::uint16_t level, std::uint64_t experience, std::uint32_t health, std::uint32_t maxHealth)
+{
+    return Out()
+        .U8(0x22)
+        .U16(level)
+        .U64(experience)
+        .U16(220)
+        .U32(health)
+        .U32(maxHealth)
+        .U32(30)
+        .U32(40)
+        .U8(0)
+        .U16(0)
+        .U16(0)
+        .U64(1000)
+        .U32(0)
+        .U64(0)
+        .U64(0)
+        .U16(0)
+        .U32(0)
+        .bytes;
+}
+
+QByteArray WorldLight(std::uint8_t level, std::uint32_t rgb) { return Out().U8(0x48).U8(level).U32(rgb).bytes; }
+
+} // namespace WorldScene

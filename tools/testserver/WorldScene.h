@@ -1,0 +1,38 @@
+#pragma once
+// The world the local test server shows a player who has entered: message
+// contents (opcode and fields, no frame) for the map around the player, the
+// creatures on it, the player's statistics and the steps that follow.
+// Hand them to TestServer::SendToWorld inside TestServer::Frame.
+
+#include "core/Position.h"
+
+#include <QByteArray>
+#include <cstdint>
+
+namespace WorldScene {
+
+// The item and look types the scene is made of; the caller's item type
+// file must hold them.
+struct Types
+{
+    std::uint16_t ground = 0;  // not stackable
+    std::uint16_t chair = 0;   // not stackable
+    std::uint16_t outfit = 0;  // a creature look
+};
+
+// A full description (8 or 5 floors around centre, every tile a ground, the
+// player on the centre, a chair east of it, a monster called "Rat" two cells
+// north), compressed with zlib when compressed is set.
+QByteArray MapDescription(std::uint32_t area, const Position &centre, const Types &types, std::uint32_t playerId,
+                          std::uint32_t monsterId, bool compressed);
+// One step east from centre on a floor above ground: the column that
+// enters the window, every tile a ground.
+QByteArray StepEast(const Position &newCentre, const Types &types);
+// A creature's step.
+QByteArray CreatureMove(std::uint32_t id, const Position &from, const Position &to);
+// Statistics: level, experience, health and maximum, the rest fixed.
+QByteArray PlayerStats(std::uint16_t level, std::uint64_t experience, std::uint32_t health, std::uint32_t maxHealth);
+// The world light.
+QByteArray WorldLight(std::uint8_t level, std::uint32_t rgb);
+
+} // namespace WorldScene
