@@ -204,6 +204,10 @@ public:
     std::shared_ptr<PlayerTimerBar> playerTimerBar;
 
     std::shared_ptr<GameMessage> screenMessage;
+    // Marks drawn on the highlighted creature, the attack and the follow target.
+    std::shared_ptr<Item> highlightMark;
+    std::shared_ptr<Item> attackMark;
+    std::shared_ptr<Item> followMark;
     QHash<uint32_t, std::shared_ptr<PartyMember>> party;
 
 private:

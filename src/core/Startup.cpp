@@ -21,6 +21,7 @@
 #include "net/TcpClient.h"
 #include "platform/NativeWindowing.h"
 #include "settings/OptionsFile.h"
+#include "ui/dialogs/login/ClientAccountWindows.h"
 #include "ui/dialogs/login/dlg_login.h"
 #include "ui/main/MainWindow.h"
 #include "ui/widgets/dlg_messagebox.h"
@@ -195,6 +196,8 @@ bool ClientStartup::Start()
             window->TrackWindow(w, id, show, releases, allows);
     });
     g_loginWindow = new dlg_login();
+    m_accountWindows = std::make_unique<ClientAccountWindows>();
+    AccountWindows::SetInstance(m_accountWindows.get());
 
     if (m_state->settings.monitorDefault && !QGuiApplication::screens().isEmpty()) {
         const QRect screen = QGuiApplication::screens().first()->geometry();
@@ -240,6 +243,9 @@ void ClientStartup::Shutdown()
     if (m_network)
         m_network->Stop();
 
+    if (AccountWindows::Instance() == m_accountWindows.get())
+        AccountWindows::SetInstance(nullptr);
+    m_accountWindows.reset();
     dlg_messagebox::SetWindowTracker({});
     delete g_messageBox;
     g_messageBox = nullptr;

@@ -6,6 +6,7 @@
 #include "core/RichPresence.h"
 #include "core/SoundManager.h"
 #include "data/ImageArchive.h"
+#include "data/Item.h"
 #include "render/GLGameWidget.h"
 #include "ui/dialogs/character/dlg_battle_ogl.h"
 #include "ui/dialogs/login/dlg_login.h"
@@ -287,8 +288,11 @@ void MainWindow::PutButtonIcons()
 
 void MainWindow::MakeCreatureMarks()
 {
-    // The highlighted, attack and follow marks (item types 4269 to 4271) are
-    // kept by the game state once it holds them.
+    if (!gameState)
+        return;
+    gameState->highlightMark = CreateItem(4269, 1);
+    gameState->attackMark = CreateItem(4270, 1);
+    gameState->followMark = CreateItem(4271, 1);
 }
 
 void MainWindow::FitGameView()

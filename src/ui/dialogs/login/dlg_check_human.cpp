@@ -1,5 +1,7 @@
 #include "ui/dialogs/login/dlg_check_human.h"
 
+#include "core/Clock.h"
+
 dlg_check_human::dlg_check_human(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("dlg_check_human"));
@@ -7,3 +9,11 @@ dlg_check_human::dlg_check_human(QWidget *parent) : QDialog(parent)
 }
 
 dlg_check_human::~dlg_check_human() = default;
+
+void dlg_check_human::Start(uint16_t number, uint32_t limitMs)
+{
+    m_number = number;
+    m_deadlineMs = Clock::NowMs() + limitMs;
+}
+
+void dlg_check_human::RestartCountdown(uint32_t ms) { m_deadlineMs = Clock::NowMs() + ms; }

@@ -28,6 +28,9 @@ public:
     void SetDeviceCodeMessage(quint32 textId);
     // true makes the device-code window once and shows it; false deletes it.
     void ShowDeviceCode(bool show);
+    // The device-code window keeps the last sub-code of the server's check.
+    void SetDeviceCodeStatus(quint8 subCode) { m_deviceCodeStatus = subCode; }
+    quint8 GetDeviceCodeStatus() const { return m_deviceCodeStatus; }
 
     gLineEdit *AccountField() const { return le_account; }
     gLineEdit *PasswordField() const { return le_password; }
@@ -42,4 +45,5 @@ private:
     QDialog *m_deviceCode = nullptr;
     QLabel *m_deviceCodeMessage = nullptr;
     quint64 m_animationPasses = 0;
+    quint8 m_deviceCodeStatus = 0;
 };

@@ -1,0 +1,94 @@
+#include "ui/dialogs/login/ClientAccountWindows.h"
+
+#include "core/ClientGlobals.h"
+#include "net/GameConnection.h"
+#include "ui/dialogs/login/dlg_check_human.h"
+#include "ui/dialogs/login/dlg_login.h"
+#include "ui/dialogs/login/dlg_transfer_server.h"
+#include "ui/main/MainWindow.h"
+#include "ui/widgets/dlg_messagebox.h"
+
+void ClientAccountWindows::ShowServerMessage(const QString &title, const QString &text, std::uint32_t buttons,
+                                             std::uint32_t focus)
+{
+    if (!g_messageBox)
+        return;
+    // The box answers the server with the button that closed it.
+    g_messageBox->DisconnectAll();
+    QObject::connect(g_messageBox, &dlg_messagebox::signal_close, g_messageBox, [](MESSAGEBOX_BUTTON button) {
+        GameConnection::Instance().SendMessageBoxClosed(std::uint16_t(button));
+    });
+    g_messageBox->ShowMessage(title, text, int(buttons), int(focus));
+}
+
+void ClientAccountWindows::ShowQuestion(std::uint32_t, std::uint32_t, const QString &)
+{
+    // The server question box (window 44) answers here once it exists.
+}
+
+void ClientAccountWindows::StartHumanCheck(std::uint16_t number, std::uint32_t limitMs)
+{
+    MainWindow *window = MainWindow::Instance();
+    if (!window)
+        return;
+    window->ShowCheckHuman(false, true);
+    window->ShowCheckHuman(true, false);
+    if (window->checkHumanWindow)
+        window->checkHumanWindow->Start(number, limitMs);
+    window->ShowCheckHuman(true, true);
+}
+
+void ClientAccountWindows::RestartHumanCheck(std::uint32_t limitMs)
+{
+    MainWindow *window = MainWindow::Instance();
+    if (window && window->checkHumanWindow)
+        window->checkHumanWindow->RestartCountdown(limitMs);
+}
+
+void ClientAccountWindows::ShowDeadWithText(std::uint32_t countdownMs, const QString &text)
+{
+    if (MainWindow *window = MainWindow::Instance())
+        window->ShowDeadWithText(countdownMs, text);
+}
+
+void ClientAccountWindows::ShowTransferServers(const QMap<std::uint16_t, TransferServerEntry> &servers)
+{
+    MainWindow *window = MainWindow::Instance();
+    if (!window)
+        return;
+    window->ShowTransferServer(true, false);
+    if (window->transferServerWindow)
+        window->transferServerWindow->SetServers(servers);
+    window->ShowTransferServer(true, true);
+}
+
+void ClientAccountWindows::ShowTransferError(const QString &text)
+{
+    MainWindow *window = MainWindow::Instance();
+    if (window && window->transferServerWindow)
+        window->transferServerWindow->ShowError(text);
+}
+
+void ClientAccountWindows::SetDeviceCodeStatus(std::uint8_t subCode)
+{
+    if (g_loginWindow && g_loginWindow->DeviceCodeWindow())
+        g_loginWindow->SetDeviceCodeStatus(subCode);
+}
+
+void ClientAccountWindows::SetDeviceCodeMessage(std::uint32_t textId)
+{
+    if (g_loginWindow)
+        g_loginWindow->SetDeviceCodeMessage(textId);
+}
+
+void ClientAccountWindows::ShowDeviceCode(bool show)
+{
+    if (g_loginWindow)
+        g_loginWindow->ShowDeviceCode(show);
+}
+
+void ClientAccountWindows::GoOffline()
+{
+    if (MainWindow *window = MainWindow::Instance())
+        window->GoOffline();
+}

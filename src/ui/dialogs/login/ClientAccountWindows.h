@@ -1,0 +1,26 @@
+#pragma once
+// The windows the protocol object drives while the server talks to the
+// account: the shared message box, the human check, the death screen, the
+// server transfer and the device-code window of the login window, and going
+// offline. Start-up registers the one instance with AccountWindows and
+// removes it before the windows go. Every call does nothing while its
+// window (or the main window) does not exist. User-interface thread only.
+
+#include "ui/dialogs/login/AccountWindows.h"
+
+class ClientAccountWindows : public AccountWindows
+{
+public:
+    void ShowServerMessage(const QString &title, const QString &text, std::uint32_t buttons,
+                           std::uint32_t focus) override;
+    void ShowQuestion(std::uint32_t creatureId, std::uint32_t kind, const QString &text) override;
+    void StartHumanCheck(std::uint16_t number, std::uint32_t limitMs) override;
+    void RestartHumanCheck(std::uint32_t limitMs) override;
+    void ShowDeadWithText(std::uint32_t countdownMs, const QString &text) override;
+    void ShowTransferServers(const QMap<std::uint16_t, TransferServerEntry> &servers) override;
+    void ShowTransferError(const QString &text) override;
+    void SetDeviceCodeStatus(std::uint8_t subCode) override;
+    void SetDeviceCodeMessage(std::uint32_t textId) override;
+    void ShowDeviceCode(bool show) override;
+    void GoOffline() override;
+};

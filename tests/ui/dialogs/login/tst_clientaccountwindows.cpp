@@ -1,0 +1,108 @@
+#include "../../main/MainWindowFixture.h"
+
+#include "core/ClientGlobals.h"
+#include "core/Clock.h"
+#include "ui/dialogs/login/ClientAccountWindows.h"
+#include "ui/dialogs/login/dlg_check_human.h"
+#include "ui/dialogs/login/dlg_dead.h"
+#include "ui/dialogs/login/dlg_login.h"
+#include "ui/dialogs/login/dlg_transfer_server.h"
+
+#include <QtTest>
+
+class TstClientAccountWindows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void humanCheckStartsAnewWithItsDeadline();
+    void restartingMissingHumanCheckOpensNothing();
+    void deathScreenShowsCountdownAndText();
+    void transferListIsFilledThenShown();
+    void deviceCodeWindowKeepsStatusWhileItExists();
+
+private:
+    ManualClock m_clock;
+};
+
+void TstClientAccountWindows::init()
+{
+    m_clock = ManualClock();
+    Clock::SetSource(&m_clock);
+}
+
+void TstClientAccountWindows::cleanup() { Clock::SetSource(nullptr); }
+
+void TstClientAccountWindows::humanCheckStartsAnewWithItsDeadline()
+{
+    MainWindowFixture f;
+    ClientAccountWindows windows;
+    windows.StartHumanCheck(4711, 30000);
+    QPointer<dlg_check_human> first = f.window->checkHumanWindow;
+    QVERIFY(first && first->isVisible());
+    QCOMPARE(first->GetNumber(), quint16(4711));
+    QCOMPARE(first->GetDeadlineMs(), Clock::NowMs() + 30000);
+    m_clock.AdvanceMs(1000);
+    windows.RestartHumanCheck(5000);
+    QCOMPARE(first->GetDeadlineMs(), Clock::NowMs() + 5000);
+    windows.StartHumanCheck(815, 9000);
+    QVERIFY(f.window->checkHumanWindow != first.data());
+    QCOMPARE(f.window->checkHumanWindow->GetNumber(), quint16(815));
+}
+
+void TstClientAccountWindows::restartingMissingHumanCheckOpensNothing()
+{
+    MainWindowFixture f;
+    ClientAccountWindows windows;
+    windows.RestartHumanCheck(5000);
+    windows.ShowTransferError(QStringLiteral("no"));
+    QVERIFY(!f.window->checkHumanWindow);
+    QVERIFY(!f.window->transferServerWindow);
+}
+
+void TstClientAccountWindows::deathScreenShowsCountdownAndText()
+{
+    MainWindowFixture f;
+    ClientAccountWindows windows;
+    windows.ShowDeadWithText(60000, QStringLiteral("You are dead."));
+    QVERIFY(f.window->deadWindow && f.window->deadWindow->isVisible());
+    QCOMPARE(f.window->deadWindow->GetText(), QStringLiteral("You are dead."));
+    QCOMPARE(f.window->deadWindow->GetDeadlineMs(), Clock::NowMs() + 60000);
+}
+
+void TstClientAccountWindows::transferListIsFilledThenShown()
+{
+    MainWindowFixture f;
+    ClientAccountWindows windows;
+    QMap<std::uint16_t, TransferServerEntry> servers;
+    servers[3].id = 3;
+    servers[3].name = QStringLiteral("World 3");
+    windows.ShowTransferServers(servers);
+    dlg_transfer_server *transfer = f.window->transferServerWindow;
+    QVERIFY(transfer && transfer->isVisible());
+    QCOMPARE(transfer->GetServers().value(3).name, QStringLiteral("World 3"));
+    windows.ShowTransferError(QStringLiteral("Not now"));
+    QCOMPARE(transfer->GetError(), QStringLiteral("Not now"));
+}
+
+void TstClientAccountWindows::deviceCodeWindowKeepsStatusWhileItExists()
+{
+    MainWindowFixture f;
+    dlg_login login;
+    g_loginWindow = &login;
+    ClientAccountWindows windows;
+    windows.SetDeviceCodeStatus(2);
+    QCOMPARE(int(login.GetDeviceCodeStatus()), 0);
+    windows.ShowDeviceCode(true);
+    QVERIFY(login.DeviceCodeWindow() && login.DeviceCodeWindow()->isVisible());
+    windows.SetDeviceCodeStatus(2);
+    QCOMPARE(int(login.GetDeviceCodeStatus()), 2);
+    windows.ShowDeviceCode(false);
+    QVERIFY(!login.DeviceCodeWindow());
+    g_loginWindow = nullptr;
+}
+
+QTEST_MAIN(TstClientAccountWindows)
+#include "tst_clientaccountwindows.moc"
