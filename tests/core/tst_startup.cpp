@@ -37,6 +37,7 @@ class TstStartup : public QObject
 private slots:
     void showsOwnMessageAndOpensNoLaterFile_data();
     void showsOwnMessageAndOpensNoLaterFile();
+    void saysOnceWhenDataFolderCannotBeMade();
     void buildsTitleWithTwoDigitMinor_data();
     void buildsTitleWithTwoDigitMinor();
     void fixesFontsAtNinetySixDpiOnlyForFontSizeZero_data();
@@ -89,6 +90,24 @@ void TstStartup::showsOwnMessageAndOpensNoLaterFile()
         if (other != failing)
             QVERIFY(!log.contains(QLatin1String(kRequired[other])));
     }
+}
+
+void TstStartup::saysOnceWhenDataFolderCannotBeMade()
+{
+    QTemporaryDir dir;
+    // A plain file where the folder should be: it can be neither made nor written.
+    QFile blocker(dir.filePath(QStringLiteral("data")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QProcess client;
+    client.setWorkingDirectory(dir.path());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    client.setProcessEnvironment(env);
+    client.start(QStringLiteral(KV_CLIENT_BINARY), QStringList());
+    QVERIFY(client.waitForFinished(20000));
+    const QString log = QString::fromUtf8(client.readAllStandardError());
+    QCOMPARE(log.count(QStringLiteral("cannot be created or written")), 1);
 }
 
 void TstStartup::buildsTitleWithTwoDigitMinor_data()

@@ -66,6 +66,7 @@ private slots:
     void bigMapReopensWithOptionsItClosedWith();
     void bugReportOpensOnlyWithName();
     void npcTalkIsFilledBetweenItsTwoShows();
+    void filterReadsNothingOnceGameStateIsGone();
 };
 
 void TstWindowManager::showWithoutActivationMakesHiddenPlacedWindow()
@@ -352,6 +353,22 @@ void TstWindowManager::npcTalkIsFilledBetweenItsTwoShows()
     QCOMPARE(talk->GetCreatureId(), 77u);
     QCOMPARE(talk->GetAnswers().size(), 2);
     QVERIFY(!f.window->FindRegisteredWindow(36)->releasesKeys);
+}
+
+void TstWindowManager::filterReadsNothingOnceGameStateIsGone()
+{
+    MainWindowFixture f;
+    f.window->EnableGameInput();
+    f.window->close();
+    QVERIFY(!f.window->GetGameState());
+    // Windows still shown and keys still pressed during shutdown.
+    QWidget late;
+    f.window->RegisterWindow(9, true, true, &late, false);
+    late.installEventFilter(f.window.get());
+    late.show();
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+    QCoreApplication::sendEvent(&late, &key);
+    QVERIFY(!f.window->FindRegisteredWindow(9)->visible);
 }
 
 QTEST_MAIN(TstWindowManager)
