@@ -25,6 +25,18 @@ function(kv_library name)
     return()
   endif()
   add_library(${name} STATIC ${sources})
+  # Automoc in an existing build folder does not notice a header that the
+  # glob newly found; when the list changes, make it run again.
+  set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_sources.txt)
+  set(old_list "")
+  if(EXISTS ${list_file})
+    file(READ ${list_file} old_list)
+  endif()
+  if(NOT old_list STREQUAL "${sources}")
+    file(WRITE ${list_file} "${sources}")
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/timestamp
+      ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${name}_autogen.dir/ParseCache.txt)
+  endif()
   target_include_directories(${name} PUBLIC ${KV_SRC_ROOT})
   target_link_libraries(${name} PUBLIC
     Qt5::Core Qt5::Gui Qt5::Widgets Qt5::Network Qt5::Xml Qt5::OpenGL Qt5::Multimedia

@@ -6,6 +6,8 @@
 #include "core/ItemLocation.h"
 #include "world/WorldContext.h"
 
+#include <algorithm>
+
 namespace {
 
 // The place of one end of a use: its kind, then what the kind needs.

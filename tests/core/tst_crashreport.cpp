@@ -33,13 +33,14 @@ const char kAccount[] = "crash_secret_account";
 const char kPassword[] = "crash_secret_password";
 const char kOptionsFile[] = "data/korvalithe.xml";
 
-volatile int *g_nowhere = nullptr;
+// Unmapped but not null: a null store is caught earlier by the sanitizers.
+volatile std::uintptr_t g_nowhere = 16;
 volatile int g_depthSink = 0;
 
 } // namespace
 
 // Exported names, so the back trace can be checked by symbol.
-extern "C" __attribute__((noinline)) void CrashByNullWrite() { *g_nowhere = 1; }
+extern "C" __attribute__((noinline)) void CrashByNullWrite() { *reinterpret_cast<volatile int *>(g_nowhere) = 1; }
 
 extern "C" __attribute__((noinline)) int CrashDeep(int depth)
 {
