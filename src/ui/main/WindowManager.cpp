@@ -202,7 +202,6 @@ void MainWindow::ToggleWindow(bool show, bool activate, uint8_t windowId, uint8_
             onOpen();
         if (activate) {
             slot->show();
-            slot->raise();
             slot->activateWindow();
         }
         return;
