@@ -1,5 +1,7 @@
 #include "ui/main/MainWindow.h"
 
+#include "minimap/MinimapManager.h"
+
 #include "core/ClientGlobals.h"
 #include "core/GameState.h"
 #include "core/PlayerSession.h"
@@ -448,6 +450,7 @@ void MainWindow::GoOffline()
 {
     if (!g_inGame)
         return;
+    MinimapManager::Instance().RequestSave();
     CloseAllWindows();
     hide();
     if (g_loginWindow)
