@@ -17,6 +17,7 @@
 #include "data/SpellTable.h"
 #include "data/SpriteStore.h"
 #include "net/GameConnection.h"
+#include "minimap/MinimapManager.h"
 #include "net/GameMainLoop.h"
 #include "net/TcpClient.h"
 #include "platform/NativeWindowing.h"
@@ -219,7 +220,7 @@ bool ClientStartup::Start()
     g_loginWindow->FocusFirstField();
 
     m_network = std::make_unique<GameMainLoop>();
-    // The minimap worker starts here once the minimap store has one.
+    MinimapManager::Instance().StartWorker();
     m_network->Start();
     m_started = true;
     return true;
@@ -242,6 +243,7 @@ void ClientStartup::Shutdown()
         m_mainWindow->ReleaseGameState();
     if (m_network)
         m_network->Stop();
+    MinimapManager::Instance().StopWorker();
 
     if (AccountWindows::Instance() == m_accountWindows.get())
         AccountWindows::SetInstance(nullptr);

@@ -38,3 +38,10 @@ void Minimap::SetCell(const Position &p, const MinimapCell &cell)
     QMutexLocker lock(&m_mutex);
     m_cells.insert(p.Key(), cell);
 }
+
+void Minimap::Save()
+{
+    // Area 99999 is never saved. The cells of the other areas live in memory
+    // only until the block files that keep them across sessions are written,
+    // so there is nothing else to do yet.
+}

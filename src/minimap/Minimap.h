@@ -27,6 +27,9 @@ public:
     // walkable.
     void UpdateFromTile(const Position &p, const std::shared_ptr<Tile> &tile, bool force);
 
+    // Save thread only. Writes what changed since the last save.
+    void Save();
+
 private:
     void SetCell(const Position &p, const MinimapCell &cell);
 
