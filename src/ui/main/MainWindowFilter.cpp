@@ -111,9 +111,18 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     if (type == QEvent::MouseButtonRelease && itemDragState != 0) {
         if (!watched->isWidgetType())
             return false;
-        // The end of a press without a drag walks there (click-to-walk);
-        // the end of a drag leaves the drop to the widget under the cursor.
-        gameState->SetCursorMode(1);
+        if (itemDragState == 1) {
+            // A press on the map that ended without a drag walks there.
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            const QPoint p = wgt_game->mapFromGlobal(static_cast<QWidget *>(watched)->mapToGlobal(mouse->pos()));
+            int column = 0, row = 0;
+            const bool onMap = watched == gameView || watched == wgt_game;
+            if (onMap && gameState->dragSource.kind == ItemLocation::MapTile && CellAt(p, column, row))
+                WalkToCell(column, row);
+        } else {
+            // The widget under the cursor takes the drop on its Enter event.
+            gameState->SetCursorMode(1);
+        }
         itemDragState = 0;
     }
 
