@@ -101,6 +101,7 @@ struct GameSettings
     // Connection and presence.
     QString loginServerAddress = QStringLiteral("127.0.0.1");
     QString deviceFormUrl;  // empty: no device form is posted
+    QString webSiteUrl;     // empty: the login windows open no web pages
     quint64 presenceAppId = 0;
     QString presenceImageKey;
 };

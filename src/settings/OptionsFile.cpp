@@ -431,6 +431,7 @@ void OptionsFile::ReadOptions(const QDomElement &root, GameState &state)
             s.loginServerAddress =
                 section.attribute(QStringLiteral("LoginServerAddress"), s.loginServerAddress);
             s.deviceFormUrl = section.attribute(QStringLiteral("DeviceFormUrl"), s.deviceFormUrl);
+            s.webSiteUrl = section.attribute(QStringLiteral("WebSiteUrl"), s.webSiteUrl);
         } else if (sectionName == QLatin1String("Presence")) {
             bool ok = false;
             const quint64 id = section.attribute(QStringLiteral("AppId")).toULongLong(&ok);
@@ -621,6 +622,7 @@ QByteArray OptionsFile::BuildOptionsDocument(const GameState &state) const
     QDomElement connection = Child(doc, root, QStringLiteral("Connection"));
     connection.setAttribute(QStringLiteral("LoginServerAddress"), s.loginServerAddress);
     connection.setAttribute(QStringLiteral("DeviceFormUrl"), s.deviceFormUrl);
+    connection.setAttribute(QStringLiteral("WebSiteUrl"), s.webSiteUrl);
     QDomElement presence = Child(doc, root, QStringLiteral("Presence"));
     presence.setAttribute(QStringLiteral("AppId"), QString::number(s.presenceAppId));
     presence.setAttribute(QStringLiteral("ImageKey"), s.presenceImageKey);

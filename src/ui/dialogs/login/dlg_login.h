@@ -1,17 +1,61 @@
 #pragma once
-// The login window: made by start-up without a parent after the shared
-// message box, shown once the client is ready, deleted at shutdown after
-// the message box. For now it holds the account and password fields, the
-// device-code window and the animation hook the main loop drives; the
-// account and character pages grow here. Main thread only.
+// The login window: the first window of the client and the one it comes
+// back to after a game. Page 0 asks for the account and the password, page
+// 1 shows the characters of the chosen world on three character buttons
+// with the world, add, delete, exit and play buttons. Start-up makes the one
+// instance without a parent; it lives until exit, hidden while in the game.
+//
+// Every step that talks to a server (login, character list, deletion, play)
+// runs inside the slot that started it, pumping the network queue itself
+// under a wait box; no other step can start meanwhile. The password is kept
+// only in the player session for the requests that need it again; the
+// window never stores it and empties its field after every login.
+// Main thread only.
 
-#include <QDialog>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QMainWindow>
+#include <QTimer>
 #include <QtGlobal>
+#include <functional>
 
+class QCheckBox;
 class QLabel;
+class QPushButton;
+class QStackedWidget;
+class StrokeLabel;
+class dlg_servers;
+class dlg_wait_connection;
+class gBtnChar;
 class gLineEdit;
+enum class MESSAGEBOX_BUTTON : int;
 
-class dlg_login : public QDialog
+// The character panel of page 1: draws the turning selection circle under
+// the selected character button.
+class selCharWidget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit selCharWidget(QWidget *parent = nullptr);
+    ~selCharWidget() override;
+
+    // Where the circle sits for that slot and shown count.
+    static QPoint CirclePosition(int slot, int shownCount);
+    void RestartSelectionTimer() { selectionTimer.start(); }
+
+    int selectedSlot = -1;  // -1 none, 1..3 pb_char1..pb_char3
+    int shownCount = 0;     // characters at the last fill
+
+protected:
+    void paintEvent(QPaintEvent *e) override;
+
+private:
+    QElapsedTimer selectionTimer;
+    QImage circle;
+};
+
+class dlg_login : public QMainWindow
 {
     Q_OBJECT
 
@@ -24,6 +68,17 @@ public:
     void AnimateCharacterPreviews();
     // The password field when an account is remembered, else the account field.
     void FocusFirstField();
+    void ShowLoginError(const QString &text);
+    void ShowSelectionError(const QString &text);
+    // Checked and image 512 while the music is off, image 511 while it plays.
+    void SetSoundButton(bool musicOff);
+
+    // Fetches the characters of the selected world and shows them.
+    void RequestCharacterList();
+    // Places the character list on the three buttons and the arrows.
+    void FillCharacterButtons();
+    void SelectFirstCharacter();
+
     // Puts the text of that id into the device-code window's message label.
     void SetDeviceCodeMessage(quint32 textId);
     // true makes the device-code window once and shows it; false deletes it.
@@ -32,18 +87,106 @@ public:
     void SetDeviceCodeStatus(quint8 subCode) { m_deviceCodeStatus = subCode; }
     quint8 GetDeviceCodeStatus() const { return m_deviceCodeStatus; }
 
-    gLineEdit *AccountField() const { return le_account; }
+    gLineEdit *AccountField() const { return le_username; }
     gLineEdit *PasswordField() const { return le_password; }
     QDialog *DeviceCodeWindow() const { return m_deviceCode; }
+    dlg_servers *ServerList() const { return m_servers; }
+    selCharWidget *CharacterPanel() const { return wgt_chars; }
+    int CurrentPage() const;
+    QString LoginErrorText() const;
+    QString SelectionErrorText() const;
     quint64 GetAnimationPasses() const { return m_animationPasses; }
 
-private:
-    void SetupForm();
+    // The milliseconds the deletion pauses before the list is fetched again.
+    static constexpr int kReloadPauseMs = 1000;
+    static constexpr int kMessageMs = 3000;
+    static constexpr qint64 kQueueWaitMs = 60000;
 
-    gLineEdit *le_account = nullptr;
-    gLineEdit *le_password = nullptr;
+protected:
+    bool event(QEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+
+private slots:
+    void on_pb_login_clicked();
+    void on_pb_server_clicked();
+    void on_pb_add_char_clicked();
+    void on_pb_del_char_clicked();
+    void on_pb_play_game_clicked();
+    void on_pb_disconnect_clicked();
+    void on_pb_char1_clicked();
+    void on_pb_char2_clicked();
+    void on_pb_char3_clicked();
+    void slot_messagebox_logout(MESSAGEBOX_BUTTON type);
+    void on_pb_register_clicked();
+    void on_cbx_remeber_clicked(bool checked);
+    void on_pb_sound_clicked();
+    void slot_server_accepted();
+    void slot_server_rejected();
+    void slot_timer_timeout();
+    void on_pb_options_clicked();
+    void on_pb_char_left_clicked();
+    void on_pb_char_right_clicked();
+
+private:
+    enum class WaitExit { Done, Error, Cancelled };
+
+    void SetupForm();
+    void SetupLoginPage();
+    void SetupSelectionPage();
+    void ApplyTexts();
+    void OpenServerList();
+    void CloseServerList();
+    void SelectCharacter(int slot);
+    gBtnChar *CharacterButton(int slot) const;
+    int SelectedListIndex() const;
+    void UnbindCharacterButtons();
+    // One play attempt; true when the queue asks for another one.
+    bool PlayOnce();
+    void EnterGame();
+    // The wait loop of the login steps: pumps one message a pass until done()
+    // holds, an error code is set, the box is cancelled or the connection is
+    // gone with nothing left to read.
+    WaitExit Wait(dlg_wait_connection &box, bool boxShown, qint64 keepAliveMs, const std::function<bool()> &done);
+    std::function<bool()> CancelCallback(dlg_wait_connection &box);
+
     QDialog *m_deviceCode = nullptr;
     QLabel *m_deviceCodeMessage = nullptr;
+    dlg_servers *m_servers = nullptr;
+    QTimer m_messageTimer;
+
+    QStackedWidget *stackedWidget = nullptr;
+    QWidget *page_login = nullptr;
+    QWidget *wgt_center = nullptr;
+    QLabel *lbl_user = nullptr;
+    gLineEdit *le_username = nullptr;
+    QLabel *lbl_password = nullptr;
+    gLineEdit *le_password = nullptr;
+    QCheckBox *cbx_remeber = nullptr;
+    QLabel *lbl_forgot = nullptr;
+    QPushButton *pb_login = nullptr;
+    QPushButton *pb_register = nullptr;
+    QPushButton *pb_sound = nullptr;
+    QPushButton *pb_options = nullptr;
+    StrokeLabel *lbl_alert_info = nullptr;
+
+    QWidget *page_selection = nullptr;
+    QWidget *wgt_btns = nullptr;
+    QPushButton *pb_server = nullptr;
+    QPushButton *pb_add_char = nullptr;
+    QPushButton *pb_del_char = nullptr;
+    QPushButton *pb_disconnect = nullptr;
+    StrokeLabel *lbl_info_erro2 = nullptr;
+    selCharWidget *wgt_chars = nullptr;
+    QPushButton *pb_char_left = nullptr;
+    gBtnChar *pb_char1 = nullptr;
+    gBtnChar *pb_char2 = nullptr;
+    gBtnChar *pb_char3 = nullptr;
+    QPushButton *pb_char_right = nullptr;
+    QWidget *wgt_play = nullptr;
+    QPushButton *pb_play_game = nullptr;
+
     quint64 m_animationPasses = 0;
     quint8 m_deviceCodeStatus = 0;
 };

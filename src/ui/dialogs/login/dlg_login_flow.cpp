@@ -1,0 +1,318 @@
+// The road from the login button to the game: the login step, the hand-over
+// to the world list, the play step with the login queue and the loading,
+// and the entry into the game.
+#include "ui/dialogs/login/dlg_login.h"
+
+#include "core/Clock.h"
+#include "core/ClientGlobals.h"
+#include "core/GameState.h"
+#include "core/PlayerSession.h"
+#include "core/SoundManager.h"
+#include "net/GameConnection.h"
+#include "net/TcpClient.h"
+#include "ui/dialogs/login/dlg_login_queue.h"
+#include "ui/dialogs/login/dlg_servers.h"
+#include "ui/dialogs/login/dlg_wait_connection.h"
+#include "ui/main/MainWindow.h"
+#include "ui/widgets/StrokeLabel.h"
+#include "ui/widgets/gLineEdit.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QThread>
+#include <algorithm>
+
+namespace {
+
+constexpr qint64 kBoxDelayMs = 1000;
+constexpr qint64 kKeepAliveMs = 5000;
+constexpr qint64 kLoadingKeepAliveMs = 1000;
+constexpr qint64 kQueueRefreshMs = 1000;
+constexpr quint32 kTextConnectFailed = 3;
+constexpr quint32 kTextNoCharacters = 2518;
+constexpr quint32 kTextNoneSelected = 5142;
+
+GameState *CurrentState()
+{
+    MainWindow *window = MainWindow::Instance();
+    return window ? window->GetGameState() : nullptr;
+}
+
+bool StepRunning() { return dlg_wait_connection::IsStepRunning() || dlg_login_queue::IsQueueRunning(); }
+
+// Gone means closed with every frame that arrived before the close read.
+bool ConnectionGone(const GameConnection &connection)
+{
+    if (connection.IsConnected())
+        return false;
+    const std::shared_ptr<TcpClient> client = connection.GetClient();
+    return !client || client->GetQueuedFrames() == 0;
+}
+
+} // namespace
+
+dlg_login::WaitExit dlg_login::Wait(dlg_wait_connection &box, bool boxShown, qint64 keepAliveMs,
+                                    const std::function<bool()> &done)
+{
+    GameConnection &connection = GameConnection::Instance();
+    const qint64 start = Clock::SteadyMs();
+    qint64 lastKeepAlive = start;
+    qint64 lastSpinner = start;
+    if (boxShown)
+        connection.ProcessIncoming(true);
+    for (;;) {
+        connection.ProcessIncoming(true);
+        if (box.IsCancelled())
+            return WaitExit::Cancelled;
+        // The answer is judged before the connection: a server may answer
+        // and close right after.
+        if (done())
+            return WaitExit::Done;
+        if (connection.GetErrorCode() != 0)
+            return WaitExit::Error;
+        if (ConnectionGone(connection))
+            return WaitExit::Cancelled;
+
+        const qint64 now = Clock::SteadyMs();
+        if (!boxShown && now - start > kBoxDelayMs) {
+            box.show();
+            box.activateWindow();
+            boxShown = true;
+            lastSpinner = now;
+        }
+        if (now - lastKeepAlive > keepAliveMs) {
+            connection.SendWaitKeepAlive();
+            lastKeepAlive = now;
+            lastSpinner = now;
+        }
+        if (boxShown) {
+            box.Advance(now - lastSpinner);
+            lastSpinner = now;
+            QApplication::processEvents();
+        }
+        QThread::msleep(1);
+    }
+}
+
+std::function<bool()> dlg_login::CancelCallback(dlg_wait_connection &box)
+{
+    return [&box] {
+        box.Advance(50);
+        QApplication::processEvents();
+        return !box.IsCancelled();
+    };
+}
+
+void dlg_login::on_pb_login_clicked()
+{
+    GameState *state = CurrentState();
+    if (!state || StepRunning())
+        return;
+    lbl_alert_info->clear();
+    PlayerSession &session = PlayerSession::Instance();
+    session.loginState = 0;
+    session.account = le_username->text();
+    session.SetPassword(le_password->text());
+
+    GameConnection &connection = GameConnection::Instance();
+    if (!connection.Login()) {
+        ShowLoginError(state->GetText(kTextConnectFailed));
+        le_password->clear();
+        le_password->setFocus(Qt::OtherFocusReason);
+        session.ClearPassword();
+        return;
+    }
+
+    dlg_wait_connection box(this);
+    const WaitExit exit = Wait(box, false, kKeepAliveMs,
+                               [&session] { return session.loginState == 1 || session.loginState == 2; });
+    box.hide();
+    if (exit == WaitExit::Done && session.loginState == 1) {
+        connection.Disconnect();
+        stackedWidget->setCurrentIndex(1);
+        OpenServerList();
+        m_servers->SetErrorText(QString());
+        state->options.user = cbx_remeber->isChecked() ? le_username->text() : QString();
+        le_password->clear();
+        return;
+    }
+    le_password->clear();
+    le_password->setFocus(Qt::OtherFocusReason);
+    if (exit == WaitExit::Error) {
+        ShowLoginError(state->GetText(connection.GetErrorCode()));
+        connection.Disconnect();
+        session.ClearPassword();
+        return;
+    }
+    lbl_alert_info->clear();
+    connection.Disconnect();
+    // The device-code window sends the account again; every other end of
+    // the wait is back on the account page.
+    if (session.loginState != 2)
+        session.ClearPassword();
+}
+
+void dlg_login::OpenServerList()
+{
+    if (!m_servers) {
+        m_servers = new dlg_servers(this);
+        connect(m_servers, &dlg_servers::signal_accepted, this, &dlg_login::slot_server_accepted);
+        connect(m_servers, &dlg_servers::signal_rejected, this, &dlg_login::slot_server_rejected);
+        // Leaving the list before any characters were shown would strand
+        // the player on an empty page: it goes back to the account page.
+        connect(m_servers, &QDialog::rejected, this, [this] {
+            if (wgt_btns->isHidden() && stackedWidget->currentIndex() == 1)
+                slot_server_rejected();
+        });
+    }
+    m_servers->SetPremiumDays(PlayerSession::Instance().privilege);
+    m_servers->show();
+    m_servers->activateWindow();
+    m_servers->FocusTable();
+}
+
+void dlg_login::CloseServerList()
+{
+    if (!m_servers)
+        return;
+    // Often reached from inside one of the list's own signals.
+    m_servers->hide();
+    m_servers->deleteLater();
+    m_servers = nullptr;
+}
+
+void dlg_login::slot_server_rejected()
+{
+    CloseServerList();
+    if (const GameState *state = CurrentState())
+        pb_server->setText(state->GetText(109));
+    stackedWidget->setCurrentIndex(0);
+    wgt_btns->hide();
+    wgt_play->hide();
+    PlayerSession::Instance().ClearPassword();
+    le_password->setFocus(Qt::OtherFocusReason);
+    update();
+}
+
+void dlg_login::on_pb_server_clicked()
+{
+    if (StepRunning())
+        return;
+    OpenServerList();
+}
+
+void dlg_login::slot_server_accepted() { RequestCharacterList(); }
+
+void dlg_login::on_pb_play_game_clicked()
+{
+    if (!CurrentState() || StepRunning())
+        return;
+    // A queued entry tries again with a whole new play step.
+    while (PlayOnce()) {
+    }
+}
+
+bool dlg_login::PlayOnce()
+{
+    GameState *state = CurrentState();
+    if (!state)
+        return false;
+    state->ClearCreatures();
+    PlayerSession &session = PlayerSession::Instance();
+    if (wgt_chars->selectedSlot == -1) {
+        ShowSelectionError(state->GetText(session.characters.empty() ? kTextNoCharacters : kTextNoneSelected));
+        return false;
+    }
+    lbl_info_erro2->clear();
+    session.worldEntryValue = 0;
+    session.worldEntryValue2 = 0;
+
+    GameConnection &connection = GameConnection::Instance();
+    {
+        dlg_wait_connection box(this);
+        box.show();
+        box.activateWindow();
+        QApplication::processEvents();
+        if (!connection.EnterWorld(CancelCallback(box))) {
+            box.hide();
+            if (!box.IsCancelled())
+                ShowSelectionError(state->GetText(kTextConnectFailed));
+            connection.Disconnect();
+            return false;
+        }
+        state->AddCondition(0, 0);
+
+        auto failed = [&](WaitExit exit) {
+            box.hide();
+            if (exit == WaitExit::Error)
+                ShowSelectionError(state->GetText(connection.GetErrorCode()));
+            else
+                lbl_info_erro2->clear();
+            connection.Disconnect();
+        };
+        WaitExit exit = Wait(box, true, kKeepAliveMs, [&session] { return session.worldEntryValue != 0; });
+        if (exit != WaitExit::Done) {
+            failed(exit);
+            return false;
+        }
+        box.hide();
+        if (session.worldEntryValue != 2) {
+            exit = Wait(box, false, kLoadingKeepAliveMs, [&session] { return session.worldEntryValue == 3; });
+            if (exit != WaitExit::Done) {
+                failed(exit);
+                return false;
+            }
+            EnterGame();
+            return false;
+        }
+        connection.Disconnect();
+    }
+
+    // In the queue: no connection is held while the box counts down.
+    dlg_login_queue queue;
+    queue.SetCancelled(false);
+    queue.show();
+    const qint64 deadline = Clock::SteadyMs() + kQueueWaitMs;
+    qint64 nextUpdate = 0;
+    while (!queue.IsCancelled()) {
+        const qint64 now = Clock::SteadyMs();
+        if (now >= nextUpdate) {
+            queue.SetQueueInfo(int(session.worldEntryValue2), int(std::max<qint64>(0, deadline - now)));
+            nextUpdate = now + kQueueRefreshMs;
+        }
+        if (now >= deadline) {
+            queue.hide();
+            return true;
+        }
+        QApplication::processEvents();
+        QThread::msleep(10);
+    }
+    lbl_info_erro2->clear();
+    queue.hide();
+    connection.Disconnect();
+    return false;
+}
+
+void dlg_login::EnterGame()
+{
+    GameState *state = CurrentState();
+    MainWindow *window = MainWindow::Instance();
+    if (!state || !window)
+        return;
+    SoundManager::Instance().Stop(1);
+    state->OnEnterGame();
+    hide();
+    window->ReleaseAllKeys();
+    g_inGame = true;
+    window->EnableGameInput();
+    if (state->settings.fullScreen)
+        window->setWindowState(window->windowState() | Qt::WindowMaximized);
+    window->show();
+    window->ApplyFullScreenMode();
+    window->activateWindow();
+    window->RestorePersistentWindows();
+    hide();
+    SoundManager::Instance().Play(2);
+}
