@@ -378,6 +378,7 @@ QImage TintCursorImage(const QImage &mask, const QImage &shading, const QColor &
 void GameState::ClearCreatures()
 {
     m_creatures.clear();
+    ForgetSpots();
     m_effectCreatures.clear();
     m_walking.clear();
     m_appearance.clear();

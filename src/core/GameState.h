@@ -215,7 +215,20 @@ private:
     void SendFollowRequest(uint32_t id);
     void SendAttackRequest(uint32_t id);
 
+    // The creatures at each place, in table order, as GetCreaturesAt finds
+    // them (one table without and one with the walking shift); kept until
+    // the table or any creature's place changes.
+    struct CreatureSpots
+    {
+        bool valid = false;
+        uint64_t placement = 0;
+        QHash<Position, std::vector<std::shared_ptr<Creature>>> at;
+    };
+    const CreatureSpots &SpotsOf(bool walkingShift) const;
+    void ForgetSpots();
+
     QHash<uint32_t, std::shared_ptr<Creature>> m_creatures;
+    mutable CreatureSpots m_spots[2];
     std::unordered_set<std::shared_ptr<Creature>> m_effectCreatures;
     QHash<uint32_t, uint32_t> m_appearance;  // creature id -> appearance number
     QSet<uint32_t> m_walking;                // creature ids with the walking flag

@@ -24,6 +24,7 @@ void GameState::AddCreature(const std::shared_ptr<Creature> &creature)
         return;
     creature->SetAnimation('S', creature->GetDirection());
     m_creatures.insert(creature->GetId(), creature);
+    ForgetSpots();
     if (creature->HasAnimatedEffectItems())
         m_effectCreatures.insert(creature);
 }
@@ -37,6 +38,7 @@ void GameState::RemoveCreature(uint32_t id)
         return;
     const std::shared_ptr<Creature> creature = it.value();
     m_creatures.erase(it);
+    ForgetSpots();
     m_walking.remove(id);
     m_appearance.remove(id);
     if (creature) {
@@ -45,9 +47,21 @@ void GameState::RemoveCreature(uint32_t id)
     }
 }
 
-std::vector<std::shared_ptr<Creature>> GameState::GetCreaturesAt(const Position &position, bool walkingShift) const
+void GameState::ForgetSpots()
 {
-    std::vector<std::shared_ptr<Creature>> found;
+    for (CreatureSpots &spots : m_spots) {
+        spots.valid = false;
+        spots.at.clear();
+    }
+}
+
+const GameState::CreatureSpots &GameState::SpotsOf(bool walkingShift) const
+{
+    CreatureSpots &spots = m_spots[walkingShift ? 1 : 0];
+    const uint64_t placement = Creature::PlacementRevision();
+    if (spots.valid && spots.placement == placement)
+        return spots;
+    spots.at.clear();
     for (const auto &c : m_creatures) {
         if (!c)
             continue;
@@ -59,10 +73,18 @@ std::vector<std::shared_ptr<Creature>> GameState::GetCreaturesAt(const Position 
             if (d == 1 || d == 7 || d == 8)
                 p.y = uint16_t(p.y + 1);
         }
-        if (p == position)
-            found.push_back(c);
+        spots.at[p].push_back(c);
     }
-    return found;
+    spots.valid = true;
+    spots.placement = placement;
+    return spots;
+}
+
+std::vector<std::shared_ptr<Creature>> GameState::GetCreaturesAt(const Position &position, bool walkingShift) const
+{
+    const CreatureSpots &spots = SpotsOf(walkingShift);
+    const auto it = spots.at.constFind(position);
+    return it == spots.at.constEnd() ? std::vector<std::shared_ptr<Creature>>() : it.value();
 }
 
 void GameState::RemoveCreaturesOutOfRange(const Position &centre)
@@ -80,6 +102,7 @@ void GameState::RemoveCreaturesOutOfRange(const Position &centre)
             tile->RemoveCreature(c);
         m_effectCreatures.erase(c);
         m_creatures.remove(c->GetId());
+        ForgetSpots();
         m_walking.remove(c->GetId());
         m_appearance.remove(c->GetId());
     }

@@ -238,6 +238,9 @@ public:
     void SendCreatureMenuOption14(std::uint32_t id);
     void SendMapPositionAction(const Position &p);
     void SendCancel();
+    void SendOpenContainer(std::uint8_t location);   // C2S 0x80
+    void SendCloseContainer(std::uint8_t location);  // C2S 0x81
+    void SendLootTakeAll();                          // C2S 0x93
     void SendSetPvpMode(std::uint8_t mode);  // 0 white, 1 yellow, 2 red
     void SendSpellLevelUp(std::uint32_t spell, std::uint8_t level);
     void SendCharacterSheetRequest();

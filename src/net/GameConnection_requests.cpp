@@ -218,6 +218,24 @@ void GameConnection::SendMapPositionAction(const Position &p)
 
 void GameConnection::SendCancel() { SendOpcode(0xd0); }
 
+void GameConnection::SendOpenContainer(std::uint8_t location)
+{
+    BinaryData m;
+    m.WriteU8(0x80);
+    m.WriteU8(location);
+    Send(m);
+}
+
+void GameConnection::SendCloseContainer(std::uint8_t location)
+{
+    BinaryData m;
+    m.WriteU8(0x81);
+    m.WriteU8(location);
+    Send(m);
+}
+
+void GameConnection::SendLootTakeAll() { SendOpcode(0x93); }
+
 void GameConnection::SendSetPvpMode(std::uint8_t mode)
 {
     BinaryData m;

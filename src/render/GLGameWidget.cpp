@@ -182,6 +182,7 @@ void GLGameWidget::RenderScene()
         return;
     }
     DrawWorld(painter, *state, player);
+    DrawPartyPanelsBelowStatus(painter, *state);
     DrawCursorMark(painter);
 }
 

@@ -107,6 +107,9 @@ public:
     void DrawStatusPanel(QPainter &painter, const StatusRecord &record, QPointF p, double k,
                          uint8_t nameUnscaled, int nameOffsetY);
     const StatusPanelCache *FindStatusPanel(uint32_t id) const;
+    // One panel for each of the four shared-experience slots of the party,
+    // from (x, y) downwards; panels of creatures not drawn are dropped.
+    void DrawPartyPanels(QPainter &painter, const GameState &state, uint32_t localId, int x, int y);
     // The icon of a condition, or null.
     static const QImage *GetConditionIcon(const Condition &condition);
     // Marks the cells of a spell's area around (x, y) on the player's floor
@@ -183,6 +186,10 @@ private:
     void DrawItemCells(QPainter &painter, const Item &item, QPoint base, bool withOffset);
     void DrawCreatureTexts(QPainter &painter, GameState &state);
     void DrawNamesAndBars(QPainter &painter, GameState &state);
+    void DrawPlayerTimerBar(QPainter &painter, GameState &state);
+    void DrawTargetMark(QPainter &painter, const GameState &state, const Creature &creature, QPoint at);
+    // The party panels under the local player's panel and its condition icons.
+    void DrawPartyPanelsBelowStatus(QPainter &painter, GameState &state);
     void DrawFloatingTexts(QPainter &painter, GameState &state);
     void DrawSpeech(QPainter &painter, GameState &state);
     // Cells of a W x H thing at p hidden by floors above it down to limit.

@@ -4,6 +4,7 @@
 
 #include "core/GameState.h"
 #include "core/PlayerSession.h"
+#include "core/PlayerTimerBar.h"
 #include "core/TileMessage.h"
 #include "data/ColorPalette.h"
 #include "data/ImageArchive.h"
@@ -76,13 +77,6 @@ int HealthFillImage(int health)
     return 540;
 }
 
-// A party member whose shared experience runs; the party records that say
-// so arrive with the party list, until then no one shows as such.
-bool SharedExpActive(const GameState &, const Creature &)
-{
-    return false;
-}
-
 template <typename Slot> void ReleaseText(Slot &text)
 {
     if (text)
@@ -109,6 +103,7 @@ double GLGameWidget::FloatingTextOpacity(uint64_t age)
 void GLGameWidget::DrawCreatureTexts(QPainter &painter, GameState &state)
 {
     DrawNamesAndBars(painter, state);
+    DrawPlayerTimerBar(painter, state);
     DrawFloatingTexts(painter, state);
     if (state.settings.showMessage)
         DrawSpeech(painter, state);
@@ -135,7 +130,7 @@ void GLGameWidget::DrawNamesAndBars(QPainter &painter, GameState &state)
         if (c->GetHealthPercent() == 0 && c->GetKind() == 'M')
             continue;
         const bool isPlayer = c == m_player;
-        const bool partyShown = SharedExpActive(state, *c);
+        const bool partyShown = c->IsSharedExpActive(state);
         const ItemType *look = c->GetOutfitType();
         int ax = -t, ay = -t;
         if (look && look->columns == 1)
@@ -226,6 +221,19 @@ void GLGameWidget::DrawNamesAndBars(QPainter &painter, GameState &state)
             for (int k = 0; k < session.statusByte; ++k)
                 DrawImage(painter, bx + 49 + 20 * k, y - 21, Image(1202));
     }
+}
+
+void GLGameWidget::DrawPlayerTimerBar(QPainter &painter, GameState &state)
+{
+    auto &bar = state.playerTimerBar;
+    if (bar && bar->IsOver())
+        bar.reset();
+    if (!bar || (m_player->GetState() != 'S' && m_player->GetState() != 'A'))
+        return;
+    painter.save();
+    DrawTimerBar(painter, ViewGeometry::Scale(m_host->GetTileSize()),
+                 TimerBarProgress(bar->ElapsedMs(), int64_t(bar->durationMs)));
+    painter.restore();
 }
 
 void GLGameWidget::DrawFloatingTexts(QPainter &painter, GameState &state)

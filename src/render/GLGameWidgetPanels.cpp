@@ -1,10 +1,17 @@
 // Status panels and condition icons of the game view.
 #include "render/GLGameWidget.h"
 
+#include "core/GameState.h"
+#include "core/PartyMember.h"
 #include "data/Condition.h"
 #include "data/ImageArchive.h"
+#include "data/ItemType.h"
+#include "data/ItemTypeDatabase.h"
+#include "world/Creature.h"
 
 #include <QPainter>
+#include <cmath>
+#include <set>
 
 namespace {
 
@@ -119,4 +126,68 @@ void GLGameWidget::DrawStatusPanel(QPainter &painter, const StatusRecord &r, QPo
         const int expFill = e->experienceFrame.height() < 5 ? 0 : e->experienceFrame.height() - 4;
         DrawBar(painter, o, k, &e->experienceFrame, 96, 60, r.levelPercent, QColor(45, 221, 232), expFill);
     }
+}
+
+void GLGameWidget::DrawPartyPanels(QPainter &painter, const GameState &state, uint32_t localId, int x, int y)
+{
+    // Each shared-experience state names one slot; the smallest id keeps it.
+    std::shared_ptr<PartyMember> bySlot[4];
+    for (const auto &member : state.party) {
+        if (!member || member->id == localId || !member->IsSharedExpActive())
+            continue;
+        auto &slot = bySlot[member->GetSharedExpState() - 1];
+        if (!slot || member->id < slot->id)
+            slot = member;
+    }
+    std::set<uint32_t> drawn{localId};
+    ImageArchive &images = ImageArchive::Instance();
+    const QImage *background = images.GetImage(141);
+    const int defaultHeight = background ? background->height() : 0;
+    for (const auto &m : bySlot) {
+        if (!m)
+            continue;
+        StatusRecord r;
+        r.id = m->id;
+        r.name = m->name;
+        r.level = m->level;
+        r.healthNow = m->health;
+        r.healthMax = m->maxHealth;
+        r.healthPercent = m->GetHealthPercent();
+        r.manaNow = m->mana;
+        r.manaMax = m->maxMana;
+        r.manaPercent = m->GetManaPercent();
+        r.valuesKnown = m->maxHealth != 0 && m->maxMana != 0;
+        const ItemType *look = m->GetOutfitType() ? ItemTypeDatabase::Instance().FindType(m->GetOutfitType()) : nullptr;
+        if (look && look->lookImageId != 0) {
+            r.portraitImage = images.GetImage(int(look->lookImageId));
+            r.portraitKey = KeyOf(r.portraitImage);
+        }
+        UpdateStatusPanel(r);
+        DrawStatusPanel(painter, r, QPointF(x, y), 0.85, 1, -4);
+        drawn.insert(m->id);
+        const StatusPanelCache *e = FindStatusPanel(m->id);
+        const int height = (e && !e->panel.isNull()) ? e->panel.height() : defaultHeight;
+        if (height > 0)
+            y += int(std::ceil(height * 0.85)) + 10;
+    }
+    for (auto it = m_statusPanels.begin(); it != m_statusPanels.end();) {
+        if (drawn.count(it->first))
+            ++it;
+        else
+            it = m_statusPanels.erase(it);
+    }
+}
+
+void GLGameWidget::DrawPartyPanelsBelowStatus(QPainter &painter, GameState &state)
+{
+    const uint32_t localId = m_player ? m_player->GetId() : 0;
+    int icons = 0;
+    for (const auto &condition : state.conditions)
+        if (condition && GetConditionIcon(*condition))
+            ++icons;
+    const StatusPanelCache *own = FindStatusPanel(localId);
+    const QImage *background = ImageArchive::Instance().GetImage(141);
+    const int panelHeight = (own && !own->panel.isNull()) ? own->panel.height() : (background ? background->height() : 0);
+    const int y = qMax(panelHeight + 12, ((icons + 6) / 7) * 20 + 89) + 15;
+    DrawPartyPanels(painter, state, localId, 30, y);
 }

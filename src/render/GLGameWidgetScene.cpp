@@ -463,6 +463,8 @@ void GLGameWidget::DrawLivingCreatures(QPainter &painter, GameState &state, cons
         const int h = look ? look->rows : 1;
         const int a = ViewGeometry::CellShift(w), b = ViewGeometry::CellShift(h);
         const QPoint wo = GetTextWalkOffset(creature);
+        if (creature->GetPosition().z == m_player->GetPosition().z && creature->IsInteractive())
+            DrawTargetMark(painter, state, *creature, QPoint(sx + e + wo.x(), sy + e + wo.y()));
         const int el = look ? int(look->elevation) : 0;
         int x = sx + e - el + a + wo.x();
         int y = sy + e - el + b + wo.y();
@@ -513,7 +515,28 @@ void GLGameWidget::DrawLivingCreatures(QPainter &painter, GameState &state, cons
         if (faded)
             painter.setOpacity(t.floorOpacity);
     }
-    (void)state;
+}
+
+void GLGameWidget::DrawTargetMark(QPainter &painter, const GameState &state, const Creature &creature, QPoint at)
+{
+    const uint32_t id = creature.GetId();
+    const Item *mark = nullptr;
+    if (id == state.GetAttackTarget())
+        mark = state.attackMark.get();
+    else if (id == state.GetFollowTarget())
+        mark = state.followMark.get();
+    else if (id == state.GetHighlightedCreature())
+        mark = state.highlightMark.get();
+    const ItemType *type = mark ? mark->GetType() : nullptr;
+    if (!type || id == 0)
+        return;
+    SpriteStore &sprites = SpriteStore::Instance();
+    for (int c = 1; c <= type->columns; ++c)
+        for (int r = 1; r <= type->rows; ++r) {
+            const QPixmap *pix = sprites.GetPixmap(mark->GetSpriteId(uint8_t(r), uint8_t(c), 0));
+            if (pix && !pix->isNull())
+                painter.drawPixmap(at.x() + c * 64, at.y() + r * 64, *pix);
+        }
 }
 
 void GLGameWidget::DrawFloorTail(QPainter &painter, GameState &state, int floor, double floorOpacity,

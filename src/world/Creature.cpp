@@ -1,6 +1,7 @@
 #include "world/Creature.h"
 
 #include "core/Clock.h"
+#include "core/PartyMember.h"
 #include "data/Item.h"
 #include "data/ItemType.h"
 #include "data/ItemTypeDatabase.h"
@@ -16,9 +17,34 @@
 #include <QImage>
 #include <QPixmap>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
+namespace {
+
+std::atomic<uint64_t> g_placementRevision{0};
+
+void Replaced() { g_placementRevision.fetch_add(1, std::memory_order_relaxed); }
+
+} // namespace
+
 std::shared_ptr<Creature> Creature::Create(uint32_t id) { return std::make_shared<Creature>(id); }
+
+uint64_t Creature::PlacementRevision() { return g_placementRevision.load(std::memory_order_relaxed); }
+
+void Creature::SetPosition(const Position &p)
+{
+    if (p != m_position)
+        Replaced();
+    m_position = p;
+}
+
+void Creature::SetDirection(uint8_t d)
+{
+    if (d != m_direction)
+        Replaced();
+    m_direction = d;
+}
 
 Creature::Creature(uint32_t id) : m_id(id) {}
 
@@ -59,8 +85,10 @@ void Creature::SetAnimation(char state, uint8_t direction)
         state = 'D';
         newDirection = Direction::South;
     }
-    if (direction != 0)
+    if (direction != 0 && newDirection != m_direction) {
+        Replaced();
         m_direction = newDirection;
+    }
 
     const Position cell = state == 'W' ? Direction::DrawingCell(m_position, direction) : m_position;
     if (cell != m_tilePosition) {
@@ -101,6 +129,8 @@ void Creature::SetAnimation(char state, uint8_t direction)
         break;
     }
     RestartTimer();
+    if (state != m_state)
+        Replaced();
     m_state = state;
 }
 
@@ -172,6 +202,29 @@ bool Creature::IsInMapWindow(const Position &p) const
 
 bool Creature::IsInteractive() const { return m_kind != 'M' || (m_targetable && m_blocking); }
 
+void Creature::SetPartyShield(uint8_t v)
+{
+    m_partyShield = v;
+    if (IsPartyMember())
+        return;
+    if (GameState *state = WorldContext::State())
+        if (const auto member = WorldContext::FindPartyMember(state, m_id))
+            member->SetSharedExpState(0);
+}
+
+bool Creature::IsSharedExpActive() const
+{
+    const GameState *state = WorldContext::State();
+    return state && IsSharedExpActive(*state);
+}
+
+bool Creature::IsSharedExpActive(const GameState &state) const
+{
+    if (!IsPartyMember())
+        return false;
+    const auto member = WorldContext::FindPartyMember(&state, m_id);
+    return member && member->IsSharedExpActive();
+}
 
 void Creature::SetOutfitType(uint32_t id)
 {

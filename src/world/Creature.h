@@ -17,6 +17,7 @@
 #include <vector>
 
 class CreatureEffect;
+class GameState;
 class GameText;
 class ItemType;
 class OutfitImage;
@@ -51,8 +52,12 @@ public:
     bool IsInMapWindow(const Position &p) const;
     bool IsInteractive() const;
     bool IsPartyMember() const { return m_partyShield >= 3 && m_partyShield <= 8; }
-    void SetPartyShield(uint8_t v) { m_partyShield = v; }
+    // Leaving the party ends the shared experience of its party record.
+    void SetPartyShield(uint8_t v);
     uint8_t GetPartyShield() const { return m_partyShield; }
+    // A party member whose party record has shared experience running.
+    bool IsSharedExpActive() const;
+    bool IsSharedExpActive(const GameState &state) const;
 
     void SetOutfitType(uint32_t id);
     uint32_t GetOutfitId() const { return m_outfitId; }
@@ -113,9 +118,12 @@ public:
     const Position &GetTilePosition() const { return m_tilePosition; }
     void SetTilePosition(const Position &p) { m_tilePosition = p; }
     const Position &GetPosition() const { return m_position; }
-    void SetPosition(const Position &p) { m_position = p; }
+    void SetPosition(const Position &p);
     uint8_t GetDirection() const { return m_direction; }
-    void SetDirection(uint8_t d) { m_direction = d; }
+    void SetDirection(uint8_t d);
+    // Grows whenever any creature's position, direction or animation state
+    // changes, so look-ups by place can keep what they found until then.
+    static uint64_t PlacementRevision();
     uint8_t GetBlinkPhase() const { return m_blinkPhase; }
     void SetBlinkPhase(uint8_t v) { m_blinkPhase = v; }
     uint64_t GetBlinkTime() const { return m_blinkTimeMs; }

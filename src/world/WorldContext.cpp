@@ -1,6 +1,7 @@
 #include "world/WorldContext.h"
 
 #include "core/GameState.h"
+#include "core/PartyMember.h"
 #include "core/PlayerSession.h"
 #include "ui/main/MainWindow.h"
 #include "world/Creature.h"
@@ -19,6 +20,11 @@ std::shared_ptr<Creature> LocalPlayer() { return PlayerSession::Instance().GetLo
 std::vector<std::shared_ptr<Creature>> CreaturesAt(GameState *state, const Position &p, bool walkingShift)
 {
     return state->GetCreaturesAt(p, walkingShift);
+}
+
+std::shared_ptr<PartyMember> FindPartyMember(const GameState *state, uint32_t id)
+{
+    return state->FindPartyMember(id);
 }
 
 void ForgetCreaturesButLocalPlayer(GameState *state)

@@ -10,6 +10,7 @@
 
 class Creature;
 class GameState;
+class PartyMember;
 struct Position;
 
 namespace WorldContext {
@@ -19,6 +20,7 @@ std::shared_ptr<Creature> LocalPlayer();
 
 std::vector<std::shared_ptr<Creature>> CreaturesAt(GameState *state, const Position &p,
                                                    bool walkingShift);
+std::shared_ptr<PartyMember> FindPartyMember(const GameState *state, uint32_t id);
 void ForgetCreaturesButLocalPlayer(GameState *state);
 void UpdateCreatureEffects(GameState *state, uint64_t elapsedUs);
 void AddEffectCreature(GameState *state, const std::shared_ptr<Creature> &creature);

@@ -45,6 +45,9 @@ private slots:
     void clearingEmptiesTable();
     void creaturesAtPosition_data();
     void creaturesAtPosition();
+    void creaturesAtFollowTheirMoves_data();
+    void creaturesAtFollowTheirMoves();
+    void creaturesAtKeepTableOrder();
     void outOfRangeCreaturesLeaveButLocalPlayerStays();
     void stampGivesAscendingNumbers();
     void walkingFlagFollowsCreature();
@@ -146,6 +149,74 @@ void TstCreatureTable::creaturesAtPosition()
     QCOMPARE(at.size(), size_t(found ? 1 : 0));
     if (found)
         QCOMPARE(at.front(), c);
+}
+
+void TstCreatureTable::creaturesAtFollowTheirMoves_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<Position>("asked");
+    QTest::addColumn<bool>("shift");
+    QTest::addColumn<bool>("found");
+    const Position p(100, 100, 7);
+    QTest::newRow("moved away: not at the old place") << "move" << p << false << false;
+    QTest::newRow("moved away: at the new place") << "move" << Position(103, 100, 7) << false << true;
+    QTest::newRow("starts walking west: shifted") << "walk" << Position(101, 100, 7) << true << true;
+    QTest::newRow("turns west while walking: shifted") << "turn" << Position(101, 100, 7) << true << true;
+    QTest::newRow("stops walking: no shift") << "stand" << p << true << true;
+    QTest::newRow("removed") << "remove" << p << false << false;
+    QTest::newRow("table cleared") << "clear" << p << false << false;
+    QTest::newRow("replaced by a creature elsewhere") << "replace" << p << false << false;
+}
+
+// A look-up before the change must not hide the change from the next one.
+void TstCreatureTable::creaturesAtFollowTheirMoves()
+{
+    QFETCH(QString, change);
+    QFETCH(Position, asked);
+    QFETCH(bool, shift);
+    QFETCH(bool, found);
+    GameState s;
+    const Position p(100, 100, 7);
+    auto c = MakeCreature(9, p);
+    s.AddCreature(c);
+    if (change == QLatin1String("turn"))
+        c->SetAnimation('W', 3);
+    else if (change == QLatin1String("stand"))
+        c->SetAnimation('W', 4);
+    QCOMPARE(s.GetCreaturesAt(p, false).size(), size_t(1));
+    s.GetCreaturesAt(p, true);
+    if (change == QLatin1String("move"))
+        c->SetPosition(Position(103, 100, 7));
+    else if (change == QLatin1String("walk"))
+        c->SetAnimation('W', 4);
+    else if (change == QLatin1String("turn"))
+        c->SetDirection(4);
+    else if (change == QLatin1String("stand"))
+        c->SetAnimation('S', 4);
+    else if (change == QLatin1String("remove"))
+        s.RemoveCreature(9);
+    else if (change == QLatin1String("clear"))
+        s.ClearCreatures();
+    else if (change == QLatin1String("replace"))
+        s.AddCreature(MakeCreature(9, Position(50, 50, 7)));
+    const auto at = s.GetCreaturesAt(asked, shift);
+    QCOMPARE(at.size(), size_t(found ? 1 : 0));
+    if (found)
+        QCOMPARE(at.front(), c);
+}
+
+void TstCreatureTable::creaturesAtKeepTableOrder()
+{
+    GameState s;
+    const Position p(100, 100, 7);
+    for (uint32_t id = 1; id <= 40; ++id)
+        s.AddCreature(MakeCreature(id, id % 3 ? p : Position(101, 100, 7)));
+    std::vector<std::shared_ptr<Creature>> expected;
+    for (const auto &c : s.Creatures())
+        if (c->GetPosition() == p)
+            expected.push_back(c);
+    QCOMPARE(s.GetCreaturesAt(p, true), expected);
+    QCOMPARE(s.GetCreaturesAt(p, false), expected);
 }
 
 void TstCreatureTable::outOfRangeCreaturesLeaveButLocalPlayerStays()

@@ -33,6 +33,9 @@ const QColor kLookBase(128, 128, 128);
 const QColor kMonster(150, 0, 150);
 const QColor kHealthFill(0, 255, 128);
 const QColor kManaFill(0, 90, 255);
+const QColor kAttackMark(255, 40, 160);
+const QColor kFollowMark(255, 150, 0);
+const QColor kHighlightMark(200, 200, 255);
 
 namespace {
 
@@ -110,6 +113,8 @@ bool WriteAndLoad(const QString &workDir)
         {9, Square(kSpark)},        {10, FixturePictures::SpritePng(Shape::Diamond, kBolt)},
         {11, Square(kLookBase)},    {12, LookMask()},
         {13, Square(kMonster)},
+        {14, Square(kAttackMark)},  {15, Square(kFollowMark)},
+        {16, Square(kHighlightMark)},
     };
     std::vector<ItemTypeRecord> types;
     types.push_back(ItemTypeRecord::Simple(Ground, '1', 1));
@@ -135,6 +140,9 @@ bool WriteAndLoad(const QString &workDir)
     auto canopy = ItemTypeRecord::Simple(Canopy, '1', 0);
     canopy.opaque = 1;
     types.push_back(canopy);
+    types.push_back(ItemTypeRecord::Simple(AttackMark, '5', 14));
+    types.push_back(ItemTypeRecord::Simple(FollowMark, '5', 15));
+    types.push_back(ItemTypeRecord::Simple(HighlightMark, '5', 16));
     types.push_back(Look(PlayerLook, true, 11, 12));
     types.push_back(Look(MonsterLook, false, 13, 0));
 

@@ -26,13 +26,16 @@ enum Type : uint32_t {
     Spark = 105,
     Bolt = 106,
     Canopy = 107,  // hides what lies below but shows no picture
+    AttackMark = 108,
+    FollowMark = 109,
+    HighlightMark = 110,
     PlayerLook = 200,
     MonsterLook = 201,
 };
 
 // Colours of the sample sprites.
 extern const QColor kGround, kWall, kRaised, kBigCells[4], kRoof, kSpark, kBolt, kLookBase, kMonster,
-    kHealthFill, kManaFill;
+    kHealthFill, kManaFill, kAttackMark, kFollowMark, kHighlightMark;
 
 // Writes gamedata/ under workDir (the working folder) and opens the stores.
 bool WriteAndLoad(const QString &workDir);

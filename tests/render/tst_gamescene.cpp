@@ -3,6 +3,8 @@
 
 #include "core/Clock.h"
 #include "core/GameState.h"
+#include "core/PartyMember.h"
+#include "core/PlayerTimerBar.h"
 #include "core/PlayerSession.h"
 #include "core/TileMessage.h"
 #include "data/ColorPalette.h"
@@ -86,6 +88,15 @@ private slots:
     void monsterLooksFollowSizeAndBlinking_data();
     void monsterLooksFollowSizeAndBlinking();
     void highlightsTheHoveredTile();
+    void marksTheTargetedCreature_data();
+    void marksTheTargetedCreature();
+    void timerBarRunsUnderTheStandingPlayer_data();
+    void timerBarRunsUnderTheStandingPlayer();
+    void sharedExperienceShowsPartyNamesAndBars_data();
+    void sharedExperienceShowsPartyNamesAndBars();
+    void partyPanelsTakeOneMemberPerSlot_data();
+    void partyPanelsTakeOneMemberPerSlot();
+    void partyPanelOfALeaverIsDropped();
     void drawsFloatingTextsAndSpeech();
     void stillSceneRendersNoTextRecoloursNoOutfitRebuildsNoTileList();
     void matchesTheReferenceScreenshot_data();
@@ -535,6 +546,194 @@ void tst_GameScene::highlightsTheHoveredTile()
                      kGround.blue() + (255 - kGround.blue()) / 5);
     QVERIFY2(Near(frame.pixel(CellPixel(2, 0)), lit, 4), qPrintable(Describe(frame.pixel(CellPixel(2, 0)))));
     QVERIFY(Near(frame.pixel(CellPixel(1, 0)), kGround));
+}
+
+void tst_GameScene::marksTheTargetedCreature_data()
+{
+    QTest::addColumn<uint32_t>("attack");
+    QTest::addColumn<uint32_t>("follow");
+    QTest::addColumn<uint32_t>("highlighted");
+    QTest::addColumn<QColor>("colour");
+    QTest::newRow("attack target") << 10u << 0u << 0u << kAttackMark;
+    QTest::newRow("attack wins over follow") << 10u << 10u << 10u << kAttackMark;
+    QTest::newRow("follow target") << 0u << 10u << 10u << kFollowMark;
+    QTest::newRow("highlighted") << 0u << 0u << 10u << kHighlightMark;
+    QTest::newRow("another creature targeted") << 11u << 11u << 11u << kGround;
+}
+
+// The monster is drawn at half size in the bottom-right quarter of its cell,
+// so the mark under it shows in the top-left quarter.
+void tst_GameScene::marksTheTargetedCreature()
+{
+    QFETCH(uint32_t, attack);
+    QFETCH(uint32_t, follow);
+    QFETCH(uint32_t, highlighted);
+    QFETCH(QColor, colour);
+    PutGround(kCentre);
+    PutGround(Position(102, 100, 7));
+    m_host->player = MakeCreature(1, 'P', QStringLiteral("Knight"), kCentre, *m_state);
+    PlayerSession::Instance().localPlayer = m_host->player;
+    auto monster = MakeCreature(10, 'M', QStringLiteral("Rat"), Position(102, 100, 7), *m_state);
+    monster->SetSizePercent(50);
+    m_state->attackMark = CreateItem(AttackMark, 1);
+    m_state->followMark = CreateItem(FollowMark, 1);
+    m_state->highlightMark = CreateItem(HighlightMark, 1);
+    m_state->SetAttackTarget(attack, true, false);
+    m_state->SetFollowTarget(follow, true, false);
+    m_state->SetHighlightedCreature(highlighted);
+    const QImage frame = Render();
+    const QPoint at = CellPixel(2, 0, 16, 16);
+    QVERIFY2(Near(frame.pixel(at), colour), qPrintable(Describe(frame.pixel(at))));
+    QVERIFY(Near(frame.pixel(CellPixel(2, 0, 48, 48)), kMonster));
+}
+
+void tst_GameScene::timerBarRunsUnderTheStandingPlayer_data()
+{
+    QTest::addColumn<char>("state");
+    QTest::addColumn<int>("elapsedMs");
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<int>("progress");
+    QTest::newRow("standing, half way") << 'S' << 500 << true << 31;
+    QTest::newRow("attacking") << 'A' << 100 << true << 6;
+    QTest::newRow("walking: hidden") << 'W' << 500 << false << 0;
+    QTest::newRow("duration passed: dropped") << 'S' << 1001 << false << 0;
+}
+
+void tst_GameScene::timerBarRunsUnderTheStandingPlayer()
+{
+    QFETCH(char, state);
+    QFETCH(int, elapsedMs);
+    QFETCH(bool, shown);
+    QFETCH(int, progress);
+    PutGround(kCentre);
+    PutGround(Position(100, 101, 7));
+    m_host->player = MakeCreature(1, 'P', QStringLiteral("Knight"), kCentre, *m_state);
+    PlayerSession::Instance().localPlayer = m_host->player;
+    m_host->player->SetAnimation(state, 3);
+    m_state->playerTimerBar = std::make_shared<PlayerTimerBar>(1000);
+    m_clock.AdvanceMs(elapsedMs);
+    const QImage frame = Render();
+    // The bar's black box covers (639, 448) to (702, 453) over the ground
+    // below the player; its lines run from x 641 for the progress made.
+    QCOMPARE(Near(frame.pixel(700, 452), Qt::black, 2), shown);
+    QCOMPARE(Near(frame.pixel(641, 450), QColor(206, 206, 206), 2), shown);
+    if (shown) {
+        QVERIFY(Near(frame.pixel(641 + progress - 1, 451), QColor(132, 132, 132), 2));
+        QVERIFY(Near(frame.pixel(641 + progress + 1, 451), Qt::black, 2));
+    }
+    QCOMPARE(m_state->playerTimerBar != nullptr, elapsedMs <= 1000);
+}
+
+void tst_GameScene::sharedExperienceShowsPartyNamesAndBars_data()
+{
+    QTest::addColumn<int>("shield");
+    QTest::addColumn<int>("sharedState");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("shared experience on") << 4 << 1 << true;
+    QTest::newRow("member without shared experience") << 4 << 0 << false;
+    QTest::newRow("shield outside the party") << 2 << 1 << false;
+}
+
+// With names and bars of other creatures turned off, only a party member
+// sharing experience shows them, with its mana bar.
+void tst_GameScene::sharedExperienceShowsPartyNamesAndBars()
+{
+    QFETCH(int, shield);
+    QFETCH(int, sharedState);
+    QFETCH(bool, shown);
+    PutGround(kCentre);
+    m_host->player = MakeCreature(1, 'P', QStringLiteral("Knight"), kCentre, *m_state);
+    PlayerSession::Instance().localPlayer = m_host->player;
+    m_state->settings.creatureName = false;
+    m_state->settings.creatureHealth = false;
+    auto friendly = MakeCreature(20, 'P', QStringLiteral("Healer"), Position(102, 100, 7), *m_state);
+    friendly->SetPartyShield(uint8_t(shield));
+    PartyMember received;
+    received.id = 20;
+    received.SetShield(uint8_t(shield));
+    m_state->SetPartyMember(received);
+    m_state->FindPartyMember(20)->SetSharedExpState(uint8_t(sharedState));
+    const QImage frame = Render();
+    // Two cells east of the player: bx = 589 + 128.
+    const int bx = 589 + 128;
+    QCOMPARE(AnyPixel(frame, QRect(bx - 6, 337, 162, 22), QColor(25, 195, 25), 30), shown);
+    QCOMPARE(AnyPixel(frame, QRect(bx + 44, 357, 27, 4), kHealthFill, 10), shown);
+    QCOMPARE(AnyPixel(frame, QRect(bx + 44, 363, 14, 4), kManaFill, 10), shown);
+}
+
+namespace {
+
+struct MemberRow
+{
+    uint32_t id;
+    uint8_t sharedState;
+    uint32_t health;
+};
+
+} // namespace
+
+void tst_GameScene::partyPanelsTakeOneMemberPerSlot_data()
+{
+    QTest::addColumn<QVector<int>>("members");  // id, shared state, health, ...
+    QTest::addColumn<QVector<int>>("fills");    // health fill of each panel from the top
+    QTest::newRow("one sharing member") << QVector<int>{20, 2, 50} << QVector<int>{50};
+    QTest::newRow("no shared experience: no panel") << QVector<int>{20, 0, 50} << QVector<int>{};
+    QTest::newRow("same slot: the smaller id") << QVector<int>{30, 2, 100, 20, 2, 50} << QVector<int>{50};
+    QTest::newRow("slots in order") << QVector<int>{30, 2, 100, 20, 3, 50} << QVector<int>{100, 50};
+    QTest::newRow("the local player has none") << QVector<int>{1, 1, 50} << QVector<int>{};
+}
+
+void tst_GameScene::partyPanelsTakeOneMemberPerSlot()
+{
+    QFETCH(QVector<int>, members);
+    QFETCH(QVector<int>, fills);
+    m_host->player = MakeCreature(1, 'P', QStringLiteral("Knight"), kCentre, *m_state);
+    PlayerSession::Instance().localPlayer = m_host->player;
+    for (int i = 0; i + 2 < members.size(); i += 3) {
+        PartyMember received;
+        received.id = uint32_t(members[i]);
+        received.name = QStringLiteral("Member");
+        received.SetShield(4);
+        received.fullRecord = true;
+        received.health = uint32_t(members[i + 2]);
+        received.maxHealth = 100;
+        received.mana = 10;
+        received.maxMana = 10;
+        m_state->SetPartyMember(received);
+        m_state->FindPartyMember(received.id)->SetSharedExpState(uint8_t(members[i + 1]));
+    }
+    const QImage frame = Render();
+    // Under the status panel (image 141 is 95 high): y = 95 + 12 + 15; each
+    // panel at scale 0.85 is ceil(95 * 0.85) + 10 high.
+    const double k = 0.85;
+    const int left = int(30 + 118 * k);
+    for (int slot = 0; slot < 3; ++slot) {
+        const int top = 122 + slot * (81 + 10);
+        const int row = int(top + 28 * k);
+        const bool panel = Near(frame.pixel(35, top + 5), QColor(60, 50, 50), 4);
+        QCOMPARE(panel, slot < fills.size());
+        if (slot < fills.size()) {
+            const int fill = fills[slot];
+            QVERIFY(frame.pixel(left + 1, row) == qRgb(255, 0, 0));
+            QVERIFY(frame.pixel(int(30 + (118 + fill) * k) + 2, row) != qRgb(255, 0, 0));
+        }
+    }
+}
+
+void tst_GameScene::partyPanelOfALeaverIsDropped()
+{
+    m_host->player = MakeCreature(1, 'P', QStringLiteral("Knight"), kCentre, *m_state);
+    PlayerSession::Instance().localPlayer = m_host->player;
+    PartyMember received;
+    received.id = 20;
+    received.SetShield(4);
+    m_state->SetPartyMember(received);
+    m_state->FindPartyMember(20)->SetSharedExpState(1);
+    Render();
+    QVERIFY(m_view->FindStatusPanel(20));
+    m_state->RemovePartyMember(20);
+    Render();
+    QVERIFY(!m_view->FindStatusPanel(20));
 }
 
 void tst_GameScene::drawsFloatingTextsAndSpeech()

@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "core/GameState.h"
+#include "core/PartyMember.h"
 #include "data/Item.h"
 #include "world/Creature.h"
 #include "world/CreatureDynamicText.h"
@@ -56,6 +57,11 @@ private slots:
     void effectReplacesOnlyItsKind();
     void oneShotEffectEndsWithItsCycle();
     void animatedEffectsRegisterWithTheGameState();
+    void leavingThePartyEndsSharedExperience_data();
+    void leavingThePartyEndsSharedExperience();
+    void sharedExperienceNeedsShieldAndRecord_data();
+    void sharedExperienceNeedsShieldAndRecord();
+    void partyShieldWithoutGameStateOnlyStores();
     void floatingTextsSpreadOverFiveSlots();
     void floatingTextRisesAndFades_data();
     void floatingTextRisesAndFades();
@@ -478,6 +484,81 @@ void tst_Creature::animatedEffectsRegisterWithTheGameState()
     GameMap::Instance().Tick(100000); // the one-shot sparkle ends
     QVERIFY(c->GetEffects().empty());
     QVERIFY(!state.HasEffectCreature(c.get()));
+}
+
+void tst_Creature::leavingThePartyEndsSharedExperience_data()
+{
+    QTest::addColumn<int>("shield");
+    QTest::addColumn<int>("stateAfter");
+    QTest::newRow("no shield") << 0 << 0;
+    QTest::newRow("shield 2") << 2 << 0;
+    QTest::newRow("shield 3") << 3 << 2;
+    QTest::newRow("shield 8") << 8 << 2;
+    QTest::newRow("shield 9") << 9 << 0;
+}
+
+void tst_Creature::leavingThePartyEndsSharedExperience()
+{
+    QFETCH(int, shield);
+    QFETCH(int, stateAfter);
+    Session session;
+    PartyMember received;
+    received.id = 42;
+    received.SetShield(5);
+    session.State().SetPartyMember(received);
+    const auto member = session.State().FindPartyMember(42);
+    QVERIFY(member);
+    member->SetSharedExpState(2);
+    const std::shared_ptr<Creature> c = Walker();
+    c->SetPartyShield(uint8_t(shield));
+    QCOMPARE(int(c->GetPartyShield()), shield);
+    QCOMPARE(int(member->GetSharedExpState()), stateAfter);
+    Creature::Create(43)->SetPartyShield(0); // no record: nothing to end
+}
+
+void tst_Creature::sharedExperienceNeedsShieldAndRecord_data()
+{
+    QTest::addColumn<int>("creatureShield");
+    QTest::addColumn<bool>("withRecord");
+    QTest::addColumn<int>("recordShield");
+    QTest::addColumn<int>("recordState");
+    QTest::addColumn<bool>("active");
+    QTest::newRow("member with active record") << 4 << true << 4 << 1 << true;
+    QTest::newRow("record state 4") << 4 << true << 4 << 4 << true;
+    QTest::newRow("record state 0") << 4 << true << 4 << 0 << false;
+    QTest::newRow("record out of the party") << 4 << true << 2 << 1 << false;
+    QTest::newRow("no record") << 4 << false << 0 << 0 << false;
+    QTest::newRow("creature out of the party") << 0 << true << 4 << 1 << false;
+}
+
+void tst_Creature::sharedExperienceNeedsShieldAndRecord()
+{
+    QFETCH(int, creatureShield);
+    QFETCH(bool, withRecord);
+    QFETCH(int, recordShield);
+    QFETCH(int, recordState);
+    QFETCH(bool, active);
+    Session session;
+    const std::shared_ptr<Creature> c = Walker();
+    c->SetPartyShield(uint8_t(creatureShield));
+    if (withRecord) {
+        PartyMember received;
+        received.id = c->GetId();
+        received.SetShield(uint8_t(recordShield));
+        session.State().SetPartyMember(received);
+        session.State().FindPartyMember(c->GetId())->SetSharedExpState(uint8_t(recordState));
+    }
+    QCOMPARE(c->IsSharedExpActive(), active);
+}
+
+void tst_Creature::partyShieldWithoutGameStateOnlyStores()
+{
+    const std::shared_ptr<Creature> c = Walker();
+    c->SetPartyShield(5);
+    QVERIFY(c->IsPartyMember());
+    QVERIFY(!c->IsSharedExpActive());
+    c->SetPartyShield(1);
+    QCOMPARE(int(c->GetPartyShield()), 1);
 }
 
 void tst_Creature::floatingTextsSpreadOverFiveSlots()

@@ -159,3 +159,15 @@ bool HotkeySets::Save() const
     file.write(text.toUtf8());
     return file.commit();
 }
+
+std::shared_ptr<Hotkey> HotkeySets::FindByKey(int key, bool control, bool shift, bool alt) const
+{
+    const std::shared_ptr<HotkeySet> set = GetCurrent();
+    if (!set)
+        return {};
+    for (const std::shared_ptr<Hotkey> &h : set->hotkeys)
+        if (h && h->mouseButton == 0 && h->key == key && h->control == control && h->shift == shift &&
+            h->alt == alt)
+            return h;
+    return {};
+}

@@ -49,6 +49,9 @@ public:
 
     std::shared_ptr<HotkeySet> GetCurrent() const;
     std::shared_ptr<Hotkey> GetHotkey(uint8_t index) const;
+    // The hotkey of the current set bound to the key with exactly these
+    // modifiers (not a mouse binding), or none.
+    std::shared_ptr<Hotkey> FindByKey(int key, bool control, bool shift, bool alt) const;
 
     static QString FilePath();  // data/korvalithe.hot
     // Needs the spell table: a spell it lacks, one not allowed on hotkeys or

@@ -72,6 +72,8 @@ void SetIcon(QPushButton *button, int imageId, const QSize &size)
 MainWindow::MainWindow(QWidget *parent, GameState *state) : QMainWindow(parent), gameState(state)
 {
     g_mainWindow = this;
+    // Screen cells of the map count from the view's centre.
+    GameMap::Instance().SetViewSource(this);
     setAttribute(Qt::WA_NoSystemBackground, false);
     SetupUi();
     // The hotkey bar's fifty buttons are laid out into verticalLayout_4.
@@ -89,8 +91,10 @@ MainWindow::~MainWindow()
     }
     windowRegistry.clear();
     ReleaseGameState();
-    if (g_mainWindow == this)
+    if (g_mainWindow == this) {
         g_mainWindow = nullptr;
+        GameMap::Instance().SetViewSource(nullptr);
+    }
     SetRunning(false);
 }
 
@@ -462,38 +466,6 @@ void MainWindow::GoOffline()
     RichPresence::Instance().SetDetails(QStringLiteral("Offline"));
 }
 
-void MainWindow::UpdateFrame(int64_t elapsedUs)
-{
-    if (!isVisible())
-        return;
-    GameMap::Instance().Tick(uint64_t(std::max<int64_t>(elapsedUs, 0)));
-    if (gameState)
-        gameState->AdvanceCreatureAnimations();
-}
-
-// ---------------------------------------------------------------- input services
-
-void MainWindow::PollHeldKeys()
-{
-    // Held keys turn into steps and shortcuts here.
-}
-
-void MainWindow::ReleaseAllKeys() { pressedKeys.clear(); }
-
-void MainWindow::EnableGameInput()
-{
-    gameInputEnabled = true;
-    UpdateInputState();
-}
-
-void MainWindow::LeaveGameInput()
-{
-    gameInputEnabled = false;
-    windowRegistry.clear();
-    ReleaseAllKeys();
-    UpdateInputState();
-}
-
 void MainWindow::UpdateHotkeyBar()
 {
     sa_hotkeys->update();
@@ -522,22 +494,4 @@ void MainWindow::ApplyBattleFilters()
     battleWindow->SetFilterPvp(f[3]);
     battleWindow->SetFilterParty(f[4]);
     battleWindow->SetFilterSummon(f[5]);
-}
-
-bool MainWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    // Nothing here reads the game state once it is gone (shutdown).
-    if (!gameState)
-        return false;
-    const QEvent::Type type = event->type();
-    if ((type == QEvent::Show || type == QEvent::Hide) && watched->isWidgetType()) {
-        QWidget *widget = static_cast<QWidget *>(watched);
-        for (const auto &entry : windowRegistry) {
-            if (entry.second->window.data() == widget) {
-                SetWindowVisible(entry.first, widget, type == QEvent::Show);
-                break;
-            }
-        }
-    }
-    return false;
 }

@@ -14,6 +14,7 @@
 #include "settings/GameWindowOption.h"
 #include "ui/main/WindowGuardianOptions.h"
 #include "ui/main/game_widget.h"
+#include "world/MapViewSource.h"
 
 #include <QElapsedTimer>
 #include <QMainWindow>
@@ -31,6 +32,7 @@
 
 class GameState;
 class GLGameWidget;
+struct Hotkey;
 class QCloseEvent;
 class QEvent;
 class QHBoxLayout;
@@ -110,7 +112,7 @@ class dlg_tutorial;
 class dlg_vip;
 class dlgItemsInside;
 
-class MainWindow : public QMainWindow, public GameViewHost
+class MainWindow : public QMainWindow, public GameViewHost, public MapViewSource
 {
     Q_OBJECT
 
@@ -156,6 +158,58 @@ public:
     void EnableGameInput();
     void LeaveGameInput();
     bool IsGameInputEnabled() const { return gameInputEnabled; }
+
+    // ---- Input services (MainWindowInput.cpp)
+    // Forgets the mouse buttons held as bindings; drops their armed spells.
+    void CancelHeldHotkeys();
+    // Input may act on the game now: in game, no window holds the keys, the
+    // chat line is closed and no menu or popup is open.
+    bool CanUseGameInput() const;
+    // Walk direction 1..8 the held keys ask for; 0 for none or a modifier.
+    uint8_t GetHeldWalkDirection() const;
+    // One step is checked against the map; a longer path is sent whole.
+    void SendWalkPath(const std::vector<uint8_t> &path);
+    static Position PositionStep(const Position &p, uint8_t direction);
+    static bool IsValidDirection(uint8_t direction) { return direction >= 1 && direction <= 8; }
+    // The cell of the view under a global point.
+    void UpdateHoverCell(const QPoint &globalPos);
+    void UpdateHoveredCreature(const QPoint &globalPos);
+    void TargetNextMonster();
+    void TargetPreviousMonster();
+    void TargetFirstMonster();
+    void TakeAllOrActOnOwnTile();
+    void ToggleContainer(uint8_t location);
+    bool IsOptionsVisible() const;
+    // The hotkey-bar button obj is, or null.
+    QObject *IsHotkeyButton(QObject *obj) const;
+    // Cell of a point of the game view; false when it lies off the grid.
+    bool CellAt(const QPoint &inGameArea, int &column, int &row) const;
+
+    // ---- Held keys and keyboard walking (MainWindowWalk.cpp)
+    void AddPressedKey(int virtualKey);
+    void RemovePressedKey(int virtualKey, bool isRepeat);
+    void ContinueKeyboardWalk();
+    void WalkStep(uint8_t direction);
+    void StartWalkAnimation(uint8_t direction, int durationMs);
+    void StopWalkAnimation();
+    void SetWalkOrigin(const Position &p) { walkOrigin = p; }
+
+    // ---- Shortcut actions and hotkeys bound to keys and mouse buttons
+    bool RunShortcutAction(int action, int walkDelayMs, int key);
+    void UseHotkey(const std::shared_ptr<Hotkey> &hotkey, bool smartCast);
+    void CastPendingHotkey(int triggerCode);
+    bool HandleMouse(QObject *obj, QEvent *event);
+    void RepeatHeldMouseButtons();
+    static int TriggerCode(const Hotkey &hotkey);
+
+    // ---- Per-frame update (MainWindowFrame.cpp)
+    void ShowCursorRing()
+    {
+        cursorRingRadius = 100;
+        cursorRingRemainder = 0;
+    }
+    void UpdateTimedItems(uint64_t elapsedUs);
+    void HideTooltip();
 
     // Repaints the hotkey bar, or one button of it.
     void UpdateHotkeyBar();
@@ -255,13 +309,22 @@ public:
     // ---- GameViewHost
     void UpdateFrame(int64_t elapsedUs) override;
     void SetFps(int frames) override { fps = frames; }
+    void UpdateTooltip() override;
     GameState *GetGameState() const override { return gameState; }
     std::shared_ptr<Creature> GetLocalPlayer() const override;
     int GetTileSize() const override { return tileSize; }
     Position GetViewCentre() const override { return walkOrigin; }
-    QPoint GetMapPixelOffset() const override { return QPoint(walkOffsetX, walkOffsetY); }
+    // The grid shift of the step animation; none while no step runs.
+    QPoint GetMapPixelOffset() const override
+    {
+        return walkAnimationActive ? QPoint(walkOffsetX, walkOffsetY) : QPoint();
+    }
     int GetWalkOffsetX() const override { return playerWalkOffsetX; }
     int GetWalkOffsetY() const override { return playerWalkOffsetY; }
+    bool IsStepAnimating() const override { return walkAnimationActive != 0; }
+    int64_t GetStepElapsedMs() const override;
+    int64_t GetStepDurationMs() const override { return walkStepDuration; }
+    bool GetHoveredCell(int &column, int &row) const override;
     int GetCursorMarkRadius() const override { return cursorRingRadius; }
 
     // ---- Read by tests and the window manager's callers
@@ -352,7 +415,7 @@ public:
     uint8_t pendingSpellLevel = 1;
     bool gotoMapMode = false;
     int walkStepDuration = 0;
-    QElapsedTimer walkTimer;
+    int64_t walkStartMs = 0;  // steady clock, when the step animation began
     Position walkOrigin{2048, 2048, 15};
     int walkOffsetX = 0;
     int walkOffsetY = 0;
@@ -377,8 +440,25 @@ public:
     int64_t nextHotkeyTime = 0;
     std::vector<int> pressedKeys;
     int cursorRingRadius = 0;
+    int64_t cursorRingRemainder = 0;  // the share of a radius pixel not yet taken off
+
+    // A mouse button held down after it fired a binding.
+    struct HeldMouseButton
+    {
+        std::shared_ptr<Hotkey> hotkey;  // empty for a shortcut action or once dropped
+        uint8_t set = 0;
+        uint8_t smartCast = 0;
+        int64_t nextMs = 0;
+        int action = 255;
+    };
+    std::map<uint8_t, HeldMouseButton> heldMouseButtons;
+    // Spell hotkeys armed by SmartCast, by trigger code, cast on release.
+    std::map<int, std::shared_ptr<Hotkey>> smartCastKeys;
+    std::vector<QObject *> hotkeyButtons;
 
 protected:
+    // The application-wide filter (MainWindowFilter.cpp): records keys and
+    // handles the mouse before any receiver sees the event.
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -405,6 +485,11 @@ private:
     // The persistent window list walked by restore and close: option id and window.
     std::vector<std::pair<uint8_t, QWidget *>> PersistentWindowList() const;
     void SetupUi();
+    // Steps of the event filter.
+    void FilterToolTip(QObject *obj, QEvent *event);
+    bool FilterMousePress(QObject *obj, QEvent *event);
+    bool FilterMouseMove(QObject *obj, QEvent *event);
+    bool FilterKey(QObject *obj, QEvent *event);
     void PutButtonIcons();
     void MakeCreatureMarks();
 

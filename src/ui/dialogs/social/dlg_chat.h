@@ -20,6 +20,8 @@ public:
     // 0 the input line is closed; 1 opened by its lock button; 2 by Enter for one line.
     int GetInputState() const { return m_inputState; }
     void SetInputEnabled(int state) { m_inputState = state; }
+    // Sends what the input line holds; the line itself comes with the chat.
+    void SendInputLine() {}
 
 private:
     QVector<uint8_t> m_openTypes;

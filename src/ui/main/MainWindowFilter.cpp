@@ -1,0 +1,254 @@
+// The application-wide event filter. It records held keys, keeps the window
+// registry's visible flags, drops held input when activation is lost, arms
+// the game tooltip, and routes the mouse over the game view and the hotkey
+// bar. It never acts on keys itself: held-key polling does.
+#include "ui/main/MainWindow.h"
+
+#include "core/CustomStyle.h"
+#include "core/GameState.h"
+#include "data/ItemType.h"
+#include "data/ItemTypeDatabase.h"
+#include "platform/HeldKeys.h"
+#include "platform/VirtualKeys.h"
+#include "render/GLGameWidget.h"
+#include "ui/dialogs/character/dlg_player_info.h"
+#include "ui/dialogs/character/dlg_quest_log.h"
+#include "ui/dialogs/character/dlg_skills.h"
+#include "ui/dialogs/settings/dlg_option_menu.h"
+#include "ui/dialogs/trade/dlg_npc_change_vocation.h"
+#include "ui/dialogs/trade/dlg_npc_talk.h"
+
+#include <QApplication>
+#include <QEnterEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollArea>
+
+namespace {
+
+void SetToolTipDelay(int ms)
+{
+    if (auto *style = dynamic_cast<CustomStyle *>(QApplication::style()))
+        style->SetToolTipDelay(ms);
+}
+
+bool IsInside(const QObject *obj, const QWidget *area)
+{
+    for (const QObject *o = obj; o; o = o->parent())
+        if (o == area)
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    // The held-key state of the whole application, whoever receives the key.
+    if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const int v = VirtualKeys::FromKeyEvent(*key);
+        if (type == QEvent::KeyPress)
+            HeldKeys::Instance().Press(v);
+        else
+            HeldKeys::Instance().Release(v, key->isAutoRepeat());
+    } else if (type == QEvent::ApplicationDeactivate || (type == QEvent::WindowDeactivate && watched == this)) {
+        HeldKeys::Instance().Clear();
+    }
+
+    // Nothing here reads the game state once it is gone (shutdown).
+    if (!gameState)
+        return false;
+
+    if ((type == QEvent::Show || type == QEvent::Hide) && watched->isWidgetType()) {
+        QWidget *widget = static_cast<QWidget *>(watched);
+        for (const auto &entry : windowRegistry) {
+            if (entry.second->window.data() == widget) {
+                SetWindowVisible(entry.first, widget, type == QEvent::Show);
+                break;
+            }
+        }
+    }
+    if (type == QEvent::ApplicationDeactivate) {
+        // Armed spells are dropped uncast.
+        smartCastKeys.clear();
+        ReleaseAllKeys();
+    }
+    if (type == QEvent::MouseMove && (tooltipChanged || tooltipOwner != 0))
+        HideTooltip();
+    if (type == QEvent::ToolTip)
+        FilterToolTip(watched, event);
+    if (HandleMouse(watched, event))
+        return true;
+
+    if (!gameState->gameKeysAllowed)
+        return false;
+
+    if (type == QEvent::Wheel && watched == wgt_game)
+        return true;
+    if (type == QEvent::MouseButtonPress && FilterMousePress(watched, event))
+        return true;
+
+    if (type == QEvent::Enter && gameState->dragInProgress) {
+        if (watched == wgt_left && itemDragState != 0) {
+            // The drag is abandoned over the hotkey column.
+            gameState->SetCursorMode(1);
+            itemDragState = 0;
+        }
+        const bool takesNoItems = (watched == npcTalkWindow && npcTalkWindow) ||
+                                  (watched == npcChangeVocationWindow && npcChangeVocationWindow) ||
+                                  (watched == questLogWindow && questLogWindow) ||
+                                  (watched == playerInfoWindow && playerInfoWindow) ||
+                                  (watched == skillsWindow && skillsWindow);
+        if (gameState->dragInProgress && takesNoItems) {
+            gameState->dragInProgress = false;
+            gameState->SetCursorMode(1);
+        }
+    }
+
+    if (type == QEvent::MouseButtonRelease && itemDragState != 0) {
+        if (!watched->isWidgetType())
+            return false;
+        // The end of a press without a drag walks there (click-to-walk);
+        // the end of a drag leaves the drop to the widget under the cursor.
+        gameState->SetCursorMode(1);
+        itemDragState = 0;
+    }
+
+    if (watched == wgt_game) {
+        if (type == QEvent::Enter) {
+            SetToolTipDelay(300);
+            int column = 0, row = 0;
+            if (CellAt(static_cast<QEnterEvent *>(event)->pos(), column, row)) {
+                hoverCol = column;
+                hoverRow = row;
+            }
+            cursorOverMap = true;
+        } else if (type == QEvent::Leave) {
+            cursorOverMap = false;
+            lastHoverCol = -1;
+            lastHoverRow = -1;
+            SetToolTipDelay(100);
+        }
+    }
+
+    if (type == QEvent::MouseMove)
+        return FilterMouseMove(watched, event);
+    if (type == QEvent::KeyPress || type == QEvent::KeyRelease)
+        return FilterKey(watched, event);
+
+    if (watched == this && type == QEvent::WindowDeactivate) {
+        if (tooltipChanged || tooltipOwner != 0)
+            HideTooltip();
+        ReleaseAllKeys();
+    }
+    return false;
+}
+
+void MainWindow::FilterToolTip(QObject *obj, QEvent *event)
+{
+    const auto *help = static_cast<QHelpEvent *>(event);
+    tooltipAnchor = help->globalPos();
+    if (obj == pb_pvp_white || obj == pb_pvp_yellow || obj == pb_pvp_red) {
+        tooltipOwner = 1;
+        tooltipChanged = true;
+        return;
+    }
+    if (obj == wgt_game) {
+        const QPoint p = wgt_game->mapFromGlobal(help->globalPos());
+        if (QRect(150, 74, 120, 9).contains(p))
+            tooltipChanged = true;
+        tooltipOwner = 1;
+    }
+}
+
+bool MainWindow::FilterMousePress(QObject *obj, QEvent *event)
+{
+    if (!obj->isWidgetType())
+        return false;
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    if (optionMenuWindow && obj != optionMenuWindow)
+        ShowOptionMenu(false);
+    if (pendingUseMode != 0) {
+        // The press picks or cancels the map target.
+        if (obj == gameView)
+            return false;
+        if ((obj == wgt_game && mouse->button() == Qt::LeftButton) || mouse->button() == Qt::RightButton ||
+            IsInside(obj, wgt_left) || IsInside(obj, wgt_right))
+            return true;
+    }
+    if (IsHotkeyButton(obj) && mouse->button() == Qt::RightButton)
+        ShowHotkeyConfig(true, false);
+    return false;
+}
+
+bool MainWindow::FilterMouseMove(QObject *obj, QEvent *event)
+{
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    const QPoint g = mouse->globalPos();
+    const bool onMap = obj == gameView || obj == wgt_game;
+    if (obj == gameView && gameView)
+        UpdateHoveredCreature(g);
+    const QWidget *widget = obj->isWidgetType() ? static_cast<QWidget *>(obj) : nullptr;
+    if (!onMap && !(widget && widget->window() == this))
+        return false;
+    if (!onMap) {
+        const QRect frame = frameGeometry();
+        const bool inside = g.x() > frame.left() + 2 && g.x() < frame.right() - 2 && g.y() > frame.top() + 2 &&
+                            g.y() < frame.bottom() - 2;
+        if (inside) {
+            if (!gameCursorShown) {
+                gameCursorShown = true;
+                gameState->SetCursorMode(gameState->GetCursorMode());
+            }
+        } else {
+            gameCursorShown = false;
+            QGuiApplication::restoreOverrideCursor();
+        }
+    }
+    if (obj == wgt_game) {
+        int column = 0, row = 0;
+        if (CellAt(wgt_game->mapFromGlobal(g), column, row)) {
+            hoverCol = column;
+            hoverRow = row;
+        }
+    }
+    if (itemDragState == 1) {
+        const ItemType *t = ItemTypeDatabase::Instance().FindType(quint32(gameState->dragSource.itemType));
+        if ((!t || !t->movable) && gameState->dragSource.flag == 0) {
+            itemDragState = 0;
+            return true;
+        }
+        gameState->SetCursorMode(2);
+        gameState->dragInProgress = true;
+        itemDragState = 2;
+        return true;
+    }
+    return false;
+}
+
+bool MainWindow::FilterKey(QObject *obj, QEvent *event)
+{
+    if (gameState->windowHoldsKeyboard)
+        return false;
+    const auto *key = static_cast<QKeyEvent *>(event);
+    const bool press = event->type() == QEvent::KeyPress;
+    if (press && obj == wgt_right && (key->modifiers() & Qt::ShiftModifier)) {
+        const int k = key->key();
+        if (k == Qt::Key_Right || k == Qt::Key_Left || k == Qt::Key_Up || k == Qt::Key_Down)
+            return true;
+    }
+    if (press && obj == sa_hotkeys)
+        return true;
+    const int v = VirtualKeys::FromKeyEvent(*key);
+    if (!press) {
+        RemovePressedKey(v, gameState->settings.smartCast ? key->isAutoRepeat() : true);
+        return false;
+    }
+    const int k = key->key();
+    if (k != Qt::Key_Control && k != Qt::Key_Shift && k != Qt::Key_Alt)
+        AddPressedKey(v);
+    return false;
+}

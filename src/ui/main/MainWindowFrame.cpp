@@ -1,0 +1,125 @@
+// One frame of the game clock: the game view calls UpdateFrame before it
+// draws, with the microseconds since its previous frame. Every animation,
+// countdown and repeated duty of the game hangs on it.
+#include "ui/main/MainWindow.h"
+
+#include "core/GameState.h"
+#include "core/PlayerSession.h"
+#include "data/Item.h"
+#include "ui/dialogs/bestiary/dlg_trackerDrop.h"
+#include "ui/dialogs/equipment/dlg_equip_improve.h"
+#include "ui/dialogs/equipment/dlg_forge_make.h"
+#include "ui/dialogs/equipment/dlg_forja.h"
+#include "ui/dialogs/items/dlg_container.h"
+#include "ui/dialogs/items/dlg_corpse.h"
+#include "ui/dialogs/items/dlg_inventory.h"
+#include "world/Creature.h"
+#include "world/GameMap.h"
+
+#include <algorithm>
+
+namespace {
+
+// The ring shrinks from 100 to 0 in 0.3 s.
+constexpr int64_t kRingUsPerHundred = 300000;
+
+} // namespace
+
+void MainWindow::UpdateFrame(int64_t elapsedUs)
+{
+    if (!isVisible())
+        return;
+    const uint64_t elapsed = uint64_t(std::max<int64_t>(elapsedUs, 0));
+    GameMap::Instance().Tick(elapsed);
+    if (gameState)
+        gameState->AdvanceCreatureAnimations();
+    ContinueKeyboardWalk();
+
+    const std::shared_ptr<Creature> player = PlayerSession::Instance().GetLocalPlayer();
+    if (player) {
+        const auto offset = player->GetWalkOffset();
+        playerWalkOffsetX = offset.first;
+        playerWalkOffsetY = offset.second;
+    } else {
+        playerWalkOffsetX = playerWalkOffsetY = 0;
+    }
+    if (gameState)
+        gameState->UpdateHotkeyStates();
+    UpdateTimedItems(elapsed);
+    if (gameState) {
+        for (const std::shared_ptr<Item> &mark : {gameState->attackMark, gameState->followMark, gameState->highlightMark})
+            if (mark)
+                mark->Tick(elapsed);
+    }
+
+    int ox = 0, oy = 0;
+    if (walkAnimationActive) {
+        if (!player) {
+            walkAnimationActive = 0;
+        } else if (player->GetState() != 'W') {
+            StopWalkAnimation();
+        } else {
+            const int px = playerWalkOffsetX, py = playerWalkOffsetY;
+            switch (walkDirection) {
+            case 2: case 8: case 6: ox = -px - 64; break;
+            case 4: case 7: case 5: ox = -px; break;
+            default: break;
+            }
+            switch (walkDirection) {
+            case 1: case 8: case 7: oy = -py; break;
+            case 3: case 6: case 5: oy = -py - 64; break;
+            default: break;
+            }
+        }
+    }
+    walkOffsetX = ox;
+    walkOffsetY = oy;
+
+    if (inventoryWindow)
+        inventoryWindow->Refresh(int64_t(elapsed));
+    if (equipImproveWindow && equipImproveWindow->isVisible())
+        equipImproveWindow->Tick(int64_t(elapsed));
+    if (forjaWindow && forjaWindow->isVisible())
+        forjaWindow->Tick(int64_t(elapsed));
+    if (forgeMakeWindow && forgeMakeWindow->isVisible())
+        forgeMakeWindow->Tick(int64_t(elapsed));
+    if (trackerDropWindow && trackerDropWindow->isVisible())
+        trackerDropWindow->Tick(int64_t(elapsed));
+
+    // Signed, with the remainder kept: at a high frame rate each frame's
+    // share is below one pixel and would otherwise be lost.
+    if (cursorRingRadius > 0) {
+        const int64_t total = int64_t(elapsed) * 100 + cursorRingRemainder;
+        const int64_t shrink = total / kRingUsPerHundred;
+        cursorRingRemainder = total % kRingUsPerHundred;
+        const int64_t radius = int64_t(cursorRingRadius) - shrink;
+        cursorRingRadius = radius > 0 ? int(radius) : 0;
+        if (cursorRingRadius == 0)
+            cursorRingRemainder = 0;
+    }
+}
+
+void MainWindow::UpdateTimedItems(uint64_t elapsedUs)
+{
+    const int64_t e = int64_t(elapsedUs);
+    dlg_container *const order[] = {containerWindows[0], tileContainerWindow, containerWindows[1],
+                                    containerWindows[2], containerWindows[3], containerWindows[4],
+                                    containerWindows[5]};
+    for (dlg_container *window : order)
+        if (window)
+            window->UpdateTimedItems(e);
+    if (corpseWindow)
+        corpseWindow->UpdateTimedItems(e);
+}
+
+void MainWindow::UpdateTooltip()
+{
+    if (tooltipOwner == 0 || !tooltipWindow)
+        return;
+}
+
+void MainWindow::HideTooltip()
+{
+    tooltipOwner = 0;
+    tooltipChanged = false;
+}

@@ -1,0 +1,322 @@
+// The main window's input services: game input on and off, held keys and
+// held mouse bindings forgotten, the walking direction of the held keys,
+// sending a walk, the cell under the cursor, target cycling and the bag and
+// loot shortcuts.
+#include "ui/main/MainWindow.h"
+
+#include "core/GameState.h"
+#include "core/PlayerSession.h"
+#include "data/Container.h"
+#include "net/GameConnection.h"
+#include "platform/HeldKeys.h"
+#include "platform/VirtualKeys.h"
+#include "ui/dialogs/items/dlg_corpse.h"
+#include "ui/dialogs/settings/dlg_option_menu.h"
+#include "ui/dialogs/settings/dlg_options.h"
+#include "ui/dialogs/social/dlg_chat.h"
+#include "ui/main/HotkeySets.h"
+#include "world/Creature.h"
+#include "world/GameMap.h"
+#include "world/Tile.h"
+
+#include <QApplication>
+#include <algorithm>
+
+void MainWindow::EnableGameInput()
+{
+    gameInputEnabled = true;
+    ReleaseAllKeys();
+    smartCastKeys.clear();
+    UpdateInputState();
+}
+
+void MainWindow::LeaveGameInput()
+{
+    gameInputEnabled = false;
+    windowRegistry.clear();
+    ReleaseAllKeys();
+    smartCastKeys.clear();
+    UpdateInputState();
+}
+
+void MainWindow::ReleaseAllKeys()
+{
+    pressedKeys.clear();
+    CancelHeldHotkeys();
+}
+
+void MainWindow::CancelHeldHotkeys()
+{
+    bool walked = false;
+    for (auto &entry : heldMouseButtons) {
+        HeldMouseButton &held = entry.second;
+        if (held.action < 8)
+            walked = true;
+        if (held.hotkey)
+            smartCastKeys.erase(TriggerCode(*held.hotkey));
+        held.hotkey.reset();
+        held.action = 255;
+    }
+    if (walked)
+        PlayerSession::Instance().queuedStep = 0;
+}
+
+bool MainWindow::CanUseGameInput() const
+{
+    if (!gameState || !gameInputEnabled || !gameState->gameKeysAllowed || gameState->windowHoldsKeyboard)
+        return false;
+    if (!chatWindow || chatWindow->GetInputState() != 0)
+        return false;
+    if (optionMenuWindow && optionMenuWindow->isVisible())
+        return false;
+    // The context menu is a popup while it is shown.
+    if (QApplication::activePopupWidget())
+        return false;
+    return QGuiApplication::applicationState() == Qt::ApplicationActive;
+}
+
+uint8_t MainWindow::GetHeldWalkDirection() const
+{
+    if (!gameState || pressedKeys.empty())
+        return 0;
+    const HeldKeys &held = HeldKeys::Instance();
+    if (held.Modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier))
+        return 0;
+    bool north = false, east = false, south = false, west = false;
+    uint8_t diagonal = 0;
+    for (const int v : pressedKeys) {
+        if (!held.IsDown(v))
+            continue;
+        const int code = VirtualKeys::KeyCode(v);
+        uint8_t d = 0;
+        switch (code) {
+        case Qt::Key_Up: d = 1; break;
+        case Qt::Key_Right: d = 2; break;
+        case Qt::Key_Down: d = 3; break;
+        case Qt::Key_Left: d = 4; break;
+        case Qt::Key_Home: d = 7; break;
+        case Qt::Key_PageUp: d = 8; break;
+        case Qt::Key_End: d = 5; break;
+        case Qt::Key_PageDown: d = 6; break;
+        default: {
+            const uint8_t action = gameState->options.FindShortcutAction(code, false, false, false);
+            if (action < 8)
+                d = uint8_t(action + 1);
+        }
+        }
+        switch (d) {
+        case 1: north = true; break;
+        case 2: east = true; break;
+        case 3: south = true; break;
+        case 4: west = true; break;
+        case 0: break;
+        default:
+            if (!diagonal)
+                diagonal = d;
+        }
+    }
+    if (north && east)
+        return 8;
+    if (north && west)
+        return 7;
+    if (south && east)
+        return 6;
+    if (south && west)
+        return 5;
+    if (north)
+        return 1;
+    if (east)
+        return 2;
+    if (south)
+        return 3;
+    if (west)
+        return 4;
+    return diagonal;
+}
+
+void MainWindow::SendWalkPath(const std::vector<uint8_t> &path)
+{
+    PlayerSession &session = PlayerSession::Instance();
+    const std::shared_ptr<Creature> player = session.GetLocalPlayer();
+    if (path.empty() || !player)
+        return;
+    if (session.walking) {
+        // One request at a time: a single step waits for the answer.
+        if (path.size() == 1)
+            session.queuedStep = path.front();
+        return;
+    }
+    if (path.size() == 1) {
+        const uint8_t d = path.front();
+        if (!IsValidDirection(d) || player->GetHealthPercent() == 0)
+            return;
+        const std::shared_ptr<Tile> tile = GameMap::Instance().GetTile(PositionStep(player->GetPosition(), d), false);
+        if (!tile || !tile->IsWalkable(false, true))
+            return;
+    }
+    session.queuedStep = 0;
+    session.walking = 1;
+    autoWalkActive = false;
+    GameConnection::Instance().SendWalk(path);
+}
+
+Position MainWindow::PositionStep(const Position &p, uint8_t direction)
+{
+    int dx = 0, dy = 0;
+    switch (direction) {
+    case 1: dy = -1; break;
+    case 2: dx = 1; break;
+    case 3: dy = 1; break;
+    case 4: dx = -1; break;
+    case 5: dy = 1; dx = -1; break;
+    case 6: dy = 1; dx = 1; break;
+    case 7: dy = -1; dx = -1; break;
+    case 8: dy = -1; dx = 1; break;
+    default: return p;
+    }
+    return Position(uint16_t(p.x + dx), uint16_t(p.y + dy), p.z);
+}
+
+bool MainWindow::CellAt(const QPoint &p, int &column, int &row) const
+{
+    // Truncating division would put a point left of or above the grid into
+    // the edge cell; such a point is on no cell.
+    const int x = p.x() - walkOffsetX;
+    const int y = p.y() - walkOffsetY;
+    if (tileSize <= 0 || x < 0 || y < 0)
+        return false;
+    column = x / tileSize;
+    row = y / tileSize;
+    return true;
+}
+
+bool MainWindow::GetHoveredCell(int &column, int &row) const
+{
+    column = hoverCol;
+    row = hoverRow;
+    return cursorOverMap;
+}
+
+void MainWindow::UpdateHoverCell(const QPoint &globalPos)
+{
+    const QPoint p = wgt_game->mapFromGlobal(globalPos);
+    int column = 0, row = 0;
+    cursorOverMap = wgt_game->rect().contains(p) && CellAt(p, column, row);
+    if (cursorOverMap) {
+        hoverCol = column;
+        hoverRow = row;
+    }
+}
+
+void MainWindow::UpdateHoveredCreature(const QPoint &globalPos)
+{
+    const QPoint p = wgt_game->mapFromGlobal(globalPos);
+    int column = 0, row = 0;
+    if (!wgt_game->rect().contains(p) || !CellAt(p, column, row))
+        return;
+    if (column == lastHoverCol && row == lastHoverRow)
+        return;
+    lastHoverCol = hoverCol = column;
+    lastHoverRow = hoverRow = row;
+    const std::shared_ptr<Tile> tile = GameMap::Instance().GetTileAtScreenCell(column, row);
+    if (!tile || !gameState)
+        return;
+    const std::shared_ptr<Creature> top = tile->GetTopCreature();
+    const std::shared_ptr<Creature> player = PlayerSession::Instance().GetLocalPlayer();
+    const bool other = top && !(player && player->GetId() == top->GetId());
+    gameState->SetHighlightedCreature(other ? top->GetId() : 0);
+}
+
+namespace {
+
+// The monsters of the battle list that may be attacked, in its order.
+std::vector<uint32_t> MonsterCandidates(const GameState &state)
+{
+    std::vector<uint32_t> ids;
+    for (const auto &c : state.BuildBattleList())
+        if (c && c->GetKind() == 'M' && c->IsInteractive())
+            ids.push_back(c->GetId());
+    return ids;
+}
+
+void ChooseTarget(GameState &state, uint32_t chosen)
+{
+    if (chosen == 0 || chosen == state.GetAttackTarget())
+        return;
+    state.SetAttackTarget(chosen, false, true);
+    if (state.settings.battleFollow)
+        state.SetFollowTarget(chosen, false, true);
+}
+
+} // namespace
+
+void MainWindow::TargetNextMonster()
+{
+    if (!gameState)
+        return;
+    const std::vector<uint32_t> ids = MonsterCandidates(*gameState);
+    if (ids.empty())
+        return;
+    uint32_t chosen = ids.front();
+    const uint32_t a = gameState->GetAttackTarget();
+    const auto it = std::find(ids.begin(), ids.end(), a);
+    if (a != 0 && it != ids.end() && it + 1 != ids.end())
+        chosen = *(it + 1);
+    ChooseTarget(*gameState, chosen);
+}
+
+void MainWindow::TargetPreviousMonster()
+{
+    if (!gameState)
+        return;
+    const std::vector<uint32_t> ids = MonsterCandidates(*gameState);
+    if (ids.empty())
+        return;
+    uint32_t chosen = ids.back();
+    const uint32_t a = gameState->GetAttackTarget();
+    const auto it = std::find(ids.begin(), ids.end(), a);
+    if (a != 0 && it != ids.end() && it != ids.begin())
+        chosen = *(it - 1);
+    ChooseTarget(*gameState, chosen);
+}
+
+void MainWindow::TargetFirstMonster()
+{
+    if (!gameState)
+        return;
+    const std::vector<uint32_t> ids = MonsterCandidates(*gameState);
+    ChooseTarget(*gameState, ids.empty() ? 0 : ids.front());
+}
+
+void MainWindow::TakeAllOrActOnOwnTile()
+{
+    if (corpseWindow && corpseWindow->isVisible()) {
+        GameConnection::Instance().SendLootTakeAll();
+        corpseWindow->hide();
+        return;
+    }
+    if (const std::shared_ptr<Creature> player = PlayerSession::Instance().GetLocalPlayer())
+        GameConnection::Instance().SendMapPositionAction(player->GetPosition());
+}
+
+void MainWindow::ToggleContainer(uint8_t location)
+{
+    if (!gameState)
+        return;
+    const std::shared_ptr<Container> container = gameState->GetContainer(location);
+    if (!container)
+        return;
+    if (container->IsOpen())
+        GameConnection::Instance().SendCloseContainer(location);
+    else
+        GameConnection::Instance().SendOpenContainer(location);
+}
+
+bool MainWindow::IsOptionsVisible() const { return optionsWindow && optionsWindow->isVisible(); }
+
+QObject *MainWindow::IsHotkeyButton(QObject *obj) const
+{
+    if (!obj)
+        return nullptr;
+    return std::find(hotkeyButtons.begin(), hotkeyButtons.end(), obj) != hotkeyButtons.end() ? obj : nullptr;
+}

@@ -1,0 +1,423 @@
+// Held keys and keyboard walking: the event filter records the keys; once
+// per pass of the main loop the held keys become steps, turns, Escape and
+// Enter, shortcut actions and hotkey use. One walk request is on its way at
+// a time; a step asked for meanwhile waits for the server's answer.
+#include "ui/main/MainWindow.h"
+
+#include "core/Clock.h"
+#include "core/GameState.h"
+#include "core/PlayerSession.h"
+#include "data/SpellTable.h"
+#include "net/GameConnection.h"
+#include "platform/HeldKeys.h"
+#include "platform/VirtualKeys.h"
+#include "ui/dialogs/items/dlg_corpse.h"
+#include "ui/dialogs/social/dlg_chat.h"
+#include "ui/main/HotkeySets.h"
+#include "world/Creature.h"
+#include "world/GameMap.h"
+#include "world/Tile.h"
+
+#include <QGuiApplication>
+#include <algorithm>
+
+namespace {
+
+constexpr int kLastVirtualKey = 232;
+constexpr int kHotkeyRepeatMs = 50;
+const Position kNoPosition(2048, 2048, 15);
+
+bool InRange(int v) { return v >= 0 && v <= kLastVirtualKey; }
+
+bool IsReturn(int code) { return code == Qt::Key_Return || code == Qt::Key_Enter; }
+
+// The step of the arrow and block keys, 0 for any other key.
+uint8_t KeyStep(int code)
+{
+    switch (code) {
+    case Qt::Key_Up: return 1;
+    case Qt::Key_Right: return 2;
+    case Qt::Key_Down: return 3;
+    case Qt::Key_Left: return 4;
+    case Qt::Key_End: return 5;
+    case Qt::Key_PageDown: return 6;
+    case Qt::Key_Home: return 7;
+    case Qt::Key_PageUp: return 8;
+    default: return 0;
+    }
+}
+
+// Two held keys (by key code or walk action) that make a diagonal step.
+uint8_t DiagonalOf(int c1, int a1, int c2, int a2)
+{
+    struct Row
+    {
+        int keyA, keyB, actionA, actionB;
+        uint8_t step;
+    };
+    static const Row rows[] = {{Qt::Key_Right, Qt::Key_Up, 1, 0, 8},
+                               {Qt::Key_Right, Qt::Key_Down, 1, 2, 6},
+                               {Qt::Key_Left, Qt::Key_Up, 3, 0, 7},
+                               {Qt::Key_Left, Qt::Key_Down, 3, 2, 5}};
+    for (const Row &r : rows) {
+        const bool keys = (c1 == r.keyA && c2 == r.keyB) || (c1 == r.keyB && c2 == r.keyA);
+        const bool actions = (a1 == r.actionA && a2 == r.actionB) || (a1 == r.actionB && a2 == r.actionA);
+        if (keys || actions)
+            return r.step;
+    }
+    return 0;
+}
+
+} // namespace
+
+void MainWindow::AddPressedKey(int v)
+{
+    if (!InRange(v))
+        return;
+    // While the player types, only Return reaches the game.
+    if (chatWindow && chatWindow->GetInputState() != 0 && !IsReturn(VirtualKeys::KeyCode(v)))
+        return;
+    if (std::find(pressedKeys.begin(), pressedKeys.end(), v) != pressedKeys.end())
+        return;
+    pressedKeys.insert(pressedKeys.begin(), v);
+}
+
+void MainWindow::RemovePressedKey(int v, bool isRepeat)
+{
+    if (!InRange(v))
+        return;
+    const auto it = std::find(pressedKeys.begin(), pressedKeys.end(), v);
+    if (it != pressedKeys.end())
+        pressedKeys.erase(it);
+    if (gameState && gameState->settings.smartCast && !isRepeat)
+        CastPendingHotkey(VirtualKeys::KeyCode(v));
+}
+
+void MainWindow::PollHeldKeys()
+{
+    RepeatHeldMouseButtons();
+    if (!gameState || !gameState->gameKeysAllowed || gameState->windowHoldsKeyboard) {
+        ReleaseAllKeys();
+        smartCastKeys.clear();
+        keyRepeatDelay = 100;
+        return;
+    }
+    if (pressedKeys.empty()) {
+        keyRepeatDelay = 100;
+        return;
+    }
+    if (keyRepeatDelay == 100)
+        keyRepeatDelay = 200;
+    else if (keyRepeatDelay == 200)
+        keyRepeatDelay = 80;
+    const int d = keyRepeatDelay;
+
+    // Keys released while another window had the keyboard.
+    const HeldKeys &held = HeldKeys::Instance();
+    pressedKeys.erase(std::remove_if(pressedKeys.begin(), pressedKeys.end(), [&](int v) { return !held.IsDown(v); }),
+                      pressedKeys.end());
+
+    const Qt::KeyboardModifiers mods = held.Modifiers();
+    const bool control = mods & Qt::ControlModifier;
+    const bool shift = mods & Qt::ShiftModifier;
+    const bool alt = mods & Qt::AltModifier;
+    const bool anyModifier = control || shift || alt;
+    const OptionsFile &options = gameState->options;
+
+    if (pressedKeys.size() == 2 && Clock::NowMs() > nextWalkTime && !anyModifier) {
+        const int c1 = VirtualKeys::TableEntry(pressedKeys[0]);
+        const int c2 = VirtualKeys::TableEntry(pressedKeys[1]);
+        const uint8_t step = DiagonalOf(c1, options.FindShortcutAction(c1, false, false, false), c2,
+                                        options.FindShortcutAction(c2, false, false, false));
+        if (step) {
+            nextWalkTime = Clock::NowMs() + d;
+            WalkStep(step);
+            return;
+        }
+    }
+
+    // A copy: the steps below take keys off the list.
+    const std::vector<int> keys = pressedKeys;
+    for (const int k : keys) {
+        const int c = VirtualKeys::KeyCode(k);
+        if (!anyModifier) {
+            const uint8_t step = KeyStep(c);
+            if (step && Clock::NowMs() > nextWalkTime) {
+                nextWalkTime = Clock::NowMs() + d;
+                WalkStep(step);
+                return;
+            }
+            if (c == Qt::Key_Escape) {
+                if (corpseWindow && corpseWindow->isVisible()) {
+                    corpseWindow->hide();
+                    GameConnection::Instance().SendCloseContainer(7);
+                    return;
+                }
+                RemovePressedKey(k, true);
+                if (pendingUseMode == 1) {
+                    pendingUseMode = 0;
+                    pendingUseId = 0;
+                    pendingSpellLevel = 0;
+                    gotoMapMode = false;
+                    gameState->SetCursorMode(1);
+                } else {
+                    GameConnection::Instance().SendCancel();
+                }
+                return;
+            }
+            if (IsReturn(c)) {
+                if (chatWindow && chatWindow->isVisible()) {
+                    if (chatWindow->GetInputState() == 0) {
+                        chatWindow->SetInputEnabled(2);
+                    } else {
+                        chatWindow->SendInputLine();
+                        if (chatWindow->GetInputState() == 2)
+                            chatWindow->SetInputEnabled(0);
+                    }
+                }
+                RemovePressedKey(k, true);
+                return;
+            }
+        }
+        if (control && Clock::NowMs() > nextWalkTime) {
+            const uint8_t a = options.FindShortcutAction(c, false, false, false);
+            uint8_t turn = 0;
+            if (c == Qt::Key_Right || a == 1)
+                turn = 2;
+            else if (c == Qt::Key_Left || a == 3)
+                turn = 4;
+            else if (c == Qt::Key_Up || a == 0)
+                turn = 1;
+            else if (c == Qt::Key_Down || a == 2)
+                turn = 3;
+            if (turn) {
+                nextWalkTime = Clock::NowMs() + d;
+                GameConnection::Instance().SendTurn(turn);
+                return;
+            }
+        }
+        if (!chatWindow || chatWindow->GetInputState() == 0) {
+            const uint8_t a = options.FindShortcutAction(c, control, shift, alt);
+            if (RunShortcutAction(a, d, k))
+                return;
+            if (Clock::NowMs() > nextHotkeyTime) {
+                nextHotkeyTime = Clock::NowMs() + kHotkeyRepeatMs;
+                if (const std::shared_ptr<Hotkey> h = gameState->hotkeys.FindByKey(c, control, shift, alt)) {
+                    UseHotkey(h, gameState->settings.smartCast);
+                    return;
+                }
+            }
+        }
+    }
+}
+
+void MainWindow::ContinueKeyboardWalk()
+{
+    PlayerSession &session = PlayerSession::Instance();
+    const std::shared_ptr<Creature> player = session.GetLocalPlayer();
+    if (!player || session.queuedStep == 0 || session.walking)
+        return;
+    const uint8_t dir = GetHeldWalkDirection();
+    if (dir != 0) {
+        session.queuedStep = dir;
+        // A change of direction waits for the walk delay.
+        if (dir != player->GetDirection() && Clock::NowMs() <= nextWalkTime)
+            return;
+    }
+    const uint8_t step = session.queuedStep;
+    session.queuedStep = 0;
+    WalkStep(step);
+}
+
+void MainWindow::WalkStep(uint8_t direction) { SendWalkPath({direction}); }
+
+void MainWindow::StartWalkAnimation(uint8_t direction, int durationMs)
+{
+    walkDirection = direction;
+    const std::shared_ptr<Creature> player = PlayerSession::Instance().GetLocalPlayer();
+    if (!player) {
+        walkAnimationActive = 0;
+        return;
+    }
+    if (durationMs == 0)
+        durationMs = player->GetFrameDuration();
+    if (durationMs == 0)
+        durationMs = player->GetStepDuration();
+    walkStepDuration = durationMs;
+    walkAnimationActive = 1;
+    walkStartMs = Clock::SteadyMs();
+}
+
+void MainWindow::StopWalkAnimation()
+{
+    walkAnimationActive = 0;
+    if (const std::shared_ptr<Creature> player = PlayerSession::Instance().GetLocalPlayer())
+        SetWalkOrigin(player->GetPosition());
+}
+
+int64_t MainWindow::GetStepElapsedMs() const { return walkAnimationActive ? Clock::SteadyMs() - walkStartMs : 0; }
+
+// ---------------------------------------------------------------- bindings
+
+int MainWindow::TriggerCode(const Hotkey &h)
+{
+    if (h.mouseButton >= 3 && h.mouseButton <= 5)
+        return int(int64_t(h.mouseButton) - 0x80000000LL);
+    return h.key;
+}
+
+bool MainWindow::RunShortcutAction(int action, int walkDelayMs, int key)
+{
+    if (action >= 0 && action <= 7) {
+        if (Clock::NowMs() <= nextWalkTime)
+            return false;
+        nextWalkTime = Clock::NowMs() + walkDelayMs;
+        WalkStep(uint8_t(action + 1));
+        return true;
+    }
+    if (action == 19)
+        return true;
+    // The actions the main window itself serves; the window toggles and
+    // chat, minimap and hotkey-set actions come with their windows.
+    std::function<void()> effect;
+    switch (action) {
+    case 22: effect = [this] { TargetNextMonster(); }; break;
+    case 23: effect = [this] { TakeAllOrActOnOwnTile(); }; break;
+    case 24: case 25: case 26: case 27: case 28:
+        effect = [this, action] { ToggleContainer(uint8_t(action - 23)); };
+        break;
+    case 29: effect = [this] { ToggleContainer(0); }; break;
+    case 44:
+        effect = [this] {
+            if (gameState)
+                gameState->settings.showFps = !gameState->settings.showFps;
+        };
+        break;
+    case 45:
+        effect = [this] {
+            if (!gameState)
+                return;
+            gameState->settings.fullScreen = !gameState->settings.fullScreen;
+            ApplyFullScreenMode();
+        };
+        break;
+    case 49: effect = [this] { TargetPreviousMonster(); }; break;
+    case 50: effect = [this] { TargetFirstMonster(); }; break;
+    case 51: effect = [this] { ShowCursorRing(); }; break;
+    default: return false;
+    }
+    if (key != 0)
+        RemovePressedKey(key, true);
+    effect();
+    return true;
+}
+
+void MainWindow::UseHotkey(const std::shared_ptr<Hotkey> &h, bool smartCast)
+{
+    if (!h || !gameState)
+        return;
+    GameConnection &net = GameConnection::Instance();
+    if (h->item != 0) {
+        switch (h->usage) {
+        case 4:
+            pendingUseMode = 1;
+            pendingUseId = int(h->item);
+            gameState->dragSource = ItemLocation();
+            gameState->dragSource.kind = 6;
+            gameState->dragSource.itemType = int32_t(h->item);
+            gameState->dragSource.count = 1;
+            gameState->SetCursorMode(2);
+            break;
+        case 2:
+            if (const uint32_t target = gameState->GetAttackTarget())
+                net.SendUseItemOnCreature(h->item, target);
+            break;
+        case 8: net.SendUseHotkeyItem(h->item); break;
+        default: net.SendUseItemById(h->item); break;
+        }
+        return;
+    }
+    if (h->spell == 0)
+        return;
+    if (smartCast && h->position == 0) {
+        smartCastKeys[TriggerCode(*h)] = h;
+        return;
+    }
+    if (!SpellTable::Instance().FindSpell(h->spell))
+        return;
+    if (h->position > 0 && (h->usage == 4 || h->usage == 2)) {
+        const uint32_t id = gameState->GetPinnedCreature(uint32_t(h->position - 1));
+        if (const std::shared_ptr<Creature> c = gameState->FindCreature(id))
+            net.SendCastSpell(h->spell, h->spellLevel, h->usage, c->GetId(), c->GetPosition());
+    } else if (h->usage == 4) {
+        pendingUseMode = 2;
+        pendingUseId = int(h->spell);
+        pendingSpellLevel = h->spellLevel;
+        gameState->SetCursorMode(2);
+    } else if (h->usage == 2) {
+        net.SendCastSpell(h->spell, h->spellLevel, h->usage, gameState->GetAttackTarget(), kNoPosition);
+    } else if (h->usage == 1) {
+        if (const std::shared_ptr<Creature> player = PlayerSession::Instance().GetLocalPlayer())
+            net.SendCastSpell(h->spell, h->spellLevel, h->usage, 0, player->GetPosition());
+    }
+}
+
+void MainWindow::CastPendingHotkey(int code)
+{
+    const auto it = smartCastKeys.find(code);
+    if (it == smartCastKeys.end())
+        return;
+    const std::shared_ptr<Hotkey> h = it->second;
+    smartCastKeys.erase(it);
+    if (!h || h->spell == 0 || !gameState || !SpellTable::Instance().FindSpell(h->spell))
+        return;
+    GameConnection &net = GameConnection::Instance();
+    if (h->usage == 4) {
+        if (cursorOverMap) {
+            if (const std::shared_ptr<Tile> tile = GameMap::Instance().GetTileAtScreenCell(hoverCol, hoverRow))
+                net.SendCastSpell(h->spell, h->spellLevel, h->usage, 0, tile->GetPosition());
+        } else if (const uint32_t id = gameState->GetHighlightedCreature()) {
+            if (const std::shared_ptr<Creature> c = gameState->FindCreature(id))
+                net.SendCastSpell(h->spell, h->spellLevel, h->usage, c->GetId(), c->GetPosition());
+        }
+    } else if (h->usage == 2) {
+        net.SendCastSpell(h->spell, h->spellLevel, h->usage, gameState->GetAttackTarget(), kNoPosition);
+    } else if (h->usage == 1) {
+        if (const std::shared_ptr<Creature> player = PlayerSession::Instance().GetLocalPlayer())
+            net.SendCastSpell(h->spell, h->spellLevel, h->usage, 0, player->GetPosition());
+    }
+}
+
+bool MainWindow::HandleMouse(QObject *, QEvent *)
+{
+    // Mouse buttons 3 to 5 fire no bindings yet.
+    return false;
+}
+
+void MainWindow::RepeatHeldMouseButtons()
+{
+    if (!CanUseGameInput()) {
+        CancelHeldHotkeys();
+        return;
+    }
+    const int64_t now = Clock::NowMs();
+    for (auto &entry : heldMouseButtons) {
+        HeldMouseButton &r = entry.second;
+        if (r.action != 255 && r.action < 8)
+            RunShortcutAction(r.action, 100, 0);
+        if (!r.hotkey)
+            continue;
+        if (r.set != gameState->hotkeys.current || bool(r.smartCast) != gameState->settings.smartCast) {
+            smartCastKeys.erase(TriggerCode(*r.hotkey));
+            r.hotkey.reset();
+            continue;
+        }
+        if (r.smartCast && r.hotkey->spell != 0 && r.hotkey->position == 0)
+            continue;
+        if (now >= r.nextMs && now >= nextHotkeyTime) {
+            UseHotkey(r.hotkey, false);
+            r.nextMs = Clock::NowMs() + kHotkeyRepeatMs;
+            nextHotkeyTime = r.nextMs;
+        }
+    }
+}

@@ -1,0 +1,556 @@
+// The whole road through the real windows against the local test server:
+// log in, choose a world, choose a character, wait in the login queue, load
+// the world and play, leave back to the character page; and what the
+// player sees when any step of it fails.
+#include "TestServer.h"
+
+#include "core/Clock.h"
+#include "core/ClientGlobals.h"
+#include "core/GameState.h"
+#include "core/PlayerInfo.h"
+#include "core/PlayerSession.h"
+#include "core/ServerInfo.h"
+#include "core/Startup.h"
+#include "fixtures/SampleDataSet.h"
+#include "net/GameConnection.h"
+#include "ui/dialogs/login/dlg_login.h"
+#include "ui/dialogs/login/dlg_login_queue.h"
+#include "ui/dialogs/login/dlg_servers.h"
+#include "ui/main/MainWindow.h"
+#include "ui/widgets/StrokeLabel.h"
+#include "ui/widgets/dlg_messagebox.h"
+#include "ui/widgets/gBtnChar.h"
+#include "ui/widgets/gLineEdit.h"
+
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
+
+namespace {
+
+// The real clocks, with a jump forward on demand, so the minute of the
+// login queue passes at once.
+class JumpingClock : public ClockSource
+{
+public:
+    qint64 SystemMs() const override
+    {
+        return QDateTime::currentMSecsSinceEpoch() + m_offsetUs.load() / 1000;
+    }
+    qint64 SteadyUs() const override
+    {
+        const auto now = std::chrono::steady_clock::now().time_since_epoch();
+        return std::chrono::duration_cast<std::chrono::microseconds>(now).count() + m_offsetUs.load();
+    }
+    void JumpMs(qint64 ms) { m_offsetUs += ms * 1000; }
+
+private:
+    std::atomic<qint64> m_offsetUs{0};
+};
+
+TestServer::Character Hero(quint32 id, const QString &name)
+{
+    TestServer::Character c;
+    c.id = id;
+    c.name = name;
+    c.level = 12;
+    c.vocation = 2;
+    c.outfitType = SampleData::Outfit;
+    return c;
+}
+
+QVector<TestServer::Character> Heroes(int n)
+{
+    const QStringList names = {"Arin", "Bruna", "Caio", "Dora", "Enzo"};
+    QVector<TestServer::Character> list;
+    for (int i = 0; i < n; ++i)
+        list.push_back(Hero(quint32(500 + i), names[i]));
+    return list;
+}
+
+quint16 DeadPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+QByteArray ErrorFrame(quint16 code)
+{
+    QByteArray c;
+    TestServer::PutU8(c, 0xff);
+    TestServer::PutU16(c, code);
+    return TestServer::Frame(c);
+}
+
+// Runs action once, from the event loop of whatever wait is running, as
+// soon as ready() holds.
+class When : public QObject
+{
+public:
+    When(std::function<bool()> ready, std::function<void()> action)
+        : m_ready(std::move(ready)), m_action(std::move(action))
+    {
+        m_timer.setInterval(2);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            if (m_done || !m_ready())
+                return;
+            m_done = true;
+            m_timer.stop();
+            m_action();
+        });
+        m_timer.start();
+    }
+    bool Done() const { return m_done; }
+
+private:
+    QTimer m_timer;
+    std::function<bool()> m_ready;
+    std::function<void()> m_action;
+    bool m_done = false;
+};
+
+dlg_login_queue *QueueBox()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *queue = qobject_cast<dlg_login_queue *>(w))
+            return queue;
+    return nullptr;
+}
+
+} // namespace
+
+class tst_LoginJourney : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void playsFromTheLoginIntoTheGameAndBack();
+    void loginFailuresShowTheirText_data();
+    void loginFailuresShowTheirText();
+    void loginAnsweredThenClosedStillShowsTheWorlds();
+    void escapingTheFirstWorldListLeadsBackToTheAccount();
+    void characterListFailuresShowTheirText_data();
+    void characterListFailuresShowTheirText();
+    void playFailuresShowTheirText_data();
+    void playFailuresShowTheirText();
+    void deletionAsksAndReloadsTheList_data();
+    void deletionAsksAndReloadsTheList();
+
+private:
+    void LogIn(const QString &password = QStringLiteral("secret"));
+    void ChooseWorld(int row = 0);
+    void Click(const char *name);
+    QString Text(quint32 id) const { return m_client.GetMainWindow()->GetGameState()->GetText(id); }
+    gBtnChar *CharButton(int slot) const
+    {
+        return g_loginWindow->findChild<gBtnChar *>(QStringLiteral("pb_char%1").arg(slot));
+    }
+    static void RunDeferredDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    QTemporaryDir m_dir;
+    QString m_previousDir;
+    JumpingClock m_clock;
+    ClientStartup m_client;
+    TestServer m_server;
+};
+
+void tst_LoginJourney::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_previousDir = QDir::currentPath();
+    QDir::setCurrent(m_dir.path());
+    QVERIFY(SampleData::Write(m_dir.filePath(QStringLiteral("gamedata"))));
+    Clock::SetSource(&m_clock);
+    QVERIFY(m_client.Start());
+    QVERIFY(g_loginWindow && g_messageBox);
+
+    TestServer::World aurora;
+    TestServer::World lost;
+    lost.id = 2;
+    lost.name = QStringLiteral("Lost");
+    lost.reachable = false;
+    QVERIFY(m_server.Start(0, {aurora, lost}));
+}
+
+void tst_LoginJourney::cleanupTestCase()
+{
+    m_server.Stop();
+    m_client.Shutdown();
+    Clock::SetSource(nullptr);
+    QDir::setCurrent(m_previousDir);
+}
+
+void tst_LoginJourney::init()
+{
+    m_server.SetScript(TestServer::Script());
+    m_server.SetCharacters(Heroes(3));
+    m_server.ClearReceived();
+    GameConnection::Instance().SetLoginPort(m_server.LoginPort());
+    QVERIFY(g_loginWindow->isVisible());
+    QCOMPARE(g_loginWindow->CurrentPage(), 0);
+}
+
+void tst_LoginJourney::cleanup()
+{
+    // Back to the account page, as a player leaving the character page.
+    if (g_inGame)
+        m_client.GetMainWindow()->GoOffline();
+    if (g_loginWindow->ServerList())
+        QMetaObject::invokeMethod(g_loginWindow, "slot_server_rejected");
+    QMetaObject::invokeMethod(g_loginWindow, "on_pb_disconnect_clicked");
+    QMetaObject::invokeMethod(g_loginWindow, "slot_timer_timeout");
+    GameConnection::Instance().Disconnect();
+    RunDeferredDeletes();
+}
+
+void tst_LoginJourney::LogIn(const QString &password)
+{
+    gLineEdit *account = g_loginWindow->AccountField();
+    account->clear();
+    QTest::keyClicks(account, QStringLiteral("account"));
+    QTest::keyClicks(g_loginWindow->PasswordField(), password);
+    QTest::keyClick(g_loginWindow->PasswordField(), Qt::Key_Return);
+}
+
+void tst_LoginJourney::ChooseWorld(int row)
+{
+    dlg_servers *list = g_loginWindow->ServerList();
+    QVERIFY(list && list->isVisible());
+    list->Table()->selectRow(row);
+    QTest::mouseClick(list->findChild<QPushButton *>(QStringLiteral("pb_confirm")), Qt::LeftButton);
+    RunDeferredDeletes();
+}
+
+void tst_LoginJourney::Click(const char *name)
+{
+    auto *button = g_loginWindow->findChild<QPushButton *>(QLatin1String(name));
+    QVERIFY2(button && button->isVisible(), name);
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void tst_LoginJourney::playsFromTheLoginIntoTheGameAndBack()
+{
+    LogIn();
+    QCOMPARE(g_loginWindow->CurrentPage(), 1);
+    QVERIFY(g_loginWindow->PasswordField()->text().isEmpty());
+    dlg_servers *list = g_loginWindow->ServerList();
+    QVERIFY(list && list->isVisible());
+    QCOMPARE(list->Table()->rowCount(), 2);
+    QCOMPARE(list->Table()->item(0, 1)->text(), QStringLiteral("Aurora"));
+    QCOMPARE(list->Table()->item(0, 3)->text(), QStringLiteral("3"));
+    QCOMPARE(list->Table()->item(1, 5)->text(), QStringLiteral("Offline"));
+    QVERIFY(list->PremiumText().contains(QStringLiteral("[30 ")));
+    QVERIFY(m_client.GetMainWindow()->GetGameState()->options.user.isEmpty());
+
+    ChooseWorld();
+    QVERIFY(!g_loginWindow->ServerList());
+    QCOMPARE(g_loginWindow->findChild<QPushButton *>(QStringLiteral("pb_server"))->text(), QStringLiteral("Aurora"));
+    QCOMPARE(CharButton(1)->text(), QStringLiteral("Arin"));
+    QCOMPARE(CharButton(2)->text(), QStringLiteral("Bruna"));
+    QCOMPARE(CharButton(3)->text(), QStringLiteral("Caio"));
+    QVERIFY(CharButton(1)->isChecked());
+    QTest::mouseClick(CharButton(2), Qt::LeftButton);
+    QCOMPARE(PlayerSession::Instance().selectedCharacter, QStringLiteral("Bruna"));
+
+    // The world holds the first attempt in its queue; a minute later the
+    // next attempt gets in.
+    TestServer::Script script;
+    script.queuePosition = 4;
+    m_server.SetScript(script);
+    QString queueText;
+    When queued([] { return QueueBox() && QueueBox()->isVisible(); }, [&] {
+        queueText = QueueBox()->findChild<StrokeLabel *>(QStringLiteral("lbl_info"))->text();
+        m_server.SetScript(TestServer::Script());
+        m_clock.JumpMs(dlg_login::kQueueWaitMs + 1000);
+    });
+    Click("pb_play_game");
+    QVERIFY(queued.Done());
+    QVERIFY(queueText.contains(QStringLiteral("4")));
+    QVERIFY(g_inGame);
+    QCOMPARE(PlayerSession::Instance().worldEntryValue, 3);
+    QVERIFY(m_client.GetMainWindow()->isVisible());
+    QVERIFY(!g_loginWindow->isVisible());
+    int entries = 0;
+    for (const TestServer::Received &r : m_server.GetReceived())
+        entries += r.server == 'W' && r.opcode == 0x06;
+    QCOMPARE(entries, 2);
+
+    // Logging out brings back the character page as it was.
+    GameConnection::Instance().SendLogout();
+    QTRY_VERIFY_WITH_TIMEOUT((GameConnection::Instance().ProcessIncoming(false), !g_inGame), 5000);
+    QVERIFY(g_loginWindow->isVisible());
+    QVERIFY(!m_client.GetMainWindow()->isVisible());
+    QCOMPARE(g_loginWindow->CurrentPage(), 1);
+    QCOMPARE(CharButton(2)->text(), QStringLiteral("Bruna"));
+    QVERIFY(CharButton(2)->isChecked());
+}
+
+void tst_LoginJourney::loginFailuresShowTheirText_data()
+{
+    QTest::addColumn<quint16>("refusal");
+    QTest::addColumn<bool>("unreachable");
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<quint32>("text");  // 0: nothing shown
+
+    QTest::newRow("server refuses with a code") << quint16(5102) << false << int(TestServer::Fault::None) << 5102u;
+    QTest::newRow("server unreachable") << quint16(0) << true << int(TestServer::Fault::None) << 3u;
+    QTest::newRow("closed without an answer") << quint16(0) << false << int(TestServer::Fault::Drop) << 0u;
+}
+
+void tst_LoginJourney::loginFailuresShowTheirText()
+{
+    QFETCH(quint16, refusal);
+    QFETCH(bool, unreachable);
+    QFETCH(int, fault);
+    QFETCH(quint32, text);
+    TestServer::Script script;
+    script.loginRefusal = refusal;
+    script.fault = TestServer::Fault(fault);
+    script.faultOn = 0x02;
+    m_server.SetScript(script);
+    if (unreachable)
+        GameConnection::Instance().SetLoginPort(DeadPort());
+
+    LogIn();
+    QCOMPARE(g_loginWindow->CurrentPage(), 0);
+    QCOMPARE(g_loginWindow->LoginErrorText(), text ? Text(text) : QString());
+    if (text)
+        QVERIFY(!g_loginWindow->LoginErrorText().isEmpty());
+    QVERIFY(g_loginWindow->PasswordField()->text().isEmpty());
+    QCOMPARE(g_loginWindow->focusWidget(), g_loginWindow->PasswordField());
+    QVERIFY(PlayerSession::Instance().GetPassword().isEmpty());
+    QVERIFY(!GameConnection::Instance().IsConnected());
+}
+
+void tst_LoginJourney::loginAnsweredThenClosedStillShowsTheWorlds()
+{
+    // A login server that sends an empty world list and closes at once.
+    std::promise<quint16> port;
+    std::thread server([&port] {
+        QTcpServer listener;
+        listener.listen(QHostAddress::LocalHost, 0);
+        port.set_value(listener.serverPort());
+        if (!listener.waitForNewConnection(5000))
+            return;
+        QTcpSocket *socket = listener.nextPendingConnection();
+        socket->waitForReadyRead(5000);
+        QByteArray c;
+        TestServer::PutU8(c, 0x01);
+        TestServer::PutU32(c, 0);
+        TestServer::PutU32(c, 0);
+        TestServer::PutU8(c, 0);
+        socket->write(TestServer::Frame(c));
+        socket->waitForBytesWritten(5000);
+        socket->disconnectFromHost();
+        if (socket->state() != QAbstractSocket::UnconnectedState)
+            socket->waitForDisconnected(5000);
+    });
+    GameConnection::Instance().SetLoginPort(port.get_future().get());
+    LogIn();
+    server.join();
+    QCOMPARE(g_loginWindow->CurrentPage(), 1);
+    QVERIFY(g_loginWindow->ServerList() && g_loginWindow->ServerList()->isVisible());
+    QCOMPARE(g_loginWindow->ServerList()->Table()->rowCount(), 0);
+}
+
+void tst_LoginJourney::escapingTheFirstWorldListLeadsBackToTheAccount()
+{
+    LogIn();
+    QVERIFY(g_loginWindow->ServerList());
+    QTest::keyClick(g_loginWindow->ServerList(), Qt::Key_Escape);
+    RunDeferredDeletes();
+    QCOMPARE(g_loginWindow->CurrentPage(), 0);
+    QVERIFY(!g_loginWindow->ServerList());
+    QVERIFY(PlayerSession::Instance().GetPassword().isEmpty());
+
+    // Once characters were shown, Escape only hides the list and the world
+    // button brings it back.
+    LogIn();
+    ChooseWorld();
+    Click("pb_server");
+    QVERIFY(g_loginWindow->ServerList()->isVisible());
+    QTest::keyClick(g_loginWindow->ServerList(), Qt::Key_Escape);
+    QCOMPARE(g_loginWindow->CurrentPage(), 1);
+    QVERIFY(g_loginWindow->ServerList() && g_loginWindow->ServerList()->isHidden());
+    Click("pb_server");
+    QVERIFY(g_loginWindow->ServerList()->isVisible());
+}
+
+void tst_LoginJourney::characterListFailuresShowTheirText_data()
+{
+    QTest::addColumn<int>("world");
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<quint8>("loginResult");
+    QTest::addColumn<quint16>("serverError");  // sent once the list was asked for
+    QTest::addColumn<quint32>("text");         // on the world list; 0: nothing
+    QTest::addColumn<bool>("listStays");
+
+    const int none = int(TestServer::Fault::None);
+    QTest::newRow("world unreachable") << 1 << none << quint8(1) << quint16(0) << 3u << true;
+    QTest::newRow("error code during the fetch")
+        << 0 << int(TestServer::Fault::Silent) << quint8(1) << quint16(5101) << 5101u << true;
+    QTest::newRow("connection dropped") << 0 << int(TestServer::Fault::Drop) << quint8(1) << quint16(0) << 0u << true;
+    QTest::newRow("greeting refused") << 0 << none << quint8(0) << quint16(0) << 0u << false;
+}
+
+void tst_LoginJourney::characterListFailuresShowTheirText()
+{
+    QFETCH(int, world);
+    QFETCH(int, fault);
+    QFETCH(quint8, loginResult);
+    QFETCH(quint16, serverError);
+    QFETCH(quint32, text);
+    QFETCH(bool, listStays);
+
+    LogIn();
+    TestServer::Script script;
+    script.fault = TestServer::Fault(fault);
+    script.faultOn = 0x03;
+    script.worldLoginResult = loginResult;
+    m_server.SetScript(script);
+    When error([&] { return serverError && m_server.HasReceived('W', 0x03); },
+               [&] { m_server.SendToWorld(ErrorFrame(serverError)); });
+    ChooseWorld(world);
+
+    QCOMPARE(g_loginWindow->CurrentPage(), 1);
+    QCOMPARE(g_loginWindow->LoginErrorText(), QString());
+    QCOMPARE(bool(g_loginWindow->ServerList()), listStays);
+    if (listStays) {
+        QVERIFY(g_loginWindow->ServerList()->isVisible());
+        QCOMPARE(g_loginWindow->ServerList()->ErrorText(), text ? Text(text) : QString());
+    } else {
+        QCOMPARE(g_loginWindow->SelectionErrorText(), QString());
+        QVERIFY(CharButton(2)->isVisible());
+        QCOMPARE(CharButton(2)->text(), QString());
+    }
+    QVERIFY(!GameConnection::Instance().IsConnected());
+}
+
+void tst_LoginJourney::playFailuresShowTheirText_data()
+{
+    QTest::addColumn<quint8>("loginResult");
+    QTest::addColumn<bool>("deadWorld");
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<quint16>("serverError");
+    QTest::addColumn<bool>("cancelQueue");
+    QTest::addColumn<quint32>("text");  // 0: the line is empty
+
+    const int none = int(TestServer::Fault::None);
+    QTest::newRow("world refuses the character") << quint8(0) << false << none << quint16(0) << false << 239u;
+    QTest::newRow("world connection fails") << quint8(1) << true << none << quint16(0) << false << 3u;
+    QTest::newRow("error code while entering")
+        << quint8(1) << false << int(TestServer::Fault::Silent) << quint16(5102) << false << 5102u;
+    QTest::newRow("dropped while entering") << quint8(1) << false << int(TestServer::Fault::Drop) << quint16(0) << false
+                                            << 0u;
+    QTest::newRow("login queue cancelled") << quint8(1) << false << none << quint16(0) << true << 0u;
+}
+
+void tst_LoginJourney::playFailuresShowTheirText()
+{
+    QFETCH(quint8, loginResult);
+    QFETCH(bool, deadWorld);
+    QFETCH(int, fault);
+    QFETCH(quint16, serverError);
+    QFETCH(bool, cancelQueue);
+    QFETCH(quint32, text);
+
+    LogIn();
+    ChooseWorld();
+    QVERIFY(CharButton(1)->isChecked());
+    TestServer::Script script;
+    script.worldLoginResult = loginResult;
+    script.fault = TestServer::Fault(fault);
+    script.faultOn = 0x06;
+    script.queuePosition = cancelQueue ? 2 : 0;
+    m_server.SetScript(script);
+    if (deadWorld)
+        PlayerSession::Instance().GetSelectedServer()->port = DeadPort();
+    When error([&] { return serverError && m_server.HasReceived('W', 0x06); },
+               [&] { m_server.SendToWorld(ErrorFrame(serverError)); });
+    When cancel([&] { return cancelQueue && QueueBox() && QueueBox()->isVisible(); },
+                [] { QTest::mouseClick(QueueBox()->findChild<QPushButton *>(QStringLiteral("pb_cancel")), Qt::LeftButton); });
+
+    Click("pb_play_game");
+    QVERIFY(!g_inGame);
+    QVERIFY(g_loginWindow->isVisible());
+    QCOMPARE(g_loginWindow->CurrentPage(), 1);
+    QCOMPARE(g_loginWindow->SelectionErrorText(), text ? Text(text) : QString());
+    if (text)
+        QVERIFY(!g_loginWindow->SelectionErrorText().isEmpty());
+    QVERIFY(!QueueBox());
+    QVERIFY(!GameConnection::Instance().IsConnected());
+}
+
+void tst_LoginJourney::deletionAsksAndReloadsTheList_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<quint16>("refusal");
+    QTest::addColumn<quint16>("reloadError");
+    QTest::addColumn<QStringList>("after");  // pb_char1..3 captions
+    QTest::addColumn<quint32>("text");       // on the page; 0: nothing
+
+    QTest::newRow("deleted") << true << quint16(0) << quint16(0) << QStringList{"", "Arin", ""} << 0u;
+    QTest::newRow("refused") << true << quint16(5102) << quint16(0) << QStringList{"Arin", "", "Bruna"} << 5102u;
+    QTest::newRow("answered no") << false << quint16(0) << quint16(0) << QStringList{"Arin", "", "Bruna"} << 0u;
+    QTest::newRow("reload fails after the deletion")
+        << true << quint16(0) << quint16(5101) << QStringList{"", "", ""} << 5101u;
+}
+
+void tst_LoginJourney::deletionAsksAndReloadsTheList()
+{
+    QFETCH(bool, yes);
+    QFETCH(quint16, refusal);
+    QFETCH(quint16, reloadError);
+    QFETCH(QStringList, after);
+    QFETCH(quint32, text);
+
+    m_server.SetCharacters(Heroes(2));
+    LogIn();
+    ChooseWorld();
+    // Two characters sit on the outer buttons; the second is list index 1.
+    QTest::mouseClick(CharButton(3), Qt::LeftButton);
+    QCOMPARE(PlayerSession::Instance().selectedCharacter, QStringLiteral("Bruna"));
+
+    TestServer::Script script;
+    script.deleteRefusal = refusal;
+    if (reloadError) {
+        script.fault = TestServer::Fault::Silent;
+        script.faultOn = 0x03;
+    }
+    m_server.SetScript(script);
+    m_server.ClearReceived();
+    When error([&] { return reloadError && m_server.HasReceived('W', 0x03); },
+               [&] { m_server.SendToWorld(ErrorFrame(reloadError)); });
+
+    Click("pb_del_char");
+    QVERIFY(g_messageBox->isVisible());
+    QTest::mouseClick(g_messageBox->findChild<QPushButton *>(yes ? "pb_yes" : "pb_no"), Qt::LeftButton);
+
+    QCOMPARE(m_server.HasReceived('W', 0x05), yes);
+    if (yes && !refusal)
+        QCOMPARE(m_server.GetCharacters().size(), 1);
+    for (int k = 0; k < 3; ++k)
+        if (!after[k].isEmpty())
+            QCOMPARE(CharButton(k + 1)->text(), after[k]);
+    if (reloadError)
+        for (int k = 1; k <= 3; ++k)
+            QCOMPARE(CharButton(k)->GetIndex(), -1);
+    QCOMPARE(g_loginWindow->SelectionErrorText(), text ? Text(text) : QString());
+    QCOMPARE(PlayerSession::Instance().carouselFirst, 0);
+}
+
+QTEST_MAIN(tst_LoginJourney)
+#include "tst_loginjourney.moc"

@@ -1,0 +1,181 @@
+// The application-wide filter records held keys by virtual key, newest
+// first, and forgets them when activation is lost; it never consumes keys
+// except the ones the hotkey bar's scroll area would scroll with.
+#include "MainWindowFixture.h"
+
+#include "platform/HeldKeys.h"
+#include "ui/dialogs/social/dlg_chat.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QScrollArea>
+#include <QtTest>
+
+namespace {
+
+void Key(QObject *to, QEvent::Type type, int key, Qt::KeyboardModifiers mods = Qt::NoModifier, bool repeat = false)
+{
+    QKeyEvent event(type, key, mods, QString(), repeat);
+    QApplication::sendEvent(to, &event);
+}
+
+struct FilterFixture : MainWindowFixture
+{
+    FilterFixture()
+    {
+        HeldKeys::Instance().Clear();
+        window->EnableGameInput();
+        qApp->installEventFilter(window.get());
+    }
+    ~FilterFixture() { qApp->removeEventFilter(window.get()); }
+    std::vector<int> Keys() const { return window->pressedKeys; }
+};
+
+} // namespace
+
+class TstGameInputFilter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void recordsPressedKeysNewestFirstWithoutDuplicates();
+    void releaseForgetsKeyButAutoRepeatReleaseKeepsIt();
+    void modifiersAreNeverRecorded();
+    void keysOutsideTheTableAreNotRecorded();
+    void keyPressOnHotkeyScrollAreaIsSwallowed();
+    void openChatLineRecordsOnlyReturn_data();
+    void openChatLineRecordsOnlyReturn();
+    void keysAreNotRecordedWithoutGameKeys();
+    void applicationDeactivationDropsHeldKeys_data();
+    void applicationDeactivationDropsHeldKeys();
+    void mainWindowDeactivationDropsHeldKeys();
+    void wheelOverGameViewIsConsumed();
+};
+
+void TstGameInputFilter::recordsPressedKeysNewestFirstWithoutDuplicates()
+{
+    FilterFixture f;
+    Key(f.window.get(), QEvent::KeyPress, Qt::Key_Up);
+    Key(f.window.get(), QEvent::KeyPress, Qt::Key_A);
+    Key(f.window.get(), QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier, true);
+    QCOMPARE(f.Keys(), (std::vector<int>{0x41, 0x26}));
+    QVERIFY(HeldKeys::Instance().IsDown(0x26));
+}
+
+void TstGameInputFilter::releaseForgetsKeyButAutoRepeatReleaseKeepsIt()
+{
+    FilterFixture f;
+    Key(f.window.get(), QEvent::KeyPress, Qt::Key_Left);
+    Key(f.window.get(), QEvent::KeyRelease, Qt::Key_Left, Qt::NoModifier, true);
+    // The pressed list drops it, but the key is still down as far as the
+    // system knows; the auto-repeat press puts it back.
+    QVERIFY(HeldKeys::Instance().IsDown(0x25));
+    Key(f.window.get(), QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier, true);
+    QCOMPARE(f.Keys(), std::vector<int>{0x25});
+    Key(f.window.get(), QEvent::KeyRelease, Qt::Key_Left);
+    QVERIFY(f.Keys().empty());
+    QVERIFY(!HeldKeys::Instance().IsDown(0x25));
+}
+
+void TstGameInputFilter::modifiersAreNeverRecorded()
+{
+    FilterFixture f;
+    Key(f.window.get(), QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
+    Key(f.window.get(), QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+    QVERIFY(f.Keys().empty());
+    QVERIFY(HeldKeys::Instance().Modifiers() & Qt::ShiftModifier);
+}
+
+void TstGameInputFilter::keysOutsideTheTableAreNotRecorded()
+{
+    FilterFixture f;
+    Key(f.window.get(), QEvent::KeyPress, Qt::Key_Eacute);
+    QVERIFY(f.Keys().empty());
+}
+
+void TstGameInputFilter::keyPressOnHotkeyScrollAreaIsSwallowed()
+{
+    FilterFixture f;
+    QObject *filter = f.window.get();
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QVERIFY(filter->eventFilter(f.window->GetHotkeyArea(), &down));
+    QVERIFY(f.Keys().empty());
+}
+
+void TstGameInputFilter::openChatLineRecordsOnlyReturn_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("recorded");
+    QTest::newRow("letter") << int(Qt::Key_W) << false;
+    QTest::newRow("arrow") << int(Qt::Key_Up) << false;
+    QTest::newRow("return") << int(Qt::Key_Return) << true;
+}
+
+void TstGameInputFilter::openChatLineRecordsOnlyReturn()
+{
+    QFETCH(int, key);
+    QFETCH(bool, recorded);
+    FilterFixture f;
+    QVERIFY(f.window->chatWindow);
+    f.window->chatWindow->SetInputEnabled(2);
+    Key(f.window.get(), QEvent::KeyPress, key);
+    QCOMPARE(f.Keys().size(), size_t(recorded ? 1 : 0));
+}
+
+void TstGameInputFilter::keysAreNotRecordedWithoutGameKeys()
+{
+    FilterFixture f;
+    f.state->gameKeysAllowed = false;
+    Key(f.window.get(), QEvent::KeyPress, Qt::Key_Up);
+    QVERIFY(f.Keys().empty());
+    f.state->gameKeysAllowed = true;
+    f.state->windowHoldsKeyboard = true;
+    Key(f.window.get(), QEvent::KeyPress, Qt::Key_Up);
+    QVERIFY(f.Keys().empty());
+}
+
+void TstGameInputFilter::applicationDeactivationDropsHeldKeys_data()
+{
+    QTest::addColumn<bool>("gameKeys");
+    QTest::newRow("game keys") << true;
+    QTest::newRow("no game keys") << false;
+}
+
+void TstGameInputFilter::applicationDeactivationDropsHeldKeys()
+{
+    QFETCH(bool, gameKeys);
+    FilterFixture f;
+    Key(f.window.get(), QEvent::KeyPress, Qt::Key_Up);
+    f.window->smartCastKeys[0x26] = std::make_shared<Hotkey>();
+    f.state->gameKeysAllowed = gameKeys;
+    QEvent deactivate(QEvent::ApplicationDeactivate);
+    QApplication::sendEvent(qApp, &deactivate);
+    QVERIFY(f.Keys().empty());
+    QVERIFY(f.window->smartCastKeys.empty());
+    QVERIFY(HeldKeys::Instance().IsEmpty());
+}
+
+void TstGameInputFilter::mainWindowDeactivationDropsHeldKeys()
+{
+    FilterFixture f;
+    Key(f.window.get(), QEvent::KeyPress, Qt::Key_Up);
+    f.window->tooltipOwner = 1;
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QApplication::sendEvent(f.window.get(), &deactivate);
+    QVERIFY(f.Keys().empty());
+    QVERIFY(HeldKeys::Instance().IsEmpty());
+    QCOMPARE(f.window->tooltipOwner, 0);
+}
+
+void TstGameInputFilter::wheelOverGameViewIsConsumed()
+{
+    FilterFixture f;
+    QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QObject *filter = f.window.get();
+    QVERIFY(!filter->eventFilter(f.window->GetRightArea(), &wheel));
+    QVERIFY(filter->eventFilter(f.window->GetGameArea(), &wheel));
+}
+
+QTEST_MAIN(TstGameInputFilter)
+#include "tst_gameinputfilter.moc"
