@@ -366,11 +366,15 @@ void GameConnection::RouteCreatureMessages(MessageRoutes &routes)
         PlayerSession &session = PlayerSession::Instance();
         session.queuedStep = 0;
         session.walking = 0;
-        // Walking the remembered route again is the main window's input code.
+        // A click-to-walk asks for a route again from where the player stands.
         MainWindow *window = MainWindow::Instance();
-        if (window && !retry) {
+        if (!window)
+            return;
+        if (!retry) {
             window->autoWalkActive = false;
             window->autoWalkTarget = Position();
+        } else if (window->autoWalkActive) {
+            window->WalkTo(window->autoWalkTarget);
         }
     });
     routes.Parse<&GameConnection::ParseCreatureMove>(0x43, "ParseCreatureMove");

@@ -14,6 +14,7 @@
 #include "minimap/Minimap.h"
 #include "minimap/MinimapManager.h"
 #include "net/InvalidPacket.h"
+#include "ui/main/MainWindow.h"
 #include "ui/dialogs/houses/dlg_house.h"
 #include "ui/dialogs/houses/dlg_house_manage.h"
 #include "world/Creature.h"
@@ -276,6 +277,8 @@ void GameConnection::ParseMapDescription(const MessagePtr &message)
             player->SetPosition(centre);
             player->Stand();
         }
+        if (MainWindow *window = MainWindow::Instance())
+            window->StopWalkAnimation();
         ResetWalk(session);
         RequestBattleListUpdate(true);
         return;
@@ -305,6 +308,10 @@ void GameConnection::ParseMapDescription(const MessagePtr &message)
     else if (x < x0)
         floors.ForEach([&](int f) { describe(f, firstColumn, firstColumn + dx - 1, firstRow, lastRow); });
 
+    // The view stays on the tile the step began on until the step is drawn.
+    MainWindow *window = MainWindow::Instance();
+    if (window)
+        window->StopWalkAnimation();
     if (!player)
         return;
     if (dx > 1 || dy > 1 || z != z0) {
@@ -321,15 +328,21 @@ void GameConnection::ParseMapDescription(const MessagePtr &message)
         if (const std::shared_ptr<Tile> tile = map.GetTile(centre, true))
             tile->AddCreature(player);
         ResetWalk(session);
+        if (window)
+            window->StopWalkAnimation();
     } else if (dx == 1 || dy == 1) {
         player->SetPosition(centre);
         player->SetAnimation('W', mode);
+        if (window)
+            window->StartWalkAnimation(mode, player->GetFrameDuration());
         // A step the player queued meanwhile still follows.
         session.walking = 0;
     } else {
         player->SetPosition(centre);
         player->Stand();
         ResetWalk(session);
+        if (window)
+            window->StopWalkAnimation();
     }
     RequestBattleListUpdate(true);
 }

@@ -193,6 +193,9 @@ public:
     void StartWalkAnimation(uint8_t direction, int durationMs);
     void StopWalkAnimation();
     void SetWalkOrigin(const Position &p) { walkOrigin = p; }
+    // Click-to-walk to the tile of a view cell, or to a map position.
+    void WalkToCell(int column, int row);
+    void WalkTo(const Position &target);
 
     // ---- Shortcut actions and hotkeys bound to keys and mouse buttons
     bool RunShortcutAction(int action, int walkDelayMs, int key);
@@ -485,6 +488,7 @@ private:
     // The persistent window list walked by restore and close: option id and window.
     std::vector<std::pair<uint8_t, QWidget *>> PersistentWindowList() const;
     void SetupUi();
+    void SendRouteTo(const Position &target);
     // Steps of the event filter.
     void FilterToolTip(QObject *obj, QEvent *event);
     bool FilterMousePress(QObject *obj, QEvent *event);

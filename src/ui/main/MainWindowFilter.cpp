@@ -6,6 +6,8 @@
 
 #include "core/CustomStyle.h"
 #include "core/GameState.h"
+#include "data/Condition.h"
+#include "data/Item.h"
 #include "data/ItemType.h"
 #include "data/ItemTypeDatabase.h"
 #include "platform/HeldKeys.h"
@@ -17,6 +19,9 @@
 #include "ui/dialogs/settings/dlg_option_menu.h"
 #include "ui/dialogs/trade/dlg_npc_change_vocation.h"
 #include "ui/dialogs/trade/dlg_npc_talk.h"
+#include "ui/widgets/dlg_tooltip_game.h"
+#include "world/GameMap.h"
+#include "world/Tile.h"
 
 #include <QApplication>
 #include <QEnterEvent>
@@ -111,9 +116,18 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     if (type == QEvent::MouseButtonRelease && itemDragState != 0) {
         if (!watched->isWidgetType())
             return false;
-        // The end of a press without a drag walks there (click-to-walk);
-        // the end of a drag leaves the drop to the widget under the cursor.
-        gameState->SetCursorMode(1);
+        if (itemDragState == 1) {
+            // A press on the map that ended without a drag walks there.
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            const QPoint p = wgt_game->mapFromGlobal(static_cast<QWidget *>(watched)->mapToGlobal(mouse->pos()));
+            int column = 0, row = 0;
+            const bool onMap = watched == gameView || watched == wgt_game;
+            if (onMap && gameState->dragSource.kind == ItemLocation::MapTile && CellAt(p, column, row))
+                WalkToCell(column, row);
+        } else {
+            // The widget under the cursor takes the drop on its Enter event.
+            gameState->SetCursorMode(1);
+        }
         itemDragState = 0;
     }
 
@@ -151,16 +165,53 @@ void MainWindow::FilterToolTip(QObject *obj, QEvent *event)
 {
     const auto *help = static_cast<QHelpEvent *>(event);
     tooltipAnchor = help->globalPos();
-    if (obj == pb_pvp_white || obj == pb_pvp_yellow || obj == pb_pvp_red) {
+    if (!tooltipWindow)
+        return;
+    const QPushButton *pvp[] = {pb_pvp_white, pb_pvp_yellow, pb_pvp_red};
+    for (int i = 0; i < 3; ++i) {
+        if (obj != pvp[i])
+            continue;
         tooltipOwner = 1;
+        tooltipWindow->SetKind(dlg_tooltip_game::TextKind);
+        tooltipWindow->SetText(gameState->GetText(uint32_t(3255 + 2 * i)));
+        tooltipWindow->SetTitle(gameState->GetText(uint32_t(3254 + 2 * i)));
         tooltipChanged = true;
         return;
     }
-    if (obj == wgt_game) {
-        const QPoint p = wgt_game->mapFromGlobal(help->globalPos());
-        if (QRect(150, 74, 120, 9).contains(p))
+    if (obj != wgt_game)
+        return;
+    tooltipOwner = 1;
+    const QPoint p = wgt_game->mapFromGlobal(help->globalPos());
+    if (QRect(150, 74, 120, 9).contains(p)) {
+        tooltipWindow->SetKind(dlg_tooltip_game::ExperienceKind);
+        tooltipChanged = true;
+        return;
+    }
+    // The condition icons run in rows of seven; one without an icon takes
+    // no place.
+    int col = 0, row = 0;
+    for (auto it = gameState->conditions.cbegin(); it != gameState->conditions.cend(); ++it) {
+        const std::shared_ptr<Condition> &condition = it.value();
+        if (!condition || condition->GetImageId() == 0)
+            continue;
+        if (QRect(145 + col, 90 + row, 18, 18).contains(p)) {
+            tooltipWindow->SetCondition(condition);
             tooltipChanged = true;
-        tooltipOwner = 1;
+            return;
+        }
+        col += 20;
+        if (col >= 140) {
+            col = 0;
+            row += 20;
+        }
+    }
+    if (const std::shared_ptr<Tile> tile = GameMap::Instance().GetTileAtScreenCell(hoverCol, hoverRow)) {
+        const std::shared_ptr<Item> item = tile->GetTopUseItem();
+        const ItemType *type = item ? item->GetType() : nullptr;
+        if (type && (type->nameTextId != 0 || type->lootTracked)) {
+            tooltipWindow->SetItem(item);
+            tooltipChanged = true;
+        }
     }
 }
 

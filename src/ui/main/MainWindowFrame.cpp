@@ -13,6 +13,7 @@
 #include "ui/dialogs/items/dlg_container.h"
 #include "ui/dialogs/items/dlg_corpse.h"
 #include "ui/dialogs/items/dlg_inventory.h"
+#include "ui/widgets/dlg_tooltip_game.h"
 #include "world/Creature.h"
 #include "world/GameMap.h"
 
@@ -116,10 +117,29 @@ void MainWindow::UpdateTooltip()
 {
     if (tooltipOwner == 0 || !tooltipWindow)
         return;
+    if (!tooltipChanged) {
+        tooltipWindow->UpdateRemainingTime();
+        return;
+    }
+    tooltipWindow->FillItem();
+    tooltipWindow->adjustSize();
+    // 12 pixels right of and below the anchor, pushed back so that it does
+    // not leave the main window on the right or at the bottom.
+    QPoint p = tooltipAnchor + QPoint(12, 12);
+    if (p.x() + tooltipWindow->width() > x() + width())
+        p.setX(x() + width() - tooltipWindow->width());
+    if (p.y() + tooltipWindow->height() > y() + height())
+        p.setY(y() + height() - tooltipWindow->height());
+    tooltipWindow->move(p);
+    tooltipWindow->show();
+    tooltipWindow->adjustSize();
+    tooltipChanged = false;
 }
 
 void MainWindow::HideTooltip()
 {
     tooltipOwner = 0;
     tooltipChanged = false;
+    if (tooltipWindow)
+        tooltipWindow->hide();
 }

@@ -16,6 +16,7 @@
 #include "ui/main/HotkeySets.h"
 #include "world/Creature.h"
 #include "world/GameMap.h"
+#include "world/Pathfinder.h"
 #include "world/Tile.h"
 
 #include <QGuiApplication>
@@ -253,6 +254,44 @@ void MainWindow::StopWalkAnimation()
     walkAnimationActive = 0;
     if (const std::shared_ptr<Creature> player = PlayerSession::Instance().GetLocalPlayer())
         SetWalkOrigin(player->GetPosition());
+}
+
+void MainWindow::WalkToCell(int column, int row)
+{
+    PlayerSession &session = PlayerSession::Instance();
+    if (!session.GetLocalPlayer() || session.walking)
+        return;
+    autoWalkActive = false;
+    const std::shared_ptr<Tile> tile = GameMap::Instance().GetTileAtScreenCell(column, row);
+    if (!tile)
+        return;
+    autoWalkTarget = tile->GetPosition();
+    SendRouteTo(autoWalkTarget);
+}
+
+void MainWindow::WalkTo(const Position &target)
+{
+    PlayerSession &session = PlayerSession::Instance();
+    if (!session.GetLocalPlayer() || session.walking)
+        return;
+    autoWalkTarget = target;
+    autoWalkActive = false;
+    SendRouteTo(target);
+}
+
+void MainWindow::SendRouteTo(const Position &target)
+{
+    PlayerSession &session = PlayerSession::Instance();
+    const std::shared_ptr<Creature> player = session.GetLocalPlayer();
+    Pathfinder finder;
+    if (finder.FindPath(player->GetPosition(), target, 10000, Pathfinder::Strict | Pathfinder::Creatures) !=
+            Pathfinder::Found ||
+        finder.GetRoute().empty())
+        return;
+    session.queuedStep = 0;
+    autoWalkActive = true;
+    session.walking = 1;
+    GameConnection::Instance().SendWalk(finder.GetRoute());
 }
 
 int64_t MainWindow::GetStepElapsedMs() const { return walkAnimationActive ? Clock::SteadyMs() - walkStartMs : 0; }

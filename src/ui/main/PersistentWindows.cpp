@@ -15,6 +15,7 @@
 #include "ui/dialogs/social/dlg_chat.h"
 #include "ui/dialogs/social/dlg_party.h"
 #include "ui/dialogs/social/dlg_vip.h"
+#include "ui/widgets/dlg_tooltip_game.h"
 
 void MainWindow::CreateGameWindows()
 {
@@ -23,8 +24,9 @@ void MainWindow::CreateGameWindows()
 
     chatWindow = new dlg_chat(this);
     chatWindow->hide();
-    // The game tooltip, the dragged item and the context menu are made here
-    // too once they exist.
+    tooltipWindow = new dlg_tooltip_game(this);
+    tooltipWindow->hide();
+    // The dragged item and the context menu are made here too once they exist.
     optionMenuWindow = nullptr;
     battleWindow = new dlg_battle_ogl(this, battleAlpha);
     battleWindow->SetFollow(gameState && gameState->settings.battleFollow);

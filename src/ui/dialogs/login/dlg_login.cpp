@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -44,17 +45,44 @@ const char *const BorderlessStyle = "QPushButton {\nborder: none;\noutline: none
 const char *const FieldStyle =
     "border: 6px solid transparent;\ncolor: rgb(230, 230, 230);\nbackground: transparent;";
 
-const char *const PlateButtonStyle =
-    "QPushButton { border: none; outline: none; margin: 0px; padding: 0px; color: rgb(255, 255, 255); "
-    "border-image: url(:/Other_button_off.png); }\n"
-    "QPushButton:hover:!pressed { border-image: url(:/Other_button_hover.png); }\n"
-    "QPushButton:pressed { border-image: url(:/Other_button_press.png); }";
+// The skinned button style when its pictures are embedded; else the same
+// button in flat colours, so that it still reads as a button.
+QString ImageButtonStyle(const QString &stem, const QColor &rest)
+{
+    const QString off = QStringLiteral(":/%1_off.png").arg(stem);
+    if (QFile::exists(off))
+        return QStringLiteral(
+                   "QPushButton { border: none; outline: none; margin: 0px; padding: 0px; color: rgb(255, 255, 255); "
+                   "border-image: url(%1); }\n"
+                   "QPushButton:hover:!pressed { border-image: url(:/%2_hover.png); }\n"
+                   "QPushButton:pressed { border-image: url(:/%2_press.png); }")
+            .arg(off, stem);
+    return QStringLiteral("QPushButton { border: none; outline: none; margin: 0px; padding: 0px; color: rgb(255, 255, 255); "
+                          "background-color: %1; }\n"
+                          "QPushButton:hover:!pressed { background-color: %2; }\n"
+                          "QPushButton:pressed { background-color: %3; }")
+        .arg(rest.name(), rest.lighter(130).name(), rest.darker(140).name());
+}
 
-const char *const PlayButtonStyle =
-    "QPushButton { border: none; outline: none; margin: 0px; padding: 0px; color: rgb(255, 255, 255); "
-    "border-image: url(:/Play_button_off.png); }\n"
-    "QPushButton:hover:!pressed { border-image: url(:/Play_button_hover.png); }\n"
-    "QPushButton:pressed { border-image: url(:/Play_button_press.png); }";
+// The options button's picture, or a small cog drawn here without it.
+QIcon OptionsIcon()
+{
+    const QString path = QStringLiteral(":/imagens/options_button.png");
+    if (QFile::exists(path))
+        return QIcon(path);
+    QPixmap pixmap(46, 46);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(230, 230, 230), 4, Qt::SolidLine, Qt::RoundCap));
+    p.translate(23, 23);
+    for (int i = 0; i < 8; ++i) {
+        p.drawLine(QPointF(0, 11), QPointF(0, 16));
+        p.rotate(45);
+    }
+    p.drawEllipse(QPointF(0, 0), 10, 10);
+    return QIcon(pixmap);
+}
 
 // The selection circle: the embedded picture when there is one, else a
 // ring drawn here with a bright arc so that its turning shows.
@@ -63,14 +91,14 @@ QImage SelectionCircle()
     QImage image(QStringLiteral(":/imagens/circulo_personagem.png"));
     if (!image.isNull())
         return image;
-    image = QImage(128, 128, QImage::Format_ARGB32_Premultiplied);
+    image = QImage(40, 40, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(120, 40, 30, 200), 5));
-    p.drawEllipse(QRectF(8, 8, 112, 112));
-    p.setPen(QPen(QColor(250, 200, 120, 230), 5));
-    p.drawArc(QRectF(8, 8, 112, 112), 0, 60 * 16);
+    p.setPen(QPen(QColor(120, 40, 30, 200), 3));
+    p.drawEllipse(QRectF(4, 4, 32, 32));
+    p.setPen(QPen(QColor(250, 200, 120, 230), 3));
+    p.drawArc(QRectF(4, 4, 32, 32), 0, 70 * 16);
     return image;
 }
 
@@ -258,10 +286,13 @@ void dlg_login::SetupLoginPage()
     rememberRow->setObjectName(QStringLiteral("horizontalLayout_2"));
     cbx_remeber = new QCheckBox(block);
     cbx_remeber->setObjectName(QStringLiteral("cbx_remeber"));
-    cbx_remeber->setStyleSheet(QStringLiteral(
-        "QCheckBox { color: rgb(230, 230, 230); }\n"
-        "QCheckBox::indicator:unchecked { image: url(:/imagens/check_box_uncheck.png); }\n"
-        "QCheckBox::indicator:checked { image: url(:/imagens/check_box_checked.png); }"));
+    // Without its pictures the box keeps the framework's own indicator.
+    QString boxStyle = QStringLiteral("QCheckBox { color: rgb(230, 230, 230); }");
+    if (QFile::exists(QStringLiteral(":/imagens/check_box_checked.png")))
+        boxStyle += QStringLiteral(
+            "\nQCheckBox::indicator:unchecked { image: url(:/imagens/check_box_uncheck.png); }\n"
+            "QCheckBox::indicator:checked { image: url(:/imagens/check_box_checked.png); }");
+    cbx_remeber->setStyleSheet(boxStyle);
     cbx_remeber->setText(QStringLiteral("Remember user name"));
     rememberRow->addStretch();
     rememberRow->addWidget(cbx_remeber);
@@ -308,7 +339,7 @@ void dlg_login::SetupLoginPage()
     pb_options->setObjectName(QStringLiteral("pb_options"));
     pb_options->setGeometry(59, 10, 46, 46);
     pb_options->setStyleSheet(QLatin1String(BorderlessStyle));
-    pb_options->setIcon(QIcon(QStringLiteral(":/imagens/options_button.png")));
+    pb_options->setIcon(OptionsIcon());
     pb_options->setIconSize(QSize(46, 46));
 
     lbl_alert_info = new StrokeLabel(page_login);
@@ -354,7 +385,7 @@ void dlg_login::SetupSelectionPage()
         button->setFixedSize(94, 26);
         button->move(p.x, 5);
         button->setFont(plateFont);
-        button->setStyleSheet(QLatin1String(PlateButtonStyle));
+        button->setStyleSheet(ImageButtonStyle(QStringLiteral("Other_button"), QColor(90, 60, 55)));
         button->setText(QLatin1String(p.text));
         *p.slot = button;
         row->addWidget(holder);
@@ -411,7 +442,7 @@ void dlg_login::SetupSelectionPage()
     playFont.setBold(true);
     pb_play_game->setFont(playFont);
     pb_play_game->setAutoFillBackground(false);
-    pb_play_game->setStyleSheet(QLatin1String(PlayButtonStyle));
+    pb_play_game->setStyleSheet(ImageButtonStyle(QStringLiteral("Play_button"), QColor(130, 40, 30)));
     pb_play_game->setText(QStringLiteral("Play"));
 }
 
@@ -476,7 +507,22 @@ void dlg_login::SetSoundButton(bool musicOff)
     pb_sound->setChecked(musicOff);
     const QImage *icon = Skin::Image(SoundOnImage + (musicOff ? 1 : 0));
     if (!icon) {
-        pb_sound->setIcon(QIcon());
+        // Without the pictures a note drawn here, struck through while off.
+        QPixmap pixmap(46, 46);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QColor(230, 230, 230));
+        QFont font = Skin::AppFont(75, 8);
+        font.setPixelSize(30);
+        p.setFont(font);
+        p.drawText(pixmap.rect(), Qt::AlignCenter, QString(QChar(0x266A)));
+        if (musicOff) {
+            p.setPen(QPen(QColor(230, 60, 40), 4, Qt::SolidLine, Qt::RoundCap));
+            p.drawLine(10, 36, 36, 10);
+        }
+        pb_sound->setIcon(QIcon(pixmap));
+        pb_sound->setIconSize(pixmap.size());
         return;
     }
     pb_sound->setIcon(QIcon(QPixmap::fromImage(*icon)));
@@ -513,7 +559,9 @@ void dlg_login::paintEvent(QPaintEvent *)
     p.fillRect(rect(), Backdrop);
     const bool loginPage = stackedWidget->currentIndex() == 0;
     const QImage *image = Skin::Image(loginPage ? LoginBackground : SelectionBackground);
-    const int imageHeight = image ? image->height() : 0;
+    // Without its picture the page is laid out as over one that leaves the
+    // account block inside the window.
+    const int imageHeight = image ? image->height() : 398 + wgt_center->height() + 40;
     const int y0 = H / 2 - imageHeight / 2;
     if (image)
         p.drawImage(QPoint(W / 2 - image->width() / 2, y0), *image);

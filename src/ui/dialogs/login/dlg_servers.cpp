@@ -116,6 +116,8 @@ dlg_servers::dlg_servers(QWidget *parent) : QDialog(parent)
 
     if (const QImage *bg = Skin::Image(BackgroundImage))
         lbl_background->setPixmap(QPixmap::fromImage(*bg));
+    else  // a see-through dialog would be lost over the login page
+        lbl_background->setStyleSheet(QStringLiteral("background-color: rgb(45, 32, 30);"));
     if (const GameState *state = CurrentState()) {
         lbl_title->setText(state->GetText(108));
         lbl_server->setText(state->GetText(109));

@@ -16,6 +16,7 @@
 #include "ui/dialogs/login/dlg_login.h"
 #include "ui/dialogs/login/dlg_login_queue.h"
 #include "ui/dialogs/login/dlg_servers.h"
+#include "ui/dialogs/login/dlg_wait_connection.h"
 #include "ui/main/MainWindow.h"
 #include "ui/widgets/StrokeLabel.h"
 #include "ui/widgets/dlg_messagebox.h"
@@ -123,6 +124,19 @@ dlg_login_queue *QueueBox()
         if (auto *queue = qobject_cast<dlg_login_queue *>(w))
             return queue;
     return nullptr;
+}
+
+// Cancels the wait box of the running step once it shows.
+When CancelWaitBox(bool wanted)
+{
+    auto box = [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *wait = qobject_cast<dlg_wait_connection *>(w); wait && wait->isVisible())
+                return wait;
+        return static_cast<dlg_wait_connection *>(nullptr);
+    };
+    return When([=] { return wanted && box(); },
+                [=] { QTest::mouseClick(box()->findChild<QPushButton *>(QStringLiteral("pb_cancel")), Qt::LeftButton); });
 }
 
 } // namespace
@@ -305,9 +319,12 @@ void tst_LoginJourney::loginFailuresShowTheirText_data()
     QTest::addColumn<int>("fault");
     QTest::addColumn<quint32>("text");  // 0: nothing shown
 
-    QTest::newRow("server refuses with a code") << quint16(5102) << false << int(TestServer::Fault::None) << 5102u;
-    QTest::newRow("server unreachable") << quint16(0) << true << int(TestServer::Fault::None) << 3u;
+    const int none = int(TestServer::Fault::None);
+    QTest::newRow("server refuses with a code") << quint16(5102) << false << none << 5102u;
+    QTest::newRow("server unreachable") << quint16(0) << true << none << 3u;
     QTest::newRow("closed without an answer") << quint16(0) << false << int(TestServer::Fault::Drop) << 0u;
+    // The box shows after a second without an answer.
+    QTest::newRow("wait cancelled") << quint16(0) << false << int(TestServer::Fault::Silent) << 0u;
 }
 
 void tst_LoginJourney::loginFailuresShowTheirText()
@@ -323,8 +340,10 @@ void tst_LoginJourney::loginFailuresShowTheirText()
     m_server.SetScript(script);
     if (unreachable)
         GameConnection::Instance().SetLoginPort(DeadPort());
+    When cancel = CancelWaitBox(script.fault == TestServer::Fault::Silent);
 
     LogIn();
+    QCOMPARE(cancel.Done(), script.fault == TestServer::Fault::Silent);
     QCOMPARE(g_loginWindow->CurrentPage(), 0);
     QCOMPARE(g_loginWindow->LoginErrorText(), text ? Text(text) : QString());
     if (text)
@@ -404,6 +423,7 @@ void tst_LoginJourney::characterListFailuresShowTheirText_data()
         << 0 << int(TestServer::Fault::Silent) << quint8(1) << quint16(5101) << 5101u << true;
     QTest::newRow("connection dropped") << 0 << int(TestServer::Fault::Drop) << quint8(1) << quint16(0) << 0u << true;
     QTest::newRow("greeting refused") << 0 << none << quint8(0) << quint16(0) << 0u << false;
+    QTest::newRow("fetch cancelled") << 0 << int(TestServer::Fault::Silent) << quint8(1) << quint16(0) << 0u << true;
 }
 
 void tst_LoginJourney::characterListFailuresShowTheirText()
@@ -423,6 +443,7 @@ void tst_LoginJourney::characterListFailuresShowTheirText()
     m_server.SetScript(script);
     When error([&] { return serverError && m_server.HasReceived('W', 0x03); },
                [&] { m_server.SendToWorld(ErrorFrame(serverError)); });
+    When cancel = CancelWaitBox(script.fault == TestServer::Fault::Silent && !serverError);
     ChooseWorld(world);
 
     QCOMPARE(g_loginWindow->CurrentPage(), 1);
@@ -456,6 +477,8 @@ void tst_LoginJourney::playFailuresShowTheirText_data()
     QTest::newRow("dropped while entering") << quint8(1) << false << int(TestServer::Fault::Drop) << quint16(0) << false
                                             << 0u;
     QTest::newRow("login queue cancelled") << quint8(1) << false << none << quint16(0) << true << 0u;
+    QTest::newRow("entering cancelled") << quint8(1) << false << int(TestServer::Fault::Silent) << quint16(0) << false
+                                        << 0u;
 }
 
 void tst_LoginJourney::playFailuresShowTheirText()
@@ -480,6 +503,7 @@ void tst_LoginJourney::playFailuresShowTheirText()
         PlayerSession::Instance().GetSelectedServer()->port = DeadPort();
     When error([&] { return serverError && m_server.HasReceived('W', 0x06); },
                [&] { m_server.SendToWorld(ErrorFrame(serverError)); });
+    When cancelWait = CancelWaitBox(script.fault == TestServer::Fault::Silent && !serverError);
     When cancel([&] { return cancelQueue && QueueBox() && QueueBox()->isVisible(); },
                 [] { QTest::mouseClick(QueueBox()->findChild<QPushButton *>(QStringLiteral("pb_cancel")), Qt::LeftButton); });
 

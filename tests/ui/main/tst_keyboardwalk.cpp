@@ -1,0 +1,361 @@
+// Held arrow keys walk the player through the local test server: a step at
+// once, the next 200 ms later, then every 80 ms, never more than one walk
+// request unanswered; two keys walk diagonally, Control turns, Escape and
+// Enter act once. Keys are synthesized events through the application's
+// filter, time is a manual clock, and the server's received requests are
+// the evidence.
+#include "MainWindowFixture.h"
+#include "TestServer.h"
+#include "WorldFixture.h"
+#include "WorldScene.h"
+
+#include "core/Clock.h"
+#include "core/PlayerSession.h"
+#include "core/ServerInfo.h"
+#include "net/GameConnection.h"
+#include "platform/HeldKeys.h"
+#include "ui/dialogs/items/dlg_corpse.h"
+#include "ui/dialogs/social/dlg_chat.h"
+#include "world/Creature.h"
+#include "world/GameMap.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QThread>
+#include <QtTest>
+
+namespace {
+
+const Position kCentre(500, 400, 7);
+constexpr std::uint32_t kMonster = 0x40000001;
+
+WorldScene::Types SceneTypes()
+{
+    WorldScene::Types t;
+    t.ground = WorldFixture::Ground;
+    t.chair = WorldFixture::Chair;
+    t.outfit = WorldFixture::Outfit;
+    return t;
+}
+
+template <typename Done> bool PumpUntil(Done done, int limitMs = 5000)
+{
+    GameConnection &connection = GameConnection::Instance();
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > limitMs)
+            return false;
+        if (!connection.ReceiveStep())
+            QThread::yieldCurrentThread();
+        connection.ProcessIncoming(true);
+    }
+    return true;
+}
+
+} // namespace
+
+class TstKeyboardWalk : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void heldArrowStepsAtOnceThenAfter200ThenEvery80Ms();
+    void stepAskedWhilePendingFollowsServerAnswer();
+    void twoHeldKeysWalkDiagonally_data();
+    void twoHeldKeysWalkDiagonally();
+    void threeHeldArrowsWalkTheNewest();
+    void controlWithArrowTurnsWithoutWalking();
+    void escapeClosesLootWindowFirst();
+    void escapeDropsUseTargetOrSendsCancel_data();
+    void escapeDropsUseTargetOrSendsCancel();
+    void enterOpensChatLineForOneLine();
+
+private:
+    void Press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier);
+    void Release(int key, Qt::KeyboardModifiers mods = Qt::NoModifier);
+    // Every request the world server received since the last call, as hex
+    // without the frame header; a keep-alive marks the end.
+    QStringList Requests();
+    void AnswerStepEast(const Position &to);
+
+    std::unique_ptr<MainWindowFixture> m_main;
+    std::unique_ptr<TestServer> m_server;
+    ManualClock m_clock;
+    std::shared_ptr<Creature> m_player;
+};
+
+void TstKeyboardWalk::initTestCase()
+{
+    QVERIFY(WorldFixture::LoadData());
+    m_main = std::make_unique<MainWindowFixture>();
+    m_server = std::make_unique<TestServer>();
+    QVERIFY(m_server->Start(0));
+    TestServer::Character hero;
+    hero.id = 0x2222;
+    hero.name = QStringLiteral("Alba");
+    m_server->SetCharacters({hero});
+
+    GameConnection &connection = GameConnection::Instance();
+    connection.SetLoginPort(m_server->LoginPort());
+    PlayerSession &session = PlayerSession::Instance();
+    session.account = QStringLiteral("account");
+    session.SetPassword(QStringLiteral("secret"));
+    QVERIFY(connection.Login());
+    QVERIFY(PumpUntil([&] { return session.loginState == 1; }));
+    connection.Disconnect();
+    session.selectedWorldId = session.worlds.front()->id;
+    QVERIFY(connection.ConnectToServer());
+    session.characterListReceived = 1;
+    QVERIFY(PumpUntil([&] { return session.characterListReceived == 2; }));
+    QVERIFY(connection.SendCharacterListRequest());
+    QVERIFY(PumpUntil([&] { return session.characterListReceived == 4; }));
+    connection.Disconnect();
+    session.selectedCharacter = QStringLiteral("Alba");
+    QVERIFY(connection.EnterWorld());
+    QVERIFY(PumpUntil([&] { return session.worldEntryValue == 3 && session.GetLocalPlayer(); }));
+    m_player = session.GetLocalPlayer();
+
+    m_main->window->EnableGameInput();
+    m_main->window->show();
+    qApp->installEventFilter(m_main->window.get());
+    Clock::SetSource(&m_clock);
+}
+
+void TstKeyboardWalk::cleanupTestCase()
+{
+    Clock::SetSource(nullptr);
+    qApp->removeEventFilter(m_main->window.get());
+    GameConnection::Instance().Disconnect();
+    m_server.reset();
+    m_player.reset();
+    PlayerSession::Instance().localPlayer.reset();
+    m_main.reset();
+}
+
+// Each test starts on the centre of a freshly described map, nothing held.
+void TstKeyboardWalk::init()
+{
+    MainWindow &w = *m_main->window;
+    w.ReleaseAllKeys();
+    HeldKeys::Instance().Clear();
+    w.keyRepeatDelay = 100;
+    w.pendingUseMode = 0;
+    m_clock.AdvanceMs(1000);
+    m_server->SendToWorld(TestServer::Frame(
+        WorldScene::MapDescription(3, kCentre, SceneTypes(), m_player->GetId(), kMonster, true) +
+        WorldScene::WorldLight(60, 0)));
+    QVERIFY(PumpUntil([&] { return m_player->GetPosition() == kCentre && !PlayerSession::Instance().walking; }));
+    m_main->state->gameKeysAllowed = true;
+    m_main->state->windowHoldsKeyboard = false;
+    Requests();
+}
+
+void TstKeyboardWalk::cleanup()
+{
+    for (int key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right, Qt::Key_Escape, Qt::Key_Return})
+        Release(key);
+    Release(Qt::Key_Control);
+    Release(Qt::Key_Shift);
+}
+
+void TstKeyboardWalk::Press(int key, Qt::KeyboardModifiers mods)
+{
+    QKeyEvent event(QEvent::KeyPress, key, mods);
+    QApplication::sendEvent(m_main->window.get(), &event);
+}
+
+void TstKeyboardWalk::Release(int key, Qt::KeyboardModifiers mods)
+{
+    QKeyEvent event(QEvent::KeyRelease, key, mods);
+    QApplication::sendEvent(m_main->window.get(), &event);
+}
+
+QStringList TstKeyboardWalk::Requests()
+{
+    GameConnection::Instance().SendKeepAlive();
+    PumpUntil([&] { return m_server->HasReceived('W', 0x10); });
+    QStringList out;
+    for (const TestServer::Received &r : m_server->GetReceived())
+        if (r.server == 'W' && r.opcode != 0x10)
+            out << QString::fromLatin1(r.frame.mid(12).toHex());
+    m_server->ClearReceived();
+    return out;
+}
+
+void TstKeyboardWalk::AnswerStepEast(const Position &to)
+{
+    m_server->SendToWorld(TestServer::Frame(WorldScene::StepEast(to, SceneTypes()) + WorldScene::WorldLight(61, 0)));
+    QVERIFY(PumpUntil([&] { return m_player->GetPosition() == to && !PlayerSession::Instance().walking; }));
+}
+
+void TstKeyboardWalk::heldArrowStepsAtOnceThenAfter200ThenEvery80Ms()
+{
+    MainWindow &w = *m_main->window;
+    Press(Qt::Key_Right);
+    w.PollHeldKeys();
+    QCOMPARE(Requests(), QStringList{"200102"});
+    AnswerStepEast(Position(501, 400, 7));
+    // The server's answer starts the step animation, not the key.
+    QCOMPARE(w.walkAnimationActive, 1);
+    QCOMPARE(w.walkDirection, quint8(2));
+
+    m_clock.AdvanceMs(200);
+    w.PollHeldKeys();
+    QVERIFY(Requests().isEmpty());
+    m_clock.AdvanceMs(1);
+    w.PollHeldKeys();
+    QCOMPARE(Requests(), QStringList{"200102"});
+    AnswerStepEast(Position(502, 400, 7));
+
+    m_clock.AdvanceMs(80);
+    w.PollHeldKeys();
+    QVERIFY(Requests().isEmpty());
+    m_clock.AdvanceMs(1);
+    w.PollHeldKeys();
+    QCOMPARE(Requests(), QStringList{"200102"});
+}
+
+void TstKeyboardWalk::stepAskedWhilePendingFollowsServerAnswer()
+{
+    MainWindow &w = *m_main->window;
+    Press(Qt::Key_Right);
+    w.PollHeldKeys();
+    m_clock.AdvanceMs(500);
+    w.PollHeldKeys();
+    w.UpdateFrame(1000);
+    QCOMPARE(Requests(), QStringList{"200102"});
+    QCOMPARE(PlayerSession::Instance().queuedStep, quint8(2));
+
+    // Released meanwhile: the queued step is still taken.
+    Release(Qt::Key_Right);
+    AnswerStepEast(Position(501, 400, 7));
+    w.UpdateFrame(1000);
+    QCOMPARE(Requests(), QStringList{"200102"});
+    QCOMPARE(PlayerSession::Instance().queuedStep, quint8(0));
+}
+
+void TstKeyboardWalk::twoHeldKeysWalkDiagonally_data()
+{
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("second");
+    QTest::addColumn<int>("modifier");
+    QTest::addColumn<QStringList>("requests");
+    QTest::newRow("right and up") << int(Qt::Key_Right) << int(Qt::Key_Up) << 0 << QStringList{"200108"};
+    QTest::newRow("up and right") << int(Qt::Key_Up) << int(Qt::Key_Right) << 0 << QStringList{"200108"};
+    QTest::newRow("right and down") << int(Qt::Key_Right) << int(Qt::Key_Down) << 0 << QStringList{"200106"};
+    QTest::newRow("left and up") << int(Qt::Key_Left) << int(Qt::Key_Up) << 0 << QStringList{"200107"};
+    QTest::newRow("down and left") << int(Qt::Key_Down) << int(Qt::Key_Left) << 0 << QStringList{"200105"};
+    QTest::newRow("shift held") << int(Qt::Key_Right) << int(Qt::Key_Up) << int(Qt::Key_Shift) << QStringList();
+}
+
+void TstKeyboardWalk::twoHeldKeysWalkDiagonally()
+{
+    QFETCH(int, first);
+    QFETCH(int, second);
+    QFETCH(int, modifier);
+    QFETCH(QStringList, requests);
+    if (modifier)
+        Press(modifier, Qt::ShiftModifier);
+    Press(first);
+    Press(second);
+    m_main->window->PollHeldKeys();
+    QCOMPARE(Requests(), requests);
+}
+
+void TstKeyboardWalk::threeHeldArrowsWalkTheNewest()
+{
+    Press(Qt::Key_Right);
+    Press(Qt::Key_Up);
+    Press(Qt::Key_Down);
+    m_main->window->PollHeldKeys();
+    QCOMPARE(Requests(), QStringList{"200103"});
+}
+
+void TstKeyboardWalk::controlWithArrowTurnsWithoutWalking()
+{
+    MainWindow &w = *m_main->window;
+    Press(Qt::Key_Control, Qt::ControlModifier);
+    Press(Qt::Key_Up, Qt::ControlModifier);
+    w.PollHeldKeys();
+    // The turn obeys the walk delay like a step.
+    m_clock.AdvanceMs(150);
+    w.PollHeldKeys();
+    QCOMPARE(Requests(), QStringList{"2101"});
+}
+
+void TstKeyboardWalk::escapeClosesLootWindowFirst()
+{
+    MainWindow &w = *m_main->window;
+    QVERIFY(w.corpseWindow);
+    w.corpseWindow->show();
+    Press(Qt::Key_Escape);
+    w.PollHeldKeys();
+    QVERIFY(!w.corpseWindow->isVisible());
+    QCOMPARE(Requests(), QStringList{"8107"});
+    // Still down on the next pass: the cancel follows, once.
+    w.PollHeldKeys();
+    w.PollHeldKeys();
+    QCOMPARE(Requests(), QStringList{"d0"});
+}
+
+void TstKeyboardWalk::escapeDropsUseTargetOrSendsCancel_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("modeAfter");
+    QTest::addColumn<QStringList>("requests");
+    QTest::newRow("use with target") << 1 << 0 << QStringList();
+    QTest::newRow("spell target") << 2 << 2 << QStringList{"d0"};
+    QTest::newRow("goto pick") << 3 << 3 << QStringList{"d0"};
+    QTest::newRow("nothing pending") << 0 << 0 << QStringList{"d0"};
+}
+
+void TstKeyboardWalk::escapeDropsUseTargetOrSendsCancel()
+{
+    QFETCH(int, mode);
+    QFETCH(int, modeAfter);
+    QFETCH(QStringList, requests);
+    MainWindow &w = *m_main->window;
+    w.pendingUseMode = mode;
+    Press(Qt::Key_Escape);
+    w.PollHeldKeys();
+    QCOMPARE(w.pendingUseMode, modeAfter);
+    QCOMPARE(Requests(), requests);
+    QVERIFY(w.pressedKeys.empty());
+}
+
+void TstKeyboardWalk::enterOpensChatLineForOneLine()
+{
+    MainWindow &w = *m_main->window;
+    QVERIFY(w.chatWindow);
+    w.chatWindow->show();
+    w.chatWindow->SetInputEnabled(0);
+    Press(Qt::Key_Return);
+    w.PollHeldKeys();
+    QCOMPARE(w.chatWindow->GetInputState(), 2);
+    // Typing does not walk.
+    Release(Qt::Key_Return);
+    Press(Qt::Key_Up);
+    w.PollHeldKeys();
+    QVERIFY(Requests().isEmpty());
+    Press(Qt::Key_Return);
+    w.PollHeldKeys();
+    QCOMPARE(w.chatWindow->GetInputState(), 0);
+    // Opened by its lock button, the line stays open after Enter.
+    w.chatWindow->SetInputEnabled(1);
+    Release(Qt::Key_Return);
+    Press(Qt::Key_Return);
+    w.PollHeldKeys();
+    QCOMPARE(w.chatWindow->GetInputState(), 1);
+    w.chatWindow->SetInputEnabled(0);
+    w.chatWindow->hide();
+}
+
+QTEST_MAIN(TstKeyboardWalk)
+#include "tst_keyboardwalk.moc"
