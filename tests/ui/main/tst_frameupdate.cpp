@@ -1,10 +1,13 @@
 // Each painted frame advances the cursor ring, the step offsets of the
-// grid and the tooltip; the cell under the cursor is found on the grid
-// only, whatever the step animation's shift.
+// grid and the tooltip; the input services find the cell under the cursor
+// on the grid only, whatever the step animation's shift, the walking
+// direction of the held keys, and cycle the attack target through the
+// monsters of the battle list.
 #include "MainWindowFixture.h"
 #include "WorldFixture.h"
 
 #include "core/Clock.h"
+#include "core/GameState.h"
 #include "core/PlayerSession.h"
 #include "platform/HeldKeys.h"
 #include "ui/widgets/dlg_tooltip_game.h"
@@ -51,6 +54,8 @@ private slots:
     void heldKeysGiveWalkDirection();
     void stepMovesPositionByDirection_data();
     void stepMovesPositionByDirection();
+    void targetCyclesThroughMonsters_data();
+    void targetCyclesThroughMonsters();
 };
 
 void TstFrameUpdate::cursorRingShrinksAtAnyFrameRate_data()
@@ -268,6 +273,60 @@ void TstFrameUpdate::stepMovesPositionByDirection()
     const Position p(1000, 2000, 7);
     QCOMPARE(MainWindow::PositionStep(p, uint8_t(direction)), Position(uint16_t(1000 + dx), uint16_t(2000 + dy), 7));
     QCOMPARE(MainWindow::IsValidDirection(uint8_t(direction)), direction >= 1 && direction <= 8);
+}
+
+void TstFrameUpdate::targetCyclesThroughMonsters_data()
+{
+    // Monsters 11, 12, 13 in battle-list order, 14 not attackable.
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<quint32>("current");
+    QTest::addColumn<int>("monsters");
+    QTest::addColumn<quint32>("chosen");
+    QTest::newRow("next without target") << "next" << 0u << 3 << 11u;
+    QTest::newRow("next after first") << "next" << 11u << 3 << 12u;
+    QTest::newRow("next after last wraps") << "next" << 13u << 3 << 11u;
+    QTest::newRow("previous without target") << "previous" << 0u << 3 << 13u;
+    QTest::newRow("previous before first wraps") << "previous" << 11u << 3 << 13u;
+    QTest::newRow("previous after second") << "previous" << 12u << 3 << 11u;
+    QTest::newRow("first") << "first" << 13u << 3 << 11u;
+    QTest::newRow("only one, already target") << "next" << 11u << 1 << 11u;
+    QTest::newRow("none to choose") << "next" << 0u << 0 << 0u;
+}
+
+void TstFrameUpdate::targetCyclesThroughMonsters()
+{
+    QFETCH(QString, action);
+    QFETCH(quint32, current);
+    QFETCH(int, monsters);
+    QFETCH(quint32, chosen);
+    FrameFixture f;
+    GameState &state = *f.state;
+    state.settings.battleOrder = 1;
+    auto player = std::make_shared<Creature>(7);
+    player->SetPosition(Position(100, 100, 7));
+    PlayerSession::Instance().localPlayer = player;
+    for (uint32_t id = 11; id <= 14; ++id) {
+        if (id != 14 && int(id - 11) >= monsters)
+            continue;
+        auto c = std::make_shared<Creature>(id);
+        c->SetKind('M');
+        c->SetPresent(true);
+        c->SetHealthPercent(100);
+        c->SetPosition(Position(uint16_t(100 + id - 11), 101, 7));
+        c->SetTargetable(id != 14);
+        state.AddCreature(c);
+        state.StampCreature(*c);
+    }
+    if (current)
+        state.SetAttackTarget(current, true, false);
+    if (action == QLatin1String("next"))
+        f.window->TargetNextMonster();
+    else if (action == QLatin1String("previous"))
+        f.window->TargetPreviousMonster();
+    else
+        f.window->TargetFirstMonster();
+    QCOMPARE(state.GetAttackTarget(), chosen);
+    state.ClearCreatures();
 }
 
 QTEST_MAIN(TstFrameUpdate)

@@ -1,13 +1,19 @@
 // The application-wide filter records held keys by virtual key, newest
 // first, and forgets them when activation is lost; it never consumes keys
-// except the ones the hotkey bar's scroll area would scroll with.
+// except the ones the hotkey bar's scroll area would scroll with. It arms
+// the tooltip where the mouse rests, hides it on any move, and starts an
+// item drag only for what may be moved.
 #include "MainWindowFixture.h"
+#include "WorldFixture.h"
 
 #include "platform/HeldKeys.h"
 #include "ui/dialogs/social/dlg_chat.h"
+#include "ui/widgets/dlg_tooltip_game.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QtTest>
 
@@ -38,6 +44,7 @@ class TstGameInputFilter : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { QVERIFY(WorldFixture::LoadData()); }
     void recordsPressedKeysNewestFirstWithoutDuplicates();
     void releaseForgetsKeyButAutoRepeatReleaseKeepsIt();
     void modifiersAreNeverRecorded();
@@ -50,6 +57,9 @@ private slots:
     void applicationDeactivationDropsHeldKeys();
     void mainWindowDeactivationDropsHeldKeys();
     void wheelOverGameViewIsConsumed();
+    void restingOnPvpButtonArmsCaptionTooltipUntilMouseMoves();
+    void firstMoveStartsDragOnlyForMovableThings_data();
+    void firstMoveStartsDragOnlyForMovableThings();
 };
 
 void TstGameInputFilter::recordsPressedKeysNewestFirstWithoutDuplicates()
@@ -175,6 +185,56 @@ void TstGameInputFilter::wheelOverGameViewIsConsumed()
     QObject *filter = f.window.get();
     QVERIFY(!filter->eventFilter(f.window->GetRightArea(), &wheel));
     QVERIFY(filter->eventFilter(f.window->GetGameArea(), &wheel));
+}
+
+void TstGameInputFilter::restingOnPvpButtonArmsCaptionTooltipUntilMouseMoves()
+{
+    FilterFixture f;
+    auto *button = f.window->findChild<QPushButton *>(QStringLiteral("pb_pvp_yellow"));
+    QVERIFY(button);
+    QHelpEvent rest(QEvent::ToolTip, QPoint(3, 3), QPoint(40, 50));
+    QApplication::sendEvent(button, &rest);
+    QCOMPARE(f.window->tooltipOwner, 1);
+    QVERIFY(f.window->tooltipChanged);
+    QCOMPARE(f.window->tooltipAnchor, QPoint(40, 50));
+    QCOMPARE(f.window->tooltipWindow->GetKind(), int(dlg_tooltip_game::CaptionKind));
+
+    QMouseEvent move(QEvent::MouseMove, QPointF(4, 3), QPointF(41, 50), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(button, &move);
+    QCOMPARE(f.window->tooltipOwner, 0);
+    QVERIFY(!f.window->tooltipChanged);
+}
+
+void TstGameInputFilter::firstMoveStartsDragOnlyForMovableThings_data()
+{
+    QTest::addColumn<int>("itemType");
+    QTest::addColumn<int>("creature");
+    QTest::addColumn<int>("stateAfter");
+    QTest::newRow("movable item") << int(WorldFixture::Chair) << 0 << 2;
+    QTest::newRow("fixed item") << int(WorldFixture::Marker) << 0 << 0;
+    QTest::newRow("unknown item") << 9999 << 0 << 0;
+    QTest::newRow("creature") << 77 << 1 << 2;
+}
+
+void TstGameInputFilter::firstMoveStartsDragOnlyForMovableThings()
+{
+    QFETCH(int, itemType);
+    QFETCH(int, creature);
+    QFETCH(int, stateAfter);
+    FilterFixture f;
+    f.state->dragSource = ItemLocation();
+    f.state->dragSource.kind = ItemLocation::MapTile;
+    f.state->dragSource.itemType = itemType;
+    f.state->dragSource.flag = uint8_t(creature);
+    f.state->dragInProgress = false;
+    f.window->itemDragState = 1;
+    QObject *filter = f.window.get();
+    QMouseEvent move(QEvent::MouseMove, QPointF(4, 3), QPointF(41, 50), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QVERIFY(filter->eventFilter(f.window->GetGameArea(), &move));
+    QCOMPARE(f.window->itemDragState, stateAfter);
+    QCOMPARE(f.state->dragInProgress, stateAfter == 2);
+    QCOMPARE(f.state->GetCursorMode(), quint8(stateAfter == 2 ? 2 : 0));
 }
 
 QTEST_MAIN(TstGameInputFilter)

@@ -76,6 +76,9 @@ private slots:
     void escapeDropsUseTargetOrSendsCancel_data();
     void escapeDropsUseTargetOrSendsCancel();
     void enterOpensChatLineForOneLine();
+    void walkPathChecksOnlySingleSteps_data();
+    void walkPathChecksOnlySingleSteps();
+    void walkStoppedWithRetryPlansRouteAgain();
 
 private:
     void Press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier);
@@ -355,6 +358,63 @@ void TstKeyboardWalk::enterOpensChatLineForOneLine()
     QCOMPARE(w.chatWindow->GetInputState(), 1);
     w.chatWindow->SetInputEnabled(0);
     w.chatWindow->hide();
+}
+
+void TstKeyboardWalk::walkPathChecksOnlySingleSteps_data()
+{
+    QTest::addColumn<QVector<int>>("path");
+    QTest::addColumn<int>("health");
+    QTest::addColumn<QStringList>("requests");
+    QTest::newRow("one step") << QVector<int>{3} << 100 << QStringList{"200103"};
+    QTest::newRow("one step of a dead player") << QVector<int>{3} << 0 << QStringList();
+    QTest::newRow("invalid direction") << QVector<int>{9} << 100 << QStringList();
+    QTest::newRow("three steps go whole") << QVector<int>{3, 3, 9} << 100 << QStringList{"2003030309"};
+    QTest::newRow("empty path") << QVector<int>{} << 100 << QStringList();
+}
+
+void TstKeyboardWalk::walkPathChecksOnlySingleSteps()
+{
+    QFETCH(QVector<int>, path);
+    QFETCH(int, health);
+    QFETCH(QStringList, requests);
+    m_player->SetHealthPercent(uint8_t(health));
+    std::vector<uint8_t> steps;
+    for (int d : path)
+        steps.push_back(uint8_t(d));
+    m_main->window->autoWalkActive = true;
+    m_main->window->SendWalkPath(steps);
+    m_player->SetHealthPercent(100);
+    QCOMPARE(Requests(), requests);
+    // A keyboard step ends a click-to-walk.
+    QCOMPARE(m_main->window->autoWalkActive, requests.isEmpty());
+}
+
+void TstKeyboardWalk::walkStoppedWithRetryPlansRouteAgain()
+{
+    MainWindow &w = *m_main->window;
+    w.WalkTo(Position(503, 400, 7));
+    QCOMPARE(Requests(), QStringList{"2003020202"});
+    QVERIFY(w.autoWalkActive);
+    // Nothing else while the route is unanswered.
+    w.WalkTo(Position(503, 400, 7));
+    QVERIFY(Requests().isEmpty());
+
+    auto stopped = [&](std::uint8_t retry) {
+        QByteArray m;
+        TestServer::PutU8(m, 0x41);
+        TestServer::PutU16(m, 501);
+        TestServer::PutU16(m, 400);
+        TestServer::PutU8(m, 7);
+        TestServer::PutU8(m, retry);
+        m_server->SendToWorld(TestServer::Frame(m + WorldScene::WorldLight(62 + retry, 0)));
+        QVERIFY(PumpUntil([&] { return m_main->state->worldLightLevel == 62 + retry; }));
+    };
+    stopped(1);
+    QCOMPARE(Requests(), QStringList{"2003020202"});
+    stopped(0);
+    QVERIFY(Requests().isEmpty());
+    QVERIFY(!w.autoWalkActive);
+    QVERIFY(!PlayerSession::Instance().walking);
 }
 
 QTEST_MAIN(TstKeyboardWalk)
