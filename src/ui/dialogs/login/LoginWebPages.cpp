@@ -19,17 +19,18 @@ QString PageUrl(const QString &path)
         return QString();
     while (site.endsWith(QLatin1Char('/')))
         site.chop(1);
-    return site + path;
+    // Only web addresses reach the browser; a setting naming a file or a
+    // program gives no page.
+    const QUrl url(site + path);
+    if (!url.isValid() || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http")))
+        return QString();
+    return url.toString();
 }
 
 bool Open(const QString &path)
 {
-    const QUrl url(PageUrl(path));
-    // Only web addresses reach the browser; a setting naming a file or a
-    // program opens nothing.
-    if (!url.isValid() || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http")))
-        return false;
-    return QDesktopServices::openUrl(url);
+    const QString page = PageUrl(path);
+    return !page.isEmpty() && QDesktopServices::openUrl(QUrl(page));
 }
 
 } // namespace LoginWebPages

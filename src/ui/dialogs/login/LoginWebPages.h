@@ -7,7 +7,8 @@
 
 namespace LoginWebPages {
 
-// The address of that path on the web site, empty without a site setting.
+// The address of that path on the web site; empty without a site setting
+// or when the setting is no http or https address.
 QString PageUrl(const QString &path);
 // Opens it in the system browser; false when nothing was opened.
 bool Open(const QString &path);
