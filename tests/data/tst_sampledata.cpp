@@ -96,6 +96,8 @@ private slots:
         QVERIFY(outfit->IsLook() && outfit->secondLayer);
         for (quint8 d = 1; d <= 4; ++d) {
             QVERIFY(outfit->FindFrame('S', d, 0));
+            // Coloured standing pictures use the second standing frame.
+            QVERIFY(outfit->FindFrame('S', d, 1));
             QVERIFY(outfit->FindFrame('W', d, 1));
         }
     }
@@ -107,6 +109,43 @@ private slots:
         for (int id : {108, 580, 581, 582, 583, 584, 585, 586, 587, 720, 721, 1174})
             QVERIFY2(m_images.GetImage(id), qPrintable(QString::number(id)));
         QCOMPARE(m_images.GetImage(1367)->size(), m_images.GetImage(1368)->size());
+    }
+
+    // The login window, world list, character page, boxes, skinned buttons,
+    // main window and game view all find their pictures.
+    void hasEveryImageTheScreensPaint()
+    {
+        std::vector<int> ids = {1,   2,   141, 142, 143, 150, 151, 152, 155, 156, 157, 180, 181, 222,  224,  225,
+                                226, 228, 229, 291, 292, 370, 371, 372, 373, 374, 375, 376, 378, 509,  511,  512,
+                                523, 524, 525, 526, 527, 528, 529, 530, 535, 536, 537, 538, 539, 540,  720,  721,
+                                807, 833, 835, 897, 946, 954, 1099, 1138, 1139, 1202, 1374, 1378};
+        for (int id = 625; id <= 651; ++id)
+            ids.push_back(id);
+        for (int id = 787; id <= 794; ++id)
+            ids.push_back(id);
+        for (int id : ids) {
+            const QImage *image = m_images.GetImage(id);
+            QVERIFY2(image && HasOpaquePixel(*image), qPrintable(QString::number(id)));
+        }
+    }
+
+    void keepsTheLoginFormInsideItsBackground()
+    {
+        const QImage *login = m_images.GetImage(1);
+        QVERIFY(login);
+        // The form is placed 398 + 281 pixels below the picture's top.
+        QVERIFY(login->height() >= 398 + 281);
+        QVERIFY(login->width() >= 762);
+    }
+
+    void showsEveryScreenTextInEveryLanguage()
+    {
+        const quint32 ids[] = {1,   3,   20,  101, 102, 103, 104, 105, 106,  108,  109,  110,  111,  112, 113, 114,
+                               115, 116, 118, 189, 192, 193, 196, 239, 338,  339,  340,  366,  2075, 2076, 2287,
+                               2418, 2426, 2518, 3431, 5101, 5102, 5142, 5483};
+        for (quint32 id : ids)
+            for (const TextTable &texts : m_texts)
+                QVERIFY2(!texts.Get(id).isEmpty(), qPrintable(QString::number(id)));
     }
 
     void hasSpellsWithTexts()
