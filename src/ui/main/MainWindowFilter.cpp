@@ -294,6 +294,10 @@ bool MainWindow::FilterKey(QObject *obj, QEvent *event)
     if (press && obj == sa_hotkeys)
         return true;
     const int v = VirtualKeys::FromKeyEvent(*key);
+    // Auto-repeat sends a release before each repeated press here; the key
+    // stays held.
+    if (!press && key->isAutoRepeat())
+        return false;
     if (!press) {
         RemovePressedKey(v, gameState->settings.smartCast ? key->isAutoRepeat() : true);
         return false;

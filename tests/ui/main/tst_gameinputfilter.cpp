@@ -75,12 +75,14 @@ void TstGameInputFilter::recordsPressedKeysNewestFirstWithoutDuplicates()
 void TstGameInputFilter::releaseForgetsKeyButAutoRepeatReleaseKeepsIt()
 {
     FilterFixture f;
+    Key(f.window.get(), QEvent::KeyPress, Qt::Key_Up);
     Key(f.window.get(), QEvent::KeyPress, Qt::Key_Left);
-    Key(f.window.get(), QEvent::KeyRelease, Qt::Key_Left, Qt::NoModifier, true);
-    // The pressed list drops it, but the key is still down as far as the
-    // system knows; the auto-repeat press puts it back.
-    QVERIFY(HeldKeys::Instance().IsDown(0x25));
-    Key(f.window.get(), QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier, true);
+    Key(f.window.get(), QEvent::KeyRelease, Qt::Key_Up, Qt::NoModifier, true);
+    QVERIFY(HeldKeys::Instance().IsDown(0x26));
+    QCOMPARE(f.Keys(), (std::vector<int>{0x25, 0x26}));
+    Key(f.window.get(), QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier, true);
+    QCOMPARE(f.Keys(), (std::vector<int>{0x25, 0x26}));
+    Key(f.window.get(), QEvent::KeyRelease, Qt::Key_Up);
     QCOMPARE(f.Keys(), std::vector<int>{0x25});
     Key(f.window.get(), QEvent::KeyRelease, Qt::Key_Left);
     QVERIFY(f.Keys().empty());

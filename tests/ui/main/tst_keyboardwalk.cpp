@@ -16,12 +16,14 @@
 #include "platform/HeldKeys.h"
 #include "ui/dialogs/items/dlg_corpse.h"
 #include "ui/dialogs/social/dlg_chat.h"
+#include "ui/main/HotkeySets.h"
 #include "world/Creature.h"
 #include "world/GameMap.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QThread>
 #include <QtTest>
 
@@ -79,6 +81,7 @@ private slots:
     void walkPathChecksOnlySingleSteps_data();
     void walkPathChecksOnlySingleSteps();
     void walkStoppedWithRetryPlansRouteAgain();
+    void heldMouseButtonUsesItemHotkeyEvery50Ms();
 
 private:
     void Press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier);
@@ -415,6 +418,39 @@ void TstKeyboardWalk::walkStoppedWithRetryPlansRouteAgain()
     QVERIFY(Requests().isEmpty());
     QVERIFY(!w.autoWalkActive);
     QVERIFY(!PlayerSession::Instance().walking);
+}
+
+void TstKeyboardWalk::heldMouseButtonUsesItemHotkeyEvery50Ms()
+{
+    MainWindow &w = *m_main->window;
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    const std::shared_ptr<Hotkey> potion = m_main->state->hotkeys.GetHotkey(0);
+    QVERIFY(potion);
+    potion->item = 0x6a;
+    potion->mouseButton = 4;
+    QWidget *view = w.GetGameArea();
+    const QPointF at(10, 10);
+    QMouseEvent press(QEvent::MouseButtonPress, at, view->mapToGlobal(at.toPoint()), Qt::BackButton, Qt::BackButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(view, &press);
+    QCOMPARE(Requests(), QStringList{"996a000000"});
+
+    m_clock.AdvanceMs(49);
+    w.PollHeldKeys();
+    QVERIFY(Requests().isEmpty());
+    m_clock.AdvanceMs(1);
+    w.PollHeldKeys();
+    QCOMPARE(Requests(), QStringList{"996a000000"});
+
+    QMouseEvent release(QEvent::MouseButtonRelease, at, view->mapToGlobal(at.toPoint()), Qt::BackButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &release);
+    m_clock.AdvanceMs(100);
+    w.PollHeldKeys();
+    QVERIFY(Requests().isEmpty());
+    potion->item = 0;
+    potion->mouseButton = 0;
 }
 
 QTEST_MAIN(TstKeyboardWalk)
