@@ -81,6 +81,7 @@ private slots:
     void walkPathChecksOnlySingleSteps_data();
     void walkPathChecksOnlySingleSteps();
     void walkStoppedWithRetryPlansRouteAgain();
+    void clickOnMapWalksThere();
     void heldMouseButtonUsesItemHotkeyEvery50Ms();
 
 private:
@@ -418,6 +419,24 @@ void TstKeyboardWalk::walkStoppedWithRetryPlansRouteAgain()
     QVERIFY(Requests().isEmpty());
     QVERIFY(!w.autoWalkActive);
     QVERIFY(!PlayerSession::Instance().walking);
+}
+
+void TstKeyboardWalk::clickOnMapWalksThere()
+{
+    MainWindow &w = *m_main->window;
+    QWidget *view = w.GetGameArea();
+    const int t = w.GetTileSize();
+    // Column 13, row 6 of the view is three tiles east of the player.
+    const QPointF at(13 * t + 1, 6 * t + 1);
+    const QPoint global = view->mapToGlobal(at.toPoint());
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &press);
+    QCOMPARE(w.itemDragState, 1);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &release);
+    QCOMPARE(w.itemDragState, 0);
+    QCOMPARE(Requests(), QStringList{"2003020202"});
+    QCOMPARE(w.autoWalkTarget, Position(503, 400, 7));
 }
 
 void TstKeyboardWalk::heldMouseButtonUsesItemHotkeyEvery50Ms()
