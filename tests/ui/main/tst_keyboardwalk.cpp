@@ -96,6 +96,7 @@ private:
     std::unique_ptr<TestServer> m_server;
     ManualClock m_clock;
     std::shared_ptr<Creature> m_player;
+    std::uint8_t m_mark = 100;
 };
 
 void TstKeyboardWalk::initTestCase()
@@ -155,10 +156,13 @@ void TstKeyboardWalk::init()
     w.keyRepeatDelay = 100;
     w.pendingUseMode = 0;
     m_clock.AdvanceMs(1000);
+    // A light level of its own tells when this description has arrived.
+    m_mark = m_mark >= 250 ? 100 : m_mark + 1;
     m_server->SendToWorld(TestServer::Frame(
         WorldScene::MapDescription(3, kCentre, SceneTypes(), m_player->GetId(), kMonster, true) +
-        WorldScene::WorldLight(60, 0)));
-    QVERIFY(PumpUntil([&] { return m_player->GetPosition() == kCentre && !PlayerSession::Instance().walking; }));
+        WorldScene::WorldLight(m_mark, 0)));
+    QVERIFY(PumpUntil([&] { return m_main->state->worldLightLevel == m_mark; }));
+    QCOMPARE(m_player->GetPosition(), kCentre);
     m_main->state->gameKeysAllowed = true;
     m_main->state->windowHoldsKeyboard = false;
     Requests();
