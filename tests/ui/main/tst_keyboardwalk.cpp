@@ -81,6 +81,7 @@ private slots:
     void walkPathChecksOnlySingleSteps_data();
     void walkPathChecksOnlySingleSteps();
     void walkStoppedWithRetryPlansRouteAgain();
+    void clickOnMapWalksThere();
     void heldMouseButtonUsesItemHotkeyEvery50Ms();
 
 private:
@@ -95,6 +96,7 @@ private:
     std::unique_ptr<TestServer> m_server;
     ManualClock m_clock;
     std::shared_ptr<Creature> m_player;
+    std::uint8_t m_mark = 100;
 };
 
 void TstKeyboardWalk::initTestCase()
@@ -154,10 +156,13 @@ void TstKeyboardWalk::init()
     w.keyRepeatDelay = 100;
     w.pendingUseMode = 0;
     m_clock.AdvanceMs(1000);
+    // A light level of its own tells when this description has arrived.
+    m_mark = m_mark >= 250 ? 100 : m_mark + 1;
     m_server->SendToWorld(TestServer::Frame(
         WorldScene::MapDescription(3, kCentre, SceneTypes(), m_player->GetId(), kMonster, true) +
-        WorldScene::WorldLight(60, 0)));
-    QVERIFY(PumpUntil([&] { return m_player->GetPosition() == kCentre && !PlayerSession::Instance().walking; }));
+        WorldScene::WorldLight(m_mark, 0)));
+    QVERIFY(PumpUntil([&] { return m_main->state->worldLightLevel == m_mark; }));
+    QCOMPARE(m_player->GetPosition(), kCentre);
     m_main->state->gameKeysAllowed = true;
     m_main->state->windowHoldsKeyboard = false;
     Requests();
@@ -418,6 +423,24 @@ void TstKeyboardWalk::walkStoppedWithRetryPlansRouteAgain()
     QVERIFY(Requests().isEmpty());
     QVERIFY(!w.autoWalkActive);
     QVERIFY(!PlayerSession::Instance().walking);
+}
+
+void TstKeyboardWalk::clickOnMapWalksThere()
+{
+    MainWindow &w = *m_main->window;
+    QWidget *view = w.GetGameArea();
+    const int t = w.GetTileSize();
+    // Column 13, row 6 of the view is three tiles east of the player.
+    const QPointF at(13 * t + 1, 6 * t + 1);
+    const QPoint global = view->mapToGlobal(at.toPoint());
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &press);
+    QCOMPARE(w.itemDragState, 1);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &release);
+    QCOMPARE(w.itemDragState, 0);
+    QCOMPARE(Requests(), QStringList{"2003020202"});
+    QCOMPARE(w.autoWalkTarget, Position(503, 400, 7));
 }
 
 void TstKeyboardWalk::heldMouseButtonUsesItemHotkeyEvery50Ms()
