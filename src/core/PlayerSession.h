@@ -91,7 +91,7 @@ public:
     int32_t worldEntryValue = 0;
     uint32_t worldEntryValue2 = 0;
     int32_t carouselFirst = 0;  // first character shown in the carousel
-    uint8_t walking = 0;        // set while a click-to-walk route runs
+    uint8_t walking = 0;        // a walk request is unanswered (keyboard step or route)
 
     // Character sheet.
     QMap<int32_t, int32_t> stats;

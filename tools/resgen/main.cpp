@@ -9,6 +9,7 @@
 #include <QPainterPath>
 #include <QSaveFile>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -48,6 +49,105 @@ QImage PrecisionCursor()
         fill(r);
     p.fillRect(QRect(15, 15, 3, 3), rim);
     p.fillRect(QRect(16, 16, 1, 1), core);
+    return img;
+}
+
+// A bevelled plate in the game's dark red-brown, lighter on hover and
+// sunken when pressed; the login window stretches it over its buttons.
+enum class PlateState { Off, Hover, Press };
+
+QImage Plate(const QSize &size, PlateState state)
+{
+    QImage img(size, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(img.rect()).adjusted(1, 1, -1, -1);
+    QColor top(120, 52, 40), bottom(62, 24, 20);
+    if (state == PlateState::Hover) {
+        top = top.lighter(125);
+        bottom = bottom.lighter(125);
+    } else if (state == PlateState::Press) {
+        std::swap(top, bottom);
+    }
+    QLinearGradient fill(r.topLeft(), r.bottomLeft());
+    fill.setColorAt(0, top);
+    fill.setColorAt(1, bottom);
+    p.setPen(QPen(QColor(20, 10, 8), 2));
+    p.setBrush(fill);
+    p.drawRoundedRect(r, 5, 5);
+    p.setPen(QPen(QColor(214, 170, 110, state == PlateState::Press ? 90 : 170), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(r.adjusted(2.5, 2.5, -2.5, -2.5), 4, 4);
+    return img;
+}
+
+// The frame a plate sits in: a dark inset with a thin gold rim.
+QImage PlateBox(const QSize &size)
+{
+    QImage img(size, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(img.rect()).adjusted(1, 1, -1, -1);
+    p.setPen(QPen(QColor(150, 118, 72, 200), 1.5));
+    p.setBrush(QColor(14, 10, 10, 190));
+    p.drawRoundedRect(r, 7, 7);
+    return img;
+}
+
+// 46 x 46: a cog in pale stone on a dark disc.
+QImage OptionsButton()
+{
+    QImage img(46, 46, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(20, 10, 8), 2));
+    p.setBrush(QColor(60, 28, 24));
+    p.drawEllipse(QRectF(2, 2, 42, 42));
+    p.translate(23, 23);
+    p.setPen(QPen(QColor(224, 210, 190), 4, Qt::SolidLine, Qt::RoundCap));
+    for (int i = 0; i < 8; ++i) {
+        p.drawLine(QPointF(0, 10), QPointF(0, 15));
+        p.rotate(45);
+    }
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QPointF(0, 0), 9, 9);
+    return img;
+}
+
+// 40 x 40: the ring under the chosen character, with a bright arc so that
+// its turning shows.
+QImage SelectionCircle()
+{
+    QImage img(40, 40, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(140, 40, 28, 210), 3));
+    p.drawEllipse(QRectF(4, 4, 32, 32));
+    p.setPen(QPen(QColor(250, 205, 120, 240), 3, Qt::SolidLine, Qt::RoundCap));
+    p.drawArc(QRectF(4, 4, 32, 32), 20 * 16, 80 * 16);
+    p.drawArc(QRectF(4, 4, 32, 32), 200 * 16, 80 * 16);
+    return img;
+}
+
+// 13 x 13 check box, empty or ticked.
+QImage CheckBox(bool checked)
+{
+    QImage img(13, 13, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(180, 146, 96), 1));
+    p.setBrush(QColor(24, 14, 12));
+    p.drawRect(QRectF(0.5, 0.5, 12, 12));
+    if (checked) {
+        p.setPen(QPen(QColor(240, 220, 180), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        const QPointF tick[] = {QPointF(3, 6.5), QPointF(5.5, 9), QPointF(10, 3.5)};
+        p.drawPolyline(tick, 3);
+    }
     return img;
 }
 
@@ -119,8 +219,23 @@ int main(int argc, char **argv)
     const QDir dir(QString::fromLocal8Bit(argv[1]));
     dir.mkpath(QStringLiteral("imagens"));
     dir.mkpath(QStringLiteral("cursors"));
+    dir.mkpath(QStringLiteral("login"));
     bool ok = Write(dir.filePath(QStringLiteral("imagens/close_icon.png")), Png(CloseIcon()));
     ok = Write(dir.filePath(QStringLiteral("cursors/Precision.cur")),
                CurFile(PrecisionCursor(), 16, 16)) && ok;
+    ok = Write(dir.filePath(QStringLiteral("imagens/options_button.png")), Png(OptionsButton())) && ok;
+    ok = Write(dir.filePath(QStringLiteral("imagens/circulo_personagem.png")), Png(SelectionCircle())) && ok;
+    ok = Write(dir.filePath(QStringLiteral("imagens/check_box_checked.png")), Png(CheckBox(true))) && ok;
+    ok = Write(dir.filePath(QStringLiteral("imagens/check_box_uncheck.png")), Png(CheckBox(false))) && ok;
+    ok = Write(dir.filePath(QStringLiteral("login/Other_button_box.png")), Png(PlateBox(QSize(114, 36)))) && ok;
+    ok = Write(dir.filePath(QStringLiteral("login/Play_button_box.png")), Png(PlateBox(QSize(228, 88)))) && ok;
+    const struct { const char *stem; QSize size; } plates[] = {{"Other_button", QSize(104, 28)},
+                                                              {"Play_button", QSize(212, 72)}};
+    const struct { const char *suffix; PlateState state; } states[] = {
+        {"_off", PlateState::Off}, {"_hover", PlateState::Hover}, {"_press", PlateState::Press}};
+    for (const auto &plate : plates)
+        for (const auto &st : states)
+            ok = Write(dir.filePath(QStringLiteral("login/%1%2.png").arg(QLatin1String(plate.stem), QLatin1String(st.suffix))),
+                       Png(Plate(plate.size, st.state))) && ok;
     return ok ? 0 : 1;
 }

@@ -171,3 +171,14 @@ std::shared_ptr<Hotkey> HotkeySets::FindByKey(int key, bool control, bool shift,
             return h;
     return {};
 }
+
+std::shared_ptr<Hotkey> HotkeySets::FindByMouseButton(uint8_t button, bool control, bool shift, bool alt) const
+{
+    const std::shared_ptr<HotkeySet> set = GetCurrent();
+    if (!set || button == 0)
+        return {};
+    for (const std::shared_ptr<Hotkey> &h : set->hotkeys)
+        if (h && h->mouseButton == button && h->control == control && h->shift == shift && h->alt == alt)
+            return h;
+    return {};
+}

@@ -52,6 +52,8 @@ public:
     // The hotkey of the current set bound to the key with exactly these
     // modifiers (not a mouse binding), or none.
     std::shared_ptr<Hotkey> FindByKey(int key, bool control, bool shift, bool alt) const;
+    // The same for a hotkey bound to mouse button 3, 4 or 5.
+    std::shared_ptr<Hotkey> FindByMouseButton(uint8_t button, bool control, bool shift, bool alt) const;
 
     static QString FilePath();  // data/korvalithe.hot
     // Needs the spell table: a spell it lacks, one not allowed on hotkeys or

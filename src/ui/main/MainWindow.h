@@ -494,6 +494,7 @@ private:
     bool FilterMousePress(QObject *obj, QEvent *event);
     bool FilterMouseMove(QObject *obj, QEvent *event);
     bool FilterKey(QObject *obj, QEvent *event);
+    void PressOnMap(const QPoint &pos);
     void PutButtonIcons();
     void MakeCreatureMarks();
 

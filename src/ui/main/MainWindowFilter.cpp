@@ -21,6 +21,7 @@
 #include "ui/dialogs/trade/dlg_npc_talk.h"
 #include "ui/widgets/dlg_tooltip_game.h"
 #include "world/GameMap.h"
+#include "world/Creature.h"
 #include "world/Tile.h"
 
 #include <QApplication>
@@ -140,6 +141,9 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
                 hoverRow = row;
             }
             cursorOverMap = true;
+        } else if (type == QEvent::MouseButtonPress &&
+                   static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+            PressOnMap(static_cast<QMouseEvent *>(event)->pos());
         } else if (type == QEvent::Leave) {
             cursorOverMap = false;
             lastHoverCol = -1;
@@ -212,6 +216,29 @@ void MainWindow::FilterToolTip(QObject *obj, QEvent *event)
             tooltipWindow->SetItem(item);
             tooltipChanged = true;
         }
+    }
+}
+
+void MainWindow::PressOnMap(const QPoint &pos)
+{
+    // The press may become a click (walk there) or a drag of what lies on top.
+    int column = 0, row = 0;
+    if (!CellAt(pos, column, row))
+        return;
+    const std::shared_ptr<Tile> tile = GameMap::Instance().GetTileAtScreenCell(column, row);
+    if (!tile)
+        return;
+    itemDragState = 1;
+    ItemLocation &source = gameState->dragSource;
+    source = ItemLocation();
+    source.kind = ItemLocation::MapTile;
+    source.position = tile->GetPosition();
+    if (const std::shared_ptr<Item> item = tile->GetTopFlaggedItem()) {
+        source.itemType = int32_t(item->GetTypeId());
+        source.count = int32_t(uint16_t(item->GetCount()));
+    } else if (const std::shared_ptr<Creature> creature = tile->GetTopMovableCreature()) {
+        source.itemType = int32_t(creature->GetId());
+        source.flag = 1;
     }
 }
 
@@ -294,6 +321,10 @@ bool MainWindow::FilterKey(QObject *obj, QEvent *event)
     if (press && obj == sa_hotkeys)
         return true;
     const int v = VirtualKeys::FromKeyEvent(*key);
+    // Auto-repeat sends a release before each repeated press here; the key
+    // stays held.
+    if (!press && key->isAutoRepeat())
+        return false;
     if (!press) {
         RemovePressedKey(v, gameState->settings.smartCast ? key->isAutoRepeat() : true);
         return false;

@@ -12,6 +12,7 @@
 #include "platform/HeldKeys.h"
 #include "platform/VirtualKeys.h"
 #include "ui/dialogs/items/dlg_corpse.h"
+#include "ui/dialogs/settings/dlg_option_menu.h"
 #include "ui/dialogs/social/dlg_chat.h"
 #include "ui/main/HotkeySets.h"
 #include "world/Creature.h"
@@ -19,7 +20,14 @@
 #include "world/Pathfinder.h"
 #include "world/Tile.h"
 
-#include <QGuiApplication>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <algorithm>
 
 namespace {
@@ -427,9 +435,103 @@ void MainWindow::CastPendingHotkey(int code)
     }
 }
 
-bool MainWindow::HandleMouse(QObject *, QEvent *)
+namespace {
+
+uint8_t ButtonNumber(Qt::MouseButton button)
 {
-    // Mouse buttons 3 to 5 fire no bindings yet.
+    switch (button) {
+    case Qt::MiddleButton: return 3;
+    case Qt::BackButton: return 4;
+    case Qt::ForwardButton: return 5;
+    default: return 0;
+    }
+}
+
+// Typing widgets keep their mouse buttons.
+bool IsTextInput(const QObject *o)
+{
+    return qobject_cast<const QLineEdit *>(o) || qobject_cast<const QTextEdit *>(o) ||
+           qobject_cast<const QPlainTextEdit *>(o) || qobject_cast<const QAbstractSpinBox *>(o) ||
+           qobject_cast<const QComboBox *>(o) || qobject_cast<const QMenu *>(o);
+}
+
+} // namespace
+
+bool MainWindow::HandleMouse(QObject *obj, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::MouseButtonRelease)
+        return false;
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    const uint8_t button = ButtonNumber(mouse->button());
+    if (button == 0)
+        return false;
+
+    if (type == QEvent::MouseButtonRelease) {
+        const auto it = heldMouseButtons.find(button);
+        if (it == heldMouseButtons.end())
+            return false;
+        const HeldMouseButton held = it->second;
+        heldMouseButtons.erase(it);
+        if (held.action < 8)
+            PlayerSession::Instance().queuedStep = 0;
+        if (held.hotkey) {
+            UpdateHoverCell(mouse->globalPos());
+            const int code = TriggerCode(*held.hotkey);
+            if (CanUseGameInput() && held.set == gameState->hotkeys.current &&
+                bool(held.smartCast) == gameState->settings.smartCast)
+                CastPendingHotkey(code);
+            else
+                smartCastKeys.erase(code);
+        }
+        return true;
+    }
+
+    const auto it = heldMouseButtons.find(button);
+    if (it != heldMouseButtons.end()) {
+        if (it->second.hotkey || it->second.action != 255)
+            return true;
+        heldMouseButtons.erase(it);
+    }
+    const Qt::KeyboardModifiers mods = mouse->modifiers();
+    const bool control = mods & Qt::ControlModifier, shift = mods & Qt::ShiftModifier, alt = mods & Qt::AltModifier;
+    std::shared_ptr<Hotkey> h;
+    int a = 255;
+    if (gameState) {
+        h = gameState->hotkeys.FindByMouseButton(button, control, shift, alt);
+        a = gameState->options.FindMouseShortcutAction(button, control, shift, alt);
+    }
+    if ((h || a != 255) && ((optionMenuWindow && optionMenuWindow->isVisible()) || QApplication::activePopupWidget())) {
+        CancelHeldHotkeys();
+        return true;
+    }
+    if (!CanUseGameInput())
+        return false;
+    // Only the main window's own widgets, never a floating game window.
+    if (!obj || !obj->isWidgetType() || static_cast<QWidget *>(obj)->window() != this)
+        return false;
+    for (const QObject *o = obj; o && o != this; o = o->parent())
+        if (IsTextInput(o))
+            return false;
+
+    HeldMouseButton record;
+    record.set = gameState->hotkeys.current;
+    record.smartCast = gameState->settings.smartCast;
+    if (a != 255) {
+        record.action = a;
+        heldMouseButtons[button] = record;
+        RunShortcutAction(a, 100, 0);
+        return true;
+    }
+    if (h && !h->IsEmpty()) {
+        record.hotkey = h;
+        record.nextMs = Clock::NowMs() + kHotkeyRepeatMs;
+        heldMouseButtons[button] = record;
+        UpdateHoverCell(mouse->globalPos());
+        UseHotkey(h, gameState->settings.smartCast);
+        nextHotkeyTime = Clock::NowMs() + kHotkeyRepeatMs;
+        return true;
+    }
     return false;
 }
 

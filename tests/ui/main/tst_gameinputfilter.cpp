@@ -6,7 +6,9 @@
 #include "MainWindowFixture.h"
 #include "WorldFixture.h"
 
+#include "core/CustomStyle.h"
 #include "platform/HeldKeys.h"
+#include "ui/dialogs/trade/dlg_npc_talk.h"
 #include "ui/dialogs/social/dlg_chat.h"
 #include "ui/widgets/dlg_tooltip_game.h"
 
@@ -60,6 +62,8 @@ private slots:
     void restingOnPvpButtonArmsCaptionTooltipUntilMouseMoves();
     void firstMoveStartsDragOnlyForMovableThings_data();
     void firstMoveStartsDragOnlyForMovableThings();
+    void dropOntoNpcConversationIsRefused();
+    void pointerOverGameViewWakesTooltipsLater();
 };
 
 void TstGameInputFilter::recordsPressedKeysNewestFirstWithoutDuplicates()
@@ -75,12 +79,14 @@ void TstGameInputFilter::recordsPressedKeysNewestFirstWithoutDuplicates()
 void TstGameInputFilter::releaseForgetsKeyButAutoRepeatReleaseKeepsIt()
 {
     FilterFixture f;
+    Key(f.window.get(), QEvent::KeyPress, Qt::Key_Up);
     Key(f.window.get(), QEvent::KeyPress, Qt::Key_Left);
-    Key(f.window.get(), QEvent::KeyRelease, Qt::Key_Left, Qt::NoModifier, true);
-    // The pressed list drops it, but the key is still down as far as the
-    // system knows; the auto-repeat press puts it back.
-    QVERIFY(HeldKeys::Instance().IsDown(0x25));
-    Key(f.window.get(), QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier, true);
+    Key(f.window.get(), QEvent::KeyRelease, Qt::Key_Up, Qt::NoModifier, true);
+    QVERIFY(HeldKeys::Instance().IsDown(0x26));
+    QCOMPARE(f.Keys(), (std::vector<int>{0x25, 0x26}));
+    Key(f.window.get(), QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier, true);
+    QCOMPARE(f.Keys(), (std::vector<int>{0x25, 0x26}));
+    Key(f.window.get(), QEvent::KeyRelease, Qt::Key_Up);
     QCOMPARE(f.Keys(), std::vector<int>{0x25});
     Key(f.window.get(), QEvent::KeyRelease, Qt::Key_Left);
     QVERIFY(f.Keys().empty());
@@ -235,6 +241,37 @@ void TstGameInputFilter::firstMoveStartsDragOnlyForMovableThings()
     QCOMPARE(f.window->itemDragState, stateAfter);
     QCOMPARE(f.state->dragInProgress, stateAfter == 2);
     QCOMPARE(f.state->GetCursorMode(), quint8(stateAfter == 2 ? 2 : 0));
+}
+
+void TstGameInputFilter::dropOntoNpcConversationIsRefused()
+{
+    FilterFixture f;
+    f.window->ShowNpcTalk(true, false);
+    QVERIFY(f.window->npcTalkWindow);
+    f.state->dragInProgress = true;
+    f.state->SetCursorMode(2);
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(f.window->npcTalkWindow, &enter);
+    QVERIFY(!f.state->dragInProgress);
+    QCOMPARE(f.state->GetCursorMode(), quint8(1));
+}
+
+void TstGameInputFilter::pointerOverGameViewWakesTooltipsLater()
+{
+    auto *style = new CustomStyle();
+    QApplication::setStyle(style);
+    FilterFixture f;
+    const int t = f.window->GetTileSize();
+    QEnterEvent enter(QPointF(2 * t + 1, t + 1), QPointF(), QPointF());
+    QApplication::sendEvent(f.window->GetGameArea(), &enter);
+    QCOMPARE(style->GetToolTipDelay(), 300);
+    QVERIFY(f.window->cursorOverMap);
+    QCOMPARE(QPoint(f.window->hoverCol, f.window->hoverRow), QPoint(2, 1));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(f.window->GetGameArea(), &leave);
+    QCOMPARE(style->GetToolTipDelay(), 100);
+    QVERIFY(!f.window->cursorOverMap);
+    QCOMPARE(f.window->lastHoverCol, -1);
 }
 
 QTEST_MAIN(TstGameInputFilter)

@@ -16,12 +16,14 @@
 #include "platform/HeldKeys.h"
 #include "ui/dialogs/items/dlg_corpse.h"
 #include "ui/dialogs/social/dlg_chat.h"
+#include "ui/main/HotkeySets.h"
 #include "world/Creature.h"
 #include "world/GameMap.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QThread>
 #include <QtTest>
 
@@ -79,6 +81,8 @@ private slots:
     void walkPathChecksOnlySingleSteps_data();
     void walkPathChecksOnlySingleSteps();
     void walkStoppedWithRetryPlansRouteAgain();
+    void clickOnMapWalksThere();
+    void heldMouseButtonUsesItemHotkeyEvery50Ms();
 
 private:
     void Press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier);
@@ -92,6 +96,7 @@ private:
     std::unique_ptr<TestServer> m_server;
     ManualClock m_clock;
     std::shared_ptr<Creature> m_player;
+    std::uint8_t m_mark = 100;
 };
 
 void TstKeyboardWalk::initTestCase()
@@ -151,10 +156,13 @@ void TstKeyboardWalk::init()
     w.keyRepeatDelay = 100;
     w.pendingUseMode = 0;
     m_clock.AdvanceMs(1000);
+    // A light level of its own tells when this description has arrived.
+    m_mark = m_mark >= 250 ? 100 : m_mark + 1;
     m_server->SendToWorld(TestServer::Frame(
         WorldScene::MapDescription(3, kCentre, SceneTypes(), m_player->GetId(), kMonster, true) +
-        WorldScene::WorldLight(60, 0)));
-    QVERIFY(PumpUntil([&] { return m_player->GetPosition() == kCentre && !PlayerSession::Instance().walking; }));
+        WorldScene::WorldLight(m_mark, 0)));
+    QVERIFY(PumpUntil([&] { return m_main->state->worldLightLevel == m_mark; }));
+    QCOMPARE(m_player->GetPosition(), kCentre);
     m_main->state->gameKeysAllowed = true;
     m_main->state->windowHoldsKeyboard = false;
     Requests();
@@ -415,6 +423,57 @@ void TstKeyboardWalk::walkStoppedWithRetryPlansRouteAgain()
     QVERIFY(Requests().isEmpty());
     QVERIFY(!w.autoWalkActive);
     QVERIFY(!PlayerSession::Instance().walking);
+}
+
+void TstKeyboardWalk::clickOnMapWalksThere()
+{
+    MainWindow &w = *m_main->window;
+    QWidget *view = w.GetGameArea();
+    const int t = w.GetTileSize();
+    // Column 13, row 6 of the view is three tiles east of the player.
+    const QPointF at(13 * t + 1, 6 * t + 1);
+    const QPoint global = view->mapToGlobal(at.toPoint());
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &press);
+    QCOMPARE(w.itemDragState, 1);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &release);
+    QCOMPARE(w.itemDragState, 0);
+    QCOMPARE(Requests(), QStringList{"2003020202"});
+    QCOMPARE(w.autoWalkTarget, Position(503, 400, 7));
+}
+
+void TstKeyboardWalk::heldMouseButtonUsesItemHotkeyEvery50Ms()
+{
+    MainWindow &w = *m_main->window;
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    const std::shared_ptr<Hotkey> potion = m_main->state->hotkeys.GetHotkey(0);
+    QVERIFY(potion);
+    potion->item = 0x6a;
+    potion->mouseButton = 4;
+    QWidget *view = w.GetGameArea();
+    const QPointF at(10, 10);
+    QMouseEvent press(QEvent::MouseButtonPress, at, view->mapToGlobal(at.toPoint()), Qt::BackButton, Qt::BackButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(view, &press);
+    QCOMPARE(Requests(), QStringList{"996a000000"});
+
+    m_clock.AdvanceMs(49);
+    w.PollHeldKeys();
+    QVERIFY(Requests().isEmpty());
+    m_clock.AdvanceMs(1);
+    w.PollHeldKeys();
+    QCOMPARE(Requests(), QStringList{"996a000000"});
+
+    QMouseEvent release(QEvent::MouseButtonRelease, at, view->mapToGlobal(at.toPoint()), Qt::BackButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &release);
+    m_clock.AdvanceMs(100);
+    w.PollHeldKeys();
+    QVERIFY(Requests().isEmpty());
+    potion->item = 0;
+    potion->mouseButton = 0;
 }
 
 QTEST_MAIN(TstKeyboardWalk)
