@@ -120,6 +120,8 @@ void tst_NewcomerPath::initTestCase()
     script.sceneTypes.ground = SampleData::Grass;
     script.sceneTypes.chair = SampleData::Torch;
     script.sceneTypes.outfit = SampleData::Outfit;
+    script.sceneTypes.monsterOutfit = SampleData::RatLook;
+    script.sceneTypes.groundAbove = false;
     script.sceneCentre = kArrival;
     m_server.SetScript(script);
     m_server.SetCharacters({TestServer::Character{1, QStringLiteral("Knight"), 8, 1, SampleData::Outfit, {78, 68, 58, 76, 0, 0}},

@@ -100,6 +100,11 @@ private slots:
             QVERIFY(outfit->FindFrame('S', d, 1));
             QVERIFY(outfit->FindFrame('W', d, 1));
         }
+        // Monsters are drawn without colours, so their look has no mask.
+        const ItemType *rat = m_types.FindType(SampleData::RatLook);
+        QVERIFY(rat->IsLook() && !rat->secondLayer);
+        for (quint8 d = 1; d <= 4; ++d)
+            QVERIFY(rat->FindFrame('S', d, 0) && rat->FindFrame('W', d, 1));
     }
 
     void hasTheImagesItRefersTo()

@@ -56,7 +56,16 @@ void Tile(Out &o, const Types &t, bool chair, std::uint32_t monster, std::uint32
     // passable, blinking, value, blocking, targetable, icon flag, icon,
     // size, outfit, no effects.
     o.U8(1).U32(monster).U8('M').Str("Rat").U8(3).U16(200).U16(5).U8(100).U8(0).U8(0);
-    o.U32(0).U8(1).U8(1).U8(0).U8(0).U8(100).U16(t.outfit).U8(0);
+    o.U32(0).U8(1).U8(1).U8(0).U8(0).U8(100).U16(t.monsterOutfit ? t.monsterOutfit : t.outfit).U8(0);
+}
+
+// A plain ground tile on floor f, or open sky above the player's floor z.
+void Ground(Out &o, const Types &t, int f, int z)
+{
+    if (f < z && !t.groundAbove)
+        o.U8(0);
+    else
+        Tile(o, t, false, 0);
 }
 
 QByteArray Deflate(const QByteArray &plain)
@@ -89,7 +98,10 @@ QByteArray MapDescription(std::uint32_t area, const Position &centre, const Type
                 const bool chair = here && x == centre.x + 1 && y == centre.y;
                 const bool monster = here && x == centre.x && y == centre.y - 2;
                 const bool player = here && x == centre.x && y == centre.y;
-                Tile(d, types, chair, monster ? monsterId : 0, player ? playerId : 0, playerName);
+                if (f < z && !types.groundAbove)
+                    d.U8(0);
+                else
+                    Tile(d, types, chair, monster ? monsterId : 0, player ? playerId : 0, playerName);
             }
         }
     }
@@ -137,12 +149,12 @@ QByteArray Step(const Position &centre, std::uint8_t direction, const Types &typ
     if (to.y != centre.y) {
         for (int f = 7; f >= 0; --f)
             for (int x = to.x - 11; x <= to.x + 12; ++x)
-                Tile(m, types, false, 0);
+                Ground(m, types, f, to.z);
     }
     if (to.x != centre.x) {
         for (int f = 7; f >= 0; --f)
             for (int y = to.y - 7; y <= to.y + 8; ++y)
-                Tile(m, types, false, 0);
+                Ground(m, types, f, to.z);
     }
     return m.bytes;
 }

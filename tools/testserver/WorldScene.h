@@ -18,6 +18,8 @@ struct Types
     std::uint16_t ground = 0;  // not stackable
     std::uint16_t chair = 0;   // not stackable
     std::uint16_t outfit = 0;  // a creature look
+    std::uint16_t monsterOutfit = 0;  // the monster's look; 0: outfit
+    bool groundAbove = true;  // false: the floors above the player's are open sky
 };
 
 // A full description (8 or 5 floors around centre, every tile a ground, the
