@@ -1,5 +1,6 @@
 #include "platform/SoundOutput.h"
 
+#include <QFileInfo>
 #include <QMediaPlayer>
 #include <QMediaPlaylist>
 #include <QUrl>
@@ -11,6 +12,19 @@ class MediaSoundOutput : public SoundOutput
 public:
     MediaSoundOutput(const QString &path, bool loop)
     {
+        // A repeating playlist retries a failing file at once and without
+        // end (every try logs its failure), so the first error silences
+        // this player for good, and a missing file is never tried.
+        m_failed = !QFileInfo(path).isFile();
+        QObject::connect(&m_player, QOverload<QMediaPlayer::Error>::of(&QMediaPlayer::error), &m_player,
+                         [this](QMediaPlayer::Error e) {
+                             if (e == QMediaPlayer::NoError)
+                                 return;
+                             m_failed = true;
+                             m_player.stop();
+                         });
+        if (m_failed)
+            return;
         m_playlist.addMedia(QUrl::fromLocalFile(path));
         m_playlist.setPlaybackMode(loop ? QMediaPlaylist::Loop : QMediaPlaylist::CurrentItemOnce);
         m_playlist.setCurrentIndex(0);
@@ -20,13 +34,18 @@ public:
 
     // The player reports a missing file, decoder or device by its error
     // signal only; staying silent is the whole of the handling.
-    void Start() override { m_player.play(); }
+    void Start() override
+    {
+        if (!m_failed)
+            m_player.play();
+    }
     void Stop() override { m_player.stop(); }
     void SetVolume(int percent) override { m_player.setVolume(percent); }
 
 private:
     QMediaPlaylist m_playlist;
     QMediaPlayer m_player;
+    bool m_failed = false;
 };
 
 } // namespace

@@ -11,6 +11,8 @@
 // Every public method is thread-safe; the script is read when a request
 // arrives, so change it before the request it is meant for.
 
+#include "WorldScene.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QVector>
@@ -79,6 +81,12 @@ public:
         std::uint8_t logoutResult = 1;
         std::uint8_t faultOn = 0;  // the request opcode the fault applies to
         Fault fault = Fault::None;
+        // Non-zero ground: after entering, the server shows a small world
+        // made of these types around sceneCentre (the map, the player's
+        // statistics and the light) and answers each one-step walk request
+        // by moving the player.
+        WorldScene::Types sceneTypes;
+        Position sceneCentre{100, 100, 7};
     };
 
     // What the key-exchange check found.

@@ -66,6 +66,8 @@ QByteArray ErrorCode(std::uint16_t code)
     return TestServer::Frame(c);
 }
 
+constexpr std::uint32_t kSceneMonster = 0x40000001;
+
 QByteArray Opcode(std::uint8_t opcode)
 {
     QByteArray c;
@@ -240,7 +242,10 @@ void TestServerWorker::Handle(QTcpSocket *socket, Peer &peer, const QByteArray &
         HandleDelete(socket, frame, s);
         break;
     case 0x06:
-        HandleEnterGame(socket, peer, s);
+        HandleEnterGame(socket, peer, frame, s);
+        break;
+    case 0x20:
+        HandleWalk(socket, peer, frame, s);
         break;
     case 0x07: {
         QByteArray c;
@@ -448,8 +453,24 @@ void TestServerWorker::HandleDelete(QTcpSocket *socket, const QByteArray &frame,
     Write(socket, Opcode(0x04));
 }
 
-void TestServerWorker::HandleEnterGame(QTcpSocket *socket, Peer &peer, const TestServer::Script &s)
+void TestServerWorker::HandleEnterGame(QTcpSocket *socket, Peer &peer, const QByteArray &frame,
+                                       const TestServer::Script &s)
 {
+    // The character by its id: one, version, language, device, account value, id.
+    FieldReader r(frame);
+    r.Take(1);
+    r.Take(4);
+    r.Take(1);
+    r.String();
+    r.Take(4);
+    const std::uint32_t characterId = r.Take(4);
+    peer.characterName.clear();
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        for (const TestServer::Character &c : characters)
+            if (r.ok() && c.id == characterId)
+                peer.characterName = c.name.toUtf8();
+    }
     if (!peer.authenticated) {
         Write(socket, ErrorCode(1));
         return;
@@ -463,6 +484,7 @@ void TestServerWorker::HandleEnterGame(QTcpSocket *socket, Peer &peer, const Tes
         return;
     }
     SendSessionStart(socket, s);
+    SendScene(socket, peer, s);
 }
 
 void TestServerWorker::ReleaseQueue()
@@ -503,4 +525,53 @@ void TestServerWorker::SendSessionStart(QTcpSocket *socket, const TestServer::Sc
         Write(socket, TestServer::Frame(start));
         Write(socket, TestServer::Frame(entered));
     }
+}
+
+void TestServerWorker::SendScene(QTcpSocket *socket, Peer &peer, const TestServer::Script &s)
+{
+    if (s.sceneTypes.ground == 0)
+        return;
+    peer.inWorld = true;
+    peer.at = s.sceneCentre;
+    const QByteArray name = peer.characterName.isEmpty() ? QByteArrayLiteral("Alba") : peer.characterName;
+    const QByteArray messages[] = {
+        WorldScene::MapDescription(1, peer.at, s.sceneTypes, s.playerId, kSceneMonster, true, name),
+        WorldScene::PlayerStats(8, 4200, 180, 220),
+        WorldScene::WorldLight(200, 0xffffff),
+    };
+    if (s.multiMessage) {
+        Write(socket, TestServer::Frame(messages[0] + messages[1] + messages[2]));
+        return;
+    }
+    for (const QByteArray &m : messages)
+        Write(socket, TestServer::Frame(m));
+}
+
+void TestServerWorker::HandleWalk(QTcpSocket *socket, Peer &peer, const QByteArray &frame,
+                                  const TestServer::Script &s)
+{
+    if (!peer.inWorld || s.sceneTypes.ground == 0)
+        return;
+    FieldReader r(frame);
+    const std::uint32_t count = r.Take(1);
+    const std::uint8_t direction = std::uint8_t(r.Take(1));
+    if (!r.ok() || count == 0)
+        return;
+    // The monster stands two cells north of where the player came in.
+    const Position monster(s.sceneCentre.x, std::uint16_t(s.sceneCentre.y - 2), s.sceneCentre.z);
+    const Position to = WorldScene::StepTarget(peer.at, direction);
+    QByteArray step = to == monster ? QByteArray() : WorldScene::Step(peer.at, direction, s.sceneTypes);
+    if (step.isEmpty()) {
+        // Refused: the client stops walking and stays where it is.
+        QByteArray c;
+        TestServer::PutU8(c, 0x41);
+        TestServer::PutU16(c, peer.at.x);
+        TestServer::PutU16(c, peer.at.y);
+        TestServer::PutU8(c, peer.at.z);
+        TestServer::PutU8(c, 0);
+        step = c;
+    } else {
+        peer.at = to;
+    }
+    Write(socket, TestServer::Frame(step));
 }

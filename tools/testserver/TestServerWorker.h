@@ -44,6 +44,9 @@ private:
         bool helloSeen = false;
         bool authenticated = false;
         bool inQueue = false;
+        bool inWorld = false;
+        Position at;                  // where the player stands in the world played
+        QByteArray characterName;     // of the character entering
     };
 
     void Accept(QTcpServer *listener, char server, int world);
@@ -55,8 +58,10 @@ private:
     void HandleSealedReply(QTcpSocket *socket, Peer &peer, const QByteArray &frame, const TestServer::Script &s);
     void HandleCreate(QTcpSocket *socket, const QByteArray &frame, const TestServer::Script &s);
     void HandleDelete(QTcpSocket *socket, const QByteArray &frame, const TestServer::Script &s);
-    void HandleEnterGame(QTcpSocket *socket, Peer &peer, const TestServer::Script &s);
+    void HandleEnterGame(QTcpSocket *socket, Peer &peer, const QByteArray &frame, const TestServer::Script &s);
     void SendSessionStart(QTcpSocket *socket, const TestServer::Script &s);
+    void SendScene(QTcpSocket *socket, Peer &peer, const TestServer::Script &s);
+    void HandleWalk(QTcpSocket *socket, Peer &peer, const QByteArray &frame, const TestServer::Script &s);
     QByteArray WorldList(const TestServer::Script &s) const;
     QByteArray CharacterList(const TestServer::Script &s) const;
     static void Write(QTcpSocket *socket, const QByteArray &bytes);

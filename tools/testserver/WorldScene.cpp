@@ -33,7 +33,8 @@ public:
 };
 
 // Flag 1, the ground, then optionally a chair; attribute counts 0.
-void Tile(Out &o, const Types &t, bool chair, std::uint32_t monster, std::uint32_t player = 0)
+void Tile(Out &o, const Types &t, bool chair, std::uint32_t monster, std::uint32_t player = 0,
+          const QByteArray &playerName = QByteArray())
 {
     o.U8(1).U8(chair ? 2 : 1).U16(t.ground).U8(0);
     if (chair)
@@ -42,7 +43,7 @@ void Tile(Out &o, const Types &t, bool chair, std::uint32_t monster, std::uint32
         // The player: the head as below, the three player bytes, guild,
         // rank, outfit, translucent, colours, skull, shield, mana (its own
         // record carries it), mark, no effects.
-        o.U8(1).U32(player).U8('P').Str("Alba").U8(3).U16(220).U16(20).U8(100).U8(0).U8(0);
+        o.U8(1).U32(player).U8('P').Str(playerName).U8(3).U16(220).U16(20).U8(100).U8(0).U8(0);
         o.U8(1).U8(0).U8(0).Str("").U16(0).U16(t.outfit).U8(0);
         o.U8(0).U8(0).U8(0).U8(0).U8(0).U8(0).U8(0).U8(0).U8(80).U8(0).U8(0);
         return;
@@ -73,7 +74,7 @@ QByteArray Deflate(const QByteArray &plain)
 } // namespace
 
 QByteArray MapDescription(std::uint32_t area, const Position &centre, const Types &types, std::uint32_t playerId,
-                          std::uint32_t monsterId, bool compressed)
+                          std::uint32_t monsterId, bool compressed, const QByteArray &playerName)
 {
     Out d;
     d.U8(0).U32(area).Pos(centre);
@@ -88,7 +89,7 @@ QByteArray MapDescription(std::uint32_t area, const Position &centre, const Type
                 const bool chair = here && x == centre.x + 1 && y == centre.y;
                 const bool monster = here && x == centre.x && y == centre.y - 2;
                 const bool player = here && x == centre.x && y == centre.y;
-                Tile(d, types, chair, monster ? monsterId : 0, player ? playerId : 0);
+                Tile(d, types, chair, monster ? monsterId : 0, player ? playerId : 0, playerName);
             }
         }
     }
@@ -112,6 +113,37 @@ QByteArray StepEast(const Position &newCentre, const Types &types)
     for (int f = 7; f >= 0; --f)
         for (int y = newCentre.y - 7; y <= newCentre.y + 8; ++y)
             Tile(m, types, false, 0);
+    return m.bytes;
+}
+
+Position StepTarget(const Position &centre, std::uint8_t direction)
+{
+    static const int dx[9] = {0, 0, 1, 0, -1, -1, 1, -1, 1};
+    static const int dy[9] = {0, -1, 0, 1, 0, 1, 1, -1, -1};
+    if (direction < 1 || direction > 8)
+        return centre;
+    return Position(std::uint16_t(centre.x + dx[direction]), std::uint16_t(centre.y + dy[direction]), centre.z);
+}
+
+QByteArray Step(const Position &centre, std::uint8_t direction, const Types &types)
+{
+    const Position to = StepTarget(centre, direction);
+    if (to == centre || centre.z > 7)
+        return {};
+    Out m;
+    m.U8(0x30).U32(0).U8(direction).Pos(to);
+    // The same order the client reads: the entering row on every floor,
+    // then the entering column on every floor.
+    if (to.y != centre.y) {
+        for (int f = 7; f >= 0; --f)
+            for (int x = to.x - 11; x <= to.x + 12; ++x)
+                Tile(m, types, false, 0);
+    }
+    if (to.x != centre.x) {
+        for (int f = 7; f >= 0; --f)
+            for (int y = to.y - 7; y <= to.y + 8; ++y)
+                Tile(m, types, false, 0);
+    }
     return m.bytes;
 }
 

@@ -24,10 +24,18 @@ struct Types
 // player on the centre, a chair east of it, a monster called "Rat" two cells
 // north), compressed with zlib when compressed is set.
 QByteArray MapDescription(std::uint32_t area, const Position &centre, const Types &types, std::uint32_t playerId,
-                          std::uint32_t monsterId, bool compressed);
+                          std::uint32_t monsterId, bool compressed,
+                          const QByteArray &playerName = QByteArrayLiteral("Alba"));
 // One step east from centre on a floor above ground: the column that
 // enters the window, every tile a ground.
 QByteArray StepEast(const Position &newCentre, const Types &types);
+// One step of the player from centre in a direction (1 north, 2 east,
+// 3 south, 4 west, 5 south-west, 6 south-east, 7 north-west, 8 north-east)
+// on a floor above ground: the rows, then the columns that enter the
+// window, every tile a ground. Empty for another direction.
+QByteArray Step(const Position &centre, std::uint8_t direction, const Types &types);
+// Where that step leads; centre itself for another direction.
+Position StepTarget(const Position &centre, std::uint8_t direction);
 // A creature's step.
 QByteArray CreatureMove(std::uint32_t id, const Position &from, const Position &to);
 // Statistics: level, experience, health and maximum, the rest fixed.

@@ -2,6 +2,8 @@
 // by hand. Listens on 127.0.0.1 until interrupted.
 #include "TestServer.h"
 
+#include "fixtures/SampleDataSet.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QTextStream>
@@ -60,9 +62,14 @@ int main(int argc, char **argv)
     script.logoutResult = parser.isSet(refuseLogout) ? 0 : 1;
     script.deviceCheck = parser.value(deviceCheck).toInt();
     script.multiMessage = !parser.isSet(singleFrames);
+    // The world played after entering is made of the sample data set's
+    // grass, a torch and its creature look.
+    script.sceneTypes.ground = SampleData::Grass;
+    script.sceneTypes.chair = SampleData::Torch;
+    script.sceneTypes.outfit = SampleData::Outfit;
     server.SetScript(script);
-    server.SetCharacters({TestServer::Character{1, QStringLiteral("Knight"), 8, 1, 128, {}},
-                          TestServer::Character{2, QStringLiteral("Sorcerer"), 12, 2, 130, {}}});
+    server.SetCharacters({TestServer::Character{1, QStringLiteral("Knight"), 8, 1, SampleData::Outfit, {78, 68, 58, 76, 0, 0}},
+                          TestServer::Character{2, QStringLiteral("Sorcerer"), 12, 2, SampleData::Outfit, {94, 86, 88, 114, 0, 0}}});
 
     // Whoever waits in the queue gets in at the next tick.
     QTimer queueTick;

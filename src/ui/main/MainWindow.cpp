@@ -167,6 +167,9 @@ void MainWindow::SetupUi()
     sa_hotkeys->setSizeAdjustPolicy(QAbstractScrollArea::AdjustIgnored);
     sa_hotkeys->setWidgetResizable(true);
     sa_hotkeys->setAlignment(Qt::AlignCenter);
+    // The bar scrolls by its buttons only; were it to take the keyboard
+    // focus, the key presses the filter drops there would never walk.
+    sa_hotkeys->setFocusPolicy(Qt::NoFocus);
     scrollAreaWidgetContents = new QWidget();
     scrollAreaWidgetContents->setObjectName(QStringLiteral("scrollAreaWidgetContents"));
     scrollAreaWidgetContents->setGeometry(QRect(0, 0, 80, 602));

@@ -1,0 +1,273 @@
+// The newcomer's first minutes, as the README describes them: the client's
+// own start-up on the sample data set against the local test server, the
+// README's account typed into the login window, a world and a character
+// chosen, the world entered and walked with the arrow keys through the real
+// main loop. Input is synthesized; screenshots of the login window, the
+// character page and the world are saved in the test's output folder.
+#include "TestServer.h"
+
+#include "core/ClientGlobals.h"
+#include "core/PlayerSession.h"
+#include "core/Startup.h"
+#include "data/ImageArchive.h"
+#include "fixtures/SampleDataSet.h"
+#include "net/GameConnection.h"
+#include "render/GLGameWidget.h"
+#include "ui/dialogs/login/dlg_login.h"
+#include "ui/dialogs/login/dlg_servers.h"
+#include "ui/main/MainWindow.h"
+#include "ui/widgets/gBtnChar.h"
+#include "ui/widgets/gLineEdit.h"
+#include "world/Creature.h"
+
+#include <QElapsedTimer>
+#include <QWindow>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <functional>
+#include <vector>
+
+namespace {
+
+const Position kArrival(100, 100, 7);
+
+QString OutputPath(const QString &name) { return QStringLiteral(KV_TEST_OUTPUT_DIR "/%1.png").arg(name); }
+
+// What the X display shows, as the player sees it (the game view's OpenGL
+// frame included).
+QImage Screen()
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32) : QImage();
+}
+
+// The pixel a background image puts at imagePoint when the login window
+// paints it centred in its client area.
+QPoint BackgroundPointOnScreen(const QWidget *window, const QImage &background, const QPoint &imagePoint)
+{
+    const QPoint topLeft(window->width() / 2 - background.width() / 2, window->height() / 2 - background.height() / 2);
+    return window->mapToGlobal(topLeft + imagePoint);
+}
+
+bool Near(QRgb a, QRgb b)
+{
+    return qAbs(qRed(a) - qRed(b)) <= 8 && qAbs(qGreen(a) - qGreen(b)) <= 8 && qAbs(qBlue(a) - qBlue(b)) <= 8;
+}
+
+std::shared_ptr<Creature> Player() { return PlayerSession::Instance().GetLocalPlayer(); }
+
+// The target of synthesized keys in the game: whatever holds the focus.
+QWidget *KeyTarget(MainWindow *window)
+{
+    QWidget *focus = QApplication::focusWidget();
+    return focus ? focus : window;
+}
+
+} // namespace
+
+class tst_NewcomerPath : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void logsInChoosesACharacterAndWalksTheWorld();
+
+private:
+    // One step of the script: ready() says it can act, act() acts once.
+    struct Step
+    {
+        const char *name;
+        std::function<bool()> ready;
+        std::function<void()> act;
+    };
+    void Tick();
+    void Fail(const QString &why);
+
+    QTemporaryDir m_dir;
+    QString m_previousDir;
+    ClientStartup m_client;
+    TestServer m_server;
+
+    std::vector<Step> m_steps;
+    std::size_t m_next = 0;
+    QElapsedTimer m_stepTimer;
+    QString m_failure;
+    QImage m_loginShot, m_charactersShot, m_worldShot;
+    bool m_loginBackgroundShown = false;
+    bool m_selectionBackgroundShown = false;
+    QPoint m_grassPoint;
+};
+
+void tst_NewcomerPath::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_previousDir = QDir::currentPath();
+    QDir::setCurrent(m_dir.path());
+    QVERIFY(SampleData::Write(m_dir.filePath(QStringLiteral("gamedata"))));
+
+    // The local test server as the README's command starts it.
+    TestServer::World first, second;
+    first.name = QStringLiteral("World 1");
+    second.id = 2;
+    second.name = QStringLiteral("World 2");
+    QVERIFY(m_server.Start(0, {first, second}));
+    TestServer::Script script;
+    script.sceneTypes.ground = SampleData::Grass;
+    script.sceneTypes.chair = SampleData::Torch;
+    script.sceneTypes.outfit = SampleData::Outfit;
+    script.sceneCentre = kArrival;
+    m_server.SetScript(script);
+    m_server.SetCharacters({TestServer::Character{1, QStringLiteral("Knight"), 8, 1, SampleData::Outfit, {78, 68, 58, 76, 0, 0}},
+                            TestServer::Character{2, QStringLiteral("Sorcerer"), 12, 2, SampleData::Outfit, {94, 86, 88, 114, 0, 0}}});
+
+    QVERIFY(m_client.Start());
+    GameConnection::Instance().SetLoginPort(m_server.LoginPort());
+}
+
+void tst_NewcomerPath::cleanupTestCase()
+{
+    m_client.Shutdown();
+    m_server.Stop();
+    QDir::setCurrent(m_previousDir);
+}
+
+void tst_NewcomerPath::Fail(const QString &why)
+{
+    if (m_failure.isEmpty()) {
+        m_failure = why;
+        Screen().save(OutputPath(QStringLiteral("newcomer_failed")));
+    }
+    if (MainWindow *window = m_client.GetMainWindow())
+        window->SetRunning(false);
+}
+
+void tst_NewcomerPath::Tick()
+{
+    if (m_next >= m_steps.size() || !m_failure.isEmpty())
+        return;
+    Step &step = m_steps[m_next];
+    if (!step.ready()) {
+        if (m_stepTimer.elapsed() > 15000)
+            Fail(QStringLiteral("stuck before: %1").arg(QLatin1String(step.name)));
+        return;
+    }
+    // The next step may already run inside a wait the action opens.
+    ++m_next;
+    m_stepTimer.restart();
+    step.act();
+    if (m_next >= m_steps.size())
+        m_client.GetMainWindow()->SetRunning(false);
+}
+
+void tst_NewcomerPath::logsInChoosesACharacterAndWalksTheWorld()
+{
+    MainWindow *window = m_client.GetMainWindow();
+    QVERIFY(window && g_loginWindow);
+    QCOMPARE(g_loginWindow->windowTitle(), QStringLiteral("Korvalithe - Umbrathorn [v1.49]"));
+    const QImage *loginBackground = ImageArchive::Instance().GetImage(1);
+    const QImage *selectionBackground = ImageArchive::Instance().GetImage(2);
+    QVERIFY(loginBackground && selectionBackground);
+    // The moon of both backgrounds: no widget covers it.
+    const QPoint loginMoon(780, 108), selectionMoon(780, 90);
+
+    auto arrivedAt = [](const Position &p) {
+        const auto player = Player();
+        return player && player->GetPosition() == p && !PlayerSession::Instance().walking;
+    };
+    // Holds the arrow until the server's answer has moved the player there.
+    auto walk = [this, window, arrivedAt](const char *name, int key, const Position &to) {
+        m_steps.push_back({name, [] { return true; }, [window, key] { QTest::keyPress(KeyTarget(window), Qt::Key(key)); }});
+        m_steps.push_back({name, [arrivedAt, to] { return arrivedAt(to); },
+                           [window, key] { QTest::keyRelease(KeyTarget(window), Qt::Key(key)); }});
+    };
+
+    m_steps.push_back({"login window shown",
+                       [this] {
+                           return g_loginWindow->isVisible() && g_loginWindow->windowHandle() &&
+                                  g_loginWindow->windowHandle()->isExposed() && m_stepTimer.elapsed() > 300;
+                       },
+                       [&] {
+                           m_loginShot = Screen();
+                           const QPoint at = BackgroundPointOnScreen(g_loginWindow, *loginBackground, loginMoon);
+                           m_loginBackgroundShown =
+                               Near(m_loginShot.pixel(at), loginBackground->pixel(loginMoon));
+                           m_loginShot.save(OutputPath(QStringLiteral("newcomer_login")));
+                           QTest::keyClicks(g_loginWindow->AccountField(), QStringLiteral("account"));
+                           QTest::keyClicks(g_loginWindow->PasswordField(), QStringLiteral("secret"));
+                           QTest::keyClick(g_loginWindow->PasswordField(), Qt::Key_Return);
+                       }});
+    m_steps.push_back({"world list shown",
+                       [] { return g_loginWindow->ServerList() && g_loginWindow->ServerList()->isVisible(); },
+                       [] {
+                           dlg_servers *list = g_loginWindow->ServerList();
+                           list->Table()->selectRow(0);
+                           QTest::mouseClick(list->findChild<QPushButton *>(QStringLiteral("pb_confirm")),
+                                             Qt::LeftButton);
+                       }});
+    m_steps.push_back({"character page shown",
+                       [] {
+                           auto *first = g_loginWindow->findChild<gBtnChar *>(QStringLiteral("pb_char1"));
+                           return !g_loginWindow->ServerList() && g_loginWindow->CurrentPage() == 1 && first &&
+                                  first->text() == QLatin1String("Knight");
+                       },
+                       [] {}});
+    // The carousel's figures are drawn by the main loop's animation passes.
+    m_steps.push_back({"character page painted", [this] { return m_stepTimer.elapsed() > 400; },
+                       [&] {
+                           m_charactersShot = Screen();
+                           const QPoint at =
+                               BackgroundPointOnScreen(g_loginWindow, *selectionBackground, selectionMoon);
+                           m_selectionBackgroundShown =
+                               Near(m_charactersShot.pixel(at), selectionBackground->pixel(selectionMoon));
+                           m_charactersShot.save(OutputPath(QStringLiteral("newcomer_characters")));
+                           QTest::mouseClick(g_loginWindow->findChild<QPushButton *>(QStringLiteral("pb_play_game")),
+                                             Qt::LeftButton);
+                       }});
+    m_steps.push_back({"world entered", [&] { return g_inGame && window->isVisible() && arrivedAt(kArrival); },
+                       [] {}});
+    const Position east(kArrival.x + 1, kArrival.y, kArrival.z);
+    const Position eastAgain(kArrival.x + 2, kArrival.y, kArrival.z);
+    const Position south(kArrival.x + 2, kArrival.y + 1, kArrival.z);
+    walk("walked east", Qt::Key_Right, east);
+    walk("walked east again", Qt::Key_Right, eastAgain);
+    walk("walked south", Qt::Key_Down, south);
+    // A few frames after the last step, the world as it stands.
+    m_steps.push_back({"world drawn", [this] { return m_stepTimer.elapsed() > 500; }, [&] {
+                           m_worldShot = Screen();
+                           m_worldShot.save(OutputPath(QStringLiteral("newcomer_world")));
+                           // A tile of grass three cells west of the player, away from
+                           // the torch and the rat.
+                           const int t = window->GetTileSize();
+                           const QPoint cell(MainWindow::kViewColumns / 2 - 3, MainWindow::kViewRows / 2 + 3);
+                           m_grassPoint = window->GetGameView()->mapToGlobal(QPoint(cell.x() * t + t / 2,
+                                                                                    cell.y() * t + t / 2));
+                       }});
+
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, this, &tst_NewcomerPath::Tick);
+    ticker.start(20);
+    QTimer::singleShot(60000, this, [this] { Fail(QStringLiteral("the whole path took over a minute")); });
+    m_stepTimer.start();
+    m_client.Run();
+    ticker.stop();
+
+    QVERIFY2(m_failure.isEmpty(), qPrintable(m_failure + QStringLiteral(" (screen saved as newcomer_failed.png)")));
+    QVERIFY2(m_loginBackgroundShown, "the login window does not show its background");
+    QVERIFY2(m_selectionBackgroundShown, "the character page does not show its background");
+    QCOMPARE(Player()->GetPosition(), south);
+    QCOMPARE(Player()->GetName(), QStringLiteral("Knight"));
+    const QRgb grass = m_worldShot.pixel(m_grassPoint);
+    QVERIFY2(qGreen(grass) > qRed(grass) + 40 && qGreen(grass) > qBlue(grass) + 40,
+             qPrintable(QStringLiteral("no grass at %1,%2 of newcomer_world.png: #%3")
+                            .arg(m_grassPoint.x())
+                            .arg(m_grassPoint.y())
+                            .arg(grass, 6, 16, QLatin1Char('0'))));
+}
+
+QTEST_MAIN(tst_NewcomerPath)
+#include "tst_newcomerpath.moc"
