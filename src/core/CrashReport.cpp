@@ -114,8 +114,7 @@ void SaveSettings()
     if (!state)
         return;
     state->options.Write(*state);
-    // The hotkey sets have no file writer of their own yet; they are saved
-    // here as soon as they do.
+    state->hotkeys.Save();
 }
 
 std::atomic<CrashSaveAction> g_saveAction{&SaveSettings};

@@ -32,6 +32,7 @@ namespace {
 const char kAccount[] = "crash_secret_account";
 const char kPassword[] = "crash_secret_password";
 const char kOptionsFile[] = "data/korvalithe.xml";
+const char kHotkeysFile[] = "data/korvalithe.hot";
 
 // Unmapped but not null: a null store is caught earlier by the sanitizers.
 volatile std::uintptr_t g_nowhere = 16;
@@ -109,11 +110,14 @@ int RunChild(int argc, char **argv)
         CrashByNullWrite();
     } else if (scenario == "twice") {
         WriteCrashReport(SomeFault());
-        if (!QFile::remove(QString::fromLatin1(kOptionsFile)))
+        if (!QFile::remove(QString::fromLatin1(kOptionsFile))
+            || !QFile::remove(QString::fromLatin1(kHotkeysFile)))
             return 2;
         WriteCrashReport(SomeFault());
         // Leaves before the game state's own save on destruction.
-        std::_Exit(QFile::exists(QString::fromLatin1(kOptionsFile)) ? 4 : 0);
+        const bool saved = QFile::exists(QString::fromLatin1(kOptionsFile))
+                           || QFile::exists(QString::fromLatin1(kHotkeysFile));
+        std::_Exit(saved ? 4 : 0);
     } else if (scenario == "blocked") {
         SetCrashSaveAction(&BlockForever);
         CrashByNullWrite();
@@ -283,6 +287,7 @@ void TestCrashReport::writesFramedReportForEachFault()
     QVERIFY2(child.errors.contains(QStringLiteral("The application has crashed.\n\nCrash log saved to:\n") + LogName()),
              qPrintable(child.errors));
     QVERIFY(QFile::exists(folder.filePath(QString::fromLatin1(kOptionsFile))));
+    QVERIFY(QFile::exists(folder.filePath(QString::fromLatin1(kHotkeysFile))));
     if (scenario == QLatin1String("segv"))
         QVERIFY2(reports[0].frames[0].startsWith(QStringLiteral("[0] CrashByNullWrite + 0x")),
                  qPrintable(reports[0].frames[0]));
@@ -321,6 +326,7 @@ void TestCrashReport::savesSettingsOnlyOnceAndNotAfterShutdown()
     QVERIFY2(child.status == QProcess::CrashExit || child.exitCode == 0, qPrintable(child.errors));
     QCOMPARE(ParseLog(ReadLog(folder.path())).size(), reports);
     QVERIFY(!QFile::exists(folder.filePath(QString::fromLatin1(kOptionsFile))));
+    QVERIFY(!QFile::exists(folder.filePath(QString::fromLatin1(kHotkeysFile))));
 }
 
 void TestCrashReport::endsProcessWhenHandlingCannotFinish_data()
