@@ -17,9 +17,14 @@ if [ ! -x "$client" ]; then
   exit 1
 fi
 mkdir -p "$run"
-if [ ! -f "$run/gamedata/korvalithe.dat" ]; then
+# The sample set is written again when the sample data command was rebuilt
+# since, so a set written by an older build does not linger; game data put
+# there by hand (no mark) is left alone.
+mark="$run/gamedata/.written-by-kv-sample-data"
+if [ ! -f "$run/gamedata/korvalithe.dat" ] || { [ -f "$mark" ] && [ "$sample" -nt "$mark" ]; }; then
   echo "writing the sample game data into $run/gamedata"
   "$sample" "$run/gamedata"
+  touch "$mark"
 fi
 
 if [ -x "$server" ]; then
