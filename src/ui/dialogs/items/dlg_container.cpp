@@ -1,9 +1,12 @@
 #include "ui/dialogs/items/dlg_container.h"
 
+#include "ui/widgets/PlainWindowLook.h"
+
 dlg_container::dlg_container(QWidget *parent, int alpha) : QDialog(parent), m_alpha(alpha)
 {
     setObjectName(QStringLiteral("dlg_container"));
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
+    ApplyPlainWindowLook(this);
 }
 
 dlg_container::~dlg_container() = default;

@@ -1,9 +1,12 @@
 #include "ui/dialogs/items/dlg_corpse.h"
 
+#include "ui/widgets/PlainWindowLook.h"
+
 dlg_corpse::dlg_corpse(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("dlg_corpse"));
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
+    ApplyPlainWindowLook(this);
 }
 
 dlg_corpse::~dlg_corpse() = default;

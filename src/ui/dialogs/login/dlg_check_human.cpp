@@ -1,11 +1,14 @@
 #include "ui/dialogs/login/dlg_check_human.h"
 
+#include "ui/widgets/PlainWindowLook.h"
+
 #include "core/Clock.h"
 
 dlg_check_human::dlg_check_human(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("dlg_check_human"));
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
+    ApplyPlainWindowLook(this);
 }
 
 dlg_check_human::~dlg_check_human() = default;

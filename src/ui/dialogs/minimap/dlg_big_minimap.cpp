@@ -1,9 +1,12 @@
 #include "ui/dialogs/minimap/dlg_big_minimap.h"
 
+#include "ui/widgets/PlainWindowLook.h"
+
 dlg_big_minimap::dlg_big_minimap(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("dlg_big_minimap"));
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
+    ApplyPlainWindowLook(this);
 }
 
 dlg_big_minimap::~dlg_big_minimap() = default;

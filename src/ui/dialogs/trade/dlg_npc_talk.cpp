@@ -1,9 +1,12 @@
 #include "ui/dialogs/trade/dlg_npc_talk.h"
 
+#include "ui/widgets/PlainWindowLook.h"
+
 dlg_npc_talk::dlg_npc_talk(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("dlg_npc_talk"));
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
+    ApplyPlainWindowLook(this);
 }
 
 dlg_npc_talk::~dlg_npc_talk() = default;
