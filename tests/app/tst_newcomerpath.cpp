@@ -101,6 +101,7 @@ private:
     bool m_loginBackgroundShown = false;
     bool m_selectionBackgroundShown = false;
     QPoint m_grassPoint;
+    QRect m_playerArea;
 };
 
 void tst_NewcomerPath::initTestCase()
@@ -248,6 +249,12 @@ void tst_NewcomerPath::logsInChoosesACharacterAndWalksTheWorld()
                            const QPoint cell(MainWindow::kViewColumns / 2 - 3, MainWindow::kViewRows / 2 + 3);
                            m_grassPoint = window->GetGameView()->mapToGlobal(QPoint(cell.x() * t + t / 2,
                                                                                     cell.y() * t + t / 2));
+                           // The player's cell, below its name and bars, and the half
+                           // cell under it where a figure in mid-step may reach.
+                           const QPoint centre(MainWindow::kViewColumns / 2, MainWindow::kViewRows / 2);
+                           m_playerArea = QRect(window->GetGameView()->mapToGlobal(
+                                                    QPoint(centre.x() * t, centre.y() * t + t / 4)),
+                                                QSize(t, t + t / 4));
                        }});
 
     QTimer ticker;
@@ -269,6 +276,22 @@ void tst_NewcomerPath::logsInChoosesACharacterAndWalksTheWorld()
                             .arg(m_grassPoint.x())
                             .arg(m_grassPoint.y())
                             .arg(grass, 6, 16, QLatin1Char('0'))));
+    // The figure is drawn whatever frame of its step or stance is due.
+    int figurePixels = 0;
+    for (int y = m_playerArea.top(); y <= m_playerArea.bottom(); ++y) {
+        for (int x = m_playerArea.left(); x <= m_playerArea.right(); ++x) {
+            const QRgb c = m_worldShot.pixel(x, y);
+            if (!(qGreen(c) > qRed(c) + 40 && qGreen(c) > qBlue(c) + 40))
+                ++figurePixels;
+        }
+    }
+    QVERIFY2(figurePixels >= 100,
+             qPrintable(QStringLiteral("no figure of the player at %1,%2 %3x%4 of newcomer_world.png: %5 pixels")
+                            .arg(m_playerArea.x())
+                            .arg(m_playerArea.y())
+                            .arg(m_playerArea.width())
+                            .arg(m_playerArea.height())
+                            .arg(figurePixels)));
 }
 
 QTEST_MAIN(tst_NewcomerPath)

@@ -107,6 +107,22 @@ private slots:
             QVERIFY(rat->FindFrame('S', d, 0) && rat->FindFrame('W', d, 1));
     }
 
+    // A creature loops six standing frames and spreads four over a step;
+    // a look missing one of them vanishes while it is due.
+    void looksHaveEveryFrameACreaturePlays()
+    {
+        for (const quint32 id : {quint32(SampleData::Outfit), quint32(SampleData::RatLook)}) {
+            const ItemType *look = m_types.FindType(id);
+            QVERIFY(look);
+            for (quint8 d = 1; d <= 4; ++d) {
+                for (quint8 n = 0; n < 6; ++n)
+                    QVERIFY2(look->FindFrame('S', d, n), qPrintable(QStringLiteral("%1 S %2 %3").arg(id).arg(d).arg(n)));
+                for (quint8 n = 0; n < 4; ++n)
+                    QVERIFY2(look->FindFrame('W', d, n), qPrintable(QStringLiteral("%1 W %2 %3").arg(id).arg(d).arg(n)));
+            }
+        }
+    }
+
     void hasTheImagesItRefersTo()
     {
         for (const auto &entry : m_conditions.GetTypes())
