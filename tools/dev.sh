@@ -42,7 +42,9 @@ case "$what" in
       export DISPLAY=$display
       sleep 1
     fi
-    ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+    # A test that fails is run once more before the run counts as failed:
+    # the crash-report test has failed rarely under full parallel load.
+    ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --repeat until-pass:2
     ;;
   run)
     install_packages

@@ -120,19 +120,6 @@ std::shared_ptr<ServerInfo> PlayerSession::FindServer(uint32_t id) const
     return {};
 }
 
-uint16_t PlayerSession::VocationBit(uint8_t vocation)
-{
-    switch (vocation) {
-    case 1: return 1;
-    case 2: return 2;
-    case 3: return 4;
-    case 4: return 8;
-    case 5: return 16;
-    case 99: return 31;
-    default: return 0;
-    }
-}
-
 void PlayerSession::SetPassword(const QString &password)
 {
     ClearPassword();

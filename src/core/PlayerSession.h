@@ -71,8 +71,6 @@ public:
     bool CanUseItem(uint32_t itemType) const;
     // Spell level castable now by the local player (vocation, level, mana).
     bool CanCastSpell(uint32_t spellId, uint8_t level) const;
-    // Bit of a vocation in the spell vocation masks.
-    static uint16_t VocationBit(uint8_t vocation);
 
     std::shared_ptr<Creature> GetLocalPlayer() const { return localPlayer; }
 

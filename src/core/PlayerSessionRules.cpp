@@ -28,7 +28,7 @@ bool PlayerSession::CanCastSpell(uint32_t spellId, uint8_t level) const
     const std::shared_ptr<SpellType> spell = SpellTable::Instance().FindSpell(spellId);
     if (!spell || level < 1 || level > spell->levels.size() || level > spell->learnedLevel)
         return false;
-    if ((spell->vocations & VocationBit(localPlayer->GetVocation())) == 0)
+    if ((spell->vocations & SpellTable::VocationBit(localPlayer->GetVocation())) == 0)
         return false;
     const std::shared_ptr<SpellLevel> record = spell->levels[size_t(level - 1)];
     return record && record->requiredLevel <= localPlayer->GetLevel() && record->requiredMana <= mana;

@@ -26,6 +26,7 @@
 #include <QScreen>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QKeyEvent>
 #include <QtTest>
 #include <functional>
 #include <vector>
@@ -185,7 +186,18 @@ void tst_NewcomerPath::logsInChoosesACharacterAndWalksTheWorld()
     // Holds the arrow until the server's answer has moved the player there.
     auto walk = [this, window, arrivedAt](const char *name, int key, const Position &to) {
         m_steps.push_back({name, [] { return true; }, [window, key] { QTest::keyPress(KeyTarget(window), Qt::Key(key)); }});
-        m_steps.push_back({name, [arrivedAt, to] { return arrivedAt(to); },
+        // A held key repeats its press, as the keyboard does; a press that
+        // came while a window held the keyboard is then not the only one.
+        m_steps.push_back({name,
+                           [arrivedAt, to, window, key, ticks = 0]() mutable {
+                               if (arrivedAt(to))
+                                   return true;
+                               if (++ticks % 10 == 0) {
+                                   QKeyEvent repeat(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+                                   QCoreApplication::sendEvent(KeyTarget(window), &repeat);
+                               }
+                               return false;
+                           },
                            [window, key] { QTest::keyRelease(KeyTarget(window), Qt::Key(key)); }});
     };
 

@@ -26,8 +26,6 @@ private slots:
     void pingIsCappedAt999();
     void selectedCharacterMatchesTrimmedLowerCase();
     void selectedServerFollowsSelectedId();
-    void vocationBits_data();
-    void vocationBits();
     void clearPasswordLeavesNothing();
 
 private:
@@ -194,27 +192,6 @@ void TstPlayerSession::selectedServerFollowsSelectedId()
     QVERIFY(!s.GetSelectedServer());
     QCOMPARE(s.selectedWorldId, 0u);
     QVERIFY(s.worlds.empty());
-}
-
-void TstPlayerSession::vocationBits_data()
-{
-    QTest::addColumn<int>("vocation");
-    QTest::addColumn<int>("bit");
-    QTest::newRow("knight") << 1 << 1;
-    QTest::newRow("barbarian") << 2 << 2;
-    QTest::newRow("mage") << 3 << 4;
-    QTest::newRow("shaman") << 4 << 8;
-    QTest::newRow("archer") << 5 << 16;
-    QTest::newRow("all") << 99 << 31;
-    QTest::newRow("none") << 0 << 0;
-    QTest::newRow("unknown") << 6 << 0;
-}
-
-void TstPlayerSession::vocationBits()
-{
-    QFETCH(int, vocation);
-    QFETCH(int, bit);
-    QCOMPARE(int(PlayerSession::VocationBit(uint8_t(vocation))), bit);
 }
 
 void TstPlayerSession::clearPasswordLeavesNothing()

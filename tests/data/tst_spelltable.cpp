@@ -401,6 +401,7 @@ private slots:
         QTest::newRow("5") << 5 << 16 << 3;
         QTest::newRow("99") << 99 << 31 << 0;
         QTest::newRow("0") << 0 << 0 << 0;
+        QTest::newRow("unknown") << 6 << 0 << 0;
     }
     void mapsVocationsToBitsAndLimits()
     {
