@@ -65,16 +65,19 @@ function(kv_finish_libraries)
     ZLIB::ZLIB Threads::Threads ${CMAKE_DL_LIBS})
 endfunction()
 
-# kv_test(<name> SOURCES ... [LIBS ...] [GL] [LOCK <resource>...] [TIMEOUT s])
+# kv_test(<name> SOURCES ... [LIBS ...] [GL] [OWN_DISPLAY] [LOCK <resource>...] [TIMEOUT s])
 # One QtTest executable run by CTest. Widget tests run on the offscreen
 # platform; GL tests need an X display (tools/with-display.sh). LOCK serialises tests that
-# share something, such as the fixed login server port.
+# share something, such as the fixed login server port. OWN_DISPLAY gives a
+# GL test an X server of its own, for tests that grab the whole screen.
 function(kv_test name)
-  cmake_parse_arguments(ARG "GL" "TIMEOUT" "SOURCES;LIBS;LOCK" ${ARGN})
+  cmake_parse_arguments(ARG "GL;OWN_DISPLAY" "TIMEOUT" "SOURCES;LIBS;LOCK" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE kv_client Qt5::Test ${ARG_LIBS})
   target_compile_definitions(${name} PRIVATE KV_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
-  if(ARG_GL)
+  if(ARG_OWN_DISPLAY)
+    add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/tools/with-display.sh --own $<TARGET_FILE:${name}>)
+  elseif(ARG_GL)
     add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/tools/with-display.sh $<TARGET_FILE:${name}>)
   else()
     add_test(NAME ${name} COMMAND ${name})
