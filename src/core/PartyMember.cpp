@@ -61,30 +61,7 @@ uint8_t PartyMember::GetManaPercent() const { return Percent(mana, maxMana, mana
 
 void PartyMember::BuildOutfitCells()
 {
-    m_cells.clear();
-    const ItemType *type = ItemTypeDatabase::Instance().FindType(m_outfitType);
-    if (!type || !type->secondLayer)
-        return;
-    for (size_t i = 0; i < type->frames.size() && i < 256; ++i) {
-        const auto &frame = type->frames[i];
-        if (!frame)
-            continue;
-        for (uint8_t c = 1; c <= type->columns; ++c) {
-            for (uint8_t r = 1; r <= type->rows; ++r) {
-                auto cell = std::make_shared<OutfitImage>();
-                cell->outfitId = m_outfitType;
-                cell->frameIndex = uint8_t(i);
-                cell->frameNumber = frame->number;
-                cell->duration = frame->duration;
-                cell->direction = frame->direction;
-                cell->state = frame->state;
-                cell->row = r;
-                cell->column = c;
-                cell->colours = m_colours;
-                m_cells.push_back(std::move(cell));
-            }
-        }
-    }
+    m_cells = OutfitImage::MakeCells(m_outfitType, m_colours, 0);
 }
 
 const QPixmap *PartyMember::GetOutfitPixmap()

@@ -91,32 +91,8 @@ void BuildOutfitImages(Creature &creature)
 {
     if (creature.GetKind() != 'P')
         return;
-    auto &cells = creature.OutfitImages();
-    cells.clear();
-    const ItemType *type = LookType(creature);
-    if (!type || !type->secondLayer)
-        return;
-    for (size_t i = 0; i < type->frames.size() && i < 256; ++i) {
-        const auto &frame = type->frames[i];
-        if (!frame)
-            continue;
-        for (uint8_t c = 1; c <= type->columns; ++c) {
-            for (uint8_t r = 1; r <= type->rows; ++r) {
-                auto cell = std::make_shared<OutfitImage>();
-                cell->outfitId = creature.GetOutfitId();
-                cell->frameIndex = uint8_t(i);
-                cell->frameNumber = frame->number;
-                cell->duration = frame->duration;
-                cell->direction = frame->direction;
-                cell->state = frame->state;
-                cell->row = r;
-                cell->column = c;
-                cell->colours = creature.GetColours();
-                cell->translucent = creature.GetTranslucent();
-                cells.push_back(std::move(cell));
-            }
-        }
-    }
+    creature.OutfitImages() =
+        OutfitImage::MakeCells(creature.GetOutfitId(), creature.GetColours(), creature.GetTranslucent());
 }
 
 void ClearOutfitImages(Creature &creature)

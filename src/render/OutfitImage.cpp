@@ -18,6 +18,38 @@ quint64 OutfitImage::ColouringCount()
     return g_colourings.load(std::memory_order_relaxed);
 }
 
+std::vector<std::shared_ptr<OutfitImage>> OutfitImage::MakeCells(uint32_t outfitId,
+                                                                  const std::array<uint8_t, 6> &colours,
+                                                                  uint8_t translucent)
+{
+    std::vector<std::shared_ptr<OutfitImage>> cells;
+    const ItemType *type = ItemTypeDatabase::Instance().FindType(outfitId);
+    if (!type || !type->secondLayer)
+        return cells;
+    for (size_t i = 0; i < type->frames.size() && i < 256; ++i) {
+        const auto &frame = type->frames[i];
+        if (!frame)
+            continue;
+        for (uint8_t c = 1; c <= type->columns; ++c) {
+            for (uint8_t r = 1; r <= type->rows; ++r) {
+                auto cell = std::make_shared<OutfitImage>();
+                cell->outfitId = outfitId;
+                cell->frameIndex = uint8_t(i);
+                cell->frameNumber = frame->number;
+                cell->duration = frame->duration;
+                cell->direction = frame->direction;
+                cell->state = frame->state;
+                cell->row = r;
+                cell->column = c;
+                cell->colours = colours;
+                cell->translucent = translucent;
+                cells.push_back(std::move(cell));
+            }
+        }
+    }
+    return cells;
+}
+
 void OutfitImage::InitCache()
 {
     translucent = 0;

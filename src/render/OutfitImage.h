@@ -9,6 +9,8 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
+#include <memory>
 
 class OutfitImage
 {
@@ -26,6 +28,12 @@ public:
 
     // Pictures coloured since start, for tests and benchmarks.
     static quint64 ColouringCount();
+
+    // One cell for every frame, row and column of a look with a colour
+    // layer (at most 256 frames); none for a look without one.
+    static std::vector<std::shared_ptr<OutfitImage>> MakeCells(uint32_t outfitId,
+                                                               const std::array<uint8_t, 6> &colours,
+                                                               uint8_t translucent);
 
     uint32_t outfitId = 0;
     uint8_t frameIndex = 0;
