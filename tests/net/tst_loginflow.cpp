@@ -1,5 +1,6 @@
 // Login, the world list with its pings, and the character list, creation
 // and deletion, against the local test server over loopback.
+#include "PumpUntil.h"
 #include "TestServer.h"
 
 #include "core/GameState.h"
@@ -17,23 +18,6 @@
 #include <QtTest>
 
 namespace {
-
-// Runs receive steps and the pump on this thread until done() holds;
-// false when it did not within the limit.
-template <typename Done>
-bool PumpUntil(GameConnection &connection, Done done, int limitMs = 5000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > limitMs)
-            return false;
-        if (!connection.ReceiveStep())
-            QThread::msleep(1);
-        connection.ProcessIncoming(true);
-    }
-    return true;
-}
 
 std::uint16_t FreePort()
 {

@@ -1,6 +1,7 @@
 // Entering a world through hello, the sealed key exchange, the login
 // result, the queue and the session start, and leaving it again, against
 // the local test server over loopback.
+#include "PumpUntil.h"
 #include "RecordingWindows.h"
 #include "TestServer.h"
 
@@ -18,25 +19,6 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
-
-namespace {
-
-template <typename Done>
-bool PumpUntil(GameConnection &connection, Done done, int limitMs = 5000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > limitMs)
-            return false;
-        if (!connection.ReceiveStep())
-            QThread::msleep(1);
-        connection.ProcessIncoming(true);
-    }
-    return true;
-}
-
-} // namespace
 
 class tst_WorldEntry : public QObject
 {

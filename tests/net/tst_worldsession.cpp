@@ -1,6 +1,7 @@
 // A character enters a world of the local test server, which then shows it
 // the map around it, a monster and its statistics; the player steps and
 // walks, and the server sees the requests.
+#include "PumpUntil.h"
 #include "RecordingWindows.h"
 #include "TestServer.h"
 #include "WorldFixture.h"
@@ -23,20 +24,6 @@ using namespace WorldFixture;
 namespace {
 
 constexpr std::uint32_t kMonster = 0x40000001;
-
-template <typename Done> bool PumpUntil(GameConnection &connection, Done done, int limitMs = 5000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > limitMs)
-            return false;
-        if (!connection.ReceiveStep())
-            QThread::msleep(1);
-        connection.ProcessIncoming(true);
-    }
-    return true;
-}
 
 WorldScene::Types SceneTypes()
 {
