@@ -143,6 +143,16 @@ const WindowDefault kWindows[] = {
     {16, "Tracker", false}, {18, "TrackerDrop", false},
 };
 
+// Reads an options document whose root is Options; false for a missing,
+// unreadable or foreign file, which then leaves the defaults.
+bool ReadOptionsDocument(const QString &path, QDomDocument &doc)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text) || !doc.setContent(&file))
+        return false;
+    return doc.documentElement().tagName() == kOptionsRoot;
+}
+
 } // namespace
 
 QString OptionsFile::OptionsPath() { return QStringLiteral("data/korvalithe.xml"); }
@@ -203,26 +213,15 @@ void OptionsFile::Read(GameState &state)
     s.bigmapZoom = 2;
     SetDefaultShortcuts();
 
-    QFile file(OptionsPath());
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return;
     QDomDocument doc;
-    if (!doc.setContent(&file))
+    if (!ReadOptionsDocument(OptionsPath(), doc))
         return;
-    const QDomElement root = doc.documentElement();
-    if (root.tagName() != kOptionsRoot)
-        return;
-    ReadOptions(root, state);
+    ReadOptions(doc.documentElement(), state);
 
-    QFile settingsFile(SettingsPath());
-    if (!settingsFile.open(QIODevice::ReadOnly | QIODevice::Text))
-        return;
     QDomDocument settingsDoc;
-    if (!settingsDoc.setContent(&settingsFile))
+    if (!ReadOptionsDocument(SettingsPath(), settingsDoc))
         return;
     const QDomElement settingsRoot = settingsDoc.documentElement();
-    if (settingsRoot.tagName() != kOptionsRoot)
-        return;
     state.LoadMessages(uint8_t(IntAttr(settingsRoot, QStringLiteral("Language"))), true);
 }
 
@@ -444,15 +443,10 @@ void OptionsFile::ReadOptions(const QDomElement &root, GameState &state)
 
 bool OptionsFile::PreReadFontSize()
 {
-    QFile file(OptionsPath());
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return true;
     QDomDocument doc;
-    if (!doc.setContent(&file))
+    if (!ReadOptionsDocument(OptionsPath(), doc))
         return true;
     const QDomElement root = doc.documentElement();
-    if (root.tagName() != kOptionsRoot)
-        return true;
     const QDomElement font =
         root.firstChildElement(QStringLiteral("Graphics")).firstChildElement(QStringLiteral("Font"));
     if (font.isNull())
