@@ -87,7 +87,6 @@ int RunChild(int argc, char **argv)
     PlayerSession::Instance().SetPassword(QString::fromLatin1(kPassword));
     MainWindow window(nullptr, state);
     InstallCrashHandler();
-    CrashSignals::SetWatchdogSeconds(1);
 
     if (scenario == "connected") {
         auto client = std::make_shared<TcpClient>();
@@ -119,9 +118,13 @@ int RunChild(int argc, char **argv)
                            || QFile::exists(QString::fromLatin1(kHotkeysFile));
         std::_Exit(saved ? 4 : 0);
     } else if (scenario == "blocked") {
+        // Only the scenarios that never finish wait for the short watchdog:
+        // elsewhere a save that syncs a busy disk may well take a second.
+        CrashSignals::SetWatchdogSeconds(1);
         SetCrashSaveAction(&BlockForever);
         CrashByNullWrite();
     } else if (scenario == "nested") {
+        CrashSignals::SetWatchdogSeconds(1);
         SetCrashSaveAction(&FaultInsideSave);
         CrashByNullWrite();
     } else if (scenario == "deep") {
