@@ -43,7 +43,7 @@ case "$what" in
       sleep 1
     fi
     # A test that fails is run once more before the run counts as failed:
-    # the crash-report test has failed rarely under full parallel load.
+    # tests that start processes and servers can lose a race on a busy machine.
     ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --repeat until-pass:2
     ;;
   run)
