@@ -79,7 +79,7 @@ void Centre(QWidget *window, const QRect &screen)
 
 } // namespace
 
-ClientStartup::ClientStartup() = default;
+ClientStartup::ClientStartup(bool processServices) : m_processServices(processServices) {}
 
 ClientStartup::~ClientStartup() = default;
 
@@ -143,7 +143,7 @@ bool ClientStartup::Start()
     CheckWorkingFolders();
 
     m_state = new GameState();
-    if (!LoadGameData()) {
+    if (m_processServices && !LoadGameData()) {
         delete m_state;
         m_state = nullptr;
         DataFiles::SetErrorReporter({});
@@ -174,10 +174,11 @@ bool ClientStartup::Start()
     m_mainWindow->CreateGameWindows();
     m_mainWindow->ApplyBattleFilters();
 
-    InstallCrashHandler();
-
-    RichPresence::Instance().Start(m_state->settings.presenceAppId, m_state->settings.presenceImageKey,
-                                   Clock::NowMs() / 1000);
+    if (m_processServices) {
+        InstallCrashHandler();
+        RichPresence::Instance().Start(m_state->settings.presenceAppId, m_state->settings.presenceImageKey,
+                                       Clock::NowMs() / 1000);
+    }
 
     const QString title = WindowTitle();
     m_state->SetCursorMode(1);
@@ -219,9 +220,11 @@ bool ClientStartup::Start()
     g_loginWindow->show();
     g_loginWindow->FocusFirstField();
 
-    m_network = std::make_unique<GameMainLoop>();
-    MinimapManager::Instance().StartWorker();
-    m_network->Start();
+    if (m_processServices) {
+        m_network = std::make_unique<GameMainLoop>();
+        MinimapManager::Instance().StartWorker();
+        m_network->Start();
+    }
     m_started = true;
     return true;
 }
