@@ -5,10 +5,10 @@
 
 #include "FuzzProcess.h"
 
+#include "core/ClientDuties.h"
 #include "core/ClientGlobals.h"
 #include "core/GameState.h"
 #include "core/MainLoop.h"
-#include "core/MainLoopDuties.h"
 #include "core/PlayerInfo.h"
 #include "core/PlayerSession.h"
 #include "core/ServerInfo.h"
@@ -33,34 +33,13 @@ constexpr std::uint8_t kKeyExchange = 0x07;
 constexpr std::int32_t kWorldEntered = 3;
 constexpr std::int32_t kInQueue = 2;
 
-// The main loop's passes as the client makes them; the network pump takes
-// what the server side fed on this thread.
-class Duties : public MainLoopDuties
+// The client's own main-loop duties; the pump takes what the server side
+// fed on this thread. No presence backend is started.
+class Duties : public ClientDuties
 {
 public:
-    explicit Duties(MainWindow *window) : m_window(window) {}
-
-    bool IsRunning() const override { return m_window->IsRunning(); }
-    void ProcessEvents() override
-    {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    bool IsInGame() const override { return g_inGame; }
-    void PollHeldKeys() override { m_window->PollHeldKeys(); }
-    void SendKeepAlive() override { GameConnection::Instance().SendKeepAlive(); }
-    void PumpNetwork() override { GameConnection::Instance().ProcessIncoming(false); }
-    bool IsConnected() const override { return GameConnection::Instance().IsConnected(); }
-    void GoOffline() override { m_window->GoOffline(); }
-    void AnimateLogin() override
-    {
-        if (g_loginWindow)
-            g_loginWindow->AnimateCharacterPreviews();
-    }
+    using ClientDuties::ClientDuties;
     void RunPresence(qint64) override {}
-
-private:
-    MainWindow *m_window;
 };
 
 // Each run starts as a first start: no options, settings or hotkeys file.

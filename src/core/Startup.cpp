@@ -1,12 +1,12 @@
 #include "core/Startup.h"
 
+#include "core/ClientDuties.h"
 #include "core/ClientGlobals.h"
 #include "core/Clock.h"
 #include "core/CrashReport.h"
 #include "core/CustomStyle.h"
 #include "core/GameState.h"
 #include "core/MainLoop.h"
-#include "core/MainLoopDuties.h"
 #include "core/RichPresence.h"
 #include "core/WorkingFolders.h"
 #include "data/BestiaryDatabase.h"
@@ -38,35 +38,6 @@
 #include <cstdlib>
 
 namespace {
-
-// The real duties of the main loop.
-class ClientDuties : public MainLoopDuties
-{
-public:
-    explicit ClientDuties(MainWindow *window) : m_window(window) {}
-
-    bool IsRunning() const override { return m_window->IsRunning(); }
-    void ProcessEvents() override
-    {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    bool IsInGame() const override { return g_inGame; }
-    void PollHeldKeys() override { m_window->PollHeldKeys(); }
-    void SendKeepAlive() override { GameConnection::Instance().SendKeepAlive(); }
-    void PumpNetwork() override { GameConnection::Instance().ProcessIncoming(false); }
-    bool IsConnected() const override { return GameConnection::Instance().IsConnected(); }
-    void GoOffline() override { m_window->GoOffline(); }
-    void AnimateLogin() override
-    {
-        if (g_loginWindow)
-            g_loginWindow->AnimateCharacterPreviews();
-    }
-    void RunPresence(qint64 nowUs) override { RichPresence::Instance().RunSlot(nowUs); }
-
-private:
-    MainWindow *m_window;
-};
 
 bool IsHeadless() { return QGuiApplication::platformName() == QLatin1String("offscreen"); }
 
