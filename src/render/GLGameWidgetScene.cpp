@@ -465,13 +465,11 @@ void GLGameWidget::DrawLivingCreatures(QPainter &painter, GameState &state, cons
         const QPoint wo = GetTextWalkOffset(creature);
         if (creature->GetPosition().z == m_player->GetPosition().z && creature->IsInteractive())
             DrawTargetMark(painter, state, *creature, QPoint(sx + e + wo.x(), sy + e + wo.y()));
+        // The local player too: the grid's shift in sx, sy and its own step
+        // in wo cancel out, so it stays on the middle cell through a step.
         const int el = look ? int(look->elevation) : 0;
-        int x = sx + e - el + a + wo.x();
-        int y = sy + e - el + b + wo.y();
-        if (creature == m_player) {
-            x = int(m_host->GetWalkOffsetX() + t.column * 64.0 + (wo.x() + e + a) - el);
-            y = int(m_host->GetWalkOffsetY() + t.row * 64.0 + (wo.y() + e + b) - el);
-        }
+        const int x = sx + e - el + a + wo.x();
+        const int y = sy + e - el + b + wo.y();
         bool mark = true;
         bool faded = false;
         if (creature->GetKind() == 'M') {
