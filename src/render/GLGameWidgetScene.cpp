@@ -386,12 +386,18 @@ void GLGameWidget::DrawTile(QPainter &painter, GameState &state, const std::shar
             painter.fillRect(sx + 64, sy + 64, 64, 64, QColor(255, 255, 255, 51));
     }
 
-    // Creatures lying dead.
-    for (const auto &creature : tile->GetCreatures()) {
+    // Creatures lying dead. Laying one out can move it off this tile (one
+    // that dies mid-step leaves the cell it was kept on), so the list is
+    // copied first; one that left is drawn on its new tile.
+    const std::vector<std::shared_ptr<Creature>> creatures = tile->GetCreatures();
+    for (const auto &creature : creatures) {
         if (!creature || !creature->IsPresent() || creature->GetHealthPercent() != 0 || creature->GetOutfitId() == 0)
             continue;
-        if (creature->GetState() != 'D')
+        if (creature->GetState() != 'D') {
             creature->SetAnimation('D', 3);
+            if (creature->GetTilePosition() != p)
+                continue;
+        }
         if (creature->GetKind() == 'M')
             continue;
         const ItemType *look = creature->GetOutfitType();

@@ -125,6 +125,7 @@ private slots:
     void drawsNameAndBarsAboveTheLocalPlayer();
     void ownCharacterStaysOnTheMiddleCellThroughAStep_data();
     void ownCharacterStaysOnTheMiddleCellThroughAStep();
+    void dyingMidStepLeavesTheOthersOnItsTileDrawn();
     void drawsIconsBesideTheName_data();
     void drawsIconsBesideTheName();
     void drawsAtMostSixLivingCreaturesATile();
@@ -533,6 +534,37 @@ void tst_GameScene::ownCharacterStaysOnTheMiddleCellThroughAStep()
                                  .arg(quarter).arg(px).arg(py).arg(figure).arg(nameCentre)));
         }
         m_clock.AdvanceMs(duration / 4);
+    }
+}
+
+void tst_GameScene::dyingMidStepLeavesTheOthersOnItsTileDrawn()
+{
+    PutGroundAround(kCentre);
+    m_host->player = MakeCreature(1, 'P', QStringLiteral("Knight"), kCentre, *m_state);
+    PlayerSession::Instance().localPlayer = m_host->player;
+    // One stepping west from (103, 100) is kept on its start until it lands;
+    // it dies there, beside one already lying dead on that tile.
+    const Position start(103, 100, 7), destination(102, 100, 7);
+    auto stepping = MakeCreature(2, 'P', QStringLiteral("Faller"), destination, *m_state);
+    stepping->SetAnimation('W', Direction::West);
+    auto lying = MakeCreature(3, 'P', QStringLiteral("Lier"), start, *m_state);
+    auto tile = GameMap::Instance().GetTile(start, false);
+    QCOMPARE(tile->GetCreatures().size(), size_t(2));
+    QCOMPARE(tile->GetCreatures().front(), stepping);
+    Render();
+    // Both die before the next frame.
+    stepping->SetHealthPercent(0);
+    lying->SetHealthPercent(0);
+    const QImage frame = Render();
+    // Its death takes it to its destination; the other one is still laid
+    // out and drawn where it lies.
+    QCOMPARE(stepping->GetTilePosition(), destination);
+    QCOMPARE(stepping->GetState(), 'D');
+    QCOMPARE(lying->GetState(), 'D');
+    QCOMPARE(tile->GetCreatures(), std::vector<std::shared_ptr<Creature>>{lying});
+    if (Near(frame.pixel(CellPixel(3, 0)), kGround)) {
+        SaveFailure(frame, QStringLiteral("dying_mid_step"));
+        QFAIL("the creature lying dead was not drawn");
     }
 }
 
