@@ -44,6 +44,14 @@ struct FilterFixture : MainWindowFixture
     }
     ~FilterFixture() { qApp->removeEventFilter(window.get()); }
     std::vector<int> Keys() const { return window->pressedKeys; }
+    // As a spell hotkey does: spell 35 at level 3 waits for a tile.
+    void ArmSpellTarget()
+    {
+        window->pendingUseMode = 2;
+        window->pendingUseId = 35;
+        window->pendingSpellLevel = 3;
+        state->SetCursorMode(2);
+    }
 };
 
 } // namespace
@@ -329,10 +337,7 @@ void TstGameInputFilter::pressPicksOrDropsTheMapTarget()
         hotkey->usage = 4;
         w.UseHotkey(hotkey, false);
     } else {
-        w.pendingUseMode = 2;
-        w.pendingUseId = 35;
-        w.pendingSpellLevel = 3;
-        f.state->SetCursorMode(2);
+        f.ArmSpellTarget();
     }
     QCOMPARE(w.pendingUseMode, mode);
     QWidget window;
@@ -374,11 +379,8 @@ void TstGameInputFilter::enteringAndLeavingTheGameDropTheMapTarget()
     QFETCH(bool, leaving);
     FilterFixture f;
     MainWindow &w = *f.window;
-    w.pendingUseMode = 2;
-    w.pendingUseId = 35;
-    w.pendingSpellLevel = 3;
+    f.ArmSpellTarget();
     w.gotoMapMode = true;
-    f.state->SetCursorMode(2);
     if (leaving)
         w.LeaveGameInput();
     else
