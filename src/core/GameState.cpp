@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -41,6 +42,9 @@ GameState::~GameState()
     // Like the options, only the state the main window holds saves hotkeys.
     if (MainWindow::Instance() && MainWindow::Instance()->GetGameState() == this)
         hotkeys.Save();
+    // Creatures call back into the effect set as they go: let them go while
+    // it still exists.
+    ClearCreatures();
 }
 
 bool GameState::LoadMessages(uint8_t language, bool load)
@@ -377,9 +381,12 @@ QImage TintCursorImage(const QImage &mask, const QImage &shading, const QColor &
 
 void GameState::ClearCreatures()
 {
-    m_creatures.clear();
+    // A creature whose last reference goes here leaves the effect set from
+    // its destructor; take both tables out first, so that call finds an
+    // empty set instead of one being cleared.
+    const auto creatures = std::exchange(m_creatures, {});
+    const auto effectCreatures = std::exchange(m_effectCreatures, {});
     ForgetSpots();
-    m_effectCreatures.clear();
     m_walking.clear();
     m_appearance.clear();
 }

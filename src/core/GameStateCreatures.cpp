@@ -23,6 +23,10 @@ void GameState::AddCreature(const std::shared_ptr<Creature> &creature)
     if (!creature)
         return;
     creature->SetAnimation('S', creature->GetDirection());
+    // A creature this one replaces leaves the effect set with the table.
+    const std::shared_ptr<Creature> replaced = m_creatures.value(creature->GetId());
+    if (replaced && replaced != creature)
+        m_effectCreatures.erase(replaced);
     m_creatures.insert(creature->GetId(), creature);
     ForgetSpots();
     if (creature->HasAnimatedEffectItems())
