@@ -291,11 +291,11 @@ void GameState::OnEnterGame()
         if (wasOpen(WindowInventory))
             window->ShowInventory(true);
         if (wasOpen(WindowVip))
-            window->ShowVip(true, false);
+            window->ShowVip(true, true);
         if (wasOpen(WindowTracker))
-            window->ShowTracker(true, false);
+            window->ShowTracker(true, true);
         if (wasOpen(WindowTrackerDrop))
-            window->ShowTrackerDrop(true, false);
+            window->ShowTrackerDrop(true, true);
     }
     SetCursorMode(1);
     skillValue.fill(0);
