@@ -7,6 +7,7 @@
 #include "world/Tile.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -88,7 +89,14 @@ std::vector<std::shared_ptr<Creature>> GameState::GetCreaturesAt(const Position 
 {
     const CreatureSpots &spots = SpotsOf(walkingShift);
     const auto it = spots.at.constFind(position);
-    return it == spots.at.constEnd() ? std::vector<std::shared_ptr<Creature>>() : it.value();
+    std::vector<std::shared_ptr<Creature>> present;
+    if (it == spots.at.constEnd())
+        return present;
+    // The places are cached, presence is not: a creature that dies or comes
+    // back changes no place.
+    std::copy_if(it.value().begin(), it.value().end(), std::back_inserter(present),
+                 [](const std::shared_ptr<Creature> &c) { return c->IsPresent(); });
+    return present;
 }
 
 void GameState::RemoveCreaturesOutOfRange(const Position &centre)
