@@ -3,7 +3,6 @@
 #include "core/PlayerSession.h"
 #include "data/Container.h"
 #include "data/ImageArchive.h"
-#include "net/BinaryData.h"
 #include "net/GameConnection.h"
 #include "ui/main/MainWindow.h"
 
@@ -57,27 +56,8 @@ bool GameState::LoadMessages(uint8_t language, bool load)
 
 // ---------------------------------------------------------------- targets
 
-void GameState::RequestBattleRefresh()
-{
-    // The battle list is told once it exists.
-}
-
-// The follow (0x97) and attack (0x92) requests: the opcode and the creature id.
-void GameState::SendFollowRequest(uint32_t id)
-{
-    BinaryData message(64);
-    message.WriteU8(0x97);
-    message.WriteU32(id);
-    GameConnection::Instance().Send(message);
-}
-
-void GameState::SendAttackRequest(uint32_t id)
-{
-    BinaryData message(64);
-    message.WriteU8(0x92);
-    message.WriteU32(id);
-    GameConnection::Instance().Send(message);
-}
+// The marks changed, not the creatures listed: a repaint, no rebuild.
+void GameState::RequestBattleRefresh() { GameConnection::RequestBattleListUpdate(false); }
 
 void GameState::SetAttackTarget(uint32_t id, bool force, bool send)
 {
@@ -87,8 +67,8 @@ void GameState::SetAttackTarget(uint32_t id, bool force, bool send)
     }
     m_attackTarget = id;
     if (send) {
-        SendFollowRequest(m_followTarget);
-        SendAttackRequest(m_attackTarget);
+        GameConnection::Instance().SendFollow(m_followTarget);
+        GameConnection::Instance().SendAttack(m_attackTarget);
     }
     RequestBattleRefresh();
 }
@@ -99,7 +79,7 @@ void GameState::SetFollowTarget(uint32_t id, bool force, bool send)
         id = 0;
     m_followTarget = id;
     if (send)
-        SendFollowRequest(m_followTarget);
+        GameConnection::Instance().SendFollow(m_followTarget);
     RequestBattleRefresh();
 }
 

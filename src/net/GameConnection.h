@@ -199,6 +199,8 @@ public:
     void ParseCreatureAnimation(const MessagePtr &message);
     void ParseCreatureDynamicText(const MessagePtr &message);
     void ParseMissile(const MessagePtr &message);
+    // Asks the battle list, when it exists, for a rebuild or a repaint.
+    static void RequestBattleListUpdate(bool rebuild);
     // --- Player state (GameConnection_player.cpp) ---------------------------
     void ParseTextMessage(const MessagePtr &message);
     void ParsePlayerStats(const MessagePtr &message);
@@ -279,9 +281,6 @@ private:
     static void RouteStoreMessages(MessageRoutes &routes);
     static void RouteNpcMessages(MessageRoutes &routes);
     static void RouteMinimapMessages(MessageRoutes &routes);
-
-    // Asks the battle list, when it exists, for a rebuild or a repaint.
-    static void RequestBattleListUpdate(bool rebuild);
 
     // Sends a request that is its opcode alone.
     void SendOpcode(std::uint8_t opcode);
