@@ -18,6 +18,21 @@ QByteArray Request(uint8_t opcode, uint32_t id)
     return LoopbackServer::Frame(content);
 }
 
+// Runs "attack <id>", "force <id>", "follow <id>" or "highlight <id>".
+void Apply(GameState &state, const QString &call, bool send)
+{
+    const QStringList parts = call.split(QLatin1Char(' '));
+    const uint32_t id = parts[1].toUInt();
+    if (parts[0] == QLatin1String("attack"))
+        state.SetAttackTarget(id, false, send);
+    else if (parts[0] == QLatin1String("force"))
+        state.SetAttackTarget(id, true, send);
+    else if (parts[0] == QLatin1String("follow"))
+        state.SetFollowTarget(id, false, send);
+    else
+        state.SetHighlightedCreature(id);
+}
+
 class PaintCounter : public QObject
 {
 public:
@@ -83,14 +98,7 @@ void TstGameTargets::targetRequestsOnTheWire()
     state.SetAttackTarget(10, true, false);
     state.SetFollowTarget(10, true, false);
     GameConnection::Instance().SetClient(client);
-    const QStringList parts = call.split(QLatin1Char(' '));
-    const uint32_t id = parts[1].toUInt();
-    if (parts[0] == QLatin1String("attack"))
-        state.SetAttackTarget(id, false, true);
-    else if (parts[0] == QLatin1String("force"))
-        state.SetAttackTarget(id, true, true);
-    else
-        state.SetFollowTarget(id, false, true);
+    Apply(state, call, true);
 
     QCOMPARE(received.get_future().get(), bytes);
     QCOMPARE(state.GetAttackTarget(), attack);
@@ -128,14 +136,7 @@ void TstGameTargets::targetChangesRepaintTheBattleList()
     PaintCounter counter;
     battle.installEventFilter(&counter);
 
-    const QStringList parts = call.split(QLatin1Char(' '));
-    const uint32_t id = parts[1].toUInt();
-    if (parts[0] == QLatin1String("attack"))
-        state.SetAttackTarget(id, false, false);
-    else if (parts[0] == QLatin1String("follow"))
-        state.SetFollowTarget(id, false, false);
-    else
-        state.SetHighlightedCreature(id);
+    Apply(state, call, false);
     QCoreApplication::processEvents();
 
     QCOMPARE(counter.paints > 0, repainted);
