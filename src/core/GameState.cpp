@@ -1,11 +1,12 @@
 #include "core/GameState.h"
 
+#include "core/Clock.h"
 #include "core/PlayerSession.h"
 #include "data/Container.h"
 #include "data/ImageArchive.h"
-#include "net/BinaryData.h"
 #include "net/GameConnection.h"
 #include "ui/main/MainWindow.h"
+#include "world/CreatureDynamicText.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -41,6 +43,9 @@ GameState::~GameState()
     // Like the options, only the state the main window holds saves hotkeys.
     if (MainWindow::Instance() && MainWindow::Instance()->GetGameState() == this)
         hotkeys.Save();
+    // Creatures call back into the effect set as they go: let them go while
+    // it still exists.
+    ClearCreatures();
 }
 
 bool GameState::LoadMessages(uint8_t language, bool load)
@@ -53,27 +58,8 @@ bool GameState::LoadMessages(uint8_t language, bool load)
 
 // ---------------------------------------------------------------- targets
 
-void GameState::RequestBattleRefresh()
-{
-    // The battle list is told once it exists.
-}
-
-// The follow (0x97) and attack (0x92) requests: the opcode and the creature id.
-void GameState::SendFollowRequest(uint32_t id)
-{
-    BinaryData message(64);
-    message.WriteU8(0x97);
-    message.WriteU32(id);
-    GameConnection::Instance().Send(message);
-}
-
-void GameState::SendAttackRequest(uint32_t id)
-{
-    BinaryData message(64);
-    message.WriteU8(0x92);
-    message.WriteU32(id);
-    GameConnection::Instance().Send(message);
-}
+// The marks changed, not the creatures listed: a repaint, no rebuild.
+void GameState::RequestBattleRefresh() { GameConnection::RequestBattleListUpdate(false); }
 
 void GameState::SetAttackTarget(uint32_t id, bool force, bool send)
 {
@@ -83,8 +69,8 @@ void GameState::SetAttackTarget(uint32_t id, bool force, bool send)
     }
     m_attackTarget = id;
     if (send) {
-        SendFollowRequest(m_followTarget);
-        SendAttackRequest(m_attackTarget);
+        GameConnection::Instance().SendFollow(m_followTarget);
+        GameConnection::Instance().SendAttack(m_attackTarget);
     }
     RequestBattleRefresh();
 }
@@ -95,7 +81,7 @@ void GameState::SetFollowTarget(uint32_t id, bool force, bool send)
         id = 0;
     m_followTarget = id;
     if (send)
-        SendFollowRequest(m_followTarget);
+        GameConnection::Instance().SendFollow(m_followTarget);
     RequestBattleRefresh();
 }
 
@@ -219,6 +205,19 @@ bool GameState::IsIgnored(const QString &sender, bool isPrivate) const
     return false;
 }
 
+void GameState::AddDynamicText(std::shared_ptr<CreatureDynamicText> text)
+{
+    // The view retires spent texts as it paints; a view that does not
+    // paint (minimised) must not keep every text of a fight.
+    const uint64_t now = uint64_t(std::max<qint64>(0, Clock::NowMs()));
+    floatingTexts.erase(std::remove_if(floatingTexts.begin(), floatingTexts.end(),
+                                       [now](const std::shared_ptr<CreatureDynamicText> &t) {
+                                           return !t || t->IsExpired(now);
+                                       }),
+                        floatingTexts.end());
+    floatingTexts.push_back(std::move(text));
+}
+
 // ---------------------------------------------------------------- cursor
 
 QImage GameState::BuildCursorImage() const
@@ -287,11 +286,11 @@ void GameState::OnEnterGame()
         if (wasOpen(WindowInventory))
             window->ShowInventory(true);
         if (wasOpen(WindowVip))
-            window->ShowVip(true, false);
+            window->ShowVip(true, true);
         if (wasOpen(WindowTracker))
-            window->ShowTracker(true, false);
+            window->ShowTracker(true, true);
         if (wasOpen(WindowTrackerDrop))
-            window->ShowTrackerDrop(true, false);
+            window->ShowTrackerDrop(true, true);
     }
     SetCursorMode(1);
     skillValue.fill(0);
@@ -377,9 +376,12 @@ QImage TintCursorImage(const QImage &mask, const QImage &shading, const QColor &
 
 void GameState::ClearCreatures()
 {
-    m_creatures.clear();
+    // A creature whose last reference goes here leaves the effect set from
+    // its destructor; take both tables out first, so that call finds an
+    // empty set instead of one being cleared.
+    const auto creatures = std::exchange(m_creatures, {});
+    const auto effectCreatures = std::exchange(m_effectCreatures, {});
     ForgetSpots();
-    m_effectCreatures.clear();
     m_walking.clear();
     m_appearance.clear();
 }

@@ -62,6 +62,16 @@ QByteArray Describe(quint16 x, quint16 y, const QByteArray &record)
 // One persistent effect record with one item.
 QByteArray EffectRecord(quint32 id) { return Wire().U32(id).U8(3).U8(1).U8(1).U8(1).U8(0).U8(0).U16(Sparkle); }
 
+// 0x91 with a lasting (replace 1) animated effect on a creature.
+QByteArray LastingEffect(quint32 creature)
+{
+    return Wire().U8(0x91).U32(9).U32(creature).U8(3).U8(1).U8(0).U8(0).U8(1).U8(0).U8(0).U16(Sparkle);
+}
+
+// Session start: player id, privilege, premium and save seconds, frames of
+// several messages, one more byte.
+QByteArray SessionStart(quint32 player) { return Wire().U8(0x20).U32(player).U32(0).U32(0).U32(0).U8(1).U8(0); }
+
 } // namespace
 
 class tst_CreatureMessages : public QObject
@@ -89,9 +99,13 @@ private slots:
     void dynamicTextAddsOneEffectPerItem_data();
     void dynamicTextAddsOneEffectPerItem();
     void missileOfHiddenOriginIsReadButNotMade();
+    void unpaintedFightKeepsOnlyLiveMissilesAndTexts_data();
+    void unpaintedFightKeepsOnlyLiveMissilesAndTexts();
     void serverTargetsAreTakenWithoutAnswer();
     void worldLightIgnoresTheTopByte();
     void walkRetryClearsTheQueuedStep();
+    void animatedCreatureOutOfTheWindowIsFreedOnceWhenTheTableIsCleared();
+    void playerReplacedBySecondSessionStartIsFreedOnceOnClose();
 
 private:
     void Deliver(const QByteArray &messages) { QVERIFY(WorldWire::Deliver(m_connection, {messages})); }
@@ -388,6 +402,38 @@ void tst_CreatureMessages::missileOfHiddenOriginIsReadButNotMade()
     QCOMPARE(m.GetTarget(), Position(103, 102, 7));
 }
 
+void tst_CreatureMessages::unpaintedFightKeepsOnlyLiveMissilesAndTexts_data()
+{
+    // The missile flies 189 ms, the text rises 1500 ms; a second of each
+    // arrives later, with no frame painted in between.
+    QTest::addColumn<int>("laterMs");
+    QTest::addColumn<int>("missiles");
+    QTest::addColumn<int>("texts");
+    QTest::newRow("both under way") << 150 << 2 << 2;
+    QTest::newRow("missile landed, text rising") << 1000 << 1 << 2;
+    QTest::newRow("both over") << 1600 << 1 << 1;
+}
+
+void tst_CreatureMessages::unpaintedFightKeepsOnlyLiveMissilesAndTexts()
+{
+    QFETCH(int, laterMs);
+    QFETCH(int, missiles);
+    QFETCH(int, texts);
+    GameMap::Instance().GetMissiles().clear();
+    State().floatingTexts.clear();
+    Deliver(Describe(101, 100, Monster(4)));
+    const QByteArray hit = Wire().U8(0xa4).U8(3).Pos(100, 100, 7).Pos(103, 102, 7).U32(Sparkle).U32(100).U8(0).U8(0) +
+                           Wire().U8(0xa8).U32(4).U32(7).U8(180).U8(0).U32(0).U32(0).U8(3);
+    Deliver(hit);
+    m_clock.AdvanceMs(laterMs);
+    Deliver(hit + Probe(21));
+    QCOMPARE(State().worldLightLevel, quint8(21));
+    QCOMPARE(int(GameMap::Instance().GetMissiles().size()), missiles);
+    QCOMPARE(int(State().floatingTexts.size()), texts);
+    GameMap::Instance().GetMissiles().clear();
+    State().floatingTexts.clear();
+}
+
 void tst_CreatureMessages::serverTargetsAreTakenWithoutAnswer()
 {
     Deliver(Wire().U8(0xaa).U32(4) + Wire().U8(0x46).U32(5) + Probe(20));
@@ -415,6 +461,37 @@ void tst_CreatureMessages::walkRetryClearsTheQueuedStep()
     QCOMPARE(State().worldLightLevel, quint8(22));
     QCOMPARE(s.queuedStep, quint8(0));
     QCOMPARE(s.walking, quint8(0));
+}
+
+// Its lasting effect keeps the creature in the animated set; once off its
+// tile, that set holds the last reference.
+void tst_CreatureMessages::animatedCreatureOutOfTheWindowIsFreedOnceWhenTheTableIsCleared()
+{
+    Deliver(Describe(112, 100, Monster(4)) + LastingEffect(4) + Wire().U8(0x43).U32(4).Pos(112, 100, 7).Pos(113, 100, 7)
+            + Probe(23));
+    QCOMPARE(State().worldLightLevel, quint8(23));
+    const std::weak_ptr<Creature> gone = Find(4);
+    QVERIFY(State().HasEffectCreature(gone.lock().get()));
+    State().ClearCreatures();  // as when the world is entered again
+    QVERIFY(gone.expired());
+    State().AddCreature(m_player);
+}
+
+void tst_CreatureMessages::playerReplacedBySecondSessionStartIsFreedOnceOnClose()
+{
+    Deliver(SessionStart(7) + LastingEffect(7) + Probe(24));
+    QCOMPARE(State().worldLightLevel, quint8(24));
+    const std::weak_ptr<Creature> first = PlayerSession::Instance().localPlayer;
+    QVERIFY(State().HasEffectCreature(first.lock().get()));
+    Deliver(SessionStart(7) + Probe(25));
+    QCOMPARE(State().worldLightLevel, quint8(25));
+    QVERIFY(!State().HasEffectCreature(first.lock().get()));
+    m_session.reset();  // the client closes
+    QVERIFY(first.expired());
+
+    m_session = std::make_unique<Session>();
+    PlayerSession::Instance().localPlayer = m_player;
+    State().AddCreature(m_player);
 }
 
 QTEST_MAIN(tst_CreatureMessages)
