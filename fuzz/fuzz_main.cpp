@@ -12,9 +12,8 @@ namespace {
 
 // libFuzzer reads its arguments after initialisation, and SetUp makes the
 // client's working folder current: paths given relative to the folder the
-// program was started in are made absolute first (the program's own too,
-// which merging and forking start again), and artifacts go there unless a
-// prefix was given.
+// program was started in are made absolute first, and artifacts go there
+// unless a prefix was given.
 void MakePathsAbsolute(int *argc, char ***argv)
 {
     static const char *const kPathFlags[] = {"-artifact_prefix=", "-exact_artifact_path=", "-dict=",
@@ -32,9 +31,7 @@ void MakePathsAbsolute(int *argc, char ***argv)
     bool prefixGiven = false;
     for (int i = 0; i < *argc; ++i) {
         std::string a = (*argv)[i];
-        if (i == 0 && a.find('/') != std::string::npos) {
-            a = absolute(a);
-        } else if (i > 0 && a[0] != '-') {
+        if (i > 0 && a[0] != '-') {
             a = absolute(a);
         } else {
             for (const char *flag : kPathFlags) {
