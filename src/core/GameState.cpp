@@ -1,11 +1,11 @@
 #include "core/GameState.h"
 
+#include "core/GameStateWindows.h"
 #include "core/PlayerSession.h"
 #include "data/Container.h"
 #include "data/ImageArchive.h"
 #include "net/BinaryData.h"
 #include "net/GameConnection.h"
-#include "ui/main/MainWindow.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -17,6 +17,8 @@
 namespace {
 
 const QString kTextFile = QStringLiteral("gamedata/korvalithe.msg");
+
+GameState *g_current = nullptr;
 
 // Index into the opacity arrays of an effect origin (1 self, 2 others,
 // 3 monsters, anything else the server).
@@ -36,12 +38,16 @@ GameState::GameState() : screenText(std::make_shared<GameScreenText>()) {}
 
 GameState::~GameState()
 {
-    // The main window still points here, which is how the writer finds us.
+    // Still the current one while it goes, which is how the writer finds it;
+    // like the options, only the current state saves the hotkeys.
     options.Write();
-    // Like the options, only the state the main window holds saves hotkeys.
-    if (MainWindow::Instance() && MainWindow::Instance()->GetGameState() == this)
+    if (Current() == this)
         hotkeys.Save();
 }
+
+GameState *GameState::Current() { return g_current; }
+
+void GameState::SetCurrent(GameState *state) { g_current = state; }
 
 bool GameState::LoadMessages(uint8_t language, bool load)
 {
@@ -271,7 +277,7 @@ void GameState::ApplyCursorColor()
 void GameState::OnEnterGame()
 {
     // Windows that were open when the world was last left open again.
-    if (MainWindow *window = MainWindow::Instance()) {
+    if (GameStateWindows *window = GameStateWindows::Instance()) {
         auto wasOpen = [this](uint8_t id) {
             const auto option = GetWindowOption(id);
             return option && option->open;

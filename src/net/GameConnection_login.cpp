@@ -47,8 +47,7 @@ void GameConnection::RouteLoginMessages(MessageRoutes &routes)
 
 QString GameConnection::GetLoginServerAddress() const
 {
-    const MainWindow *window = MainWindow::Instance();
-    const GameState *state = window ? window->GetGameState() : nullptr;
+    const GameState *state = GameState::Current();
     return state ? state->settings.loginServerAddress : GameSettings().loginServerAddress;
 }
 

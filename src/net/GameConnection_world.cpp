@@ -24,12 +24,6 @@ constexpr std::uint16_t kLogoutRefusedTitle = 189;
 constexpr std::uint16_t kLogoutRefusedText = 3431;
 constexpr std::uint32_t kMessageBoxOk = 1;
 
-GameState *CurrentGameState()
-{
-    MainWindow *window = MainWindow::Instance();
-    return window ? window->GetGameState() : nullptr;
-}
-
 } // namespace
 
 void GameConnection::RouteWorldMessages(MessageRoutes &routes)
@@ -66,7 +60,7 @@ bool GameConnection::EnterWorld(const TcpClient::CancelCallback &cancel)
 {
     m_waitingForLoginResult = 0;
     m_errorCode = kErrorConnectFailed;
-    GameState *state = CurrentGameState();
+    GameState *state = GameState::Current();
     if (!state)
         return false;
     state->ClearWorld();
@@ -148,7 +142,7 @@ void GameConnection::ParseLoginResult(const MessagePtr &message)
 bool GameConnection::SendEnterGame()
 {
     const std::shared_ptr<TcpClient> client = GetClient();
-    GameState *state = CurrentGameState();
+    GameState *state = GameState::Current();
     if (!client || !state) {
         m_errorCode = kErrorConnectFailed;
         return false;
@@ -199,7 +193,7 @@ void GameConnection::ParseSessionStart(const MessagePtr &message)
     session.thirdBarMaximum = 0;
     m_multiMessage = multiMessage;
 
-    GameState *state = CurrentGameState();
+    GameState *state = GameState::Current();
     if (!state)
         return;
     auto player = Creature::Create(playerId);
@@ -213,7 +207,7 @@ void GameConnection::ParseSessionStart(const MessagePtr &message)
 
 void GameConnection::ParseWorldEntered(const MessagePtr &)
 {
-    if (!CurrentGameState())
+    if (!GameState::Current())
         return;
     PlayerSession &session = PlayerSession::Instance();
     if (session.localPlayer) {
@@ -237,7 +231,7 @@ void GameConnection::SendLogout() { SendOpcode(kLogout); }
 void GameConnection::ParseLogoutResult(const MessagePtr &message)
 {
     const std::uint8_t result = message->ReadU8();
-    GameState *state = CurrentGameState();
+    GameState *state = GameState::Current();
     if (!state)
         return;
     if (result != 0) {

@@ -1,0 +1,34 @@
+#pragma once
+// The game state's windows as a test sees them: every call recorded as one
+// line, for as long as the fake lives.
+
+#include "core/GameStateWindows.h"
+
+#include <QStringList>
+
+class RecordingGameStateWindows : public GameStateWindows
+{
+public:
+    RecordingGameStateWindows() { SetInstance(this); }
+    ~RecordingGameStateWindows() override { Unregister(this); }
+
+    QStringList calls;
+
+    void ShowChat(bool show) override { Note("Chat", show); }
+    void ShowMinimap(bool show) override { Note("Minimap", show); }
+    void ShowBattle(bool show) override { Note("Battle", show); }
+    void ShowParty(bool show) override { Note("Party", show); }
+    void ShowInventory(bool show) override { Note("Inventory", show); }
+    void ShowVip(bool show, bool) override { Note("Vip", show); }
+    void ShowTracker(bool show, bool) override { Note("Tracker", show); }
+    void ShowTrackerDrop(bool show, bool) override { Note("TrackerDrop", show); }
+    void UpdateMinimap() override { calls << QStringLiteral("minimap repaint"); }
+    void RequestPartyUpdate(bool rebuild) override { calls << QStringLiteral("party update %1").arg(rebuild); }
+    void UpdateHotkeyButton(uint8_t index) override { calls << QStringLiteral("hotkey button %1").arg(index); }
+
+private:
+    void Note(const char *window, bool show)
+    {
+        calls << QStringLiteral("%1 %2").arg(QLatin1String(window), QLatin1String(show ? "shown" : "hidden"));
+    }
+};
