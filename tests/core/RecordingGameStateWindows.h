@@ -19,16 +19,19 @@ public:
     void ShowBattle(bool show) override { Note("Battle", show); }
     void ShowParty(bool show) override { Note("Party", show); }
     void ShowInventory(bool show) override { Note("Inventory", show); }
-    void ShowVip(bool show, bool) override { Note("Vip", show); }
-    void ShowTracker(bool show, bool) override { Note("Tracker", show); }
-    void ShowTrackerDrop(bool show, bool) override { Note("TrackerDrop", show); }
+    void ShowVip(bool show, bool activate) override { Note("Vip", show, activate); }
+    void ShowTracker(bool show, bool activate) override { Note("Tracker", show, activate); }
+    void ShowTrackerDrop(bool show, bool activate) override { Note("TrackerDrop", show, activate); }
     void UpdateMinimap() override { calls << QStringLiteral("minimap repaint"); }
     void RequestPartyUpdate(bool rebuild) override { calls << QStringLiteral("party update %1").arg(rebuild); }
     void UpdateHotkeyButton(uint8_t index) override { calls << QStringLiteral("hotkey button %1").arg(index); }
 
 private:
-    void Note(const char *window, bool show)
+    // "shown", "hidden", or "made" for a window made without activation,
+    // which stays hidden as the real one does.
+    void Note(const char *window, bool show, bool activate = true)
     {
-        calls << QStringLiteral("%1 %2").arg(QLatin1String(window), QLatin1String(show ? "shown" : "hidden"));
+        const char *what = !show ? "hidden" : activate ? "shown" : "made";
+        calls << QStringLiteral("%1 %2").arg(QLatin1String(window), QLatin1String(what));
     }
 };
