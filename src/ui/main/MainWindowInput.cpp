@@ -29,6 +29,8 @@ void MainWindow::EnableGameInput()
     gameInputEnabled = true;
     ReleaseAllKeys();
     smartCastKeys.clear();
+    if (pendingUseMode != 0 || gotoMapMode)
+        CancelMapTarget();
     m_windows->UpdateInputState();
 }
 
@@ -38,7 +40,19 @@ void MainWindow::LeaveGameInput()
     m_windows->ClearWindowRegistry();
     ReleaseAllKeys();
     smartCastKeys.clear();
+    if (pendingUseMode != 0 || gotoMapMode)
+        CancelMapTarget();
     m_windows->UpdateInputState();
+}
+
+void MainWindow::CancelMapTarget()
+{
+    pendingUseMode = 0;
+    pendingUseId = 0;
+    pendingSpellLevel = 0;
+    gotoMapMode = false;
+    if (gameState)
+        gameState->SetCursorMode(1);
 }
 
 void MainWindow::ReleaseAllKeys()

@@ -165,8 +165,10 @@ void WindowManager::UpdateInputState()
     }
     m_gameKeysAllowed = allowed;
     m_windowHoldsKeyboard = holds;
-    if (State() && (!allowed || holds))
+    if (State() && (!allowed || holds)) {
         m_main.ReleaseAllKeys();
+        m_main.smartCastKeys.clear();  // armed spells are dropped uncast
+    }
 }
 
 // ---------------------------------------------------------------- toggle

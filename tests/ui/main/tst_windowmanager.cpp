@@ -116,6 +116,7 @@ void TstWindowManager::inputFlagsFollowVisibleWindows()
     if (inputEnabled)
         f.window->EnableGameInput();
     f.window->pressedKeys = {0x25, 0x26};
+    f.window->smartCastKeys[0x31] = std::make_shared<Hotkey>();
     QWidget tracked;
     if (windowId == WindowId::MessageBox || windowId == WindowId::MarkEditor) {
         const WindowTableRow &row = *WindowTable::Find(windowId);
@@ -125,8 +126,10 @@ void TstWindowManager::inputFlagsFollowVisibleWindows()
     }
     QCOMPARE(f.windows->GameKeysAllowed(), allowed);
     QCOMPARE(f.windows->WindowHoldsKeyboard(), holds);
-    // Keys held for walking are let go as soon as the game may not have them.
+    // Keys held for walking, and spells armed to cast on release, are let
+    // go as soon as the game may not have them.
     QCOMPARE(f.window->pressedKeys.empty(), !allowed || holds);
+    QCOMPARE(f.window->smartCastKeys.empty(), !allowed || holds);
 }
 
 void TstWindowManager::hidingWindowReturnsGameKeys()
