@@ -221,6 +221,8 @@ public:
     // The server's answer to a refused step: stop walking, or ask for the
     // click-to-walk route again.
     void ParseWalkRetry(const MessagePtr &message);
+    // Asks the battle list, when it exists, for a rebuild or a repaint.
+    static void RequestBattleListUpdate(bool rebuild);
     // --- Player state (GameConnection_player.cpp) ---------------------------
     void ParseTextMessage(const MessagePtr &message);
     void ParsePlayerStats(const MessagePtr &message);
@@ -310,9 +312,6 @@ private:
     static void RouteStoreMessages(MessageRoutes &routes);
     static void RouteNpcMessages(MessageRoutes &routes);
     static void RouteMinimapMessages(MessageRoutes &routes);
-
-    // Asks the battle list, when it exists, for a rebuild or a repaint.
-    static void RequestBattleListUpdate(bool rebuild);
 
     // Sends a request that is its opcode alone.
     void SendOpcode(std::uint8_t opcode);
