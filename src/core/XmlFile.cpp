@@ -23,11 +23,10 @@ QDomDocument Create(const QString &root)
     return document;
 }
 
-bool Save(const QString &path, const QDomDocument &document)
+namespace {
+
+bool Replace(const QString &path, const QByteArray &bytes)
 {
-    QString text = document.toString(1);
-    text.remove(QStringLiteral("&#xd;"));
-    const QByteArray bytes = text.toUtf8();
     QSaveFile file(path);
     file.setDirectWriteFallback(false);
     if (!file.open(QIODevice::WriteOnly))
@@ -37,6 +36,18 @@ bool Save(const QString &path, const QDomDocument &document)
         return false;
     }
     return file.commit();
+}
+
+} // namespace
+
+bool Save(const QString &path, const QDomDocument &document)
+{
+    QString text = document.toString(1);
+    text.remove(QStringLiteral("&#xd;"));
+    if (Replace(path, text.toUtf8()))
+        return true;
+    qWarning("%s could not be saved; the file there is left as it was.", qPrintable(path));
+    return false;
 }
 
 } // namespace XmlFile
