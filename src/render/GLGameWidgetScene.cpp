@@ -418,11 +418,18 @@ void GLGameWidget::DrawSpellAreaAndHover(QPainter &painter, const Tile &tile, co
 void GLGameWidget::DrawDeadCreatures(QPainter &painter, const Tile &tile, const TileContext &t, int e)
 {
     const int sx = t.screen.x(), sy = t.screen.y();
-    for (const auto &creature : tile.GetCreatures()) {
+    // Laying one out can move it off this tile (one that dies mid-step
+    // leaves the cell it was kept on), so the list is copied first; one that
+    // left is drawn on its new tile.
+    const std::vector<std::shared_ptr<Creature>> creatures = tile.GetCreatures();
+    for (const auto &creature : creatures) {
         if (!creature || !creature->IsPresent() || creature->GetHealthPercent() != 0 || creature->GetOutfitId() == 0)
             continue;
-        if (creature->GetState() != 'D')
+        if (creature->GetState() != 'D') {
             creature->SetAnimation('D', Direction::South);
+            if (creature->GetTilePosition() != tile.GetPosition())
+                continue;
+        }
         if (creature->GetKind() == 'M')
             continue;
         const ItemType *look = creature->GetOutfitType();
@@ -484,13 +491,11 @@ void GLGameWidget::DrawLivingCreatures(QPainter &painter, GameState &state, cons
         const QPoint wo = GetTextWalkOffset(creature);
         if (creature->GetPosition().z == m_player->GetPosition().z && creature->IsInteractive())
             DrawTargetMark(painter, state, *creature, QPoint(sx + e + wo.x(), sy + e + wo.y()));
+        // The local player too: the grid's shift in sx, sy and its own step
+        // in wo cancel out, so it stays on the middle cell through a step.
         const int el = look ? int(look->elevation) : 0;
-        int x = sx + e - el + a + wo.x();
-        int y = sy + e - el + b + wo.y();
-        if (creature == m_player) {
-            x = int(m_host->GetWalkOffsetX() + t.column * 64.0 + (wo.x() + e + a) - el);
-            y = int(m_host->GetWalkOffsetY() + t.row * 64.0 + (wo.y() + e + b) - el);
-        }
+        const int x = sx + e - el + a + wo.x();
+        const int y = sy + e - el + b + wo.y();
         bool mark = true;
         bool faded = false;
         if (creature->GetKind() == 'M') {
