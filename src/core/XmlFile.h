@@ -1,0 +1,23 @@
+#pragma once
+// The player's XML files (options, settings, hotkeys and the like), read and
+// saved the same way. Reading takes the whole file or nothing: a missing,
+// unreadable or malformed file, or one whose root element has another name,
+// gives false and leaves the caller's defaults. Saving replaces the file as
+// a whole through QSaveFile, so a failed write or commit leaves the old file
+// and reports false.
+
+class QDomDocument;
+class QString;
+
+namespace XmlFile {
+
+bool Read(const QString &path, const QString &root, QDomDocument &document);
+
+// A new document with the XML declaration and an empty root element.
+QDomDocument Create(const QString &root);
+
+// Writes document indented by one space. Carriage returns inside texts are
+// dropped rather than kept as character references.
+bool Save(const QString &path, const QDomDocument &document);
+
+} // namespace XmlFile
