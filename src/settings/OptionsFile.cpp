@@ -2,11 +2,12 @@
 
 #include "core/GameState.h"
 #include "core/SoundManager.h"
+#include "settings/XmlFile.h"
 #include "ui/main/MainWindow.h"
 
 #include <QDir>
 #include <QDomDocument>
-#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QSaveFile>
@@ -144,13 +145,10 @@ const WindowDefault kWindows[] = {
 };
 
 // Reads an options document whose root is Options; false for a missing,
-// unreadable or foreign file, which then leaves the defaults.
+// unreadable, damaged or foreign file, which then leaves the defaults.
 bool ReadOptionsDocument(const QString &path, QDomDocument &doc)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text) || !doc.setContent(&file))
-        return false;
-    return doc.documentElement().tagName() == kOptionsRoot;
+    return XmlFile::Read(path, kOptionsRoot, doc);
 }
 
 } // namespace

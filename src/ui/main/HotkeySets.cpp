@@ -2,9 +2,9 @@
 
 #include "data/SpellTable.h"
 #include "data/SpellType.h"
+#include "settings/XmlFile.h"
 
 #include <QDomDocument>
-#include <QFile>
 #include <QSaveFile>
 #include <algorithm>
 
@@ -53,16 +53,10 @@ int IntAttribute(const QDomElement &e, const char *name)
 
 void HotkeySets::Load()
 {
-    QFile file(FilePath());
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return;
     QDomDocument document;
-    if (!document.setContent(&file, false))
+    if (!XmlFile::Read(FilePath(), QStringLiteral("HotkeySets"), document))
         return;
-    file.close();
     const QDomElement root = document.documentElement();
-    if (root.tagName() != QLatin1String("HotkeySets"))
-        return;
     for (QDomElement child = root.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
         if (child.tagName() == QLatin1String("HotkeySetCurrent")) {
             const int id = IntAttribute(child, "id");

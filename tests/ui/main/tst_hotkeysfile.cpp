@@ -29,6 +29,7 @@ private slots:
     void readsOnlyValidEntries_data();
     void readsOnlyValidEntries();
     void leavesSetsAsTheyAreWithoutFile();
+    void refusesADeeplyNestedFileAndKeepsItAside();
 
 private:
     QTemporaryDir *m_dir = nullptr;
@@ -144,6 +145,21 @@ void TstHotkeysFile::leavesSetsAsTheyAreWithoutFile()
     WriteFile("<HotkeySets><HotkeySetCurrent id=\"2\"");
     sets.Load();
     QCOMPARE(int(sets.current), 4);
+}
+
+void TstHotkeysFile::refusesADeeplyNestedFileAndKeepsItAside()
+{
+    QByteArray text = "<HotkeySets><HotkeySetCurrent id=\"2\"/>";
+    for (int i = 0; i < 30000; ++i)
+        text += "<HotkeySet Id=\"0\">";
+    WriteFile(text);
+    HotkeySets sets;
+    sets.Load();
+    QCOMPARE(int(sets.current), 0);
+    QVERIFY(sets.Save());
+    QFile aside(HotkeySets::FilePath() + QStringLiteral(".damaged"));
+    QVERIFY(aside.open(QIODevice::ReadOnly));
+    QCOMPARE(aside.readAll(), text);
 }
 
 QTEST_GUILESS_MAIN(TstHotkeysFile)
