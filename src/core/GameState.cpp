@@ -1,10 +1,12 @@
 #include "core/GameState.h"
 
+#include "core/Clock.h"
 #include "core/PlayerSession.h"
 #include "data/Container.h"
 #include "data/ImageArchive.h"
 #include "net/GameConnection.h"
 #include "ui/main/MainWindow.h"
+#include "world/CreatureDynamicText.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -201,6 +203,19 @@ bool GameState::IsIgnored(const QString &sender, bool isPrivate) const
         if (ignored.trimmed().toLower() == name)
             return true;
     return false;
+}
+
+void GameState::AddDynamicText(std::shared_ptr<CreatureDynamicText> text)
+{
+    // The view retires spent texts as it paints; a view that does not
+    // paint (minimised) must not keep every text of a fight.
+    const uint64_t now = uint64_t(std::max<qint64>(0, Clock::NowMs()));
+    floatingTexts.erase(std::remove_if(floatingTexts.begin(), floatingTexts.end(),
+                                       [now](const std::shared_ptr<CreatureDynamicText> &t) {
+                                           return !t || t->IsExpired(now);
+                                       }),
+                        floatingTexts.end());
+    floatingTexts.push_back(std::move(text));
 }
 
 // ---------------------------------------------------------------- cursor

@@ -155,7 +155,10 @@ public:
     std::vector<VipEntry> friends;
     QHash<uint8_t, std::shared_ptr<Condition>> conditions;
     std::vector<std::shared_ptr<TileMessage>> tileMessages;
+    // Floating texts in arrival order; spent ones are retired by the
+    // renderer, and by the next arrival.
     std::vector<std::shared_ptr<CreatureDynamicText>> floatingTexts;
+    void AddDynamicText(std::shared_ptr<CreatureDynamicText> text);
     std::shared_ptr<void> mapDescriptionState;  // used by the map-description parser
 
     // HUD timer of the server's timer message.

@@ -286,7 +286,7 @@ void GameConnection::ParseCreatureDynamicText(const MessagePtr &message)
     const std::uint32_t itemB = m.ReadU32();
     const std::uint8_t origin = m.ReadU8();
     WithCreature(id, [&](GameState &state, const std::shared_ptr<Creature> &c) {
-        state.floatingTexts.push_back(std::make_shared<CreatureDynamicText>(c, value, colour, kind));
+        state.AddDynamicText(std::make_shared<CreatureDynamicText>(c, value, colour, kind));
         if (itemA)
             c->AddEffect(OneShotEffect(origin, itemA));
         if (itemB)

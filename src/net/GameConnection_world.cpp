@@ -124,11 +124,8 @@ void GameConnection::ParseKeyExchange(const MessagePtr &message)
     m_serverBytes = block.serverBytes;
     block.clientNonce = m_clientNonce;
 
-    const PlayerSession &session = PlayerSession::Instance();
-    QByteArray password = session.GetPassword().toUtf8();
     BinaryData reply;
-    Handshake::BuildSealedReply(reply, block, session.account.toUtf8(), password);
-    password.fill('\0');
+    WriteSealedCredentials(reply, block);
     Send(reply);
 }
 

@@ -160,6 +160,8 @@ public:
     bool IsGameInputEnabled() const { return gameInputEnabled; }
 
     // ---- Input services (MainWindowInput.cpp)
+    // Drops the map target waiting for a press: nothing is used or cast.
+    void CancelMapTarget();
     // Forgets the mouse buttons held as bindings; drops their armed spells.
     void CancelHeldHotkeys();
     // Input may act on the game now: in game, no window holds the keys, the
@@ -493,6 +495,7 @@ private:
     bool FilterMouseMove(QObject *obj, QEvent *event);
     bool FilterKey(QObject *obj, QEvent *event);
     void PressOnMap(const QPoint &pos);
+    void PickMapTarget(const QPoint &pos);
     void PutButtonIcons();
     void MakeCreatureMarks();
 

@@ -10,6 +10,7 @@
 #include "data/Item.h"
 #include "data/ItemType.h"
 #include "data/ItemTypeDatabase.h"
+#include "net/GameConnection.h"
 #include "platform/HeldKeys.h"
 #include "platform/VirtualKeys.h"
 #include "render/GLGameWidget.h"
@@ -242,6 +243,24 @@ void MainWindow::PressOnMap(const QPoint &pos)
     }
 }
 
+void MainWindow::PickMapTarget(const QPoint &pos)
+{
+    // Off any tile the target is dropped without acting.
+    int column = 0, row = 0;
+    const std::shared_ptr<Tile> tile =
+        CellAt(pos, column, row) ? GameMap::Instance().GetTileAtScreenCell(column, row) : nullptr;
+    if (tile && pendingUseMode == 1) {
+        gameState->dragTarget = ItemLocation();
+        gameState->dragTarget.kind = ItemLocation::MapTile;
+        gameState->dragTarget.position = tile->GetPosition();
+        GameConnection::Instance().SendUseItemOnLocation();
+    } else if (tile && pendingUseMode == 2) {
+        GameConnection::Instance().SendCastSpell(uint32_t(pendingUseId), pendingSpellLevel, 4, 0,
+                                                 tile->GetPosition());
+    }
+    CancelMapTarget();
+}
+
 bool MainWindow::FilterMousePress(QObject *obj, QEvent *event)
 {
     if (!obj->isWidgetType())
@@ -250,12 +269,19 @@ bool MainWindow::FilterMousePress(QObject *obj, QEvent *event)
     if (optionMenuWindow && obj != optionMenuWindow)
         ShowOptionMenu(false);
     if (pendingUseMode != 0) {
-        // The press picks or cancels the map target.
+        // The press picks or cancels the map target. The game view hands it
+        // on to the game area; a left press on an item window's slot is
+        // left to the slot, which takes it as the target.
         if (obj == gameView)
             return false;
-        if ((obj == wgt_game && mouse->button() == Qt::LeftButton) || mouse->button() == Qt::RightButton ||
-            IsInside(obj, wgt_left) || IsInside(obj, wgt_right))
+        if (obj == wgt_game && mouse->button() == Qt::LeftButton) {
+            PickMapTarget(mouse->pos());
             return true;
+        }
+        if (mouse->button() == Qt::RightButton || IsInside(obj, wgt_left) || IsInside(obj, wgt_right)) {
+            CancelMapTarget();
+            return true;
+        }
     }
     if (IsHotkeyButton(obj) && mouse->button() == Qt::RightButton)
         ShowHotkeyConfig(true, false);

@@ -28,6 +28,8 @@ void MainWindow::EnableGameInput()
     gameInputEnabled = true;
     ReleaseAllKeys();
     smartCastKeys.clear();
+    if (pendingUseMode != 0 || gotoMapMode)
+        CancelMapTarget();
     UpdateInputState();
 }
 
@@ -37,7 +39,19 @@ void MainWindow::LeaveGameInput()
     windowRegistry.clear();
     ReleaseAllKeys();
     smartCastKeys.clear();
+    if (pendingUseMode != 0 || gotoMapMode)
+        CancelMapTarget();
     UpdateInputState();
+}
+
+void MainWindow::CancelMapTarget()
+{
+    pendingUseMode = 0;
+    pendingUseId = 0;
+    pendingSpellLevel = 0;
+    gotoMapMode = false;
+    if (gameState)
+        gameState->SetCursorMode(1);
 }
 
 void MainWindow::ReleaseAllKeys()

@@ -163,15 +163,10 @@ void MainWindow::PollHeldKeys()
                     return;
                 }
                 RemovePressedKey(k, true);
-                if (pendingUseMode == 1) {
-                    pendingUseMode = 0;
-                    pendingUseId = 0;
-                    pendingSpellLevel = 0;
-                    gotoMapMode = false;
-                    gameState->SetCursorMode(1);
-                } else {
+                if (pendingUseMode == 1)
+                    CancelMapTarget();
+                else
                     GameConnection::Instance().SendCancel();
-                }
                 return;
             }
             if (IsReturn(c)) {

@@ -142,8 +142,10 @@ void MainWindow::UpdateInputState()
         return;
     gameState->gameKeysAllowed = allowed;
     gameState->windowHoldsKeyboard = holds;
-    if (!allowed || holds)
+    if (!allowed || holds) {
         ReleaseAllKeys();
+        smartCastKeys.clear();  // armed spells are dropped uncast
+    }
 }
 
 // ---------------------------------------------------------------- toggle

@@ -115,6 +115,7 @@ void TstWindowManager::inputFlagsFollowVisibleWindows()
     if (inputEnabled)
         f.window->EnableGameInput();
     f.window->pressedKeys = {0x25, 0x26};
+    f.window->smartCastKeys[0x31] = std::make_shared<Hotkey>();
     QWidget tracked;
     if (windowId == 57 || windowId == 58) {
         const WindowTableRow &row = *WindowTable::Find(uint8_t(windowId));
@@ -124,8 +125,10 @@ void TstWindowManager::inputFlagsFollowVisibleWindows()
     }
     QCOMPARE(f.state->gameKeysAllowed, allowed);
     QCOMPARE(f.state->windowHoldsKeyboard, holds);
-    // Keys held for walking are let go as soon as the game may not have them.
+    // Keys held for walking, and spells armed to cast on release, are let
+    // go as soon as the game may not have them.
     QCOMPARE(f.window->pressedKeys.empty(), !allowed || holds);
+    QCOMPARE(f.window->smartCastKeys.empty(), !allowed || holds);
 }
 
 void TstWindowManager::hidingWindowReturnsGameKeys()
