@@ -109,8 +109,7 @@ std::atomic<std::thread::id> g_reportOwner{};
 
 void SaveSettings()
 {
-    MainWindow *window = MainWindow::Instance();
-    GameState *state = window ? window->GetGameState() : nullptr;
+    GameState *state = GameState::Current();
     if (!state)
         return;
     state->options.Write(*state);
