@@ -3,7 +3,6 @@
 #include "core/Clock.h"
 #include "core/GameState.h"
 #include "net/InvalidPacket.h"
-#include "ui/main/MainWindow.h"
 
 #include <QtDebug>
 

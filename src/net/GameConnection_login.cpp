@@ -6,7 +6,6 @@
 #include "core/PlayerSession.h"
 #include "core/ServerInfo.h"
 #include "net/DeviceIdentifier.h"
-#include "ui/main/MainWindow.h"
 
 #include <QElapsedTimer>
 

@@ -6,9 +6,9 @@
 // character page and the world are saved in the test's output folder.
 #include "TestServer.h"
 
+#include "app/ClientStartup.h"
 #include "core/ClientGlobals.h"
 #include "core/PlayerSession.h"
-#include "core/Startup.h"
 #include "data/ImageArchive.h"
 #include "fixtures/SampleDataSet.h"
 #include "net/GameConnection.h"
