@@ -159,8 +159,9 @@ public:
     void ParseDeathWindow(const MessagePtr &message);
     void ParseTransferServerList(const MessagePtr &message);
     void ParseTransferServerError(const MessagePtr &message);
-    // Never waits for a lock: nothing is sent while another send is under way.
-    void SendCrashReport(const QString &log);
+    // The report's UTF-8 text. Never waits for a lock (nothing is sent while
+    // another send is under way) and allocates only once a connection exists.
+    void SendCrashReport(const char *log, int length);
     void SendMessageBoxClosed(std::uint16_t button);
     void SendHumanCheckAnswer(std::uint16_t answer);
     void SendGoldTransfer(const QString &name, std::uint32_t amount);

@@ -90,8 +90,7 @@ bool GameConnection::SendOnNewLoginConnection(const BinaryData &request)
 
 QString GameConnection::GetLoginServerAddress() const
 {
-    const MainWindow *window = MainWindow::Instance();
-    const GameState *state = window ? window->GetGameState() : nullptr;
+    const GameState *state = GameState::Current();
     return state ? state->settings.loginServerAddress : GameSettings().loginServerAddress;
 }
 

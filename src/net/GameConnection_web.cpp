@@ -55,8 +55,7 @@ QUrlQuery GameConnection::MakeDeviceForm(std::uint8_t language) const
 
 bool GameConnection::PostDeviceForm()
 {
-    MainWindow *window = MainWindow::Instance();
-    GameState *state = window ? window->GetGameState() : nullptr;
+    GameState *state = GameState::Current();
     if (!state)
         return false;
     return GetWebNetWork().PostForm(state->settings.deviceFormUrl, MakeDeviceForm(state->GetLanguage()));

@@ -617,8 +617,7 @@ bool OptionsFile::Write(const GameState &state) const
 
 void OptionsFile::Write()
 {
-    const MainWindow *window = MainWindow::Instance();
-    const GameState *state = window ? window->GetGameState() : nullptr;
+    const GameState *state = GameState::Current();
     if (state)
         Write(*state);
 }

@@ -151,8 +151,8 @@ void TstGameInputFilter::openChatLineRecordsOnlyReturn()
     QFETCH(int, key);
     QFETCH(bool, recorded);
     FilterFixture f;
-    QVERIFY(f.window->chatWindow);
-    f.window->chatWindow->SetInputEnabled(2);
+    QVERIFY(f.windows->chatWindow);
+    f.windows->chatWindow->SetInputEnabled(2);
     Key(f.window.get(), QEvent::KeyPress, key);
     QCOMPARE(f.Keys().size(), size_t(recorded ? 1 : 0));
 }
@@ -160,11 +160,15 @@ void TstGameInputFilter::openChatLineRecordsOnlyReturn()
 void TstGameInputFilter::keysAreNotRecordedWithoutGameKeys()
 {
     FilterFixture f;
-    f.state->gameKeysAllowed = false;
+    // A visible window that takes the game's input, then one that only
+    // holds the keyboard.
+    QWidget options;
+    f.windows->RegisterWindow(WindowId::Options, false, false, &options, true);
     Key(f.window.get(), QEvent::KeyPress, Qt::Key_Up);
     QVERIFY(f.Keys().empty());
-    f.state->gameKeysAllowed = true;
-    f.state->windowHoldsKeyboard = true;
+    f.windows->ClearWindowRegistry();
+    QWidget trade;
+    f.windows->RegisterWindow(WindowId::NpcTrade, true, true, &trade, true);
     Key(f.window.get(), QEvent::KeyPress, Qt::Key_Up);
     QVERIFY(f.Keys().empty());
 }
@@ -182,7 +186,9 @@ void TstGameInputFilter::applicationDeactivationDropsHeldKeys()
     FilterFixture f;
     Key(f.window.get(), QEvent::KeyPress, Qt::Key_Up);
     f.window->smartCastKeys[0x26] = std::make_shared<Hotkey>();
-    f.state->gameKeysAllowed = gameKeys;
+    QWidget options;
+    if (!gameKeys)
+        f.windows->RegisterWindow(WindowId::Options, false, false, &options, true);
     QEvent deactivate(QEvent::ApplicationDeactivate);
     QApplication::sendEvent(qApp, &deactivate);
     QVERIFY(f.Keys().empty());
@@ -222,7 +228,7 @@ void TstGameInputFilter::restingOnPvpButtonArmsCaptionTooltipUntilMouseMoves()
     QCOMPARE(f.window->tooltipOwner, 1);
     QVERIFY(f.window->tooltipChanged);
     QCOMPARE(f.window->tooltipAnchor, QPoint(40, 50));
-    QCOMPARE(f.window->tooltipWindow->GetKind(), int(dlg_tooltip_game::CaptionKind));
+    QCOMPARE(f.windows->tooltipWindow->GetKind(), int(dlg_tooltip_game::CaptionKind));
 
     QMouseEvent move(QEvent::MouseMove, QPointF(4, 3), QPointF(41, 50), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(button, &move);
@@ -265,12 +271,12 @@ void TstGameInputFilter::firstMoveStartsDragOnlyForMovableThings()
 void TstGameInputFilter::dropOntoNpcConversationIsRefused()
 {
     FilterFixture f;
-    f.window->ShowNpcTalk(true, false);
-    QVERIFY(f.window->npcTalkWindow);
+    f.windows->ShowNpcTalk(true, false);
+    QVERIFY(f.windows->npcTalkWindow);
     f.state->dragInProgress = true;
     f.state->SetCursorMode(2);
     QEvent enter(QEvent::Enter);
-    QApplication::sendEvent(f.window->npcTalkWindow, &enter);
+    QApplication::sendEvent(f.windows->npcTalkWindow, &enter);
     QVERIFY(!f.state->dragInProgress);
     QCOMPARE(f.state->GetCursorMode(), quint8(1));
 }
