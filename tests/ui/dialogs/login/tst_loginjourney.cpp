@@ -162,6 +162,8 @@ private slots:
     void playFailuresShowTheirText();
     void deletionAsksAndReloadsTheList_data();
     void deletionAsksAndReloadsTheList();
+    void onlyTheServersOwnBoxAnswersTheServer_data();
+    void onlyTheServersOwnBoxAnswersTheServer();
 
 private:
     void LogIn(const QString &password = QStringLiteral("secret"));
@@ -574,6 +576,46 @@ void tst_LoginJourney::deletionAsksAndReloadsTheList()
             QCOMPARE(CharButton(k)->GetIndex(), -1);
     QCOMPARE(g_loginWindow->SelectionErrorText(), text ? Text(text) : QString());
     QCOMPARE(PlayerSession::Instance().carouselFirst, 0);
+}
+
+void tst_LoginJourney::onlyTheServersOwnBoxAnswersTheServer_data()
+{
+    QTest::addColumn<bool>("serverBox");  // else the box of a refused logout
+    QTest::newRow("server's message box") << true;
+    QTest::newRow("logout refused") << false;
+}
+
+void tst_LoginJourney::onlyTheServersOwnBoxAnswersTheServer()
+{
+    QFETCH(bool, serverBox);
+    LogIn();
+    ChooseWorld();
+    Click("pb_play_game");
+    QVERIFY(g_inGame);
+    GameConnection &connection = GameConnection::Instance();
+    // Left over from an earlier box of the client's own.
+    g_messageBox->DisconnectAll();
+    if (serverBox) {
+        QByteArray c;
+        TestServer::PutU8(c, 0x05);
+        for (quint32 v : {1u, 1u, 189u, 3431u, 0u})
+            TestServer::PutU32(c, v);
+        m_server.SendToWorld(TestServer::Frame(c));
+    } else {
+        TestServer::Script script;
+        script.logoutResult = 0;
+        m_server.SetScript(script);
+        connection.SendLogout();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT((connection.ProcessIncoming(false), g_messageBox->isVisible()), 5000);
+    m_server.ClearReceived();
+    QTest::mouseClick(g_messageBox->findChild<QPushButton *>(QStringLiteral("pb_ok")), Qt::LeftButton);
+    // The server reads one connection in order: once the keep-alive sent
+    // after the click is in, an answer to the box would be in too.
+    connection.SendWaitKeepAlive();
+    QTRY_VERIFY_WITH_TIMEOUT(m_server.HasReceived('W', 0x0a), 5000);
+    QCOMPARE(m_server.HasReceived('W', 0x59), serverBox);
+    QVERIFY(g_inGame);
 }
 
 QTEST_MAIN(tst_LoginJourney)
