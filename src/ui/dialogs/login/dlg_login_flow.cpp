@@ -166,6 +166,9 @@ void dlg_login::OpenServerList()
             if (wgt_btns->isHidden() && stackedWidget->currentIndex() == 1)
                 slot_server_rejected();
         });
+    } else {
+        // A list kept hidden may be from an earlier login.
+        m_servers->FillTable();
     }
     m_servers->SetPremiumDays(PlayerSession::Instance().privilege);
     m_servers->show();

@@ -156,6 +156,7 @@ private slots:
     void loginFailuresShowTheirText();
     void loginAnsweredThenClosedStillShowsTheWorlds();
     void escapingTheFirstWorldListLeadsBackToTheAccount();
+    void worldListShowsTheWorldsOfTheNewLogin();
     void characterListFailuresShowTheirText_data();
     void characterListFailuresShowTheirText();
     void playFailuresShowTheirText_data();
@@ -408,6 +409,33 @@ void tst_LoginJourney::escapingTheFirstWorldListLeadsBackToTheAccount()
     QVERIFY(g_loginWindow->ServerList() && g_loginWindow->ServerList()->isHidden());
     Click("pb_server");
     QVERIFY(g_loginWindow->ServerList()->isVisible());
+}
+
+void tst_LoginJourney::worldListShowsTheWorldsOfTheNewLogin()
+{
+    // The list is left hidden, then the player leaves for the account page.
+    LogIn();
+    ChooseWorld();
+    Click("pb_server");
+    QTest::keyClick(g_loginWindow->ServerList(), Qt::Key_Escape);
+    Click("pb_disconnect");
+    QCOMPARE(g_loginWindow->CurrentPage(), 0);
+
+    TestServer other;
+    TestServer::World borealis;
+    borealis.id = 7;
+    borealis.name = QStringLiteral("Borealis");
+    QVERIFY(other.Start(0, {borealis}));
+    other.SetCharacters(Heroes(1));
+    GameConnection::Instance().SetLoginPort(other.LoginPort());
+    LogIn();
+    dlg_servers *list = g_loginWindow->ServerList();
+    QVERIFY(list && list->isVisible());
+    QCOMPARE(list->Table()->rowCount(), 1);
+    QCOMPARE(list->Table()->item(0, 1)->text(), QStringLiteral("Borealis"));
+    ChooseWorld(0);
+    QCOMPARE(PlayerSession::Instance().selectedWorldId, 7u);
+    QCOMPARE(CharButton(2)->text(), QStringLiteral("Arin"));
 }
 
 void tst_LoginJourney::characterListFailuresShowTheirText_data()
