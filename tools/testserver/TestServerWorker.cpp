@@ -1,6 +1,7 @@
 #include "TestServerWorker.h"
 
 #include <QRandomGenerator>
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -157,6 +158,28 @@ void TestServerWorker::SendRaw(char server, const QByteArray &bytes)
     Write(server == 'L' ? m_lastLogin.data() : m_lastWorld.data(), bytes);
 }
 
+void TestServerWorker::HandlePing(QTcpSocket *socket, const Peer &peer, const TestServer::Script &s)
+{
+    if (peer.world < 0 || peer.world >= worlds.size() || !worlds[peer.world].answersPing)
+        return;
+    if (s.pingsAnsweredTogether <= 0) {
+        Write(socket, Opcode(0x10));
+        return;
+    }
+    // A client that gave up on a ping has closed its connection.
+    m_heldPings.erase(std::remove_if(m_heldPings.begin(), m_heldPings.end(),
+                                     [](const QPointer<QTcpSocket> &held) {
+                                         return !held || held->state() != QAbstractSocket::ConnectedState;
+                                     }),
+                      m_heldPings.end());
+    m_heldPings.push_back(socket);
+    if (m_heldPings.size() < s.pingsAnsweredTogether)
+        return;
+    for (const QPointer<QTcpSocket> &held : m_heldPings)
+        Write(held.data(), Opcode(0x10));
+    m_heldPings.clear();
+}
+
 void TestServerWorker::ReadFrames(QTcpSocket *socket)
 {
     auto it = m_peers.find(socket);
@@ -223,8 +246,7 @@ void TestServerWorker::Handle(QTcpSocket *socket, Peer &peer, const QByteArray &
     }
     switch (opcode) {
     case 0x01:
-        if (peer.world >= 0 && peer.world < worlds.size() && worlds[peer.world].answersPing)
-            Write(socket, Opcode(0x10));
+        HandlePing(socket, peer, s);
         break;
     case 0x08:
         HandleHello(socket, peer, frame);

@@ -52,6 +52,7 @@ private:
     void Accept(QTcpServer *listener, char server, int world);
     void ReadFrames(QTcpSocket *socket);
     void Handle(QTcpSocket *socket, Peer &peer, const QByteArray &frame);
+    void HandlePing(QTcpSocket *socket, const Peer &peer, const TestServer::Script &s);
     void HandleLogin(QTcpSocket *socket, const QByteArray &frame, const TestServer::Script &s);
     void HandleDeviceCode(QTcpSocket *socket, const QByteArray &frame, const TestServer::Script &s);
     void HandleHello(QTcpSocket *socket, Peer &peer, const QByteArray &frame);
@@ -71,4 +72,5 @@ private:
     QHash<QTcpSocket *, Peer> m_peers;
     QPointer<QTcpSocket> m_lastLogin;
     QPointer<QTcpSocket> m_lastWorld;
+    QVector<QPointer<QTcpSocket>> m_heldPings;
 };

@@ -155,6 +155,7 @@ private slots:
     void loginFailuresShowTheirText_data();
     void loginFailuresShowTheirText();
     void loginAnsweredThenClosedStillShowsTheWorlds();
+    void waitForThePingsCanBeCancelled();
     void escapingTheFirstWorldListLeadsBackToTheAccount();
     void worldListShowsTheWorldsOfTheNewLogin();
     void characterListFailuresShowTheirText_data();
@@ -216,6 +217,7 @@ void tst_LoginJourney::init()
     m_server.SetCharacters(Heroes(3));
     m_server.ClearReceived();
     GameConnection::Instance().SetLoginPort(m_server.LoginPort());
+    GameConnection::Instance().SetPingTimeoutMs(GameConnection::kPingTimeoutMs);
     QVERIFY(g_loginWindow->isVisible());
     QCOMPARE(g_loginWindow->CurrentPage(), 0);
 }
@@ -386,6 +388,26 @@ void tst_LoginJourney::loginAnsweredThenClosedStillShowsTheWorlds()
     QCOMPARE(g_loginWindow->CurrentPage(), 1);
     QVERIFY(g_loginWindow->ServerList() && g_loginWindow->ServerList()->isVisible());
     QCOMPARE(g_loginWindow->ServerList()->Table()->rowCount(), 0);
+}
+
+void tst_LoginJourney::waitForThePingsCanBeCancelled()
+{
+    // Aurora's ping is held for good (it would be answered with a second
+    // one, and the other world is unreachable): only the box ends the wait.
+    TestServer::Script script;
+    script.pingsAnsweredTogether = 2;
+    m_server.SetScript(script);
+    GameConnection::Instance().SetPingTimeoutMs(60000);
+    When cancel = CancelWaitBox(true);
+
+    LogIn();
+    QVERIFY(cancel.Done());
+    QVERIFY(m_server.HasReceived('W', 0x01));
+    QCOMPARE(g_loginWindow->CurrentPage(), 0);
+    QVERIFY(!g_loginWindow->ServerList());
+    QCOMPARE(g_loginWindow->LoginErrorText(), QString());
+    QVERIFY(g_loginWindow->PasswordField()->text().isEmpty());
+    QVERIFY(!GameConnection::Instance().IsConnected());
 }
 
 void tst_LoginJourney::escapingTheFirstWorldListLeadsBackToTheAccount()
