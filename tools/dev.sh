@@ -35,6 +35,26 @@ configure_and_build() {
   cmake --build "$build" -j "$(nproc)"
 }
 
+# Names every test that failed and then passed on its second run, from
+# ctest's result lines ("Test #12: name ....***Failed", later "Passed").
+report_retried() {
+  awk '
+    /Test +#[0-9]+: / {
+      name = $0
+      sub(/.*Test +#[0-9]+: /, "", name)
+      sub(/ .*/, "", name)
+      if ($0 ~ /\*\*\*/) failed[name] = 1
+      else if ($0 ~ / Passed /) passed[name] = 1
+    }
+    END {
+      for (t in failed) if (t in passed) retried[++n] = t
+      if (!n) exit
+      print ""
+      print n " test(s) passed on retry only, a race to mend:"
+      for (i = 1; i <= n; ++i) print "  " retried[i]
+    }' "$1"
+}
+
 case "$what" in
   test)
     install_packages
@@ -51,7 +71,12 @@ case "$what" in
     fi
     # A test that fails is run once more before the run counts as failed:
     # tests that start processes and servers can lose a race on a busy machine.
-    ctest --test-dir "$test_build" --output-on-failure -j "$(nproc)" --repeat until-pass:2
+    # Those that needed the second run are named at the end, to be mended.
+    status=0
+    ctest --test-dir "$test_build" --output-on-failure -j "$(nproc)" --repeat until-pass:2 \
+      | tee "$test_build/ctest-output.txt" || status=$?
+    report_retried "$test_build/ctest-output.txt"
+    exit "$status"
     ;;
   run)
     install_packages

@@ -3,7 +3,6 @@
 #include "core/PlayerSession.h"
 #include "data/Container.h"
 #include "data/ImageArchive.h"
-#include "net/BinaryData.h"
 #include "net/GameConnection.h"
 #include "ui/main/MainWindow.h"
 
@@ -13,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -41,6 +41,9 @@ GameState::~GameState()
     // Like the options, only the state the main window holds saves hotkeys.
     if (MainWindow::Instance() && MainWindow::Instance()->GetGameState() == this)
         hotkeys.Save();
+    // Creatures call back into the effect set as they go: let them go while
+    // it still exists.
+    ClearCreatures();
 }
 
 bool GameState::LoadMessages(uint8_t language, bool load)
@@ -53,27 +56,8 @@ bool GameState::LoadMessages(uint8_t language, bool load)
 
 // ---------------------------------------------------------------- targets
 
-void GameState::RequestBattleRefresh()
-{
-    // The battle list is told once it exists.
-}
-
-// The follow (0x97) and attack (0x92) requests: the opcode and the creature id.
-void GameState::SendFollowRequest(uint32_t id)
-{
-    BinaryData message(64);
-    message.WriteU8(0x97);
-    message.WriteU32(id);
-    GameConnection::Instance().Send(message);
-}
-
-void GameState::SendAttackRequest(uint32_t id)
-{
-    BinaryData message(64);
-    message.WriteU8(0x92);
-    message.WriteU32(id);
-    GameConnection::Instance().Send(message);
-}
+// The marks changed, not the creatures listed: a repaint, no rebuild.
+void GameState::RequestBattleRefresh() { GameConnection::RequestBattleListUpdate(false); }
 
 void GameState::SetAttackTarget(uint32_t id, bool force, bool send)
 {
@@ -83,8 +67,8 @@ void GameState::SetAttackTarget(uint32_t id, bool force, bool send)
     }
     m_attackTarget = id;
     if (send) {
-        SendFollowRequest(m_followTarget);
-        SendAttackRequest(m_attackTarget);
+        GameConnection::Instance().SendFollow(m_followTarget);
+        GameConnection::Instance().SendAttack(m_attackTarget);
     }
     RequestBattleRefresh();
 }
@@ -95,7 +79,7 @@ void GameState::SetFollowTarget(uint32_t id, bool force, bool send)
         id = 0;
     m_followTarget = id;
     if (send)
-        SendFollowRequest(m_followTarget);
+        GameConnection::Instance().SendFollow(m_followTarget);
     RequestBattleRefresh();
 }
 
@@ -287,11 +271,11 @@ void GameState::OnEnterGame()
         if (wasOpen(WindowInventory))
             window->ShowInventory(true);
         if (wasOpen(WindowVip))
-            window->ShowVip(true, false);
+            window->ShowVip(true, true);
         if (wasOpen(WindowTracker))
-            window->ShowTracker(true, false);
+            window->ShowTracker(true, true);
         if (wasOpen(WindowTrackerDrop))
-            window->ShowTrackerDrop(true, false);
+            window->ShowTrackerDrop(true, true);
     }
     SetCursorMode(1);
     skillValue.fill(0);
@@ -377,9 +361,12 @@ QImage TintCursorImage(const QImage &mask, const QImage &shading, const QColor &
 
 void GameState::ClearCreatures()
 {
-    m_creatures.clear();
+    // A creature whose last reference goes here leaves the effect set from
+    // its destructor; take both tables out first, so that call finds an
+    // empty set instead of one being cleared.
+    const auto creatures = std::exchange(m_creatures, {});
+    const auto effectCreatures = std::exchange(m_effectCreatures, {});
     ForgetSpots();
-    m_effectCreatures.clear();
     m_walking.clear();
     m_appearance.clear();
 }

@@ -212,8 +212,6 @@ public:
 
 private:
     void RequestBattleRefresh();
-    void SendFollowRequest(uint32_t id);
-    void SendAttackRequest(uint32_t id);
 
     // The creatures at each place, in table order, as GetCreaturesAt finds
     // them (one table without and one with the walking shift); kept until

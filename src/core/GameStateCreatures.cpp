@@ -7,6 +7,7 @@
 #include "world/Tile.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -23,6 +24,10 @@ void GameState::AddCreature(const std::shared_ptr<Creature> &creature)
     if (!creature)
         return;
     creature->SetAnimation('S', creature->GetDirection());
+    // A creature this one replaces leaves the effect set with the table.
+    const std::shared_ptr<Creature> replaced = m_creatures.value(creature->GetId());
+    if (replaced && replaced != creature)
+        m_effectCreatures.erase(replaced);
     m_creatures.insert(creature->GetId(), creature);
     ForgetSpots();
     if (creature->HasAnimatedEffectItems())
@@ -84,7 +89,14 @@ std::vector<std::shared_ptr<Creature>> GameState::GetCreaturesAt(const Position 
 {
     const CreatureSpots &spots = SpotsOf(walkingShift);
     const auto it = spots.at.constFind(position);
-    return it == spots.at.constEnd() ? std::vector<std::shared_ptr<Creature>>() : it.value();
+    std::vector<std::shared_ptr<Creature>> present;
+    if (it == spots.at.constEnd())
+        return present;
+    // The places are cached, presence is not: a creature that dies or comes
+    // back changes no place.
+    std::copy_if(it.value().begin(), it.value().end(), std::back_inserter(present),
+                 [](const std::shared_ptr<Creature> &c) { return c->IsPresent(); });
+    return present;
 }
 
 void GameState::RemoveCreaturesOutOfRange(const Position &centre)

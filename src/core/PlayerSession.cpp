@@ -1,6 +1,7 @@
 #include "core/PlayerSession.h"
 
 #include "core/Clock.h"
+#include "core/GameArea.h"
 #include "core/PlayerInfo.h"
 #include "core/ServerInfo.h"
 
@@ -13,7 +14,7 @@ PlayerSession &PlayerSession::Instance()
     return session;
 }
 
-PlayerSession::PlayerSession() : m_startUs(Clock::SteadyUs()) {}
+PlayerSession::PlayerSession() : gameArea(std::make_shared<GameArea>()), m_startUs(Clock::SteadyUs()) {}
 
 PlayerSession::~PlayerSession() { ClearPassword(); }
 

@@ -186,11 +186,16 @@ public:
     // The same record inside tile descriptions and tile changes: type 0 is no
     // exception, and attribute 0 is signed.
     std::shared_ptr<Item> ReadMapItem(BinaryData &message);
+    // The map-description message: a u32 length, 0 before a plain
+    // description, else that of the zlib stream that holds it.
+    void ParseMapDescriptionMessage(const MessagePtr &message);
     // Fills the tile window around the centre the description names.
     void ParseMapDescription(const MessagePtr &message);
     // One tile of a description; its creatures are placed on p.
     void ParseTileDescription(BinaryData &message, const Position &p);
+    void ParseTileCountdown(const MessagePtr &message);
     void ParseTileAddItem(const MessagePtr &message);
+    void ParseTileRemoveItem(const MessagePtr &message);
     void ParseTileUpdateItem(const MessagePtr &message);
     void ParseTileItemHighlight(const MessagePtr &message);
     void ParseTileGroupItems(const MessagePtr &message);
@@ -207,6 +212,25 @@ public:
     void ParseCreatureAnimation(const MessagePtr &message);
     void ParseCreatureDynamicText(const MessagePtr &message);
     void ParseMissile(const MessagePtr &message);
+    void ParseCreatureDescription(const MessagePtr &message);
+    void ParseCreatureTurn(const MessagePtr &message);
+    void ParseCreatureDeath(const MessagePtr &message);
+    void ParseCreatureMark(const MessagePtr &message);
+    void ParseCreatureSkull(const MessagePtr &message);
+    void ParseCreatureEffectRemove(const MessagePtr &message);
+    // Creature flags; each changes the battle list when it changes.
+    void ParseCreatureTargetable(const MessagePtr &message);
+    void ParseCreatureBlocking(const MessagePtr &message);
+    void ParseCreaturePassable(const MessagePtr &message);
+    void ParseCreatureBlinking(const MessagePtr &message);
+    void ParseAttackTarget(const MessagePtr &message);
+    void ParseFollowTarget(const MessagePtr &message);
+    void ParseWorldLight(const MessagePtr &message);
+    // The server's answer to a refused step: stop walking, or ask for the
+    // click-to-walk route again.
+    void ParseWalkRetry(const MessagePtr &message);
+    // Asks the battle list, when it exists, for a rebuild or a repaint.
+    static void RequestBattleListUpdate(bool rebuild);
     // --- Player state (GameConnection_player.cpp) ---------------------------
     void ParseTextMessage(const MessagePtr &message);
     void ParsePlayerStats(const MessagePtr &message);
@@ -220,6 +244,15 @@ public:
     void ParseCreatureSpeed(const MessagePtr &message);
     void ParsePlayerTimerBar(const MessagePtr &message);
     void ParseConditionTimer(const MessagePtr &message);
+    void ParseConditionRemove(const MessagePtr &message);
+    void ParseBagMask(const MessagePtr &message);
+    void ParseFightMode(const MessagePtr &message);
+    void ParseSpellLevel(const MessagePtr &message);
+    void ParseSpellCooldown(const MessagePtr &message);
+    void ParseSecondStatusByte(const MessagePtr &message);
+    void ParseHudTimer(const MessagePtr &message);
+    void ParseThirdBar(const MessagePtr &message);
+    void ParseOwnedItemCount(const MessagePtr &message);
 
     // --- Movement, combat and use requests (GameConnection_requests.cpp) ----
     void SendWalk(const std::vector<std::uint8_t> &directions);
@@ -287,9 +320,6 @@ private:
     static void RouteStoreMessages(MessageRoutes &routes);
     static void RouteNpcMessages(MessageRoutes &routes);
     static void RouteMinimapMessages(MessageRoutes &routes);
-
-    // Asks the battle list, when it exists, for a rebuild or a repaint.
-    static void RequestBattleListUpdate(bool rebuild);
 
     // Sends a request that is its opcode alone.
     void SendOpcode(std::uint8_t opcode);

@@ -51,17 +51,6 @@ std::shared_ptr<CreatureEffect> OneShotEffect(std::uint8_t origin, std::uint32_t
     return effect;
 }
 
-std::uint8_t StepDirection(const Position &from, const Position &to)
-{
-    if (to.x == from.x)
-        return to.y < from.y ? Direction::North : Direction::South;
-    if (to.y == from.y)
-        return to.x > from.x ? Direction::East : Direction::West;
-    if (to.y > from.y)
-        return to.x < from.x ? Direction::SouthWest : Direction::SouthEast;
-    return to.x < from.x ? Direction::NorthWest : Direction::NorthEast;
-}
-
 // Reads a creature id and hands the creature, when the table holds it, to f.
 template <typename F> void WithCreature(std::uint32_t id, F &&f)
 {
@@ -225,7 +214,7 @@ void GameConnection::ParseCreatureMove(const MessagePtr &message)
         const bool isSeen = player && player->IsInMapWindow(to);
         GameMap &map = GameMap::Instance();
         if (wasSeen && isSeen) {
-            const std::uint8_t d = StepDirection(from, to);
+            const std::uint8_t d = Direction::Toward(int(to.x) - int(from.x), int(to.y) - int(from.y));
             const bool dead = c->GetHealthPercent() == 0 && c->GetState() == 'D';
             const Position cell = dead ? to : Direction::DrawingCell(to, d);
             if (const std::shared_ptr<Tile> tile = map.GetTile(cell, true))
@@ -323,133 +312,175 @@ void GameConnection::ParseMissile(const MessagePtr &message)
     GameMap::Instance().AddMissile(missile);
 }
 
+void GameConnection::ParseCreatureTargetable(const MessagePtr &message)
+{
+    GameState *state = WorldContext::State();
+    if (!state)
+        return;
+    BinaryData &m = *message;
+    const std::uint32_t id = m.ReadU32();
+    // Another selector carries no value byte.
+    if (m.ReadU8() != 0)
+        return;
+    const bool value = m.ReadU8() != 0;
+    const std::shared_ptr<Creature> c = state->FindCreature(id);
+    if (c && c->IsTargetable() != value) {
+        c->SetTargetable(value);
+        RequestBattleListUpdate(false);
+    }
+}
+
+void GameConnection::ParseCreatureBlocking(const MessagePtr &message)
+{
+    GameState *state = WorldContext::State();
+    if (!state)
+        return;
+    const std::uint32_t id = message->ReadU32();
+    const bool value = message->ReadU8() != 0;
+    const std::shared_ptr<Creature> c = state->FindCreature(id);
+    if (c && c->IsBlocking() != value) {
+        c->SetBlocking(value);
+        RequestBattleListUpdate(false);
+    }
+}
+
+void GameConnection::ParseCreatureTurn(const MessagePtr &message)
+{
+    if (!WorldContext::State())
+        return;
+    const std::uint32_t id = message->ReadU32();
+    const std::uint8_t direction = message->ReadU8();
+    WithCreature(id, [&](GameState &, const std::shared_ptr<Creature> &c) { c->SetDirection(direction); });
+}
+
+void GameConnection::ParseWalkRetry(const MessagePtr &message)
+{
+    message->ReadPosition();
+    const bool retry = message->ReadU8() != 0;
+    PlayerSession &session = PlayerSession::Instance();
+    session.queuedStep = 0;
+    session.walking = 0;
+    // A click-to-walk asks for a route again from where the player stands.
+    MainWindow *window = MainWindow::Instance();
+    if (!window)
+        return;
+    if (!retry) {
+        window->autoWalkActive = false;
+        window->autoWalkTarget = Position();
+    } else if (window->autoWalkActive) {
+        window->WalkTo(window->autoWalkTarget);
+    }
+}
+
+void GameConnection::ParseCreatureDescription(const MessagePtr &message)
+{
+    const Position p = message->ReadPosition();
+    ParseCreature(*message, p);
+    if (WorldContext::State())
+        RequestBattleListUpdate(true);
+}
+
+void GameConnection::ParseFollowTarget(const MessagePtr &message)
+{
+    const std::uint32_t id = message->ReadU32();
+    if (GameState *state = WorldContext::State())
+        state->SetFollowTarget(id, true, false);
+}
+
+void GameConnection::ParseCreatureDeath(const MessagePtr &message)
+{
+    const std::uint32_t id = message->ReadU32();
+    WithCreature(id, [&](GameState &state, const std::shared_ptr<Creature> &c) {
+        c->SetAnimation('D', Direction::South);
+        c->SetPresent(false);
+        c->SetHealthPercent(0);
+        if (c->GetKind() == 'M')
+            state.RemoveCreature(id);
+    });
+    if (WorldContext::State())
+        RequestBattleListUpdate(true);
+}
+
+void GameConnection::ParseWorldLight(const MessagePtr &message)
+{
+    GameState *state = WorldContext::State();
+    if (!state)
+        return;
+    state->worldLightLevel = message->ReadU8();
+    const std::uint32_t rgb = message->ReadU32();
+    state->worldLightColor = QColor(int((rgb >> 16) & 0xff), int((rgb >> 8) & 0xff), int(rgb & 0xff));
+}
+
+void GameConnection::ParseCreatureMark(const MessagePtr &message)
+{
+    if (!WorldContext::State())
+        return;
+    const std::uint32_t id = message->ReadU32();
+    const std::uint8_t mark = message->ReadU8();
+    WithCreature(id, [&](GameState &, const std::shared_ptr<Creature> &c) { c->SetMark(mark); });
+}
+
+void GameConnection::ParseCreatureEffectRemove(const MessagePtr &message)
+{
+    const std::uint32_t id = message->ReadU32();
+    const std::uint32_t effect = message->ReadU32();
+    WithCreature(id, [&](GameState &, const std::shared_ptr<Creature> &c) { c->RemoveEffect(effect); });
+}
+
+void GameConnection::ParseAttackTarget(const MessagePtr &message)
+{
+    const std::uint32_t id = message->ReadU32();
+    if (GameState *state = WorldContext::State())
+        state->SetAttackTarget(id, true, false);
+}
+
+void GameConnection::ParseCreatureSkull(const MessagePtr &message)
+{
+    if (!WorldContext::State())
+        return;
+    const std::uint32_t id = message->ReadU32();
+    const std::uint8_t skull = message->ReadU8();
+    WithCreature(id, [&](GameState &, const std::shared_ptr<Creature> &c) { c->SetSkull(skull); });
+}
+
+void GameConnection::ParseCreaturePassable(const MessagePtr &message)
+{
+    const std::uint32_t id = message->ReadU32();
+    const bool value = message->ReadU8() != 0;
+    WithCreature(id, [&](GameState &, const std::shared_ptr<Creature> &c) { c->SetPassable(value); });
+}
+
+void GameConnection::ParseCreatureBlinking(const MessagePtr &message)
+{
+    const std::uint32_t id = message->ReadU32();
+    const bool value = message->ReadU8() != 0;
+    WithCreature(id, [&](GameState &, const std::shared_ptr<Creature> &c) {
+        c->SetBlinking(value);
+        c->SetBlinkPhase(1);
+        c->SetBlinkTime(std::uint64_t(Clock::NowMs()));
+    });
+}
+
 void GameConnection::RouteCreatureMessages(MessageRoutes &routes)
 {
-    routes.Inline(0x2a, "creature targetable flag", [](GameConnection &, const MessagePtr &message) {
-        GameState *state = WorldContext::State();
-        if (!state)
-            return;
-        BinaryData &m = *message;
-        const std::uint32_t id = m.ReadU32();
-        // Another selector carries no value byte.
-        if (m.ReadU8() != 0)
-            return;
-        const bool value = m.ReadU8() != 0;
-        const std::shared_ptr<Creature> c = state->FindCreature(id);
-        if (c && c->IsTargetable() != value) {
-            c->SetTargetable(value);
-            RequestBattleListUpdate(false);
-        }
-    });
-    routes.Inline(0x2b, "creature blocking flag", [](GameConnection &, const MessagePtr &message) {
-        GameState *state = WorldContext::State();
-        if (!state)
-            return;
-        const std::uint32_t id = message->ReadU32();
-        const bool value = message->ReadU8() != 0;
-        const std::shared_ptr<Creature> c = state->FindCreature(id);
-        if (c && c->IsBlocking() != value) {
-            c->SetBlocking(value);
-            RequestBattleListUpdate(false);
-        }
-    });
-    routes.Inline(0x31, "creature turn", [](GameConnection &, const MessagePtr &message) {
-        if (!WorldContext::State())
-            return;
-        const std::uint32_t id = message->ReadU32();
-        const std::uint8_t direction = message->ReadU8();
-        WithCreature(id, [&](GameState &, const std::shared_ptr<Creature> &c) { c->SetDirection(direction); });
-    });
-    routes.Inline(0x41, "walk retry", [](GameConnection &, const MessagePtr &message) {
-        message->ReadPosition();
-        const bool retry = message->ReadU8() != 0;
-        PlayerSession &session = PlayerSession::Instance();
-        session.queuedStep = 0;
-        session.walking = 0;
-        // A click-to-walk asks for a route again from where the player stands.
-        MainWindow *window = MainWindow::Instance();
-        if (!window)
-            return;
-        if (!retry) {
-            window->autoWalkActive = false;
-            window->autoWalkTarget = Position();
-        } else if (window->autoWalkActive) {
-            window->WalkTo(window->autoWalkTarget);
-        }
-    });
+    routes.Parse<&GameConnection::ParseCreatureTargetable>(0x2a, "creature targetable flag");
+    routes.Parse<&GameConnection::ParseCreatureBlocking>(0x2b, "creature blocking flag");
+    routes.Parse<&GameConnection::ParseCreatureTurn>(0x31, "creature turn");
+    routes.Parse<&GameConnection::ParseWalkRetry>(0x41, "walk retry");
     routes.Parse<&GameConnection::ParseCreatureMove>(0x43, "ParseCreatureMove");
-    routes.Inline(0x44, "creature description", [](GameConnection &c, const MessagePtr &message) {
-        const Position p = message->ReadPosition();
-        c.ParseCreature(*message, p);
-        if (WorldContext::State())
-            RequestBattleListUpdate(true);
-    });
+    routes.Parse<&GameConnection::ParseCreatureDescription>(0x44, "creature description");
     routes.Parse<&GameConnection::ParseCreatureRemove>(0x45, "ParseCreatureRemove");
-    routes.Inline(0x46, "follow target", [](GameConnection &, const MessagePtr &message) {
-        const std::uint32_t id = message->ReadU32();
-        if (GameState *state = WorldContext::State())
-            state->SetFollowTarget(id, true, false);
-    });
-    routes.Inline(0x47, "creature death", [](GameConnection &, const MessagePtr &message) {
-        const std::uint32_t id = message->ReadU32();
-        WithCreature(id, [&](GameState &state, const std::shared_ptr<Creature> &c) {
-            c->SetAnimation('D', Direction::South);
-            c->SetPresent(false);
-            c->SetHealthPercent(0);
-            if (c->GetKind() == 'M')
-                state.RemoveCreature(id);
-        });
-        if (WorldContext::State())
-            RequestBattleListUpdate(true);
-    });
-    routes.Inline(0x48, "world light", [](GameConnection &, const MessagePtr &message) {
-        GameState *state = WorldContext::State();
-        if (!state)
-            return;
-        state->worldLightLevel = message->ReadU8();
-        const std::uint32_t rgb = message->ReadU32();
-        state->worldLightColor = QColor(int((rgb >> 16) & 0xff), int((rgb >> 8) & 0xff), int(rgb & 0xff));
-    });
-    routes.Inline(0x50, "creature mark", [](GameConnection &, const MessagePtr &message) {
-        if (!WorldContext::State())
-            return;
-        const std::uint32_t id = message->ReadU32();
-        const std::uint8_t mark = message->ReadU8();
-        WithCreature(id, [&](GameState &, const std::shared_ptr<Creature> &c) { c->SetMark(mark); });
-    });
+    routes.Parse<&GameConnection::ParseFollowTarget>(0x46, "follow target");
+    routes.Parse<&GameConnection::ParseCreatureDeath>(0x47, "creature death");
+    routes.Parse<&GameConnection::ParseWorldLight>(0x48, "world light");
+    routes.Parse<&GameConnection::ParseCreatureMark>(0x50, "creature mark");
     routes.Parse<&GameConnection::ParseCreatureEffect>(0x91, "ParseCreatureEffect");
-    routes.Inline(0x92, "remove a creature effect", [](GameConnection &, const MessagePtr &message) {
-        const std::uint32_t id = message->ReadU32();
-        const std::uint32_t effect = message->ReadU32();
-        WithCreature(id, [&](GameState &, const std::shared_ptr<Creature> &c) { c->RemoveEffect(effect); });
-    });
+    routes.Parse<&GameConnection::ParseCreatureEffectRemove>(0x92, "remove a creature effect");
     routes.Parse<&GameConnection::ParseMissile>(0xa4, "ParseMissile");
     routes.Parse<&GameConnection::ParseCreatureAnimation>(0xa7, "ParseCreatureAnimation");
     routes.Parse<&GameConnection::ParseCreatureDynamicText>(0xa8, "ParseCreatureDynamicText");
-    routes.Inline(0xaa, "attack target", [](GameConnection &, const MessagePtr &message) {
-        const std::uint32_t id = message->ReadU32();
-        if (GameState *state = WorldContext::State())
-            state->SetAttackTarget(id, true, false);
-    });
-    routes.Inline(0xac, "creature skull", [](GameConnection &, const MessagePtr &message) {
-        if (!WorldContext::State())
-            return;
-        const std::uint32_t id = message->ReadU32();
-        const std::uint8_t skull = message->ReadU8();
-        WithCreature(id, [&](GameState &, const std::shared_ptr<Creature> &c) { c->SetSkull(skull); });
-    });
-    routes.Inline(0xad, "creature passable flag", [](GameConnection &, const MessagePtr &message) {
-        const std::uint32_t id = message->ReadU32();
-        const bool value = message->ReadU8() != 0;
-        WithCreature(id, [&](GameState &, const std::shared_ptr<Creature> &c) { c->SetPassable(value); });
-    });
-    routes.Inline(0xae, "creature blinking flag", [](GameConnection &, const MessagePtr &message) {
-        const std::uint32_t id = message->ReadU32();
-        const bool value = message->ReadU8() != 0;
-        WithCreature(id, [&](GameState &, const std::shared_ptr<Creature> &c) {
-            c->SetBlinking(value);
-            c->SetBlinkPhase(1);
-            c->SetBlinkTime(std::uint64_t(Clock::NowMs()));
-        });
-    });
+    routes.Parse<&GameConnection::ParseAttackTarget>(0xaa, "attack target");
+    routes.Parse<&GameConnection::ParseCreatureSkull>(0xac, "creature skull");
+    routes.Parse<&GameConnection::ParseCreaturePassable>(0xad, "creature passable flag");
+    routes.Parse<&GameConnection::ParseCreatureBlinking>(0xae, "creature blinking flag");
 }

@@ -18,6 +18,7 @@
 #include "ui/dialogs/houses/dlg_house.h"
 #include "ui/dialogs/houses/dlg_house_manage.h"
 #include "world/Creature.h"
+#include "world/Direction.h"
 #include "world/GameMap.h"
 #include "world/Tile.h"
 #include "world/WorldContext.h"
@@ -146,6 +147,128 @@ void ResetWalk(PlayerSession &session)
     session.walking = 0;
 }
 
+// One block of the tile window on one floor; a description sends its tiles
+// column by column.
+struct TileBlock
+{
+    int firstColumn;
+    int lastColumn;
+    int firstRow;
+    int lastRow;
+};
+
+TileBlock WindowAround(const Position &centre)
+{
+    const int firstColumn = int(centre.x) - GameMap::kWest;
+    const int firstRow = int(centre.y) - GameMap::kNorth;
+    return {firstColumn, firstColumn + GameMap::kColumns - 1, firstRow, firstRow + GameMap::kRows - 1};
+}
+
+void ParseTileBlock(GameConnection &c, BinaryData &m, const TileBlock &b, int floor)
+{
+    for (int x = b.firstColumn; x <= b.lastColumn; ++x)
+        for (int y = b.firstRow; y <= b.lastRow; ++y)
+            c.ParseTileDescription(m, At(x, y, floor));
+}
+
+// The window follows its new centre: creatures out of its reach go, and so
+// does a timer bar that has run out.
+void MoveWindowTo(GameState &state, const Position &centre)
+{
+    GameMap::Instance().SetCentre(centre);
+    state.RemoveCreaturesOutOfRange(centre);
+    if (state.playerTimerBar && state.playerTimerBar->IsOver())
+        state.playerTimerBar.reset();
+}
+
+// A derived description after a change of floor first brings, below
+// ground, the floor that came into reach; crossing the ground floor makes
+// it a full description. Gives the mode the rest of the message follows.
+std::uint8_t ParseFloorComingIntoReach(GameConnection &c, BinaryData &m, std::uint8_t mode, const Position &centre,
+                                       const Position &old)
+{
+    const int z = centre.z, z0 = old.z;
+    if (mode != kDerivedStep || z == z0)
+        return mode;
+    if ((z <= kGroundFloor) != (z0 <= kGroundFloor))
+        mode = kFullDescription;
+    if (z > kGroundFloor) {
+        if (z > z0 && z + 2 <= kDeepestFloor)
+            ParseTileBlock(c, m, WindowAround(centre), z + 2);
+        else if (z < z0 && z - 2 > kGroundFloor && z - 2 <= kDeepestFloor)
+            ParseTileBlock(c, m, WindowAround(centre), z - 2);
+    }
+    return mode;
+}
+
+// A move too long for the edges to cover it: the whole window is described.
+bool IsJump(const Position &centre, const Position &old)
+{
+    return std::abs(int(centre.x) - int(old.x)) > 7 || std::abs(int(centre.y) - int(old.y)) > 7;
+}
+
+// After a step only the rows and columns on the side it went to are new,
+// on every floor of the description.
+void ParseUncoveredEdges(GameConnection &c, BinaryData &m, const Position &centre, const Position &old)
+{
+    const TileBlock w = WindowAround(centre);
+    const int dx = std::abs(int(centre.x) - int(old.x)), dy = std::abs(int(centre.y) - int(old.y));
+    const FloorList floors = FloorsAround(centre.z);
+    auto parse = [&](const TileBlock &b) { floors.ForEach([&](int f) { ParseTileBlock(c, m, b, f); }); };
+    if (centre.y < old.y)
+        parse({w.firstColumn, w.lastColumn, w.firstRow, w.firstRow + dy - 1});
+    else if (centre.y > old.y)
+        parse({w.firstColumn, w.lastColumn, w.lastRow + 1 - dy, w.lastRow});
+    if (centre.x > old.x)
+        parse({w.lastColumn + 1 - dx, w.lastColumn, w.firstRow, w.lastRow});
+    else if (centre.x < old.x)
+        parse({w.firstColumn, w.firstColumn + dx - 1, w.firstRow, w.lastRow});
+}
+
+void StopWalkAnimation()
+{
+    if (MainWindow *window = MainWindow::Instance())
+        window->StopWalkAnimation();
+}
+
+void PlacePlayerAfterJump(const std::shared_ptr<Creature> &player, const Position &centre)
+{
+    if (player) {
+        player->SetPosition(centre);
+        player->Stand();
+    }
+    StopWalkAnimation();
+    ResetWalk(PlayerSession::Instance());
+}
+
+// The player on the new centre: one step walks there (a step queued
+// meanwhile still follows); a longer move or a change of floor stands it
+// there facing the way it went; no move at all just stands it.
+void MovePlayerAfterStep(const std::shared_ptr<Creature> &player, const Position &centre, const Position &old,
+                         std::uint8_t direction)
+{
+    PlayerSession &session = PlayerSession::Instance();
+    const int dx = std::abs(int(centre.x) - int(old.x)), dy = std::abs(int(centre.y) - int(old.y));
+    player->SetPosition(centre);
+    if (dx > 1 || dy > 1 || centre.z != old.z) {
+        player->Stand();
+        player->SetDirection(Direction::Facing(direction));
+        if (const std::shared_ptr<Tile> tile = GameMap::Instance().GetTile(centre, true))
+            tile->AddCreature(player);
+        ResetWalk(session);
+        StopWalkAnimation();
+    } else if (dx == 1 || dy == 1) {
+        player->SetAnimation('W', direction);
+        if (MainWindow *window = MainWindow::Instance())
+            window->StartWalkAnimation(direction, player->GetFrameDuration());
+        session.walking = 0;
+    } else {
+        player->Stand();
+        ResetWalk(session);
+        StopWalkAnimation();
+    }
+}
+
 } // namespace
 
 std::shared_ptr<Item> GameConnection::ReadItem(BinaryData &message)
@@ -221,6 +344,32 @@ void GameConnection::ParseTileDescription(BinaryData &m, const Position &p)
         ParseCreature(m, p);
 }
 
+void GameConnection::ParseMapDescriptionMessage(const MessagePtr &message)
+{
+    BinaryData &m = *message;
+    if (m.GetLength() > m.GetCapacity() || m.GetPosition() > m.GetLength() || !m.CanRead(4)) {
+        m.SetPosition(m.GetLength());
+        return;
+    }
+    const std::uint32_t n = m.ReadU32();
+    if (n == 0) {
+        ParseMapDescription(message);
+        return;
+    }
+    if (n > m.GetRemaining()) {
+        m.SetPosition(m.GetLength());
+        return;
+    }
+    const MessagePtr inflated = BinaryData::CopyRange(&m, m.GetPosition(), n);
+    if (!inflated->Decompress()) {
+        m.SetPosition(m.GetLength());
+        return;
+    }
+    const std::uint32_t behind = m.GetPosition() + n;
+    ParseMapDescription(inflated);
+    m.SetPosition(behind);
+}
+
 void GameConnection::ParseMapDescription(const MessagePtr &message)
 {
     GameState *state = WorldContext::State();
@@ -232,118 +381,30 @@ void GameConnection::ParseMapDescription(const MessagePtr &message)
     const std::uint32_t areaId = areaSent ? m.ReadU32() : 0;
     const Position centre = m.ReadPosition();
 
-    GameMap &map = GameMap::Instance();
-    PlayerSession &session = PlayerSession::Instance();
-    const Position old = map.GetCentre();
-    const std::shared_ptr<Creature> player = session.GetLocalPlayer();
-    map.SetCentre(centre);
-    state->RemoveCreaturesOutOfRange(centre);
-    if (state->playerTimerBar && state->playerTimerBar->IsOver())
-        state->playerTimerBar.reset();
+    const Position old = GameMap::Instance().GetCentre();
+    const std::shared_ptr<Creature> player = PlayerSession::Instance().GetLocalPlayer();
+    MoveWindowTo(*state, centre);
+    mode = ParseFloorComingIntoReach(*this, m, mode, centre, old);
 
-    const int x = centre.x, y = centre.y, z = centre.z;
-    const int x0 = old.x, y0 = old.y, z0 = old.z;
-    const FloorList floors = FloorsAround(z);
-
-    auto describe = [&](int floor, int firstColumn, int lastColumn, int firstRow, int lastRow) {
-        for (int cx = firstColumn; cx <= lastColumn; ++cx)
-            for (int cy = firstRow; cy <= lastRow; ++cy)
-                ParseTileDescription(m, At(cx, cy, floor));
-    };
-    auto describeLayer = [&](int floor) {
-        describe(floor, x - GameMap::kWest, x - GameMap::kWest + GameMap::kColumns - 1, y - GameMap::kNorth,
-                 y - GameMap::kNorth + GameMap::kRows - 1);
-    };
-
-    if (mode == kDerivedStep && z != z0) {
-        if ((z <= kGroundFloor) != (z0 <= kGroundFloor))
-            mode = kFullDescription;
-        if (z > kGroundFloor) {
-            if (z > z0 && z + 2 <= kDeepestFloor)
-                describeLayer(z + 2);
-            else if (z < z0 && z - 2 > kGroundFloor && z - 2 <= kDeepestFloor)
-                describeLayer(z - 2);
-        }
-    }
-
-    const int dx = std::abs(x - x0), dy = std::abs(y - y0);
-    if (dx > 7 || dy > 7 || mode == kFullDescription) {
+    if (IsJump(centre, old) || mode == kFullDescription) {
         // Only a description that names its area changes it; a derived one
         // (a floor change or a long jump) stays in the current area.
         if (areaSent)
-            map.SetAreaId(int(areaId));
-        floors.ForEach(describeLayer);
-        if (player) {
-            player->SetPosition(centre);
-            player->Stand();
-        }
-        if (MainWindow *window = MainWindow::Instance())
-            window->StopWalkAnimation();
-        ResetWalk(session);
+            GameMap::Instance().SetAreaId(int(areaId));
+        FloorsAround(centre.z).ForEach([&](int f) { ParseTileBlock(*this, m, WindowAround(centre), f); });
+        PlacePlayerAfterJump(player, centre);
         RequestBattleListUpdate(true);
         return;
     }
 
-    if (mode == kDerivedStep) {
-        std::uint8_t d = kDerivedStep;
-        if (y < y0)
-            d = 1;
-        else if (y > y0)
-            d = 3;
-        if (x > x0)
-            d = d == 1 ? 8 : d == 3 ? 6 : 2;
-        else if (x < x0)
-            d = d == 1 ? 7 : d == 3 ? 5 : 4;
-        mode = d;
-    }
-
-    const int firstColumn = x - GameMap::kWest, lastColumn = firstColumn + GameMap::kColumns - 1;
-    const int firstRow = y - GameMap::kNorth, lastRow = firstRow + GameMap::kRows - 1;
-    if (y < y0)
-        floors.ForEach([&](int f) { describe(f, firstColumn, lastColumn, firstRow, firstRow + dy - 1); });
-    else if (y > y0)
-        floors.ForEach([&](int f) { describe(f, firstColumn, lastColumn, lastRow + 1 - dy, lastRow); });
-    if (x > x0)
-        floors.ForEach([&](int f) { describe(f, lastColumn + 1 - dx, lastColumn, firstRow, lastRow); });
-    else if (x < x0)
-        floors.ForEach([&](int f) { describe(f, firstColumn, firstColumn + dx - 1, firstRow, lastRow); });
-
+    if (mode == kDerivedStep)
+        mode = Direction::Toward(int(centre.x) - int(old.x), int(centre.y) - int(old.y));
+    ParseUncoveredEdges(*this, m, centre, old);
     // The view stays on the tile the step began on until the step is drawn.
-    MainWindow *window = MainWindow::Instance();
-    if (window)
-        window->StopWalkAnimation();
+    StopWalkAnimation();
     if (!player)
         return;
-    if (dx > 1 || dy > 1 || z != z0) {
-        player->Stand();
-        player->SetPosition(centre);
-        std::uint8_t facing = 3;
-        if (mode >= 1 && mode <= 4)
-            facing = mode;
-        else if (mode == 5 || mode == 7)
-            facing = 4;
-        else if (mode == 6 || mode == 8)
-            facing = 2;
-        player->SetDirection(facing);
-        if (const std::shared_ptr<Tile> tile = map.GetTile(centre, true))
-            tile->AddCreature(player);
-        ResetWalk(session);
-        if (window)
-            window->StopWalkAnimation();
-    } else if (dx == 1 || dy == 1) {
-        player->SetPosition(centre);
-        player->SetAnimation('W', mode);
-        if (window)
-            window->StartWalkAnimation(mode, player->GetFrameDuration());
-        // A step the player queued meanwhile still follows.
-        session.walking = 0;
-    } else {
-        player->SetPosition(centre);
-        player->Stand();
-        ResetWalk(session);
-        if (window)
-            window->StopWalkAnimation();
-    }
+    MovePlayerAfterStep(player, centre, old, mode);
     RequestBattleListUpdate(true);
 }
 
@@ -358,6 +419,18 @@ void GameConnection::ParseTileAddItem(const MessagePtr &message)
         tile->AddItem(item, index);
 }
 
+void GameConnection::ParseTileRemoveItem(const MessagePtr &message)
+{
+    BinaryData &m = *message;
+    const Position p = m.ReadPosition();
+    const std::uint32_t type = m.ReadU32();
+    const std::int32_t index = std::int32_t(m.ReadU32());
+    if (!ItemTypeDatabase::Instance().FindType(type))
+        return;
+    if (const std::shared_ptr<Tile> tile = GameMap::Instance().GetTile(p, false))
+        tile->RemoveItem(type, index);
+}
+
 void GameConnection::ParseTileUpdateItem(const MessagePtr &message)
 {
     BinaryData &m = *message;
@@ -370,6 +443,16 @@ void GameConnection::ParseTileUpdateItem(const MessagePtr &message)
         if (item)
             tile->AddItem(item, index);
     }
+}
+
+void GameConnection::ParseTileCountdown(const MessagePtr &message)
+{
+    BinaryData &m = *message;
+    const Position p = m.ReadPosition();
+    const std::uint32_t duration = m.ReadU32();
+    const std::uint32_t remaining = m.ReadU32();
+    if (const std::shared_ptr<Tile> tile = GameMap::Instance().GetTile(p, false))
+        tile->SetExpiry(std::uint64_t(Clock::NowMs()) + remaining, duration);
 }
 
 void GameConnection::ParseTileItemHighlight(const MessagePtr &message)
@@ -452,50 +535,11 @@ void GameConnection::ParseAreaPreview(const MessagePtr &message)
 
 void GameConnection::RouteMapMessages(MessageRoutes &routes)
 {
-    routes.Inline(0x2c, "tile countdown", [](GameConnection &, const MessagePtr &message) {
-        BinaryData &m = *message;
-        const Position p = m.ReadPosition();
-        const std::uint32_t duration = m.ReadU32();
-        const std::uint32_t remaining = m.ReadU32();
-        if (const std::shared_ptr<Tile> tile = GameMap::Instance().GetTile(p, false))
-            tile->SetExpiry(std::uint64_t(Clock::NowMs()) + remaining, duration);
-    });
+    routes.Parse<&GameConnection::ParseTileCountdown>(0x2c, "tile countdown");
     routes.Parse<&GameConnection::ParseTileItemHighlight>(0x2d, "ParseTileItemHighlight");
-    routes.Inline(0x30, "ParseMapDescription", [](GameConnection &c, const MessagePtr &message) {
-        BinaryData &m = *message;
-        if (m.GetLength() > m.GetCapacity() || m.GetPosition() > m.GetLength() || !m.CanRead(4)) {
-            m.SetPosition(m.GetLength());
-            return;
-        }
-        const std::uint32_t n = m.ReadU32();
-        if (n == 0) {
-            c.ParseMapDescription(message);
-            return;
-        }
-        if (n > m.GetRemaining()) {
-            m.SetPosition(m.GetLength());
-            return;
-        }
-        const MessagePtr inflated = BinaryData::CopyRange(&m, m.GetPosition(), n);
-        if (!inflated->Decompress()) {
-            m.SetPosition(m.GetLength());
-            return;
-        }
-        const std::uint32_t behind = m.GetPosition() + n;
-        c.ParseMapDescription(inflated);
-        m.SetPosition(behind);
-    });
+    routes.Parse<&GameConnection::ParseMapDescriptionMessage>(0x30, "ParseMapDescription");
     routes.Parse<&GameConnection::ParseTileAddItem>(0x70, "ParseTileAddItem");
-    routes.Inline(0x71, "remove a tile item", [](GameConnection &, const MessagePtr &message) {
-        BinaryData &m = *message;
-        const Position p = m.ReadPosition();
-        const std::uint32_t type = m.ReadU32();
-        const std::int32_t index = std::int32_t(m.ReadU32());
-        if (!ItemTypeDatabase::Instance().FindType(type))
-            return;
-        if (const std::shared_ptr<Tile> tile = GameMap::Instance().GetTile(p, false))
-            tile->RemoveItem(type, index);
-    });
+    routes.Parse<&GameConnection::ParseTileRemoveItem>(0x71, "remove a tile item");
     routes.Parse<&GameConnection::ParseTileUpdateItem>(0x72, "ParseTileUpdateItem");
     routes.Parse<&GameConnection::ParseTileGroupItems>(0x90, "ParseTileGroupItems");
     routes.Parse<&GameConnection::ParseScreenItem>(0x93, "ParseScreenItem");

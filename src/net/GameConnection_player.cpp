@@ -368,6 +368,92 @@ void GameConnection::ParseTextMessage(const MessagePtr &message)
     state->screenMessage = std::make_shared<GameMessage>(type, text, value);
 }
 
+void GameConnection::ParseBagMask(const MessagePtr &message)
+{
+    if (WorldContext::State())
+        PlayerSession::Instance().bagMask = message->ReadU8();
+}
+
+void GameConnection::ParseConditionRemove(const MessagePtr &message)
+{
+    const std::uint8_t id = message->ReadU8();
+    if (GameState *state = WorldContext::State())
+        state->RemoveCondition(id);
+}
+
+void GameConnection::ParseFightMode(const MessagePtr &message)
+{
+    // The fight-mode buttons of the main window show the mode once they exist.
+    message->ReadU8();
+}
+
+void GameConnection::ParseSpellLevel(const MessagePtr &message)
+{
+    const std::uint32_t id = message->ReadU32();
+    const std::uint8_t level = message->ReadU8();
+    if (!WorldContext::State())
+        return;
+    if (const std::shared_ptr<SpellType> spell = SpellTable::Instance().FindSpell(id))
+        spell->learnedLevel = level;
+}
+
+void GameConnection::ParseSecondStatusByte(const MessagePtr &message)
+{
+    if (!WorldContext::State())
+        return;
+    // Another selector carries no value byte.
+    if (message->ReadU8() == 0)
+        PlayerSession::Instance().statusByte = message->ReadU8();
+}
+
+void GameConnection::ParseHudTimer(const MessagePtr &message)
+{
+    GameState *state = WorldContext::State();
+    if (!state)
+        return;
+    const bool shown = message->ReadU8() != 0;
+    const std::uint64_t duration = shown ? message->ReadU64() : 0;
+    const bool banner = shown && message->ReadU8() != 0;
+    state->hudTimerShown = shown;
+    state->hudTimerEndMs = NowMs() + std::int64_t(std::min<std::uint64_t>(duration, INT64_MAX / 2));
+    state->hudBannerShown = banner;
+}
+
+void GameConnection::ParseThirdBar(const MessagePtr &message)
+{
+    const std::uint32_t value = message->ReadU32();
+    const std::uint32_t maximum = message->ReadU32();
+    if (!WorldContext::State())
+        return;
+    PlayerSession &s = PlayerSession::Instance();
+    s.thirdBarValue = value;
+    s.thirdBarMaximum = maximum;
+}
+
+void GameConnection::ParseOwnedItemCount(const MessagePtr &message)
+{
+    const std::uint32_t id = message->ReadU32();
+    const std::uint32_t count = message->ReadU32();
+    if (!WorldContext::State())
+        return;
+    if (ItemType *type = ItemTypeDatabase::Instance().FindType(id)) {
+        type->ownedCount = qint32(count);
+        MainWindow::Instance()->UpdateHotkeyBar();
+    }
+}
+
+void GameConnection::ParseSpellCooldown(const MessagePtr &message)
+{
+    const std::uint32_t id = message->ReadU32();
+    const std::uint32_t cooldown = message->ReadU32();
+    if (!WorldContext::State())
+        return;
+    if (const std::shared_ptr<SpellType> spell = SpellTable::Instance().FindSpell(id)) {
+        spell->cooldownEndMs = std::uint64_t(NowMs()) + cooldown;
+        spell->cooldownLength = cooldown;
+    }
+}
+
 void GameConnection::RoutePlayerMessages(MessageRoutes &routes)
 {
     routes.Parse<&GameConnection::ParseTextMessage>(0x11, "ParseTextMessage");
@@ -375,78 +461,19 @@ void GameConnection::RoutePlayerMessages(MessageRoutes &routes)
     routes.Parse<&GameConnection::ParseOwnedItemCounts>(0x23, "ParseOwnedItemCounts");
     routes.Parse<&GameConnection::ParsePlayerAttributes>(0x24, "ParsePlayerAttributes");
     routes.Parse<&GameConnection::ParseSpellList>(0x26, "ParseSpellList");
-    routes.Inline(0x27, "bag mask", [](GameConnection &, const MessagePtr &message) {
-        if (WorldContext::State())
-            PlayerSession::Instance().bagMask = message->ReadU8();
-    });
+    routes.Parse<&GameConnection::ParseBagMask>(0x27, "bag mask");
     routes.Parse<&GameConnection::ParseConditionAdd>(0x28, "ParseConditionAdd");
-    routes.Inline(0x29, "remove a condition", [](GameConnection &, const MessagePtr &message) {
-        const std::uint8_t id = message->ReadU8();
-        if (GameState *state = WorldContext::State())
-            state->RemoveCondition(id);
-    });
-    routes.Inline(0x32, "fight mode", [](GameConnection &, const MessagePtr &message) {
-        // The fight-mode buttons of the main window show the mode once they exist.
-        message->ReadU8();
-    });
-    routes.Inline(0x33, "spell level", [](GameConnection &, const MessagePtr &message) {
-        const std::uint32_t id = message->ReadU32();
-        const std::uint8_t level = message->ReadU8();
-        if (!WorldContext::State())
-            return;
-        if (const std::shared_ptr<SpellType> spell = SpellTable::Instance().FindSpell(id))
-            spell->learnedLevel = level;
-    });
+    routes.Parse<&GameConnection::ParseConditionRemove>(0x29, "remove a condition");
+    routes.Parse<&GameConnection::ParseFightMode>(0x32, "fight mode");
+    routes.Parse<&GameConnection::ParseSpellLevel>(0x33, "spell level");
     routes.Parse<&GameConnection::ParseCharacterSheet>(0x39, "ParseCharacterSheet");
-    routes.Inline(0x49, "second status byte", [](GameConnection &, const MessagePtr &message) {
-        if (!WorldContext::State())
-            return;
-        // Another selector carries no value byte.
-        if (message->ReadU8() == 0)
-            PlayerSession::Instance().statusByte = message->ReadU8();
-    });
+    routes.Parse<&GameConnection::ParseSecondStatusByte>(0x49, "second status byte");
     routes.Parse<&GameConnection::ParseScreenText>(0x61, "ParseScreenText");
-    routes.Inline(0x66, "head-up timer", [](GameConnection &, const MessagePtr &message) {
-        GameState *state = WorldContext::State();
-        if (!state)
-            return;
-        const bool shown = message->ReadU8() != 0;
-        const std::uint64_t duration = shown ? message->ReadU64() : 0;
-        const bool banner = shown && message->ReadU8() != 0;
-        state->hudTimerShown = shown;
-        state->hudTimerEndMs = NowMs() + std::int64_t(std::min<std::uint64_t>(duration, INT64_MAX / 2));
-        state->hudBannerShown = banner;
-    });
+    routes.Parse<&GameConnection::ParseHudTimer>(0x66, "head-up timer");
     routes.Parse<&GameConnection::ParseMapOverlay>(0x6b, "ParseMapOverlay");
-    routes.Inline(0x78, "further value and maximum", [](GameConnection &, const MessagePtr &message) {
-        const std::uint32_t value = message->ReadU32();
-        const std::uint32_t maximum = message->ReadU32();
-        if (!WorldContext::State())
-            return;
-        PlayerSession &s = PlayerSession::Instance();
-        s.thirdBarValue = value;
-        s.thirdBarMaximum = maximum;
-    });
-    routes.Inline(0x8b, "owned count of one item type", [](GameConnection &, const MessagePtr &message) {
-        const std::uint32_t id = message->ReadU32();
-        const std::uint32_t count = message->ReadU32();
-        if (!WorldContext::State())
-            return;
-        if (ItemType *type = ItemTypeDatabase::Instance().FindType(id)) {
-            type->ownedCount = qint32(count);
-            MainWindow::Instance()->UpdateHotkeyBar();
-        }
-    });
-    routes.Inline(0xa3, "spell cooldown", [](GameConnection &, const MessagePtr &message) {
-        const std::uint32_t id = message->ReadU32();
-        const std::uint32_t cooldown = message->ReadU32();
-        if (!WorldContext::State())
-            return;
-        if (const std::shared_ptr<SpellType> spell = SpellTable::Instance().FindSpell(id)) {
-            spell->cooldownEndMs = std::uint64_t(NowMs()) + cooldown;
-            spell->cooldownLength = cooldown;
-        }
-    });
+    routes.Parse<&GameConnection::ParseThirdBar>(0x78, "further value and maximum");
+    routes.Parse<&GameConnection::ParseOwnedItemCount>(0x8b, "owned count of one item type");
+    routes.Parse<&GameConnection::ParseSpellCooldown>(0xa3, "spell cooldown");
     routes.Parse<&GameConnection::ParseCreatureSpeed>(0xa6, "ParseCreatureSpeed");
     routes.Parse<&GameConnection::ParsePlayerTimerBar>(0xa9, "ParsePlayerTimerBar");
     routes.Parse<&GameConnection::ParseConditionTimer>(0xab, "ParseConditionTimer");

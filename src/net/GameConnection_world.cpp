@@ -4,6 +4,7 @@
 #include "core/GameState.h"
 #include "core/PlayerInfo.h"
 #include "core/PlayerSession.h"
+#include "core/RichPresence.h"
 #include "core/ServerInfo.h"
 #include "net/DeviceIdentifier.h"
 #include "ui/dialogs/login/AccountWindows.h"
@@ -224,6 +225,7 @@ void GameConnection::ParseWorldEntered(const MessagePtr &)
     session.ClearExperienceGains();
     const std::shared_ptr<ServerInfo> world = session.GetSelectedServer();
     m_presenceText = QStringLiteral("Online - Server %1").arg(world ? world->name : QString());
+    RichPresence::Instance().SetDetails(m_presenceText);
 }
 
 void GameConnection::ParsePing(const MessagePtr &message)

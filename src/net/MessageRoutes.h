@@ -6,10 +6,12 @@
 // its frame and names it once in the debug log. An opcode with no route is
 // not a message at all.
 //
-// Families of messages fill their rows in their own source files:
+// Families of messages fill their rows in their own source files, one line
+// per opcode naming its parser, a member function of the family:
 //   routes.Parse<&GameConnection::ParseServerList>(0x01, "ParseServerList");
-//   routes.Inline(0xf0, "no operation", [](GameConnection &, const MessagePtr &) {});
 //   routes.Pending(0x02, "ParseCharacterList");
+// Inline takes a plain function, for a message with nothing to read:
+//   routes.Inline(0xf0, "no operation", [](GameConnection &, const MessagePtr &) {});
 
 #include "net/BinaryData.h"
 

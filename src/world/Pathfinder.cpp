@@ -25,17 +25,6 @@ struct OpenEntry
 // std::push_heap keeps the largest on top; invert for a min-heap on f.
 bool LaterInHeap(const OpenEntry &a, const OpenEntry &b) { return a.f > b.f; }
 
-uint8_t StepDirection(int dx, int dy)
-{
-    if (dx == 0)
-        return dy > 0 ? Direction::South : Direction::North;
-    if (dy == 0)
-        return dx > 0 ? Direction::East : Direction::West;
-    if (dy > 0)
-        return dx > 0 ? Direction::SouthEast : Direction::SouthWest;
-    return dx > 0 ? Direction::NorthEast : Direction::NorthWest;
-}
-
 struct PositionKeyHash
 {
     size_t operator()(const Position &p) const noexcept { return p.Key(); }
@@ -129,7 +118,7 @@ uint8_t Pathfinder::FindPath(const Position &from, const Position &to, int32_t n
                 const float ex = float(int(to.x) - int(n.x));
                 const float ey = float(int(to.y) - int(n.y));
                 node->f = g + std::sqrt(ex * ex + ey * ey);
-                node->direction = StepDirection(dx, dy);
+                node->direction = Direction::Toward(dx, dy);
                 open.push_back({node, node->f});
                 std::push_heap(open.begin(), open.end(), LaterInHeap);
             }

@@ -166,6 +166,9 @@ void TstCreatureTable::creaturesAtFollowTheirMoves_data()
     QTest::newRow("removed") << "remove" << p << false << false;
     QTest::newRow("table cleared") << "clear" << p << false << false;
     QTest::newRow("replaced by a creature elsewhere") << "replace" << p << false << false;
+    QTest::newRow("no longer present") << "vanish" << p << false << false;
+    QTest::newRow("no longer present, walking shift") << "vanish" << p << true << false;
+    QTest::newRow("present again") << "appear" << p << false << true;
 }
 
 // A look-up before the change must not hide the change from the next one.
@@ -177,13 +180,14 @@ void TstCreatureTable::creaturesAtFollowTheirMoves()
     QFETCH(bool, found);
     GameState s;
     const Position p(100, 100, 7);
-    auto c = MakeCreature(9, p);
+    const bool presentBefore = change != QLatin1String("appear");
+    auto c = MakeCreature(9, p, presentBefore);
     s.AddCreature(c);
     if (change == QLatin1String("turn"))
         c->SetAnimation('W', 3);
     else if (change == QLatin1String("stand"))
         c->SetAnimation('W', 4);
-    QCOMPARE(s.GetCreaturesAt(p, false).size(), size_t(1));
+    QCOMPARE(s.GetCreaturesAt(p, false).size(), size_t(presentBefore ? 1 : 0));
     s.GetCreaturesAt(p, true);
     if (change == QLatin1String("move"))
         c->SetPosition(Position(103, 100, 7));
@@ -199,6 +203,10 @@ void TstCreatureTable::creaturesAtFollowTheirMoves()
         s.ClearCreatures();
     else if (change == QLatin1String("replace"))
         s.AddCreature(MakeCreature(9, Position(50, 50, 7)));
+    else if (change == QLatin1String("vanish"))
+        c->SetPresent(false);
+    else if (change == QLatin1String("appear"))
+        c->SetPresent(true);
     const auto at = s.GetCreaturesAt(asked, shift);
     QCOMPARE(at.size(), size_t(found ? 1 : 0));
     if (found)

@@ -7,7 +7,8 @@
 
 namespace {
 
-// Remembers which windows it was asked to show.
+// Remembers which windows it was asked to show; a window shown without
+// activation stays hidden, as the real one does.
 class RecordingWindow : public MainWindow
 {
 public:
@@ -17,9 +18,9 @@ public:
     void ShowBattle(bool show) override { Note("Battle", show); }
     void ShowParty(bool show) override { Note("Party", show); }
     void ShowInventory(bool show) override { Note("Inventory", show); }
-    void ShowVip(bool show, bool) override { Note("Vip", show); }
-    void ShowTracker(bool show, bool) override { Note("Tracker", show); }
-    void ShowTrackerDrop(bool show, bool) override { Note("TrackerDrop", show); }
+    void ShowVip(bool show, bool activate) override { Note("Vip", show && activate); }
+    void ShowTracker(bool show, bool activate) override { Note("Tracker", show && activate); }
+    void ShowTrackerDrop(bool show, bool activate) override { Note("TrackerDrop", show && activate); }
     QStringList shown;
 
 private:

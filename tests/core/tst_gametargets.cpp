@@ -1,7 +1,9 @@
 #include "../net/LoopbackServer.h"
+#include "../ui/main/MainWindowFixture.h"
 #include "core/GameState.h"
 #include "net/GameConnection.h"
 #include "net/TcpClient.h"
+#include "ui/dialogs/character/dlg_battle_ogl.h"
 
 #include <QtTest>
 #include <future>
@@ -16,9 +18,39 @@ QByteArray Request(uint8_t opcode, uint32_t id)
     return LoopbackServer::Frame(content);
 }
 
+// Runs "attack <id>", "force <id>", "follow <id>" or "highlight <id>".
+void Apply(GameState &state, const QString &call, bool send)
+{
+    const QStringList parts = call.split(QLatin1Char(' '));
+    const uint32_t id = parts[1].toUInt();
+    if (parts[0] == QLatin1String("attack"))
+        state.SetAttackTarget(id, false, send);
+    else if (parts[0] == QLatin1String("force"))
+        state.SetAttackTarget(id, true, send);
+    else if (parts[0] == QLatin1String("follow"))
+        state.SetFollowTarget(id, false, send);
+    else
+        state.SetHighlightedCreature(id);
+}
+
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
 } // namespace
 
-// What the target changes tell the server, read by a real loopback server.
+// What the target changes tell the server, read by a real loopback server,
+// and how they reach the battle list.
 class TstGameTargets : public QObject
 {
     Q_OBJECT
@@ -26,6 +58,8 @@ class TstGameTargets : public QObject
 private slots:
     void targetRequestsOnTheWire_data();
     void targetRequestsOnTheWire();
+    void targetChangesRepaintTheBattleList_data();
+    void targetChangesRepaintTheBattleList();
 };
 
 void TstGameTargets::targetRequestsOnTheWire_data()
@@ -64,14 +98,7 @@ void TstGameTargets::targetRequestsOnTheWire()
     state.SetAttackTarget(10, true, false);
     state.SetFollowTarget(10, true, false);
     GameConnection::Instance().SetClient(client);
-    const QStringList parts = call.split(QLatin1Char(' '));
-    const uint32_t id = parts[1].toUInt();
-    if (parts[0] == QLatin1String("attack"))
-        state.SetAttackTarget(id, false, true);
-    else if (parts[0] == QLatin1String("force"))
-        state.SetAttackTarget(id, true, true);
-    else
-        state.SetFollowTarget(id, false, true);
+    Apply(state, call, true);
 
     QCOMPARE(received.get_future().get(), bytes);
     QCOMPARE(state.GetAttackTarget(), attack);
@@ -81,5 +108,40 @@ void TstGameTargets::targetRequestsOnTheWire()
     QVERIFY(server.Finish());
 }
 
-QTEST_GUILESS_MAIN(TstGameTargets)
+void TstGameTargets::targetChangesRepaintTheBattleList_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<bool>("repainted");
+    // Before each call: attack, follow and highlighted creature 10.
+    QTest::newRow("attack") << "attack 11" << true;
+    QTest::newRow("attacking the target again") << "attack 10" << true;
+    QTest::newRow("follow") << "follow 11" << true;
+    QTest::newRow("highlight another") << "highlight 11" << true;
+    QTest::newRow("highlight the same: nothing to repaint") << "highlight 10" << false;
+}
+
+void TstGameTargets::targetChangesRepaintTheBattleList()
+{
+    QFETCH(QString, call);
+    QFETCH(bool, repainted);
+    MainWindowFixture f;
+    GameState &state = *f.state;
+    state.SetAttackTarget(10, true, false);
+    state.SetFollowTarget(10, true, false);
+    state.SetHighlightedCreature(10);
+    dlg_battle_ogl &battle = *f.window->battleWindow;
+    battle.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&battle));
+    QCoreApplication::processEvents();
+    PaintCounter counter;
+    battle.installEventFilter(&counter);
+
+    Apply(state, call, false);
+    QCoreApplication::processEvents();
+
+    QCOMPARE(counter.paints > 0, repainted);
+    QVERIFY(!battle.IsRebuildPending());  // the same creatures, only marked anew
+}
+
+QTEST_MAIN(TstGameTargets)
 #include "tst_gametargets.moc"

@@ -62,6 +62,16 @@ QByteArray Describe(quint16 x, quint16 y, const QByteArray &record)
 // One persistent effect record with one item.
 QByteArray EffectRecord(quint32 id) { return Wire().U32(id).U8(3).U8(1).U8(1).U8(1).U8(0).U8(0).U16(Sparkle); }
 
+// 0x91 with a lasting (replace 1) animated effect on a creature.
+QByteArray LastingEffect(quint32 creature)
+{
+    return Wire().U8(0x91).U32(9).U32(creature).U8(3).U8(1).U8(0).U8(0).U8(1).U8(0).U8(0).U16(Sparkle);
+}
+
+// Session start: player id, privilege, premium and save seconds, frames of
+// several messages, one more byte.
+QByteArray SessionStart(quint32 player) { return Wire().U8(0x20).U32(player).U32(0).U32(0).U32(0).U8(1).U8(0); }
+
 } // namespace
 
 class tst_CreatureMessages : public QObject
@@ -92,6 +102,8 @@ private slots:
     void serverTargetsAreTakenWithoutAnswer();
     void worldLightIgnoresTheTopByte();
     void walkRetryClearsTheQueuedStep();
+    void animatedCreatureOutOfTheWindowIsFreedOnceWhenTheTableIsCleared();
+    void playerReplacedBySecondSessionStartIsFreedOnceOnClose();
 
 private:
     void Deliver(const QByteArray &messages) { QVERIFY(WorldWire::Deliver(m_connection, {messages})); }
@@ -415,6 +427,37 @@ void tst_CreatureMessages::walkRetryClearsTheQueuedStep()
     QCOMPARE(State().worldLightLevel, quint8(22));
     QCOMPARE(s.queuedStep, quint8(0));
     QCOMPARE(s.walking, quint8(0));
+}
+
+// Its lasting effect keeps the creature in the animated set; once off its
+// tile, that set holds the last reference.
+void tst_CreatureMessages::animatedCreatureOutOfTheWindowIsFreedOnceWhenTheTableIsCleared()
+{
+    Deliver(Describe(112, 100, Monster(4)) + LastingEffect(4) + Wire().U8(0x43).U32(4).Pos(112, 100, 7).Pos(113, 100, 7)
+            + Probe(23));
+    QCOMPARE(State().worldLightLevel, quint8(23));
+    const std::weak_ptr<Creature> gone = Find(4);
+    QVERIFY(State().HasEffectCreature(gone.lock().get()));
+    State().ClearCreatures();  // as when the world is entered again
+    QVERIFY(gone.expired());
+    State().AddCreature(m_player);
+}
+
+void tst_CreatureMessages::playerReplacedBySecondSessionStartIsFreedOnceOnClose()
+{
+    Deliver(SessionStart(7) + LastingEffect(7) + Probe(24));
+    QCOMPARE(State().worldLightLevel, quint8(24));
+    const std::weak_ptr<Creature> first = PlayerSession::Instance().localPlayer;
+    QVERIFY(State().HasEffectCreature(first.lock().get()));
+    Deliver(SessionStart(7) + Probe(25));
+    QCOMPARE(State().worldLightLevel, quint8(25));
+    QVERIFY(!State().HasEffectCreature(first.lock().get()));
+    m_session.reset();  // the client closes
+    QVERIFY(first.expired());
+
+    m_session = std::make_unique<Session>();
+    PlayerSession::Instance().localPlayer = m_player;
+    State().AddCreature(m_player);
 }
 
 QTEST_MAIN(tst_CreatureMessages)

@@ -326,8 +326,10 @@ void tst_PlayerMessages::mapOverlayShowsConsecutiveFrames()
 
 void tst_PlayerMessages::areaTextIsShownWhenItChanges()
 {
+    // The area record is the session's own, made with it.
     PlayerSession &s = PlayerSession::Instance();
-    s.gameArea = std::make_shared<GameArea>();
+    QVERIFY(s.gameArea);
+    QCOMPARE(s.gameArea->textId, quint32(0));
     State().screenText.reset();
     Deliver(Wire().U8(0x61).U32(1).U32(100).U8(0) + Probe(7));
     QCOMPARE(State().worldLightLevel, quint8(7));

@@ -8,6 +8,7 @@
 #include "core/GameState.h"
 #include "core/PlayerInfo.h"
 #include "core/PlayerSession.h"
+#include "core/RichPresence.h"
 #include "core/ServerInfo.h"
 #include "fixtures/TextFileWriter.h"
 #include "net/DeviceIdentifier.h"
@@ -19,6 +20,24 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
+
+namespace {
+
+// A presence service that is running and keeps every activity pushed to it.
+class RecordingPresence : public PresenceBackend
+{
+public:
+    int CreateCore(quint64, quint64, void **core) override
+    {
+        *core = this;
+        return kOk;
+    }
+    void UpdateActivity(void *, const PresenceActivity &activity) override { details << activity.details; }
+    int RunCallbacks(void *) override { return kOk; }
+    QStringList details;
+};
+
+} // namespace
 
 class tst_WorldEntry : public QObject
 {
@@ -52,6 +71,7 @@ private:
     std::unique_ptr<GameConnection> m_connection;
     std::unique_ptr<TestServer> m_server;
     std::unique_ptr<RecordingWindows> m_windows;
+    RecordingPresence m_presence;
 };
 
 void tst_WorldEntry::initTestCase()
@@ -104,6 +124,8 @@ void tst_WorldEntry::cleanup()
     m_connection.reset();
     m_server.reset();
     m_windows.reset();
+    RichPresence::Instance().SetBackend(PresenceBackend::Default());
+    RichPresence::Instance().Start(0, QString(), 0);
 }
 
 // Login, world list, character list: what the play button starts from.
@@ -131,6 +153,8 @@ void tst_WorldEntry::entersTheWorldThroughTheQueue()
     script.queuePosition = 5;
     m_server->SetScript(script);
     PlayerSession &session = PlayerSession::Instance();
+    RichPresence::Instance().SetBackend(m_presence);
+    RichPresence::Instance().Start(1, QStringLiteral("logo"), 0);
 
     QVERIFY(m_connection->EnterWorld());
     QVERIFY(m_connection->IsWaitingForLoginResult());
@@ -162,6 +186,7 @@ void tst_WorldEntry::entersTheWorldThroughTheQueue()
     QVERIFY(session.localPlayer);
     QCOMPARE(session.localPlayer->GetId(), 0x10000001u);
     QCOMPARE(m_connection->GetPresenceText(), QStringLiteral("Online - Server Aurora"));
+    QCOMPARE(m_presence.details, (QStringList{"Offline", "Online - Server Aurora"}));
     // The ping of the same frame: stored capped and answered once.
     QCOMPARE(session.GetPing(), 999u);
     QTRY_VERIFY(m_server->HasReceived('W', 0x11));

@@ -169,8 +169,6 @@ public:
     uint8_t GetHeldWalkDirection() const;
     // One step is checked against the map; a longer path is sent whole.
     void SendWalkPath(const std::vector<uint8_t> &path);
-    static Position PositionStep(const Position &p, uint8_t direction);
-    static bool IsValidDirection(uint8_t direction) { return direction >= 1 && direction <= 8; }
     // The cell of the view under a global point.
     void UpdateHoverCell(const QPoint &globalPos);
     void UpdateHoveredCreature(const QPoint &globalPos);

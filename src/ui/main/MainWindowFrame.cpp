@@ -15,6 +15,7 @@
 #include "ui/dialogs/items/dlg_inventory.h"
 #include "ui/widgets/dlg_tooltip_game.h"
 #include "world/Creature.h"
+#include "world/Direction.h"
 #include "world/GameMap.h"
 
 #include <algorithm>
@@ -61,16 +62,14 @@ void MainWindow::UpdateFrame(int64_t elapsedUs)
             StopWalkAnimation();
         } else {
             const int px = playerWalkOffsetX, py = playerWalkOffsetY;
-            switch (walkDirection) {
-            case 2: case 8: case 6: ox = -px - 64; break;
-            case 4: case 7: case 5: ox = -px; break;
-            default: break;
-            }
-            switch (walkDirection) {
-            case 1: case 8: case 7: oy = -py; break;
-            case 3: case 6: case 5: oy = -py - 64; break;
-            default: break;
-            }
+            if (Direction::HeadsEast(walkDirection))
+                ox = -px - 64;
+            else if (Direction::HeadsWest(walkDirection))
+                ox = -px;
+            if (Direction::HeadsNorth(walkDirection))
+                oy = -py;
+            else if (Direction::HeadsSouth(walkDirection))
+                oy = -py - 64;
         }
     }
     walkOffsetX = ox;

@@ -16,6 +16,7 @@
 #include "ui/dialogs/social/dlg_chat.h"
 #include "ui/main/HotkeySets.h"
 #include "world/Creature.h"
+#include "world/Direction.h"
 #include "world/GameMap.h"
 #include "world/Tile.h"
 
@@ -90,47 +91,48 @@ uint8_t MainWindow::GetHeldWalkDirection() const
         const int code = VirtualKeys::KeyCode(v);
         uint8_t d = 0;
         switch (code) {
-        case Qt::Key_Up: d = 1; break;
-        case Qt::Key_Right: d = 2; break;
-        case Qt::Key_Down: d = 3; break;
-        case Qt::Key_Left: d = 4; break;
-        case Qt::Key_Home: d = 7; break;
-        case Qt::Key_PageUp: d = 8; break;
-        case Qt::Key_End: d = 5; break;
-        case Qt::Key_PageDown: d = 6; break;
+        case Qt::Key_Up: d = Direction::North; break;
+        case Qt::Key_Right: d = Direction::East; break;
+        case Qt::Key_Down: d = Direction::South; break;
+        case Qt::Key_Left: d = Direction::West; break;
+        case Qt::Key_Home: d = Direction::NorthWest; break;
+        case Qt::Key_PageUp: d = Direction::NorthEast; break;
+        case Qt::Key_End: d = Direction::SouthWest; break;
+        case Qt::Key_PageDown: d = Direction::SouthEast; break;
         default: {
+            // The first eight actions are the steps, in direction order.
             const uint8_t action = gameState->options.FindShortcutAction(code, false, false, false);
             if (action < 8)
                 d = uint8_t(action + 1);
         }
         }
         switch (d) {
-        case 1: north = true; break;
-        case 2: east = true; break;
-        case 3: south = true; break;
-        case 4: west = true; break;
-        case 0: break;
+        case Direction::North: north = true; break;
+        case Direction::East: east = true; break;
+        case Direction::South: south = true; break;
+        case Direction::West: west = true; break;
+        case Direction::None: break;
         default:
             if (!diagonal)
                 diagonal = d;
         }
     }
     if (north && east)
-        return 8;
+        return Direction::NorthEast;
     if (north && west)
-        return 7;
+        return Direction::NorthWest;
     if (south && east)
-        return 6;
+        return Direction::SouthEast;
     if (south && west)
-        return 5;
+        return Direction::SouthWest;
     if (north)
-        return 1;
+        return Direction::North;
     if (east)
-        return 2;
+        return Direction::East;
     if (south)
-        return 3;
+        return Direction::South;
     if (west)
-        return 4;
+        return Direction::West;
     return diagonal;
 }
 
@@ -148,9 +150,9 @@ void MainWindow::SendWalkPath(const std::vector<uint8_t> &path)
     }
     if (path.size() == 1) {
         const uint8_t d = path.front();
-        if (!IsValidDirection(d) || player->GetHealthPercent() == 0)
+        if (!Direction::IsStep(d) || player->GetHealthPercent() == 0)
             return;
-        const std::shared_ptr<Tile> tile = GameMap::Instance().GetTile(PositionStep(player->GetPosition(), d), false);
+        const std::shared_ptr<Tile> tile = GameMap::Instance().GetTile(Direction::Step(player->GetPosition(), d), false);
         if (!tile || !tile->IsWalkable(false, true))
             return;
     }
@@ -158,23 +160,6 @@ void MainWindow::SendWalkPath(const std::vector<uint8_t> &path)
     session.walking = 1;
     autoWalkActive = false;
     GameConnection::Instance().SendWalk(path);
-}
-
-Position MainWindow::PositionStep(const Position &p, uint8_t direction)
-{
-    int dx = 0, dy = 0;
-    switch (direction) {
-    case 1: dy = -1; break;
-    case 2: dx = 1; break;
-    case 3: dy = 1; break;
-    case 4: dx = -1; break;
-    case 5: dy = 1; dx = -1; break;
-    case 6: dy = 1; dx = 1; break;
-    case 7: dy = -1; dx = -1; break;
-    case 8: dy = -1; dx = 1; break;
-    default: return p;
-    }
-    return Position(uint16_t(p.x + dx), uint16_t(p.y + dy), p.z);
 }
 
 bool MainWindow::CellAt(const QPoint &p, int &column, int &row) const

@@ -52,8 +52,6 @@ private slots:
     void tooltipStaysInsideMainWindow();
     void heldKeysGiveWalkDirection_data();
     void heldKeysGiveWalkDirection();
-    void stepMovesPositionByDirection_data();
-    void stepMovesPositionByDirection();
     void targetCyclesThroughMonsters_data();
     void targetCyclesThroughMonsters();
 };
@@ -246,33 +244,6 @@ void TstFrameUpdate::heldKeysGiveWalkDirection()
         held.Release(v, false);
     QCOMPARE(int(f.window->GetHeldWalkDirection()), 0);
     held.Clear();
-}
-
-void TstFrameUpdate::stepMovesPositionByDirection_data()
-{
-    QTest::addColumn<int>("direction");
-    QTest::addColumn<int>("dx");
-    QTest::addColumn<int>("dy");
-    QTest::newRow("north") << 1 << 0 << -1;
-    QTest::newRow("east") << 2 << 1 << 0;
-    QTest::newRow("south") << 3 << 0 << 1;
-    QTest::newRow("west") << 4 << -1 << 0;
-    QTest::newRow("south-west") << 5 << -1 << 1;
-    QTest::newRow("south-east") << 6 << 1 << 1;
-    QTest::newRow("north-west") << 7 << -1 << -1;
-    QTest::newRow("north-east") << 8 << 1 << -1;
-    QTest::newRow("none") << 0 << 0 << 0;
-    QTest::newRow("out of range") << 9 << 0 << 0;
-}
-
-void TstFrameUpdate::stepMovesPositionByDirection()
-{
-    QFETCH(int, direction);
-    QFETCH(int, dx);
-    QFETCH(int, dy);
-    const Position p(1000, 2000, 7);
-    QCOMPARE(MainWindow::PositionStep(p, uint8_t(direction)), Position(uint16_t(1000 + dx), uint16_t(2000 + dy), 7));
-    QCOMPARE(MainWindow::IsValidDirection(uint8_t(direction)), direction >= 1 && direction <= 8);
 }
 
 void TstFrameUpdate::targetCyclesThroughMonsters_data()
