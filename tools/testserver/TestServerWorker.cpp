@@ -129,7 +129,7 @@ void TestServerWorker::Accept(QTcpServer *listener, char server, int world)
         if (server == 'L')
             m_lastLogin = socket;
         else
-            m_lastWorld = socket;
+            m_worldConnections.push_back(socket);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { ReadFrames(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
             m_peers.remove(socket);
@@ -155,11 +155,18 @@ void TestServerWorker::SendRaw(char server, const QByteArray &bytes)
         if (m_worlds[i]->isListening() && m_worlds[i]->waitForNewConnection(0))
             Accept(m_worlds[i], 'W', i);
     }
-    Write(server == 'L' ? m_lastLogin.data() : m_lastWorld.data(), bytes);
+    if (server == 'L') {
+        Write(m_lastLogin.data(), bytes);
+        return;
+    }
+    m_worldConnections.removeAll(QPointer<QTcpSocket>());
+    if (!m_worldConnections.isEmpty())
+        Write(m_worldConnections.last().data(), bytes);
 }
 
 void TestServerWorker::HandlePing(QTcpSocket *socket, const Peer &peer, const TestServer::Script &s)
 {
+    m_worldConnections.removeAll(QPointer<QTcpSocket>(socket));
     if (peer.world < 0 || peer.world >= worlds.size() || !worlds[peer.world].answersPing)
         return;
     if (s.pingsAnsweredTogether <= 0) {

@@ -71,6 +71,8 @@ private:
     QVector<QTcpServer *> m_worlds;
     QHash<QTcpSocket *, Peer> m_peers;
     QPointer<QTcpSocket> m_lastLogin;
-    QPointer<QTcpSocket> m_lastWorld;
+    // World connections in the order they came; ping connections leave it,
+    // so a ping that comes late never takes the place of the one played on.
+    QVector<QPointer<QTcpSocket>> m_worldConnections;
     QVector<QPointer<QTcpSocket>> m_heldPings;
 };
