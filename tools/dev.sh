@@ -14,7 +14,7 @@ run_build=${KV_RUN_BUILD_DIR:-build-run}
 packages=(build-essential cmake ninja-build pkg-config
   qtbase5-dev libqt5opengl5-dev qtmultimedia5-dev libqt5multimedia5-plugins
   gstreamer1.0-plugins-good zlib1g-dev libbenchmark-dev
-  xvfb xauth libgl1-mesa-dri fonts-open-sans fonts-dejavu-core)
+  xvfb xauth libgl1-mesa-dri fonts-open-sans fonts-dejavu-core fonts-liberation2)
 
 install_packages() {
   local missing=()
