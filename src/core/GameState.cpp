@@ -1,10 +1,12 @@
 #include "core/GameState.h"
 
+#include "core/Clock.h"
+#include "core/GameStateWindows.h"
 #include "core/PlayerSession.h"
 #include "data/Container.h"
 #include "data/ImageArchive.h"
 #include "net/GameConnection.h"
-#include "ui/main/MainWindow.h"
+#include "world/CreatureDynamicText.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -17,6 +19,8 @@
 namespace {
 
 const QString kTextFile = QStringLiteral("gamedata/korvalithe.msg");
+
+GameState *g_current = nullptr;
 
 // Index into the opacity arrays of an effect origin (1 self, 2 others,
 // 3 monsters, anything else the server).
@@ -36,15 +40,19 @@ GameState::GameState() : screenText(std::make_shared<GameScreenText>()) {}
 
 GameState::~GameState()
 {
-    // The main window still points here, which is how the writer finds us.
+    // Still the current one while it goes, which is how the writer finds it;
+    // like the options, only the current state saves the hotkeys.
     options.Write();
-    // Like the options, only the state the main window holds saves hotkeys.
-    if (MainWindow::Instance() && MainWindow::Instance()->GetGameState() == this)
+    if (Current() == this)
         hotkeys.Save();
     // Creatures call back into the effect set as they go: let them go while
     // it still exists.
     ClearCreatures();
 }
+
+GameState *GameState::Current() { return g_current; }
+
+void GameState::SetCurrent(GameState *state) { g_current = state; }
 
 bool GameState::LoadMessages(uint8_t language, bool load)
 {
@@ -203,6 +211,19 @@ bool GameState::IsIgnored(const QString &sender, bool isPrivate) const
     return false;
 }
 
+void GameState::AddDynamicText(std::shared_ptr<CreatureDynamicText> text)
+{
+    // The view retires spent texts as it paints; a view that does not
+    // paint (minimised) must not keep every text of a fight.
+    const uint64_t now = uint64_t(std::max<qint64>(0, Clock::NowMs()));
+    floatingTexts.erase(std::remove_if(floatingTexts.begin(), floatingTexts.end(),
+                                       [now](const std::shared_ptr<CreatureDynamicText> &t) {
+                                           return !t || t->IsExpired(now);
+                                       }),
+                        floatingTexts.end());
+    floatingTexts.push_back(std::move(text));
+}
+
 // ---------------------------------------------------------------- cursor
 
 QImage GameState::BuildCursorImage() const
@@ -255,7 +276,7 @@ void GameState::ApplyCursorColor()
 void GameState::OnEnterGame()
 {
     // Windows that were open when the world was last left open again.
-    if (MainWindow *window = MainWindow::Instance()) {
+    if (GameStateWindows *window = GameStateWindows::Instance()) {
         auto wasOpen = [this](uint8_t id) {
             const auto option = GetWindowOption(id);
             return option && option->open;

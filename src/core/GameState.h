@@ -5,9 +5,10 @@
 // drag records of an item move, targets, pins, the party, the texts shown
 // over the map, every setting of the options file, the hotkey sets, the
 // cursor and the text table. Made once by start-up, owned by the main
-// window, which deletes it when it closes; the destructor saves the
-// options. Main thread only; look-ups never fail loudly (an absent creature,
-// container, window record or text gives an empty result).
+// window, which makes it the current one and deletes it when it closes; the
+// destructor of the current one saves the options and the hotkeys. Main
+// thread only; look-ups never fail loudly (an absent creature, container,
+// window record or text gives an empty result).
 
 #include "core/GameMessage.h"
 #include "core/GameScreenText.h"
@@ -49,6 +50,12 @@ public:
     ~GameState();
     GameState(const GameState &) = delete;
     GameState &operator=(const GameState &) = delete;
+
+    // The game state of the running client: the one the main window holds,
+    // null before it holds one and after it has released it. Everything
+    // outside the main window reaches the game state through this.
+    static GameState *Current();
+    static void SetCurrent(GameState *state);
 
     // ---- Text table
     // Stores the language; with load, reads gamedata/korvalithe.msg in it.
@@ -155,7 +162,10 @@ public:
     std::vector<VipEntry> friends;
     QHash<uint8_t, std::shared_ptr<Condition>> conditions;
     std::vector<std::shared_ptr<TileMessage>> tileMessages;
+    // Floating texts in arrival order; spent ones are retired by the
+    // renderer, and by the next arrival.
     std::vector<std::shared_ptr<CreatureDynamicText>> floatingTexts;
+    void AddDynamicText(std::shared_ptr<CreatureDynamicText> text);
     std::shared_ptr<void> mapDescriptionState;  // used by the map-description parser
 
     // HUD timer of the server's timer message.
@@ -177,9 +187,6 @@ public:
 
     OptionsFile options;
     HotkeySets hotkeys;
-
-    bool gameKeysAllowed = false;
-    bool windowHoldsKeyboard = false;
 
     std::array<std::shared_ptr<GameText>, 10> hudTextImages;
     std::vector<std::shared_ptr<GameScreenItem>> screenItems;

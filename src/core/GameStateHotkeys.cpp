@@ -2,11 +2,11 @@
 #include "core/GameState.h"
 
 #include "core/Clock.h"
+#include "core/GameStateWindows.h"
 #include "core/PlayerSession.h"
 #include "data/ItemType.h"
 #include "data/ItemTypeDatabase.h"
 #include "data/SpellTable.h"
-#include "ui/main/MainWindow.h"
 #include "world/Creature.h"
 
 void GameState::UpdateHotkeyStates()
@@ -41,8 +41,8 @@ void GameState::UpdateHotkeyStates()
         hotkey->available = usable;
         if (repaint) {
             hotkey->repaintPending = 1;
-            if (MainWindow *window = MainWindow::Instance())
-                window->UpdateHotkeyButton(hotkey->id);
+            if (GameStateWindows *windows = GameStateWindows::Instance())
+                windows->UpdateHotkeyButton(hotkey->id);
         }
     }
 }

@@ -2,11 +2,9 @@
 // and creature messages.
 #include "core/GameState.h"
 
+#include "core/GameStateWindows.h"
 #include "core/PartyMember.h"
 #include "core/PlayerSession.h"
-#include "ui/dialogs/minimap/dlg_minimap.h"
-#include "ui/dialogs/social/dlg_party.h"
-#include "ui/main/MainWindow.h"
 #include "world/Creature.h"
 #include "world/GameMap.h"
 
@@ -15,13 +13,12 @@ namespace {
 // The big map's member markers are its own once it exists.
 void RefreshPartyViews(const PartyMember &member, bool rebuild)
 {
-    MainWindow *window = MainWindow::Instance();
-    if (!window)
+    GameStateWindows *windows = GameStateWindows::Instance();
+    if (!windows)
         return;
-    if (window->minimapWindow && member.position.z == GameMap::Instance().GetCentre().z)
-        window->minimapWindow->RefreshView();
-    if (window->partyWindow)
-        window->partyWindow->RequestUpdate(rebuild);
+    if (member.position.z == GameMap::Instance().GetCentre().z)
+        windows->UpdateMinimap();
+    windows->RequestPartyUpdate(rebuild);
 }
 
 } // namespace
@@ -84,7 +81,6 @@ void GameState::RemovePartyMember(uint32_t id)
 void GameState::ClearParty()
 {
     party.clear();
-    MainWindow *window = MainWindow::Instance();
-    if (window && window->partyWindow)
-        window->partyWindow->RequestUpdate(true);
+    if (GameStateWindows *windows = GameStateWindows::Instance())
+        windows->RequestPartyUpdate(true);
 }

@@ -25,6 +25,7 @@
 #include "ui/dialogs/login/ClientAccountWindows.h"
 #include "ui/dialogs/login/dlg_login.h"
 #include "ui/main/MainWindow.h"
+#include "ui/main/WindowManager.h"
 #include "ui/widgets/dlg_messagebox.h"
 
 #include <QApplication>
@@ -171,8 +172,8 @@ bool ClientStartup::Start()
     m_state->hotkeys.Load();
 
     m_mainWindow = new MainWindow(nullptr, m_state);
-    m_mainWindow->CreateGameWindows();
-    m_mainWindow->ApplyBattleFilters();
+    m_mainWindow->Windows().CreateGameWindows();
+    m_mainWindow->Windows().ApplyBattleFilters();
 
     InstallCrashHandler();
 
@@ -194,7 +195,7 @@ bool ClientStartup::Start()
     MainWindow *window = m_mainWindow;
     dlg_messagebox::SetWindowTracker([window](QWidget *w, quint8 id, bool show, bool releases, bool allows) {
         if (MainWindow::Instance() == window)
-            window->TrackWindow(w, id, show, releases, allows);
+            window->Windows().TrackWindow(w, WindowId(id), show, releases, allows);
     });
     g_loginWindow = new dlg_login();
     m_accountWindows = std::make_unique<ClientAccountWindows>();

@@ -42,8 +42,7 @@ QFont CellFont(int pointSize)
 
 void Item::DrawIcon(QPainter *painter) const
 {
-    const MainWindow *window = MainWindow::Instance();
-    const GameState *state = window ? window->GetGameState() : nullptr;
+    const GameState *state = GameState::Current();
     if (!state)
         return;
     ItemCellOptions options;

@@ -171,8 +171,7 @@ void GameConnection::Dispatch(const MessagePtr &message)
 
 void GameConnection::ReadLocalizedText(QString &text, BinaryData &message, std::uint32_t n)
 {
-    MainWindow *window = MainWindow::Instance();
-    const GameState *state = window ? window->GetGameState() : nullptr;
+    const GameState *state = GameState::Current();
     if (std::uint64_t(message.GetRemaining()) < std::uint64_t(n) * 2)
         throw InvalidPacketCount();
     for (std::uint32_t i = 0; i < n; ++i) {

@@ -167,8 +167,9 @@ public:
     void ParseDeathWindow(const MessagePtr &message);
     void ParseTransferServerList(const MessagePtr &message);
     void ParseTransferServerError(const MessagePtr &message);
-    // Never waits for a lock: nothing is sent while another send is under way.
-    void SendCrashReport(const QString &log);
+    // The report's UTF-8 text. Never waits for a lock (nothing is sent while
+    // another send is under way) and allocates only once a connection exists.
+    void SendCrashReport(const char *log, int length);
     void SendMessageBoxClosed(std::uint16_t button);
     void SendHumanCheckAnswer(std::uint16_t answer);
     void SendGoldTransfer(const QString &name, std::uint32_t amount);
@@ -323,6 +324,20 @@ private:
 
     // Sends a request that is its opcode alone.
     void SendOpcode(std::uint8_t opcode);
+
+    // The only writers of the session's credentials: the account and the
+    // password, plain or sealed for a world; the password's copy is wiped
+    // once written.
+    static void WriteCredentials(BinaryData &message);
+    static void WriteSealedCredentials(BinaryData &reply, const Handshake::Block &block);
+    // A connection of its own with request sent on it; null when either
+    // failed, with kErrorConnectFailed or kErrorSendFailed in failure.
+    static std::shared_ptr<TcpClient> OpenWithRequest(const QString &host, std::uint16_t port,
+                                                      std::uint16_t timeoutMs, const BinaryData &request,
+                                                      std::uint16_t &failure);
+    // Sends request on a new login-server connection, which becomes the
+    // current one; false when it could not be opened or sent.
+    bool SendOnNewLoginConnection(const BinaryData &request);
 
     std::uint8_t m_multiMessage = 0;
     std::uint16_t m_errorCode = 0;

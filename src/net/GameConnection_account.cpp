@@ -13,12 +13,6 @@ constexpr std::uint32_t kTradeInvitation = 2077;
 // u16 world id, the two string counts and the value byte.
 constexpr std::uint64_t kTransferEntryMinimum = 7;
 
-GameState *CurrentGameState()
-{
-    MainWindow *window = MainWindow::Instance();
-    return window ? window->GetGameState() : nullptr;
-}
-
 } // namespace
 
 void GameConnection::RouteAccountMessages(MessageRoutes &routes)
@@ -40,7 +34,7 @@ void GameConnection::ParseErrorMessage(const MessagePtr &message)
     const std::uint32_t focus = message->ReadU32();
     const std::uint32_t titleId = message->ReadU32();
     const std::uint32_t textId = message->ReadU32();
-    GameState *state = CurrentGameState();
+    GameState *state = GameState::Current();
     if (!state)
         return;
     const QString title = state->GetText(titleId);
@@ -52,7 +46,7 @@ void GameConnection::ParseErrorMessage(const MessagePtr &message)
 
 void GameConnection::ParseQuestion(const MessagePtr &message)
 {
-    GameState *state = CurrentGameState();
+    GameState *state = GameState::Current();
     if (!state)
         return;
     const std::uint32_t creatureId = message->ReadU32();
@@ -112,14 +106,14 @@ void GameConnection::ParseTransferServerList(const MessagePtr &message)
 void GameConnection::ParseTransferServerError(const MessagePtr &message)
 {
     const std::uint32_t textId = message->ReadU32();
-    GameState *state = CurrentGameState();
+    GameState *state = GameState::Current();
     if (!state)
         return;
     if (AccountWindows *windows = AccountWindows::Instance())
         windows->ShowTransferError(state->GetText(textId));
 }
 
-void GameConnection::SendCrashReport(const QString &log)
+void GameConnection::SendCrashReport(const char *log, int length)
 {
     // Sent from the crash handler: a lock the failed code may hold is never
     // waited for, so a crash cannot hang on its own report.
@@ -131,7 +125,7 @@ void GameConnection::SendCrashReport(const QString &log)
         return;
     BinaryData message;
     message.WriteU8(0x0c);
-    message.WriteString(log);
+    message.WriteString(log, length);
     client->TrySend(message);
 }
 

@@ -8,6 +8,7 @@
 #include "ui/dialogs/character/dlg_battle_ogl.h"
 #include "ui/dialogs/social/dlg_party.h"
 #include "ui/main/MainWindow.h"
+#include "ui/main/WindowManager.h"
 #include "world/Creature.h"
 #include "world/CreatureDynamicText.h"
 #include "world/CreatureEffect.h"
@@ -64,8 +65,8 @@ template <typename F> void WithCreature(std::uint32_t id, F &&f)
 void GameConnection::RequestBattleListUpdate(bool rebuild)
 {
     MainWindow *window = MainWindow::Instance();
-    if (window && window->battleWindow)
-        window->battleWindow->RequestUpdate(rebuild);
+    if (window && window->Windows().battleWindow)
+        window->Windows().battleWindow->RequestUpdate(rebuild);
 }
 
 void GameConnection::ParseCreature(BinaryData &m, const Position &p)
@@ -196,8 +197,8 @@ void GameConnection::UpdatePartyMemberFromCreature(const std::shared_ptr<Creatur
     member->level = c.GetLevel();
     member->SetOutfitColors(received.GetOutfitColors());
     MainWindow *window = MainWindow::Instance();
-    if (window && window->partyWindow)
-        window->partyWindow->RequestUpdate(true);
+    if (window && window->Windows().partyWindow)
+        window->Windows().partyWindow->RequestUpdate(true);
 }
 
 void GameConnection::ParseCreatureMove(const MessagePtr &message)
@@ -286,7 +287,7 @@ void GameConnection::ParseCreatureDynamicText(const MessagePtr &message)
     const std::uint32_t itemB = m.ReadU32();
     const std::uint8_t origin = m.ReadU8();
     WithCreature(id, [&](GameState &state, const std::shared_ptr<Creature> &c) {
-        state.floatingTexts.push_back(std::make_shared<CreatureDynamicText>(c, value, colour, kind));
+        state.AddDynamicText(std::make_shared<CreatureDynamicText>(c, value, colour, kind));
         if (itemA)
             c->AddEffect(OneShotEffect(origin, itemA));
         if (itemB)

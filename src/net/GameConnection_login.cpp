@@ -20,15 +20,20 @@ constexpr std::uint8_t kDeleteAccepted = 0xf0;
 constexpr std::uint8_t kTextMessage = 0x11;
 constexpr std::uint8_t kRequestError = 0xff;
 
-// Writes the account and the password; the password's bytes do not outlive
-// the request.
-void WriteCredentials(BinaryData &message, const PlayerSession &session)
+// The session's password as UTF-8, wiped when it goes: the only copy of
+// it that a request is written from.
+class PasswordBytes
 {
-    message.WriteString(session.account);
-    QByteArray password = session.GetPassword().toUtf8();
-    message.WriteString(password);
-    password.fill('\0');
-}
+public:
+    PasswordBytes() : m_bytes(PlayerSession::Instance().GetPassword().toUtf8()) {}
+    ~PasswordBytes() { m_bytes.fill('\0'); }
+    PasswordBytes(const PasswordBytes &) = delete;
+    PasswordBytes &operator=(const PasswordBytes &) = delete;
+    const QByteArray &Get() const { return m_bytes; }
+
+private:
+    QByteArray m_bytes;
+};
 
 QString ReadText(BinaryData &message) { return QString::fromUtf8(message.ReadString()); }
 
@@ -42,30 +47,59 @@ void GameConnection::RouteLoginMessages(MessageRoutes &routes)
     routes.Parse<&GameConnection::ParseErrorCode>(0xff, "character request error");
 }
 
+void GameConnection::WriteCredentials(BinaryData &message)
+{
+    message.WriteString(PlayerSession::Instance().account);
+    message.WriteString(PasswordBytes().Get());
+}
+
+void GameConnection::WriteSealedCredentials(BinaryData &reply, const Handshake::Block &block)
+{
+    Handshake::BuildSealedReply(reply, block, PlayerSession::Instance().account.toUtf8(), PasswordBytes().Get());
+}
+
+std::shared_ptr<TcpClient> GameConnection::OpenWithRequest(const QString &host, std::uint16_t port,
+                                                           std::uint16_t timeoutMs, const BinaryData &request,
+                                                           std::uint16_t &failure)
+{
+    auto client = std::make_shared<TcpClient>();
+    if (!client->Connect(host, port, timeoutMs)) {
+        failure = kErrorConnectFailed;
+        return nullptr;
+    }
+    if (client->Send(request) == 0) {
+        failure = kErrorSendFailed;
+        return nullptr;
+    }
+    return client;
+}
+
+bool GameConnection::SendOnNewLoginConnection(const BinaryData &request)
+{
+    std::uint16_t failure = 0;
+    std::shared_ptr<TcpClient> client =
+        OpenWithRequest(GetLoginServerAddress(), m_loginPort, kLoginConnectTimeoutMs, request, failure);
+    if (!client)
+        return false;
+    SetClient(std::move(client));
+    return true;
+}
+
 QString GameConnection::GetLoginServerAddress() const
 {
-    const MainWindow *window = MainWindow::Instance();
-    const GameState *state = window ? window->GetGameState() : nullptr;
+    const GameState *state = GameState::Current();
     return state ? state->settings.loginServerAddress : GameSettings().loginServerAddress;
 }
 
 bool GameConnection::Login()
 {
     m_errorCode = 0;
-    const PlayerSession &session = PlayerSession::Instance();
     BinaryData message;
     message.WriteU8(kLoginRequest);
     message.WriteU32(m_protocolVersion);
-    WriteCredentials(message, session);
+    WriteCredentials(message);
     message.WriteString(GetDeviceId());
-
-    auto client = std::make_shared<TcpClient>();
-    if (!client->Connect(GetLoginServerAddress(), m_loginPort, kLoginConnectTimeoutMs))
-        return false;
-    if (client->Send(message) == 0)
-        return false;
-    SetClient(client);
-    return true;
+    return SendOnNewLoginConnection(message);
 }
 
 bool GameConnection::CollectServerPings()
@@ -151,15 +185,10 @@ bool GameConnection::CreateCharacter(const QString &name, std::uint8_t vocation,
     const std::shared_ptr<ServerInfo> world = session.GetSelectedServer();
     if (!world)
         return false;
-    auto client = std::make_shared<TcpClient>();
-    if (!client->Connect(world->host, std::uint16_t(world->port), kWorldTimeoutMs)) {
-        m_errorCode = kErrorConnectFailed;
-        return false;
-    }
     const QByteArray nameBytes = name.toUtf8();
     BinaryData message;
     message.WriteU8(kCreateCharacterRequest);
-    WriteCredentials(message, session);
+    WriteCredentials(message);
     message.WriteString(nameBytes);
     message.WriteU8(vocation);
     message.WriteU8(sex);
@@ -168,11 +197,11 @@ bool GameConnection::CreateCharacter(const QString &name, std::uint8_t vocation,
     std::array<std::uint8_t, 8> look{vocation, sex};
     std::copy(colours.begin(), colours.end(), look.begin() + 2);
     session.SetNewCharacter(nameBytes, look);
-    if (client->Send(message) == 0) {
-        m_errorCode = kErrorSendFailed;
+    std::shared_ptr<TcpClient> client =
+        OpenWithRequest(world->host, std::uint16_t(world->port), kWorldTimeoutMs, message, m_errorCode);
+    if (!client)
         return false;
-    }
-    SetClient(client);
+    SetClient(std::move(client));
     return true;
 }
 
@@ -201,20 +230,15 @@ bool GameConnection::DeleteCharacter(std::size_t index)
     const std::shared_ptr<ServerInfo> world = session.GetSelectedServer();
     if (!world || index >= session.characters.size() || !session.characters[index])
         return false;
-    TcpClient client;
-    if (!client.Connect(world->host, std::uint16_t(world->port), kWorldTimeoutMs)) {
-        m_errorCode = kErrorConnectFailed;
-        return false;
-    }
     BinaryData message;
     message.WriteU8(kDeleteCharacterRequest);
-    WriteCredentials(message, session);
+    WriteCredentials(message);
     message.WriteString(session.characters[index]->name);
-    if (client.Send(message) == 0) {
-        m_errorCode = kErrorSendFailed;
+    const std::shared_ptr<TcpClient> client =
+        OpenWithRequest(world->host, std::uint16_t(world->port), kWorldTimeoutMs, message, m_errorCode);
+    if (!client)
         return false;
-    }
-    const MessagePtr first = client.WaitForMessage(kWorldTimeoutMs);
+    const MessagePtr first = client->WaitForMessage(kWorldTimeoutMs);
     if (!first) {
         m_errorCode = kErrorNoReply;
         return false;
@@ -226,7 +250,7 @@ bool GameConnection::DeleteCharacter(std::size_t index)
     }
     if (opcode != kDeleteAccepted)
         return false;
-    const MessagePtr second = client.WaitForMessage(kWorldTimeoutMs);
+    const MessagePtr second = client->WaitForMessage(kWorldTimeoutMs);
     if (!second)
         return false;
     switch (second->ReadU8()) {

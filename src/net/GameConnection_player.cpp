@@ -18,6 +18,7 @@
 #include "ui/dialogs/character/dlg_player_info.h"
 #include "ui/dialogs/houses/dlg_house.h"
 #include "ui/main/MainWindow.h"
+#include "ui/main/WindowManager.h"
 #include "world/Creature.h"
 #include "world/WorldContext.h"
 
@@ -60,8 +61,8 @@ std::uint16_t ReadCount16(BinaryData &m, std::uint32_t entrySize)
 void UpdatePlayerInfo()
 {
     MainWindow *window = MainWindow::Instance();
-    if (window && window->playerInfoWindow)
-        window->playerInfoWindow->UpdateInfo();
+    if (window && window->Windows().playerInfoWindow)
+        window->Windows().playerInfoWindow->UpdateInfo();
 }
 
 } // namespace
@@ -256,7 +257,7 @@ void GameConnection::ParseCharacterSheet(const MessagePtr &message)
         }
     }
     if (MainWindow *window = MainWindow::Instance())
-        window->ShowPlayerInfo(true, true);
+        window->Windows().ShowPlayerInfo(true, true);
 }
 
 void GameConnection::ParseScreenText(const MessagePtr &message)

@@ -55,8 +55,7 @@ QUrlQuery GameConnection::MakeDeviceForm(std::uint8_t language) const
 
 bool GameConnection::PostDeviceForm()
 {
-    MainWindow *window = MainWindow::Instance();
-    GameState *state = window ? window->GetGameState() : nullptr;
+    GameState *state = GameState::Current();
     if (!state)
         return false;
     return GetWebNetWork().PostForm(state->settings.deviceFormUrl, MakeDeviceForm(state->GetLanguage()));
@@ -94,19 +93,9 @@ void GameConnection::ParseDeviceAuthorization(const MessagePtr &message)
 
 bool GameConnection::SendDeviceCode(const QString &code)
 {
-    const PlayerSession &session = PlayerSession::Instance();
     BinaryData message;
     message.WriteU8(kDeviceCodeRequest);
-    message.WriteString(session.account);
-    QByteArray password = session.GetPassword().toUtf8();
-    message.WriteString(password);
-    password.fill('\0');
+    WriteCredentials(message);
     message.WriteString(code);
-    auto client = std::make_shared<TcpClient>();
-    if (!client->Connect(GetLoginServerAddress(), m_loginPort, kLoginConnectTimeoutMs))
-        return false;
-    if (client->Send(message) == 0)
-        return false;
-    SetClient(client);
-    return true;
+    return SendOnNewLoginConnection(message);
 }

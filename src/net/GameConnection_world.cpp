@@ -25,12 +25,6 @@ constexpr std::uint16_t kLogoutRefusedTitle = 189;
 constexpr std::uint16_t kLogoutRefusedText = 3431;
 constexpr std::uint32_t kMessageBoxOk = 1;
 
-GameState *CurrentGameState()
-{
-    MainWindow *window = MainWindow::Instance();
-    return window ? window->GetGameState() : nullptr;
-}
-
 } // namespace
 
 void GameConnection::RouteWorldMessages(MessageRoutes &routes)
@@ -67,7 +61,7 @@ bool GameConnection::EnterWorld(const TcpClient::CancelCallback &cancel)
 {
     m_waitingForLoginResult = 0;
     m_errorCode = kErrorConnectFailed;
-    GameState *state = CurrentGameState();
+    GameState *state = GameState::Current();
     if (!state)
         return false;
     state->ClearWorld();
@@ -124,11 +118,8 @@ void GameConnection::ParseKeyExchange(const MessagePtr &message)
     m_serverBytes = block.serverBytes;
     block.clientNonce = m_clientNonce;
 
-    const PlayerSession &session = PlayerSession::Instance();
-    QByteArray password = session.GetPassword().toUtf8();
     BinaryData reply;
-    Handshake::BuildSealedReply(reply, block, session.account.toUtf8(), password);
-    password.fill('\0');
+    WriteSealedCredentials(reply, block);
     Send(reply);
 }
 
@@ -149,7 +140,7 @@ void GameConnection::ParseLoginResult(const MessagePtr &message)
 bool GameConnection::SendEnterGame()
 {
     const std::shared_ptr<TcpClient> client = GetClient();
-    GameState *state = CurrentGameState();
+    GameState *state = GameState::Current();
     if (!client || !state) {
         m_errorCode = kErrorConnectFailed;
         return false;
@@ -200,7 +191,7 @@ void GameConnection::ParseSessionStart(const MessagePtr &message)
     session.thirdBarMaximum = 0;
     m_multiMessage = multiMessage;
 
-    GameState *state = CurrentGameState();
+    GameState *state = GameState::Current();
     if (!state)
         return;
     auto player = Creature::Create(playerId);
@@ -214,7 +205,7 @@ void GameConnection::ParseSessionStart(const MessagePtr &message)
 
 void GameConnection::ParseWorldEntered(const MessagePtr &)
 {
-    if (!CurrentGameState())
+    if (!GameState::Current())
         return;
     PlayerSession &session = PlayerSession::Instance();
     if (session.localPlayer) {
@@ -239,7 +230,7 @@ void GameConnection::SendLogout() { SendOpcode(kLogout); }
 void GameConnection::ParseLogoutResult(const MessagePtr &message)
 {
     const std::uint8_t result = message->ReadU8();
-    GameState *state = CurrentGameState();
+    GameState *state = GameState::Current();
     if (!state)
         return;
     if (result != 0) {

@@ -178,7 +178,16 @@ private:
     void CollectEffectCells(GameState &state, const Position &centre);
     void UpdateTileList(const ViewGeometry::FloorPlan &plan);
     void BucketMissiles();
+    // One tile, in drawing order: its items (giving the elevation things on
+    // it stand at), spell-area marks, the dead, placed items, the living,
+    // effects, and the items drawn over creatures.
     void DrawTile(QPainter &painter, GameState &state, const std::shared_ptr<Tile> &tile, const TileContext &t);
+    int DrawTileItems(QPainter &painter, const std::shared_ptr<Tile> &tile, const TileContext &t);
+    void DrawSpellAreaAndHover(QPainter &painter, const Tile &tile, const TileContext &t);
+    void DrawDeadCreatures(QPainter &painter, const Tile &tile, const TileContext &t, int elevation);
+    void DrawCreatureEffectCells(QPainter &painter, GameState &state, const Position &p, const TileContext &t,
+                                 int elevation);
+    void DrawTileEffects(QPainter &painter, GameState &state, const Tile &tile, const TileContext &t);
     void DrawLivingCreatures(QPainter &painter, GameState &state, const std::shared_ptr<Tile> &tile,
                              const TileContext &t, int elevation);
     void DrawFloorTail(QPainter &painter, GameState &state, int floor, double floorOpacity, QPoint off,

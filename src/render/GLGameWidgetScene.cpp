@@ -13,6 +13,7 @@
 #include "world/Creature.h"
 #include "world/CreatureEffect.h"
 #include "world/CreatureEffectItem.h"
+#include "world/Direction.h"
 #include "world/GameMap.h"
 #include "world/Missile.h"
 #include "world/Tile.h"
@@ -302,17 +303,42 @@ void GLGameWidget::DrawWorld(QPainter &painter, GameState &state, const std::sha
 void GLGameWidget::DrawTile(QPainter &painter, GameState &state, const std::shared_ptr<Tile> &tile,
                             const TileContext &t)
 {
+    // Countdown of the tile itself.
+    const float tilePercent = tile->GetExpiryPercent();
+    if (tilePercent != 0.0f)
+        m_timerRings.push_back(TimerRing{t.screen.x(), t.screen.y(), tilePercent, tile});
+
+    const int elevation = DrawTileItems(painter, tile, t);
+    if (t.onPlayerFloor)
+        DrawSpellAreaAndHover(painter, *tile, t);
+    DrawDeadCreatures(painter, *tile, t, elevation);
+
+    // Items placed on this position by the server.
+    if (state.overlayShown) {
+        auto placed = state.overlayItems.constFind(tile->GetPosition());
+        if (placed != state.overlayItems.constEnd() && placed.value())
+            DrawItemCells(painter, *placed.value(), t.screen, false);
+    }
+
+    DrawLivingCreatures(painter, state, tile, t, elevation);
+    DrawCreatureEffectCells(painter, state, tile->GetPosition(), t, elevation);
+    DrawTileEffects(painter, state, *tile, t);
+
+    // Items drawn over the creatures; effect kind 2 waits for the floor's end.
+    for (const auto &item : m_afterCreatureItems) {
+        if (item->GetType()->effectKind == 2)
+            m_afterFloorItems.push_back(DeferredItem{t.column, t.row, item});
+        else
+            DrawItemCells(painter, *item, t.screen, true);
+    }
+}
+
+int GLGameWidget::DrawTileItems(QPainter &painter, const std::shared_ptr<Tile> &tile, const TileContext &t)
+{
     const Position p = tile->GetPosition();
     const int sx = t.screen.x(), sy = t.screen.y();
     const uint64_t now = uint64_t(m_frameNowMs);
     SpriteStore &sprites = SpriteStore::Instance();
-
-    // Countdown of the tile itself.
-    const float tilePercent = tile->GetExpiryPercent();
-    if (tilePercent != 0.0f)
-        m_timerRings.push_back(TimerRing{sx, sy, tilePercent, tile});
-
-    // Items, bottom to top.
     int e = 0;
     m_afterCreatureItems.clear();
     for (const auto &item : tile->GetItems()) {
@@ -363,35 +389,47 @@ void GLGameWidget::DrawTile(QPainter &painter, GameState &state, const std::shar
         if (type->typeCode != 'T')
             e = qMax(-64, e - int(type->elevation));
     }
+    return e;
+}
 
-    // Spell-area marks and the hovered tile, on the player's floor only.
-    if (t.onPlayerFloor) {
-        auto marks = m_spellAreaCells.find(p.Key());
-        if (marks != m_spellAreaCells.end()) {
-            bool blocked = false;
-            for (const auto &item : tile->GetItems())
-                if (item && item->GetType() && item->GetType()->walkKind == 0)
-                    blocked = true;
-            for (uint8_t reach : marks->second) {
-                const QColor colour = (reach && !blocked) ? QColor(0, 200, 0) : QColor(200, 0, 0);
-                painter.fillRect(sx + 64, sy + 64, 64, 64, QColor(colour.red(), colour.green(), colour.blue(), 45));
-                painter.save();
-                painter.setPen(QPen(colour, 3));
-                painter.setBrush(Qt::NoBrush);
-                painter.drawRect(sx + 68, sy + 68, 56, 56);
-                painter.restore();
-            }
+void GLGameWidget::DrawSpellAreaAndHover(QPainter &painter, const Tile &tile, const TileContext &t)
+{
+    const int sx = t.screen.x(), sy = t.screen.y();
+    auto marks = m_spellAreaCells.find(tile.GetPosition().Key());
+    if (marks != m_spellAreaCells.end()) {
+        bool blocked = false;
+        for (const auto &item : tile.GetItems())
+            if (item && item->GetType() && item->GetType()->walkKind == 0)
+                blocked = true;
+        for (uint8_t reach : marks->second) {
+            const QColor colour = (reach && !blocked) ? QColor(0, 200, 0) : QColor(200, 0, 0);
+            painter.fillRect(sx + 64, sy + 64, 64, 64, QColor(colour.red(), colour.green(), colour.blue(), 45));
+            painter.save();
+            painter.setPen(QPen(colour, 3));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(sx + 68, sy + 68, 56, 56);
+            painter.restore();
         }
-        if (t.mouseHere)
-            painter.fillRect(sx + 64, sy + 64, 64, 64, QColor(255, 255, 255, 51));
     }
+    if (t.mouseHere)
+        painter.fillRect(sx + 64, sy + 64, 64, 64, QColor(255, 255, 255, 51));
+}
 
-    // Creatures lying dead.
-    for (const auto &creature : tile->GetCreatures()) {
+void GLGameWidget::DrawDeadCreatures(QPainter &painter, const Tile &tile, const TileContext &t, int e)
+{
+    const int sx = t.screen.x(), sy = t.screen.y();
+    // Laying one out can move it off this tile (one that dies mid-step
+    // leaves the cell it was kept on), so the list is copied first; one that
+    // left is drawn on its new tile.
+    const std::vector<std::shared_ptr<Creature>> creatures = tile.GetCreatures();
+    for (const auto &creature : creatures) {
         if (!creature || !creature->IsPresent() || creature->GetHealthPercent() != 0 || creature->GetOutfitId() == 0)
             continue;
-        if (creature->GetState() != 'D')
-            creature->SetAnimation('D', 3);
+        if (creature->GetState() != 'D') {
+            creature->SetAnimation('D', Direction::South);
+            if (creature->GetTilePosition() != tile.GetPosition())
+                continue;
+        }
         if (creature->GetKind() == 'M')
             continue;
         const ItemType *look = creature->GetOutfitType();
@@ -405,47 +443,35 @@ void GLGameWidget::DrawTile(QPainter &painter, GameState &state, const std::shar
                     painter.drawPixmap(sx + e + wo.x() + (c - 1) * 64 + a, sy + e + wo.y() + (r - 1) * 64 + b, *pix);
         m_creatureMarks.push_back(CreatureMark{sx + wo.x(), sy + wo.y(), creature});
     }
+}
 
-    // Items placed on this position by the server.
-    if (state.overlayShown) {
-        auto placed = state.overlayItems.constFind(p);
-        if (placed != state.overlayItems.constEnd() && placed.value())
-            DrawItemCells(painter, *placed.value(), t.screen, false);
-    }
-
-    DrawLivingCreatures(painter, state, tile, t, e);
-
-    // Cells of creature effects covering this position.
+void GLGameWidget::DrawCreatureEffectCells(QPainter &painter, GameState &state, const Position &p,
+                                           const TileContext &t, int e)
+{
     auto cells = m_effectCells.find(p);
-    if (cells != m_effectCells.end()) {
-        for (const EffectCell &cell : cells->second) {
-            const ItemType *type = cell.item->GetType();
-            if (!type)
-                continue;
-            painter.save();
-            painter.setOpacity(t.floorOpacity * (cell.replace ? 1.0 : state.GetEffectOpacity(cell.origin)));
-            const QPoint wo = GetTextWalkOffset(cell.creature);
-            DrawItemCells(painter, *cell.item, QPoint(sx + e + wo.x(), sy + e + wo.y()), false);
-            painter.restore();
-        }
+    if (cells == m_effectCells.end())
+        return;
+    for (const EffectCell &cell : cells->second) {
+        const ItemType *type = cell.item->GetType();
+        if (!type)
+            continue;
+        painter.save();
+        painter.setOpacity(t.floorOpacity * (cell.replace ? 1.0 : state.GetEffectOpacity(cell.origin)));
+        const QPoint wo = GetTextWalkOffset(cell.creature);
+        DrawItemCells(painter, *cell.item, QPoint(t.screen.x() + e + wo.x(), t.screen.y() + e + wo.y()), false);
+        painter.restore();
     }
+}
 
-    // The tile's own effects.
-    for (const auto &group : tile->GetGroupItems()) {
+void GLGameWidget::DrawTileEffects(QPainter &painter, GameState &state, const Tile &tile, const TileContext &t)
+{
+    for (const auto &group : tile.GetGroupItems()) {
         if (!group.item || !group.item->GetType() || !state.IsEffectVisible(group.origin))
             continue;
         painter.save();
         painter.setOpacity(t.floorOpacity * state.GetEffectOpacity(group.origin));
         DrawItemCells(painter, *group.item, t.screen, false);
         painter.restore();
-    }
-
-    // Items drawn over the creatures; effect kind 2 waits for the floor's end.
-    for (const auto &item : m_afterCreatureItems) {
-        if (item->GetType()->effectKind == 2)
-            m_afterFloorItems.push_back(DeferredItem{t.column, t.row, item});
-        else
-            DrawItemCells(painter, *item, t.screen, true);
     }
 }
 
@@ -465,13 +491,11 @@ void GLGameWidget::DrawLivingCreatures(QPainter &painter, GameState &state, cons
         const QPoint wo = GetTextWalkOffset(creature);
         if (creature->GetPosition().z == m_player->GetPosition().z && creature->IsInteractive())
             DrawTargetMark(painter, state, *creature, QPoint(sx + e + wo.x(), sy + e + wo.y()));
+        // The local player too: the grid's shift in sx, sy and its own step
+        // in wo cancel out, so it stays on the middle cell through a step.
         const int el = look ? int(look->elevation) : 0;
-        int x = sx + e - el + a + wo.x();
-        int y = sy + e - el + b + wo.y();
-        if (creature == m_player) {
-            x = int(m_host->GetWalkOffsetX() + t.column * 64.0 + (wo.x() + e + a) - el);
-            y = int(m_host->GetWalkOffsetY() + t.row * 64.0 + (wo.y() + e + b) - el);
-        }
+        const int x = sx + e - el + a + wo.x();
+        const int y = sy + e - el + b + wo.y();
         bool mark = true;
         bool faded = false;
         if (creature->GetKind() == 'M') {

@@ -2,14 +2,13 @@
 
 #include "core/GameState.h"
 #include "core/SoundManager.h"
+#include "core/XmlFile.h"
 #include "ui/main/MainWindow.h"
 
 #include <QDir>
 #include <QDomDocument>
-#include <QFile>
 #include <QGuiApplication>
 #include <QKeySequence>
-#include <QSaveFile>
 #include <QScreen>
 
 #include <algorithm>
@@ -25,41 +24,6 @@ int IntAttr(const QDomElement &e, const QString &name, int absent = 0)
     bool ok = false;
     const int v = e.attribute(name).toInt(&ok);
     return ok ? v : 0;
-}
-
-bool SwitchAttr(const QDomElement &e, const QString &name, bool absent = false)
-{
-    return IntAttr(e, name, absent ? 1 : 0) != 0;
-}
-
-bool Checked(const QDomElement &e) { return SwitchAttr(e, QStringLiteral("Checked")); }
-
-QColor ColourAttrs(const QDomElement &e)
-{
-    auto channel = [&](const char *name) { return std::clamp(IntAttr(e, QLatin1String(name)), 0, 255); };
-    return QColor(channel("Red"), channel("Green"), channel("Blue"));
-}
-
-QDomElement Child(QDomDocument &doc, QDomElement &parent, const QString &name)
-{
-    QDomElement e = doc.createElement(name);
-    parent.appendChild(e);
-    return e;
-}
-
-void SetSwitch(QDomElement &e, const QString &name, bool value) { e.setAttribute(name, value ? 1 : 0); }
-
-void SetColour(QDomElement &e, const QColor &c)
-{
-    e.setAttribute(QStringLiteral("Red"), c.red());
-    e.setAttribute(QStringLiteral("Green"), c.green());
-    e.setAttribute(QStringLiteral("Blue"), c.blue());
-}
-
-void CheckedChild(QDomDocument &doc, QDomElement &parent, const QString &name, bool value)
-{
-    QDomElement e = Child(doc, parent, name);
-    SetSwitch(e, QStringLiteral("Checked"), value);
 }
 
 const char *const kOrigins[4] = {"YourSelf", "Others", "Monsters", "Server"};
@@ -143,16 +107,6 @@ const WindowDefault kWindows[] = {
     {16, "Tracker", false}, {18, "TrackerDrop", false},
 };
 
-// Reads an options document whose root is Options; false for a missing,
-// unreadable or foreign file, which then leaves the defaults.
-bool ReadOptionsDocument(const QString &path, QDomDocument &doc)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text) || !doc.setContent(&file))
-        return false;
-    return doc.documentElement().tagName() == kOptionsRoot;
-}
-
 } // namespace
 
 QString OptionsFile::OptionsPath() { return QStringLiteral("data/korvalithe.xml"); }
@@ -198,6 +152,410 @@ int OptionsFile::ReadPercentAttribute(const QDomElement &element, const QString 
     return std::clamp(value, 0, 100);
 }
 
+// ---------------------------------------------------------------- the options
+
+namespace {
+
+const char *const kChecked = "Checked";
+const char *const kFilters[6] = {"Filter1", "Filter2", "Filter3", "Filter4", "Filter5", "Filter6"};
+
+// Every stored option, once, in the order the options file holds them. A
+// line names the element below the current section (none: the section
+// itself), the attribute, where the value lives and, where it is not the
+// kind's own, the value read from an element that lacks the attribute.
+// OptionsReader and OptionsWriter both walk it: a setting is added here,
+// in one place.
+template <typename File, typename Settings, typename Sound, typename Own>
+void EveryOption(File &f, Settings &s, Sound &sound, Own &own)
+{
+    f.Section("Client");
+    f.Byte("BattleOrder", "Order", s.battleOrder);
+    f.Switch("BattleOrder", "Follow", s.battleFollow);
+    for (int i = 0; i < 6; ++i)
+        f.Switch("BattleFilter", kFilters[i], s.battleFilter[i]);
+    f.Windows();
+    f.Decimal("Minimap", "Zoom", s.minimapZoom);
+    f.Number("Bigmap", "Zoom", s.bigmapZoom);
+    f.Switch("Bigmap", "Surface", s.bigmapSurface);
+    f.Switch("Bigmap", "ShowMark", s.bigmapShowMarks);
+    f.Switch("Bigmap", "PartyMembers", s.bigmapPartyMembers);
+    f.Switch("Bigmap", "Centralized", s.bigmapCentred);
+    f.Channels(s.openChannels);
+
+    f.Section("General");
+    f.Switch("Highlight", kChecked, s.highlight);
+    f.Switch("ShowFPS", kChecked, s.showFps);
+    f.Switch("AutoOpenPrivate", kChecked, s.autoOpenPrivate);
+    f.Switch("ShowPrivateMessage", kChecked, s.showPrivateMessage);
+    f.Switch("Timestamps", kChecked, s.timestamps);
+    f.Switch("ShowMessage", kChecked, s.showMessage);
+    f.Switch("Char", "Name", s.ownName);
+    f.Switch("Char", "Health", s.ownHealth);
+    f.Switch("Creature", "Name", s.creatureName);
+    f.Switch("Creature", "Health", s.creatureHealth);
+    f.Switch("Creature", "Target", s.creatureTarget);
+    f.Switch("ShowSpellArea", kChecked, s.showSpellArea);
+    f.Switch("ShowTutorial", kChecked, s.showTutorial);
+    f.Switch("ShowMinimapMarks", kChecked, s.showMinimapMarks);
+    f.Switch("ShowMinimapParty", kChecked, s.showMinimapParty);
+    f.Switch("PlayerArcs", kChecked, s.playerArcs);
+    f.Switch("InviteParty", kChecked, s.inviteParty);
+    f.Switch("InviteTrade", kChecked, s.inviteTrade);
+    f.Switch("SmartCast", kChecked, s.smartCast);
+    f.Switch("LootTrackerCounter", kChecked, s.lootTrackerCounter);
+
+    f.Section("Display");
+    f.Switch("Status", "ShowBackground", s.statusBackground);
+    f.Number("Status", "Distance", s.statusDistance, 40);
+    f.Choice("Status", "Position", s.statusPosition, 2);
+
+    f.Section("Graphics");
+    f.Switch("GameScreenCenter", kChecked, s.gameScreenCenter);
+    f.Switch("FullScreenMode", kChecked, s.fullScreen);
+    f.Switch("VSync", kChecked, s.vsync);
+    f.Switch("Lighting", kChecked, s.lighting);
+    f.Switch("DrawOnlyYourFloor", kChecked, s.onlyOwnFloor);
+    f.Percents("DrawMissile", s.missileOpacity);
+    f.Percents("Effect", s.effectOpacity);
+    f.Switch("Itens", "Tier", s.itemTier);
+    f.Switch("Itens", "Rarity", s.itemRarity);
+    f.Switch("Itens", "Level", s.itemLevel);
+    f.Switch("Font", "Size", s.fontSize);
+    f.Switch("MonitorDefault", kChecked, s.monitorDefault);
+    f.Switch("Shaders", kChecked, s.shaders);
+    f.Switch("CorpseOpen", kChecked, s.corpseOpen);
+    f.Byte("Cursor", "Size", s.cursorSize);
+
+    f.Section("Sound");
+    f.Switch("Enabled", kChecked, sound.enabled);
+    f.Switch("Music", kChecked, sound.musicEnabled);
+    f.Number("Music", "Volume", sound.musicVolume);
+    f.Switch("Effects", kChecked, sound.effectsEnabled);
+    f.Number("Effects", "Volume", sound.effectsVolume);
+    f.Switch("Ambient", kChecked, sound.ambientEnabled);
+    f.Number("Ambient", "Volume", sound.ambientVolume);
+
+    f.Section("Colors");
+    f.Colour("Party", s.partyColor);
+    f.Colour("MouseCursor", s.mouseCursorColor);
+    f.Number("Arc", "Opacity", s.arcOpacity, 65);
+    f.Number("Arc", "Distance", s.arcDistance, 15);
+    f.Opacity("WindowOpacity", "Inventory", s.opacityInventory);
+    f.Opacity("WindowOpacity", "Container", s.opacityContainer);
+    f.Opacity("WindowOpacity", "Bestiary", s.opacityBestiary);
+    f.Opacity("WindowOpacity", "ItemLoot", s.opacityItemLoot);
+    f.Opacity("WindowOpacity", "Battle", s.opacityBattle);
+    f.Colour("HpArc", s.hpArcColor);
+    f.Switch("HpArc", "Default", s.hpArcDefault, true);
+    f.Colour("MpArc", s.mpArcColor);
+
+    f.Section("Login");
+    f.Text(nullptr, "User", own.user);
+    f.Switch(nullptr, "Remember", own.remember);
+
+    // Tracked monsters come with the bestiary database.
+    f.Section("Bestiary");
+
+    f.Section("Shortcuts");
+    f.Shortcuts();
+
+    f.Section("Ignore");
+    f.Switch(nullptr, "Active", s.ignoreActive);
+    f.Switch(nullptr, "Private", s.ignorePrivate);
+    f.Switch(nullptr, "Friends", s.ignoreFriendsExempt);
+    f.IgnoreList(s.ignoreList);
+
+    f.Section("Connection");
+    f.KeptText(nullptr, "LoginServerAddress", s.loginServerAddress);
+    f.KeptText(nullptr, "DeviceFormUrl", s.deviceFormUrl);
+    f.KeptText(nullptr, "WebSiteUrl", s.webSiteUrl);
+
+    f.Section("Presence");
+    f.KeptNumber(nullptr, "AppId", s.presenceAppId);
+    f.KeptText(nullptr, "ImageKey", s.presenceImageKey);
+}
+
+// Reads the options into their places. A line applies to every element of
+// its name in every section of its name, in file order, so the last one
+// wins; a value whose element is missing stays as it was. Unknown elements
+// are never looked at.
+class OptionsReader
+{
+public:
+    OptionsReader(const QDomElement &root, GameState &state, OptionsFile &options)
+        : m_root(root), m_state(state), m_options(options) {}
+
+    void Section(const char *name) { m_section = QLatin1String(name); }
+
+    void Switch(const char *element, const char *attribute, bool &value, bool absent = false)
+    {
+        Each(element, [&](const QDomElement &e) { value = IntAttr(e, QLatin1String(attribute), absent) != 0; });
+    }
+    void Number(const char *element, const char *attribute, int32_t &value, int absent = 0)
+    {
+        Each(element, [&](const QDomElement &e) { value = IntAttr(e, QLatin1String(attribute), absent); });
+    }
+    // The low eight bits of a number.
+    void Byte(const char *element, const char *attribute, uint8_t &value)
+    {
+        Each(element, [&](const QDomElement &e) { value = uint8_t(IntAttr(e, QLatin1String(attribute))); });
+    }
+    // 0..most; anything else is 0.
+    void Choice(const char *element, const char *attribute, uint8_t &value, int most)
+    {
+        Each(element, [&](const QDomElement &e) {
+            const int v = IntAttr(e, QLatin1String(attribute));
+            value = uint8_t(v < 0 || v > most ? 0 : v);
+        });
+    }
+    // A window opacity percent: 60 when absent, clamped to what the windows allow.
+    void Opacity(const char *element, const char *attribute, int32_t &value)
+    {
+        Each(element, [&](const QDomElement &e) {
+            value = ClampOpacityPercent(IntAttr(e, QLatin1String(attribute), 60));
+        });
+    }
+    void Decimal(const char *element, const char *attribute, float &value)
+    {
+        Each(element, [&](const QDomElement &e) { value = e.attribute(QLatin1String(attribute)).toFloat(); });
+    }
+    // Red, Green and Blue, each kept in 0..255.
+    void Colour(const char *element, QColor &value)
+    {
+        Each(element, [&](const QDomElement &e) {
+            auto channel = [&](const char *name) { return std::clamp(IntAttr(e, QLatin1String(name)), 0, 255); };
+            value = QColor(channel("Red"), channel("Green"), channel("Blue"));
+        });
+    }
+    // One percent for each effect origin; see ReadPercentAttribute.
+    void Percents(const char *element, int32_t (&values)[4])
+    {
+        Each(element, [&](const QDomElement &e) {
+            for (int i = 0; i < 4; ++i)
+                values[i] = OptionsFile::ReadPercentAttribute(e, QLatin1String(kOrigins[i]));
+        });
+    }
+    void Text(const char *element, const char *attribute, QString &value)
+    {
+        Each(element, [&](const QDomElement &e) { value = e.attribute(QLatin1String(attribute)); });
+    }
+    // Texts and numbers that keep their value unless the attribute holds one.
+    void KeptText(const char *element, const char *attribute, QString &value)
+    {
+        Each(element, [&](const QDomElement &e) { value = e.attribute(QLatin1String(attribute), value); });
+    }
+    void KeptNumber(const char *element, const char *attribute, quint64 &value)
+    {
+        Each(element, [&](const QDomElement &e) {
+            bool ok = false;
+            const quint64 v = e.attribute(QLatin1String(attribute)).toULongLong(&ok);
+            if (ok)
+                value = v;
+        });
+    }
+
+    // Each element of the section named after a window record updates it.
+    void Windows()
+    {
+        Each("", [&](const QDomElement &e) {
+            const QString name = e.tagName();
+            const auto record = m_state.FindWindowOption(name);
+            if (!record)
+                return;
+            auto updated = std::make_shared<GameWindowOption>(*record);
+            updated->open = IntAttr(e, QStringLiteral("Open")) != 0;
+            updated->x = IntAttr(e, QStringLiteral("X"));
+            updated->y = IntAttr(e, QStringLiteral("Y"));
+            updated->w = IntAttr(e, QStringLiteral("W"));
+            updated->h = IntAttr(e, QStringLiteral("H"));
+            m_state.SetWindowOption(name, updated);
+        });
+    }
+    // Channel numbers, ';' between them, gathered from every element.
+    void Channels(QVector<uint8_t> &channels)
+    {
+        Each("Channels", [&](const QDomElement &e) {
+            const QStringList parts = e.attribute(QStringLiteral("Open")).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+            for (const QString &part : parts) {
+                bool ok = false;
+                const int v = part.toInt(&ok);
+                channels.push_back(uint8_t(ok ? v : 0));
+            }
+        });
+    }
+    // Any element with the Id of a shortcut action rebinds it.
+    void Shortcuts()
+    {
+        Each("", [&](const QDomElement &e) {
+            const auto shortcut = m_options.GetShortcut(IntAttr(e, QStringLiteral("Id")));
+            if (!shortcut)
+                return;
+            shortcut->key = IntAttr(e, QStringLiteral("Key"));
+            shortcut->mouseButton = 0;
+            if (e.hasAttribute(QStringLiteral("MouseButton"))) {
+                shortcut->key = 0;
+                const int button = IntAttr(e, QStringLiteral("MouseButton"));
+                shortcut->mouseButton = uint8_t(Shortcut::IsBindableMouseButton(button) ? button : 0);
+            }
+            shortcut->control = IntAttr(e, QStringLiteral("Control")) != 0;
+            shortcut->shift = IntAttr(e, QStringLiteral("Shift")) != 0;
+            shortcut->alt = IntAttr(e, QStringLiteral("Alt")) != 0;
+        });
+    }
+    // The Name of every element inside every List, untrimmed.
+    void IgnoreList(QStringList &names)
+    {
+        Each("List", [&](const QDomElement &list) {
+            for (QDomElement c = list.firstChildElement(); !c.isNull(); c = c.nextSiblingElement())
+                names.push_back(c.attribute(QStringLiteral("Name")));
+        });
+    }
+
+private:
+    // Calls f on each element of that name in the current sections, on the
+    // sections themselves for none, and on every child for "".
+    template <typename F> void Each(const char *element, F &&f)
+    {
+        for (QDomElement section = m_root.firstChildElement(m_section); !section.isNull();
+             section = section.nextSiblingElement(m_section)) {
+            if (!element) {
+                f(section);
+                continue;
+            }
+            const QString name = QLatin1String(element);
+            for (QDomElement e = section.firstChildElement(name); !e.isNull(); e = e.nextSiblingElement(name))
+                f(e);
+        }
+    }
+
+    QDomElement m_root;
+    GameState &m_state;
+    OptionsFile &m_options;
+    QString m_section;
+};
+
+// Writes the options into a document: each section as it comes, each
+// element where its first line puts it.
+class OptionsWriter
+{
+public:
+    OptionsWriter(QDomDocument &document, const GameState &state, const OptionsFile &options)
+        : m_document(document), m_root(document.documentElement()), m_state(state), m_options(options) {}
+
+    void Section(const char *name) { m_section = Child(m_root, QLatin1String(name)); }
+
+    void Switch(const char *element, const char *attribute, bool value, bool = false)
+    {
+        Element(element).setAttribute(QLatin1String(attribute), value ? 1 : 0);
+    }
+    void Number(const char *element, const char *attribute, int32_t value, int = 0)
+    {
+        Element(element).setAttribute(QLatin1String(attribute), value);
+    }
+    void Byte(const char *element, const char *attribute, uint8_t value) { Number(element, attribute, value); }
+    void Choice(const char *element, const char *attribute, uint8_t value, int) { Number(element, attribute, value); }
+    void Opacity(const char *element, const char *attribute, int32_t value) { Number(element, attribute, value); }
+    void Decimal(const char *element, const char *attribute, float value)
+    {
+        Element(element).setAttribute(QLatin1String(attribute), QString::number(double(value), 'g', 6));
+    }
+    void Colour(const char *element, const QColor &value)
+    {
+        QDomElement e = Element(element);
+        e.setAttribute(QStringLiteral("Red"), value.red());
+        e.setAttribute(QStringLiteral("Green"), value.green());
+        e.setAttribute(QStringLiteral("Blue"), value.blue());
+    }
+    void Percents(const char *element, const int32_t (&values)[4])
+    {
+        QDomElement e = Element(element);
+        e.setAttribute(QStringLiteral("Unit"), QStringLiteral("Percent"));
+        for (int i = 0; i < 4; ++i)
+            e.setAttribute(QLatin1String(kOrigins[i]), values[i]);
+    }
+    void Text(const char *element, const char *attribute, const QString &value)
+    {
+        Element(element).setAttribute(QLatin1String(attribute), value);
+    }
+    void KeptText(const char *element, const char *attribute, const QString &value)
+    {
+        Text(element, attribute, value);
+    }
+    void KeptNumber(const char *element, const char *attribute, quint64 value)
+    {
+        Text(element, attribute, QString::number(value));
+    }
+
+    void Windows()
+    {
+        for (const auto &w : m_state.settings.windows) {
+            if (!w || w->name.isEmpty())
+                continue;
+            QDomElement e = Child(m_section, w->name);
+            e.setAttribute(QStringLiteral("Open"), w->open ? 1 : 0);
+            e.setAttribute(QStringLiteral("X"), w->x);
+            e.setAttribute(QStringLiteral("Y"), w->y);
+            e.setAttribute(QStringLiteral("W"), w->w);
+            e.setAttribute(QStringLiteral("H"), w->h);
+        }
+    }
+    void Channels(const QVector<uint8_t> &channels)
+    {
+        QStringList parts;
+        for (uint8_t c : channels)
+            parts << QString::number(c);
+        Child(m_section, QStringLiteral("Channels")).setAttribute(QStringLiteral("Open"), parts.join(QLatin1Char(';')));
+    }
+    void Shortcuts()
+    {
+        for (const auto &sc : m_options.Shortcuts()) {
+            if (!sc)
+                continue;
+            QDomElement e = Child(m_section, QStringLiteral("Shortcut"));
+            e.setAttribute(QStringLiteral("Id"), sc->id);
+            const bool mouse = sc->IsMouseBinding();
+            e.setAttribute(QStringLiteral("Key"), mouse ? 0 : sc->key);
+            if (mouse)
+                e.setAttribute(QStringLiteral("MouseButton"), sc->mouseButton);
+            e.setAttribute(QStringLiteral("Control"), sc->control ? 1 : 0);
+            e.setAttribute(QStringLiteral("Shift"), sc->shift ? 1 : 0);
+            e.setAttribute(QStringLiteral("Alt"), sc->alt ? 1 : 0);
+        }
+    }
+    void IgnoreList(const QStringList &names)
+    {
+        QDomElement list = Child(m_section, QStringLiteral("List"));
+        for (const QString &name : names)
+            Child(list, QStringLiteral("Char")).setAttribute(QStringLiteral("Name"), name);
+    }
+
+private:
+    QDomElement Child(QDomElement &parent, const QString &name)
+    {
+        QDomElement e = m_document.createElement(name);
+        parent.appendChild(e);
+        return e;
+    }
+    // The section itself for none; the section's element of that name,
+    // made at the end of it the first time.
+    QDomElement Element(const char *element)
+    {
+        if (!element)
+            return m_section;
+        const QString name = QLatin1String(element);
+        const QDomElement e = m_section.firstChildElement(name);
+        return e.isNull() ? Child(m_section, name) : e;
+    }
+
+    QDomDocument &m_document;
+    QDomElement m_root;
+    QDomElement m_section;
+    const GameState &m_state;
+    const OptionsFile &m_options;
+};
+
+} // namespace
+
 // ---------------------------------------------------------------- reading
 
 void OptionsFile::Read(GameState &state)
@@ -213,238 +571,22 @@ void OptionsFile::Read(GameState &state)
     s.bigmapZoom = 2;
     SetDefaultShortcuts();
 
-    QDomDocument doc;
-    if (!ReadOptionsDocument(OptionsPath(), doc))
+    QDomDocument options;
+    if (!XmlFile::Read(OptionsPath(), kOptionsRoot, options))
         return;
-    ReadOptions(doc.documentElement(), state);
+    OptionsReader reader(options.documentElement(), state, *this);
+    EveryOption(reader, s, SoundManager::Instance(), *this);
 
-    QDomDocument settingsDoc;
-    if (!ReadOptionsDocument(SettingsPath(), settingsDoc))
+    QDomDocument settings;
+    if (!XmlFile::Read(SettingsPath(), kOptionsRoot, settings))
         return;
-    const QDomElement settingsRoot = settingsDoc.documentElement();
-    state.LoadMessages(uint8_t(IntAttr(settingsRoot, QStringLiteral("Language"))), true);
-}
-
-void OptionsFile::ReadOptions(const QDomElement &root, GameState &state)
-{
-    GameSettings &s = state.settings;
-    SoundManager &sound = SoundManager::Instance();
-    for (QDomElement section = root.firstChildElement(); !section.isNull();
-         section = section.nextSiblingElement()) {
-        const QString sectionName = section.tagName();
-        if (sectionName == QLatin1String("Login")) {
-            user = section.attribute(QStringLiteral("User"));
-            remember = SwitchAttr(section, QStringLiteral("Remember"));
-        } else if (sectionName == QLatin1String("Bestiary")) {
-            // Tracked monsters come with the bestiary database.
-        } else if (sectionName == QLatin1String("Client")) {
-            for (QDomElement e = section.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
-                const QString name = e.tagName();
-                if (name == QLatin1String("Channels")) {
-                    const QStringList parts =
-                        e.attribute(QStringLiteral("Open")).split(QLatin1Char(';'), Qt::SkipEmptyParts);
-                    for (const QString &part : parts) {
-                        bool ok = false;
-                        const int v = part.toInt(&ok);
-                        s.openChannels.push_back(uint8_t(ok ? v : 0));
-                    }
-                    continue;
-                }
-                if (auto record = state.FindWindowOption(name)) {
-                    auto updated = std::make_shared<GameWindowOption>(*record);
-                    updated->open = SwitchAttr(e, QStringLiteral("Open"));
-                    updated->x = IntAttr(e, QStringLiteral("X"));
-                    updated->y = IntAttr(e, QStringLiteral("Y"));
-                    updated->w = IntAttr(e, QStringLiteral("W"));
-                    updated->h = IntAttr(e, QStringLiteral("H"));
-                    state.SetWindowOption(name, updated);
-                }
-                if (name == QLatin1String("Minimap")) {
-                    s.minimapZoom = e.attribute(QStringLiteral("Zoom")).toFloat();
-                } else if (name == QLatin1String("Bigmap")) {
-                    s.bigmapZoom = IntAttr(e, QStringLiteral("Zoom"));
-                    s.bigmapSurface = SwitchAttr(e, QStringLiteral("Surface"));
-                    s.bigmapShowMarks = SwitchAttr(e, QStringLiteral("ShowMark"));
-                    s.bigmapPartyMembers = SwitchAttr(e, QStringLiteral("PartyMembers"));
-                    s.bigmapCentred = SwitchAttr(e, QStringLiteral("Centralized"));
-                } else if (name == QLatin1String("BattleOrder")) {
-                    s.battleOrder = uint8_t(IntAttr(e, QStringLiteral("Order")));
-                    s.battleFollow = SwitchAttr(e, QStringLiteral("Follow"));
-                } else if (name == QLatin1String("BattleFilter")) {
-                    for (int i = 0; i < 6; ++i)
-                        s.battleFilter[i] = SwitchAttr(e, QStringLiteral("Filter%1").arg(i + 1));
-                }
-            }
-        } else if (sectionName == QLatin1String("Graphics")) {
-            for (QDomElement e = section.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
-                const QString name = e.tagName();
-                if (name == QLatin1String("GameScreenCenter"))
-                    s.gameScreenCenter = Checked(e);
-                else if (name == QLatin1String("FullScreenMode"))
-                    s.fullScreen = Checked(e);
-                else if (name == QLatin1String("VSync"))
-                    s.vsync = Checked(e);
-                else if (name == QLatin1String("Lighting"))
-                    s.lighting = Checked(e);
-                else if (name == QLatin1String("DrawOnlyYourFloor"))
-                    s.onlyOwnFloor = Checked(e);
-                else if (name == QLatin1String("DrawMissile") || name == QLatin1String("Effect")) {
-                    int32_t *target = name == QLatin1String("Effect") ? s.effectOpacity : s.missileOpacity;
-                    for (int i = 0; i < 4; ++i)
-                        target[i] = ReadPercentAttribute(e, QLatin1String(kOrigins[i]));
-                } else if (name == QLatin1String("Itens")) {
-                    s.itemTier = SwitchAttr(e, QStringLiteral("Tier"));
-                    s.itemRarity = SwitchAttr(e, QStringLiteral("Rarity"));
-                    s.itemLevel = SwitchAttr(e, QStringLiteral("Level"));
-                } else if (name == QLatin1String("Font"))
-                    s.fontSize = SwitchAttr(e, QStringLiteral("Size"));
-                else if (name == QLatin1String("MonitorDefault"))
-                    s.monitorDefault = Checked(e);
-                else if (name == QLatin1String("Shaders"))
-                    s.shaders = Checked(e);
-                else if (name == QLatin1String("CorpseOpen"))
-                    s.corpseOpen = Checked(e);
-                else if (name == QLatin1String("Cursor"))
-                    s.cursorSize = uint8_t(IntAttr(e, QStringLiteral("Size")));
-            }
-        } else if (sectionName == QLatin1String("Display")) {
-            const QDomElement e = section.firstChildElement(QStringLiteral("Status"));
-            if (!e.isNull()) {
-                s.statusBackground = SwitchAttr(e, QStringLiteral("ShowBackground"));
-                s.statusDistance = IntAttr(e, QStringLiteral("Distance"), 40);
-                const int position = IntAttr(e, QStringLiteral("Position"));
-                s.statusPosition = uint8_t(position < 0 || position > 2 ? 0 : position);
-            }
-        } else if (sectionName == QLatin1String("Sound")) {
-            for (QDomElement e = section.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
-                const QString name = e.tagName();
-                if (name == QLatin1String("Enabled")) {
-                    sound.enabled = Checked(e);
-                } else if (name == QLatin1String("Music")) {
-                    sound.musicEnabled = Checked(e);
-                    sound.musicVolume = IntAttr(e, QStringLiteral("Volume"));
-                } else if (name == QLatin1String("Effects")) {
-                    sound.effectsEnabled = Checked(e);
-                    sound.effectsVolume = IntAttr(e, QStringLiteral("Volume"));
-                } else if (name == QLatin1String("Ambient")) {
-                    sound.ambientEnabled = Checked(e);
-                    sound.ambientVolume = IntAttr(e, QStringLiteral("Volume"));
-                }
-            }
-        } else if (sectionName == QLatin1String("Colors")) {
-            QDomElement e = section.firstChildElement(QStringLiteral("Party"));
-            if (!e.isNull())
-                s.partyColor = ColourAttrs(e);
-            e = section.firstChildElement(QStringLiteral("MouseCursor"));
-            if (!e.isNull())
-                s.mouseCursorColor = ColourAttrs(e);
-            e = section.firstChildElement(QStringLiteral("HpArc"));
-            if (!e.isNull()) {
-                s.hpArcColor = ColourAttrs(e);
-                s.hpArcDefault = SwitchAttr(e, QStringLiteral("Default"), true);
-            }
-            e = section.firstChildElement(QStringLiteral("MpArc"));
-            if (!e.isNull())
-                s.mpArcColor = ColourAttrs(e);
-            e = section.firstChildElement(QStringLiteral("Arc"));
-            if (!e.isNull()) {
-                s.arcOpacity = IntAttr(e, QStringLiteral("Opacity"), 65);
-                s.arcDistance = IntAttr(e, QStringLiteral("Distance"), 15);
-            }
-            e = section.firstChildElement(QStringLiteral("WindowOpacity"));
-            if (!e.isNull()) {
-                auto opacity = [&](const char *name) {
-                    return ClampOpacityPercent(IntAttr(e, QLatin1String(name), 60));
-                };
-                s.opacityInventory = opacity("Inventory");
-                s.opacityContainer = opacity("Container");
-                s.opacityBestiary = opacity("Bestiary");
-                s.opacityItemLoot = opacity("ItemLoot");
-                s.opacityBattle = opacity("Battle");
-            }
-        } else if (sectionName == QLatin1String("General")) {
-            struct Switch
-            {
-                const char *name;
-                bool GameSettings::*field;
-            };
-            static const Switch switches[] = {
-                {"Highlight", &GameSettings::highlight},
-                {"ShowFPS", &GameSettings::showFps},
-                {"AutoOpenPrivate", &GameSettings::autoOpenPrivate},
-                {"ShowPrivateMessage", &GameSettings::showPrivateMessage},
-                {"Timestamps", &GameSettings::timestamps},
-                {"ShowMessage", &GameSettings::showMessage},
-                {"ShowSpellArea", &GameSettings::showSpellArea},
-                {"ShowTutorial", &GameSettings::showTutorial},
-                {"ShowMinimapMarks", &GameSettings::showMinimapMarks},
-                {"ShowMinimapParty", &GameSettings::showMinimapParty},
-                {"PlayerArcs", &GameSettings::playerArcs},
-                {"InviteParty", &GameSettings::inviteParty},
-                {"InviteTrade", &GameSettings::inviteTrade},
-                {"SmartCast", &GameSettings::smartCast},
-                {"LootTrackerCounter", &GameSettings::lootTrackerCounter},
-            };
-            for (QDomElement e = section.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
-                const QString name = e.tagName();
-                if (name == QLatin1String("Char")) {
-                    s.ownName = SwitchAttr(e, QStringLiteral("Name"));
-                    s.ownHealth = SwitchAttr(e, QStringLiteral("Health"));
-                    continue;
-                }
-                if (name == QLatin1String("Creature")) {
-                    s.creatureName = SwitchAttr(e, QStringLiteral("Name"));
-                    s.creatureHealth = SwitchAttr(e, QStringLiteral("Health"));
-                    s.creatureTarget = SwitchAttr(e, QStringLiteral("Target"));
-                    continue;
-                }
-                for (const Switch &sw : switches)
-                    if (name == QLatin1String(sw.name))
-                        s.*(sw.field) = Checked(e);
-            }
-        } else if (sectionName == QLatin1String("Shortcuts")) {
-            for (QDomElement e = section.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
-                const auto shortcut = GetShortcut(IntAttr(e, QStringLiteral("Id")));
-                if (!shortcut)
-                    continue;
-                shortcut->key = IntAttr(e, QStringLiteral("Key"));
-                shortcut->mouseButton = 0;
-                if (e.hasAttribute(QStringLiteral("MouseButton"))) {
-                    shortcut->key = 0;
-                    const int button = IntAttr(e, QStringLiteral("MouseButton"));
-                    shortcut->mouseButton = uint8_t(Shortcut::IsBindableMouseButton(button) ? button : 0);
-                }
-                shortcut->control = SwitchAttr(e, QStringLiteral("Control"));
-                shortcut->shift = SwitchAttr(e, QStringLiteral("Shift"));
-                shortcut->alt = SwitchAttr(e, QStringLiteral("Alt"));
-            }
-        } else if (sectionName == QLatin1String("Ignore")) {
-            s.ignoreActive = SwitchAttr(section, QStringLiteral("Active"));
-            s.ignorePrivate = SwitchAttr(section, QStringLiteral("Private"));
-            s.ignoreFriendsExempt = SwitchAttr(section, QStringLiteral("Friends"));
-            for (QDomElement list = section.firstChildElement(QStringLiteral("List")); !list.isNull();
-                 list = list.nextSiblingElement(QStringLiteral("List")))
-                for (QDomElement c = list.firstChildElement(); !c.isNull(); c = c.nextSiblingElement())
-                    s.ignoreList.push_back(c.attribute(QStringLiteral("Name")));
-        } else if (sectionName == QLatin1String("Connection")) {
-            s.loginServerAddress =
-                section.attribute(QStringLiteral("LoginServerAddress"), s.loginServerAddress);
-            s.deviceFormUrl = section.attribute(QStringLiteral("DeviceFormUrl"), s.deviceFormUrl);
-            s.webSiteUrl = section.attribute(QStringLiteral("WebSiteUrl"), s.webSiteUrl);
-        } else if (sectionName == QLatin1String("Presence")) {
-            bool ok = false;
-            const quint64 id = section.attribute(QStringLiteral("AppId")).toULongLong(&ok);
-            if (ok)
-                s.presenceAppId = id;
-            s.presenceImageKey = section.attribute(QStringLiteral("ImageKey"), s.presenceImageKey);
-        }
-    }
+    state.LoadMessages(uint8_t(IntAttr(settings.documentElement(), QStringLiteral("Language"))), true);
 }
 
 bool OptionsFile::PreReadFontSize()
 {
     QDomDocument doc;
-    if (!ReadOptionsDocument(OptionsPath(), doc))
+    if (!XmlFile::Read(OptionsPath(), kOptionsRoot, doc))
         return true;
     const QDomElement root = doc.documentElement();
     const QDomElement font =
@@ -456,211 +598,26 @@ bool OptionsFile::PreReadFontSize()
 
 // ---------------------------------------------------------------- writing
 
-QByteArray OptionsFile::BuildOptionsDocument(const GameState &state) const
-{
-    const GameSettings &s = state.settings;
-    const SoundManager &sound = SoundManager::Instance();
-    QDomDocument doc;
-    doc.appendChild(doc.createProcessingInstruction(QStringLiteral("xml"),
-                                                    QStringLiteral("version=\"1.0\" encoding=\"UTF-8\"")));
-    QDomElement root = doc.createElement(kOptionsRoot);
-    doc.appendChild(root);
-
-    QDomElement client = Child(doc, root, QStringLiteral("Client"));
-    QDomElement order = Child(doc, client, QStringLiteral("BattleOrder"));
-    order.setAttribute(QStringLiteral("Order"), s.battleOrder);
-    SetSwitch(order, QStringLiteral("Follow"), s.battleFollow);
-    QDomElement filter = Child(doc, client, QStringLiteral("BattleFilter"));
-    for (int i = 0; i < 6; ++i)
-        SetSwitch(filter, QStringLiteral("Filter%1").arg(i + 1), s.battleFilter[i]);
-    for (const auto &w : s.windows) {
-        if (!w || w->name.isEmpty())
-            continue;
-        QDomElement e = Child(doc, client, w->name);
-        SetSwitch(e, QStringLiteral("Open"), w->open);
-        e.setAttribute(QStringLiteral("X"), w->x);
-        e.setAttribute(QStringLiteral("Y"), w->y);
-        e.setAttribute(QStringLiteral("W"), w->w);
-        e.setAttribute(QStringLiteral("H"), w->h);
-        if (w->name == QLatin1String("Minimap")) {
-            e.setAttribute(QStringLiteral("Zoom"), QString::number(double(s.minimapZoom), 'g', 6));
-        } else if (w->name == QLatin1String("Bigmap")) {
-            e.setAttribute(QStringLiteral("Zoom"), s.bigmapZoom);
-            SetSwitch(e, QStringLiteral("Surface"), s.bigmapSurface);
-            SetSwitch(e, QStringLiteral("ShowMark"), s.bigmapShowMarks);
-            SetSwitch(e, QStringLiteral("PartyMembers"), s.bigmapPartyMembers);
-            SetSwitch(e, QStringLiteral("Centralized"), s.bigmapCentred);
-        }
-    }
-    QStringList channels;
-    for (uint8_t c : s.openChannels)
-        channels << QString::number(c);
-    Child(doc, client, QStringLiteral("Channels"))
-        .setAttribute(QStringLiteral("Open"), channels.join(QLatin1Char(';')));
-
-    QDomElement general = Child(doc, root, QStringLiteral("General"));
-    CheckedChild(doc, general, QStringLiteral("Highlight"), s.highlight);
-    CheckedChild(doc, general, QStringLiteral("ShowFPS"), s.showFps);
-    CheckedChild(doc, general, QStringLiteral("AutoOpenPrivate"), s.autoOpenPrivate);
-    CheckedChild(doc, general, QStringLiteral("ShowPrivateMessage"), s.showPrivateMessage);
-    CheckedChild(doc, general, QStringLiteral("Timestamps"), s.timestamps);
-    CheckedChild(doc, general, QStringLiteral("ShowMessage"), s.showMessage);
-    QDomElement ownChar = Child(doc, general, QStringLiteral("Char"));
-    SetSwitch(ownChar, QStringLiteral("Name"), s.ownName);
-    SetSwitch(ownChar, QStringLiteral("Health"), s.ownHealth);
-    QDomElement creature = Child(doc, general, QStringLiteral("Creature"));
-    SetSwitch(creature, QStringLiteral("Name"), s.creatureName);
-    SetSwitch(creature, QStringLiteral("Health"), s.creatureHealth);
-    SetSwitch(creature, QStringLiteral("Target"), s.creatureTarget);
-    CheckedChild(doc, general, QStringLiteral("ShowSpellArea"), s.showSpellArea);
-    CheckedChild(doc, general, QStringLiteral("ShowTutorial"), s.showTutorial);
-    CheckedChild(doc, general, QStringLiteral("ShowMinimapMarks"), s.showMinimapMarks);
-    CheckedChild(doc, general, QStringLiteral("ShowMinimapParty"), s.showMinimapParty);
-    CheckedChild(doc, general, QStringLiteral("PlayerArcs"), s.playerArcs);
-    CheckedChild(doc, general, QStringLiteral("InviteParty"), s.inviteParty);
-    CheckedChild(doc, general, QStringLiteral("InviteTrade"), s.inviteTrade);
-    CheckedChild(doc, general, QStringLiteral("SmartCast"), s.smartCast);
-    CheckedChild(doc, general, QStringLiteral("LootTrackerCounter"), s.lootTrackerCounter);
-
-    QDomElement display = Child(doc, root, QStringLiteral("Display"));
-    QDomElement status = Child(doc, display, QStringLiteral("Status"));
-    SetSwitch(status, QStringLiteral("ShowBackground"), s.statusBackground);
-    status.setAttribute(QStringLiteral("Distance"), s.statusDistance);
-    status.setAttribute(QStringLiteral("Position"), s.statusPosition);
-
-    QDomElement graphics = Child(doc, root, QStringLiteral("Graphics"));
-    CheckedChild(doc, graphics, QStringLiteral("GameScreenCenter"), s.gameScreenCenter);
-    CheckedChild(doc, graphics, QStringLiteral("FullScreenMode"), s.fullScreen);
-    CheckedChild(doc, graphics, QStringLiteral("VSync"), s.vsync);
-    CheckedChild(doc, graphics, QStringLiteral("Lighting"), s.lighting);
-    CheckedChild(doc, graphics, QStringLiteral("DrawOnlyYourFloor"), s.onlyOwnFloor);
-    QDomElement missile = Child(doc, graphics, QStringLiteral("DrawMissile"));
-    QDomElement effect = Child(doc, graphics, QStringLiteral("Effect"));
-    missile.setAttribute(QStringLiteral("Unit"), QStringLiteral("Percent"));
-    effect.setAttribute(QStringLiteral("Unit"), QStringLiteral("Percent"));
-    for (int i = 0; i < 4; ++i) {
-        missile.setAttribute(QLatin1String(kOrigins[i]), s.missileOpacity[i]);
-        effect.setAttribute(QLatin1String(kOrigins[i]), s.effectOpacity[i]);
-    }
-    QDomElement items = Child(doc, graphics, QStringLiteral("Itens"));
-    SetSwitch(items, QStringLiteral("Tier"), s.itemTier);
-    SetSwitch(items, QStringLiteral("Rarity"), s.itemRarity);
-    SetSwitch(items, QStringLiteral("Level"), s.itemLevel);
-    QDomElement font = Child(doc, graphics, QStringLiteral("Font"));
-    SetSwitch(font, QStringLiteral("Size"), s.fontSize);
-    CheckedChild(doc, graphics, QStringLiteral("MonitorDefault"), s.monitorDefault);
-    CheckedChild(doc, graphics, QStringLiteral("Shaders"), s.shaders);
-    CheckedChild(doc, graphics, QStringLiteral("CorpseOpen"), s.corpseOpen);
-    Child(doc, graphics, QStringLiteral("Cursor")).setAttribute(QStringLiteral("Size"), s.cursorSize);
-
-    QDomElement soundElement = Child(doc, root, QStringLiteral("Sound"));
-    CheckedChild(doc, soundElement, QStringLiteral("Enabled"), sound.enabled);
-    auto category = [&](const QString &name, bool on, int volume) {
-        QDomElement e = Child(doc, soundElement, name);
-        SetSwitch(e, QStringLiteral("Checked"), on);
-        e.setAttribute(QStringLiteral("Volume"), volume);
-    };
-    category(QStringLiteral("Music"), sound.musicEnabled, sound.musicVolume);
-    category(QStringLiteral("Effects"), sound.effectsEnabled, sound.effectsVolume);
-    category(QStringLiteral("Ambient"), sound.ambientEnabled, sound.ambientVolume);
-
-    QDomElement colors = Child(doc, root, QStringLiteral("Colors"));
-    QDomElement party = Child(doc, colors, QStringLiteral("Party"));
-    SetColour(party, s.partyColor);
-    QDomElement cursor = Child(doc, colors, QStringLiteral("MouseCursor"));
-    SetColour(cursor, s.mouseCursorColor);
-    QDomElement arc = Child(doc, colors, QStringLiteral("Arc"));
-    arc.setAttribute(QStringLiteral("Opacity"), s.arcOpacity);
-    arc.setAttribute(QStringLiteral("Distance"), s.arcDistance);
-    QDomElement opacity = Child(doc, colors, QStringLiteral("WindowOpacity"));
-    opacity.setAttribute(QStringLiteral("Inventory"), s.opacityInventory);
-    opacity.setAttribute(QStringLiteral("Container"), s.opacityContainer);
-    opacity.setAttribute(QStringLiteral("Bestiary"), s.opacityBestiary);
-    opacity.setAttribute(QStringLiteral("ItemLoot"), s.opacityItemLoot);
-    opacity.setAttribute(QStringLiteral("Battle"), s.opacityBattle);
-    QDomElement hpArc = Child(doc, colors, QStringLiteral("HpArc"));
-    SetColour(hpArc, s.hpArcColor);
-    SetSwitch(hpArc, QStringLiteral("Default"), s.hpArcDefault);
-    QDomElement mpArc = Child(doc, colors, QStringLiteral("MpArc"));
-    SetColour(mpArc, s.mpArcColor);
-
-    QDomElement login = Child(doc, root, QStringLiteral("Login"));
-    login.setAttribute(QStringLiteral("User"), user);
-    SetSwitch(login, QStringLiteral("Remember"), remember);
-
-    Child(doc, root, QStringLiteral("Bestiary"));
-
-    QDomElement shortcuts = Child(doc, root, QStringLiteral("Shortcuts"));
-    for (const auto &sc : m_shortcuts) {
-        if (!sc)
-            continue;
-        QDomElement e = Child(doc, shortcuts, QStringLiteral("Shortcut"));
-        e.setAttribute(QStringLiteral("Id"), sc->id);
-        const bool mouse = sc->IsMouseBinding();
-        e.setAttribute(QStringLiteral("Key"), mouse ? 0 : sc->key);
-        if (mouse)
-            e.setAttribute(QStringLiteral("MouseButton"), sc->mouseButton);
-        SetSwitch(e, QStringLiteral("Control"), sc->control);
-        SetSwitch(e, QStringLiteral("Shift"), sc->shift);
-        SetSwitch(e, QStringLiteral("Alt"), sc->alt);
-    }
-
-    QDomElement ignore = Child(doc, root, QStringLiteral("Ignore"));
-    SetSwitch(ignore, QStringLiteral("Active"), s.ignoreActive);
-    SetSwitch(ignore, QStringLiteral("Private"), s.ignorePrivate);
-    SetSwitch(ignore, QStringLiteral("Friends"), s.ignoreFriendsExempt);
-    QDomElement list = Child(doc, ignore, QStringLiteral("List"));
-    for (const QString &name : s.ignoreList)
-        Child(doc, list, QStringLiteral("Char")).setAttribute(QStringLiteral("Name"), name);
-
-    QDomElement connection = Child(doc, root, QStringLiteral("Connection"));
-    connection.setAttribute(QStringLiteral("LoginServerAddress"), s.loginServerAddress);
-    connection.setAttribute(QStringLiteral("DeviceFormUrl"), s.deviceFormUrl);
-    connection.setAttribute(QStringLiteral("WebSiteUrl"), s.webSiteUrl);
-    QDomElement presence = Child(doc, root, QStringLiteral("Presence"));
-    presence.setAttribute(QStringLiteral("AppId"), QString::number(s.presenceAppId));
-    presence.setAttribute(QStringLiteral("ImageKey"), s.presenceImageKey);
-
-    // Carriage returns inside texts are dropped rather than kept as references.
-    QString text = doc.toString(1);
-    text.remove(QStringLiteral("&#xd;"));
-    return text.toUtf8();
-}
-
-bool OptionsFile::SaveDocument(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
-}
-
 bool OptionsFile::Write(const GameState &state) const
 {
     // A missing data folder would silently lose every setting.
     QDir().mkpath(QFileInfo(OptionsPath()).path());
-    if (!SaveDocument(OptionsPath(), BuildOptionsDocument(state)))
+    QDomDocument options = XmlFile::Create(kOptionsRoot);
+    OptionsWriter writer(options, state, *this);
+    EveryOption(writer, state.settings, static_cast<const SoundManager &>(SoundManager::Instance()), *this);
+    if (!XmlFile::Save(OptionsPath(), options))
         return false;
 
-    QDomDocument doc;
-    doc.appendChild(doc.createProcessingInstruction(QStringLiteral("xml"),
-                                                    QStringLiteral("version=\"1.0\" encoding=\"UTF-8\"")));
-    QDomElement root = doc.createElement(kOptionsRoot);
+    QDomDocument settings = XmlFile::Create(kOptionsRoot);
+    QDomElement root = settings.documentElement();
     root.setAttribute(QStringLiteral("Version"), 149);
     root.setAttribute(QStringLiteral("Language"), state.GetLanguage());
-    doc.appendChild(root);
-    return SaveDocument(SettingsPath(), doc.toString(1).toUtf8());
+    return XmlFile::Save(SettingsPath(), settings);
 }
 
 void OptionsFile::Write()
 {
-    const MainWindow *window = MainWindow::Instance();
-    const GameState *state = window ? window->GetGameState() : nullptr;
+    const GameState *state = GameState::Current();
     if (state)
         Write(*state);
 }

@@ -18,7 +18,6 @@
 
 class GameState;
 struct GameSettings;
-class QDomDocument;
 class QDomElement;
 
 class OptionsFile
@@ -60,9 +59,5 @@ public:
     bool remember = false;
 
 private:
-    void ReadOptions(const QDomElement &root, GameState &state);
-    QByteArray BuildOptionsDocument(const GameState &state) const;
-    static bool SaveDocument(const QString &path, const QByteArray &text);
-
     QMap<int32_t, std::shared_ptr<Shortcut>> m_shortcuts;
 };

@@ -1,5 +1,6 @@
 #include "world/GameMap.h"
 
+#include "core/Clock.h"
 #include "data/Item.h"
 #include "data/ItemType.h"
 #include "minimap/Minimap.h"
@@ -10,6 +11,7 @@
 #include "world/WorldContext.h"
 
 #include <QRandomGenerator>
+#include <algorithm>
 
 GameMap &GameMap::Instance()
 {
@@ -145,7 +147,16 @@ void GameMap::RegisterEffectTile(Tile *tile)
 
 void GameMap::UnregisterEffectTile(Tile *tile) { m_groupTicks.erase(tile); }
 
-void GameMap::AddMissile(const std::shared_ptr<Missile> &missile) { m_missiles.push_back(missile); }
+void GameMap::AddMissile(const std::shared_ptr<Missile> &missile)
+{
+    // The view retires landed missiles as it paints; a view that does not
+    // paint (minimised) must not keep every missile of a fight.
+    const uint64_t now = uint64_t(std::max<qint64>(0, Clock::NowMs()));
+    m_missiles.erase(std::remove_if(m_missiles.begin(), m_missiles.end(),
+                                    [now](const std::shared_ptr<Missile> &m) { return !m || m->IsExpired(now); }),
+                     m_missiles.end());
+    m_missiles.push_back(missile);
+}
 
 bool GameMap::HasItemsAround(const Position &p)
 {

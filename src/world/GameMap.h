@@ -64,8 +64,8 @@ public:
     bool IsItemRegistered(Item *item) const { return m_itemTicks.count(item) != 0; }
     bool IsEffectTileRegistered(Tile *tile) const { return m_groupTicks.count(tile) != 0; }
 
-    // Missiles in arrival order; the renderer retires those whose end time
-    // has passed.
+    // Missiles in arrival order; those whose end time has passed are
+    // retired by the renderer, and by the next arrival.
     void AddMissile(const std::shared_ptr<Missile> &missile);
     std::vector<std::shared_ptr<Missile>> &GetMissiles() { return m_missiles; }
 

@@ -11,8 +11,7 @@ namespace WorldContext {
 
 GameState *State()
 {
-    MainWindow *window = MainWindow::Instance();
-    return window ? window->GetGameState() : nullptr;
+    return GameState::Current();
 }
 
 std::shared_ptr<Creature> LocalPlayer() { return PlayerSession::Instance().GetLocalPlayer(); }

@@ -5,6 +5,7 @@
 #include "render/GLGameWidget.h"
 #include "ui/dialogs/login/dlg_login.h"
 #include "ui/main/MainWindow.h"
+#include "ui/main/WindowManager.h"
 #include "ui/widgets/dlg_messagebox.h"
 
 #include <QApplication>
@@ -43,7 +44,8 @@ void TstClientStartup::startsToLoginWindowAndShutsDownInOrder()
     QVERIFY(!window->isVisible());
     QVERIFY(window->windowState() & Qt::WindowMaximized);
     QVERIFY(window->GetGameView());
-    QVERIFY(window->chatWindow && window->battleWindow && window->minimapWindow);
+    const WindowManager &windows = window->Windows();
+    QVERIFY(windows.chatWindow && windows.battleWindow && windows.minimapWindow);
     QVERIFY(!g_inGame);
     QCOMPARE(QApplication::font().family(), QStringLiteral("Microsoft Sans Serif"));
     QCOMPARE(QApplication::font().pointSize(), 8);

@@ -129,7 +129,7 @@ void TstGameTargets::targetChangesRepaintTheBattleList()
     state.SetAttackTarget(10, true, false);
     state.SetFollowTarget(10, true, false);
     state.SetHighlightedCreature(10);
-    dlg_battle_ogl &battle = *f.window->battleWindow;
+    dlg_battle_ogl &battle = *f.windows->battleWindow;
     battle.show();
     QVERIFY(QTest::qWaitForWindowExposed(&battle));
     QCoreApplication::processEvents();

@@ -99,7 +99,7 @@ bool Deliver(GameConnection &connection, const QList<QByteArray> &contents)
     return all;
 }
 
-QByteArray Capture(const std::function<void(GameConnection &)> &send)
+QByteArray Capture(const std::function<void(GameConnection &)> &send, GameConnection *connection)
 {
     QByteArray frame;
     LoopbackServer server([&frame](QTcpSocket &peer) {
@@ -112,11 +112,12 @@ QByteArray Capture(const std::function<void(GameConnection &)> &send)
     auto client = std::make_shared<TcpClient>();
     if (!client->Connect(kLocalHost, server.Port(), 1000))
         return {};
-    GameConnection connection;
-    connection.SetClient(client);
-    send(connection);
+    GameConnection fresh;
+    GameConnection &sender = connection ? *connection : fresh;
+    sender.SetClient(client);
+    send(sender);
     // Closing first ends the server's wait when nothing was sent.
-    connection.Disconnect();
+    sender.Disconnect();
     client->Disconnect();
     server.Finish();
     return frame.mid(12);

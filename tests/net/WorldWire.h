@@ -39,8 +39,9 @@ QByteArray Deflate(const QByteArray &bytes);
 bool Deliver(GameConnection &connection, const QList<QByteArray> &contents);
 
 // The frames a request builder puts on the wire: runs send against a
-// connection to a loopback server and returns the first frame it received
-// without its 12 header bytes.
-QByteArray Capture(const std::function<void(GameConnection &)> &send);
+// connection to a loopback server (a fresh one, or the one given) and
+// returns the first frame it received without its 12 header bytes; empty
+// when nothing was sent.
+QByteArray Capture(const std::function<void(GameConnection &)> &send, GameConnection *connection = nullptr);
 
 } // namespace WorldWire

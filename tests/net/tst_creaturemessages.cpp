@@ -99,6 +99,8 @@ private slots:
     void dynamicTextAddsOneEffectPerItem_data();
     void dynamicTextAddsOneEffectPerItem();
     void missileOfHiddenOriginIsReadButNotMade();
+    void unpaintedFightKeepsOnlyLiveMissilesAndTexts_data();
+    void unpaintedFightKeepsOnlyLiveMissilesAndTexts();
     void serverTargetsAreTakenWithoutAnswer();
     void worldLightIgnoresTheTopByte();
     void walkRetryClearsTheQueuedStep();
@@ -398,6 +400,38 @@ void tst_CreatureMessages::missileOfHiddenOriginIsReadButNotMade()
     QCOMPARE(m.GetOrigin(), quint8(1));
     QCOMPARE(m.GetOffsetX(), -2);
     QCOMPARE(m.GetTarget(), Position(103, 102, 7));
+}
+
+void tst_CreatureMessages::unpaintedFightKeepsOnlyLiveMissilesAndTexts_data()
+{
+    // The missile flies 189 ms, the text rises 1500 ms; a second of each
+    // arrives later, with no frame painted in between.
+    QTest::addColumn<int>("laterMs");
+    QTest::addColumn<int>("missiles");
+    QTest::addColumn<int>("texts");
+    QTest::newRow("both under way") << 150 << 2 << 2;
+    QTest::newRow("missile landed, text rising") << 1000 << 1 << 2;
+    QTest::newRow("both over") << 1600 << 1 << 1;
+}
+
+void tst_CreatureMessages::unpaintedFightKeepsOnlyLiveMissilesAndTexts()
+{
+    QFETCH(int, laterMs);
+    QFETCH(int, missiles);
+    QFETCH(int, texts);
+    GameMap::Instance().GetMissiles().clear();
+    State().floatingTexts.clear();
+    Deliver(Describe(101, 100, Monster(4)));
+    const QByteArray hit = Wire().U8(0xa4).U8(3).Pos(100, 100, 7).Pos(103, 102, 7).U32(Sparkle).U32(100).U8(0).U8(0) +
+                           Wire().U8(0xa8).U32(4).U32(7).U8(180).U8(0).U32(0).U32(0).U8(3);
+    Deliver(hit);
+    m_clock.AdvanceMs(laterMs);
+    Deliver(hit + Probe(21));
+    QCOMPARE(State().worldLightLevel, quint8(21));
+    QCOMPARE(int(GameMap::Instance().GetMissiles().size()), missiles);
+    QCOMPARE(int(State().floatingTexts.size()), texts);
+    GameMap::Instance().GetMissiles().clear();
+    State().floatingTexts.clear();
 }
 
 void tst_CreatureMessages::serverTargetsAreTakenWithoutAnswer()

@@ -206,6 +206,8 @@ std::shared_ptr<Creature> MakeCreature(uint32_t id, char kind, const QString &na
 
 Position Host::GetViewCentre() const
 {
+    if (stepping)
+        return stepOrigin;
     return player ? player->GetPosition() : Position(100, 100, 7);
 }
 

@@ -8,6 +8,7 @@
 #include "render/GameViewHost.h"
 
 #include <QColor>
+#include <QPoint>
 #include <QString>
 #include <memory>
 
@@ -55,6 +56,10 @@ public:
     std::shared_ptr<Creature> GetLocalPlayer() const override { return player; }
     int GetTileSize() const override { return tileSize; }
     Position GetViewCentre() const override;
+    QPoint GetMapPixelOffset() const override { return stepping ? gridShift : QPoint(); }
+    int GetWalkOffsetX() const override { return playerStep.x(); }
+    int GetWalkOffsetY() const override { return playerStep.y(); }
+    bool IsStepAnimating() const override { return stepping; }
     bool GetHoveredCell(int &column, int &row) const override
     {
         column = hoverColumn;
@@ -67,6 +72,12 @@ public:
     int tileSize = 64;
     bool hovering = false;
     int hoverColumn = 0, hoverRow = 0;
+    // A step of the local player: the view stays centred on its origin and
+    // the grid shifts by gridShift while the player moves by playerStep.
+    bool stepping = false;
+    Position stepOrigin;
+    QPoint gridShift;
+    QPoint playerStep;
 };
 
 // The busy scene of the benchmark: ground with 2-4 items a tile on floor 7,

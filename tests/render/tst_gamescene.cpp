@@ -19,6 +19,7 @@
 #include "world/CreatureDynamicText.h"
 #include "world/CreatureEffect.h"
 #include "world/CreatureEffectItem.h"
+#include "world/Direction.h"
 #include "world/GameMap.h"
 #include "world/Missile.h"
 #include "world/Tile.h"
@@ -47,6 +48,46 @@ bool Near(QRgb got, const QColor &want, int tolerance = 6)
 QString Describe(QRgb p)
 {
     return QStringLiteral("(%1, %2, %3)").arg(qRed(p)).arg(qGreen(p)).arg(qBlue(p));
+}
+
+void PutGroundAround(const Position &centre)
+{
+    for (int dx = -11; dx <= 12; ++dx)
+        for (int dy = -7; dy <= 8; ++dy)
+            PutGround(Position(uint16_t(centre.x + dx), uint16_t(centre.y + dy), centre.z));
+}
+
+// Whether the cell is covered exactly: every pixel along the inside of its
+// edge differs from the ground, every pixel just outside it is ground.
+bool CoversExactly(const QImage &frame, const QRect &cell)
+{
+    const QRect outer = cell.adjusted(-1, -1, 1, 1);
+    for (int x = outer.left(); x <= outer.right(); ++x) {
+        for (int y = outer.top(); y <= outer.bottom(); ++y) {
+            const bool inside = cell.contains(x, y);
+            const bool edge = x == cell.left() || x == cell.right() || y == cell.top() || y == cell.bottom();
+            const bool ground = Near(frame.pixel(x, y), kGround);
+            if ((inside && edge && ground) || (!inside && !ground))
+                return false;
+        }
+    }
+    return true;
+}
+
+// Midway between the leftmost and the rightmost column holding the colour
+// inside the area; -1 when none does.
+int ColumnsMiddle(const QImage &frame, const QRect &area, const QColor &want)
+{
+    int left = -1, right = -1;
+    for (int x = area.left(); x <= area.right(); ++x)
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            if (Near(frame.pixel(x, y), want, 10)) {
+                if (left < 0)
+                    left = x;
+                right = x;
+                break;
+            }
+    return left < 0 ? -1 : (left + right) / 2;
 }
 
 bool AnyPixel(const QImage &frame, const QRect &area, const QColor &want, int tolerance = 20)
@@ -82,6 +123,9 @@ private slots:
     void spellAreaMarksWhatTheSpellReaches();
     void playerLookIsColouredInItsZones();
     void drawsNameAndBarsAboveTheLocalPlayer();
+    void ownCharacterStaysOnTheMiddleCellThroughAStep_data();
+    void ownCharacterStaysOnTheMiddleCellThroughAStep();
+    void dyingMidStepLeavesTheOthersOnItsTileDrawn();
     void drawsIconsBesideTheName_data();
     void drawsIconsBesideTheName();
     void drawsAtMostSixLivingCreaturesATile();
@@ -186,9 +230,7 @@ void tst_GameScene::drawsTheLayersOfATile()
 {
     QFETCH(QPoint, pixel);
     QFETCH(QColor, colour);
-    for (int dx = -11; dx <= 12; ++dx)
-        for (int dy = -7; dy <= 8; ++dy)
-            PutGround(Position(uint16_t(kCentre.x + dx), uint16_t(kCentre.y + dy), 7));
+    PutGroundAround(kCentre);
     auto raised = GameMap::Instance().GetTile(Position(103, 100, 7), false);
     for (int i = 0; i < 3; ++i)
         raised->AddItem(CreateItem(Raised, 1), -1);
@@ -214,9 +256,7 @@ void tst_GameScene::drawsTheLayersOfATile()
 
 void tst_GameScene::roofOverThePlayerHidesTheFloorsAbove()
 {
-    for (int dx = -11; dx <= 12; ++dx)
-        for (int dy = -7; dy <= 8; ++dy)
-            PutGround(Position(uint16_t(kCentre.x + dx), uint16_t(kCentre.y + dy), 7));
+    PutGroundAround(kCentre);
     // A roof far from the player on floor 6.
     PutGround(Position(108, 100, 6), Roof);
     m_host->player = MakeCreature(1, 'P', QStringLiteral("Knight"), kCentre, *m_state);
@@ -239,9 +279,7 @@ void tst_GameScene::roofOverThePlayerHidesTheFloorsAbove()
 
 void tst_GameScene::cellsUnderAnOpaqueFloorAreLeftOut()
 {
-    for (int dx = -11; dx <= 12; ++dx)
-        for (int dy = -7; dy <= 8; ++dy)
-            PutGround(Position(uint16_t(kCentre.x + dx), uint16_t(kCentre.y + dy), 7));
+    PutGroundAround(kCentre);
     GameMap::Instance().GetTile(Position(97, 103, 7), false)->AddItem(CreateItem(Big, 1), -1);
     // Over the big thing's top-left cell, on the floor above, drawn at full opacity.
     PutGround(Position(96, 102, 6), Canopy);
@@ -446,6 +484,87 @@ void tst_GameScene::drawsNameAndBarsAboveTheLocalPlayer()
     if (!name || !health || !mana || !manaEnds) {
         SaveFailure(frame, QStringLiteral("name_and_bars"));
         QFAIL(qPrintable(QStringLiteral("name %1 health %2 mana %3 mana half %4").arg(name).arg(health).arg(mana).arg(manaEnds)));
+    }
+}
+
+void tst_GameScene::ownCharacterStaysOnTheMiddleCellThroughAStep_data()
+{
+    QTest::addColumn<int>("direction");
+    QTest::newRow("north") << int(Direction::North);
+    QTest::newRow("east") << int(Direction::East);
+    QTest::newRow("south") << int(Direction::South);
+    QTest::newRow("west") << int(Direction::West);
+    QTest::newRow("south-west") << int(Direction::SouthWest);
+    QTest::newRow("south-east") << int(Direction::SouthEast);
+    QTest::newRow("north-west") << int(Direction::NorthWest);
+    QTest::newRow("north-east") << int(Direction::NorthEast);
+}
+
+void tst_GameScene::ownCharacterStaysOnTheMiddleCellThroughAStep()
+{
+    QFETCH(int, direction);
+    const uint8_t d = uint8_t(direction);
+    PutGroundAround(kCentre);
+    const int dx = Direction::HeadsEast(d) ? 1 : Direction::HeadsWest(d) ? -1 : 0;
+    const int dy = Direction::HeadsSouth(d) ? 1 : Direction::HeadsNorth(d) ? -1 : 0;
+    // The player already stands on the step's destination; the view stays
+    // on the origin and the grid shifts against the player's step.
+    m_host->player = MakeCreature(1, 'P', QStringLiteral("Knight"),
+                                  Position(uint16_t(kCentre.x + dx), uint16_t(kCentre.y + dy), 7), *m_state);
+    PlayerSession::Instance().localPlayer = m_host->player;
+    m_host->player->SetSpeed(200);
+    m_host->player->SetAnimation('W', d);
+    const int duration = m_host->player->GetFrameDuration();
+    QVERIFY(duration > 0);
+    m_host->stepping = true;
+    m_host->stepOrigin = kCentre;
+    for (int quarter = 0; quarter < 4; ++quarter) {
+        const auto step = m_host->player->GetWalkOffset();
+        const int px = step.first, py = step.second;
+        m_host->playerStep = QPoint(px, py);
+        m_host->gridShift = QPoint(dx > 0 ? -px - 64 : dx < 0 ? -px : 0, dy > 0 ? -py - 64 : dy < 0 ? -py : 0);
+        const QImage frame = Render();
+        // The middle cell, and the name centred in its box starting at 583.
+        const bool figure = CoversExactly(frame, QRect(640, 384, 64, 64));
+        const int nameCentre = ColumnsMiddle(frame, QRect(500, 337, 330, 22), QColor(25, 195, 25));
+        const bool name = qAbs(nameCentre - (583 + 80)) <= 4;
+        if (!figure || !name) {
+            SaveFailure(frame, QStringLiteral("step_%1_%2").arg(direction).arg(quarter));
+            QFAIL(qPrintable(QStringLiteral("at %1/4 of the step (offset %2, %3): figure %4 name centred at %5")
+                                 .arg(quarter).arg(px).arg(py).arg(figure).arg(nameCentre)));
+        }
+        m_clock.AdvanceMs(duration / 4);
+    }
+}
+
+void tst_GameScene::dyingMidStepLeavesTheOthersOnItsTileDrawn()
+{
+    PutGroundAround(kCentre);
+    m_host->player = MakeCreature(1, 'P', QStringLiteral("Knight"), kCentre, *m_state);
+    PlayerSession::Instance().localPlayer = m_host->player;
+    // One stepping west from (103, 100) is kept on its start until it lands;
+    // it dies there, beside one already lying dead on that tile.
+    const Position start(103, 100, 7), destination(102, 100, 7);
+    auto stepping = MakeCreature(2, 'P', QStringLiteral("Faller"), destination, *m_state);
+    stepping->SetAnimation('W', Direction::West);
+    auto lying = MakeCreature(3, 'P', QStringLiteral("Lier"), start, *m_state);
+    auto tile = GameMap::Instance().GetTile(start, false);
+    QCOMPARE(tile->GetCreatures().size(), size_t(2));
+    QCOMPARE(tile->GetCreatures().front(), stepping);
+    Render();
+    // Both die before the next frame.
+    stepping->SetHealthPercent(0);
+    lying->SetHealthPercent(0);
+    const QImage frame = Render();
+    // Its death takes it to its destination; the other one is still laid
+    // out and drawn where it lies.
+    QCOMPARE(stepping->GetTilePosition(), destination);
+    QCOMPARE(stepping->GetState(), 'D');
+    QCOMPARE(lying->GetState(), 'D');
+    QCOMPARE(tile->GetCreatures(), std::vector<std::shared_ptr<Creature>>{lying});
+    if (Near(frame.pixel(CellPixel(3, 0)), kGround)) {
+        SaveFailure(frame, QStringLiteral("dying_mid_step"));
+        QFAIL("the creature lying dead was not drawn");
     }
 }
 

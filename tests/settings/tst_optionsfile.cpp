@@ -34,7 +34,36 @@ QStringList ChildNames(const QDomElement &parent)
     return names;
 }
 
+// Compares a written file with its stored copy under the test data folder
+// (KV_WRITE_REFERENCES=1 stores it instead); on a difference the file got
+// is kept beside the test for a look. Empty when they are the same.
+QString CompareWithStored(const QString &path, const QString &name, const QString &keepIn)
+{
+    const QByteArray got = ReadFile(path);
+    const QString stored = QStringLiteral(KV_TEST_DATA_DIR "/") + name;
+    if (qEnvironmentVariableIsSet("KV_WRITE_REFERENCES")) {
+        WriteFile(stored, got);
+        return {};
+    }
+    if (got == ReadFile(stored))
+        return {};
+    const QString kept = keepIn + QLatin1Char('/') + name + QStringLiteral("_got");
+    WriteFile(kept, got);
+    return QStringLiteral("%1 differs from %2; got %3").arg(path, stored, kept);
+}
+
 QByteArray Options(const QByteArray &inner) { return "<?xml version=\"1.0\"?><Options>" + inner + "</Options>"; }
+
+// Elements nested depth levels deep, closed or left open.
+QByteArray Nested(int depth, bool closed = true)
+{
+    QByteArray open, close;
+    for (int i = 0; i < depth; ++i) {
+        open += "<Nest>";
+        close += "</Nest>";
+    }
+    return open + (closed ? close : QByteArray());
+}
 
 // The value of one setting as text, so rows of the lenient-reading table
 // can name what they check.
@@ -77,6 +106,68 @@ QString Setting(const GameState &s, const QString &name)
     return {};
 }
 
+// Moves settings of every kind away from their defaults, the sound
+// settings among them; the round trip and the stored-bytes check share it.
+void ChangeSettings(GameState &a)
+{
+    GameSettings &g = a.settings;
+    g.highlight = true;
+    g.showFps = false;
+    g.creatureTarget = true;
+    g.smartCast = true;
+    g.lootTrackerCounter = false;
+    g.statusPosition = 2;
+    g.statusBackground = true;
+    g.statusDistance = 12;
+    g.vsync = true;
+    g.onlyOwnFloor = true;
+    g.missileOpacity[0] = 30;
+    g.effectOpacity[3] = 0;
+    g.itemRarity = false;
+    g.fontSize = false;
+    g.corpseOpen = false;
+    g.cursorSize = 2;
+    g.partyColor = QColor(1, 2, 3);
+    g.mouseCursorColor = QColor(4, 5, 6);
+    g.hpArcColor = QColor(7, 8, 9);
+    g.hpArcDefault = false;
+    g.mpArcColor = QColor(10, 11, 12);
+    g.arcOpacity = 44;
+    g.arcDistance = 3;
+    g.opacityContainer = 77;
+    g.opacityItemLoot = 50;
+    g.battleOrder = 8;
+    g.battleFollow = true;
+    g.battleFilter[4] = false;
+    g.openChannels = {3, 5, 7};
+    g.minimapZoom = 0.5f;
+    g.bigmapZoom = 4;
+    g.bigmapSurface = true;
+    g.bigmapShowMarks = false;
+    g.bigmapCentred = true;
+    g.ignoreActive = true;
+    g.ignoreFriendsExempt = true;
+    g.ignoreList = QStringList{QStringLiteral(" Spaced Name "), QStringLiteral("Ol\u00e1 <&>\"")};
+    g.loginServerAddress = QStringLiteral("10.1.2.3");
+    g.deviceFormUrl = QStringLiteral("http://example.test/form");
+    g.presenceAppId = 1234567890123456789ull;
+    g.presenceImageKey = QStringLiteral("logo");
+    auto chat = std::make_shared<GameWindowOption>(*a.FindWindowOption(QStringLiteral("Chat")));
+    chat->open = false;
+    chat->x = -5;
+    chat->w = 300;
+    a.SetWindowOption(QStringLiteral("Chat"), chat);
+    a.options.user = QStringLiteral("account");
+    a.options.remember = true;
+    a.options.GetShortcut(3)->key = 0;
+    a.options.GetShortcut(3)->mouseButton = 4;
+    a.options.GetShortcut(3)->shift = true;
+    a.options.GetShortcut(9)->ClearBinding();
+    SoundManager::Instance().musicVolume = 55;
+    SoundManager::Instance().ambientEnabled = false;
+    a.LoadMessages(2, false);
+}
+
 } // namespace
 
 class TstOptionsFile : public QObject
@@ -92,6 +183,8 @@ private slots:
     void noFileKeepsDefaults();
     void roundTripKeepsEverySetting();
     void writesElementsInOrder();
+    void writesTheStoredBytes_data();
+    void writesTheStoredBytes();
     void readsLeniently_data();
     void readsLeniently();
     void rootWithOtherNameIsIgnored();
@@ -107,6 +200,8 @@ private slots:
     void closingMainWindowSavesOptions();
     void preReadFontSize_data();
     void preReadFontSize();
+    void refusesDeeplyNestedFilesAndKeepsThemAside_data();
+    void refusesDeeplyNestedFilesAndKeepsThemAside();
 
 private:
     QTemporaryDir *m_dir = nullptr;
@@ -184,62 +279,7 @@ void TstOptionsFile::roundTripKeepsEverySetting()
 {
     GameState a;
     a.options.Read(a);
-    GameSettings &g = a.settings;
-    g.highlight = true;
-    g.showFps = false;
-    g.creatureTarget = true;
-    g.smartCast = true;
-    g.lootTrackerCounter = false;
-    g.statusPosition = 2;
-    g.statusBackground = true;
-    g.statusDistance = 12;
-    g.vsync = true;
-    g.onlyOwnFloor = true;
-    g.missileOpacity[0] = 30;
-    g.effectOpacity[3] = 0;
-    g.itemRarity = false;
-    g.fontSize = false;
-    g.corpseOpen = false;
-    g.cursorSize = 2;
-    g.partyColor = QColor(1, 2, 3);
-    g.mouseCursorColor = QColor(4, 5, 6);
-    g.hpArcColor = QColor(7, 8, 9);
-    g.hpArcDefault = false;
-    g.mpArcColor = QColor(10, 11, 12);
-    g.arcOpacity = 44;
-    g.arcDistance = 3;
-    g.opacityContainer = 77;
-    g.opacityItemLoot = 50;
-    g.battleOrder = 8;
-    g.battleFollow = true;
-    g.battleFilter[4] = false;
-    g.openChannels = {3, 5, 7};
-    g.minimapZoom = 0.5f;
-    g.bigmapZoom = 4;
-    g.bigmapSurface = true;
-    g.bigmapShowMarks = false;
-    g.bigmapCentred = true;
-    g.ignoreActive = true;
-    g.ignoreFriendsExempt = true;
-    g.ignoreList = QStringList{QStringLiteral(" Spaced Name "), QStringLiteral("Ol\u00e1 <&>\"")};
-    g.loginServerAddress = QStringLiteral("10.1.2.3");
-    g.deviceFormUrl = QStringLiteral("http://example.test/form");
-    g.presenceAppId = 1234567890123456789ull;
-    g.presenceImageKey = QStringLiteral("logo");
-    auto chat = std::make_shared<GameWindowOption>(*a.FindWindowOption(QStringLiteral("Chat")));
-    chat->open = false;
-    chat->x = -5;
-    chat->w = 300;
-    a.SetWindowOption(QStringLiteral("Chat"), chat);
-    a.options.user = QStringLiteral("account");
-    a.options.remember = true;
-    a.options.GetShortcut(3)->key = 0;
-    a.options.GetShortcut(3)->mouseButton = 4;
-    a.options.GetShortcut(3)->shift = true;
-    a.options.GetShortcut(9)->ClearBinding();
-    SoundManager::Instance().musicVolume = 55;
-    SoundManager::Instance().ambientEnabled = false;
-    a.LoadMessages(2, false);
+    ChangeSettings(a);
     QVERIFY(a.options.Write(a));
 
     SoundManager::Instance() = SoundManager();
@@ -285,7 +325,7 @@ void TstOptionsFile::roundTripKeepsEverySetting()
     QCOMPARE(h.ignoreActive, true);
     QCOMPARE(h.ignorePrivate, false);
     QCOMPARE(h.ignoreFriendsExempt, true);
-    QCOMPARE(h.ignoreList, g.ignoreList);
+    QCOMPARE(h.ignoreList, a.settings.ignoreList);
     QCOMPARE(h.loginServerAddress, QStringLiteral("10.1.2.3"));
     QCOMPARE(h.deviceFormUrl, QStringLiteral("http://example.test/form"));
     QCOMPARE(h.presenceAppId, 1234567890123456789ull);
@@ -350,6 +390,30 @@ void TstOptionsFile::writesElementsInOrder()
     QCOMPARE(settings.documentElement().tagName(), QStringLiteral("Options"));
     QCOMPARE(settings.documentElement().attribute("Version"), QStringLiteral("149"));
     QCOMPARE(settings.documentElement().attribute("Language"), QStringLiteral("0"));
+}
+
+void TstOptionsFile::writesTheStoredBytes_data()
+{
+    QTest::addColumn<bool>("changed");
+    QTest::newRow("defaults") << false;
+    QTest::newRow("changed settings") << true;
+}
+
+// Players keep their files between versions: the same settings must give
+// the same bytes.
+void TstOptionsFile::writesTheStoredBytes()
+{
+    QFETCH(bool, changed);
+    GameState s;
+    s.options.Read(s);
+    if (changed)
+        ChangeSettings(s);
+    QVERIFY(s.options.Write(s));
+    const QString suffix = changed ? QStringLiteral("-changed.xml") : QStringLiteral("-defaults.xml");
+    QString why = CompareWithStored(OptionsFile::OptionsPath(), QStringLiteral("options") + suffix, m_oldCwd);
+    QVERIFY2(why.isEmpty(), qPrintable(why));
+    why = CompareWithStored(OptionsFile::SettingsPath(), QStringLiteral("settings") + suffix, m_oldCwd);
+    QVERIFY2(why.isEmpty(), qPrintable(why));
 }
 
 void TstOptionsFile::readsLeniently_data()
@@ -592,5 +656,47 @@ void TstOptionsFile::preReadFontSize()
     QCOMPARE(OptionsFile::PreReadFontSize(), result);
 }
 
-QTEST_MAIN(TstOptionsFile)
+void TstOptionsFile::refusesDeeplyNestedFilesAndKeepsThemAside_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<bool>("read");
+    const QByteArray fontOff = "<Graphics><Font Size='0'/></Graphics><General><ShowFPS Checked='0'/></General>";
+    // The root and the nesting: as deep as a reader goes.
+    QTest::newRow("32 levels are read") << Options(fontOff + Nested(31)) << true;
+    QTest::newRow("33 levels are refused") << Options(fontOff + Nested(32)) << false;
+    QTest::newRow("30000 levels") << Options(fontOff + Nested(30000)) << false;
+    QTest::newRow("30000 levels left open") << "<Options>" + fontOff + Nested(30000, false) << false;
+}
+
+void TstOptionsFile::refusesDeeplyNestedFilesAndKeepsThemAside()
+{
+    QFETCH(QByteArray, xml);
+    QFETCH(bool, read);
+    WriteFile(OptionsFile::OptionsPath(), xml);
+    WriteFile(OptionsFile::SettingsPath(), "<Options Version='149' Language='2'/>");
+    QCOMPARE(OptionsFile::PreReadFontSize(), !read);
+    GameState s;
+    s.options.Read(s);
+    QCOMPARE(s.settings.showFps, !read);
+    QCOMPARE(int(s.GetLanguage()), read ? 2 : 0);
+
+    const QString aside = OptionsFile::OptionsPath() + QStringLiteral(".damaged");
+    QCOMPARE(QFile::exists(aside), !read);
+    if (read)
+        return;
+    QVERIFY(s.options.Write(s));
+    QCOMPARE(ReadFile(aside), xml);
+    QVERIFY(ReadFile(OptionsFile::OptionsPath()).startsWith("<?xml"));
+}
+
+int main(int argc, char **argv)
+{
+    // The document keeps attributes in hash order: a fixed seed makes the
+    // written bytes the same from run to run.
+    qSetGlobalQHashSeed(0);
+    QApplication app(argc, argv);
+    TstOptionsFile test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_optionsfile.moc"

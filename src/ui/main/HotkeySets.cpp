@@ -1,11 +1,10 @@
 #include "ui/main/HotkeySets.h"
 
+#include "core/XmlFile.h"
 #include "data/SpellTable.h"
 #include "data/SpellType.h"
 
 #include <QDomDocument>
-#include <QFile>
-#include <QSaveFile>
 #include <algorithm>
 
 HotkeySet::HotkeySet(uint8_t id_) : id(id_)
@@ -42,6 +41,8 @@ QString HotkeySets::FilePath() { return QStringLiteral("data/korvalithe.hot"); }
 
 namespace {
 
+const QString kRoot = QStringLiteral("HotkeySets");
+
 int IntAttribute(const QDomElement &e, const char *name)
 {
     bool ok = false;
@@ -53,16 +54,10 @@ int IntAttribute(const QDomElement &e, const char *name)
 
 void HotkeySets::Load()
 {
-    QFile file(FilePath());
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return;
     QDomDocument document;
-    if (!document.setContent(&file, false))
+    if (!XmlFile::Read(FilePath(), kRoot, document))
         return;
-    file.close();
     const QDomElement root = document.documentElement();
-    if (root.tagName() != QLatin1String("HotkeySets"))
-        return;
     for (QDomElement child = root.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
         if (child.tagName() == QLatin1String("HotkeySetCurrent")) {
             const int id = IntAttribute(child, "id");
@@ -121,11 +116,8 @@ void HotkeySets::Load()
 
 bool HotkeySets::Save() const
 {
-    QDomDocument document;
-    document.appendChild(
-        document.createProcessingInstruction(QStringLiteral("xml"), QStringLiteral("version=\"1.0\" encoding=\"UTF-8\"")));
-    QDomElement root = document.createElement(QStringLiteral("HotkeySets"));
-    document.appendChild(root);
+    QDomDocument document = XmlFile::Create(kRoot);
+    QDomElement root = document.documentElement();
     QDomElement currentElement = document.createElement(QStringLiteral("HotkeySetCurrent"));
     currentElement.setAttribute(QStringLiteral("id"), current);
     root.appendChild(currentElement);
@@ -151,13 +143,7 @@ bool HotkeySets::Save() const
         }
         root.appendChild(setElement);
     }
-    QString text = document.toString(1);
-    text.remove(QStringLiteral("&#xd;"));
-    QSaveFile file(FilePath());
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(text.toUtf8());
-    return file.commit();
+    return XmlFile::Save(FilePath(), document);
 }
 
 std::shared_ptr<Hotkey> HotkeySets::FindByKey(int key, bool control, bool shift, bool alt) const

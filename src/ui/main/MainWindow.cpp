@@ -1,7 +1,5 @@
 #include "ui/main/MainWindow.h"
 
-#include "minimap/MinimapManager.h"
-
 #include "core/ClientGlobals.h"
 #include "core/GameState.h"
 #include "core/PlayerSession.h"
@@ -9,11 +7,11 @@
 #include "core/SoundManager.h"
 #include "data/ImageArchive.h"
 #include "data/Item.h"
+#include "minimap/MinimapManager.h"
 #include "render/GLGameWidget.h"
-#include "ui/dialogs/character/dlg_battle_ogl.h"
 #include "ui/dialogs/login/dlg_login.h"
-#include "ui/dialogs/minimap/dlg_minimap.h"
 #include "ui/dialogs/social/dlg_chat.h"
+#include "ui/main/WindowManager.h"
 #include "ui/main/game_widget.h"
 #include "ui/widgets/BtnStore.h"
 #include "ui/widgets/StrokeLabel.h"
@@ -69,9 +67,11 @@ void SetIcon(QPushButton *button, int imageId, const QSize &size)
 
 } // namespace
 
-MainWindow::MainWindow(QWidget *parent, GameState *state) : QMainWindow(parent), gameState(state)
+MainWindow::MainWindow(QWidget *parent, GameState *state)
+    : QMainWindow(parent), m_windows(std::make_unique<WindowManager>(*this)), gameState(state)
 {
     g_mainWindow = this;
+    GameState::SetCurrent(state);
     // Screen cells of the map count from the view's centre.
     GameMap::Instance().SetViewSource(this);
     setAttribute(Qt::WA_NoSystemBackground, false);
@@ -85,11 +85,6 @@ MainWindow::MainWindow(QWidget *parent, GameState *state) : QMainWindow(parent),
 
 MainWindow::~MainWindow()
 {
-    for (const auto &entry : windowRegistry) {
-        if (QWidget *window = entry.second->window.data())
-            window->removeEventFilter(this);
-    }
-    windowRegistry.clear();
     ReleaseGameState();
     if (g_mainWindow == this) {
         g_mainWindow = nullptr;
@@ -266,19 +261,15 @@ void MainWindow::CreateGameWidget()
     QGLFormat format = probe->format();
     format.setSwapInterval(gameState && gameState->settings.vsync ? 1 : 0);
 
-    if (!minimapWindow) {
-        minimapWindow = new dlg_minimap(this);
-        minimapWindow->move(300, 300);
-        minimapWindow->hide();
-    }
+    m_windows->CreateMinimapWindow();
     if (!gameView) {
         gameView = new GLGameWidget(format, this);
         auto *layout = new QHBoxLayout(wgt_game);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(gameView);
     }
-    if (chatWindow)
-        chatWindow->SetInputEnabled(0);
+    if (dlg_chat *chat = m_windows->chatWindow)
+        chat->SetInputEnabled(0);
     delete probe;
 }
 
@@ -435,11 +426,13 @@ void MainWindow::ReleaseGameState()
         return;
     delete state;
     gameState = nullptr;
+    if (GameState::Current() == state)
+        GameState::SetCurrent(nullptr);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    CloseAllWindows();
+    m_windows->CloseAllWindows();
     ReleaseGameState();
     if (gameView) {
         delete gameView;
@@ -454,7 +447,7 @@ void MainWindow::GoOffline()
     if (!g_inGame)
         return;
     MinimapManager::Instance().RequestSave();
-    CloseAllWindows();
+    m_windows->CloseAllWindows();
     hide();
     if (g_loginWindow)
         g_loginWindow->show();
@@ -478,23 +471,4 @@ void MainWindow::UpdateHotkeyBar()
 void MainWindow::UpdateHotkeyButton(uint8_t)
 {
     scrollAreaWidgetContents->update();
-}
-
-void MainWindow::UpdateMinimap()
-{
-    if (minimapWindow)
-        minimapWindow->RefreshView();
-}
-
-void MainWindow::ApplyBattleFilters()
-{
-    if (!battleWindow || !gameState)
-        return;
-    const bool *f = gameState->settings.battleFilter;
-    battleWindow->SetFilterPlayer(f[0]);
-    battleWindow->SetFilterMonster(f[1]);
-    battleWindow->SetFilterGuild(f[2]);
-    battleWindow->SetFilterPvp(f[3]);
-    battleWindow->SetFilterParty(f[4]);
-    battleWindow->SetFilterSummon(f[5]);
 }

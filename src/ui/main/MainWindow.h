@@ -1,33 +1,25 @@
 #pragma once
 // The game's one top-level window: the hotkey column at the left, the game
 // view (21 x 13 tiles) in a painted frame at the right. It owns the
-// GameState from construction until it closes, holds one pointer per
-// floating game window (the window manager's slots, null while a window
-// does not exist), the registry of open windows that decides whether keys
-// drive the game, and the running flag the main loop tests before every
-// pass. The process-wide pointer (Instance) is null before the window is
+// GameState from construction until it closes, the window manager of the
+// floating game windows, the input of the game view (the application-wide
+// event filter, held keys, walking, shortcuts and hotkeys) and the running
+// flag the main loop tests before every pass. The process-wide pointer (Instance) is null before the window is
 // made and after it is destroyed; GetGameState is null once it has closed.
 // User-interface thread only, except the atomic running flag.
 
 #include "core/Position.h"
 #include "render/GameViewHost.h"
-#include "settings/GameWindowOption.h"
-#include "ui/main/WindowGuardianOptions.h"
 #include "ui/main/game_widget.h"
 #include "world/MapViewSource.h"
 
 #include <QElapsedTimer>
 #include <QMainWindow>
-#include <QPointer>
 #include <QString>
-#include <QStringList>
-#include <array>
 #include <atomic>
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 class GameState;
@@ -43,74 +35,8 @@ class QSpacerItem;
 class QVBoxLayout;
 class StrokeLabel;
 class BtnStore;
+class WindowManager;
 
-class dlg_add_vip;
-class dlg_battle_ogl;
-class dlg_battle_order;
-class dlg_big_minimap;
-class dlg_bug_repot;
-class dlg_change_name;
-class dlg_chat;
-class dlg_chat_ignore;
-class dlg_check_human;
-class dlg_container;
-class dlg_corpse;
-class dlg_cyclopedia;
-class dlg_dead;
-class dlg_depot;
-class dlg_equip_improve;
-class dlg_equip_waste;
-class dlg_exchange;
-class dlg_fix_equip;
-class dlg_forge_make;
-class dlg_forja;
-class dlg_gems;
-class dlg_gold_transfer;
-class dlg_guild;
-class dlg_guild_create;
-class dlg_guild_invites;
-class dlg_guild_search;
-class dlg_hotkey_config;
-class dlg_house;
-class dlg_house_door_manage;
-class dlg_house_enter;
-class dlg_house_manage;
-class dlg_house_transfer;
-class dlg_house_upgrade;
-class dlg_inventory;
-class dlg_mail;
-class dlg_mail_recive;
-class dlg_market;
-class dlg_menu_context;
-class dlg_minimap;
-class dlg_mouse_item;
-class dlg_move_items;
-class dlg_npc_change_vocation;
-class dlg_npc_talk;
-class dlg_npc_trade;
-class dlg_open_chat;
-class dlg_option_menu;
-class dlg_options;
-class dlg_outfit;
-class dlg_party;
-class dlg_player_info;
-class dlg_quest_log;
-class dlg_quest_table;
-class dlg_question;
-class dlg_rarity_upgrade;
-class dlg_read;
-class dlg_repair_batch;
-class dlg_show_image;
-class dlg_show_map;
-class dlg_skills;
-class dlg_store;
-class dlg_tooltip_game;
-class dlg_tracker;
-class dlg_trackerDrop;
-class dlg_transfer_server;
-class dlg_tutorial;
-class dlg_vip;
-class dlgItemsInside;
 
 class MainWindow : public QMainWindow, public GameViewHost, public MapViewSource
 {
@@ -126,16 +52,14 @@ public:
 
     // The main window, or null while there is none.
     static MainWindow *Instance();
+    // The floating game windows, for as long as this window lives.
+    WindowManager &Windows() const { return *m_windows; }
 
     // ---- Lifecycle and layout
     // Sizes the view, paints the background, puts the icons on the buttons,
     // makes the creature marks, the minimap window and the game view. Once,
     // after the window state was set to maximised.
     void CreateGameWidget();
-    // Makes the hidden persistent windows; once, right after construction.
-    void CreateGameWindows();
-    // Copies the six battle-list filters of the settings into the battle list.
-    void ApplyBattleFilters();
     void FitGameView();
     void PaintMainBackground();
     void RelayoutHotkeyBar();
@@ -160,6 +84,8 @@ public:
     bool IsGameInputEnabled() const { return gameInputEnabled; }
 
     // ---- Input services (MainWindowInput.cpp)
+    // Drops the map target waiting for a press: nothing is used or cast.
+    void CancelMapTarget();
     // Forgets the mouse buttons held as bindings; drops their armed spells.
     void CancelHeldHotkeys();
     // Input may act on the game now: in game, no window holds the keys, the
@@ -215,97 +141,6 @@ public:
     // Repaints the hotkey bar, or one button of it.
     void UpdateHotkeyBar();
     void UpdateHotkeyButton(uint8_t index);
-    // Repaints the minimap window.
-    void UpdateMinimap();
-
-    // ---- Window manager: registry (windows with a window id)
-    void RegisterWindow(uint8_t windowId, bool releasesKeys, bool allowsGameKeys, QWidget *window, bool visible);
-    void UnregisterWindow(uint8_t windowId, QWidget *window);
-    void SetWindowVisible(uint8_t windowId, QWidget *window, bool visible);
-    // Registration of windows that make and hide themselves (57, 58).
-    void TrackWindow(QWidget *window, uint8_t windowId, bool show, bool releasesKeys, bool allowsGameKeys);
-    void ClearWindowRegistry();
-    // Derives gameKeysAllowed and windowHoldsKeyboard of the game state.
-    void UpdateInputState();
-    std::shared_ptr<WindowGuardianOptions> FindRegisteredWindow(uint8_t windowId) const;
-
-    // ---- Window manager: persistent windows
-    virtual void ShowChat(bool show);
-    virtual void ShowMinimap(bool show);
-    virtual void ShowBattle(bool show);
-    virtual void ShowParty(bool show);
-    void ShowContainer(uint8_t location, bool show);
-    void ShowCorpse(bool show);
-    void ShowTileContainer(bool show);
-    bool IsBattleVisible() const;
-    bool IsChatVisible() const;
-    bool IsMinimapVisible() const;
-    bool IsPartyVisible() const;
-    void RestorePersistentWindows();
-    void CloseAllWindows();
-    void CloseServerDialogs();
-
-    // ---- Window manager: one Show method per window id
-    void ShowBattleOrder(bool show, bool activate);                        // 0
-    void ShowBigMinimap(bool show, bool activate);                         // 1
-    void ShowBugRepot(bool show, bool activate, const QString &reported);  // 2
-    void ShowChangeName(bool show, bool activate);                         // 3
-    void ShowOutfit(bool show, bool activate);                             // 4
-    void ShowChatIgnore(bool show, bool activate);                         // 5
-    void ShowCheckHuman(bool show, bool activate);                         // 6
-    void ShowCyclopedia(bool show, bool activate);                         // 7
-    void ShowDead(bool show, bool activate);                               // 8
-    void ShowDepot(bool show, bool activate);                              // 9
-    void ShowEquipWaste(bool show, bool activate);                         // 10
-    void ShowEquipImprove(bool show, bool activate);                       // 11
-    void ShowExchange(bool show, bool activate);                           // 12
-    void ShowFixEquip(bool show, bool activate);                           // 13
-    void ShowForja(bool show, bool activate, bool notify);                 // 14
-    void ShowForgeMake(bool show, bool activate);                          // 15
-    void ShowGems(bool show, bool activate);                               // 16
-    void ShowGoldTransfer(bool show, bool activate);                       // 17
-    void ShowGuild(bool show, bool activate);                              // 18
-    void ShowGuildCreate(bool show, bool activate);                        // 19
-    void ShowGuildInvites(bool show, bool activate);                       // 20
-    void ShowGuildSearch(bool show, bool activate);                        // 21
-    void ShowHotkeyConfig(bool show, bool activate);                       // 22
-    void ShowHouseDoorManage(bool show, bool activate);                    // 23
-    void ShowHouseEnter(bool show, bool activate);                         // 24
-    void ShowHouseManage(bool show, bool activate);                        // 25
-    void ShowHouseTransfer(bool show, bool activate);                      // 26
-    void ShowHouseUpgrade(bool show, bool activate);                       // 27
-    void ShowHouse(bool show, bool activate);                              // 28
-    virtual void ShowInventory(bool show);                                 // 29
-    void ShowItemsInside(bool show, bool activate);                        // 30
-    void ShowMailRecive(bool show);                                        // 31
-    void ShowMail(bool show);                                              // 32
-    void ShowShowMap(bool show, bool activate);                            // 33
-    void ShowMarket(bool show, bool activate);                             // 34
-    void ShowNpcTalk(bool show, bool activate);                            // 36
-    void ShowNpcChangeVocation(bool show, bool activate);                  // 37
-    void ShowNpcTrade(bool show, bool activate);                           // 38
-    void ShowOpenChat(bool show, bool activate);                           // 39
-    void ShowOptionMenu(bool show);                                        // 40
-    void ShowOptions(bool show, bool activate);                            // 41
-    void ShowPlayerInfo(bool show, bool activate);                         // 42
-    void ShowQuestLog(bool show, bool activate);                           // 43
-    void ShowRarityUpgrade(bool show, bool activate);                      // 45
-    void ShowRead(bool show, bool activate);                               // 46
-    void ShowQuestTable(bool show, bool activate);                         // 47
-    void ShowShowImage(bool show, bool activate);                          // 48
-    void ShowSkills(bool show, bool activate);                             // 49
-    void ShowStore(bool show, bool activate);                              // 50
-    virtual void ShowTracker(bool show, bool activate);                    // 51
-    virtual void ShowTrackerDrop(bool show, bool activate);                // 52
-    void ShowTransferServer(bool show, bool activate);                     // 53
-    void ShowTutorial(bool show, int32_t tutorialId, bool activate);       // 54
-    virtual void ShowVip(bool show, bool activate);                        // 55
-    void ShowAddVip(bool show, bool activate);                             // 56
-    void ShowRepairBatch(bool show, bool activate, bool notify);           // 59
-    // The death screen made hidden, then started with its countdown and text.
-    void ShowDeadWithText(uint32_t countdownMs, const QString &text);
-    // The NPC conversation made hidden, filled, then shown and activated.
-    void OpenNpcTalk(uint32_t creatureId, const QString &question, const QStringList &answers);
 
     // ---- GameViewHost
     void UpdateFrame(int64_t elapsedUs) override;
@@ -337,77 +172,6 @@ public:
     QSpacerItem *GetHotkeySpacer() const { return spacer_hotkeys; }
     QPushButton *GetMenuButton() const { return pb_menu; }
     double GetZoom() const { return zoom; }
-
-    // The floating windows, null while they do not exist.
-    dlg_chat *chatWindow = nullptr;
-    dlg_tooltip_game *tooltipWindow = nullptr;
-    dlg_minimap *minimapWindow = nullptr;
-    dlg_battle_ogl *battleWindow = nullptr;
-    dlg_party *partyWindow = nullptr;
-    dlg_mouse_item *mouseItemWindow = nullptr;
-    dlg_menu_context *contextMenu = nullptr;
-    dlg_corpse *corpseWindow = nullptr;
-    dlg_container *tileContainerWindow = nullptr;
-    std::array<dlg_container *, 6> containerWindows{};
-
-    dlg_options *optionsWindow = nullptr;
-    dlg_option_menu *optionMenuWindow = nullptr;
-    dlg_open_chat *openChatWindow = nullptr;
-    dlg_tracker *trackerWindow = nullptr;
-    dlg_trackerDrop *trackerDropWindow = nullptr;
-    dlg_battle_order *battleOrderWindow = nullptr;
-    dlg_move_items *moveItemsWindow = nullptr;
-    dlg_inventory *inventoryWindow = nullptr;
-    dlg_hotkey_config *hotkeyConfigWindow = nullptr;
-    dlg_dead *deadWindow = nullptr;
-    dlg_player_info *playerInfoWindow = nullptr;
-    dlg_npc_talk *npcTalkWindow = nullptr;
-    dlg_npc_trade *npcTradeWindow = nullptr;
-    dlg_skills *skillsWindow = nullptr;
-    dlg_depot *depotWindow = nullptr;
-    dlg_fix_equip *fixEquipWindow = nullptr;
-    dlg_quest_log *questLogWindow = nullptr;
-    dlg_npc_change_vocation *npcChangeVocationWindow = nullptr;
-    dlg_read *readWindow = nullptr;
-    dlg_tutorial *tutorialWindow = nullptr;
-    dlg_outfit *outfitWindow = nullptr;
-    dlg_exchange *exchangeWindow = nullptr;
-    dlg_mail *mailWindow = nullptr;
-    dlg_mail_recive *mailReciveWindow = nullptr;
-    dlg_big_minimap *bigMinimapWindow = nullptr;
-    dlg_vip *vipWindow = nullptr;
-    dlg_add_vip *addVipWindow = nullptr;
-    dlg_equip_improve *equipImproveWindow = nullptr;
-    dlg_forja *forjaWindow = nullptr;
-    dlg_forge_make *forgeMakeWindow = nullptr;
-    dlg_market *marketWindow = nullptr;
-    dlg_store *storeWindow = nullptr;
-    dlg_quest_table *questTableWindow = nullptr;
-    dlg_house *houseWindow = nullptr;
-    dlg_house_manage *houseManageWindow = nullptr;
-    dlg_house_enter *houseEnterWindow = nullptr;
-    dlg_bug_repot *bugRepotWindow = nullptr;
-    dlg_gold_transfer *goldTransferWindow = nullptr;
-    dlg_check_human *checkHumanWindow = nullptr;
-    dlg_show_image *showImageWindow = nullptr;
-    dlg_change_name *changeNameWindow = nullptr;
-    dlg_chat_ignore *chatIgnoreWindow = nullptr;
-    dlg_guild *guildWindow = nullptr;
-    dlg_guild_search *guildSearchWindow = nullptr;
-    dlg_guild_create *guildCreateWindow = nullptr;
-    dlg_guild_invites *guildInvitesWindow = nullptr;
-    dlg_cyclopedia *cyclopediaWindow = nullptr;
-    dlg_transfer_server *transferServerWindow = nullptr;
-    dlgItemsInside *itemsInsideWindow = nullptr;
-    dlg_rarity_upgrade *rarityUpgradeWindow = nullptr;
-    dlg_gems *gemsWindow = nullptr;
-    dlg_question *questionWindow = nullptr;
-    dlg_house_transfer *houseTransferWindow = nullptr;
-    dlg_house_door_manage *houseDoorManageWindow = nullptr;
-    dlg_house_upgrade *houseUpgradeWindow = nullptr;
-    dlg_equip_waste *equipWasteWindow = nullptr;
-    dlg_show_map *showMapWindow = nullptr;
-    dlg_repair_batch *repairBatchWindow = nullptr;
 
     // Input and view state read by the renderer, the world model and input.
     int keyRepeatDelay = 100;
@@ -467,24 +231,6 @@ protected:
 private:
     friend class game_widget;
 
-    // The generic toggle behind every Show method: makes the window on first
-    // show (make, or T(this)), registers and places it from its saved record;
-    // on hide saves the place, runs onClose, hides it and deletes it later.
-    template <typename T>
-    void ToggleWindow(bool show, bool activate, uint8_t windowId, uint8_t optionId, T *&slot, bool releasesKeys,
-                      bool allowsGameKeys, const std::function<void()> &onOpen,
-                      const std::function<void()> &onClose, const std::function<T *()> &make = {});
-    // ToggleWindow with the values of the window's row in the window table;
-    // the row's close request runs after onClose when closeRequest is set.
-    template <typename T>
-    void ToggleByTable(bool show, bool activate, uint8_t windowId, T *&slot,
-                       const std::function<void()> &onOpen = {}, const std::function<void()> &onClose = {},
-                       const std::function<T *()> &make = {}, bool closeRequest = true);
-    // The close request of the server-driven windows (C2S 0xe1).
-    static void SendCloseRequest();
-    void PlaceFromRecord(QWidget *window, const GameWindowOption &record);
-    // The persistent window list walked by restore and close: option id and window.
-    std::vector<std::pair<uint8_t, QWidget *>> PersistentWindowList() const;
     void SetupUi();
     void SendRouteTo(const Position &target);
     // Steps of the event filter.
@@ -493,10 +239,11 @@ private:
     bool FilterMouseMove(QObject *obj, QEvent *event);
     bool FilterKey(QObject *obj, QEvent *event);
     void PressOnMap(const QPoint &pos);
+    void PickMapTarget(const QPoint &pos);
     void PutButtonIcons();
     void MakeCreatureMarks();
 
-    std::unordered_map<uint8_t, std::shared_ptr<WindowGuardianOptions>> windowRegistry;
+    std::unique_ptr<WindowManager> m_windows;
     bool gameInputEnabled = false;
     double zoom = 1.0;
     int tileSize = 64;

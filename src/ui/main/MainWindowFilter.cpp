@@ -10,6 +10,7 @@
 #include "data/Item.h"
 #include "data/ItemType.h"
 #include "data/ItemTypeDatabase.h"
+#include "net/GameConnection.h"
 #include "platform/HeldKeys.h"
 #include "platform/VirtualKeys.h"
 #include "render/GLGameWidget.h"
@@ -19,6 +20,7 @@
 #include "ui/dialogs/settings/dlg_option_menu.h"
 #include "ui/dialogs/trade/dlg_npc_change_vocation.h"
 #include "ui/dialogs/trade/dlg_npc_talk.h"
+#include "ui/main/WindowManager.h"
 #include "ui/widgets/dlg_tooltip_game.h"
 #include "world/GameMap.h"
 #include "world/Creature.h"
@@ -70,12 +72,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 
     if ((type == QEvent::Show || type == QEvent::Hide) && watched->isWidgetType()) {
         QWidget *widget = static_cast<QWidget *>(watched);
-        for (const auto &entry : windowRegistry) {
-            if (entry.second->window.data() == widget) {
-                SetWindowVisible(entry.first, widget, type == QEvent::Show);
-                break;
-            }
-        }
+        m_windows->NoteVisibility(widget, type == QEvent::Show);
     }
     if (type == QEvent::ApplicationDeactivate) {
         // Armed spells are dropped uncast.
@@ -89,7 +86,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     if (HandleMouse(watched, event))
         return true;
 
-    if (!gameState->gameKeysAllowed)
+    if (!m_windows->GameKeysAllowed())
         return false;
 
     if (type == QEvent::Wheel && watched == wgt_game)
@@ -103,11 +100,10 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
             gameState->SetCursorMode(1);
             itemDragState = 0;
         }
-        const bool takesNoItems = (watched == npcTalkWindow && npcTalkWindow) ||
-                                  (watched == npcChangeVocationWindow && npcChangeVocationWindow) ||
-                                  (watched == questLogWindow && questLogWindow) ||
-                                  (watched == playerInfoWindow && playerInfoWindow) ||
-                                  (watched == skillsWindow && skillsWindow);
+        const WindowManager &w = *m_windows;
+        const bool takesNoItems = watched == w.npcTalkWindow || watched == w.npcChangeVocationWindow ||
+                                  watched == w.questLogWindow || watched == w.playerInfoWindow ||
+                                  watched == w.skillsWindow;
         if (gameState->dragInProgress && takesNoItems) {
             gameState->dragInProgress = false;
             gameState->SetCursorMode(1);
@@ -169,16 +165,17 @@ void MainWindow::FilterToolTip(QObject *obj, QEvent *event)
 {
     const auto *help = static_cast<QHelpEvent *>(event);
     tooltipAnchor = help->globalPos();
-    if (!tooltipWindow)
+    dlg_tooltip_game *tooltip = m_windows->tooltipWindow;
+    if (!tooltip)
         return;
     const QPushButton *pvp[] = {pb_pvp_white, pb_pvp_yellow, pb_pvp_red};
     for (int i = 0; i < 3; ++i) {
         if (obj != pvp[i])
             continue;
         tooltipOwner = 1;
-        tooltipWindow->SetKind(dlg_tooltip_game::TextKind);
-        tooltipWindow->SetText(gameState->GetText(uint32_t(3255 + 2 * i)));
-        tooltipWindow->SetTitle(gameState->GetText(uint32_t(3254 + 2 * i)));
+        tooltip->SetKind(dlg_tooltip_game::TextKind);
+        tooltip->SetText(gameState->GetText(uint32_t(3255 + 2 * i)));
+        tooltip->SetTitle(gameState->GetText(uint32_t(3254 + 2 * i)));
         tooltipChanged = true;
         return;
     }
@@ -187,7 +184,7 @@ void MainWindow::FilterToolTip(QObject *obj, QEvent *event)
     tooltipOwner = 1;
     const QPoint p = wgt_game->mapFromGlobal(help->globalPos());
     if (QRect(150, 74, 120, 9).contains(p)) {
-        tooltipWindow->SetKind(dlg_tooltip_game::ExperienceKind);
+        tooltip->SetKind(dlg_tooltip_game::ExperienceKind);
         tooltipChanged = true;
         return;
     }
@@ -199,7 +196,7 @@ void MainWindow::FilterToolTip(QObject *obj, QEvent *event)
         if (!condition || condition->GetImageId() == 0)
             continue;
         if (QRect(145 + col, 90 + row, 18, 18).contains(p)) {
-            tooltipWindow->SetCondition(condition);
+            tooltip->SetCondition(condition);
             tooltipChanged = true;
             return;
         }
@@ -213,7 +210,7 @@ void MainWindow::FilterToolTip(QObject *obj, QEvent *event)
         const std::shared_ptr<Item> item = tile->GetTopUseItem();
         const ItemType *type = item ? item->GetType() : nullptr;
         if (type && (type->nameTextId != 0 || type->lootTracked)) {
-            tooltipWindow->SetItem(item);
+            tooltip->SetItem(item);
             tooltipChanged = true;
         }
     }
@@ -242,23 +239,48 @@ void MainWindow::PressOnMap(const QPoint &pos)
     }
 }
 
+void MainWindow::PickMapTarget(const QPoint &pos)
+{
+    // Off any tile the target is dropped without acting.
+    int column = 0, row = 0;
+    const std::shared_ptr<Tile> tile =
+        CellAt(pos, column, row) ? GameMap::Instance().GetTileAtScreenCell(column, row) : nullptr;
+    if (tile && pendingUseMode == 1) {
+        gameState->dragTarget = ItemLocation();
+        gameState->dragTarget.kind = ItemLocation::MapTile;
+        gameState->dragTarget.position = tile->GetPosition();
+        GameConnection::Instance().SendUseItemOnLocation();
+    } else if (tile && pendingUseMode == 2) {
+        GameConnection::Instance().SendCastSpell(uint32_t(pendingUseId), pendingSpellLevel, 4, 0,
+                                                 tile->GetPosition());
+    }
+    CancelMapTarget();
+}
+
 bool MainWindow::FilterMousePress(QObject *obj, QEvent *event)
 {
     if (!obj->isWidgetType())
         return false;
     const auto *mouse = static_cast<QMouseEvent *>(event);
-    if (optionMenuWindow && obj != optionMenuWindow)
-        ShowOptionMenu(false);
+    if (m_windows->optionMenuWindow && obj != m_windows->optionMenuWindow)
+        m_windows->ShowOptionMenu(false);
     if (pendingUseMode != 0) {
-        // The press picks or cancels the map target.
+        // The press picks or cancels the map target. The game view hands it
+        // on to the game area; a left press on an item window's slot is
+        // left to the slot, which takes it as the target.
         if (obj == gameView)
             return false;
-        if ((obj == wgt_game && mouse->button() == Qt::LeftButton) || mouse->button() == Qt::RightButton ||
-            IsInside(obj, wgt_left) || IsInside(obj, wgt_right))
+        if (obj == wgt_game && mouse->button() == Qt::LeftButton) {
+            PickMapTarget(mouse->pos());
             return true;
+        }
+        if (mouse->button() == Qt::RightButton || IsInside(obj, wgt_left) || IsInside(obj, wgt_right)) {
+            CancelMapTarget();
+            return true;
+        }
     }
     if (IsHotkeyButton(obj) && mouse->button() == Qt::RightButton)
-        ShowHotkeyConfig(true, false);
+        m_windows->ShowHotkeyConfig(true, false);
     return false;
 }
 
@@ -309,7 +331,7 @@ bool MainWindow::FilterMouseMove(QObject *obj, QEvent *event)
 
 bool MainWindow::FilterKey(QObject *obj, QEvent *event)
 {
-    if (gameState->windowHoldsKeyboard)
+    if (m_windows->WindowHoldsKeyboard())
         return false;
     const auto *key = static_cast<QKeyEvent *>(event);
     const bool press = event->type() == QEvent::KeyPress;

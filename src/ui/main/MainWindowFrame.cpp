@@ -13,6 +13,7 @@
 #include "ui/dialogs/items/dlg_container.h"
 #include "ui/dialogs/items/dlg_corpse.h"
 #include "ui/dialogs/items/dlg_inventory.h"
+#include "ui/main/WindowManager.h"
 #include "ui/widgets/dlg_tooltip_game.h"
 #include "world/Creature.h"
 #include "world/Direction.h"
@@ -75,16 +76,17 @@ void MainWindow::UpdateFrame(int64_t elapsedUs)
     walkOffsetX = ox;
     walkOffsetY = oy;
 
-    if (inventoryWindow)
-        inventoryWindow->Refresh(int64_t(elapsed));
-    if (equipImproveWindow && equipImproveWindow->isVisible())
-        equipImproveWindow->Tick(int64_t(elapsed));
-    if (forjaWindow && forjaWindow->isVisible())
-        forjaWindow->Tick(int64_t(elapsed));
-    if (forgeMakeWindow && forgeMakeWindow->isVisible())
-        forgeMakeWindow->Tick(int64_t(elapsed));
-    if (trackerDropWindow && trackerDropWindow->isVisible())
-        trackerDropWindow->Tick(int64_t(elapsed));
+    const WindowManager &w = *m_windows;
+    if (w.inventoryWindow)
+        w.inventoryWindow->Refresh(int64_t(elapsed));
+    if (w.equipImproveWindow && w.equipImproveWindow->isVisible())
+        w.equipImproveWindow->Tick(int64_t(elapsed));
+    if (w.forjaWindow && w.forjaWindow->isVisible())
+        w.forjaWindow->Tick(int64_t(elapsed));
+    if (w.forgeMakeWindow && w.forgeMakeWindow->isVisible())
+        w.forgeMakeWindow->Tick(int64_t(elapsed));
+    if (w.trackerDropWindow && w.trackerDropWindow->isVisible())
+        w.trackerDropWindow->Tick(int64_t(elapsed));
 
     // Signed, with the remainder kept: at a high frame rate each frame's
     // share is below one pixel and would otherwise be lost.
@@ -102,36 +104,38 @@ void MainWindow::UpdateFrame(int64_t elapsedUs)
 void MainWindow::UpdateTimedItems(uint64_t elapsedUs)
 {
     const int64_t e = int64_t(elapsedUs);
-    dlg_container *const order[] = {containerWindows[0], tileContainerWindow, containerWindows[1],
-                                    containerWindows[2], containerWindows[3], containerWindows[4],
-                                    containerWindows[5]};
+    const WindowManager &w = *m_windows;
+    dlg_container *const order[] = {w.containerWindows[0], w.tileContainerWindow, w.containerWindows[1],
+                                    w.containerWindows[2], w.containerWindows[3], w.containerWindows[4],
+                                    w.containerWindows[5]};
     for (dlg_container *window : order)
         if (window)
             window->UpdateTimedItems(e);
-    if (corpseWindow)
-        corpseWindow->UpdateTimedItems(e);
+    if (w.corpseWindow)
+        w.corpseWindow->UpdateTimedItems(e);
 }
 
 void MainWindow::UpdateTooltip()
 {
-    if (tooltipOwner == 0 || !tooltipWindow)
+    dlg_tooltip_game *tooltip = m_windows->tooltipWindow;
+    if (tooltipOwner == 0 || !tooltip)
         return;
     if (!tooltipChanged) {
-        tooltipWindow->UpdateRemainingTime();
+        tooltip->UpdateRemainingTime();
         return;
     }
-    tooltipWindow->FillItem();
-    tooltipWindow->adjustSize();
+    tooltip->FillItem();
+    tooltip->adjustSize();
     // 12 pixels right of and below the anchor, pushed back so that it does
     // not leave the main window on the right or at the bottom.
     QPoint p = tooltipAnchor + QPoint(12, 12);
-    if (p.x() + tooltipWindow->width() > x() + width())
-        p.setX(x() + width() - tooltipWindow->width());
-    if (p.y() + tooltipWindow->height() > y() + height())
-        p.setY(y() + height() - tooltipWindow->height());
-    tooltipWindow->move(p);
-    tooltipWindow->show();
-    tooltipWindow->adjustSize();
+    if (p.x() + tooltip->width() > x() + width())
+        p.setX(x() + width() - tooltip->width());
+    if (p.y() + tooltip->height() > y() + height())
+        p.setY(y() + height() - tooltip->height());
+    tooltip->move(p);
+    tooltip->show();
+    tooltip->adjustSize();
     tooltipChanged = false;
 }
 
@@ -139,6 +143,6 @@ void MainWindow::HideTooltip()
 {
     tooltipOwner = 0;
     tooltipChanged = false;
-    if (tooltipWindow)
-        tooltipWindow->hide();
+    if (m_windows->tooltipWindow)
+        m_windows->tooltipWindow->hide();
 }

@@ -15,6 +15,7 @@
 #include "ui/dialogs/settings/dlg_options.h"
 #include "ui/dialogs/social/dlg_chat.h"
 #include "ui/main/HotkeySets.h"
+#include "ui/main/WindowManager.h"
 #include "world/Creature.h"
 #include "world/Direction.h"
 #include "world/GameMap.h"
@@ -28,16 +29,30 @@ void MainWindow::EnableGameInput()
     gameInputEnabled = true;
     ReleaseAllKeys();
     smartCastKeys.clear();
-    UpdateInputState();
+    if (pendingUseMode != 0 || gotoMapMode)
+        CancelMapTarget();
+    m_windows->UpdateInputState();
 }
 
 void MainWindow::LeaveGameInput()
 {
     gameInputEnabled = false;
-    windowRegistry.clear();
+    m_windows->ClearWindowRegistry();
     ReleaseAllKeys();
     smartCastKeys.clear();
-    UpdateInputState();
+    if (pendingUseMode != 0 || gotoMapMode)
+        CancelMapTarget();
+    m_windows->UpdateInputState();
+}
+
+void MainWindow::CancelMapTarget()
+{
+    pendingUseMode = 0;
+    pendingUseId = 0;
+    pendingSpellLevel = 0;
+    gotoMapMode = false;
+    if (gameState)
+        gameState->SetCursorMode(1);
 }
 
 void MainWindow::ReleaseAllKeys()
@@ -64,11 +79,11 @@ void MainWindow::CancelHeldHotkeys()
 
 bool MainWindow::CanUseGameInput() const
 {
-    if (!gameState || !gameInputEnabled || !gameState->gameKeysAllowed || gameState->windowHoldsKeyboard)
+    if (!gameState || !gameInputEnabled || !m_windows->GameKeysAllowed() || m_windows->WindowHoldsKeyboard())
         return false;
-    if (!chatWindow || chatWindow->GetInputState() != 0)
+    if (!m_windows->chatWindow || m_windows->chatWindow->GetInputState() != 0)
         return false;
-    if (optionMenuWindow && optionMenuWindow->isVisible())
+    if (m_windows->optionMenuWindow && m_windows->optionMenuWindow->isVisible())
         return false;
     // The context menu is a popup while it is shown.
     if (QApplication::activePopupWidget())
@@ -275,9 +290,9 @@ void MainWindow::TargetFirstMonster()
 
 void MainWindow::TakeAllOrActOnOwnTile()
 {
-    if (corpseWindow && corpseWindow->isVisible()) {
+    if (m_windows->corpseWindow && m_windows->corpseWindow->isVisible()) {
         GameConnection::Instance().SendLootTakeAll();
-        corpseWindow->hide();
+        m_windows->corpseWindow->hide();
         return;
     }
     if (const std::shared_ptr<Creature> player = PlayerSession::Instance().GetLocalPlayer())
@@ -297,7 +312,7 @@ void MainWindow::ToggleContainer(uint8_t location)
         GameConnection::Instance().SendOpenContainer(location);
 }
 
-bool MainWindow::IsOptionsVisible() const { return optionsWindow && optionsWindow->isVisible(); }
+bool MainWindow::IsOptionsVisible() const { return m_windows->optionsWindow && m_windows->optionsWindow->isVisible(); }
 
 QObject *MainWindow::IsHotkeyButton(QObject *obj) const
 {

@@ -15,6 +15,7 @@
 #include "ui/dialogs/settings/dlg_option_menu.h"
 #include "ui/dialogs/social/dlg_chat.h"
 #include "ui/main/HotkeySets.h"
+#include "ui/main/WindowManager.h"
 #include "world/Creature.h"
 #include "world/GameMap.h"
 #include "world/Pathfinder.h"
@@ -84,7 +85,7 @@ void MainWindow::AddPressedKey(int v)
     if (!InRange(v))
         return;
     // While the player types, only Return reaches the game.
-    if (chatWindow && chatWindow->GetInputState() != 0 && !IsReturn(VirtualKeys::KeyCode(v)))
+    if (m_windows->chatWindow && m_windows->chatWindow->GetInputState() != 0 && !IsReturn(VirtualKeys::KeyCode(v)))
         return;
     if (std::find(pressedKeys.begin(), pressedKeys.end(), v) != pressedKeys.end())
         return;
@@ -105,7 +106,7 @@ void MainWindow::RemovePressedKey(int v, bool isRepeat)
 void MainWindow::PollHeldKeys()
 {
     RepeatHeldMouseButtons();
-    if (!gameState || !gameState->gameKeysAllowed || gameState->windowHoldsKeyboard) {
+    if (!gameState || !m_windows->GameKeysAllowed() || m_windows->WindowHoldsKeyboard()) {
         ReleaseAllKeys();
         smartCastKeys.clear();
         keyRepeatDelay = 100;
@@ -157,31 +158,26 @@ void MainWindow::PollHeldKeys()
                 return;
             }
             if (c == Qt::Key_Escape) {
-                if (corpseWindow && corpseWindow->isVisible()) {
-                    corpseWindow->hide();
+                if (m_windows->corpseWindow && m_windows->corpseWindow->isVisible()) {
+                    m_windows->corpseWindow->hide();
                     GameConnection::Instance().SendCloseContainer(7);
                     return;
                 }
                 RemovePressedKey(k, true);
-                if (pendingUseMode == 1) {
-                    pendingUseMode = 0;
-                    pendingUseId = 0;
-                    pendingSpellLevel = 0;
-                    gotoMapMode = false;
-                    gameState->SetCursorMode(1);
-                } else {
+                if (pendingUseMode == 1)
+                    CancelMapTarget();
+                else
                     GameConnection::Instance().SendCancel();
-                }
                 return;
             }
             if (IsReturn(c)) {
-                if (chatWindow && chatWindow->isVisible()) {
-                    if (chatWindow->GetInputState() == 0) {
-                        chatWindow->SetInputEnabled(2);
+                if (m_windows->chatWindow && m_windows->chatWindow->isVisible()) {
+                    if (m_windows->chatWindow->GetInputState() == 0) {
+                        m_windows->chatWindow->SetInputEnabled(2);
                     } else {
-                        chatWindow->SendInputLine();
-                        if (chatWindow->GetInputState() == 2)
-                            chatWindow->SetInputEnabled(0);
+                        m_windows->chatWindow->SendInputLine();
+                        if (m_windows->chatWindow->GetInputState() == 2)
+                            m_windows->chatWindow->SetInputEnabled(0);
                     }
                 }
                 RemovePressedKey(k, true);
@@ -205,7 +201,7 @@ void MainWindow::PollHeldKeys()
                 return;
             }
         }
-        if (!chatWindow || chatWindow->GetInputState() == 0) {
+        if (!m_windows->chatWindow || m_windows->chatWindow->GetInputState() == 0) {
             const uint8_t a = options.FindShortcutAction(c, control, shift, alt);
             if (RunShortcutAction(a, d, k))
                 return;
@@ -501,7 +497,8 @@ bool MainWindow::HandleMouse(QObject *obj, QEvent *event)
         h = gameState->hotkeys.FindByMouseButton(button, control, shift, alt);
         a = gameState->options.FindMouseShortcutAction(button, control, shift, alt);
     }
-    if ((h || a != 255) && ((optionMenuWindow && optionMenuWindow->isVisible()) || QApplication::activePopupWidget())) {
+    const dlg_option_menu *menu = m_windows->optionMenuWindow;
+    if ((h || a != 255) && ((menu && menu->isVisible()) || QApplication::activePopupWidget())) {
         CancelHeldHotkeys();
         return true;
     }

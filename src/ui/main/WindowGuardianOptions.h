@@ -4,13 +4,15 @@
 // while visible. The widget is held by a guarded pointer that reads null
 // once the widget has been destroyed.
 
+#include "ui/main/WindowTable.h"
+
 #include <QPointer>
 #include <QWidget>
 #include <cstdint>
 
 struct WindowGuardianOptions
 {
-    uint8_t windowId = 0;
+    WindowId windowId = WindowId::BattleOrder;
     bool releasesKeys = false;    // while visible, a window holds the keyboard
     bool allowsGameKeys = true;   // false: while visible, the game takes no input
     bool visible = false;         // last known visibility

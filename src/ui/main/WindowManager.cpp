@@ -1,11 +1,12 @@
-// The window manager of the main window: the registry of the windows with a
-// window id, the generic toggle and one Show method per window id.
-#include "ui/main/MainWindow.h"
+// The window manager's registry of the windows with a window id, the input
+// flags it decides, the generic toggle and one Show method per window id.
+#include "ui/main/WindowManager.h"
 
 #include "core/GameState.h"
 #include "net/BinaryData.h"
 #include "net/GameConnection.h"
-#include "ui/main/WindowTable.h"
+#include "ui/main/ClientGameStateWindows.h"
+#include "ui/main/MainWindow.h"
 
 #include "ui/dialogs/bestiary/dlg_cyclopedia.h"
 #include "ui/dialogs/bestiary/dlg_tracker.h"
@@ -65,7 +66,6 @@
 #include "ui/dialogs/trade/dlg_store.h"
 #include "ui/main/dlg_hotkey_config.h"
 
-
 #include <QPushButton>
 #include <type_traits>
 
@@ -73,10 +73,25 @@ namespace {
 constexpr uint8_t kCloseServerWindow = 0xe1;
 }
 
+WindowManager::WindowManager(MainWindow &main)
+    : m_main(main), m_gameStateWindows(std::make_unique<ClientGameStateWindows>(main))
+{
+}
+
+WindowManager::~WindowManager()
+{
+    for (const auto &entry : m_registry) {
+        if (QWidget *window = entry.second->window.data())
+            window->removeEventFilter(&m_main);
+    }
+}
+
+GameState *WindowManager::State() const { return m_main.GetGameState(); }
+
 // ---------------------------------------------------------------- registry
 
-void MainWindow::RegisterWindow(uint8_t windowId, bool releasesKeys, bool allowsGameKeys, QWidget *window,
-                                bool visible)
+void WindowManager::RegisterWindow(WindowId windowId, bool releasesKeys, bool allowsGameKeys, QWidget *window,
+                                   bool visible)
 {
     auto record = std::make_shared<WindowGuardianOptions>();
     record->windowId = windowId;
@@ -84,28 +99,28 @@ void MainWindow::RegisterWindow(uint8_t windowId, bool releasesKeys, bool allows
     record->allowsGameKeys = allowsGameKeys;
     record->visible = visible;
     record->window = window;
-    windowRegistry[windowId] = record;
+    m_registry[windowId] = record;
     UpdateInputState();
 }
 
-void MainWindow::UnregisterWindow(uint8_t windowId, QWidget *window)
+void WindowManager::UnregisterWindow(WindowId windowId, QWidget *window)
 {
-    const auto it = windowRegistry.find(windowId);
-    if (it != windowRegistry.end() && (!window || it->second->window.data() == window))
-        windowRegistry.erase(it);
+    const auto it = m_registry.find(windowId);
+    if (it != m_registry.end() && (!window || it->second->window.data() == window))
+        m_registry.erase(it);
     UpdateInputState();
 }
 
-void MainWindow::SetWindowVisible(uint8_t windowId, QWidget *window, bool visible)
+void WindowManager::SetWindowVisible(WindowId windowId, QWidget *window, bool visible)
 {
-    const auto it = windowRegistry.find(windowId);
-    if (it == windowRegistry.end() || it->second->window.data() != window)
+    const auto it = m_registry.find(windowId);
+    if (it == m_registry.end() || it->second->window.data() != window)
         return;
     it->second->visible = visible;
     UpdateInputState();
 }
 
-void MainWindow::TrackWindow(QWidget *window, uint8_t windowId, bool show, bool releasesKeys, bool allowsGameKeys)
+void WindowManager::TrackWindow(QWidget *window, WindowId windowId, bool show, bool releasesKeys, bool allowsGameKeys)
 {
     if (show)
         RegisterWindow(windowId, releasesKeys, allowsGameKeys, window, true);
@@ -113,23 +128,33 @@ void MainWindow::TrackWindow(QWidget *window, uint8_t windowId, bool show, bool 
         UnregisterWindow(windowId, window);
 }
 
-void MainWindow::ClearWindowRegistry()
+void WindowManager::ClearWindowRegistry()
 {
-    windowRegistry.clear();
+    m_registry.clear();
     UpdateInputState();
 }
 
-std::shared_ptr<WindowGuardianOptions> MainWindow::FindRegisteredWindow(uint8_t windowId) const
+std::shared_ptr<WindowGuardianOptions> WindowManager::FindRegisteredWindow(WindowId windowId) const
 {
-    const auto it = windowRegistry.find(windowId);
-    return it == windowRegistry.end() ? nullptr : it->second;
+    const auto it = m_registry.find(windowId);
+    return it == m_registry.end() ? nullptr : it->second;
 }
 
-void MainWindow::UpdateInputState()
+void WindowManager::NoteVisibility(QWidget *window, bool visible)
 {
-    bool allowed = gameInputEnabled;
+    for (const auto &entry : m_registry) {
+        if (entry.second->window.data() == window) {
+            SetWindowVisible(entry.first, window, visible);
+            return;
+        }
+    }
+}
+
+void WindowManager::UpdateInputState()
+{
+    bool allowed = m_main.IsGameInputEnabled();
     bool holds = false;
-    for (const auto &entry : windowRegistry) {
+    for (const auto &entry : m_registry) {
         const WindowGuardianOptions &record = *entry.second;
         if (!record.visible)
             continue;
@@ -138,56 +163,57 @@ void MainWindow::UpdateInputState()
         if (!record.allowsGameKeys)
             allowed = false;
     }
-    if (!gameState)
-        return;
-    gameState->gameKeysAllowed = allowed;
-    gameState->windowHoldsKeyboard = holds;
-    if (!allowed || holds)
-        ReleaseAllKeys();
+    m_gameKeysAllowed = allowed;
+    m_windowHoldsKeyboard = holds;
+    if (State() && (!allowed || holds)) {
+        m_main.ReleaseAllKeys();
+        m_main.smartCastKeys.clear();  // armed spells are dropped uncast
+    }
 }
 
 // ---------------------------------------------------------------- toggle
 
-void MainWindow::SendCloseRequest()
+void WindowManager::SendCloseRequest()
 {
     BinaryData message(64);
     message.WriteU8(kCloseServerWindow);
     GameConnection::Instance().Send(message);
 }
 
-void MainWindow::PlaceFromRecord(QWidget *window, const GameWindowOption &record)
+void WindowManager::PlaceFromRecord(QWidget *window, const GameWindowOption &record)
 {
     window->resize(record.w, record.h);
     window->move(record.x, record.y);
     // A window that does not lie wholly inside the main window (edges may
     // touch) is put at the main window's (50, 50).
     const QRect own(window->pos(), window->size());
-    const QRect main(mapToGlobal(QPoint(0, 0)), size());
+    const QRect main(m_main.mapToGlobal(QPoint(0, 0)), m_main.size());
     if (!main.contains(own))
-        window->move(mapToGlobal(QPoint(50, 50)));
+        window->move(m_main.mapToGlobal(QPoint(50, 50)));
 }
 
 template <typename T>
-void MainWindow::ToggleWindow(bool show, bool activate, uint8_t windowId, uint8_t optionId, T *&slot,
-                              bool releasesKeys, bool allowsGameKeys, const std::function<void()> &onOpen,
-                              const std::function<void()> &onClose, const std::function<T *()> &make)
+void WindowManager::ToggleWindow(bool show, bool activate, WindowId windowId, uint8_t optionId, T *&slot,
+                                 bool releasesKeys, bool allowsGameKeys, const std::function<void()> &onOpen,
+                                 const std::function<void()> &onClose, const std::function<T *()> &make)
 {
     if (show) {
         if (!slot) {
             if (make)
                 slot = make();
             else if constexpr (std::is_constructible_v<T, QWidget *>)
-                slot = new T(this);
+                slot = new T(&m_main);
         }
         if (!slot)
             return;
         RegisterWindow(windowId, releasesKeys, allowsGameKeys, slot, slot->isVisible());
-        slot->installEventFilter(this);
+        slot->installEventFilter(&m_main);
         SetWindowVisible(windowId, slot, slot->isVisible());
     }
     std::shared_ptr<GameWindowOption> record;
-    if (optionId != WindowNone && gameState) {
-        record = gameState->GetWindowOption(optionId);
+    GameState *state = State();
+    if (optionId != WindowNone && state) {
+        record = state->GetWindowOption(optionId);
         if (record)
             record->open = show;
     }
@@ -220,9 +246,9 @@ void MainWindow::ToggleWindow(bool show, bool activate, uint8_t windowId, uint8_
 }
 
 template <typename T>
-void MainWindow::ToggleByTable(bool show, bool activate, uint8_t windowId, T *&slot,
-                               const std::function<void()> &onOpen, const std::function<void()> &onClose,
-                               const std::function<T *()> &make, bool closeRequest)
+void WindowManager::ToggleByTable(bool show, bool activate, WindowId windowId, T *&slot,
+                                  const std::function<void()> &onOpen, const std::function<void()> &onClose,
+                                  const std::function<T *()> &make, bool closeRequest)
 {
     const WindowTableRow &row = *WindowTable::Find(windowId);
     std::function<void()> close = onClose;
@@ -233,31 +259,36 @@ void MainWindow::ToggleByTable(bool show, bool activate, uint8_t windowId, T *&s
             SendCloseRequest();
         };
     }
-    ToggleWindow<T>(show, activate, windowId, row.optionId, slot, row.releasesKeys, row.allowsGameKeys, onOpen,
-                    close, make);
+    ToggleWindow<T>(show, activate, windowId, row.optionId, slot, row.releasesKeys, row.allowsGameKeys, onOpen, close,
+                    make);
 }
 
 // ---------------------------------------------------------------- Show methods
 
-void MainWindow::ShowBattleOrder(bool show, bool activate) { ToggleByTable(show, activate, 0, battleOrderWindow); }
+void WindowManager::ShowBattleOrder(bool show, bool activate)
+{
+    ToggleByTable(show, activate, WindowId::BattleOrder, battleOrderWindow);
+}
 
-void MainWindow::ShowBigMinimap(bool show, bool activate)
+void WindowManager::ShowBigMinimap(bool show, bool activate)
 {
     ToggleByTable(
-        show, activate, 1, bigMinimapWindow,
+        show, activate, WindowId::BigMinimap, bigMinimapWindow,
         [this] {
-            if (!gameState)
+            GameState *state = State();
+            if (!state)
                 return;
-            const GameSettings &s = gameState->settings;
+            const GameSettings &s = state->settings;
             bigMinimapWindow->SetOptions(s.bigmapSurface, s.bigmapShowMarks, s.bigmapPartyMembers, s.bigmapCentred);
             bigMinimapWindow->GoToPlayer();
             bigMinimapWindow->SetZoomLevel(s.bigmapZoom);
             bigMinimapWindow->CenterOnPlayer();
         },
         [this] {
-            if (!gameState)
+            GameState *state = State();
+            if (!state)
                 return;
-            GameSettings &s = gameState->settings;
+            GameSettings &s = state->settings;
             s.bigmapZoom = bigMinimapWindow->GetZoomLevel();
             s.bigmapSurface = bigMinimapWindow->IsSurface();
             s.bigmapShowMarks = bigMinimapWindow->IsShowMarks();
@@ -266,194 +297,298 @@ void MainWindow::ShowBigMinimap(bool show, bool activate)
         });
 }
 
-void MainWindow::ShowBugRepot(bool show, bool activate, const QString &reported)
+void WindowManager::ShowBugRepot(bool show, bool activate, const QString &reported)
 {
-    ToggleByTable(show, activate, 2, bugRepotWindow, [this, reported] {
+    ToggleByTable(show, activate, WindowId::BugRepot, bugRepotWindow, [this, reported] {
         if (!reported.isEmpty())
             bugRepotWindow->Open(reported);
     });
 }
 
-void MainWindow::ShowChangeName(bool show, bool activate) { ToggleByTable(show, activate, 3, changeNameWindow); }
-void MainWindow::ShowOutfit(bool show, bool activate) { ToggleByTable(show, activate, 4, outfitWindow); }
-void MainWindow::ShowChatIgnore(bool show, bool activate) { ToggleByTable(show, activate, 5, chatIgnoreWindow); }
-void MainWindow::ShowCheckHuman(bool show, bool activate) { ToggleByTable(show, activate, 6, checkHumanWindow); }
-void MainWindow::ShowCyclopedia(bool show, bool activate) { ToggleByTable(show, activate, 7, cyclopediaWindow); }
-void MainWindow::ShowDead(bool show, bool activate) { ToggleByTable(show, activate, 8, deadWindow); }
-void MainWindow::ShowDepot(bool show, bool activate) { ToggleByTable(show, activate, 9, depotWindow); }
-void MainWindow::ShowEquipWaste(bool show, bool activate) { ToggleByTable(show, activate, 10, equipWasteWindow); }
-void MainWindow::ShowEquipImprove(bool show, bool activate) { ToggleByTable(show, activate, 11, equipImproveWindow); }
-void MainWindow::ShowExchange(bool show, bool activate) { ToggleByTable(show, activate, 12, exchangeWindow); }
-void MainWindow::ShowFixEquip(bool show, bool activate) { ToggleByTable(show, activate, 13, fixEquipWindow); }
-
-void MainWindow::ShowForja(bool show, bool activate, bool notify)
+void WindowManager::ShowChangeName(bool show, bool activate)
 {
-    ToggleByTable(show, activate, 14, forjaWindow, {}, {}, {}, notify);
+    ToggleByTable(show, activate, WindowId::ChangeName, changeNameWindow);
 }
 
-void MainWindow::ShowForgeMake(bool show, bool activate) { ToggleByTable(show, activate, 15, forgeMakeWindow); }
-void MainWindow::ShowGems(bool show, bool activate) { ToggleByTable(show, activate, 16, gemsWindow); }
-void MainWindow::ShowGoldTransfer(bool show, bool activate) { ToggleByTable(show, activate, 17, goldTransferWindow); }
-void MainWindow::ShowGuild(bool show, bool activate) { ToggleByTable(show, activate, 18, guildWindow); }
-void MainWindow::ShowGuildCreate(bool show, bool activate) { ToggleByTable(show, activate, 19, guildCreateWindow); }
-void MainWindow::ShowGuildInvites(bool show, bool activate) { ToggleByTable(show, activate, 20, guildInvitesWindow); }
-void MainWindow::ShowGuildSearch(bool show, bool activate) { ToggleByTable(show, activate, 21, guildSearchWindow); }
-void MainWindow::ShowHotkeyConfig(bool show, bool activate) { ToggleByTable(show, activate, 22, hotkeyConfigWindow); }
-
-void MainWindow::ShowHouseDoorManage(bool show, bool activate)
+void WindowManager::ShowOutfit(bool show, bool activate)
 {
-    ToggleByTable(show, activate, 23, houseDoorManageWindow);
+    ToggleByTable(show, activate, WindowId::Outfit, outfitWindow);
 }
 
-void MainWindow::ShowHouseEnter(bool show, bool activate) { ToggleByTable(show, activate, 24, houseEnterWindow); }
-
-void MainWindow::ShowHouseManage(bool show, bool activate) { ToggleByTable(show, activate, 25, houseManageWindow); }
-void MainWindow::ShowHouse(bool show, bool activate) { ToggleByTable(show, activate, 28, houseWindow); }
-
-void MainWindow::ShowHouseTransfer(bool show, bool activate)
+void WindowManager::ShowChatIgnore(bool show, bool activate)
 {
-    ToggleByTable(show, activate, 26, houseTransferWindow);
+    ToggleByTable(show, activate, WindowId::ChatIgnore, chatIgnoreWindow);
 }
 
-void MainWindow::ShowHouseUpgrade(bool show, bool activate) { ToggleByTable(show, activate, 27, houseUpgradeWindow); }
+void WindowManager::ShowCheckHuman(bool show, bool activate)
+{
+    ToggleByTable(show, activate, WindowId::CheckHuman, checkHumanWindow);
+}
 
-void MainWindow::ShowInventory(bool show)
+void WindowManager::ShowCyclopedia(bool show, bool activate)
+{
+    ToggleByTable(show, activate, WindowId::Cyclopedia, cyclopediaWindow);
+}
+
+void WindowManager::ShowDead(bool show, bool activate) { ToggleByTable(show, activate, WindowId::Dead, deadWindow); }
+void WindowManager::ShowDepot(bool show, bool activate) { ToggleByTable(show, activate, WindowId::Depot, depotWindow); }
+void WindowManager::ShowEquipWaste(bool show, bool activate)
+{
+    ToggleByTable(show, activate, WindowId::EquipWaste, equipWasteWindow);
+}
+
+void WindowManager::ShowEquipImprove(bool show, bool activate)
+{
+    ToggleByTable(show, activate, WindowId::EquipImprove, equipImproveWindow);
+}
+
+void WindowManager::ShowExchange(bool show, bool activate)
+{
+    ToggleByTable(show, activate, WindowId::Exchange, exchangeWindow);
+}
+
+void WindowManager::ShowFixEquip(bool show, bool activate)
+{
+    ToggleByTable(show, activate, WindowId::FixEquip, fixEquipWindow);
+}
+
+void WindowManager::ShowForja(bool show, bool activate, bool notify)
+{
+    ToggleByTable(show, activate, WindowId::Forja, forjaWindow, {}, {}, {}, notify);
+}
+
+void WindowManager::ShowForgeMake(bool show, bool activate)
+{
+    ToggleByTable(show, activate, WindowId::ForgeMake, forgeMakeWindow);
+}
+
+void WindowManager::ShowGems(bool show, bool activate) { ToggleByTable(show, activate, WindowId::Gems, gemsWindow); }
+void WindowManager::ShowGoldTransfer(bool show, bool activate)
+{
+    ToggleByTable(show, activate, WindowId::GoldTransfer, goldTransferWindow);
+}
+
+void WindowManager::ShowGuild(bool show, bool activate) { ToggleByTable(show, activate, WindowId::Guild, guildWindow); }
+void WindowManager::ShowGuildCreate(bool show, bool activate)
+{
+    ToggleByTable(show, activate, WindowId::GuildCreate, guildCreateWindow);
+}
+
+void WindowManager::ShowGuildInvites(bool show, bool activate)
+{
+    ToggleByTable(show, activate, WindowId::GuildInvites, guildInvitesWindow);
+}
+
+void WindowManager::ShowGuildSearch(bool show, bool activate)
+{
+    ToggleByTable(show, activate, WindowId::GuildSearch, guildSearchWindow);
+}
+
+void WindowManager::ShowHotkeyConfig(bool show, bool activate)
+{
+    ToggleByTable(show, activate, WindowId::HotkeyConfig, hotkeyConfigWindow);
+}
+
+void WindowManager::ShowHouseDoorManage(bool show, bool activate)
+{
+    ToggleByTable(show, activate, WindowId::HouseDoorManage, houseDoorManageWindow);
+}
+
+void WindowManager::ShowHouseEnter(bool show, bool activate)
+{
+    ToggleByTable(show, activate, WindowId::HouseEnter, houseEnterWindow);
+}
+
+void WindowManager::ShowHouseManage(bool show, bool activate)
+{
+    ToggleByTable(show, activate, WindowId::HouseManage, houseManageWindow);
+}
+
+void WindowManager::ShowHouse(bool show, bool activate) { ToggleByTable(show, activate, WindowId::House, houseWindow); }
+
+void WindowManager::ShowHouseTransfer(bool show, bool activate)
+{
+    ToggleByTable(show, activate, WindowId::HouseTransfer, houseTransferWindow);
+}
+
+void WindowManager::ShowHouseUpgrade(bool show, bool activate)
+{
+    ToggleByTable(show, activate, WindowId::HouseUpgrade, houseUpgradeWindow);
+}
+
+void WindowManager::ShowInventory(bool show)
 {
     ToggleByTable(
-        show, true, 29, inventoryWindow,
+        show, true, WindowId::Inventory, inventoryWindow,
         [this] {
-            if (!gameState)
+            GameState *state = State();
+            if (!state)
                 return;
-            inventoryWindow->SetOpacity(OpacityToAlpha(gameState->settings.opacityInventory));
+            inventoryWindow->SetOpacity(OpacityToAlpha(state->settings.opacityInventory));
             inventoryWindow->RepaintSlots();
         },
-        {}, std::function<dlg_inventory *()>([this] { return new dlg_inventory(this, 153); }));
+        {}, std::function<dlg_inventory *()>([this] { return new dlg_inventory(&m_main, 153); }));
 }
 
-void MainWindow::ShowItemsInside(bool show, bool activate) { ToggleByTable(show, activate, 30, itemsInsideWindow); }
-void MainWindow::ShowMailRecive(bool show) { ToggleByTable(show, true, 31, mailReciveWindow); }
-
-void MainWindow::ShowMail(bool show)
+void WindowManager::ShowItemsInside(bool show, bool activate)
 {
-    ToggleByTable(show, true, 32, mailWindow, [this] { mailWindow->ClearItems(); });
+    ToggleByTable(show, activate, WindowId::ItemsInside, itemsInsideWindow);
 }
 
-void MainWindow::ShowShowMap(bool show, bool activate) { ToggleByTable(show, activate, 33, showMapWindow); }
-void MainWindow::ShowMarket(bool show, bool activate) { ToggleByTable(show, activate, 34, marketWindow); }
-void MainWindow::ShowNpcTalk(bool show, bool activate) { ToggleByTable(show, activate, 36, npcTalkWindow); }
+void WindowManager::ShowMailRecive(bool show) { ToggleByTable(show, true, WindowId::MailRecive, mailReciveWindow); }
 
-void MainWindow::ShowNpcChangeVocation(bool show, bool activate)
+void WindowManager::ShowMail(bool show)
 {
-    ToggleByTable(show, activate, 37, npcChangeVocationWindow);
+    ToggleByTable(show, true, WindowId::Mail, mailWindow, [this] { mailWindow->ClearItems(); });
 }
 
-void MainWindow::ShowNpcTrade(bool show, bool activate) { ToggleByTable(show, activate, 38, npcTradeWindow); }
+void WindowManager::ShowShowMap(bool show, bool activate)
+{
+    ToggleByTable(show, activate, WindowId::ShowMap, showMapWindow);
+}
 
-void MainWindow::ShowOpenChat(bool show, bool activate)
+void WindowManager::ShowMarket(bool show, bool activate)
+{
+    ToggleByTable(show, activate, WindowId::Market, marketWindow);
+}
+
+void WindowManager::ShowNpcTalk(bool show, bool activate)
+{
+    ToggleByTable(show, activate, WindowId::NpcTalk, npcTalkWindow);
+}
+
+void WindowManager::ShowNpcChangeVocation(bool show, bool activate)
+{
+    ToggleByTable(show, activate, WindowId::NpcChangeVocation, npcChangeVocationWindow);
+}
+
+void WindowManager::ShowNpcTrade(bool show, bool activate)
+{
+    ToggleByTable(show, activate, WindowId::NpcTrade, npcTradeWindow);
+}
+
+void WindowManager::ShowOpenChat(bool show, bool activate)
 {
     // Channels are opened from the chat panel only.
     if (show && !IsChatVisible())
         return;
-    ToggleByTable(show, activate, 39, openChatWindow, [this] {
+    ToggleByTable(show, activate, WindowId::OpenChat, openChatWindow, [this] {
         openChatWindow->FillChannelList();
         openChatWindow->FocusNameEdit();
     });
 }
 
-void MainWindow::ShowOptionMenu(bool show)
+void WindowManager::ShowOptionMenu(bool show)
 {
-    ToggleByTable(show, true, 40, optionMenuWindow, [this] {
+    ToggleByTable(show, true, WindowId::OptionMenu, optionMenuWindow, [this] {
         optionMenuWindow->BuildEntries();
-        const QPoint origin = mapToGlobal(QPoint(0, 0));
-        optionMenuWindow->move(origin.x() + 94, origin.y() + rect().bottom() - optionMenuWindow->height() + 5);
+        const QPoint origin = m_main.mapToGlobal(QPoint(0, 0));
+        optionMenuWindow->move(origin.x() + 94, origin.y() + m_main.rect().bottom() - optionMenuWindow->height() + 5);
     });
-    pb_menu->setChecked(show);
+    if (QPushButton *menu = m_main.GetMenuButton())
+        menu->setChecked(show);
 }
 
-void MainWindow::ShowOptions(bool show, bool activate)
+void WindowManager::ShowOptions(bool show, bool activate)
 {
-    ToggleByTable(show, activate, 41, optionsWindow, [this] { optionsWindow->FillShortcutTable(); });
+    ToggleByTable(show, activate, WindowId::Options, optionsWindow, [this] { optionsWindow->FillShortcutTable(); });
 }
 
-void MainWindow::ShowPlayerInfo(bool show, bool activate)
+void WindowManager::ShowPlayerInfo(bool show, bool activate)
 {
-    ToggleByTable(show, activate, 42, playerInfoWindow, [this] { playerInfoWindow->UpdateInfo(); });
+    ToggleByTable(show, activate, WindowId::PlayerInfo, playerInfoWindow, [this] { playerInfoWindow->UpdateInfo(); });
 }
 
-void MainWindow::ShowQuestLog(bool show, bool activate) { ToggleByTable(show, activate, 43, questLogWindow); }
-
-void MainWindow::ShowRarityUpgrade(bool show, bool activate)
+void WindowManager::ShowQuestLog(bool show, bool activate)
 {
-    ToggleByTable(show, activate, 45, rarityUpgradeWindow);
+    ToggleByTable(show, activate, WindowId::QuestLog, questLogWindow);
 }
 
-void MainWindow::ShowRead(bool show, bool activate) { ToggleByTable(show, activate, 46, readWindow); }
-void MainWindow::ShowQuestTable(bool show, bool activate) { ToggleByTable(show, activate, 47, questTableWindow); }
-void MainWindow::ShowShowImage(bool show, bool activate) { ToggleByTable(show, activate, 48, showImageWindow); }
-
-void MainWindow::ShowSkills(bool show, bool activate)
+void WindowManager::ShowRarityUpgrade(bool show, bool activate)
 {
-    ToggleByTable(show, activate, 49, skillsWindow, [this] { skillsWindow->FillSpellTable(); });
+    ToggleByTable(show, activate, WindowId::RarityUpgrade, rarityUpgradeWindow);
 }
 
-void MainWindow::ShowStore(bool show, bool activate) { ToggleByTable(show, activate, 50, storeWindow); }
+void WindowManager::ShowRead(bool show, bool activate) { ToggleByTable(show, activate, WindowId::Read, readWindow); }
+void WindowManager::ShowQuestTable(bool show, bool activate)
+{
+    ToggleByTable(show, activate, WindowId::QuestTable, questTableWindow);
+}
 
-void MainWindow::ShowTracker(bool show, bool activate)
+void WindowManager::ShowShowImage(bool show, bool activate)
+{
+    ToggleByTable(show, activate, WindowId::ShowImage, showImageWindow);
+}
+
+void WindowManager::ShowSkills(bool show, bool activate)
+{
+    ToggleByTable(show, activate, WindowId::Skills, skillsWindow, [this] { skillsWindow->FillSpellTable(); });
+}
+
+void WindowManager::ShowStore(bool show, bool activate) { ToggleByTable(show, activate, WindowId::Store, storeWindow); }
+
+void WindowManager::ShowTracker(bool show, bool activate)
 {
     ToggleByTable(
-        show, activate, 51, trackerWindow,
+        show, activate, WindowId::Tracker, trackerWindow,
         [this] {
-            if (!gameState)
+            GameState *state = State();
+            if (!state)
                 return;
-            trackerWindow->SetOpacity(OpacityToAlpha(gameState->settings.opacityBestiary));
+            trackerWindow->SetOpacity(OpacityToAlpha(state->settings.opacityBestiary));
             trackerWindow->RequestUpdate();
         },
-        {}, std::function<dlg_tracker *()>([this] { return new dlg_tracker(this, 153); }));
+        {}, std::function<dlg_tracker *()>([this] { return new dlg_tracker(&m_main, 153); }));
 }
 
-void MainWindow::ShowTrackerDrop(bool show, bool activate)
+void WindowManager::ShowTrackerDrop(bool show, bool activate)
 {
     ToggleByTable(
-        show, activate, 52, trackerDropWindow,
+        show, activate, WindowId::TrackerDrop, trackerDropWindow,
         [this] {
-            if (!gameState)
+            GameState *state = State();
+            if (!state)
                 return;
-            trackerDropWindow->SetOpacity(OpacityToAlpha(gameState->settings.opacityItemLoot));
+            trackerDropWindow->SetOpacity(OpacityToAlpha(state->settings.opacityItemLoot));
             trackerDropWindow->RequestRebuild();
         },
-        {}, std::function<dlg_trackerDrop *()>([this] { return new dlg_trackerDrop(this, 153); }));
+        {}, std::function<dlg_trackerDrop *()>([this] { return new dlg_trackerDrop(&m_main, 153); }));
 }
 
-void MainWindow::ShowTransferServer(bool show, bool activate)
+void WindowManager::ShowTransferServer(bool show, bool activate)
 {
-    ToggleByTable(show, activate, 53, transferServerWindow);
+    ToggleByTable(show, activate, WindowId::TransferServer, transferServerWindow);
 }
 
-void MainWindow::ShowTutorial(bool show, int32_t tutorialId, bool activate)
+void WindowManager::ShowTutorial(bool show, int32_t tutorialId, bool activate)
 {
-    ToggleByTable(show, activate, 54, tutorialWindow, [this, tutorialId] { tutorialWindow->SelectTutorial(tutorialId); });
+    ToggleByTable(show, activate, WindowId::Tutorial, tutorialWindow,
+                  [this, tutorialId] { tutorialWindow->SelectTutorial(tutorialId); });
 }
 
-void MainWindow::ShowVip(bool show, bool activate)
+void WindowManager::ShowVip(bool show, bool activate)
 {
-    ToggleByTable(show, activate, 55, vipWindow, [this] { vipWindow->Rebuild(); });
+    ToggleByTable(show, activate, WindowId::Vip, vipWindow, [this] { vipWindow->Rebuild(); });
 }
 
-void MainWindow::ShowAddVip(bool show, bool activate) { ToggleByTable(show, activate, 56, addVipWindow); }
-
-void MainWindow::ShowRepairBatch(bool show, bool activate, bool notify)
+void WindowManager::ShowAddVip(bool show, bool activate)
 {
-    ToggleByTable(show, activate, 59, repairBatchWindow, {}, {}, {}, notify);
+    ToggleByTable(show, activate, WindowId::AddVip, addVipWindow);
 }
 
-void MainWindow::ShowDeadWithText(uint32_t countdownMs, const QString &text)
+void WindowManager::ShowRepairBatch(bool show, bool activate, bool notify)
+{
+    ToggleByTable(show, activate, WindowId::RepairBatch, repairBatchWindow, {}, {}, {}, notify);
+}
+
+void WindowManager::ShowDeadWithText(uint32_t countdownMs, const QString &text)
 {
     ShowDead(true, false);
     if (deadWindow)
         deadWindow->Show(countdownMs, text);
 }
 
-void MainWindow::OpenNpcTalk(uint32_t creatureId, const QString &question, const QStringList &answers)
+void WindowManager::OpenNpcTalk(uint32_t creatureId, const QString &question, const QStringList &answers)
 {
     ShowNpcTalk(true, false);
     if (npcTalkWindow)

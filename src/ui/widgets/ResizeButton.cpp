@@ -64,7 +64,7 @@ void ResizeButton::enterEvent(QEvent *e)
 
 void ResizeButton::leaveEvent(QEvent *e)
 {
-    GameState *state = MainWindow::Instance() ? MainWindow::Instance()->GetGameState() : nullptr;
+    GameState *state = GameState::Current();
     if (state)
         state->SetCursorMode(state->GetCursorMode());
     else if (ownCursor)

@@ -21,12 +21,6 @@ void dlg_messagebox::SetWindowTracker(WindowTracker t)
 }
 
 namespace {
-GameState *Game()
-{
-    const MainWindow *main = MainWindow::Instance();
-    return main ? main->GetGameState() : nullptr;
-}
-
 const char *const ButtonStyle =
     "QPushButton{ color: rgb(230, 230, 230); border: none; outline: none; "
     "background-color: rgb(90, 90, 90); margin: 0px; padding: 0px; }\n"
@@ -37,10 +31,10 @@ dlg_messagebox::dlg_messagebox(QWidget *parent) : QDialog(parent)
 {
     qRegisterMetaType<MESSAGEBOX_BUTTON>("MESSAGEBOX_BUTTON");
     SetupForm();
-    if (Game()) {
-        pb_cancel->setText(Game()->GetText(112));
-        pb_yes->setText(Game()->GetText(192));
-        pb_no->setText(Game()->GetText(193));
+    if (const GameState *state = GameState::Current()) {
+        pb_cancel->setText(state->GetText(112));
+        pb_yes->setText(state->GetText(192));
+        pb_no->setText(state->GetText(193));
     }
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -114,7 +108,7 @@ void dlg_messagebox::SetupForm()
 
 void dlg_messagebox::ShowMessage(const QString &title, const QString &text, int mask, int focus)
 {
-    if (!Game())
+    if (!GameState::Current())
         return;
     lbl_title->setText(title);
     lbl_message->setText(text);
@@ -143,7 +137,7 @@ void dlg_messagebox::DisconnectAll()
 
 void dlg_messagebox::Answer(MESSAGEBOX_BUTTON value)
 {
-    if (!Game())
+    if (!GameState::Current())
         return;
     Unregister();
     hide();

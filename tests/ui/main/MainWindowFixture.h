@@ -5,6 +5,7 @@
 #include "core/GameState.h"
 #include "settings/OptionsFile.h"
 #include "ui/main/MainWindow.h"
+#include "ui/main/WindowManager.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,7 +22,8 @@ struct MainWindowFixture
         state = new GameState();
         OptionsFile::BuildDefaultWindows(state->settings, QSize(1920, 1080));
         window = std::make_unique<MainWindow>(nullptr, state);
-        window->CreateGameWindows();
+        windows = &window->Windows();
+        windows->CreateGameWindows();
     }
     ~MainWindowFixture()
     {
@@ -36,4 +38,5 @@ struct MainWindowFixture
     QString m_old;
     GameState *state = nullptr;  // owned by the window
     std::unique_ptr<MainWindow> window;
+    WindowManager *windows = nullptr;  // the window's
 };

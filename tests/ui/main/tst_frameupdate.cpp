@@ -193,18 +193,19 @@ void TstFrameUpdate::tooltipStaysInsideMainWindow()
 {
     FrameFixture f;
     MainWindow &w = *f.window;
-    QVERIFY(w.tooltipWindow);
-    w.tooltipWindow->SetText(QStringLiteral("A fairly long line of tooltip text"));
+    dlg_tooltip_game *tooltip = f.windows->tooltipWindow;
+    QVERIFY(tooltip);
+    tooltip->SetText(QStringLiteral("A fairly long line of tooltip text"));
     w.tooltipOwner = 8;
     w.tooltipChanged = true;
     w.tooltipAnchor = QPoint(w.x() + w.width() - 5, w.y() + 100);
     w.UpdateTooltip();
-    QVERIFY(w.tooltipWindow->isVisible());
-    QCOMPARE(w.tooltipWindow->x() + w.tooltipWindow->width(), w.x() + w.width());
-    QCOMPARE(w.tooltipWindow->y(), w.y() + 112);
+    QVERIFY(tooltip->isVisible());
+    QCOMPARE(tooltip->x() + tooltip->width(), w.x() + w.width());
+    QCOMPARE(tooltip->y(), w.y() + 112);
     QVERIFY(!w.tooltipChanged);
     w.HideTooltip();
-    QVERIFY(!w.tooltipWindow->isVisible());
+    QVERIFY(!tooltip->isVisible());
 }
 
 void TstFrameUpdate::heldKeysGiveWalkDirection_data()

@@ -6,7 +6,14 @@
 #include "MainWindowFixture.h"
 #include "WorldFixture.h"
 
+#include "WorldWire.h"
+
 #include "core/CustomStyle.h"
+#include "data/Item.h"
+#include "net/GameConnection.h"
+#include "ui/main/HotkeySets.h"
+#include "world/GameMap.h"
+#include "world/Tile.h"
 #include "platform/HeldKeys.h"
 #include "ui/dialogs/trade/dlg_npc_talk.h"
 #include "ui/dialogs/social/dlg_chat.h"
@@ -37,6 +44,14 @@ struct FilterFixture : MainWindowFixture
     }
     ~FilterFixture() { qApp->removeEventFilter(window.get()); }
     std::vector<int> Keys() const { return window->pressedKeys; }
+    // As a spell hotkey does: spell 35 at level 3 waits for a tile.
+    void ArmSpellTarget()
+    {
+        window->pendingUseMode = 2;
+        window->pendingUseId = 35;
+        window->pendingSpellLevel = 3;
+        state->SetCursorMode(2);
+    }
 };
 
 } // namespace
@@ -64,6 +79,10 @@ private slots:
     void firstMoveStartsDragOnlyForMovableThings();
     void dropOntoNpcConversationIsRefused();
     void pointerOverGameViewWakesTooltipsLater();
+    void pressPicksOrDropsTheMapTarget_data();
+    void pressPicksOrDropsTheMapTarget();
+    void enteringAndLeavingTheGameDropTheMapTarget_data();
+    void enteringAndLeavingTheGameDropTheMapTarget();
 };
 
 void TstGameInputFilter::recordsPressedKeysNewestFirstWithoutDuplicates()
@@ -132,8 +151,8 @@ void TstGameInputFilter::openChatLineRecordsOnlyReturn()
     QFETCH(int, key);
     QFETCH(bool, recorded);
     FilterFixture f;
-    QVERIFY(f.window->chatWindow);
-    f.window->chatWindow->SetInputEnabled(2);
+    QVERIFY(f.windows->chatWindow);
+    f.windows->chatWindow->SetInputEnabled(2);
     Key(f.window.get(), QEvent::KeyPress, key);
     QCOMPARE(f.Keys().size(), size_t(recorded ? 1 : 0));
 }
@@ -141,11 +160,15 @@ void TstGameInputFilter::openChatLineRecordsOnlyReturn()
 void TstGameInputFilter::keysAreNotRecordedWithoutGameKeys()
 {
     FilterFixture f;
-    f.state->gameKeysAllowed = false;
+    // A visible window that takes the game's input, then one that only
+    // holds the keyboard.
+    QWidget options;
+    f.windows->RegisterWindow(WindowId::Options, false, false, &options, true);
     Key(f.window.get(), QEvent::KeyPress, Qt::Key_Up);
     QVERIFY(f.Keys().empty());
-    f.state->gameKeysAllowed = true;
-    f.state->windowHoldsKeyboard = true;
+    f.windows->ClearWindowRegistry();
+    QWidget trade;
+    f.windows->RegisterWindow(WindowId::NpcTrade, true, true, &trade, true);
     Key(f.window.get(), QEvent::KeyPress, Qt::Key_Up);
     QVERIFY(f.Keys().empty());
 }
@@ -163,7 +186,9 @@ void TstGameInputFilter::applicationDeactivationDropsHeldKeys()
     FilterFixture f;
     Key(f.window.get(), QEvent::KeyPress, Qt::Key_Up);
     f.window->smartCastKeys[0x26] = std::make_shared<Hotkey>();
-    f.state->gameKeysAllowed = gameKeys;
+    QWidget options;
+    if (!gameKeys)
+        f.windows->RegisterWindow(WindowId::Options, false, false, &options, true);
     QEvent deactivate(QEvent::ApplicationDeactivate);
     QApplication::sendEvent(qApp, &deactivate);
     QVERIFY(f.Keys().empty());
@@ -203,7 +228,7 @@ void TstGameInputFilter::restingOnPvpButtonArmsCaptionTooltipUntilMouseMoves()
     QCOMPARE(f.window->tooltipOwner, 1);
     QVERIFY(f.window->tooltipChanged);
     QCOMPARE(f.window->tooltipAnchor, QPoint(40, 50));
-    QCOMPARE(f.window->tooltipWindow->GetKind(), int(dlg_tooltip_game::CaptionKind));
+    QCOMPARE(f.windows->tooltipWindow->GetKind(), int(dlg_tooltip_game::CaptionKind));
 
     QMouseEvent move(QEvent::MouseMove, QPointF(4, 3), QPointF(41, 50), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(button, &move);
@@ -246,12 +271,12 @@ void TstGameInputFilter::firstMoveStartsDragOnlyForMovableThings()
 void TstGameInputFilter::dropOntoNpcConversationIsRefused()
 {
     FilterFixture f;
-    f.window->ShowNpcTalk(true, false);
-    QVERIFY(f.window->npcTalkWindow);
+    f.windows->ShowNpcTalk(true, false);
+    QVERIFY(f.windows->npcTalkWindow);
     f.state->dragInProgress = true;
     f.state->SetCursorMode(2);
     QEvent enter(QEvent::Enter);
-    QApplication::sendEvent(f.window->npcTalkWindow, &enter);
+    QApplication::sendEvent(f.windows->npcTalkWindow, &enter);
     QVERIFY(!f.state->dragInProgress);
     QCOMPARE(f.state->GetCursorMode(), quint8(1));
 }
@@ -272,6 +297,105 @@ void TstGameInputFilter::pointerOverGameViewWakesTooltipsLater()
     QCOMPARE(style->GetToolTipDelay(), 100);
     QVERIFY(!f.window->cursorOverMap);
     QCOMPARE(f.window->lastHoverCol, -1);
+}
+
+void TstGameInputFilter::pressPicksOrDropsTheMapTarget_data()
+{
+    // The target armed by an item hotkey (mode 1) or a spell hotkey (mode 2);
+    // the press, its receiver and the request it sends (empty for none).
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("receiver");
+    QTest::addColumn<QPoint>("cell");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<bool>("consumed");
+    const QByteArray useOnTile = Wire().U8(0x98).U32(WorldFixture::Torch).U8(6).U8(1).Pos(100, 100, 7);
+    const QByteArray castAtTile = Wire().U8(0x91).U32(35).U8(3).U8(4).U32(0).Pos(100, 100, 7);
+    const QPoint tile(10, 6), bare(3, 2);
+    QTest::newRow("item used on the tile") << 1 << "game" << tile << int(Qt::LeftButton) << useOnTile << true;
+    QTest::newRow("spell cast at the tile") << 2 << "game" << tile << int(Qt::LeftButton) << castAtTile << true;
+    QTest::newRow("left press off any tile") << 1 << "game" << bare << int(Qt::LeftButton) << QByteArray() << true;
+    QTest::newRow("right press on the tile") << 2 << "game" << tile << int(Qt::RightButton) << QByteArray() << true;
+    QTest::newRow("press beside the view") << 1 << "left" << tile << int(Qt::LeftButton) << QByteArray() << true;
+    QTest::newRow("right press on a window") << 1 << "window" << tile << int(Qt::RightButton) << QByteArray() << true;
+    QTest::newRow("left press on a window") << 2 << "window" << tile << int(Qt::LeftButton) << QByteArray() << false;
+}
+
+void TstGameInputFilter::pressPicksOrDropsTheMapTarget()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, receiver);
+    QFETCH(QPoint, cell);
+    QFETCH(int, button);
+    QFETCH(QByteArray, request);
+    QFETCH(bool, consumed);
+    FilterFixture f;
+    MainWindow &w = *f.window;
+    const Position centre(100, 100, 7);
+    GameMap &map = GameMap::Instance();
+    map.SetCentre(Position(1100, 1100, 7));
+    map.SetCentre(centre);
+    w.walkOrigin = centre;
+    map.GetTile(centre, true)->AddItem(CreateItem(WorldFixture::Ground, 1), -1);
+    if (mode == 1) {
+        auto hotkey = std::make_shared<Hotkey>();
+        hotkey->item = WorldFixture::Torch;
+        hotkey->usage = 4;
+        w.UseHotkey(hotkey, false);
+    } else {
+        f.ArmSpellTarget();
+    }
+    QCOMPARE(w.pendingUseMode, mode);
+    QWidget window;
+    QObject *to = receiver == QLatin1String("game") ? w.GetGameArea()
+                  : receiver == QLatin1String("left") ? w.findChild<QWidget *>(QStringLiteral("wgt_left"))
+                                                      : &window;
+    QVERIFY(to);
+    const int t = w.GetTileSize();
+    const QPointF at(cell.x() * t + t / 2, cell.y() * t + t / 2);
+    QMouseEvent press(QEvent::MouseButtonPress, at, at, Qt::MouseButton(button), Qt::MouseButton(button),
+                      Qt::NoModifier);
+    bool taken = false;
+    const QByteArray sent = WorldWire::Capture(
+        [&](GameConnection &) { taken = static_cast<QObject *>(&w)->eventFilter(to, &press); },
+        &GameConnection::Instance());
+    QCOMPARE(sent.toHex(), request.toHex());
+    QCOMPARE(taken, consumed);
+    if (consumed) {
+        QCOMPARE(w.pendingUseMode, 0);
+        QCOMPARE(w.pendingUseId, 0);
+        QCOMPARE(w.pendingSpellLevel, quint8(0));
+        QCOMPARE(f.state->GetCursorMode(), quint8(1));
+    } else {
+        QCOMPARE(w.pendingUseMode, mode);
+        QCOMPARE(f.state->GetCursorMode(), quint8(2));
+    }
+    map.SetCentre(Position(1100, 1100, 7));
+}
+
+void TstGameInputFilter::enteringAndLeavingTheGameDropTheMapTarget_data()
+{
+    QTest::addColumn<bool>("leaving");
+    QTest::newRow("entering") << false;
+    QTest::newRow("leaving") << true;
+}
+
+void TstGameInputFilter::enteringAndLeavingTheGameDropTheMapTarget()
+{
+    QFETCH(bool, leaving);
+    FilterFixture f;
+    MainWindow &w = *f.window;
+    f.ArmSpellTarget();
+    w.gotoMapMode = true;
+    if (leaving)
+        w.LeaveGameInput();
+    else
+        w.EnableGameInput();
+    QCOMPARE(w.pendingUseMode, 0);
+    QCOMPARE(w.pendingUseId, 0);
+    QCOMPARE(w.pendingSpellLevel, quint8(0));
+    QVERIFY(!w.gotoMapMode);
+    QCOMPARE(f.state->GetCursorMode(), quint8(1));
 }
 
 QTEST_MAIN(TstGameInputFilter)

@@ -6,6 +6,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace {
 
 void WriteFile(const QByteArray &text)
@@ -14,6 +17,39 @@ void WriteFile(const QByteArray &text)
     QFile file(HotkeySets::FilePath());
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(text);
+}
+
+// Lets this process write files no longer than limit bytes for as long as
+// it lives: a longer write fails (instead of raising SIGXFSZ), as on a
+// full disk.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t limit)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit r = m_old;
+        r.rlim_cur = limit;
+        m_set = setrlimit(RLIMIT_FSIZE, &r) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    bool IsSet() const { return m_set; }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+    bool m_set = false;
+};
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -29,6 +65,8 @@ private slots:
     void readsOnlyValidEntries_data();
     void readsOnlyValidEntries();
     void leavesSetsAsTheyAreWithoutFile();
+    void refusesADeeplyNestedFileAndKeepsItAside();
+    void failedSaveKeepsTheOldFile();
 
 private:
     QTemporaryDir *m_dir = nullptr;
@@ -144,6 +182,39 @@ void TstHotkeysFile::leavesSetsAsTheyAreWithoutFile()
     WriteFile("<HotkeySets><HotkeySetCurrent id=\"2\"");
     sets.Load();
     QCOMPARE(int(sets.current), 4);
+}
+
+void TstHotkeysFile::refusesADeeplyNestedFileAndKeepsItAside()
+{
+    QByteArray text = "<HotkeySets><HotkeySetCurrent id=\"2\"/>";
+    for (int i = 0; i < 30000; ++i)
+        text += "<HotkeySet Id=\"0\">";
+    WriteFile(text);
+    HotkeySets sets;
+    sets.Load();
+    QCOMPARE(int(sets.current), 0);
+    QVERIFY(sets.Save());
+    QCOMPARE(ReadAll(HotkeySets::FilePath() + QStringLiteral(".damaged")), text);
+}
+
+void TstHotkeysFile::failedSaveKeepsTheOldFile()
+{
+    HotkeySets sets;
+    sets.sets[0]->hotkeys[0]->item = 120;
+    QDir().mkpath(QStringLiteral("data"));
+    QVERIFY(sets.Save());
+    const QByteArray old = ReadAll(HotkeySets::FilePath());
+    QVERIFY(old.size() > 4096);
+
+    sets.sets[0]->hotkeys[0]->item = 121;
+    {
+        FileSizeLimit full(4096);
+        QVERIFY(full.IsSet());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("could not be saved")));
+        QVERIFY(!sets.Save());
+    }
+    QCOMPARE(ReadAll(HotkeySets::FilePath()), old);
+    QCOMPARE(QDir(QStringLiteral("data")).entryList(QDir::Files), QStringList{QStringLiteral("korvalithe.hot")});
 }
 
 QTEST_GUILESS_MAIN(TstHotkeysFile)

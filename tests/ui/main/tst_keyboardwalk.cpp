@@ -163,8 +163,7 @@ void TstKeyboardWalk::init()
         WorldScene::WorldLight(m_mark, 0)));
     QVERIFY(PumpUntil([&] { return m_main->state->worldLightLevel == m_mark; }));
     QCOMPARE(m_player->GetPosition(), kCentre);
-    m_main->state->gameKeysAllowed = true;
-    m_main->state->windowHoldsKeyboard = false;
+    m_main->windows->ClearWindowRegistry();
     Requests();
 }
 
@@ -304,11 +303,12 @@ void TstKeyboardWalk::controlWithArrowTurnsWithoutWalking()
 void TstKeyboardWalk::escapeClosesLootWindowFirst()
 {
     MainWindow &w = *m_main->window;
-    QVERIFY(w.corpseWindow);
-    w.corpseWindow->show();
+    dlg_corpse *loot = m_main->windows->corpseWindow;
+    QVERIFY(loot);
+    loot->show();
     Press(Qt::Key_Escape);
     w.PollHeldKeys();
-    QVERIFY(!w.corpseWindow->isVisible());
+    QVERIFY(!loot->isVisible());
     QCOMPARE(Requests(), QStringList{"8107"});
     // Still down on the next pass: the cancel follows, once.
     w.PollHeldKeys();
@@ -344,12 +344,13 @@ void TstKeyboardWalk::escapeDropsUseTargetOrSendsCancel()
 void TstKeyboardWalk::enterOpensChatLineForOneLine()
 {
     MainWindow &w = *m_main->window;
-    QVERIFY(w.chatWindow);
-    w.chatWindow->show();
-    w.chatWindow->SetInputEnabled(0);
+    dlg_chat *chat = m_main->windows->chatWindow;
+    QVERIFY(chat);
+    chat->show();
+    chat->SetInputEnabled(0);
     Press(Qt::Key_Return);
     w.PollHeldKeys();
-    QCOMPARE(w.chatWindow->GetInputState(), 2);
+    QCOMPARE(chat->GetInputState(), 2);
     // Typing does not walk.
     Release(Qt::Key_Return);
     Press(Qt::Key_Up);
@@ -357,15 +358,15 @@ void TstKeyboardWalk::enterOpensChatLineForOneLine()
     QVERIFY(Requests().isEmpty());
     Press(Qt::Key_Return);
     w.PollHeldKeys();
-    QCOMPARE(w.chatWindow->GetInputState(), 0);
+    QCOMPARE(chat->GetInputState(), 0);
     // Opened by its lock button, the line stays open after Enter.
-    w.chatWindow->SetInputEnabled(1);
+    chat->SetInputEnabled(1);
     Release(Qt::Key_Return);
     Press(Qt::Key_Return);
     w.PollHeldKeys();
-    QCOMPARE(w.chatWindow->GetInputState(), 1);
-    w.chatWindow->SetInputEnabled(0);
-    w.chatWindow->hide();
+    QCOMPARE(chat->GetInputState(), 1);
+    chat->SetInputEnabled(0);
+    chat->hide();
 }
 
 void TstKeyboardWalk::walkPathChecksOnlySingleSteps_data()

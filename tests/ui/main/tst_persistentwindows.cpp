@@ -35,7 +35,7 @@ void TstPersistentWindows::cleanup() { g_inGame = false; }
 void TstPersistentWindows::makesPersistentWindowsOnceHidden()
 {
     MainWindowFixture f;
-    MainWindow &w = *f.window;
+    const WindowManager &w = *f.windows;
     QVERIFY(w.chatWindow && w.battleWindow && w.partyWindow && w.corpseWindow && w.tileContainerWindow);
     QCOMPARE(int(w.tileContainerWindow->GetLocation()), 6);
     for (int i = 0; i < 6; ++i) {
@@ -45,7 +45,7 @@ void TstPersistentWindows::makesPersistentWindowsOnceHidden()
         QVERIFY(!w.containerWindows[size_t(i)]->isVisible());
     }
     QVERIFY(!w.IsChatVisible() && !w.IsBattleVisible() && !w.IsPartyVisible());
-    QVERIFY(!w.FindRegisteredWindow(0));
+    QVERIFY(!w.FindRegisteredWindow(WindowId::BattleOrder));
 }
 
 void TstPersistentWindows::restoreKeepsWindowsOnMainWindow_data()
@@ -69,14 +69,14 @@ void TstPersistentWindows::restoreKeepsWindowsOnMainWindow()
     f.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
     const QPoint shift = f.window->mapToGlobal(QPoint(0, 0)) - QPoint(100, 100);
-    QWidget *chat = static_cast<QWidget *>(f.window->chatWindow);
+    QWidget *chat = static_cast<QWidget *>(f.windows->chatWindow);
     chat->resize(200, 100);
     const auto record = f.Record(WindowChat);
     record->x = saved.x() + shift.x();
     record->y = saved.y() + shift.y();
     record->w = saved.width();
     record->h = saved.height();
-    f.window->RestorePersistentWindows();
+    f.windows->RestorePersistentWindows();
     QCOMPARE(QRect(chat->pos() - shift, chat->size()), placed);
     QCOMPARE(QPoint(record->x, record->y) - shift, placed.topLeft());
     QVERIFY(!chat->isVisible());
@@ -86,19 +86,19 @@ void TstPersistentWindows::leavingKeepsEquipmentAndClosesFriendList()
 {
     MainWindowFixture f;
     g_inGame = true;
-    f.window->ShowInventory(true);
-    f.window->ShowVip(true, true);
-    QWidget *inventory = static_cast<QWidget *>(f.window->inventoryWindow);
+    f.windows->ShowInventory(true);
+    f.windows->ShowVip(true, true);
+    QWidget *inventory = static_cast<QWidget *>(f.windows->inventoryWindow);
     inventory->move(321, 222);
     f.window->GoOffline();
-    QCOMPARE(static_cast<QWidget *>(f.window->inventoryWindow), inventory);
+    QCOMPARE(static_cast<QWidget *>(f.windows->inventoryWindow), inventory);
     QVERIFY(!inventory->isVisible());
     const auto equipment = f.Record(WindowInventory);
     QVERIFY(equipment->open);
     QCOMPARE(QPoint(equipment->x, equipment->y), inventory->pos());
-    QVERIFY(!f.window->vipWindow);
+    QVERIFY(!f.windows->vipWindow);
     QVERIFY(!f.Record(WindowVip)->open);
-    QVERIFY(!f.window->FindRegisteredWindow(29));
+    QVERIFY(!f.windows->FindRegisteredWindow(WindowId::Inventory));
 }
 
 void TstPersistentWindows::showsContainersByLocation_data()
@@ -117,14 +117,14 @@ void TstPersistentWindows::showsContainersByLocation()
     QFETCH(int, location);
     QFETCH(QString, shown);
     MainWindowFixture f;
-    f.window->ShowContainer(uint8_t(location), true);
+    f.windows->ShowContainer(uint8_t(location), true);
     QStringList visible;
     for (int i = 0; i < 6; ++i)
-        if (f.window->containerWindows[size_t(i)]->isVisible())
+        if (f.windows->containerWindows[size_t(i)]->isVisible())
             visible << QStringLiteral("container %1").arg(i);
-    if (f.window->tileContainerWindow->isVisible())
+    if (f.windows->tileContainerWindow->isVisible())
         visible << QStringLiteral("container 6");
-    if (f.window->corpseWindow->isVisible())
+    if (f.windows->corpseWindow->isVisible())
         visible << QStringLiteral("loot");
     QCOMPARE(visible.join(QLatin1Char(',')), shown);
 }
@@ -134,8 +134,8 @@ void TstPersistentWindows::hidingLootEmptiesItEvenWhenHidden()
     MainWindowFixture f;
     f.state->lootContainer = std::make_shared<Container>();
     f.state->tileContainer = std::make_shared<Container>();
-    f.window->ShowCorpse(false);
-    f.window->ShowTileContainer(false);
+    f.windows->ShowCorpse(false);
+    f.windows->ShowTileContainer(false);
     QVERIFY(!f.state->lootContainer);
     QVERIFY(!f.state->tileContainer);
 }
@@ -157,14 +157,14 @@ void TstPersistentWindows::goOfflineReturnsToLoginAndSaves()
     g_inGame = true;
     f.window->EnableGameInput();
     f.window->show();
-    f.window->ShowChat(true);
+    f.windows->ShowChat(true);
     RichPresence::Instance().SetDetails(QStringLiteral("In the world"));
     f.window->GoOffline();
     g_loginWindow = nullptr;
     QVERIFY(!g_inGame);
     QVERIFY(!f.window->isVisible());
     QVERIFY(login.isVisible());
-    QVERIFY(!f.window->IsChatVisible());
+    QVERIFY(!f.windows->IsChatVisible());
     QVERIFY(f.Record(WindowChat)->open);
     QVERIFY(QFileInfo::exists(QStringLiteral("data/korvalithe.xml")));
     QVERIFY(QFileInfo::exists(QStringLiteral("data/korvalithe.hot")));

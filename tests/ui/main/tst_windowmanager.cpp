@@ -17,27 +17,28 @@
 #include <functional>
 #include <future>
 
-using Script = std::function<void(MainWindow &)>;
+using Script = std::function<void(WindowManager &)>;
 Q_DECLARE_METATYPE(Script)
+Q_DECLARE_METATYPE(WindowId)
 
 namespace {
 
 // Shows or hides a window by its id through its Show method.
-void ShowById(MainWindow &w, int id, bool show)
+void ShowById(WindowManager &w, WindowId id, bool show)
 {
     switch (id) {
-    case 22: w.ShowHotkeyConfig(show, true); break;
-    case 29: w.ShowInventory(show); break;
-    case 38: w.ShowNpcTrade(show, true); break;
-    case 41: w.ShowOptions(show, true); break;
-    case 9: w.ShowDepot(show, true); break;
+    case WindowId::HotkeyConfig: w.ShowHotkeyConfig(show, true); break;
+    case WindowId::Inventory: w.ShowInventory(show); break;
+    case WindowId::NpcTrade: w.ShowNpcTrade(show, true); break;
+    case WindowId::Options: w.ShowOptions(show, true); break;
+    case WindowId::Depot: w.ShowDepot(show, true); break;
     default: QFAIL("no Show method in this test for that id");
     }
 }
 
-QWidget *WindowById(MainWindow &w, int id)
+QWidget *WindowById(WindowManager &w, WindowId id)
 {
-    const auto record = w.FindRegisteredWindow(uint8_t(id));
+    const auto record = w.FindRegisteredWindow(id);
     return record ? record->window.data() : nullptr;
 }
 
@@ -74,70 +75,73 @@ void TstWindowManager::showWithoutActivationMakesHiddenPlacedWindow()
     MainWindowFixture f;
     f.window->EnableGameInput();
     f.Record(WindowInventory)->open = false;
-    f.window->ShowInventory(false);
-    QVERIFY(!f.window->inventoryWindow);
-    f.window->ShowDepot(true, false);
-    QVERIFY(f.window->depotWindow);
-    QVERIFY(!f.window->depotWindow->isVisible());
-    QVERIFY(!f.window->FindRegisteredWindow(9)->visible);
-    QVERIFY(f.state->gameKeysAllowed);
-    QVERIFY(!f.state->windowHoldsKeyboard);
-    dlg_depot *made = f.window->depotWindow;
-    f.window->ShowDepot(true, true);
-    QCOMPARE(f.window->depotWindow, made);
+    f.windows->ShowInventory(false);
+    QVERIFY(!f.windows->inventoryWindow);
+    f.windows->ShowDepot(true, false);
+    QVERIFY(f.windows->depotWindow);
+    QVERIFY(!f.windows->depotWindow->isVisible());
+    QVERIFY(!f.windows->FindRegisteredWindow(WindowId::Depot)->visible);
+    QVERIFY(f.windows->GameKeysAllowed());
+    QVERIFY(!f.windows->WindowHoldsKeyboard());
+    dlg_depot *made = f.windows->depotWindow;
+    f.windows->ShowDepot(true, true);
+    QCOMPARE(f.windows->depotWindow, made);
     QVERIFY(made->isVisible());
-    QVERIFY(f.window->FindRegisteredWindow(9)->visible);
-    QVERIFY(f.state->windowHoldsKeyboard);
+    QVERIFY(f.windows->FindRegisteredWindow(WindowId::Depot)->visible);
+    QVERIFY(f.windows->WindowHoldsKeyboard());
 }
 
 void TstWindowManager::inputFlagsFollowVisibleWindows_data()
 {
     QTest::addColumn<bool>("inputEnabled");
-    QTest::addColumn<int>("windowId");
+    QTest::addColumn<WindowId>("windowId");
     QTest::addColumn<bool>("allowed");
     QTest::addColumn<bool>("holds");
-    QTest::newRow("options") << true << 41 << false << false;
-    QTest::newRow("NPC trade") << true << 38 << false << true;
-    QTest::newRow("hotkey editor") << true << 22 << false << true;
-    QTest::newRow("message box") << true << 57 << false << true;
-    QTest::newRow("mark editor") << true << 58 << false << true;
-    QTest::newRow("equipment") << true << 29 << true << false;
-    QTest::newRow("equipment, not in game") << false << 29 << false << false;
+    QTest::newRow("options") << true << WindowId::Options << false << false;
+    QTest::newRow("NPC trade") << true << WindowId::NpcTrade << false << true;
+    QTest::newRow("hotkey editor") << true << WindowId::HotkeyConfig << false << true;
+    QTest::newRow("message box") << true << WindowId::MessageBox << false << true;
+    QTest::newRow("mark editor") << true << WindowId::MarkEditor << false << true;
+    QTest::newRow("equipment") << true << WindowId::Inventory << true << false;
+    QTest::newRow("equipment, not in game") << false << WindowId::Inventory << false << false;
 }
 
 void TstWindowManager::inputFlagsFollowVisibleWindows()
 {
     QFETCH(bool, inputEnabled);
-    QFETCH(int, windowId);
+    QFETCH(WindowId, windowId);
     QFETCH(bool, allowed);
     QFETCH(bool, holds);
     MainWindowFixture f;
     if (inputEnabled)
         f.window->EnableGameInput();
     f.window->pressedKeys = {0x25, 0x26};
+    f.window->smartCastKeys[0x31] = std::make_shared<Hotkey>();
     QWidget tracked;
-    if (windowId == 57 || windowId == 58) {
-        const WindowTableRow &row = *WindowTable::Find(uint8_t(windowId));
-        f.window->TrackWindow(&tracked, uint8_t(windowId), true, row.releasesKeys, row.allowsGameKeys);
+    if (windowId == WindowId::MessageBox || windowId == WindowId::MarkEditor) {
+        const WindowTableRow &row = *WindowTable::Find(windowId);
+        f.windows->TrackWindow(&tracked, windowId, true, row.releasesKeys, row.allowsGameKeys);
     } else {
-        ShowById(*f.window, windowId, true);
+        ShowById(*f.windows, windowId, true);
     }
-    QCOMPARE(f.state->gameKeysAllowed, allowed);
-    QCOMPARE(f.state->windowHoldsKeyboard, holds);
-    // Keys held for walking are let go as soon as the game may not have them.
+    QCOMPARE(f.windows->GameKeysAllowed(), allowed);
+    QCOMPARE(f.windows->WindowHoldsKeyboard(), holds);
+    // Keys held for walking, and spells armed to cast on release, are let
+    // go as soon as the game may not have them.
     QCOMPARE(f.window->pressedKeys.empty(), !allowed || holds);
+    QCOMPARE(f.window->smartCastKeys.empty(), !allowed || holds);
 }
 
 void TstWindowManager::hidingWindowReturnsGameKeys()
 {
     MainWindowFixture f;
     f.window->EnableGameInput();
-    f.window->ShowOptions(true, true);
-    QVERIFY(!f.state->gameKeysAllowed);
+    f.windows->ShowOptions(true, true);
+    QVERIFY(!f.windows->GameKeysAllowed());
     // A Hide event reaches the registry through the event filter.
-    WindowById(*f.window, 41)->hide();
-    QVERIFY(f.state->gameKeysAllowed);
-    QVERIFY(f.window->FindRegisteredWindow(41));
+    WindowById(*f.windows, WindowId::Options)->hide();
+    QVERIFY(f.windows->GameKeysAllowed());
+    QVERIFY(f.windows->FindRegisteredWindow(WindowId::Options));
 }
 
 void TstWindowManager::keepsSavedPlaceOnlyInsideMainWindow_data()
@@ -166,28 +170,28 @@ void TstWindowManager::keepsSavedPlaceOnlyInsideMainWindow()
     record->y = saved.y() + shift.y();
     record->w = saved.width();
     record->h = saved.height();
-    f.window->ShowInventory(true);
-    QCOMPARE(f.window->inventoryWindow->pos(), placed + shift);
-    QCOMPARE(f.window->inventoryWindow->size(), saved.size());
+    f.windows->ShowInventory(true);
+    QCOMPARE(f.windows->inventoryWindow->pos(), placed + shift);
+    QCOMPARE(f.windows->inventoryWindow->size(), saved.size());
     QVERIFY(record->open);
 }
 
 void TstWindowManager::hidingRemembersPlaceAndDestroysLater()
 {
     MainWindowFixture f;
-    f.window->ShowTracker(true, true);
-    QPointer<QWidget> old = f.window->trackerWindow;
+    f.windows->ShowTracker(true, true);
+    QPointer<QWidget> old = f.windows->trackerWindow;
     old->setGeometry(40, 50, 160, 120);
-    f.window->ShowTracker(false, true);
+    f.windows->ShowTracker(false, true);
     const auto record = f.Record(WindowTracker);
     QCOMPARE(QRect(record->x, record->y, record->w, record->h), QRect(old->pos(), old->size()));
     QVERIFY(!record->open);
-    QVERIFY(!f.window->trackerWindow);
-    QVERIFY(!f.window->FindRegisteredWindow(51));
+    QVERIFY(!f.windows->trackerWindow);
+    QVERIFY(!f.windows->FindRegisteredWindow(WindowId::Tracker));
     // Hidden and shown again in one pass: a new window, the old one goes later.
-    f.window->ShowTracker(true, true);
-    QVERIFY(f.window->trackerWindow);
-    QVERIFY(old && old != f.window->trackerWindow);
+    f.windows->ShowTracker(true, true);
+    QVERIFY(f.windows->trackerWindow);
+    QVERIFY(old && old != f.windows->trackerWindow);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!old);
 }
@@ -197,11 +201,11 @@ void TstWindowManager::hidingAbsentWindowOnlyMarksRecordClosed()
     MainWindowFixture f;
     f.Record(WindowInventory)->open = true;
     QWidget other;
-    f.window->RegisterWindow(29, false, true, &other, true);
-    f.window->ShowInventory(false);
+    f.windows->RegisterWindow(WindowId::Inventory, false, true, &other, true);
+    f.windows->ShowInventory(false);
     QVERIFY(!f.Record(WindowInventory)->open);
-    QVERIFY(!f.window->FindRegisteredWindow(29));
-    QVERIFY(!f.window->inventoryWindow);
+    QVERIFY(!f.windows->FindRegisteredWindow(WindowId::Inventory));
+    QVERIFY(!f.windows->inventoryWindow);
 }
 
 void TstWindowManager::trackedWindowReplacesAndIgnoresOtherWidget()
@@ -209,40 +213,40 @@ void TstWindowManager::trackedWindowReplacesAndIgnoresOtherWidget()
     MainWindowFixture f;
     QWidget first;
     QWidget second;
-    f.window->TrackWindow(&first, 57, true, true, false);
-    f.window->TrackWindow(&second, 57, true, true, false);
-    QCOMPARE(WindowById(*f.window, 57), &second);
-    f.window->TrackWindow(&first, 57, false, true, false);
-    QCOMPARE(WindowById(*f.window, 57), &second);
-    f.window->TrackWindow(&second, 57, false, true, false);
-    QVERIFY(!f.window->FindRegisteredWindow(57));
+    f.windows->TrackWindow(&first, WindowId::MessageBox, true, true, false);
+    f.windows->TrackWindow(&second, WindowId::MessageBox, true, true, false);
+    QCOMPARE(WindowById(*f.windows, WindowId::MessageBox), &second);
+    f.windows->TrackWindow(&first, WindowId::MessageBox, false, true, false);
+    QCOMPARE(WindowById(*f.windows, WindowId::MessageBox), &second);
+    f.windows->TrackWindow(&second, WindowId::MessageBox, false, true, false);
+    QVERIFY(!f.windows->FindRegisteredWindow(WindowId::MessageBox));
 }
 
 void TstWindowManager::sendsCloseRequestOncePerOpenServerWindow_data()
 {
     QTest::addColumn<Script>("script");
     QTest::addColumn<int>("requests");
-    QTest::newRow("depot closed twice") << Script([](MainWindow &w) {
+    QTest::newRow("depot closed twice") << Script([](WindowManager &w) {
         w.ShowDepot(true, true);
         w.ShowDepot(false, true);
         w.ShowDepot(false, true);
     }) << 1;
-    QTest::newRow("depot never open") << Script([](MainWindow &w) { w.ShowDepot(false, true); }) << 0;
-    QTest::newRow("forge without notify") << Script([](MainWindow &w) {
+    QTest::newRow("depot never open") << Script([](WindowManager &w) { w.ShowDepot(false, true); }) << 0;
+    QTest::newRow("forge without notify") << Script([](WindowManager &w) {
         w.ShowForja(true, true, true);
         w.ShowForja(false, true, false);
     }) << 0;
-    QTest::newRow("forge with notify") << Script([](MainWindow &w) {
+    QTest::newRow("forge with notify") << Script([](WindowManager &w) {
         w.ShowForja(true, true, true);
         w.ShowForja(false, true, true);
     }) << 1;
-    QTest::newRow("server closes depot, trade and batch repair") << Script([](MainWindow &w) {
+    QTest::newRow("server closes depot, trade and batch repair") << Script([](WindowManager &w) {
         w.ShowDepot(true, true);
         w.ShowNpcTrade(true, true);
         w.ShowRepairBatch(true, true, true);
         w.CloseServerDialogs();
     }) << 2;
-    QTest::newRow("exchange has none") << Script([](MainWindow &w) {
+    QTest::newRow("exchange has none") << Script([](WindowManager &w) {
         w.ShowExchange(true, true);
         w.ShowExchange(false, true);
     }) << 0;
@@ -263,7 +267,7 @@ void TstWindowManager::sendsCloseRequestOncePerOpenServerWindow()
     GameConnection::Instance().SetClient(client);
     {
         MainWindowFixture f;
-        script(*f.window);
+        script(*f.windows);
         const QByteArray bytes = received.get_future().get();
         QCOMPARE(bytes, request.repeated(requests));
     }
@@ -278,56 +282,56 @@ void TstWindowManager::tableGivesEveryIdItsRow()
     const QMap<int, int> options{{1, WindowBigmap}, {29, WindowInventory}, {42, WindowInfo},
                                  {51, WindowTracker}, {52, WindowTrackerDrop}, {55, WindowVip}};
     for (int id = 0; id < WindowTable::kWindowCount; ++id) {
-        const WindowTableRow *row = WindowTable::Find(uint8_t(id));
+        const WindowTableRow *row = WindowTable::Find(WindowId(id));
         QVERIFY(row);
         QCOMPARE(int(row->windowId), id);
         QCOMPARE(row->closeRequest, closeRequest.contains(id));
         QCOMPARE(int(row->optionId), options.value(id, WindowNone));
     }
-    QVERIFY(!WindowTable::Find(60));
+    QVERIFY(!WindowTable::Find(WindowId(60)));
 }
 
 void TstWindowManager::openChatNeedsVisibleChat()
 {
     MainWindowFixture f;
-    f.window->ShowOpenChat(true, true);
-    QVERIFY(!f.window->openChatWindow);
-    QVERIFY(!f.window->FindRegisteredWindow(39));
-    f.window->ShowChat(true);
-    f.window->ShowOpenChat(true, true);
-    QVERIFY(f.window->openChatWindow);
+    f.windows->ShowOpenChat(true, true);
+    QVERIFY(!f.windows->openChatWindow);
+    QVERIFY(!f.windows->FindRegisteredWindow(WindowId::OpenChat));
+    f.windows->ShowChat(true);
+    f.windows->ShowOpenChat(true, true);
+    QVERIFY(f.windows->openChatWindow);
 }
 
 void TstWindowManager::optionMenuHideUnchecksMenuButton()
 {
     MainWindowFixture f;
     f.window->GetMenuButton()->setChecked(true);
-    f.window->ShowOptionMenu(false);
+    f.windows->ShowOptionMenu(false);
     QVERIFY(!f.window->GetMenuButton()->isChecked());
-    f.window->ShowOptionMenu(true);
+    f.windows->ShowOptionMenu(true);
     QVERIFY(f.window->GetMenuButton()->isChecked());
 }
 
 void TstWindowManager::tutorialSelectsWithoutSecondWindow()
 {
     MainWindowFixture f;
-    f.window->ShowTutorial(true, 3, true);
-    dlg_tutorial *made = f.window->tutorialWindow;
-    f.window->ShowTutorial(true, 7, true);
-    QCOMPARE(f.window->tutorialWindow, made);
+    f.windows->ShowTutorial(true, 3, true);
+    dlg_tutorial *made = f.windows->tutorialWindow;
+    f.windows->ShowTutorial(true, 7, true);
+    QCOMPARE(f.windows->tutorialWindow, made);
     QCOMPARE(made->GetSelectedTutorial(), 7);
 }
 
 void TstWindowManager::bigMapReopensWithOptionsItClosedWith()
 {
     MainWindowFixture f;
-    f.window->ShowBigMinimap(true, true);
-    f.window->bigMinimapWindow->SetZoomLevel(4);
-    f.window->bigMinimapWindow->SetOptions(true, false, true, true);
-    f.window->ShowBigMinimap(false, true);
+    f.windows->ShowBigMinimap(true, true);
+    f.windows->bigMinimapWindow->SetZoomLevel(4);
+    f.windows->bigMinimapWindow->SetOptions(true, false, true, true);
+    f.windows->ShowBigMinimap(false, true);
     QCOMPARE(f.state->settings.bigmapZoom, 4);
-    f.window->ShowBigMinimap(true, true);
-    dlg_big_minimap *map = f.window->bigMinimapWindow;
+    f.windows->ShowBigMinimap(true, true);
+    dlg_big_minimap *map = f.windows->bigMinimapWindow;
     QCOMPARE(map->GetZoomLevel(), 4);
     QVERIFY(map->IsSurface());
     QVERIFY(!map->IsShowMarks());
@@ -338,21 +342,21 @@ void TstWindowManager::bigMapReopensWithOptionsItClosedWith()
 void TstWindowManager::bugReportOpensOnlyWithName()
 {
     MainWindowFixture f;
-    f.window->ShowBugRepot(true, true, QString());
-    QVERIFY(f.window->bugRepotWindow->GetReportedName().isEmpty());
-    f.window->ShowBugRepot(true, true, QStringLiteral("Gorn"));
-    QCOMPARE(f.window->bugRepotWindow->GetReportedName(), QStringLiteral("Gorn"));
+    f.windows->ShowBugRepot(true, true, QString());
+    QVERIFY(f.windows->bugRepotWindow->GetReportedName().isEmpty());
+    f.windows->ShowBugRepot(true, true, QStringLiteral("Gorn"));
+    QCOMPARE(f.windows->bugRepotWindow->GetReportedName(), QStringLiteral("Gorn"));
 }
 
 void TstWindowManager::npcTalkIsFilledBetweenItsTwoShows()
 {
     MainWindowFixture f;
-    f.window->OpenNpcTalk(77, QStringLiteral("Buy?"), {QStringLiteral("Yes"), QStringLiteral("No")});
-    dlg_npc_talk *talk = f.window->npcTalkWindow;
+    f.windows->OpenNpcTalk(77, QStringLiteral("Buy?"), {QStringLiteral("Yes"), QStringLiteral("No")});
+    dlg_npc_talk *talk = f.windows->npcTalkWindow;
     QVERIFY(talk && talk->isVisible());
     QCOMPARE(talk->GetCreatureId(), 77u);
     QCOMPARE(talk->GetAnswers().size(), 2);
-    QVERIFY(!f.window->FindRegisteredWindow(36)->releasesKeys);
+    QVERIFY(!f.windows->FindRegisteredWindow(WindowId::NpcTalk)->releasesKeys);
 }
 
 void TstWindowManager::filterReadsNothingOnceGameStateIsGone()
@@ -363,12 +367,12 @@ void TstWindowManager::filterReadsNothingOnceGameStateIsGone()
     QVERIFY(!f.window->GetGameState());
     // Windows still shown and keys still pressed during shutdown.
     QWidget late;
-    f.window->RegisterWindow(9, true, true, &late, false);
+    f.windows->RegisterWindow(WindowId::Depot, true, true, &late, false);
     late.installEventFilter(f.window.get());
     late.show();
     QKeyEvent key(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
     QCoreApplication::sendEvent(&late, &key);
-    QVERIFY(!f.window->FindRegisteredWindow(9)->visible);
+    QVERIFY(!f.windows->FindRegisteredWindow(WindowId::Depot)->visible);
 }
 
 QTEST_MAIN(TstWindowManager)

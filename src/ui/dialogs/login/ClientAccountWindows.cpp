@@ -6,6 +6,7 @@
 #include "ui/dialogs/login/dlg_login.h"
 #include "ui/dialogs/login/dlg_transfer_server.h"
 #include "ui/main/MainWindow.h"
+#include "ui/main/WindowManager.h"
 #include "ui/widgets/dlg_messagebox.h"
 
 void ClientAccountWindows::ShowServerMessage(const QString &title, const QString &text, std::uint32_t buttons,
@@ -41,24 +42,25 @@ void ClientAccountWindows::StartHumanCheck(std::uint16_t number, std::uint32_t l
     MainWindow *window = MainWindow::Instance();
     if (!window)
         return;
-    window->ShowCheckHuman(false, true);
-    window->ShowCheckHuman(true, false);
-    if (window->checkHumanWindow)
-        window->checkHumanWindow->Start(number, limitMs);
-    window->ShowCheckHuman(true, true);
+    WindowManager &windows = window->Windows();
+    windows.ShowCheckHuman(false, true);
+    windows.ShowCheckHuman(true, false);
+    if (windows.checkHumanWindow)
+        windows.checkHumanWindow->Start(number, limitMs);
+    windows.ShowCheckHuman(true, true);
 }
 
 void ClientAccountWindows::RestartHumanCheck(std::uint32_t limitMs)
 {
     MainWindow *window = MainWindow::Instance();
-    if (window && window->checkHumanWindow)
-        window->checkHumanWindow->RestartCountdown(limitMs);
+    if (window && window->Windows().checkHumanWindow)
+        window->Windows().checkHumanWindow->RestartCountdown(limitMs);
 }
 
 void ClientAccountWindows::ShowDeadWithText(std::uint32_t countdownMs, const QString &text)
 {
     if (MainWindow *window = MainWindow::Instance())
-        window->ShowDeadWithText(countdownMs, text);
+        window->Windows().ShowDeadWithText(countdownMs, text);
 }
 
 void ClientAccountWindows::ShowTransferServers(const QMap<std::uint16_t, TransferServerEntry> &servers)
@@ -66,17 +68,18 @@ void ClientAccountWindows::ShowTransferServers(const QMap<std::uint16_t, Transfe
     MainWindow *window = MainWindow::Instance();
     if (!window)
         return;
-    window->ShowTransferServer(true, false);
-    if (window->transferServerWindow)
-        window->transferServerWindow->SetServers(servers);
-    window->ShowTransferServer(true, true);
+    WindowManager &windows = window->Windows();
+    windows.ShowTransferServer(true, false);
+    if (windows.transferServerWindow)
+        windows.transferServerWindow->SetServers(servers);
+    windows.ShowTransferServer(true, true);
 }
 
 void ClientAccountWindows::ShowTransferError(const QString &text)
 {
     MainWindow *window = MainWindow::Instance();
-    if (window && window->transferServerWindow)
-        window->transferServerWindow->ShowError(text);
+    if (window && window->Windows().transferServerWindow)
+        window->Windows().transferServerWindow->ShowError(text);
 }
 
 void ClientAccountWindows::SetDeviceCodeStatus(std::uint8_t subCode)

@@ -10,8 +10,7 @@ namespace LoginWebPages {
 
 QString PageUrl(const QString &path)
 {
-    const MainWindow *window = MainWindow::Instance();
-    const GameState *state = window ? window->GetGameState() : nullptr;
+    const GameState *state = GameState::Current();
     if (!state)
         return QString();
     QString site = state->settings.webSiteUrl.trimmed();

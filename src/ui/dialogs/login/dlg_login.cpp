@@ -9,6 +9,7 @@
 #include "ui/dialogs/login/LoginWebPages.h"
 #include "ui/dialogs/login/dlg_servers.h"
 #include "ui/main/MainWindow.h"
+#include "ui/main/WindowManager.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/Skin.h"
 #include "ui/widgets/StrokeLabel.h"
@@ -34,12 +35,6 @@ constexpr int LoginBackground = 1;
 constexpr int SelectionBackground = 2;
 constexpr int SoundOnImage = 511;
 const QColor Backdrop(21, 19, 23);
-
-GameState *CurrentState()
-{
-    MainWindow *window = MainWindow::Instance();
-    return window ? window->GetGameState() : nullptr;
-}
 
 const char *const BorderlessStyle = "QPushButton {\nborder: none;\noutline: none;\nmargin: 0px;\npadding: 0px;\n}";
 
@@ -173,7 +168,7 @@ dlg_login::dlg_login(QWidget *parent) : QMainWindow(parent)
     wgt_btns->hide();
     wgt_play->hide();
 
-    if (const GameState *state = CurrentState()) {
+    if (const GameState *state = GameState::Current()) {
         cbx_remeber->setChecked(state->options.remember);
         if (state->options.remember)
             le_username->setText(state->options.user);
@@ -449,7 +444,7 @@ void dlg_login::SetupSelectionPage()
 
 void dlg_login::ApplyTexts()
 {
-    const GameState *state = CurrentState();
+    const GameState *state = GameState::Current();
     if (!state)
         return;
     lbl_user->setText(state->GetText(101));
@@ -484,7 +479,7 @@ void dlg_login::AnimateCharacterPreviews()
 
 void dlg_login::FocusFirstField()
 {
-    const GameState *state = CurrentState();
+    const GameState *state = GameState::Current();
     const bool remembered = state && state->options.remember && !state->options.user.isEmpty();
     if (remembered && le_username->text().isEmpty())
         le_username->setText(state->options.user);
@@ -537,12 +532,12 @@ void dlg_login::on_pb_register_clicked() { LoginWebPages::Open(QString()); }
 void dlg_login::on_pb_options_clicked()
 {
     if (MainWindow *window = MainWindow::Instance())
-        window->ShowOptions(true, true);
+        window->Windows().ShowOptions(true, true);
 }
 
 void dlg_login::on_cbx_remeber_clicked(bool checked)
 {
-    if (GameState *state = CurrentState())
+    if (GameState *state = GameState::Current())
         state->options.remember = checked;
 }
 
@@ -587,7 +582,7 @@ bool dlg_login::event(QEvent *e)
 {
     if (e->type() == QEvent::MouseMove) {
         MainWindow *window = MainWindow::Instance();
-        GameState *state = CurrentState();
+        GameState *state = GameState::Current();
         if (window && state) {
             const QPoint cursor = QCursor::pos();
             const QRect frame = frameGeometry();
@@ -609,7 +604,7 @@ bool dlg_login::event(QEvent *e)
 
 bool dlg_login::eventFilter(QObject *watched, QEvent *e)
 {
-    GameState *state = CurrentState();
+    GameState *state = GameState::Current();
     if (state && e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(e)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -634,7 +629,7 @@ void dlg_login::closeEvent(QCloseEvent *e)
 
 void dlg_login::SetDeviceCodeMessage(quint32 textId)
 {
-    const GameState *state = CurrentState();
+    const GameState *state = GameState::Current();
     if (m_deviceCodeMessage && state)
         m_deviceCodeMessage->setText(state->GetText(textId));
 }

@@ -35,12 +35,6 @@ constexpr int kLeftArrowImage = 1138;
 constexpr int kRightArrowImage = 1139;
 constexpr std::size_t kMostCharacters = 10;
 
-GameState *CurrentState()
-{
-    MainWindow *window = MainWindow::Instance();
-    return window ? window->GetGameState() : nullptr;
-}
-
 QIcon ArrowIcon(int id)
 {
     const QImage *image = Skin::Image(id);
@@ -51,7 +45,7 @@ QIcon ArrowIcon(int id)
 
 void dlg_login::RequestCharacterList()
 {
-    GameState *state = CurrentState();
+    GameState *state = GameState::Current();
     if (!state || dlg_wait_connection::IsStepRunning() || dlg_login_queue::IsQueueRunning())
         return;
     PlayerSession &session = PlayerSession::Instance();
@@ -266,7 +260,7 @@ void dlg_login::on_pb_add_char_clicked()
 
 void dlg_login::on_pb_del_char_clicked()
 {
-    const GameState *state = CurrentState();
+    const GameState *state = GameState::Current();
     if (!state || !g_messageBox || wgt_chars->selectedSlot == -1)
         return;
     g_messageBox->DisconnectAll();
@@ -277,7 +271,7 @@ void dlg_login::on_pb_del_char_clicked()
 
 void dlg_login::slot_messagebox_logout(MESSAGEBOX_BUTTON type)
 {
-    const GameState *state = CurrentState();
+    const GameState *state = GameState::Current();
     if (!state)
         return;
     if (g_messageBox)

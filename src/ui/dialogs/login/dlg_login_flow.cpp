@@ -14,6 +14,7 @@
 #include "ui/dialogs/login/dlg_servers.h"
 #include "ui/dialogs/login/dlg_wait_connection.h"
 #include "ui/main/MainWindow.h"
+#include "ui/main/WindowManager.h"
 #include "ui/widgets/StrokeLabel.h"
 #include "ui/widgets/gLineEdit.h"
 
@@ -33,12 +34,6 @@ constexpr qint64 kQueueRefreshMs = 1000;
 constexpr quint32 kTextConnectFailed = 3;
 constexpr quint32 kTextNoCharacters = 2518;
 constexpr quint32 kTextNoneSelected = 5142;
-
-GameState *CurrentState()
-{
-    MainWindow *window = MainWindow::Instance();
-    return window ? window->GetGameState() : nullptr;
-}
 
 bool StepRunning() { return dlg_wait_connection::IsStepRunning() || dlg_login_queue::IsQueueRunning(); }
 
@@ -145,7 +140,7 @@ std::function<bool()> dlg_login::CancelCallback(dlg_wait_connection &box)
 
 void dlg_login::on_pb_login_clicked()
 {
-    GameState *state = CurrentState();
+    GameState *state = GameState::Current();
     if (!state || StepRunning())
         return;
     lbl_alert_info->clear();
@@ -232,7 +227,7 @@ void dlg_login::CloseServerList()
 void dlg_login::slot_server_rejected()
 {
     CloseServerList();
-    if (const GameState *state = CurrentState())
+    if (const GameState *state = GameState::Current())
         pb_server->setText(state->GetText(109));
     stackedWidget->setCurrentIndex(0);
     wgt_btns->hide();
@@ -253,7 +248,7 @@ void dlg_login::slot_server_accepted() { RequestCharacterList(); }
 
 void dlg_login::on_pb_play_game_clicked()
 {
-    if (!CurrentState() || StepRunning())
+    if (!GameState::Current() || StepRunning())
         return;
     // A queued entry tries again with a whole new play step.
     while (PlayOnce()) {
@@ -262,7 +257,7 @@ void dlg_login::on_pb_play_game_clicked()
 
 bool dlg_login::PlayOnce()
 {
-    GameState *state = CurrentState();
+    GameState *state = GameState::Current();
     if (!state)
         return false;
     state->ClearCreatures();
@@ -343,7 +338,7 @@ bool dlg_login::PlayOnce()
 
 void dlg_login::EnterGame()
 {
-    GameState *state = CurrentState();
+    GameState *state = GameState::Current();
     MainWindow *window = MainWindow::Instance();
     if (!state || !window)
         return;
@@ -358,7 +353,7 @@ void dlg_login::EnterGame()
     window->show();
     window->ApplyFullScreenMode();
     window->activateWindow();
-    window->RestorePersistentWindows();
+    window->Windows().RestorePersistentWindows();
     hide();
     SoundManager::Instance().Play(2);
 }

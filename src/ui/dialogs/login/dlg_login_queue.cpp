@@ -11,14 +11,6 @@
 
 int dlg_login_queue::liveBoxes = 0;
 
-namespace {
-GameState *Game()
-{
-    const MainWindow *main = MainWindow::Instance();
-    return main ? main->GetGameState() : nullptr;
-}
-} // namespace
-
 dlg_login_queue::dlg_login_queue(QWidget *parent) : QDialog(parent)
 {
     ++liveBoxes;
@@ -27,9 +19,9 @@ dlg_login_queue::dlg_login_queue(QWidget *parent) : QDialog(parent)
     setAttribute(Qt::WA_NoSystemBackground);
     setAttribute(Qt::WA_TranslucentBackground);
     pb_move->target = this;
-    if (Game()) {
-        pb_cancel->setText(Game()->GetText(112));
-        lbl_title->setText(Game()->GetText(2075));
+    if (const GameState *state = GameState::Current()) {
+        pb_cancel->setText(state->GetText(112));
+        lbl_title->setText(state->GetText(2075));
     }
     setModal(true);
 }
@@ -98,9 +90,10 @@ void dlg_login_queue::SetupForm()
 
 void dlg_login_queue::SetQueueInfo(int position, int ms)
 {
-    if (!Game())
+    const GameState *state = GameState::Current();
+    if (!state)
         return;
-    lbl_info->setText(Game()->GetText(2076).arg(
+    lbl_info->setText(state->GetText(2076).arg(
         QString::number(position), QString::number(ms / 1000)));
 }
 

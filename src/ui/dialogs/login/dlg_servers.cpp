@@ -29,12 +29,6 @@ constexpr int FlagBr = 150;
 constexpr int FlagUs = 151;
 constexpr int FlagFr = 897;
 
-GameState *CurrentState()
-{
-    MainWindow *window = MainWindow::Instance();
-    return window ? window->GetGameState() : nullptr;
-}
-
 const char *const ButtonStyle =
     "QPushButton{ color: rgb(230, 230, 230); border: none; outline: none; margin: 0px; padding: 0px; "
     "background-color: rgb(90, 90, 90); }\n"
@@ -119,7 +113,7 @@ dlg_servers::dlg_servers(QWidget *parent) : QDialog(parent)
         lbl_background->setPixmap(QPixmap::fromImage(*bg));
     else  // a see-through dialog would be lost over the login page
         lbl_background->setStyleSheet(QStringLiteral("background-color: rgb(45, 32, 30);"));
-    if (const GameState *state = CurrentState()) {
+    if (const GameState *state = GameState::Current()) {
         lbl_title->setText(state->GetText(108));
         lbl_server->setText(state->GetText(109));
         lbl_type->setText(state->GetText(110));
@@ -232,7 +226,7 @@ QImage dlg_servers::PopulationImage(int population)
 
 void dlg_servers::FillTable()
 {
-    const GameState *state = CurrentState();
+    const GameState *state = GameState::Current();
     const auto &worlds = PlayerSession::Instance().worlds;
     const int previousRow = twg_servers->currentRow();
     const std::shared_ptr<ServerInfo> previous =
@@ -286,7 +280,7 @@ void dlg_servers::FillTable()
 
 void dlg_servers::SetPremiumDays(quint32 days)
 {
-    const GameState *state = CurrentState();
+    const GameState *state = GameState::Current();
     if (!state)
         return;
     if (days > 0)
@@ -342,7 +336,7 @@ void dlg_servers::on_pb_disconnect_clicked()
 
 void dlg_servers::on_pb_premium_clicked()
 {
-    const GameState *state = CurrentState();
+    const GameState *state = GameState::Current();
     const bool english = state && state->GetLanguage() != 0;
     LoginWebPages::Open(english ? QStringLiteral("/en/loja/") : QStringLiteral("/pt/loja/"));
 }

@@ -40,7 +40,7 @@ void TstClientAccountWindows::humanCheckStartsAnewWithItsDeadline()
     MainWindowFixture f;
     ClientAccountWindows windows;
     windows.StartHumanCheck(4711, 30000);
-    QPointer<dlg_check_human> first = f.window->checkHumanWindow;
+    QPointer<dlg_check_human> first = f.windows->checkHumanWindow;
     QVERIFY(first && first->isVisible());
     QCOMPARE(first->GetNumber(), quint16(4711));
     QCOMPARE(first->GetDeadlineMs(), Clock::NowMs() + 30000);
@@ -48,8 +48,8 @@ void TstClientAccountWindows::humanCheckStartsAnewWithItsDeadline()
     windows.RestartHumanCheck(5000);
     QCOMPARE(first->GetDeadlineMs(), Clock::NowMs() + 5000);
     windows.StartHumanCheck(815, 9000);
-    QVERIFY(f.window->checkHumanWindow != first.data());
-    QCOMPARE(f.window->checkHumanWindow->GetNumber(), quint16(815));
+    QVERIFY(f.windows->checkHumanWindow != first.data());
+    QCOMPARE(f.windows->checkHumanWindow->GetNumber(), quint16(815));
 }
 
 void TstClientAccountWindows::restartingMissingHumanCheckOpensNothing()
@@ -58,8 +58,8 @@ void TstClientAccountWindows::restartingMissingHumanCheckOpensNothing()
     ClientAccountWindows windows;
     windows.RestartHumanCheck(5000);
     windows.ShowTransferError(QStringLiteral("no"));
-    QVERIFY(!f.window->checkHumanWindow);
-    QVERIFY(!f.window->transferServerWindow);
+    QVERIFY(!f.windows->checkHumanWindow);
+    QVERIFY(!f.windows->transferServerWindow);
 }
 
 void TstClientAccountWindows::deathScreenShowsCountdownAndText()
@@ -67,9 +67,9 @@ void TstClientAccountWindows::deathScreenShowsCountdownAndText()
     MainWindowFixture f;
     ClientAccountWindows windows;
     windows.ShowDeadWithText(60000, QStringLiteral("You are dead."));
-    QVERIFY(f.window->deadWindow && f.window->deadWindow->isVisible());
-    QCOMPARE(f.window->deadWindow->GetText(), QStringLiteral("You are dead."));
-    QCOMPARE(f.window->deadWindow->GetDeadlineMs(), Clock::NowMs() + 60000);
+    QVERIFY(f.windows->deadWindow && f.windows->deadWindow->isVisible());
+    QCOMPARE(f.windows->deadWindow->GetText(), QStringLiteral("You are dead."));
+    QCOMPARE(f.windows->deadWindow->GetDeadlineMs(), Clock::NowMs() + 60000);
 }
 
 void TstClientAccountWindows::transferListIsFilledThenShown()
@@ -80,7 +80,7 @@ void TstClientAccountWindows::transferListIsFilledThenShown()
     servers[3].id = 3;
     servers[3].name = QStringLiteral("World 3");
     windows.ShowTransferServers(servers);
-    dlg_transfer_server *transfer = f.window->transferServerWindow;
+    dlg_transfer_server *transfer = f.windows->transferServerWindow;
     QVERIFY(transfer && transfer->isVisible());
     QCOMPARE(transfer->GetServers().value(3).name, QStringLiteral("World 3"));
     windows.ShowTransferError(QStringLiteral("Not now"));

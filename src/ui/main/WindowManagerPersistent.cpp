@@ -1,7 +1,7 @@
-// The persistent floating windows of the main window (made once, only shown
-// and hidden), their places when the world is entered and left, and the
-// closing of every window when the world is left.
-#include "ui/main/MainWindow.h"
+// The window manager's persistent windows (made once, only shown and
+// hidden), their places when the world is entered and left, and the closing
+// of every window when the world is left.
+#include "ui/main/WindowManager.h"
 
 #include "core/GameState.h"
 #include "ui/dialogs/bestiary/dlg_tracker.h"
@@ -15,50 +15,75 @@
 #include "ui/dialogs/social/dlg_chat.h"
 #include "ui/dialogs/social/dlg_party.h"
 #include "ui/dialogs/social/dlg_vip.h"
+#include "ui/main/MainWindow.h"
 #include "ui/widgets/dlg_tooltip_game.h"
 
-void MainWindow::CreateGameWindows()
+void WindowManager::CreateGameWindows()
 {
-    const int battleAlpha = OpacityToAlpha(gameState ? gameState->settings.opacityBattle : 60);
-    const int containerAlpha = OpacityToAlpha(gameState ? gameState->settings.opacityContainer : 60);
+    const GameState *state = State();
+    const int battleAlpha = OpacityToAlpha(state ? state->settings.opacityBattle : 60);
+    const int containerAlpha = OpacityToAlpha(state ? state->settings.opacityContainer : 60);
 
-    chatWindow = new dlg_chat(this);
+    chatWindow = new dlg_chat(&m_main);
     chatWindow->hide();
-    tooltipWindow = new dlg_tooltip_game(this);
+    tooltipWindow = new dlg_tooltip_game(&m_main);
     tooltipWindow->hide();
     // The dragged item and the context menu are made here too once they exist.
     optionMenuWindow = nullptr;
-    battleWindow = new dlg_battle_ogl(this, battleAlpha);
-    battleWindow->SetFollow(gameState && gameState->settings.battleFollow);
+    battleWindow = new dlg_battle_ogl(&m_main, battleAlpha);
+    battleWindow->SetFollow(state && state->settings.battleFollow);
     battleWindow->hide();
-    partyWindow = new dlg_party(this, battleAlpha);
+    partyWindow = new dlg_party(&m_main, battleAlpha);
     partyWindow->hide();
-    tileContainerWindow = new dlg_container(this, containerAlpha);
+    tileContainerWindow = new dlg_container(&m_main, containerAlpha);
     tileContainerWindow->SetLocation(6);
     tileContainerWindow->hide();
-    containerWindows[0] = new dlg_container(this, containerAlpha);
+    containerWindows[0] = new dlg_container(&m_main, containerAlpha);
     containerWindows[0]->SetLocation(0);
     containerWindows[0]->SetSlot(2, 0);
     containerWindows[0]->hide();
     for (int i = 1; i <= 5; ++i) {
-        containerWindows[size_t(i)] = new dlg_container(this, containerAlpha);
+        containerWindows[size_t(i)] = new dlg_container(&m_main, containerAlpha);
         containerWindows[size_t(i)]->SetLocation(uint8_t(i));
         containerWindows[size_t(i)]->SetSlot(12, uint8_t(i - 1));
         containerWindows[size_t(i)]->hide();
     }
-    corpseWindow = new dlg_corpse(this);
+    corpseWindow = new dlg_corpse(&m_main);
     corpseWindow->hide();
+}
+
+void WindowManager::CreateMinimapWindow()
+{
+    if (minimapWindow)
+        return;
+    minimapWindow = new dlg_minimap(&m_main);
+    minimapWindow->move(300, 300);
+    minimapWindow->hide();
+}
+
+void WindowManager::ApplyBattleFilters()
+{
+    const GameState *state = State();
+    if (!battleWindow || !state)
+        return;
+    const bool *f = state->settings.battleFilter;
+    battleWindow->SetFilterPlayer(f[0]);
+    battleWindow->SetFilterMonster(f[1]);
+    battleWindow->SetFilterGuild(f[2]);
+    battleWindow->SetFilterPvp(f[3]);
+    battleWindow->SetFilterParty(f[4]);
+    battleWindow->SetFilterSummon(f[5]);
 }
 
 // ---------------------------------------------------------------- show and query
 
-void MainWindow::ShowChat(bool show)
+void WindowManager::ShowChat(bool show)
 {
     if (chatWindow)
         chatWindow->setVisible(show);
 }
 
-void MainWindow::ShowMinimap(bool show)
+void WindowManager::ShowMinimap(bool show)
 {
     if (!minimapWindow)
         return;
@@ -67,7 +92,7 @@ void MainWindow::ShowMinimap(bool show)
         UpdateMinimap();
 }
 
-void MainWindow::ShowBattle(bool show)
+void WindowManager::ShowBattle(bool show)
 {
     if (!battleWindow)
         return;
@@ -80,7 +105,7 @@ void MainWindow::ShowBattle(bool show)
     battleWindow->raise();
 }
 
-void MainWindow::ShowParty(bool show)
+void WindowManager::ShowParty(bool show)
 {
     if (!partyWindow)
         return;
@@ -93,7 +118,7 @@ void MainWindow::ShowParty(bool show)
     partyWindow->raise();
 }
 
-void MainWindow::ShowContainer(uint8_t location, bool show)
+void WindowManager::ShowContainer(uint8_t location, bool show)
 {
     if (location == 7) {
         if (!corpseWindow)
@@ -117,7 +142,7 @@ void MainWindow::ShowContainer(uint8_t location, bool show)
     }
 }
 
-void MainWindow::ShowCorpse(bool show)
+void WindowManager::ShowCorpse(bool show)
 {
     if (show) {
         if (corpseWindow) {
@@ -128,11 +153,11 @@ void MainWindow::ShowCorpse(bool show)
     }
     if (corpseWindow)
         corpseWindow->hide();
-    if (gameState)
-        gameState->lootContainer.reset();
+    if (GameState *state = State())
+        state->lootContainer.reset();
 }
 
-void MainWindow::ShowTileContainer(bool show)
+void WindowManager::ShowTileContainer(bool show)
 {
     if (show) {
         if (tileContainerWindow) {
@@ -143,18 +168,24 @@ void MainWindow::ShowTileContainer(bool show)
     }
     if (tileContainerWindow)
         tileContainerWindow->hide();
-    if (gameState)
-        gameState->tileContainer.reset();
+    if (GameState *state = State())
+        state->tileContainer.reset();
 }
 
-bool MainWindow::IsBattleVisible() const { return battleWindow && battleWindow->isVisible(); }
-bool MainWindow::IsChatVisible() const { return chatWindow && chatWindow->isVisible(); }
-bool MainWindow::IsMinimapVisible() const { return minimapWindow && minimapWindow->isVisible(); }
-bool MainWindow::IsPartyVisible() const { return partyWindow && partyWindow->isVisible(); }
+void WindowManager::UpdateMinimap()
+{
+    if (minimapWindow)
+        minimapWindow->RefreshView();
+}
+
+bool WindowManager::IsBattleVisible() const { return battleWindow && battleWindow->isVisible(); }
+bool WindowManager::IsChatVisible() const { return chatWindow && chatWindow->isVisible(); }
+bool WindowManager::IsMinimapVisible() const { return minimapWindow && minimapWindow->isVisible(); }
+bool WindowManager::IsPartyVisible() const { return partyWindow && partyWindow->isVisible(); }
 
 // ---------------------------------------------------------------- restore and close
 
-std::vector<std::pair<uint8_t, QWidget *>> MainWindow::PersistentWindowList() const
+std::vector<std::pair<uint8_t, QWidget *>> WindowManager::PersistentWindowList() const
 {
     std::vector<std::pair<uint8_t, QWidget *>> list{
         {WindowChat, chatWindow},         {WindowMinimap, minimapWindow}, {WindowInventory, inventoryWindow},
@@ -172,15 +203,16 @@ std::vector<std::pair<uint8_t, QWidget *>> MainWindow::PersistentWindowList() co
     return list;
 }
 
-void MainWindow::RestorePersistentWindows()
+void WindowManager::RestorePersistentWindows()
 {
-    if (!gameState)
+    GameState *state = State();
+    if (!state)
         return;
-    const QRect main(mapToGlobal(QPoint(0, 0)), size());
+    const QRect main(m_main.mapToGlobal(QPoint(0, 0)), m_main.size());
     for (const auto &[optionId, window] : PersistentWindowList()) {
         if (!window)
             continue;
-        const auto record = gameState->GetWindowOption(optionId);
+        const auto record = state->GetWindowOption(optionId);
         if (!record)
             continue;
         if (record->w != 0 && record->h != 0)
@@ -198,15 +230,16 @@ void MainWindow::RestorePersistentWindows()
     }
 }
 
-void MainWindow::CloseAllWindows()
+void WindowManager::CloseAllWindows()
 {
-    if (gameState && chatWindow)
-        gameState->settings.openChannels = chatWindow->OpenChannelTypes();
+    GameState *state = State();
+    if (state && chatWindow)
+        state->settings.openChannels = chatWindow->OpenChannelTypes();
     for (const auto &[optionId, window] : PersistentWindowList()) {
         if (!window)
             continue;
-        if (gameState) {
-            if (const auto record = gameState->GetWindowOption(optionId)) {
+        if (state) {
+            if (const auto record = state->GetWindowOption(optionId)) {
                 record->open = window->isVisible();
                 record->x = window->x();
                 record->y = window->y();
@@ -222,7 +255,7 @@ void MainWindow::CloseAllWindows()
     ShowOutfit(false, true);
     ShowOptions(false, true);
     ShowHotkeyConfig(false, true);
-    tooltipChanged = false;
+    m_main.tooltipChanged = false;
     ShowForja(false, true, true);
     CloseServerDialogs();
 
@@ -261,11 +294,11 @@ void MainWindow::CloseAllWindows()
     ShowShowMap(false, true);
 
     ClearWindowRegistry();
-    if (gameState)
-        gameState->SetCursorMode(1);
+    if (state)
+        state->SetCursorMode(1);
 }
 
-void MainWindow::CloseServerDialogs()
+void WindowManager::CloseServerDialogs()
 {
     ShowNpcChangeVocation(false, true);
     ShowFixEquip(false, true);

@@ -1,0 +1,40 @@
+#pragma once
+// What the game state asks of the floating windows and the hotkey bar: the
+// windows saved open, reopened when the world is entered, and the views of
+// the party and of the hotkeys, refreshed when they change.
+//
+// The pattern every lower folder follows to reach a window: the folder
+// declares one small interface per family of calls (this one; the protocol's
+// AccountWindows, MapWindows, CreatureWindows, PlayerWindows), each method
+// named after the window call it stands for. The window side implements it
+// in one class (the window manager owns them and registers each when the
+// main window is made), and a test replaces it with a recording fake. While
+// none is registered the calls are not made. User-interface thread only.
+
+#include "core/Registered.h"
+
+#include <cstdint>
+
+class GameStateWindows : public Registered<GameStateWindows>
+{
+public:
+    virtual ~GameStateWindows() = default;
+
+    // WindowManager::ShowChat, ShowMinimap, ShowBattle, ShowParty and
+    // ShowInventory: the persistent windows and the equipment window.
+    virtual void ShowChat(bool show) = 0;
+    virtual void ShowMinimap(bool show) = 0;
+    virtual void ShowBattle(bool show) = 0;
+    virtual void ShowParty(bool show) = 0;
+    virtual void ShowInventory(bool show) = 0;
+    // WindowManager::ShowVip, ShowTracker and ShowTrackerDrop.
+    virtual void ShowVip(bool show, bool activate) = 0;
+    virtual void ShowTracker(bool show, bool activate) = 0;
+    virtual void ShowTrackerDrop(bool show, bool activate) = 0;
+    // MainWindow::UpdateMinimap: repaints the minimap window.
+    virtual void UpdateMinimap() = 0;
+    // dlg_party::RequestUpdate, with rebuild for a changed member list.
+    virtual void RequestPartyUpdate(bool rebuild) = 0;
+    // MainWindow::UpdateHotkeyButton: repaints one hotkey-bar button.
+    virtual void UpdateHotkeyButton(uint8_t index) = 0;
+};
