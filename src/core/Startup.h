@@ -23,7 +23,11 @@ public:
     static constexpr int kVersionMajor = 1;
     static constexpr int kVersionMinor = 49;
 
-    ClientStartup();
+    // Without the process services, Start makes the client's state and
+    // windows alone: it keeps the game data the caller loaded and installs
+    // no crash handler, presence, network thread or minimap worker, so the
+    // caller drives the connection itself (the fuzz lifecycle does).
+    explicit ClientStartup(bool processServices = true);
     ~ClientStartup();
 
     // Application attributes chosen before the application object exists.
@@ -52,4 +56,5 @@ private:
     std::unique_ptr<AbstractNativeEventFilterHelper> m_nativeFilter;
     std::unique_ptr<ClientAccountWindows> m_accountWindows;
     bool m_started = false;
+    bool m_processServices = true;
 };

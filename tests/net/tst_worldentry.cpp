@@ -60,7 +60,7 @@ private slots:
     void keyExchangeIsAnsweredOnlyAfterOurHello();
     void everyHelloHasItsOwnNonce();
     void logoutAcceptedGoesOfflineAfterThePump();
-    void logoutRefusedShowsTheMessageBox();
+    void logoutRefusedShowsANoticeThatAnswersNobody();
 
 private:
     void SelectCharacter();
@@ -384,7 +384,7 @@ void tst_WorldEntry::logoutAcceptedGoesOfflineAfterThePump()
     QVERIFY(m_server->HasReceived('W', 0x07));
 }
 
-void tst_WorldEntry::logoutRefusedShowsTheMessageBox()
+void tst_WorldEntry::logoutRefusedShowsANoticeThatAnswersNobody()
 {
     SelectCharacter();
     TestServer::Script script;
@@ -395,7 +395,7 @@ void tst_WorldEntry::logoutRefusedShowsTheMessageBox()
     QVERIFY(PumpUntil(*m_connection, [&] { return session.worldEntryValue == 3; }));
     m_connection->SendLogout();
     QVERIFY(PumpUntil(*m_connection, [&] { return !m_windows->calls.isEmpty(); }));
-    QCOMPARE(m_windows->calls, QStringList{QStringLiteral("message Sair|Voce nao pode sair agora.|1|1")});
+    QCOMPARE(m_windows->calls, QStringList{QStringLiteral("notice Sair|Voce nao pode sair agora.|1|1")});
     QVERIFY(m_connection->IsConnected());
 }
 
