@@ -49,6 +49,11 @@ function(kv_test name)
     set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT QT_QPA_PLATFORM=offscreen)
   endif()
   set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT QT_LOGGING_RULES=*.debug=false)
+  if(KV_SANITIZE)
+    # Leaks the outside libraries keep until exit are not the client's.
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
+      LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tools/lsan-suppressions.txt)
+  endif()
   if(ARG_TIMEOUT)
     set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
   else()

@@ -2,11 +2,12 @@
 # Starts the client from its working folder (run/ unless KV_RUN_DIR says
 # otherwise): writes the sample game data there when it has none, starts the
 # local test server when it was built (it stops with the client), then the
-# client itself. Usage: tools/play.sh [build folder]
+# client itself. Usage: tools/play.sh [build folder], build-run/ (the one
+# "tools/dev.sh run" builds) by default.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-build=$(realpath "${1:-build}")
+build=$(realpath "${1:-build-run}")
 run=${KV_RUN_DIR:-run}
 client="$build/src/app/korvalithe"
 sample="$build/tools/sampledata/kv-sample-data"
@@ -17,6 +18,9 @@ if [ ! -x "$client" ]; then
   exit 1
 fi
 mkdir -p "$run"
+# A sanitizer build reports what outside libraries keep until exit; those
+# leaks are not the client's (tools/lsan-suppressions.txt).
+export LSAN_OPTIONS="suppressions=$PWD/tools/lsan-suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 # The sample set is written again when the sample data command was rebuilt
 # since, so a set written by an older build does not linger; game data put
 # there by hand (no mark) is left alone.

@@ -1,12 +1,12 @@
 #include "app/ClientStartup.h"
 
+#include "app/ClientDuties.h"
 #include "core/ClientGlobals.h"
 #include "core/Clock.h"
 #include "core/CrashReport.h"
 #include "core/CustomStyle.h"
 #include "core/GameState.h"
 #include "core/MainLoop.h"
-#include "core/MainLoopDuties.h"
 #include "core/RichPresence.h"
 #include "core/WorkingFolders.h"
 #include "data/BestiaryDatabase.h"
@@ -39,35 +39,6 @@
 
 namespace {
 
-// The real duties of the main loop.
-class ClientDuties : public MainLoopDuties
-{
-public:
-    explicit ClientDuties(MainWindow *window) : m_window(window) {}
-
-    bool IsRunning() const override { return m_window->IsRunning(); }
-    void ProcessEvents() override
-    {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    bool IsInGame() const override { return g_inGame; }
-    void PollHeldKeys() override { m_window->PollHeldKeys(); }
-    void SendKeepAlive() override { GameConnection::Instance().SendKeepAlive(); }
-    void PumpNetwork() override { GameConnection::Instance().ProcessIncoming(false); }
-    bool IsConnected() const override { return GameConnection::Instance().IsConnected(); }
-    void GoOffline() override { m_window->GoOffline(); }
-    void AnimateLogin() override
-    {
-        if (g_loginWindow)
-            g_loginWindow->AnimateCharacterPreviews();
-    }
-    void RunPresence(qint64 nowUs) override { RichPresence::Instance().RunSlot(nowUs); }
-
-private:
-    MainWindow *m_window;
-};
-
 bool IsHeadless() { return QGuiApplication::platformName() == QLatin1String("offscreen"); }
 
 // Centres a top-level window on the given screen rectangle.
@@ -79,7 +50,7 @@ void Centre(QWidget *window, const QRect &screen)
 
 } // namespace
 
-ClientStartup::ClientStartup() = default;
+ClientStartup::ClientStartup(bool processServices) : m_processServices(processServices) {}
 
 ClientStartup::~ClientStartup() = default;
 
@@ -143,7 +114,7 @@ bool ClientStartup::Start()
     CheckWorkingFolders();
 
     m_state = new GameState();
-    if (!LoadGameData()) {
+    if (m_processServices && !LoadGameData()) {
         delete m_state;
         m_state = nullptr;
         DataFiles::SetErrorReporter({});
@@ -174,10 +145,11 @@ bool ClientStartup::Start()
     m_mainWindow->Windows().CreateGameWindows();
     m_mainWindow->Windows().ApplyBattleFilters();
 
-    InstallCrashHandler();
-
-    RichPresence::Instance().Start(m_state->settings.presenceAppId, m_state->settings.presenceImageKey,
-                                   Clock::NowMs() / 1000);
+    if (m_processServices) {
+        InstallCrashHandler();
+        RichPresence::Instance().Start(m_state->settings.presenceAppId, m_state->settings.presenceImageKey,
+                                       Clock::NowMs() / 1000);
+    }
 
     const QString title = WindowTitle();
     m_state->SetCursorMode(1);
@@ -217,9 +189,11 @@ bool ClientStartup::Start()
     g_loginWindow->show();
     g_loginWindow->FocusFirstField();
 
-    m_network = std::make_unique<GameMainLoop>();
-    MinimapManager::Instance().StartWorker();
-    m_network->Start();
+    if (m_processServices) {
+        m_network = std::make_unique<GameMainLoop>();
+        MinimapManager::Instance().StartWorker();
+        m_network->Start();
+    }
     m_started = true;
     return true;
 }

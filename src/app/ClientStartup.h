@@ -22,7 +22,11 @@ public:
     static constexpr int kVersionMajor = 1;
     static constexpr int kVersionMinor = 49;
 
-    ClientStartup();
+    // Without the process services, Start makes the client's state and
+    // windows alone: it keeps the game data the caller loaded and installs
+    // no crash handler, presence, network thread or minimap worker, so the
+    // caller drives the connection itself (the fuzz lifecycle does).
+    explicit ClientStartup(bool processServices = true);
     ~ClientStartup();
 
     // Application attributes chosen before the application object exists.
@@ -50,4 +54,5 @@ private:
     std::unique_ptr<GameMainLoop> m_network;
     std::unique_ptr<AbstractNativeEventFilterHelper> m_nativeFilter;
     bool m_started = false;
+    bool m_processServices = true;
 };

@@ -204,7 +204,11 @@ void OnFault(const CrashSignals::Fault &fault) { WriteCrashReport(fault); }
 
 } // namespace
 
-void InstallCrashHandler() { CrashSignals::Install(&OnFault); }
+void InstallCrashHandler()
+{
+    GameConnection::Instance();  // made now, so a report never has to make it
+    CrashSignals::Install(&OnFault);
+}
 
 void SetCrashSaveAction(CrashSaveAction action) { g_saveAction.store(action ? action : &SaveSettings); }
 
@@ -222,12 +226,13 @@ bool WriteCrashReport(const CrashSignals::Fault &fault)
     BuildReport(fault, t);
     AppendToLog(t);
 
-    // What follows may need memory or files; it is a last effort, and the
-    // watchdog ends the process should it never return.
+    // The save needs memory and files; it is a last effort, and the watchdog
+    // ends the process should it never return. The report needs memory only
+    // once a connection exists: after a fault inside the allocator nothing
+    // else may wait for it.
     if (SaveOnCrash.exchange(false))
         g_saveAction.load()();
-    GameConnection::Instance().SendCrashReport(
-        QString::fromUtf8(g_report.Data(), static_cast<int>(g_report.Length())));
+    GameConnection::Instance().SendCrashReport(g_report.Data(), static_cast<int>(g_report.Length()));
 
     g_reportOwner.store(std::thread::id());
     g_reportBusy.store(false);

@@ -72,7 +72,7 @@ const QPixmap *ItemType::GetPixmap() const
 {
     if (m_picture)
         return m_picture.get();
-    if (rows == 0 || columns == 0 || frames.empty())
+    if (rows == 0 || columns == 0 || rows > kMaxPictureRows || columns > kMaxPictureColumns || frames.empty())
         return nullptr;
     QImage image(int(columns) * 64, int(rows) * 64, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);

@@ -34,8 +34,15 @@ public:
     // 1..4 themselves, 5/7 west, 6/8 east, above 8 south.
     std::shared_ptr<ItemFrame> FindFrame(char state, quint8 direction, quint8 number) const;
 
+    // The largest picture a type is drawn in: the game view's 21 x 13 cells.
+    // No sprite set fills a thing larger than the view it stands in, while
+    // the file's bytes allow 255 x 255 cells, a picture of about a gigabyte.
+    static constexpr int kMaxPictureColumns = 21;
+    static constexpr int kMaxPictureRows = 13;
+
     // The picture of the first frame, layer 0, made once; null for a type
-    // without rows, columns or frames. Main thread only.
+    // without rows, columns or frames, or larger than the limits above.
+    // Main thread only.
     const QPixmap *GetPixmap() const;
 
     // Adds the drop to the total and the list and asks the drop tracker to refresh.

@@ -141,9 +141,11 @@ bool SpellTable::ReadFile()
     if (file.Failed())
         return false;
 
-    for (qint32 read = 0; read < count && !file.atEnd(); ++read) {
+    // A file that ends early keeps the spells read whole before its end.
+    qint32 read = 0;
+    for (; read < count && !file.atEnd(); ++read) {
         if (file.Remaining() < kSpellBytes)
-            return false;
+            break;
         auto spell = std::make_shared<SpellType>();
         spell->id = file.ReadU32BE();
         spell->nameTextId = file.ReadU32BE();
@@ -160,7 +162,7 @@ bool SpellTable::ReadFile()
         spell->flag12 = file.ReadU8() != 0;
         const quint16 levelCount = file.ReadU16BE();
         if (qint64(levelCount) * kLevelBytes > file.Remaining())
-            return false;
+            break;
         // The levels are read even for a record that is not kept, so that the
         // next record starts in the right place.
         spell->levels.reserve(levelCount);
@@ -181,10 +183,12 @@ bool SpellTable::ReadFile()
             spell->levels.push_back(std::move(level));
         }
         if (file.Failed())
-            return false;
+            break;
         if (levelCount != 0 && spell->id != 0)
             m_spells[spell->id] = std::move(spell);
     }
+    if (read < count)
+        qDebug("The spell file ends after %d of %d spells.", read, count);
     return true;
 }
 

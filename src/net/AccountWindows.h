@@ -33,6 +33,9 @@ public:
     // focus; closing it sends the button back (SendMessageBoxClosed).
     virtual void ShowServerMessage(const QString &title, const QString &text, std::uint32_t buttons,
                                    std::uint32_t focus) = 0;
+    // The same box for the client's own notices: closing it answers nobody.
+    virtual void ShowNotice(const QString &title, const QString &text, std::uint32_t buttons,
+                            std::uint32_t focus) = 0;
     // The question box (kind 235 party invitation, 2077 trade invitation).
     virtual void ShowQuestion(std::uint32_t creatureId, std::uint32_t kind, const QString &text) = 0;
     // Closes an open human check and starts a new one (dlg_check_human::Start).

@@ -112,7 +112,7 @@ void GameConnection::ParseTransferServerError(const MessagePtr &message)
         windows->ShowTransferError(state->GetText(textId));
 }
 
-void GameConnection::SendCrashReport(const QString &log)
+void GameConnection::SendCrashReport(const char *log, int length)
 {
     // Sent from the crash handler: a lock the failed code may hold is never
     // waited for, so a crash cannot hang on its own report.
@@ -124,7 +124,7 @@ void GameConnection::SendCrashReport(const QString &log)
         return;
     BinaryData message;
     message.WriteU8(0x0c);
-    message.WriteString(log);
+    message.WriteString(log, length);
     client->TrySend(message);
 }
 

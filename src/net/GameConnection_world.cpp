@@ -242,6 +242,6 @@ void GameConnection::ParseLogoutResult(const MessagePtr &message)
         return;
     }
     if (AccountWindows *windows = AccountWindows::Instance())
-        windows->ShowServerMessage(state->GetText(kLogoutRefusedTitle), state->GetText(kLogoutRefusedText),
-                                   kMessageBoxOk, kMessageBoxOk);
+        windows->ShowNotice(state->GetText(kLogoutRefusedTitle), state->GetText(kLogoutRefusedText), kMessageBoxOk,
+                            kMessageBoxOk);
 }

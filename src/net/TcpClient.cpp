@@ -15,6 +15,12 @@ constexpr std::uint8_t kPingOpcode = 0x21;
 constexpr std::uint8_t kPongOpcode = 0x11;
 constexpr std::uint32_t kPingBody = 13;  // a 17-byte frame without its length
 
+TcpClient::Route &InstalledRoute()
+{
+    static TcpClient::Route route;
+    return route;
+}
+
 bool StartLibraryOnce()
 {
     static const bool started = Sockets::Startup();
@@ -30,6 +36,8 @@ std::uint32_t LittleU32(const std::uint8_t *p)
 } // namespace
 
 bool InitWinsock() { return StartLibraryOnce(); }
+
+void TcpClient::SetRoute(Route route) { InstalledRoute() = std::move(route); }
 
 TcpClient::TcpClient() : m_buffer(new std::uint8_t[kMaxFrame]) {}
 
@@ -57,8 +65,11 @@ void TcpClient::CloseLocked()
 bool TcpClient::Connect(const QString &host, std::uint16_t port, std::uint16_t timeoutMs,
                         const CancelCallback &cancel)
 {
+    QString target = host;
+    if (const Route &route = InstalledRoute())
+        route(target, port);
     std::uint32_t address = 0;
-    if (!Sockets::ParseIPv4(host.toLatin1().constData(), &address)) {
+    if (!Sockets::ParseIPv4(target.toLatin1().constData(), &address)) {
         m_lastError = Sockets::kInvalidArgument;
         return false;
     }

@@ -38,6 +38,11 @@ public:
 
     // Returns true to keep waiting, false to cancel the connect.
     using CancelCallback = std::function<bool()>;
+    // Where a connection to host:port really goes. Fuzz targets point every
+    // address their input names at stand-ins of their own, so nothing they
+    // do leaves the process. Install it before any connection is made.
+    using Route = std::function<void(QString &host, std::uint16_t &port)>;
+    static void SetRoute(Route route);
 
     TcpClient();
     ~TcpClient();

@@ -127,7 +127,9 @@ void GLGameWidget::InitShader()
 
 void GLGameWidget::paintEvent(QPaintEvent *)
 {
-    if (!m_host)
+    // A platform without OpenGL (the offscreen one) gives no context to
+    // paint on; the framework would crash beginning a painter on it.
+    if (!m_host || !isValid())
         return;
     const int64_t now = Clock::SteadyUs();
     const int64_t delta = now - m_lastFrameUs;

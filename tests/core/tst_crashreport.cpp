@@ -21,7 +21,9 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
+#include <malloc.h>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -63,6 +65,24 @@ void BlockForever()
 }
 
 void FaultInsideSave() { CrashByNullWrite(); }
+
+void SaveNothing() {}
+
+// Stands in for the allocator finding its heap corrupt: the statistics
+// print while the allocator's lock is held, and the stream they print to
+// aborts on the first write.
+ssize_t AbortOnWrite(void *, const char *, size_t) { std::abort(); }
+
+[[noreturn]] void AbortInsideAllocator()
+{
+    // With one thread the allocator takes no lock at all.
+    std::thread([] {}).join();
+    FILE *aborting = fopencookie(nullptr, "w", cookie_io_functions_t{nullptr, &AbortOnWrite, nullptr, nullptr});
+    setvbuf(aborting, nullptr, _IONBF, 0);  // its buffer would need the allocator
+    stderr = aborting;
+    malloc_stats();
+    std::abort();  // an allocator that prints elsewhere (a sanitizer's)
+}
 
 [[noreturn]] void ThrowUnhandled() { throw std::runtime_error("nobody catches this"); }
 
@@ -127,6 +147,10 @@ int RunChild(int argc, char **argv)
         CrashSignals::SetWatchdogSeconds(1);
         SetCrashSaveAction(&FaultInsideSave);
         CrashByNullWrite();
+    } else if (scenario == "allocator") {
+        // The save may wait for memory until the watchdog; the rest must not.
+        SetCrashSaveAction(&SaveNothing);
+        AbortInsideAllocator();
     } else if (scenario == "deep") {
         CrashDeep(100);
     }
@@ -261,6 +285,7 @@ private slots:
     void endsProcessWhenHandlingCannotFinish_data();
     void endsProcessWhenHandlingCannotFinish();
     void cutsBackTraceAfterFrame63();
+    void endsWithTheFaultWhenTheAllocatorIsLocked();
     void sendsReportWithoutAccountOrOptions();
     void formatsCodeAddressBySymbol();
 };
@@ -360,6 +385,19 @@ void TestCrashReport::cutsBackTraceAfterFrame63()
     CheckLayout(reports[0], QStringLiteral("b"));
     QVERIFY(reports[0].frames.last().startsWith(QStringLiteral("[63] ")));
     QVERIFY(reports[0].frames.last().contains(QStringLiteral("CrashDeep + 0x")));
+}
+
+void TestCrashReport::endsWithTheFaultWhenTheAllocatorIsLocked()
+{
+    QTemporaryDir folder;
+    const Child child = RunScenario(folder.path(), QStringLiteral("allocator"));
+    QVERIFY(child.finished);
+    QCOMPARE(child.status, QProcess::CrashExit);
+    // The fault's own end, not the watchdog's alarm.
+    QCOMPARE(child.exitCode, SIGABRT);
+    const QVector<Report> reports = ParseLog(ReadLog(folder.path()));
+    QCOMPARE(reports.size(), 1);
+    CheckLayout(reports[0], QStringLiteral("6"));
 }
 
 void TestCrashReport::sendsReportWithoutAccountOrOptions()

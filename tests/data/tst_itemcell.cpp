@@ -171,6 +171,41 @@ private slots:
         QCOMPARE(Make(Wide).GetPixmap(), picture);
     }
 
+    void drawsNoPictureLargerThanTheGameView_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<bool>("drawn");
+        QTest::newRow("as wide as the view") << 1 << 21 << true;
+        QTest::newRow("as tall as the view") << 13 << 1 << true;
+        QTest::newRow("the whole view") << 13 << 21 << true;
+        QTest::newRow("one column wider") << 1 << 22 << false;
+        QTest::newRow("one row taller") << 14 << 1 << false;
+        QTest::newRow("255 x 255") << 255 << 255 << false;
+    }
+    void drawsNoPictureLargerThanTheGameView()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, columns);
+        QFETCH(bool, drawn);
+        ItemType type;
+        type.rows = quint8(rows);
+        type.columns = quint8(columns);
+        auto frame = std::make_shared<ItemFrame>();
+        auto corner = std::make_shared<ItemImage>();
+        corner->spriteId = 1;
+        corner->row = quint8(rows);
+        corner->column = quint8(columns);
+        frame->images.push_back(corner);
+        type.frames.push_back(frame);
+        const QPixmap *picture = type.GetPixmap();
+        QCOMPARE(bool(picture), drawn);
+        if (!drawn)
+            return;
+        QCOMPARE(picture->size(), QSize(columns * 64, rows * 64));
+        QCOMPARE(At(picture->toImage(), columns * 64 - 1, rows * 64 - 1), kGreen);
+    }
+
     void takesSmallPicturesFromTheCurrentFrame()
     {
         Item item = Make(Animated);

@@ -7,6 +7,7 @@
 
 #include "world/Creature.h"
 
+#include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -158,20 +159,43 @@ private slots:
         QVERIFY(table.FindSpell(2));
     }
 
+    void keepsTheWholeSpellsOfACutFile_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("whole");
+        const QByteArray good = SpellFileWriter::Encode({Spell(1), Spell(2)});
+        QTest::newRow("level cut short") << good.left(good.size() - 5) << 1;
+        QTest::newRow("second spell cut short") << good.left(good.size() - 28 - 10) << 1;
+        QTest::newRow("first spell cut short") << good.left(8 + 10) << 0;
+        QByteArray manyLevels = SpellFileWriter::Encode({Spell(1), Spell(3, 0, 0)});
+        manyLevels[manyLevels.size() - 2] = char(0xff);
+        manyLevels[manyLevels.size() - 1] = char(0xff);
+        QTest::newRow("more levels than the file holds") << manyLevels << 1;
+    }
+    void keepsTheWholeSpellsOfACutFile()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, whole);
+        QTemporaryDir dir;
+        SpellTable table(Write(dir, bytes));
+        // The test run turns debug messages off; this one is part of the behaviour.
+        QLoggingCategory *log = QLoggingCategory::defaultCategory();
+        const bool debugWasOn = log->isDebugEnabled();
+        log->setEnabled(QtDebugMsg, true);
+        QTest::ignoreMessage(QtDebugMsg, qPrintable(QStringLiteral("The spell file ends after %1 of 2 spells.").arg(whole)));
+        const bool loaded = table.Load();
+        log->setEnabled(QtDebugMsg, debugWasOn);
+        QVERIFY(loaded);
+        QCOMPARE(int(table.GetSpells().size()), whole);
+        QCOMPARE(bool(table.FindSpell(1)), whole == 1);
+    }
+
     void refusesOldOrDamagedFiles_data()
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("writeFile");
         QTest::newRow("missing") << QByteArray() << false;
         QTest::newRow("version 148") << SpellFileWriter::Encode({Spell(1)}, 148) << true;
-        const QByteArray good = SpellFileWriter::Encode({Spell(1), Spell(2)});
-        QTest::newRow("level cut short") << good.left(good.size() - 5) << true;
-        QTest::newRow("spell cut short") << good.left(8 + 10) << true;
-        SpellRecord many = Spell(3, 0, 0);
-        QByteArray manyLevels = SpellFileWriter::Encode({many});
-        manyLevels[manyLevels.size() - 2] = char(0xff);
-        manyLevels[manyLevels.size() - 1] = char(0xff);
-        QTest::newRow("more levels than the file holds") << manyLevels << true;
     }
     void refusesOldOrDamagedFiles()
     {

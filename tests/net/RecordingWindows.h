@@ -19,6 +19,10 @@ public:
     {
         calls << QStringLiteral("message %1|%2|%3|%4").arg(title, text).arg(buttons).arg(focus);
     }
+    void ShowNotice(const QString &title, const QString &text, std::uint32_t buttons, std::uint32_t focus) override
+    {
+        calls << QStringLiteral("notice %1|%2|%3|%4").arg(title, text).arg(buttons).arg(focus);
+    }
     void ShowQuestion(std::uint32_t creatureId, std::uint32_t kind, const QString &text) override
     {
         calls << QStringLiteral("question %1|%2|%3").arg(creatureId).arg(kind).arg(text);

@@ -392,7 +392,7 @@ void tst_AccountMessages::accountRequestsHaveTheirExactBytes()
     m_connection->SetClient(client);
     GameConnection &c = *m_connection;
     const std::function<void()> send[] = {
-        [&] { c.SendCrashReport(QStringLiteral("falhou")); },
+        [&] { c.SendCrashReport("falhou", 6); },
         [&] { c.SendMessageBoxClosed(8); },
         [&] { c.SendHumanCheckAnswer(4711); },
         [&] { c.SendGoldTransfer(QStringLiteral("Ana"), 1000); },

@@ -65,6 +65,7 @@ private slots:
     void readsOnlyValidEntries_data();
     void readsOnlyValidEntries();
     void leavesSetsAsTheyAreWithoutFile();
+    void refusesADeeplyNestedFileAndKeepsItAside();
     void failedSaveKeepsTheOldFile();
 
 private:
@@ -181,6 +182,19 @@ void TstHotkeysFile::leavesSetsAsTheyAreWithoutFile()
     WriteFile("<HotkeySets><HotkeySetCurrent id=\"2\"");
     sets.Load();
     QCOMPARE(int(sets.current), 4);
+}
+
+void TstHotkeysFile::refusesADeeplyNestedFileAndKeepsItAside()
+{
+    QByteArray text = "<HotkeySets><HotkeySetCurrent id=\"2\"/>";
+    for (int i = 0; i < 30000; ++i)
+        text += "<HotkeySet Id=\"0\">";
+    WriteFile(text);
+    HotkeySets sets;
+    sets.Load();
+    QCOMPARE(int(sets.current), 0);
+    QVERIFY(sets.Save());
+    QCOMPARE(ReadAll(HotkeySets::FilePath() + QStringLiteral(".damaged")), text);
 }
 
 void TstHotkeysFile::failedSaveKeepsTheOldFile()

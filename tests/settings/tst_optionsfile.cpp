@@ -54,6 +54,17 @@ QString CompareWithStored(const QString &path, const QString &name, const QStrin
 
 QByteArray Options(const QByteArray &inner) { return "<?xml version=\"1.0\"?><Options>" + inner + "</Options>"; }
 
+// Elements nested depth levels deep, closed or left open.
+QByteArray Nested(int depth, bool closed = true)
+{
+    QByteArray open, close;
+    for (int i = 0; i < depth; ++i) {
+        open += "<Nest>";
+        close += "</Nest>";
+    }
+    return open + (closed ? close : QByteArray());
+}
+
 // The value of one setting as text, so rows of the lenient-reading table
 // can name what they check.
 QString Setting(const GameState &s, const QString &name)
@@ -189,6 +200,8 @@ private slots:
     void closingMainWindowSavesOptions();
     void preReadFontSize_data();
     void preReadFontSize();
+    void refusesDeeplyNestedFilesAndKeepsThemAside_data();
+    void refusesDeeplyNestedFilesAndKeepsThemAside();
 
 private:
     QTemporaryDir *m_dir = nullptr;
@@ -641,6 +654,39 @@ void TstOptionsFile::preReadFontSize()
     if (!xml.isNull())
         WriteFile(OptionsFile::OptionsPath(), xml);
     QCOMPARE(OptionsFile::PreReadFontSize(), result);
+}
+
+void TstOptionsFile::refusesDeeplyNestedFilesAndKeepsThemAside_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<bool>("read");
+    const QByteArray fontOff = "<Graphics><Font Size='0'/></Graphics><General><ShowFPS Checked='0'/></General>";
+    // The root and the nesting: as deep as a reader goes.
+    QTest::newRow("32 levels are read") << Options(fontOff + Nested(31)) << true;
+    QTest::newRow("33 levels are refused") << Options(fontOff + Nested(32)) << false;
+    QTest::newRow("30000 levels") << Options(fontOff + Nested(30000)) << false;
+    QTest::newRow("30000 levels left open") << "<Options>" + fontOff + Nested(30000, false) << false;
+}
+
+void TstOptionsFile::refusesDeeplyNestedFilesAndKeepsThemAside()
+{
+    QFETCH(QByteArray, xml);
+    QFETCH(bool, read);
+    WriteFile(OptionsFile::OptionsPath(), xml);
+    WriteFile(OptionsFile::SettingsPath(), "<Options Version='149' Language='2'/>");
+    QCOMPARE(OptionsFile::PreReadFontSize(), !read);
+    GameState s;
+    s.options.Read(s);
+    QCOMPARE(s.settings.showFps, !read);
+    QCOMPARE(int(s.GetLanguage()), read ? 2 : 0);
+
+    const QString aside = OptionsFile::OptionsPath() + QStringLiteral(".damaged");
+    QCOMPARE(QFile::exists(aside), !read);
+    if (read)
+        return;
+    QVERIFY(s.options.Write(s));
+    QCOMPARE(ReadFile(aside), xml);
+    QVERIFY(ReadFile(OptionsFile::OptionsPath()).startsWith("<?xml"));
 }
 
 int main(int argc, char **argv)

@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 
 #include "core/ClientGlobals.h"
+#include "render/GLGameWidget.h"
 
 #include <QScrollArea>
 #include <QSpacerItem>
@@ -32,6 +33,7 @@ private slots:
     void fitsWholeHotkeyRows();
     void fullScreenWaitsForWorld();
     void buildsFormWithItsTexts();
+    void showsGameViewWithoutOpenGL();
 };
 
 void TstMainWindowLayout::keepsViewAtTwentyOneByThirteenTiles_data()
@@ -125,6 +127,18 @@ void TstMainWindowLayout::buildsFormWithItsTexts()
     QVERIFY(f.window->findChild<QWidget *>(QStringLiteral("lbl_hotkey")));
     QCOMPARE(f.window->findChild<QWidget *>(QStringLiteral("wgt_left"))->maximumWidth(), 80);
     QVERIFY(!f.window->isVisible());
+}
+
+void TstMainWindowLayout::showsGameViewWithoutOpenGL()
+{
+    // The offscreen platform offers no OpenGL context: painting must not crash.
+    MainWindowFixture f;
+    f.window->CreateGameWidget();
+    ShowAt(*f.window, QSize(1000, 700));
+    GLGameWidget *view = f.window->GetGameView();
+    QVERIFY(view);
+    view->repaint();
+    QVERIFY(view->isVisible());
 }
 
 QTEST_MAIN(TstMainWindowLayout)

@@ -26,6 +26,16 @@ void ClientAccountWindows::ShowServerMessage(const QString &title, const QString
     g_messageBox->ShowMessage(title, text, int(buttons), int(focus));
 }
 
+void ClientAccountWindows::ShowNotice(const QString &title, const QString &text, std::uint32_t buttons,
+                                      std::uint32_t focus)
+{
+    if (!g_messageBox)
+        return;
+    // A receiver left from an earlier box would answer for this one.
+    g_messageBox->DisconnectAll();
+    g_messageBox->ShowMessage(title, text, int(buttons), int(focus));
+}
+
 void ClientAccountWindows::ShowQuestion(std::uint32_t, std::uint32_t, const QString &)
 {
     // The server question box (window 44) answers here once it exists.

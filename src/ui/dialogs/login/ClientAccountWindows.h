@@ -16,6 +16,7 @@ public:
 
     void ShowServerMessage(const QString &title, const QString &text, std::uint32_t buttons,
                            std::uint32_t focus) override;
+    void ShowNotice(const QString &title, const QString &text, std::uint32_t buttons, std::uint32_t focus) override;
     void ShowQuestion(std::uint32_t creatureId, std::uint32_t kind, const QString &text) override;
     void StartHumanCheck(std::uint16_t number, std::uint32_t limitMs) override;
     void RestartHumanCheck(std::uint32_t limitMs) override;

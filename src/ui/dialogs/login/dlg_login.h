@@ -68,6 +68,9 @@ public:
     void AnimateCharacterPreviews();
     // The password field when an account is remembered, else the account field.
     void FocusFirstField();
+    // The world was entered (session start and world entered received):
+    // the login window gives way to the main window.
+    void EnterGame();
     void ShowLoginError(const QString &text);
     void ShowSelectionError(const QString &text);
     // Checked and image 512 while the music is off, image 511 while it plays.
@@ -144,11 +147,13 @@ private:
     void UnbindCharacterButtons();
     // One play attempt; true when the queue asks for another one.
     bool PlayOnce();
-    void EnterGame();
     // The wait loop of the login steps: pumps one message a pass until done()
     // holds, an error code is set, the box is cancelled or the connection is
     // gone with nothing left to read.
     WaitExit Wait(dlg_wait_connection &box, bool boxShown, qint64 keepAliveMs, const std::function<bool()> &done);
+    // The pings of a world list that has arrived, under the same box (its
+    // delay counted from start); false when the player cancelled.
+    bool WaitForPings(dlg_wait_connection &box, qint64 start);
     std::function<bool()> CancelCallback(dlg_wait_connection &box);
 
     QDialog *m_deviceCode = nullptr;

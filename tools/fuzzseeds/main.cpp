@@ -1,0 +1,161 @@
+// Writes the first inputs of the fuzz targets that need well-formed ones
+// into the corpus folder named on the command line: sessions as the
+// lifecycle target reads them (each message a u32 little-endian size and
+// its content: entering the local test server's world, walking in it, a
+// creature with a lasting effect, logging out), and the player's files as
+// a first start writes them. The fuzzer grows the rest.
+#include "WorldScene.h"
+
+#include "core/GameState.h"
+#include "fixtures/SampleDataSet.h"
+#include "settings/OptionsFile.h"
+#include "settings/HotkeySets.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QList>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+namespace {
+
+constexpr std::uint32_t kPlayer = 0x10000001;
+constexpr std::uint32_t kMonster = 0x40000001;
+const Position kCentre{100, 100, 7};
+
+QByteArray U8(std::uint8_t v) { return QByteArray(1, char(v)); }
+
+QByteArray U32(std::uint32_t v)
+{
+    QByteArray b;
+    for (int i = 0; i < 4; ++i)
+        b.append(char(v >> (8 * i)));
+    return b;
+}
+
+QByteArray Session(const QList<QByteArray> &messages)
+{
+    QByteArray input;
+    for (const QByteArray &m : messages)
+        input += U32(std::uint32_t(m.size())) + m;
+    return input;
+}
+
+WorldScene::Types SampleTypes()
+{
+    WorldScene::Types types;
+    types.ground = SampleData::Grass;
+    types.chair = SampleData::Torch;
+    types.outfit = SampleData::Outfit;
+    types.monsterOutfit = SampleData::RatLook;
+    types.groundAbove = false;
+    return types;
+}
+
+// World login accepted, session start, world entered, the scene.
+QList<QByteArray> Entry()
+{
+    const WorldScene::Types types = SampleTypes();
+    return {U8(0x08) + U8(1),
+            U8(0x20) + U32(kPlayer) + U32(0) + U32(3600) + U32(0) + U8(0) + U8(0),
+            U8(0x14),
+            WorldScene::MapDescription(1, kCentre, types, kPlayer, kMonster, true),
+            WorldScene::PlayerStats(8, 4200, 180, 220),
+            WorldScene::WorldLight(200, 0xffffff)};
+}
+
+// A lasting animated effect (a torch) on the monster, replacing its others.
+QByteArray LastingEffect(std::uint32_t creature)
+{
+    return U8(0x91) + U32(7) + U32(creature) + U8(2) + U8(1) + U8(0) + U8(0) + U8(1) + U8(0) + U8(0)
+           + QByteArray(1, char(SampleData::Torch & 0xff)) + QByteArray(1, char(SampleData::Torch >> 8));
+}
+
+bool WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+QByteArray ReadFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The options, settings and hotkeys files of a first start.
+bool WritePlayerFiles(const QDir &corpus)
+{
+    QTemporaryDir work;
+    const QString start = QDir::currentPath();
+    QDir::setCurrent(work.path());
+    QDir().mkpath(QStringLiteral("data"));
+    {
+        GameState state;
+        state.options.Read(state);
+        state.options.Write(state);
+        state.hotkeys.Save();
+    }
+    const struct
+    {
+        const char *target;
+        QString path;
+    } files[] = {{"options", OptionsFile::OptionsPath()},
+                 {"language", OptionsFile::SettingsPath()},
+                 {"hotkeys", HotkeySets::FilePath()}};
+    bool ok = true;
+    for (const auto &f : files) {
+        const QByteArray bytes = ReadFile(f.path);
+        QDir().mkpath(corpus.filePath(QLatin1String(f.target)));
+        ok = ok && !bytes.isEmpty()
+             && WriteFile(corpus.filePath(QLatin1String(f.target) + QStringLiteral("/seed-first-start")), bytes);
+    }
+    QDir::setCurrent(start);
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc != 2) {
+        QTextStream(stderr) << "usage: kv-fuzz-seeds <corpus folder>\n";
+        return 2;
+    }
+    const QDir corpus(QDir(QString::fromLocal8Bit(argv[1])).absolutePath());
+    const QDir folder(corpus.filePath(QStringLiteral("lifecycle")));
+    QDir().mkpath(folder.path());
+    const WorldScene::Types types = SampleTypes();
+    const Position monster(kCentre.x, std::uint16_t(kCentre.y - 2), kCentre.z);
+    const Position east = WorldScene::StepTarget(kCentre, 2);
+
+    QList<QByteArray> walk = Entry();
+    walk << WorldScene::Step(kCentre, 2, types)
+         << WorldScene::CreatureMove(kMonster, monster, Position(monster.x, std::uint16_t(monster.y + 1), monster.z))
+         << WorldScene::Step(east, 4, types);
+    QList<QByteArray> effect = Entry();
+    effect << LastingEffect(kMonster)
+           << WorldScene::CreatureMove(kMonster, monster, Position(std::uint16_t(monster.x + 1), monster.y, monster.z));
+    QList<QByteArray> logout = Entry();
+    logout << (U8(0x09) + U8(1)) << WorldScene::PlayerStats(8, 4300, 170, 220);
+
+    const struct
+    {
+        const char *name;
+        QList<QByteArray> messages;
+    } seeds[] = {{"seed-entry", Entry()}, {"seed-walk", walk}, {"seed-effect", effect}, {"seed-logout", logout}};
+    for (const auto &seed : seeds) {
+        if (!WriteFile(folder.filePath(QLatin1String(seed.name)), Session(seed.messages))) {
+            QTextStream(stderr) << "cannot write into " << folder.path() << "\n";
+            return 1;
+        }
+    }
+    if (!WritePlayerFiles(corpus)) {
+        QTextStream(stderr) << "cannot write the player's files into " << corpus.path() << "\n";
+        return 1;
+    }
+    return 0;
+}
