@@ -122,8 +122,14 @@ dlg_servers::dlg_servers(QWidget *parent) : QDialog(parent)
     }
 
     const QFont captionFont = Skin::AppFont(50, 8);
-    for (QLabel *caption : {lbl_server, lbl_type, lbl_chars, lbl_pop, lbl_ping})
+    for (QLabel *caption : {lbl_server, lbl_type, lbl_chars, lbl_pop, lbl_ping}) {
         caption->setFont(captionFont);
+        // The free fonts standing in for the interface's own run a pixel or
+        // two wider: a caption grows to the right rather than lose letters.
+        const int needed = caption->fontMetrics().horizontalAdvance(caption->text());
+        if (needed > caption->width())
+            caption->resize(needed, caption->height());
+    }
     twg_servers->setFont(Skin::AppFont(75, 8));
     twg_servers->verticalScrollBar()->setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     twg_servers->verticalScrollBar()->setContextMenuPolicy(Qt::NoContextMenu);
