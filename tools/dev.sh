@@ -6,11 +6,15 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 what=${1:-run}
-build=${KV_BUILD_DIR:-build}
+# Each command has a build folder of its own, so neither switches off what
+# the other built: build/ holds the tests, build-run/ only the client and
+# its tools.
+test_build=${KV_BUILD_DIR:-build}
+run_build=${KV_RUN_BUILD_DIR:-build-run}
 packages=(build-essential cmake ninja-build pkg-config
   qtbase5-dev libqt5opengl5-dev qtmultimedia5-dev libqt5multimedia5-plugins
   gstreamer1.0-plugins-good zlib1g-dev libbenchmark-dev
-  xvfb xauth libgl1-mesa-dri fonts-open-sans fonts-dejavu-core)
+  xvfb xauth libgl1-mesa-dri fonts-open-sans fonts-dejavu-core fonts-liberation2)
 
 install_packages() {
   local missing=()
@@ -25,6 +29,8 @@ install_packages() {
 }
 
 configure_and_build() {
+  local build=$1
+  shift
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
   cmake --build "$build" -j "$(nproc)"
 }
@@ -52,7 +58,8 @@ report_retried() {
 case "$what" in
   test)
     install_packages
-    configure_and_build
+    # Said outright: a folder once configured without them gets them back.
+    configure_and_build "$test_build" -DKV_BUILD_TESTS=ON -DKV_BUILD_BENCH=ON
     if [ -z "${DISPLAY:-}" ]; then
       # one X server for every OpenGL test of the run
       display=:$((90 + RANDOM % 400))
@@ -66,15 +73,15 @@ case "$what" in
     # tests that start processes and servers can lose a race on a busy machine.
     # Those that needed the second run are named at the end, to be mended.
     status=0
-    ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --repeat until-pass:2 \
-      | tee "$build/ctest-output.txt" || status=$?
-    report_retried "$build/ctest-output.txt"
+    ctest --test-dir "$test_build" --output-on-failure -j "$(nproc)" --repeat until-pass:2 \
+      | tee "$test_build/ctest-output.txt" || status=$?
+    report_retried "$test_build/ctest-output.txt"
     exit "$status"
     ;;
   run)
     install_packages
-    configure_and_build -DKV_BUILD_TESTS=OFF -DKV_BUILD_BENCH=OFF
-    exec tools/play.sh "$build"
+    configure_and_build "$run_build" -DKV_BUILD_TESTS=OFF -DKV_BUILD_BENCH=OFF
+    exec tools/play.sh "$run_build"
     ;;
   *)
     echo "usage: tools/dev.sh run|test" >&2

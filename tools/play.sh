@@ -2,11 +2,12 @@
 # Starts the client from its working folder (run/ unless KV_RUN_DIR says
 # otherwise): writes the sample game data there when it has none, starts the
 # local test server when it was built (it stops with the client), then the
-# client itself. Usage: tools/play.sh [build folder]
+# client itself. Usage: tools/play.sh [build folder], build-run/ (the one
+# "tools/dev.sh run" builds) by default.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-build=$(realpath "${1:-build}")
+build=$(realpath "${1:-build-run}")
 run=${KV_RUN_DIR:-run}
 client="$build/src/app/korvalithe"
 sample="$build/tools/sampledata/kv-sample-data"

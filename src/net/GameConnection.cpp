@@ -3,7 +3,7 @@
 #include "core/Clock.h"
 #include "core/GameState.h"
 #include "net/InvalidPacket.h"
-#include "ui/main/MainWindow.h"
+#include "net/ServerPings.h"
 
 #include <QtDebug>
 
@@ -70,6 +70,8 @@ GameConnection::GameConnection()
     RouteNpcMessages(m_routes);
     RouteMinimapMessages(m_routes);
 }
+
+GameConnection::~GameConnection() = default;
 
 void GameConnection::RouteCoreMessages(MessageRoutes &routes)
 {

@@ -33,6 +33,7 @@
 
 class Creature;
 class Item;
+class ServerPings;
 struct ItemLocation;
 
 class GameConnection
@@ -52,6 +53,7 @@ public:
 
     // Cheap; the client uses Instance(). Tests make their own.
     GameConnection();
+    ~GameConnection();
     GameConnection(const GameConnection &) = delete;
     GameConnection &operator=(const GameConnection &) = delete;
 
@@ -100,8 +102,14 @@ public:
     static constexpr std::uint16_t kWorldTimeoutMs = 5000;
     // Logs in to the login server; on success that is the current connection.
     bool Login();
-    // Measures the latency of world index on a connection of its own.
-    bool PingServer(std::size_t index);
+    // True once the pings of the last world list are measured (or there
+    // are none); the first such call writes them into the worlds. The list
+    // arrives with its pings still under way, each world marked connecting.
+    bool CollectServerPings();
+    // Stops waiting for them: the worlds keep their unmeasured marks.
+    void DropServerPings();
+    // The connect and answer time-outs of each ping; tests lengthen them.
+    void SetPingTimeoutMs(std::uint16_t ms) { m_pingTimeoutMs = ms; }
     bool SendCharacterListRequest();
     // On success the creation connection becomes the current connection.
     bool CreateCharacter(const QString &name, std::uint8_t vocation, std::uint8_t sex,
@@ -341,6 +349,8 @@ private:
     std::uint8_t m_loginResult = 0;
     std::mutex m_sendMutex;
     std::uint16_t m_loginPort = kLoginPort;
+    std::uint16_t m_pingTimeoutMs = kPingTimeoutMs;
+    std::unique_ptr<ServerPings> m_serverPings;
 
     // The hello whose key exchange may be answered, and whether it still may.
     std::weak_ptr<TcpClient> m_helloClient;

@@ -6,18 +6,14 @@
 #include "core/PlayerSession.h"
 #include "core/ServerInfo.h"
 #include "net/DeviceIdentifier.h"
-#include "ui/main/MainWindow.h"
-
-#include <QElapsedTimer>
+#include "net/ServerPings.h"
 
 namespace {
 
 constexpr std::uint8_t kLoginRequest = 0x02;
-constexpr std::uint8_t kPingRequest = 0x01;
 constexpr std::uint8_t kCharacterListRequest = 0x03;
 constexpr std::uint8_t kCreateCharacterRequest = 0x04;
 constexpr std::uint8_t kDeleteCharacterRequest = 0x05;
-constexpr std::uint8_t kPingAnswer = 0x10;
 constexpr std::uint8_t kDeleteConfirmed = 0x04;
 constexpr std::uint8_t kDeleteAccepted = 0xf0;
 constexpr std::uint8_t kTextMessage = 0x11;
@@ -105,36 +101,15 @@ bool GameConnection::Login()
     return SendOnNewLoginConnection(message);
 }
 
-bool GameConnection::PingServer(std::size_t index)
+bool GameConnection::CollectServerPings()
 {
-    PlayerSession &session = PlayerSession::Instance();
-    if (index >= session.worlds.size() || !session.worlds[index])
+    if (m_serverPings && !m_serverPings->Collect())
         return false;
-    ServerInfo &world = *session.worlds[index];
-    world.latencyMs = 0;
-    world.pingState = 1;
-
-    TcpClient client;
-    if (!client.Connect(world.host, std::uint16_t(world.port), kPingTimeoutMs))
-        return false;
-    BinaryData message(64);
-    message.WriteU8(kPingRequest);
-    QElapsedTimer timer;
-    timer.start();
-    if (client.Send(message) == 0)
-        return false;
-    world.pingState = 2;
-    const MessagePtr answer = client.WaitForMessage(kPingTimeoutMs);
-    if (!answer)
-        return false;
-    world.pingState = 3;
-    if (!answer->CanRead(1) || answer->ReadU8() != kPingAnswer)
-        return false;
-    m_errorCode = 0;
-    world.latencyMs = std::uint32_t(timer.elapsed());
-    world.pingState = 0;
+    m_serverPings.reset();
     return true;
 }
+
+void GameConnection::DropServerPings() { m_serverPings.reset(); }
 
 void GameConnection::ParseServerList(const MessagePtr &message)
 {
@@ -156,9 +131,10 @@ void GameConnection::ParseServerList(const MessagePtr &message)
         world->thirdText = ReadText(*message);
         world->valueC = message->ReadU8();
         session.worlds.push_back(world);
-        // Measured before the next world is read, as the list window expects.
-        PingServer(session.worlds.size() - 1);
     }
+    // Measured all at once while the login window waits: a silent world
+    // costs the pass its time-outs, not the user-interface thread.
+    m_serverPings = std::make_unique<ServerPings>(session.worlds, m_pingTimeoutMs);
     session.loginState = 1;
 }
 

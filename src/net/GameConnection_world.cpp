@@ -6,9 +6,8 @@
 #include "core/PlayerSession.h"
 #include "core/RichPresence.h"
 #include "core/ServerInfo.h"
+#include "net/AccountWindows.h"
 #include "net/DeviceIdentifier.h"
-#include "ui/dialogs/login/AccountWindows.h"
-#include "ui/main/MainWindow.h"
 #include "world/Creature.h"
 #include "world/GameMap.h"
 
@@ -243,6 +242,6 @@ void GameConnection::ParseLogoutResult(const MessagePtr &message)
         return;
     }
     if (AccountWindows *windows = AccountWindows::Instance())
-        windows->ShowServerMessage(state->GetText(kLogoutRefusedTitle), state->GetText(kLogoutRefusedText),
-                                   kMessageBoxOk, kMessageBoxOk);
+        windows->ShowNotice(state->GetText(kLogoutRefusedTitle), state->GetText(kLogoutRefusedText), kMessageBoxOk,
+                            kMessageBoxOk);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The account windows as a test sees them: every call recorded as one line.
 
-#include "ui/dialogs/login/AccountWindows.h"
+#include "net/AccountWindows.h"
 
 #include <QStringList>
 
@@ -9,7 +9,7 @@ class RecordingWindows : public AccountWindows
 {
 public:
     RecordingWindows() { SetInstance(this); }
-    ~RecordingWindows() override { SetInstance(nullptr); }
+    ~RecordingWindows() override { Unregister(this); }
 
     QStringList calls;
     QMap<std::uint16_t, TransferServerEntry> servers;
@@ -18,6 +18,10 @@ public:
                            std::uint32_t focus) override
     {
         calls << QStringLiteral("message %1|%2|%3|%4").arg(title, text).arg(buttons).arg(focus);
+    }
+    void ShowNotice(const QString &title, const QString &text, std::uint32_t buttons, std::uint32_t focus) override
+    {
+        calls << QStringLiteral("notice %1|%2|%3|%4").arg(title, text).arg(buttons).arg(focus);
     }
     void ShowQuestion(std::uint32_t creatureId, std::uint32_t kind, const QString &text) override
     {

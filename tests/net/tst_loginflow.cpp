@@ -50,6 +50,7 @@ private slots:
     void cleanup();
 
     void loginBringsTheWorldListWithMeasuredPings();
+    void pingsEveryWorldAtOnce();
     void loginSendsVersionCredentialsAndDeviceId();
     void loginFailuresLeaveTheirCode_data();
     void loginFailuresLeaveTheirCode();
@@ -139,6 +140,9 @@ void tst_LoginFlow::loginBringsTheWorldListWithMeasuredPings()
     QVERIFY(m_connection->IsConnected());
     QVERIFY(PumpUntil(*m_connection, [] { return PlayerSession::Instance().loginState == 1; }));
     QCOMPARE(m_connection->GetErrorCode(), std::uint16_t(0));
+    // The list comes first; its pings are measured meanwhile.
+    QCOMPARE(int(PlayerSession::Instance().worlds[0]->pingState), 1);
+    QVERIFY(PumpUntil(*m_connection, [this] { return m_connection->CollectServerPings(); }));
 
     const PlayerSession &session = PlayerSession::Instance();
     QCOMPARE(session.worldListValue, 7u);
@@ -162,6 +166,28 @@ void tst_LoginFlow::loginBringsTheWorldListWithMeasuredPings()
     QCOMPARE(int(session.worlds[2]->pingState), 1);
     QCOMPARE(session.worlds[2]->latencyMs, 0u);
     QVERIFY(m_server->HasReceived('W', 0x01));
+}
+
+void tst_LoginFlow::pingsEveryWorldAtOnce()
+{
+    // Each world answers only while all of them wait for their answer.
+    QVector<TestServer::World> worlds(4);
+    for (int i = 0; i < worlds.size(); ++i)
+        worlds[i].id = std::uint32_t(20 + i);
+    QVERIFY(m_server->Start(0, worlds));
+    TestServer::Script script;
+    script.pingsAnsweredTogether = worlds.size();
+    m_server->SetScript(script);
+    m_connection->SetLoginPort(m_server->LoginPort());
+
+    QVERIFY(m_connection->Login());
+    QVERIFY(PumpUntil(*m_connection, [this] {
+        return PlayerSession::Instance().loginState == 1 && m_connection->CollectServerPings();
+    }));
+    const auto &listed = PlayerSession::Instance().worlds;
+    QCOMPARE(int(listed.size()), worlds.size());
+    for (const auto &world : listed)
+        QCOMPARE(int(world->pingState), 0);
 }
 
 void tst_LoginFlow::loginSendsVersionCredentialsAndDeviceId()
@@ -454,7 +480,9 @@ void tst_LoginFlow::commandServesALogin()
     QVERIFY2(first.startsWith("login server 127.0.0.1:"), first.constData());
     m_connection->SetLoginPort(std::uint16_t(first.mid(first.lastIndexOf(':') + 1).toUInt()));
     QVERIFY(m_connection->Login());
-    QVERIFY(PumpUntil(*m_connection, [] { return PlayerSession::Instance().loginState == 1; }));
+    QVERIFY(PumpUntil(*m_connection, [this] {
+        return PlayerSession::Instance().loginState == 1 && m_connection->CollectServerPings();
+    }));
     QCOMPARE(int(PlayerSession::Instance().worlds.size()), 3);
     QCOMPARE(PlayerSession::Instance().worlds[2]->name, QStringLiteral("World 3"));
     QCOMPARE(int(PlayerSession::Instance().worlds[2]->pingState), 0);

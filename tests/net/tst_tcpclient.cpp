@@ -52,13 +52,6 @@ bool StepUntilFrame(TcpClient &client, int timeoutMs = 5000)
     return false;
 }
 
-// Moves the clock on only when the connect asks its callback.
-struct SteppingClock : ManualClock
-{
-    SteppingClock() { Clock::SetSource(this); }
-    ~SteppingClock() override { Clock::SetSource(nullptr); }
-};
-
 } // namespace
 
 class tst_TcpClient : public QObject
@@ -302,7 +295,7 @@ void tst_TcpClient::connectToSilentAddressTimesOut()
 void tst_TcpClient::connectTimeOutCountsOnTheSteadyClock()
 {
     SilentListener silent;
-    SteppingClock clock;
+    ScopedManualClock clock;  // moves on only when the connect asks its callback
     int calls = 0;
     TcpClient client;
     const bool connected = client.Connect(kLocalHost, silent.Port(), 1000, [&] {

@@ -60,7 +60,7 @@ private slots:
     void keyExchangeIsAnsweredOnlyAfterOurHello();
     void everyHelloHasItsOwnNonce();
     void logoutAcceptedGoesOfflineAfterThePump();
-    void logoutRefusedShowsTheMessageBox();
+    void logoutRefusedShowsANoticeThatAnswersNobody();
 
 private:
     void SelectCharacter();
@@ -342,7 +342,9 @@ void tst_WorldEntry::keyExchangeIsAnsweredOnlyAfterOurHello()
     m_server->SendToLogin(TestServer::Frame(exchange));
     m_server->SendToLogin(TestServer::Frame(QByteArray(1, char(0xff)) + QByteArray("\x2a\x00", 2)));
     QVERIFY(PumpUntil(*m_connection, [&] { return m_connection->GetErrorCode() == 42; }));
-    QTest::qWait(50);
+    // A reply would have gone out while the exchange was read, before this.
+    m_connection->SendWaitKeepAlive();
+    QTRY_VERIFY(m_server->HasReceived('L', 0x0a));
     QVERIFY(!m_server->HasReceived('L', 0x09));
 }
 
@@ -382,7 +384,7 @@ void tst_WorldEntry::logoutAcceptedGoesOfflineAfterThePump()
     QVERIFY(m_server->HasReceived('W', 0x07));
 }
 
-void tst_WorldEntry::logoutRefusedShowsTheMessageBox()
+void tst_WorldEntry::logoutRefusedShowsANoticeThatAnswersNobody()
 {
     SelectCharacter();
     TestServer::Script script;
@@ -393,7 +395,7 @@ void tst_WorldEntry::logoutRefusedShowsTheMessageBox()
     QVERIFY(PumpUntil(*m_connection, [&] { return session.worldEntryValue == 3; }));
     m_connection->SendLogout();
     QVERIFY(PumpUntil(*m_connection, [&] { return !m_windows->calls.isEmpty(); }));
-    QCOMPARE(m_windows->calls, QStringList{QStringLiteral("message Sair|Voce nao pode sair agora.|1|1")});
+    QCOMPARE(m_windows->calls, QStringList{QStringLiteral("notice Sair|Voce nao pode sair agora.|1|1")});
     QVERIFY(m_connection->IsConnected());
 }
 

@@ -79,6 +79,10 @@ public:
         bool multiMessage = true;  // session start, world entered and a ping in one frame
         std::uint32_t pingMs = 2500;
         std::uint8_t logoutResult = 1;
+        // Non-zero: a ping is answered only once that many wait on open
+        // connections, and then all of them are, so only a client that pings
+        // its worlds at once gets answers.
+        int pingsAnsweredTogether = 0;
         std::uint8_t faultOn = 0;  // the request opcode the fault applies to
         Fault fault = Fault::None;
         // Non-zero ground: after entering, the server shows a small world

@@ -1,6 +1,7 @@
 #include "TestServerWorker.h"
 
 #include <QRandomGenerator>
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -128,7 +129,7 @@ void TestServerWorker::Accept(QTcpServer *listener, char server, int world)
         if (server == 'L')
             m_lastLogin = socket;
         else
-            m_lastWorld = socket;
+            m_worldConnections.push_back(socket);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { ReadFrames(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
             m_peers.remove(socket);
@@ -154,7 +155,36 @@ void TestServerWorker::SendRaw(char server, const QByteArray &bytes)
         if (m_worlds[i]->isListening() && m_worlds[i]->waitForNewConnection(0))
             Accept(m_worlds[i], 'W', i);
     }
-    Write(server == 'L' ? m_lastLogin.data() : m_lastWorld.data(), bytes);
+    if (server == 'L') {
+        Write(m_lastLogin.data(), bytes);
+        return;
+    }
+    m_worldConnections.removeAll(QPointer<QTcpSocket>());
+    if (!m_worldConnections.isEmpty())
+        Write(m_worldConnections.last().data(), bytes);
+}
+
+void TestServerWorker::HandlePing(QTcpSocket *socket, const Peer &peer, const TestServer::Script &s)
+{
+    m_worldConnections.removeAll(QPointer<QTcpSocket>(socket));
+    if (peer.world < 0 || peer.world >= worlds.size() || !worlds[peer.world].answersPing)
+        return;
+    if (s.pingsAnsweredTogether <= 0) {
+        Write(socket, Opcode(0x10));
+        return;
+    }
+    // A client that gave up on a ping has closed its connection.
+    m_heldPings.erase(std::remove_if(m_heldPings.begin(), m_heldPings.end(),
+                                     [](const QPointer<QTcpSocket> &held) {
+                                         return !held || held->state() != QAbstractSocket::ConnectedState;
+                                     }),
+                      m_heldPings.end());
+    m_heldPings.push_back(socket);
+    if (m_heldPings.size() < s.pingsAnsweredTogether)
+        return;
+    for (const QPointer<QTcpSocket> &held : m_heldPings)
+        Write(held.data(), Opcode(0x10));
+    m_heldPings.clear();
 }
 
 void TestServerWorker::ReadFrames(QTcpSocket *socket)
@@ -223,8 +253,7 @@ void TestServerWorker::Handle(QTcpSocket *socket, Peer &peer, const QByteArray &
     }
     switch (opcode) {
     case 0x01:
-        if (peer.world >= 0 && peer.world < worlds.size() && worlds[peer.world].answersPing)
-            Write(socket, Opcode(0x10));
+        HandlePing(socket, peer, s);
         break;
     case 0x08:
         HandleHello(socket, peer, frame);

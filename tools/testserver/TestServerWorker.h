@@ -52,6 +52,7 @@ private:
     void Accept(QTcpServer *listener, char server, int world);
     void ReadFrames(QTcpSocket *socket);
     void Handle(QTcpSocket *socket, Peer &peer, const QByteArray &frame);
+    void HandlePing(QTcpSocket *socket, const Peer &peer, const TestServer::Script &s);
     void HandleLogin(QTcpSocket *socket, const QByteArray &frame, const TestServer::Script &s);
     void HandleDeviceCode(QTcpSocket *socket, const QByteArray &frame, const TestServer::Script &s);
     void HandleHello(QTcpSocket *socket, Peer &peer, const QByteArray &frame);
@@ -70,5 +71,8 @@ private:
     QVector<QTcpServer *> m_worlds;
     QHash<QTcpSocket *, Peer> m_peers;
     QPointer<QTcpSocket> m_lastLogin;
-    QPointer<QTcpSocket> m_lastWorld;
+    // World connections in the order they came; ping connections leave it,
+    // so a ping that comes late never takes the place of the one played on.
+    QVector<QPointer<QTcpSocket>> m_worldConnections;
+    QVector<QPointer<QTcpSocket>> m_heldPings;
 };

@@ -9,6 +9,10 @@
 #include "ui/main/WindowManager.h"
 #include "ui/widgets/dlg_messagebox.h"
 
+ClientAccountWindows::ClientAccountWindows() { SetInstance(this); }
+
+ClientAccountWindows::~ClientAccountWindows() { Unregister(this); }
+
 void ClientAccountWindows::ShowServerMessage(const QString &title, const QString &text, std::uint32_t buttons,
                                              std::uint32_t focus)
 {
@@ -19,6 +23,16 @@ void ClientAccountWindows::ShowServerMessage(const QString &title, const QString
     QObject::connect(g_messageBox, &dlg_messagebox::signal_close, g_messageBox, [](MESSAGEBOX_BUTTON button) {
         GameConnection::Instance().SendMessageBoxClosed(std::uint16_t(button));
     });
+    g_messageBox->ShowMessage(title, text, int(buttons), int(focus));
+}
+
+void ClientAccountWindows::ShowNotice(const QString &title, const QString &text, std::uint32_t buttons,
+                                      std::uint32_t focus)
+{
+    if (!g_messageBox)
+        return;
+    // A receiver left from an earlier box would answer for this one.
+    g_messageBox->DisconnectAll();
     g_messageBox->ShowMessage(title, text, int(buttons), int(focus));
 }
 

@@ -10,6 +10,7 @@
 #include "ui/dialogs/login/dlg_servers.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
+#include "ui/widgets/GameBtn.h"
 #include "ui/widgets/Skin.h"
 #include "ui/widgets/StrokeLabel.h"
 #include "ui/widgets/gBtnChar.h"
@@ -309,8 +310,8 @@ void dlg_login::SetupLoginPage()
 
     auto *buttons = new QHBoxLayout();
     buttons->setObjectName(QStringLiteral("horizontalLayout_5"));
-    pb_login = new QPushButton(block);
-    pb_register = new QPushButton(block);
+    pb_login = new GameBtn(block);
+    pb_register = new GameBtn(block);
     for (auto [button, name, text] : {std::make_tuple(pb_login, "pb_login", "Login"),
                                       std::make_tuple(pb_register, "pb_register", "Register")}) {
         button->setObjectName(QLatin1String(name));

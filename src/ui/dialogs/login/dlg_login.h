@@ -151,6 +151,9 @@ private:
     // holds, an error code is set, the box is cancelled or the connection is
     // gone with nothing left to read.
     WaitExit Wait(dlg_wait_connection &box, bool boxShown, qint64 keepAliveMs, const std::function<bool()> &done);
+    // The pings of a world list that has arrived, under the same box (its
+    // delay counted from start); false when the player cancelled.
+    bool WaitForPings(dlg_wait_connection &box, qint64 start);
     std::function<bool()> CancelCallback(dlg_wait_connection &box);
 
     QDialog *m_deviceCode = nullptr;

@@ -46,6 +46,41 @@ bool ConnectionGone(const GameConnection &connection)
     return !client || client->GetQueuedFrames() == 0;
 }
 
+// The wait box's share of a wait: it shows once the wait has lasted a
+// second, then turns with the time and keeps the window's events going; a
+// pass without the box only sleeps.
+class WaitBoxPace
+{
+public:
+    WaitBoxPace(dlg_wait_connection &box, bool shown, qint64 start)
+        : m_box(box), m_shown(shown), m_start(start), m_lastSpinner(start)
+    {
+    }
+    // The spinner leaves out the time a keep-alive took.
+    void Restart(qint64 now) { m_lastSpinner = now; }
+    void Pass(qint64 now)
+    {
+        if (!m_shown && now - m_start > kBoxDelayMs) {
+            m_box.show();
+            m_box.activateWindow();
+            m_shown = true;
+            m_lastSpinner = now;
+        }
+        if (m_shown) {
+            m_box.Advance(now - m_lastSpinner);
+            m_lastSpinner = now;
+            QApplication::processEvents();
+        }
+        QThread::msleep(1);
+    }
+
+private:
+    dlg_wait_connection &m_box;
+    bool m_shown;
+    qint64 m_start;
+    qint64 m_lastSpinner;
+};
+
 } // namespace
 
 dlg_login::WaitExit dlg_login::Wait(dlg_wait_connection &box, bool boxShown, qint64 keepAliveMs,
@@ -54,7 +89,7 @@ dlg_login::WaitExit dlg_login::Wait(dlg_wait_connection &box, bool boxShown, qin
     GameConnection &connection = GameConnection::Instance();
     const qint64 start = Clock::SteadyMs();
     qint64 lastKeepAlive = start;
-    qint64 lastSpinner = start;
+    WaitBoxPace pace(box, boxShown, start);
     if (boxShown)
         connection.ProcessIncoming(true);
     for (;;) {
@@ -71,24 +106,27 @@ dlg_login::WaitExit dlg_login::Wait(dlg_wait_connection &box, bool boxShown, qin
             return WaitExit::Cancelled;
 
         const qint64 now = Clock::SteadyMs();
-        if (!boxShown && now - start > kBoxDelayMs) {
-            box.show();
-            box.activateWindow();
-            boxShown = true;
-            lastSpinner = now;
-        }
         if (now - lastKeepAlive > keepAliveMs) {
             connection.SendWaitKeepAlive();
             lastKeepAlive = now;
-            lastSpinner = now;
+            pace.Restart(now);
         }
-        if (boxShown) {
-            box.Advance(now - lastSpinner);
-            lastSpinner = now;
-            QApplication::processEvents();
-        }
-        QThread::msleep(1);
+        pace.Pass(now);
     }
+}
+
+bool dlg_login::WaitForPings(dlg_wait_connection &box, qint64 start)
+{
+    GameConnection &connection = GameConnection::Instance();
+    WaitBoxPace pace(box, box.isVisible(), start);
+    while (!connection.CollectServerPings()) {
+        if (box.IsCancelled()) {
+            connection.DropServerPings();
+            return false;
+        }
+        pace.Pass(Clock::SteadyMs());
+    }
+    return true;
 }
 
 std::function<bool()> dlg_login::CancelCallback(dlg_wait_connection &box)
@@ -121,11 +159,16 @@ void dlg_login::on_pb_login_clicked()
     }
 
     dlg_wait_connection box(this);
+    const qint64 start = Clock::SteadyMs();
     const WaitExit exit = Wait(box, false, kKeepAliveMs,
                                [&session] { return session.loginState == 1 || session.loginState == 2; });
-    box.hide();
-    if (exit == WaitExit::Done && session.loginState == 1) {
+    const bool listed = exit == WaitExit::Done && session.loginState == 1;
+    if (listed)
         connection.Disconnect();
+    // The worlds' pings are still under way; the box stays up for them.
+    const bool measured = listed && WaitForPings(box, start);
+    box.hide();
+    if (measured) {
         stackedWidget->setCurrentIndex(1);
         OpenServerList();
         m_servers->SetErrorText(QString());
@@ -161,6 +204,9 @@ void dlg_login::OpenServerList()
             if (wgt_btns->isHidden() && stackedWidget->currentIndex() == 1)
                 slot_server_rejected();
         });
+    } else {
+        // A list kept hidden may be from an earlier login.
+        m_servers->FillTable();
     }
     m_servers->SetPremiumDays(PlayerSession::Instance().privilege);
     m_servers->show();

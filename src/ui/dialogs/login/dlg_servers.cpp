@@ -20,6 +20,7 @@
 #include <QScrollBar>
 #include <QStyleFactory>
 #include <QTableWidget>
+#include <algorithm>
 
 namespace {
 
@@ -121,8 +122,14 @@ dlg_servers::dlg_servers(QWidget *parent) : QDialog(parent)
     }
 
     const QFont captionFont = Skin::AppFont(50, 8);
-    for (QLabel *caption : {lbl_server, lbl_type, lbl_chars, lbl_pop, lbl_ping})
+    for (QLabel *caption : {lbl_server, lbl_type, lbl_chars, lbl_pop, lbl_ping}) {
         caption->setFont(captionFont);
+        // The free fonts standing in for the interface's own run a pixel or
+        // two wider: a caption grows to the right rather than lose letters.
+        const int needed = caption->fontMetrics().horizontalAdvance(caption->text());
+        if (needed > caption->width())
+            caption->resize(needed, caption->height());
+    }
     twg_servers->setFont(Skin::AppFont(75, 8));
     // A widget does not own the style it is given: the scroll bar does.
     QScrollBar *scrollBar = twg_servers->verticalScrollBar();
@@ -139,8 +146,6 @@ dlg_servers::dlg_servers(QWidget *parent) : QDialog(parent)
     FillTable();
 
     setModal(true);
-    if (twg_servers->rowCount() > 0)
-        twg_servers->setCurrentCell(0, 0);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
     twg_servers->installEventFilter(this);
@@ -233,6 +238,10 @@ void dlg_servers::FillTable()
 {
     const GameState *state = GameState::Current();
     const auto &worlds = PlayerSession::Instance().worlds;
+    const int previousRow = twg_servers->currentRow();
+    const std::shared_ptr<ServerInfo> previous =
+        previousRow >= 0 && previousRow < int(m_shown.size()) ? m_shown[std::size_t(previousRow)] : nullptr;
+    m_shown = worlds;
     twg_servers->setRowCount(0);
     for (const auto &world : worlds) {
         // Rows stay the list's indexes, so an empty entry keeps an empty row.
@@ -273,6 +282,10 @@ void dlg_servers::FillTable()
         }
         twg_servers->setItem(row, 5, ping);
     }
+    if (twg_servers->rowCount() == 0)
+        return;
+    const auto kept = previous ? std::find(m_shown.begin(), m_shown.end(), previous) : m_shown.end();
+    twg_servers->setCurrentCell(kept == m_shown.end() ? 0 : int(kept - m_shown.begin()), 0);
 }
 
 void dlg_servers::SetPremiumDays(quint32 days)

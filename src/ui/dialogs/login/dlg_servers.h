@@ -10,12 +10,15 @@
 
 #include <QDialog>
 #include <QtGlobal>
+#include <memory>
+#include <vector>
 
 class BtnStore;
 class GameBtn;
 class QLabel;
 class QTableWidget;
 class StrokeLabel;
+struct ServerInfo;
 
 class dlg_servers : public QDialog
 {
@@ -25,6 +28,10 @@ public:
     explicit dlg_servers(QWidget *parent = nullptr);
     ~dlg_servers() override;
 
+    // One row per world of the session's list, as it is now; the world
+    // selected before stays selected when it is still listed, else the
+    // first row is. The login window calls it each time it shows the list.
+    void FillTable();
     void SetPremiumDays(quint32 days);
     void SetErrorText(const QString &text);
     void FocusTable();
@@ -50,7 +57,6 @@ private slots:
 
 private:
     void SetupForm();
-    void FillTable();
 
     QLabel *lbl_background = nullptr;
     GameBtn *pb_confirm = nullptr;
@@ -65,4 +71,6 @@ private:
     StrokeLabel *lbl_error = nullptr;
     StrokeLabel *lbl_premium = nullptr;
     BtnStore *pb_premium = nullptr;
+    // The worlds the rows show, row by row.
+    std::vector<std::shared_ptr<ServerInfo>> m_shown;
 };

@@ -4,13 +4,13 @@
 // player sees when any step of it fails.
 #include "TestServer.h"
 
-#include "core/Clock.h"
+#include "app/ClientStartup.h"
 #include "core/ClientGlobals.h"
+#include "core/Clock.h"
 #include "core/GameState.h"
 #include "core/PlayerInfo.h"
 #include "core/PlayerSession.h"
 #include "core/ServerInfo.h"
-#include "core/Startup.h"
 #include "fixtures/SampleDataSet.h"
 #include "net/GameConnection.h"
 #include "ui/dialogs/login/dlg_login.h"
@@ -155,13 +155,17 @@ private slots:
     void loginFailuresShowTheirText_data();
     void loginFailuresShowTheirText();
     void loginAnsweredThenClosedStillShowsTheWorlds();
+    void waitForThePingsCanBeCancelled();
     void escapingTheFirstWorldListLeadsBackToTheAccount();
+    void worldListShowsTheWorldsOfTheNewLogin();
     void characterListFailuresShowTheirText_data();
     void characterListFailuresShowTheirText();
     void playFailuresShowTheirText_data();
     void playFailuresShowTheirText();
     void deletionAsksAndReloadsTheList_data();
     void deletionAsksAndReloadsTheList();
+    void onlyTheServersOwnBoxAnswersTheServer_data();
+    void onlyTheServersOwnBoxAnswersTheServer();
 
 private:
     void LogIn(const QString &password = QStringLiteral("secret"));
@@ -213,6 +217,7 @@ void tst_LoginJourney::init()
     m_server.SetCharacters(Heroes(3));
     m_server.ClearReceived();
     GameConnection::Instance().SetLoginPort(m_server.LoginPort());
+    GameConnection::Instance().SetPingTimeoutMs(GameConnection::kPingTimeoutMs);
     QVERIFY(g_loginWindow->isVisible());
     QCOMPARE(g_loginWindow->CurrentPage(), 0);
 }
@@ -385,6 +390,26 @@ void tst_LoginJourney::loginAnsweredThenClosedStillShowsTheWorlds()
     QCOMPARE(g_loginWindow->ServerList()->Table()->rowCount(), 0);
 }
 
+void tst_LoginJourney::waitForThePingsCanBeCancelled()
+{
+    // Aurora's ping is held for good (it would be answered with a second
+    // one, and the other world is unreachable): only the box ends the wait.
+    TestServer::Script script;
+    script.pingsAnsweredTogether = 2;
+    m_server.SetScript(script);
+    GameConnection::Instance().SetPingTimeoutMs(60000);
+    When cancel = CancelWaitBox(true);
+
+    LogIn();
+    QVERIFY(cancel.Done());
+    QVERIFY(m_server.HasReceived('W', 0x01));
+    QCOMPARE(g_loginWindow->CurrentPage(), 0);
+    QVERIFY(!g_loginWindow->ServerList());
+    QCOMPARE(g_loginWindow->LoginErrorText(), QString());
+    QVERIFY(g_loginWindow->PasswordField()->text().isEmpty());
+    QVERIFY(!GameConnection::Instance().IsConnected());
+}
+
 void tst_LoginJourney::escapingTheFirstWorldListLeadsBackToTheAccount()
 {
     LogIn();
@@ -406,6 +431,33 @@ void tst_LoginJourney::escapingTheFirstWorldListLeadsBackToTheAccount()
     QVERIFY(g_loginWindow->ServerList() && g_loginWindow->ServerList()->isHidden());
     Click("pb_server");
     QVERIFY(g_loginWindow->ServerList()->isVisible());
+}
+
+void tst_LoginJourney::worldListShowsTheWorldsOfTheNewLogin()
+{
+    // The list is left hidden, then the player leaves for the account page.
+    LogIn();
+    ChooseWorld();
+    Click("pb_server");
+    QTest::keyClick(g_loginWindow->ServerList(), Qt::Key_Escape);
+    Click("pb_disconnect");
+    QCOMPARE(g_loginWindow->CurrentPage(), 0);
+
+    TestServer other;
+    TestServer::World borealis;
+    borealis.id = 7;
+    borealis.name = QStringLiteral("Borealis");
+    QVERIFY(other.Start(0, {borealis}));
+    other.SetCharacters(Heroes(1));
+    GameConnection::Instance().SetLoginPort(other.LoginPort());
+    LogIn();
+    dlg_servers *list = g_loginWindow->ServerList();
+    QVERIFY(list && list->isVisible());
+    QCOMPARE(list->Table()->rowCount(), 1);
+    QCOMPARE(list->Table()->item(0, 1)->text(), QStringLiteral("Borealis"));
+    ChooseWorld(0);
+    QCOMPARE(PlayerSession::Instance().selectedWorldId, 7u);
+    QCOMPARE(CharButton(2)->text(), QStringLiteral("Arin"));
 }
 
 void tst_LoginJourney::characterListFailuresShowTheirText_data()
@@ -574,6 +626,46 @@ void tst_LoginJourney::deletionAsksAndReloadsTheList()
             QCOMPARE(CharButton(k)->GetIndex(), -1);
     QCOMPARE(g_loginWindow->SelectionErrorText(), text ? Text(text) : QString());
     QCOMPARE(PlayerSession::Instance().carouselFirst, 0);
+}
+
+void tst_LoginJourney::onlyTheServersOwnBoxAnswersTheServer_data()
+{
+    QTest::addColumn<bool>("serverBox");  // else the box of a refused logout
+    QTest::newRow("server's message box") << true;
+    QTest::newRow("logout refused") << false;
+}
+
+void tst_LoginJourney::onlyTheServersOwnBoxAnswersTheServer()
+{
+    QFETCH(bool, serverBox);
+    LogIn();
+    ChooseWorld();
+    Click("pb_play_game");
+    QVERIFY(g_inGame);
+    GameConnection &connection = GameConnection::Instance();
+    // Left over from an earlier box of the client's own.
+    g_messageBox->DisconnectAll();
+    if (serverBox) {
+        QByteArray c;
+        TestServer::PutU8(c, 0x05);
+        for (quint32 v : {1u, 1u, 189u, 3431u, 0u})
+            TestServer::PutU32(c, v);
+        m_server.SendToWorld(TestServer::Frame(c));
+    } else {
+        TestServer::Script script;
+        script.logoutResult = 0;
+        m_server.SetScript(script);
+        connection.SendLogout();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT((connection.ProcessIncoming(false), g_messageBox->isVisible()), 5000);
+    m_server.ClearReceived();
+    QTest::mouseClick(g_messageBox->findChild<QPushButton *>(QStringLiteral("pb_ok")), Qt::LeftButton);
+    // The server reads one connection in order: once the keep-alive sent
+    // after the click is in, an answer to the box would be in too.
+    connection.SendWaitKeepAlive();
+    QTRY_VERIFY_WITH_TIMEOUT(m_server.HasReceived('W', 0x0a), 5000);
+    QCOMPARE(m_server.HasReceived('W', 0x59), serverBox);
+    QVERIFY(g_inGame);
 }
 
 QTEST_MAIN(tst_LoginJourney)

@@ -12,6 +12,7 @@
 #include "net/GameConnection.h"
 #include "ui/dialogs/login/dlg_login.h"
 #include "ui/main/MainWindow.h"
+#include "ui/widgets/GameBtn.h"
 #include "ui/widgets/gBtnChar.h"
 #include "ui/widgets/gLineEdit.h"
 
@@ -80,6 +81,8 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void init();
+    void accountPageButtonsWearTheGameSkin_data();
+    void accountPageButtonsWearTheGameSkin();
     void focusesTheFieldTheAccountNeeds_data();
     void focusesTheFieldTheAccountNeeds();
     void soundButtonFollowsTheMusic_data();
@@ -138,6 +141,22 @@ void tst_LoginWindow::init()
     m_state->settings.webSiteUrl = QStringLiteral("https://game.example");
     SoundManager::Instance().SetMusicEnabled(true);
     m_urls.opened.clear();
+}
+
+void tst_LoginWindow::accountPageButtonsWearTheGameSkin_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("login") << QStringLiteral("pb_login");
+    QTest::newRow("register") << QStringLiteral("pb_register");
+}
+
+void tst_LoginWindow::accountPageButtonsWearTheGameSkin()
+{
+    QFETCH(QString, name);
+    dlg_login login;
+    auto *button = qobject_cast<GameBtn *>(login.findChild<QPushButton *>(name));
+    QVERIFY(button);
+    QCOMPARE(button->size(), QSize(90, 25));
 }
 
 void tst_LoginWindow::focusesTheFieldTheAccountNeeds_data()
