@@ -37,4 +37,6 @@ public:
     virtual void RequestPartyUpdate(bool rebuild) = 0;
     // MainWindow::UpdateHotkeyButton: repaints one hotkey-bar button.
     virtual void UpdateHotkeyButton(uint8_t index) = 0;
+    // MainWindow::DropCachedText: the game view forgets a cached text image.
+    virtual void DropCachedText(uint32_t textId) = 0;
 };

@@ -30,3 +30,5 @@ void ClientGameStateWindows::RequestPartyUpdate(bool rebuild)
 }
 
 void ClientGameStateWindows::UpdateHotkeyButton(uint8_t index) { m_main.UpdateHotkeyButton(index); }
+
+void ClientGameStateWindows::DropCachedText(uint32_t textId) { m_main.DropCachedText(textId); }

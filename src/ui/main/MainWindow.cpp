@@ -475,3 +475,9 @@ void MainWindow::UpdateHotkeyButton(uint8_t)
 {
     scrollAreaWidgetContents->update();
 }
+
+void MainWindow::DropCachedText(uint32_t textId)
+{
+    if (gameView)
+        gameView->EraseText(textId);
+}

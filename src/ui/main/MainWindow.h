@@ -144,6 +144,8 @@ public:
     // Repaints the hotkey bar, or one button of it.
     void UpdateHotkeyBar();
     void UpdateHotkeyButton(uint8_t index);
+    // The game view forgets its cached text image of that id.
+    void DropCachedText(uint32_t textId);
 
     // ---- GameViewHost
     void UpdateFrame(int64_t elapsedUs) override;
