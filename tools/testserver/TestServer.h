@@ -11,6 +11,7 @@
 // Every public method is thread-safe; the script is read when a request
 // arrives, so change it before the request it is meant for.
 
+#include "HudScene.h"
 #include "WorldScene.h"
 
 #include <QByteArray>
@@ -91,6 +92,11 @@ public:
         // by moving the player.
         WorldScene::Types sceneTypes;
         Position sceneCentre{100, 100, 7};
+        // With the world played: what the head-up display shows (a lit
+        // lamp, a highlighted bag, a corpse, conditions, timers and texts),
+        // and a loot notice every few seconds.
+        bool hudScene = false;
+        HudScene::Types hudTypes;
     };
 
     // What the key-exchange check found.

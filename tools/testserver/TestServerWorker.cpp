@@ -1,6 +1,7 @@
 #include "TestServerWorker.h"
 
 #include <QRandomGenerator>
+#include <QTimer>
 #include <algorithm>
 #include <cstring>
 
@@ -68,6 +69,7 @@ QByteArray ErrorCode(std::uint16_t code)
 }
 
 constexpr std::uint32_t kSceneMonster = 0x40000001;
+constexpr std::uint32_t kSceneArea = 1;
 
 QByteArray Opcode(std::uint8_t opcode)
 {
@@ -564,16 +566,41 @@ void TestServerWorker::SendScene(QTcpSocket *socket, Peer &peer, const TestServe
     peer.at = s.sceneCentre;
     const QByteArray name = peer.characterName.isEmpty() ? QByteArrayLiteral("Alba") : peer.characterName;
     const QByteArray messages[] = {
-        WorldScene::MapDescription(1, peer.at, s.sceneTypes, s.playerId, kSceneMonster, true, name),
+        WorldScene::MapDescription(kSceneArea, peer.at, s.sceneTypes, s.playerId, kSceneMonster, true, name),
         WorldScene::PlayerStats(8, 4200, 180, 220),
         WorldScene::WorldLight(200, 0xffffff),
     };
     if (s.multiMessage) {
         Write(socket, TestServer::Frame(messages[0] + messages[1] + messages[2]));
-        return;
+    } else {
+        for (const QByteArray &m : messages)
+            Write(socket, TestServer::Frame(m));
     }
-    for (const QByteArray &m : messages)
-        Write(socket, TestServer::Frame(m));
+    if (s.hudScene)
+        SendHudScene(socket, peer, s);
+}
+
+void TestServerWorker::SendHudScene(QTcpSocket *socket, const Peer &peer, const TestServer::Script &s)
+{
+    HudScene::Types types = s.hudTypes;
+    types.area = kSceneArea;
+    QList<QByteArray> messages = HudScene::Opening(peer.at, types) + HudScene::Texts(types);
+    messages.push_back(HudScene::LootNotice(0, types));
+    if (s.multiMessage) {
+        QByteArray all;
+        for (const QByteArray &m : messages)
+            all += m;
+        Write(socket, TestServer::Frame(all));
+    } else {
+        for (const QByteArray &m : messages)
+            Write(socket, TestServer::Frame(m));
+    }
+    // The timer goes with the connection.
+    auto *loot = new QTimer(socket);
+    QObject::connect(loot, &QTimer::timeout, socket, [socket, types, n = 1]() mutable {
+        Write(socket, TestServer::Frame(HudScene::LootNotice(n++, types)));
+    });
+    loot->start(HudScene::kLootEveryMs);
 }
 
 void TestServerWorker::HandleWalk(QTcpSocket *socket, Peer &peer, const QByteArray &frame,
