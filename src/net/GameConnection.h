@@ -179,6 +179,8 @@ public:
     void SendDeathChoiceB();
     void SendTransferServer(std::uint32_t worldId);
     // --- Quests, outfits, books, tutorials (GameConnection_quest.cpp) -------
+    void SendQuestLogRequest();      // C2S 0xe6; the quest list opens the quest log
+    void SendOutfitWindowRequest();  // C2S 0xe9; the store's contents open its window
     // --- Map, tiles and items (GameConnection_map.cpp) ----------------------
     // The item record of every message that carries items: empty for no item
     // (type 0, or fewer than two bytes left); throws InvalidItemIdPacket for
@@ -294,6 +296,7 @@ public:
     // --- Houses (GameConnection_house.cpp) ----------------------------------
     // --- Chat (GameConnection_chat.cpp) -------------------------------------
     // --- Friends, party, guild (GameConnection_social.cpp) ------------------
+    void SendGuildRequest();  // C2S 0x6f sub-code 0; the answer opens the guild or search window
     // --- Market (GameConnection_market.cpp) ---------------------------------
     // --- Store (GameConnection_store.cpp) -----------------------------------
     // --- NPCs (GameConnection_npc.cpp) --------------------------------------

@@ -1,6 +1,6 @@
 #pragma once
-// The player messages' calls to the character sheet, the hotkey bar and the
-// house window. Registered while it exists; the window manager owns it.
+// The player messages' calls to the character sheet, the hotkey bar, the PvP
+// buttons and the house window. Registered while it exists; the window manager owns it.
 // User-interface thread only.
 
 #include "net/PlayerWindows.h"
@@ -16,6 +16,7 @@ public:
     void UpdatePlayerInfo() override;
     void ShowPlayerInfo(bool show, bool activate) override;
     void UpdateHotkeyBar() override;
+    void SetPvpMode(std::uint8_t mode) override;
     bool ShowHouseMessage(const QString &text) override;
 
 private:
