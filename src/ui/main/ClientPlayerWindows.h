@@ -1,7 +1,7 @@
 #pragma once
 // The player messages' calls to the character sheet, the hotkey bar, the PvP
-// buttons and the house window. Registered while it exists; the window manager owns it.
-// User-interface thread only.
+// buttons and the house window. Registered while it exists; the window
+// manager owns it. User-interface thread only.
 
 #include "net/PlayerWindows.h"
 
