@@ -4,7 +4,6 @@
 #include "core/GameState.h"
 #include "net/InvalidPacket.h"
 #include "net/ServerPings.h"
-#include "ui/main/MainWindow.h"
 
 #include <QtDebug>
 

@@ -5,10 +5,7 @@
 #include "core/GameState.h"
 #include "core/PartyMember.h"
 #include "core/PlayerSession.h"
-#include "ui/dialogs/character/dlg_battle_ogl.h"
-#include "ui/dialogs/social/dlg_party.h"
-#include "ui/main/MainWindow.h"
-#include "ui/main/WindowManager.h"
+#include "net/CreatureWindows.h"
 #include "world/Creature.h"
 #include "world/CreatureDynamicText.h"
 #include "world/CreatureEffect.h"
@@ -64,9 +61,8 @@ template <typename F> void WithCreature(std::uint32_t id, F &&f)
 
 void GameConnection::RequestBattleListUpdate(bool rebuild)
 {
-    MainWindow *window = MainWindow::Instance();
-    if (window && window->Windows().battleWindow)
-        window->Windows().battleWindow->RequestUpdate(rebuild);
+    if (CreatureWindows *windows = CreatureWindows::Instance())
+        windows->RequestBattleUpdate(rebuild);
 }
 
 void GameConnection::ParseCreature(BinaryData &m, const Position &p)
@@ -196,9 +192,8 @@ void GameConnection::UpdatePartyMemberFromCreature(const std::shared_ptr<Creatur
         member->manaPercent = received.GetManaPercent();
     member->level = c.GetLevel();
     member->SetOutfitColors(received.GetOutfitColors());
-    MainWindow *window = MainWindow::Instance();
-    if (window && window->Windows().partyWindow)
-        window->Windows().partyWindow->RequestUpdate(true);
+    if (CreatureWindows *windows = CreatureWindows::Instance())
+        windows->RequestPartyUpdate(true);
 }
 
 void GameConnection::ParseCreatureMove(const MessagePtr &message)
@@ -362,15 +357,8 @@ void GameConnection::ParseWalkRetry(const MessagePtr &message)
     session.queuedStep = 0;
     session.walking = 0;
     // A click-to-walk asks for a route again from where the player stands.
-    MainWindow *window = MainWindow::Instance();
-    if (!window)
-        return;
-    if (!retry) {
-        window->autoWalkActive = false;
-        window->autoWalkTarget = Position();
-    } else if (window->autoWalkActive) {
-        window->WalkTo(window->autoWalkTarget);
-    }
+    if (CreatureWindows *windows = CreatureWindows::Instance())
+        windows->WalkStopped(retry);
 }
 
 void GameConnection::ParseCreatureDescription(const MessagePtr &message)

@@ -14,9 +14,7 @@
 #include "minimap/Minimap.h"
 #include "minimap/MinimapManager.h"
 #include "net/InvalidPacket.h"
-#include "ui/main/MainWindow.h"
-#include "ui/dialogs/houses/dlg_house.h"
-#include "ui/dialogs/houses/dlg_house_manage.h"
+#include "net/MapWindows.h"
 #include "world/Creature.h"
 #include "world/Direction.h"
 #include "world/GameMap.h"
@@ -227,8 +225,8 @@ void ParseUncoveredEdges(GameConnection &c, BinaryData &m, const Position &centr
 
 void StopWalkAnimation()
 {
-    if (MainWindow *window = MainWindow::Instance())
-        window->StopWalkAnimation();
+    if (MapWindows *windows = MapWindows::Instance())
+        windows->StopWalkAnimation();
 }
 
 void PlacePlayerAfterJump(const std::shared_ptr<Creature> &player, const Position &centre)
@@ -259,8 +257,8 @@ void MovePlayerAfterStep(const std::shared_ptr<Creature> &player, const Position
         StopWalkAnimation();
     } else if (dx == 1 || dy == 1) {
         player->SetAnimation('W', direction);
-        if (MainWindow *window = MainWindow::Instance())
-            window->StartWalkAnimation(direction, player->GetFrameDuration());
+        if (MapWindows *windows = MapWindows::Instance())
+            windows->StartWalkAnimation(direction, player->GetFrameDuration());
         session.walking = 0;
     } else {
         player->Stand();
@@ -527,10 +525,8 @@ void GameConnection::ParseAreaPreview(const MessagePtr &message)
                 minimap->UpdateFromTile(at, tile, true);
         }
     }
-    if (dlg_house *house = dlg_house::Current())
-        house->RefreshPreview();
-    if (dlg_house_manage *manage = dlg_house_manage::Current())
-        manage->DrawPreview(manage->GetCurrentHouse());
+    if (MapWindows *windows = MapWindows::Instance())
+        windows->RefreshHousePreviews();
 }
 
 void GameConnection::RouteMapMessages(MessageRoutes &routes)

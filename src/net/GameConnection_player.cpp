@@ -15,10 +15,7 @@
 #include "data/SpellTable.h"
 #include "data/SpellType.h"
 #include "net/InvalidPacket.h"
-#include "ui/dialogs/character/dlg_player_info.h"
-#include "ui/dialogs/houses/dlg_house.h"
-#include "ui/main/MainWindow.h"
-#include "ui/main/WindowManager.h"
+#include "net/PlayerWindows.h"
 #include "world/Creature.h"
 #include "world/WorldContext.h"
 
@@ -60,9 +57,8 @@ std::uint16_t ReadCount16(BinaryData &m, std::uint32_t entrySize)
 
 void UpdatePlayerInfo()
 {
-    MainWindow *window = MainWindow::Instance();
-    if (window && window->Windows().playerInfoWindow)
-        window->Windows().playerInfoWindow->UpdateInfo();
+    if (PlayerWindows *windows = PlayerWindows::Instance())
+        windows->UpdatePlayerInfo();
 }
 
 } // namespace
@@ -256,8 +252,8 @@ void GameConnection::ParseCharacterSheet(const MessagePtr &message)
             list->append(qMakePair(float(a), float(b)));
         }
     }
-    if (MainWindow *window = MainWindow::Instance())
-        window->Windows().ShowPlayerInfo(true, true);
+    if (PlayerWindows *windows = PlayerWindows::Instance())
+        windows->ShowPlayerInfo(true, true);
 }
 
 void GameConnection::ParseScreenText(const MessagePtr &message)
@@ -361,10 +357,9 @@ void GameConnection::ParseTextMessage(const MessagePtr &message)
     ReadLocalizedText(text, m, arguments);
     // Read to its end first, so the next message of the frame starts in place.
     if (form == 1 && IsHouseListText(textId)) {
-        if (dlg_house *house = dlg_house::Current()) {
-            house->ShowMessage(text);
+        PlayerWindows *windows = PlayerWindows::Instance();
+        if (windows && windows->ShowHouseMessage(text))
             return;
-        }
     }
     state->screenMessage = std::make_shared<GameMessage>(type, text, value);
 }
@@ -439,7 +434,8 @@ void GameConnection::ParseOwnedItemCount(const MessagePtr &message)
         return;
     if (ItemType *type = ItemTypeDatabase::Instance().FindType(id)) {
         type->ownedCount = qint32(count);
-        MainWindow::Instance()->UpdateHotkeyBar();
+        if (PlayerWindows *windows = PlayerWindows::Instance())
+            windows->UpdateHotkeyBar();
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The account windows as a test sees them: every call recorded as one line.
 
-#include "ui/dialogs/login/AccountWindows.h"
+#include "net/AccountWindows.h"
 
 #include <QStringList>
 
@@ -9,7 +9,7 @@ class RecordingWindows : public AccountWindows
 {
 public:
     RecordingWindows() { SetInstance(this); }
-    ~RecordingWindows() override { SetInstance(nullptr); }
+    ~RecordingWindows() override { Unregister(this); }
 
     QStringList calls;
     QMap<std::uint16_t, TransferServerEntry> servers;

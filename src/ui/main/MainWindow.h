@@ -120,6 +120,9 @@ public:
     // Click-to-walk to the tile of a view cell, or to a map position.
     void WalkToCell(int column, int row);
     void WalkTo(const Position &target);
+    // The server stopped a walk: with retry, a click-to-walk under way asks
+    // for its route again; without, it is forgotten.
+    void WalkStopped(bool retry);
 
     // ---- Shortcut actions and hotkeys bound to keys and mouse buttons
     bool RunShortcutAction(int action, int walkDelayMs, int key);

@@ -11,10 +11,10 @@
 #include "net/GameConnection.h"
 #include "platform/HeldKeys.h"
 #include "platform/VirtualKeys.h"
+#include "settings/HotkeySets.h"
 #include "ui/dialogs/items/dlg_corpse.h"
 #include "ui/dialogs/settings/dlg_option_menu.h"
 #include "ui/dialogs/social/dlg_chat.h"
-#include "ui/main/HotkeySets.h"
 #include "ui/main/WindowManager.h"
 #include "world/Creature.h"
 #include "world/GameMap.h"
@@ -281,6 +281,16 @@ void MainWindow::WalkTo(const Position &target)
     autoWalkTarget = target;
     autoWalkActive = false;
     SendRouteTo(target);
+}
+
+void MainWindow::WalkStopped(bool retry)
+{
+    if (!retry) {
+        autoWalkActive = false;
+        autoWalkTarget = Position();
+    } else if (autoWalkActive) {
+        WalkTo(autoWalkTarget);
+    }
 }
 
 void MainWindow::SendRouteTo(const Position &target)

@@ -1,4 +1,4 @@
-#include "../../net/LoopbackServer.h"
+#include "LoopbackServer.h"
 #include "MainWindowFixture.h"
 
 #include "net/GameConnection.h"

@@ -2,15 +2,18 @@
 // The windows the protocol object drives while the server talks to the
 // account: the shared message box, the human check, the death screen, the
 // server transfer and the device-code window of the login window, and going
-// offline. Start-up registers the one instance with AccountWindows and
-// removes it before the windows go. Every call does nothing while its
-// window (or the main window) does not exist. User-interface thread only.
+// offline. Registered while it exists; the window manager owns one. Every
+// call does nothing while its window (or the main window) does not exist.
+// User-interface thread only.
 
-#include "ui/dialogs/login/AccountWindows.h"
+#include "net/AccountWindows.h"
 
 class ClientAccountWindows : public AccountWindows
 {
 public:
+    ClientAccountWindows();
+    ~ClientAccountWindows() override;
+
     void ShowServerMessage(const QString &title, const QString &text, std::uint32_t buttons,
                            std::uint32_t focus) override;
     void ShowNotice(const QString &title, const QString &text, std::uint32_t buttons, std::uint32_t focus) override;

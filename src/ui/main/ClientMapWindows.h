@@ -1,0 +1,22 @@
+#pragma once
+// The map messages' calls to the main window's step animation and to the
+// house windows. Registered while it exists; the window manager owns it.
+// User-interface thread only.
+
+#include "net/MapWindows.h"
+
+class MainWindow;
+
+class ClientMapWindows : public MapWindows
+{
+public:
+    explicit ClientMapWindows(MainWindow &main);
+    ~ClientMapWindows() override;
+
+    void StartWalkAnimation(std::uint8_t direction, int durationMs) override;
+    void StopWalkAnimation() override;
+    void RefreshHousePreviews() override;
+
+private:
+    MainWindow &m_main;
+};
