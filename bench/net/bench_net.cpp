@@ -15,11 +15,11 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <map>
 #include <vector>
 
 namespace {
 
-constexpr int kBurstFrames = 10000;
 constexpr std::uint8_t kCounted = 0xa1;  // not a server message: free for the bench
 
 std::uint64_t g_counted = 0;
@@ -31,16 +31,17 @@ double Seconds(std::chrono::steady_clock::time_point since)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-// A loopback server that writes 10 000 frames of 20 bytes in one go once
-// told to, then waits for the client to close.
+// A loopback server that writes a burst of frames of 20 bytes in one go
+// once told to, then waits for the client to close.
 class BurstServer
 {
 public:
-    BurstServer()
-        : m_started(m_go.get_future().share()),
+    explicit BurstServer(int frames)
+        : m_burst(LoopbackServer::Frame(QByteArray("\xa1\x01\x02\x03\x04\x05\x06\x07", 8)).repeated(frames)),
+          m_started(m_go.get_future().share()),
           m_server([this](QTcpSocket &peer) {
               m_started.wait();
-              LoopbackServer::Write(peer, Burst());
+              LoopbackServer::Write(peer, m_burst);
               LoopbackServer::WaitForClose(peer);
           })
     {
@@ -49,28 +50,22 @@ public:
     void Go() { m_go.set_value(); }
     void Finish() { m_server.Finish(); }
 
-    static const QByteArray &Burst()
-    {
-        static const QByteArray burst =
-            LoopbackServer::Frame(QByteArray("\xa1\x01\x02\x03\x04\x05\x06\x07", 8)).repeated(kBurstFrames);
-        return burst;
-    }
-
 private:
+    const QByteArray m_burst;
     std::promise<void> m_go;
     std::shared_future<void> m_started;
     LoopbackServer m_server;
 };
 
-// Seconds per frame of each floor run so far; the burst cases divide by
-// their median.
-std::vector<double> g_floorPerFrame;
+// Seconds per frame of each floor run so far, by burst size; the burst
+// cases divide by their median.
+std::map<int, std::vector<double>> g_floorPerFrame;
 
 // One burst read with nothing but recv() in 64 KiB reads, counting frame
 // boundaries; seconds, or a negative figure when the bytes stopped short.
-double BareReceiveBurst()
+double BareReceiveBurst(int burstFrames)
 {
-    BurstServer server;
+    BurstServer server(burstFrames);
     int error = 0;
     std::uint32_t loopback = 0;
     Sockets::ParseIPv4("127.0.0.1", &loopback);
@@ -87,7 +82,7 @@ double BareReceiveBurst()
     int prefixBytes = 0;
     const auto start = std::chrono::steady_clock::now();
     server.Go();
-    while (frames < kBurstFrames || rest > 0) {
+    while (frames < burstFrames || rest > 0) {
         const std::int64_t r = Sockets::Receive(s, chunk.data(), chunk.size(), &error);
         if (r <= 0)
             break;
@@ -111,31 +106,33 @@ double BareReceiveBurst()
     const double seconds = Seconds(start);
     Sockets::Close(s);
     server.Finish();
-    return frames == kBurstFrames && rest == 0 ? seconds : -1;
+    return frames == burstFrames && rest == 0 ? seconds : -1;
 }
 
-double FloorPerFrame()
+double FloorPerFrame(int burstFrames)
 {
-    if (g_floorPerFrame.empty()) {
-        // Run on its own: measure the floor here.
+    std::vector<double> &runs = g_floorPerFrame[burstFrames];
+    if (runs.empty()) {
+        // The floor case did not run before (a filter): measure it here.
         for (int i = 0; i < 5; ++i) {
-            const double seconds = BareReceiveBurst();
+            const double seconds = BareReceiveBurst(burstFrames);
             if (seconds > 0)
-                g_floorPerFrame.push_back(seconds / kBurstFrames);
+                runs.push_back(seconds / burstFrames);
         }
-        if (g_floorPerFrame.empty())
+        if (runs.empty())
             return 0;
     }
-    std::vector<double> sorted = g_floorPerFrame;
+    std::vector<double> sorted = runs;
     std::sort(sorted.begin(), sorted.end());
     return sorted[sorted.size() / 2];
 }
 
 void BM_BareReceiveFloor(benchmark::State &state)
 {
+    const int frames = int(state.range(0));
     double total = 0;
     for (auto _ : state) {
-        const double seconds = BareReceiveBurst();
+        const double seconds = BareReceiveBurst(frames);
         if (seconds < 0) {
             state.SkipWithError("the burst did not arrive in full");
             return;
@@ -143,10 +140,10 @@ void BM_BareReceiveFloor(benchmark::State &state)
         state.SetIterationTime(seconds);
         total += seconds;
     }
-    g_floorPerFrame.push_back(total / double(state.iterations() * kBurstFrames));
-    state.SetItemsProcessed(state.iterations() * kBurstFrames);
+    g_floorPerFrame[frames].push_back(total / double(state.iterations() * frames));
+    state.SetItemsProcessed(state.iterations() * frames);
 }
-BENCHMARK(BM_BareReceiveFloor)->Unit(benchmark::kMicrosecond)->UseManualTime();
+BENCHMARK(BM_BareReceiveFloor)->Arg(10000)->Arg(4000)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 // What a burst case measured: the frames dispatched and the seconds taken.
 struct Burst
@@ -159,11 +156,12 @@ struct Burst
 // dispatches until every frame was counted or the connection dropped.
 template <typename Pump> void RunBursts(benchmark::State &state, GameConnection &connection, Pump pump)
 {
+    const int frames = int(state.range(0));
     connection.GetRoutes().Inline(kCounted, "counted", CountFrame);
     double total = 0;
     std::uint64_t handled = 0;
     for (auto _ : state) {
-        BurstServer server;
+        BurstServer server(frames);
         auto client = std::make_shared<TcpClient>();
         if (!client->Connect(QStringLiteral("127.0.0.1"), server.Port(), 1000)) {
             state.SkipWithError("no connection");
@@ -175,14 +173,14 @@ template <typename Pump> void RunBursts(benchmark::State &state, GameConnection 
         g_counted = 0;
         const auto start = std::chrono::steady_clock::now();
         server.Go();
-        pump(*client);
+        pump(*client, std::uint64_t(frames));
         const double seconds = Seconds(start);
         const std::uint64_t counted = g_counted;
         const bool dropped = !client->IsOpen();
         connection.Disconnect();
         client->Disconnect();
         server.Finish();
-        if (counted < std::uint64_t(kBurstFrames)) {
+        if (counted < std::uint64_t(frames)) {
             state.SkipWithError(dropped ? "the connection dropped (receive queue limit)" : "frames went missing");
             break;
         }
@@ -194,38 +192,43 @@ template <typename Pump> void RunBursts(benchmark::State &state, GameConnection 
     if (handled == 0)
         return;
     state.SetItemsProcessed(std::int64_t(handled));
-    if (const double floor = FloorPerFrame())
+    if (const double floor = FloorPerFrame(frames))
         state.counters["ratio"] = total / double(handled) / floor;
 }
 
-// Received, queued, popped and dispatched on one thread: receive steps and
-// the main loop's pump take turns.
+// Received, queued, popped and dispatched on one thread: a receive step,
+// then every frame it queued.
 void BM_LoopbackBurstOfSmallFrames(benchmark::State &state)
 {
     GameConnection connection;
-    RunBursts(state, connection, [&](TcpClient &client) {
-        while (g_counted < std::uint64_t(kBurstFrames) && (client.IsOpen() || client.GetQueuedFrames() > 0)) {
+    RunBursts(state, connection, [&](TcpClient &client, std::uint64_t frames) {
+        while (g_counted < frames && client.IsOpen()) {
             client.ReceiveStep();
-            connection.ProcessIncoming(false);
+            MessagePtr message;
+            while ((message = client.PopMessage(std::move(message))))
+                connection.Dispatch(message);
         }
     });
 }
-BENCHMARK(BM_LoopbackBurstOfSmallFrames)->Unit(benchmark::kMicrosecond)->UseManualTime();
+BENCHMARK(BM_LoopbackBurstOfSmallFrames)->Arg(10000)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 // The client's own arrangement: the network thread fills the queue while
-// this thread pumps it, as the main loop does.
+// this thread pumps it, as the main loop does. The network thread queues a
+// frame faster than the pump hands one on, so a burst of 10 000 drops the
+// connection at the 4096-frame queue limit whenever this thread falls
+// behind by that much; 4000 frames always fit.
 void BM_LoopbackBurstThroughNetworkThread(benchmark::State &state)
 {
     GameConnection &connection = GameConnection::Instance();
     GameMainLoop loop;
     loop.Start();
-    RunBursts(state, connection, [&](TcpClient &client) {
-        while (g_counted < std::uint64_t(kBurstFrames) && (client.IsOpen() || client.GetQueuedFrames() > 0))
+    RunBursts(state, connection, [&](TcpClient &client, std::uint64_t frames) {
+        while (g_counted < frames && (client.IsOpen() || client.GetQueuedFrames() > 0))
             connection.ProcessIncoming(false);
     });
     loop.Stop();
 }
-BENCHMARK(BM_LoopbackBurstThroughNetworkThread)->Unit(benchmark::kMicrosecond)->UseManualTime();
+BENCHMARK(BM_LoopbackBurstThroughNetworkThread)->Arg(10000)->Arg(4000)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 void BM_DispatchNoOpFrame(benchmark::State &state)
 {
