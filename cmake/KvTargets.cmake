@@ -51,6 +51,7 @@ function(kv_test name)
   set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT QT_LOGGING_RULES=*.debug=false)
   if(KV_SANITIZE)
     # Leaks the outside libraries keep until exit are not the client's.
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/LeakCheckBeforeUnload.cpp)
     set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
       LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tools/lsan-suppressions.txt)
   endif()

@@ -131,7 +131,11 @@ dlg_servers::dlg_servers(QWidget *parent) : QDialog(parent)
             caption->resize(needed, caption->height());
     }
     twg_servers->setFont(Skin::AppFont(75, 8));
-    twg_servers->verticalScrollBar()->setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    // A widget does not own the style it is given: the scroll bar does.
+    QScrollBar *scrollBar = twg_servers->verticalScrollBar();
+    QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion"));
+    fusion->setParent(scrollBar);
+    scrollBar->setStyle(fusion);
     twg_servers->verticalScrollBar()->setContextMenuPolicy(Qt::NoContextMenu);
     twg_servers->horizontalScrollBar()->setContextMenuPolicy(Qt::NoContextMenu);
     twg_servers->verticalHeader()->setDefaultSectionSize(20);
