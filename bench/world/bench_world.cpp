@@ -257,7 +257,7 @@ void BM_FindPathThroughMinimap(benchmark::State &state)
         Block(x, kCentre.y - 2);
         Block(x, kCentre.y + 2);
         for (int y = kCentre.y - 1; y <= kCentre.y + 1; ++y)
-            minimap->UpdateFromTile(Position(uint16_t(x), uint16_t(y), 7), ground, true);
+            minimap->UpdateFromTile(Position(uint16_t(x), uint16_t(y), 7), ground.get(), true);
     }
     const Position to(uint16_t(x0 + 59), kCentre.y, 7);
     for (auto _ : state) {

@@ -11,7 +11,7 @@ MinimapCell Minimap::GetCell(const Position &p) const
     return m_cells.value(p.Key(), MinimapCell());
 }
 
-void Minimap::UpdateFromTile(const Position &p, const std::shared_ptr<Tile> &tile, bool force)
+void Minimap::UpdateFromTile(const Position &p, const Tile *tile, bool force)
 {
     if (!force && p.z != GameMap::Instance().GetCentre().z)
         return;
@@ -20,12 +20,13 @@ void Minimap::UpdateFromTile(const Position &p, const std::shared_ptr<Tile> &til
     if (tile) {
         cell.colour = tile->GetGroundColour();
         cell.speed = tile->GetGroundSpeed();
-        if (tile->IsWalkable(false, true)) {
+        const Tile::Passability passability = tile->GetPassability();
+        if (passability.walkable) {
             cell.flags |= MinimapCell::Walkable;
-            if (!tile->IsWalkable(true, true))
+            if (!passability.strictWalkable)
                 cell.flags |= MinimapCell::StrictBlocked;
         }
-        if (tile->IsPathable())
+        if (passability.pathable)
             cell.flags |= MinimapCell::Pathable;
     }
     SetCell(p, cell);

@@ -25,7 +25,7 @@ public:
     // Records one tile as a cell when it lies on the floor of the map centre
     // (or force is set). An empty tile records a seen cell that is not
     // walkable.
-    void UpdateFromTile(const Position &p, const std::shared_ptr<Tile> &tile, bool force);
+    void UpdateFromTile(const Position &p, const Tile *tile, bool force);
 
     // Save thread only. Writes what changed since the last save.
     void Save();

@@ -13,12 +13,6 @@
 #include <QRandomGenerator>
 #include <algorithm>
 
-GameMap &GameMap::Instance()
-{
-    static GameMap map;
-    return map;
-}
-
 GameMap::GameMap() = default;
 
 int GameMap::SlotIndex(const Position &centre, const Position &p)
@@ -42,6 +36,17 @@ std::shared_ptr<Tile> GameMap::GetTile(const Position &p, bool create)
     return tile;
 }
 
+Tile *GameMap::TileAt(const Position &p, bool create)
+{
+    const int slot = SlotIndex(m_centre, p);
+    if (slot < 0)
+        return nullptr;
+    std::shared_ptr<Tile> &tile = m_slots[size_t(slot)];
+    if (!tile && create)
+        tile = std::make_shared<Tile>(p);
+    return tile.get();
+}
+
 void GameMap::SetCentre(const Position &p)
 {
     if (p == m_centre)
@@ -60,7 +65,7 @@ void GameMap::SetCentre(const Position &p)
             continue;
         }
         if (oldFloor != m_centre.z)
-            minimap->UpdateFromTile(tile->GetPosition(), tile, false);
+            minimap->UpdateFromTile(tile->GetPosition(), tile.get(), false);
         m_slots[size_t(slot)] = std::move(tile);
     }
     m_moved = 1;
@@ -137,7 +142,12 @@ void GameMap::RegisterItem(Item *item)
         m_itemTicks.insert(item);
 }
 
-void GameMap::UnregisterItem(Item *item) { m_itemTicks.erase(item); }
+void GameMap::UnregisterItem(Item *item)
+{
+    // Most items never animate: no hashing while nothing is registered.
+    if (!m_itemTicks.empty())
+        m_itemTicks.erase(item);
+}
 
 void GameMap::RegisterEffectTile(Tile *tile)
 {
@@ -303,7 +313,7 @@ GameMap::ItemAnimationStart GameMap::ChooseItemAnimation(const Item &item) const
 
 void GameMap::InitItemAnimation(const std::shared_ptr<Item> &item)
 {
-    if (!item)
+    if (!item || !item->GetType() || item->GetType()->animationMode != 1)
         return;
     const ItemAnimationStart start = ChooseItemAnimation(*item);
     switch (start.kind) {

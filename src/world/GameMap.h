@@ -32,12 +32,19 @@ public:
     static constexpr int kWest = 11;  // columns west of the centre
     static constexpr int kNorth = 7;  // rows north of the centre
 
-    static GameMap &Instance();
+    // Inline: tiles and parsers ask for it once per item.
+    static GameMap &Instance()
+    {
+        static GameMap map;
+        return map;
+    }
 
     // The slot of p relative to centre, or -1 outside the window.
     static int SlotIndex(const Position &centre, const Position &p);
 
     std::shared_ptr<Tile> GetTile(const Position &p, bool create);
+    // The same without handing out a share: valid until the window moves.
+    Tile *TileAt(const Position &p, bool create);
     void SetCentre(const Position &p);
     void SetAreaId(int id);
     void Tick(uint64_t elapsedUs);
