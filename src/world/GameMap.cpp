@@ -15,16 +15,6 @@
 
 GameMap::GameMap() = default;
 
-int GameMap::SlotIndex(const Position &centre, const Position &p)
-{
-    const int dx = int(p.x) - int(centre.x);
-    const int dy = int(p.y) - int(centre.y);
-    if (dx < -kWest || dx > kColumns - 1 - kWest || dy < -kNorth || dy > kRows - 1 - kNorth
-        || p.z >= kFloors)
-        return -1;
-    return ((dx + kWest) * kRows + (dy + kNorth)) * kFloors + p.z;
-}
-
 std::shared_ptr<Tile> GameMap::GetTile(const Position &p, bool create)
 {
     const int slot = SlotIndex(m_centre, p);
@@ -36,16 +26,7 @@ std::shared_ptr<Tile> GameMap::GetTile(const Position &p, bool create)
     return tile;
 }
 
-Tile *GameMap::TileAt(const Position &p, bool create)
-{
-    const int slot = SlotIndex(m_centre, p);
-    if (slot < 0)
-        return nullptr;
-    std::shared_ptr<Tile> &tile = m_slots[size_t(slot)];
-    if (!tile && create)
-        tile = std::make_shared<Tile>(p);
-    return tile.get();
-}
+void GameMap::MakeTile(std::shared_ptr<Tile> &slot, const Position &p) { slot = std::make_shared<Tile>(p); }
 
 void GameMap::SetCentre(const Position &p)
 {

@@ -353,11 +353,7 @@ bool Tile::HasBlockingCreature(GameState *state) const
 {
     const std::shared_ptr<Creature> player = WorldContext::LocalPlayer();
     for (const std::shared_ptr<Creature> &c : WorldContext::CreaturesAt(state, m_position, false)) {
-        if (c == player || c->GetHealthPercent() == 0)
-            continue;
-        if (c->GetKind() == 'M' && c->IsBlinking())
-            continue;
-        if (c->IsBlocking() && !c->IsPassable())
+        if (c->BlocksWalking(player.get()))
             return true;
     }
     return false;
@@ -366,12 +362,15 @@ bool Tile::HasBlockingCreature(GameState *state) const
 bool Tile::IsWalkable(bool strict, bool checkCreatures) const
 {
     GameState *state = WorldContext::State();
-    if (!state || m_items.empty())
-        return false;
-    const uint8_t blocking = strict ? HasBlocking | HasAvoided : HasBlocking;
-    if ((m_itemFlags & (blocking | HasGround)) != HasGround)
+    if (!state || !IsWalkableGround(strict))
         return false;
     return !checkCreatures || !HasBlockingCreature(state);
+}
+
+bool Tile::IsWalkableGround(bool strict) const
+{
+    const uint8_t blocking = strict ? HasBlocking | HasAvoided : HasBlocking;
+    return !m_items.empty() && (m_itemFlags & (blocking | HasGround)) == HasGround;
 }
 
 Tile::Passability Tile::GetPassability() const
@@ -379,7 +378,7 @@ Tile::Passability Tile::GetPassability() const
     Passability p;
     p.pathable = IsPathable();
     GameState *state = WorldContext::State();
-    if (!state || m_items.empty() || (m_itemFlags & (HasBlocking | HasGround)) != HasGround)
+    if (!state || !IsWalkableGround(false))
         return p;
     p.walkable = !HasBlockingCreature(state);
     p.strictWalkable = p.walkable && (m_itemFlags & HasAvoided) == 0;

@@ -71,6 +71,9 @@ public:
     bool HasNeighbourFlagItem() const;
     bool IsPathable() const;
     bool IsWalkable(bool strict, bool checkCreatures) const;
+    // The item part of IsWalkable: ground, and nothing that blocks (or, when
+    // strict, is avoided).
+    bool IsWalkableGround(bool strict) const;
     // Both walk tests (blocking creatures counted) and the pathable test at
     // once: what the minimap records of a tile.
     struct Passability
