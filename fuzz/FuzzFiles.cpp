@@ -13,7 +13,7 @@
 #include "data/SpriteStore.h"
 #include "data/TextTable.h"
 #include "settings/OptionsFile.h"
-#include "ui/main/HotkeySets.h"
+#include "settings/HotkeySets.h"
 
 #include <QDir>
 #include <QFile>

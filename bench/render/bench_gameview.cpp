@@ -8,7 +8,7 @@
 #include "core/GameState.h"
 #include "core/PlayerSession.h"
 #include "render/GLGameWidget.h"
-#include "render/OutfitImage.h"
+#include "world/OutfitImage.h"
 
 #include <QApplication>
 #include <QDir>

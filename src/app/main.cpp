@@ -1,6 +1,6 @@
 // The program only runs the client's start-up sequence; everything else
 // lives in the libraries so that tests can reach it.
-#include "core/Startup.h"
+#include "app/ClientStartup.h"
 
 #include <QApplication>
 

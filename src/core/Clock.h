@@ -40,3 +40,18 @@ private:
     qint64 m_steadyUs;
     qint64 m_startUs = m_steadyUs;
 };
+
+// A manual clock that is the source of time for as long as it lives: the
+// real clocks come back when it goes, however a test ends.
+class ScopedManualClock : public ManualClock
+{
+public:
+    explicit ScopedManualClock(qint64 systemMs = 1767225600000, qint64 steadyUs = 1000000)
+        : ManualClock(systemMs, steadyUs)
+    {
+        Clock::SetSource(this);
+    }
+    ~ScopedManualClock() override { Clock::SetSource(nullptr); }
+    ScopedManualClock(const ScopedManualClock &) = delete;
+    ScopedManualClock &operator=(const ScopedManualClock &) = delete;
+};

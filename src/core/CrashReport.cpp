@@ -2,7 +2,6 @@
 
 #include "core/GameState.h"
 #include "net/GameConnection.h"
-#include "ui/main/MainWindow.h"
 
 #include <cstddef>
 #include <thread>

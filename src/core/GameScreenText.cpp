@@ -1,7 +1,7 @@
 #include "core/GameScreenText.h"
 
 #include "core/Clock.h"
-#include "render/GameText.h"
+#include "world/GameText.h"
 
 GameScreenText::GameScreenText() : endMs(Clock::NowMs()) {}
 

@@ -18,8 +18,8 @@
 #include "core/VipEntry.h"
 #include "data/TextTable.h"
 #include "settings/GameSettings.h"
+#include "settings/HotkeySets.h"
 #include "settings/OptionsFile.h"
-#include "ui/main/HotkeySets.h"
 
 #include <QColor>
 #include <QHash>

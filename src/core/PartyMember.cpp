@@ -3,7 +3,7 @@
 #include "data/ItemType.h"
 #include "data/ItemTypeDatabase.h"
 #include "data/SpriteStore.h"
-#include "render/OutfitImage.h"
+#include "world/OutfitImage.h"
 
 #include <QImage>
 #include <QPainter>

@@ -4,7 +4,7 @@
 
 #include "core/Clock.h"
 #include "core/Position.h"
-#include "render/GameText.h"
+#include "world/GameText.h"
 
 #include <QString>
 #include <cstdint>

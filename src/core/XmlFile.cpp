@@ -34,6 +34,19 @@ void KeepAside(const QString &path, const QString &why)
         qWarning("%s %s; it is not read.", qPrintable(path), qPrintable(why));
 }
 
+bool Replace(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
 } // namespace
 
 bool Read(const QString &path, const QString &root, QDomDocument &document)
@@ -53,7 +66,10 @@ bool Read(const QString &path, const QString &root, QDomDocument &document)
     int line = 0;
     int column = 0;
     if (!document.setContent(text, false, &error, &line, &column)) {
-        KeepAside(path, QStringLiteral("is not well-formed XML (line %1, column %2: %3)").arg(line).arg(column).arg(error));
+        KeepAside(path, QStringLiteral("is not well-formed XML (line %1, column %2: %3)")
+                            .arg(line)
+                            .arg(column)
+                            .arg(error));
         return false;
     }
     return document.documentElement().tagName() == root;
@@ -67,23 +83,6 @@ QDomDocument Create(const QString &root)
     document.appendChild(document.createElement(root));
     return document;
 }
-
-namespace {
-
-bool Replace(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
-}
-
-} // namespace
 
 bool Save(const QString &path, const QDomDocument &document)
 {

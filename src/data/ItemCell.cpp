@@ -5,7 +5,6 @@
 #include "data/ImageArchive.h"
 #include "data/Item.h"
 #include "data/ItemType.h"
-#include "ui/main/MainWindow.h"
 
 #include <QGuiApplication>
 #include <QImage>

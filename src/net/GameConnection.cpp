@@ -4,7 +4,6 @@
 #include "core/GameState.h"
 #include "net/InvalidPacket.h"
 #include "net/ServerPings.h"
-#include "ui/main/MainWindow.h"
 
 #include <QtDebug>
 
@@ -132,8 +131,9 @@ void GameConnection::ProcessIncoming(bool single)
     if (!client)
         return;
     const qint64 start = single ? 0 : Clock::SteadyUs();
+    MessagePtr message;
     for (;;) {
-        const MessagePtr message = client->PopMessage();
+        message = client->PopMessage(std::move(message));
         if (!message)
             return;
         message->SetPosition(BinaryData::kHeaderSize);

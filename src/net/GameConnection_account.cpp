@@ -2,9 +2,8 @@
 #include "net/GameConnection.h"
 
 #include "core/GameState.h"
+#include "net/AccountWindows.h"
 #include "net/InvalidPacket.h"
-#include "ui/dialogs/login/AccountWindows.h"
-#include "ui/main/MainWindow.h"
 
 namespace {
 

@@ -5,10 +5,7 @@
 #include "core/GameState.h"
 #include "core/PartyMember.h"
 #include "core/PlayerSession.h"
-#include "ui/dialogs/character/dlg_battle_ogl.h"
-#include "ui/dialogs/social/dlg_party.h"
-#include "ui/main/MainWindow.h"
-#include "ui/main/WindowManager.h"
+#include "net/CreatureWindows.h"
 #include "world/Creature.h"
 #include "world/CreatureDynamicText.h"
 #include "world/CreatureEffect.h"
@@ -17,7 +14,6 @@
 #include "world/GameMap.h"
 #include "world/Missile.h"
 #include "world/Tile.h"
-#include "world/WorldContext.h"
 
 #include <QColor>
 
@@ -55,7 +51,7 @@ std::shared_ptr<CreatureEffect> OneShotEffect(std::uint8_t origin, std::uint32_t
 // Reads a creature id and hands the creature, when the table holds it, to f.
 template <typename F> void WithCreature(std::uint32_t id, F &&f)
 {
-    if (GameState *state = WorldContext::State())
+    if (GameState *state = GameState::Current())
         if (const std::shared_ptr<Creature> c = state->FindCreature(id))
             f(*state, c);
 }
@@ -64,14 +60,13 @@ template <typename F> void WithCreature(std::uint32_t id, F &&f)
 
 void GameConnection::RequestBattleListUpdate(bool rebuild)
 {
-    MainWindow *window = MainWindow::Instance();
-    if (window && window->Windows().battleWindow)
-        window->Windows().battleWindow->RequestUpdate(rebuild);
+    if (CreatureWindows *windows = CreatureWindows::Instance())
+        windows->RequestBattleUpdate(rebuild);
 }
 
 void GameConnection::ParseCreature(BinaryData &m, const Position &p)
 {
-    GameState *state = WorldContext::State();
+    GameState *state = GameState::Current();
     if (!state)
         return;
     const std::uint32_t id = m.ReadU32();
@@ -160,7 +155,7 @@ void GameConnection::ParseCreature(BinaryData &m, const Position &p)
 
 void GameConnection::UpdatePartyMemberFromCreature(const std::shared_ptr<Creature> &creature)
 {
-    GameState *state = WorldContext::State();
+    GameState *state = GameState::Current();
     if (!state || !creature)
         return;
     const Creature &c = *creature;
@@ -196,9 +191,8 @@ void GameConnection::UpdatePartyMemberFromCreature(const std::shared_ptr<Creatur
         member->manaPercent = received.GetManaPercent();
     member->level = c.GetLevel();
     member->SetOutfitColors(received.GetOutfitColors());
-    MainWindow *window = MainWindow::Instance();
-    if (window && window->Windows().partyWindow)
-        window->Windows().partyWindow->RequestUpdate(true);
+    if (CreatureWindows *windows = CreatureWindows::Instance())
+        windows->RequestPartyUpdate(true);
 }
 
 void GameConnection::ParseCreatureMove(const MessagePtr &message)
@@ -305,7 +299,7 @@ void GameConnection::ParseMissile(const MessagePtr &message)
     const std::uint32_t timeFactor = m.ReadU32();
     const std::int8_t offsetX = std::int8_t(m.ReadU8());
     const std::int8_t offsetY = std::int8_t(m.ReadU8());
-    GameState *state = WorldContext::State();
+    GameState *state = GameState::Current();
     if (!state || !state->IsMissileVisible(origin))
         return;
     auto missile = std::make_shared<Missile>(thing, target, source, timeFactor, offsetX, offsetY);
@@ -315,7 +309,7 @@ void GameConnection::ParseMissile(const MessagePtr &message)
 
 void GameConnection::ParseCreatureTargetable(const MessagePtr &message)
 {
-    GameState *state = WorldContext::State();
+    GameState *state = GameState::Current();
     if (!state)
         return;
     BinaryData &m = *message;
@@ -333,7 +327,7 @@ void GameConnection::ParseCreatureTargetable(const MessagePtr &message)
 
 void GameConnection::ParseCreatureBlocking(const MessagePtr &message)
 {
-    GameState *state = WorldContext::State();
+    GameState *state = GameState::Current();
     if (!state)
         return;
     const std::uint32_t id = message->ReadU32();
@@ -347,7 +341,7 @@ void GameConnection::ParseCreatureBlocking(const MessagePtr &message)
 
 void GameConnection::ParseCreatureTurn(const MessagePtr &message)
 {
-    if (!WorldContext::State())
+    if (!GameState::Current())
         return;
     const std::uint32_t id = message->ReadU32();
     const std::uint8_t direction = message->ReadU8();
@@ -362,29 +356,22 @@ void GameConnection::ParseWalkRetry(const MessagePtr &message)
     session.queuedStep = 0;
     session.walking = 0;
     // A click-to-walk asks for a route again from where the player stands.
-    MainWindow *window = MainWindow::Instance();
-    if (!window)
-        return;
-    if (!retry) {
-        window->autoWalkActive = false;
-        window->autoWalkTarget = Position();
-    } else if (window->autoWalkActive) {
-        window->WalkTo(window->autoWalkTarget);
-    }
+    if (CreatureWindows *windows = CreatureWindows::Instance())
+        windows->WalkStopped(retry);
 }
 
 void GameConnection::ParseCreatureDescription(const MessagePtr &message)
 {
     const Position p = message->ReadPosition();
     ParseCreature(*message, p);
-    if (WorldContext::State())
+    if (GameState::Current())
         RequestBattleListUpdate(true);
 }
 
 void GameConnection::ParseFollowTarget(const MessagePtr &message)
 {
     const std::uint32_t id = message->ReadU32();
-    if (GameState *state = WorldContext::State())
+    if (GameState *state = GameState::Current())
         state->SetFollowTarget(id, true, false);
 }
 
@@ -398,13 +385,13 @@ void GameConnection::ParseCreatureDeath(const MessagePtr &message)
         if (c->GetKind() == 'M')
             state.RemoveCreature(id);
     });
-    if (WorldContext::State())
+    if (GameState::Current())
         RequestBattleListUpdate(true);
 }
 
 void GameConnection::ParseWorldLight(const MessagePtr &message)
 {
-    GameState *state = WorldContext::State();
+    GameState *state = GameState::Current();
     if (!state)
         return;
     state->worldLightLevel = message->ReadU8();
@@ -414,7 +401,7 @@ void GameConnection::ParseWorldLight(const MessagePtr &message)
 
 void GameConnection::ParseCreatureMark(const MessagePtr &message)
 {
-    if (!WorldContext::State())
+    if (!GameState::Current())
         return;
     const std::uint32_t id = message->ReadU32();
     const std::uint8_t mark = message->ReadU8();
@@ -431,13 +418,13 @@ void GameConnection::ParseCreatureEffectRemove(const MessagePtr &message)
 void GameConnection::ParseAttackTarget(const MessagePtr &message)
 {
     const std::uint32_t id = message->ReadU32();
-    if (GameState *state = WorldContext::State())
+    if (GameState *state = GameState::Current())
         state->SetAttackTarget(id, true, false);
 }
 
 void GameConnection::ParseCreatureSkull(const MessagePtr &message)
 {
-    if (!WorldContext::State())
+    if (!GameState::Current())
         return;
     const std::uint32_t id = message->ReadU32();
     const std::uint8_t skull = message->ReadU8();

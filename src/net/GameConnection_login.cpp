@@ -7,7 +7,6 @@
 #include "core/ServerInfo.h"
 #include "net/DeviceIdentifier.h"
 #include "net/ServerPings.h"
-#include "ui/main/MainWindow.h"
 
 namespace {
 

@@ -14,14 +14,11 @@
 #include "minimap/Minimap.h"
 #include "minimap/MinimapManager.h"
 #include "net/InvalidPacket.h"
-#include "ui/main/MainWindow.h"
-#include "ui/dialogs/houses/dlg_house.h"
-#include "ui/dialogs/houses/dlg_house_manage.h"
+#include "net/MapWindows.h"
 #include "world/Creature.h"
 #include "world/Direction.h"
 #include "world/GameMap.h"
 #include "world/Tile.h"
-#include "world/WorldContext.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -236,8 +233,8 @@ void ParseUncoveredEdges(GameConnection &c, BinaryData &m, const Position &centr
 
 void StopWalkAnimation()
 {
-    if (MainWindow *window = MainWindow::Instance())
-        window->StopWalkAnimation();
+    if (MapWindows *windows = MapWindows::Instance())
+        windows->StopWalkAnimation();
 }
 
 void PlacePlayerAfterJump(const std::shared_ptr<Creature> &player, const Position &centre)
@@ -268,8 +265,8 @@ void MovePlayerAfterStep(const std::shared_ptr<Creature> &player, const Position
         StopWalkAnimation();
     } else if (dx == 1 || dy == 1) {
         player->SetAnimation('W', direction);
-        if (MainWindow *window = MainWindow::Instance())
-            window->StartWalkAnimation(direction, player->GetFrameDuration());
+        if (MapWindows *windows = MapWindows::Instance())
+            windows->StartWalkAnimation(direction, player->GetFrameDuration());
         session.walking = 0;
     } else {
         player->Stand();
@@ -395,7 +392,7 @@ void GameConnection::ParseMapDescriptionMessage(const MessagePtr &message)
 
 void GameConnection::ParseMapDescription(const MessagePtr &message)
 {
-    GameState *state = WorldContext::State();
+    GameState *state = GameState::Current();
     if (!state)
         return;
     BinaryData &m = *message;
@@ -480,7 +477,7 @@ void GameConnection::ParseTileCountdown(const MessagePtr &message)
 
 void GameConnection::ParseTileItemHighlight(const MessagePtr &message)
 {
-    GameState *state = WorldContext::State();
+    GameState *state = GameState::Current();
     if (!state)
         return;
     BinaryData &m = *message;
@@ -502,7 +499,7 @@ void GameConnection::ParseTileGroupItems(const MessagePtr &message)
 {
     BinaryData &m = *message;
     const std::uint8_t origin = m.ReadU8();
-    GameState *state = WorldContext::State();
+    GameState *state = GameState::Current();
     if (!state)
         return;
     const std::uint8_t n = m.ReadU8();
@@ -520,7 +517,7 @@ void GameConnection::ParseTileGroupItems(const MessagePtr &message)
 
 void GameConnection::ParseScreenItem(const MessagePtr &message)
 {
-    GameState *state = WorldContext::State();
+    GameState *state = GameState::Current();
     if (!state)
         return;
     BinaryData &m = *message;
@@ -550,10 +547,8 @@ void GameConnection::ParseAreaPreview(const MessagePtr &message)
                 minimap->UpdateFromTile(at, tile.get(), true);
         }
     }
-    if (dlg_house *house = dlg_house::Current())
-        house->RefreshPreview();
-    if (dlg_house_manage *manage = dlg_house_manage::Current())
-        manage->DrawPreview(manage->GetCurrentHouse());
+    if (MapWindows *windows = MapWindows::Instance())
+        windows->RefreshHousePreviews();
 }
 
 void GameConnection::RouteMapMessages(MessageRoutes &routes)

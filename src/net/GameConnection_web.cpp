@@ -3,9 +3,8 @@
 
 #include "core/GameState.h"
 #include "core/PlayerSession.h"
+#include "net/AccountWindows.h"
 #include "net/DeviceIdentifier.h"
-#include "ui/dialogs/login/AccountWindows.h"
-#include "ui/main/MainWindow.h"
 
 #include <QCoreApplication>
 #include <QUrlQuery>
@@ -63,8 +62,7 @@ bool GameConnection::PostDeviceForm()
 
 void GameConnection::ParseDeviceAuthorization(const MessagePtr &message)
 {
-    MainWindow *window = MainWindow::Instance();
-    if (!window || !window->GetGameState())
+    if (!GameState::Current())
         return;
     AccountWindows *windows = AccountWindows::Instance();
     const std::uint8_t subCode = message->ReadU8();

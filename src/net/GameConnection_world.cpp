@@ -6,9 +6,8 @@
 #include "core/PlayerSession.h"
 #include "core/RichPresence.h"
 #include "core/ServerInfo.h"
+#include "net/AccountWindows.h"
 #include "net/DeviceIdentifier.h"
-#include "ui/dialogs/login/AccountWindows.h"
-#include "ui/main/MainWindow.h"
 #include "world/Creature.h"
 #include "world/GameMap.h"
 

@@ -23,8 +23,10 @@ namespace NativeWindowing {
 // window and true; false when the platform has no such function.
 bool KeepBorderInFullScreen(QWindow *window);
 
-// Maps "Microsoft Sans Serif", "Verdana" and "MS Shell Dlg 2" to an
-// installed free family; the family chosen is returned.
-QString InstallFontSubstitutes();
+// Maps the interface's Windows fonts to installed free families of close
+// metrics: "Microsoft Sans Serif", "MS Sans Serif" and "MS Shell Dlg 2" to
+// Liberation Sans (Arial's metrics), "Verdana" to DejaVu Sans (as wide).
+// Where one is missing the other, then Open Sans, stands in.
+void InstallFontSubstitutes();
 
 } // namespace NativeWindowing

@@ -24,24 +24,23 @@ bool KeepBorderInFullScreen(QWindow *window)
     return true;
 }
 
-QString InstallFontSubstitutes()
+void InstallFontSubstitutes()
 {
-    // DejaVu Sans is part of every Debian desktop; Open Sans comes with the
-    // client's own resources when it is registered.
-    const QStringList families = QFontDatabase().families();
-    QString chosen = QStringLiteral("DejaVu Sans");
-    if (!families.contains(chosen)) {
-        for (const QString &candidate : {QStringLiteral("Open Sans"), QStringLiteral("Liberation Sans")}) {
-            if (families.contains(candidate)) {
-                chosen = candidate;
-                break;
-            }
-        }
-    }
+    const QStringList installed = QFontDatabase().families();
+    auto firstInstalled = [&installed](const QStringList &wanted) {
+        for (const QString &family : wanted)
+            if (installed.contains(family))
+                return family;
+        return wanted.front();
+    };
+    const QString arialLike = firstInstalled(
+        {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"), QStringLiteral("Open Sans")});
+    const QString verdanaLike = firstInstalled(
+        {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans"), QStringLiteral("Open Sans")});
     for (const QString &name :
-         {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Verdana"), QStringLiteral("MS Shell Dlg 2")})
-        QFont::insertSubstitution(name, chosen);
-    return chosen;
+         {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("MS Sans Serif"), QStringLiteral("MS Shell Dlg 2")})
+        QFont::insertSubstitution(name, arialLike);
+    QFont::insertSubstitution(QStringLiteral("Verdana"), verdanaLike);
 }
 
 } // namespace NativeWindowing

@@ -4,8 +4,8 @@
 #include "data/ItemType.h"
 #include "data/ItemTypeDatabase.h"
 #include "data/SpriteStore.h"
-#include "render/OutfitImage.h"
 #include "world/Creature.h"
+#include "world/OutfitImage.h"
 
 #include <QPainter>
 

@@ -3,7 +3,6 @@
 #include "core/GameState.h"
 #include "core/SoundManager.h"
 #include "core/XmlFile.h"
-#include "ui/main/MainWindow.h"
 
 #include <QDir>
 #include <QDomDocument>

@@ -6,11 +6,11 @@
 #include "data/ItemType.h"
 #include "data/ItemTypeDatabase.h"
 #include "data/SpriteStore.h"
-#include "render/GameText.h"
 #include "world/CreatureEffect.h"
 #include "world/CreatureEffectItem.h"
 #include "world/Direction.h"
 #include "world/GameMap.h"
+#include "world/GameText.h"
 #include "world/Tile.h"
 #include "world/WorldContext.h"
 

@@ -1,8 +1,8 @@
 #include "world/CreatureDynamicText.h"
 
 #include "core/Clock.h"
-#include "render/GameText.h"
 #include "world/Creature.h"
+#include "world/GameText.h"
 
 #include <algorithm>
 

@@ -3,7 +3,6 @@
 #include "core/GameState.h"
 #include "core/PartyMember.h"
 #include "core/PlayerSession.h"
-#include "ui/main/MainWindow.h"
 #include "world/Creature.h"
 #include "world/Direction.h"
 

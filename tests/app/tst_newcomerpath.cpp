@@ -3,12 +3,13 @@
 // README's account typed into the login window, a world and a character
 // chosen, the world entered and walked with the arrow keys through the real
 // main loop. Input is synthesized; screenshots of the login window, the
-// character page and the world are saved in the test's output folder.
+// world list, the character page and the world are saved in the test's
+// output folder.
 #include "TestServer.h"
 
+#include "app/ClientStartup.h"
 #include "core/ClientGlobals.h"
 #include "core/PlayerSession.h"
-#include "core/Startup.h"
 #include "data/ImageArchive.h"
 #include "fixtures/SampleDataSet.h"
 #include "net/GameConnection.h"
@@ -217,8 +218,13 @@ void tst_NewcomerPath::logsInChoosesACharacterAndWalksTheWorld()
                            QTest::keyClick(g_loginWindow->PasswordField(), Qt::Key_Return);
                        }});
     m_steps.push_back({"world list shown",
-                       [] { return g_loginWindow->ServerList() && g_loginWindow->ServerList()->isVisible(); },
+                       [this] {
+                           const dlg_servers *list = g_loginWindow->ServerList();
+                           return list && list->isVisible() && list->windowHandle() &&
+                                  list->windowHandle()->isExposed() && m_stepTimer.elapsed() > 300;
+                       },
                        [] {
+                           Screen().save(OutputPath(QStringLiteral("newcomer_worlds")));
                            dlg_servers *list = g_loginWindow->ServerList();
                            list->Table()->selectRow(0);
                            QTest::mouseClick(list->findChild<QPushButton *>(QStringLiteral("pb_confirm")),

@@ -1,7 +1,7 @@
 // Crashes happen in child processes (this program run again with a scenario
 // name), each in its own working folder, so the handler's real way out,
 // ending the process, is what the tests see.
-#include "../net/LoopbackServer.h"
+#include "LoopbackServer.h"
 
 #include "core/CrashReport.h"
 #include "core/GameState.h"

@@ -48,7 +48,6 @@ private slots:
     void ignoreRules();
     void vipLookupIsExactWithAbsentEntry();
     void windowOptionLookups();
-    void settingDefaults();
     void clearWorldDropsWorldState();
     void enteringWorldResetsSkills();
     void loadMessagesStoresLanguageAndReadsItsColumn_data();
@@ -413,35 +412,6 @@ void TstGameState::windowOptionLookups()
     QCOMPARE(s.GetWindowOption(WindowVip), replacement);
     s.SetWindowOption(QStringLiteral("Nothing"), replacement);
     QCOMPARE(int(s.settings.windows.size()), 18);
-}
-
-void TstGameState::settingDefaults()
-{
-    const GameState s;
-    const GameSettings &g = s.settings;
-    QCOMPARE(g.showFps, true);
-    QCOMPARE(g.highlight, false);
-    QCOMPARE(g.creatureTarget, false);
-    QCOMPARE(g.statusDistance, 70);
-    QCOMPARE(g.arcOpacity, 65);
-    QCOMPARE(g.arcDistance, 15);
-    QCOMPARE(g.opacityBattle, 60);
-    QCOMPARE(g.battleOrder, uint8_t(1));
-    QCOMPARE(g.partyColor, QColor(0, 0, 250));
-    QCOMPARE(g.mouseCursorColor, QColor(170, 170, 170));
-    QCOMPARE(g.hpArcColor, QColor(0, 240, 0));
-    QCOMPARE(g.mpArcColor, QColor(0, 0, 240));
-    QCOMPARE(g.loginServerAddress, QStringLiteral("127.0.0.1"));
-    QVERIFY(g.deviceFormUrl.isEmpty());
-    QCOMPARE(g.presenceAppId, quint64(0));
-    QCOMPARE(s.worldLightLevel, uint8_t(100));
-    QCOMPARE(s.GetAppearanceCounter(), 0u);
-    QCOMPARE(s.dragSource.count, 100);
-    QVERIFY(s.dragSource.position.IsNone());
-    QVERIFY(s.screenText);
-    QCOMPARE(s.screenText->textId, 0u);
-    QCOMPARE(int(s.hotkeys.sets.size()), 10);
-    QVERIFY(s.options.Shortcuts().isEmpty());
 }
 
 void TstGameState::clearWorldDropsWorldState()

@@ -1,5 +1,5 @@
-#include "../net/LoopbackServer.h"
-#include "../ui/main/MainWindowFixture.h"
+#include "LoopbackServer.h"
+#include "MainWindowFixture.h"
 #include "core/GameState.h"
 #include "net/GameConnection.h"
 #include "net/TcpClient.h"

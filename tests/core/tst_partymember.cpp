@@ -1,6 +1,6 @@
 // Party members: their percents, shared experience, their cached picture,
 // and the party table of the game state.
-#include "../world/WorldFixture.h"
+#include "WorldFixture.h"
 
 #include "core/GameState.h"
 #include "core/PartyMember.h"

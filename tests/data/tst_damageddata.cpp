@@ -9,6 +9,7 @@
 #include "fixtures/SampleDataSet.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -87,37 +88,59 @@ private slots:
         }
     }
 
-    void survivesDamagedSprites()
+    void damagedSpritesGiveWholeCellsOrNothing()
     {
         for (int round = 0; round < 200; ++round) {
             QTemporaryDir dir;
             SpriteStore store(WriteDamaged(dir, "korvalithe.spr"));
             if (!store.Open())
                 continue;
+            const qint64 size = QFileInfo(dir.filePath(QStringLiteral("korvalithe.spr"))).size();
+            QVERIFY(qint64(store.GetCount()) * 8 <= size);
+            QVERIFY(store.GetHighestId() <= SpriteStore::kMaxSpriteId);
             for (quint32 id = 0; id <= qMin<quint32>(store.GetHighestId(), 300); ++id)
-                store.GetPixmap(id);
+                if (const QPixmap *pix = store.GetPixmap(id))
+                    QCOMPARE(pix->size(), QSize(64, 64));
         }
     }
 
-    void survivesDamagedImages()
+    void damagedImagesGiveWholeImagesOrNothing()
     {
         for (int round = 0; round < 200; ++round) {
             QTemporaryDir dir;
             ImageArchive archive(WriteDamaged(dir, "korvalithe.oi"));
             if (!archive.Open())
                 continue;
-            for (int id : {0, 1, 108, 580, 721, 1174, 1368, 2000})
-                archive.GetImage(id);
+            for (int id : {0, 1, 108, 580, 721, 1174, 1368, 2000}) {
+                const QImage *image = archive.GetImage(id);
+                if (!image)
+                    continue;
+                QVERIFY(id > 0 && quint32(id) <= archive.GetImageCount());
+                QVERIFY(!image->isNull());
+                QCOMPARE(archive.GetImage(id), image);
+            }
         }
     }
 
-    void survivesDamagedSmallFiles()
+    void damagedSmallFilesKeepOnlyWholeRecords()
     {
         for (int round = 0; round < 200; ++round) {
             QTemporaryDir dir;
-            ConditionTypeTable(WriteDamaged(dir, "korvalithe.cod")).Load();
-            SpellTable(WriteDamaged(dir, "korvalithe.spe")).Load();
-            BestiaryDatabase(WriteDamaged(dir, "korvalithe.mob")).Load();
+            ConditionTypeTable conditions(WriteDamaged(dir, "korvalithe.cod"));
+            if (conditions.Load()) {
+                const qint64 size = QFileInfo(dir.filePath(QStringLiteral("korvalithe.cod"))).size();
+                QVERIFY(8 + qint64(conditions.GetRecordCount()) * 16 <= size);
+                QVERIFY(conditions.GetTypes().size() <= conditions.GetRecordCount());
+            }
+            SpellTable spells(WriteDamaged(dir, "korvalithe.spe"));
+            if (spells.Load())
+                for (const auto &entry : spells.GetSpells()) {
+                    QVERIFY(entry.second && entry.second->id == entry.first && entry.first != 0);
+                    QVERIFY(!entry.second->levels.empty());
+                }
+            const QString monsters = WriteDamaged(dir, "korvalithe.mob");
+            const bool big = QFileInfo(dir.filePath(QStringLiteral("korvalithe.mob"))).size() > 8;
+            QVERIFY(big || !BestiaryDatabase(monsters).Load());
         }
     }
 };

@@ -1,6 +1,9 @@
 #include "data/BestiaryDatabase.h"
 #include "data/ConditionTypeTable.h"
 #include "data/ImageArchive.h"
+#include "data/ItemFrame.h"
+#include "data/ItemImage.h"
+#include "data/ItemType.h"
 #include "data/ItemTypeDatabase.h"
 #include "data/SpellTable.h"
 #include "data/SpriteStore.h"
@@ -105,6 +108,46 @@ private slots:
         QVERIFY(rat->IsLook() && !rat->secondLayer);
         for (quint8 d = 1; d <= 4; ++d)
             QVERIFY(rat->FindFrame('S', d, 0) && rat->FindFrame('W', d, 1));
+    }
+
+    // A look fills its cell as real ones do, so the name and bars drawn above
+    // the cell sit just over the figure: the traveller from the top edge to
+    // the bottom one, the rat over the lower part.
+    void looksFillTheirCell_data()
+    {
+        QTest::addColumn<quint32>("look");
+        QTest::addColumn<int>("highestTop");
+        QTest::addColumn<int>("lowestBottom");
+        QTest::addColumn<int>("fewestRows");
+        for (quint8 d = 1; d <= 4; ++d) {
+            QTest::addRow("traveller %d", d) << quint32(SampleData::Outfit) << 2 << 61 << 60;
+            QTest::addRow("rat %d", d) << quint32(SampleData::RatLook) << 32 << 48 << 30;
+        }
+    }
+
+    void looksFillTheirCell()
+    {
+        QFETCH(quint32, look);
+        QFETCH(int, highestTop);
+        QFETCH(int, lowestBottom);
+        QFETCH(int, fewestRows);
+        const quint8 d = quint8(QString::fromLatin1(QTest::currentDataTag()).right(1).toInt());
+        const std::shared_ptr<ItemFrame> frame = m_types.FindType(look)->FindFrame('S', d, 0);
+        QVERIFY(frame);
+        const auto image = frame->FindImage(1, 1, 0);
+        QVERIFY(image);
+        const QPixmap *pixmap = m_sprites.GetPixmap(image->spriteId);
+        QVERIFY(pixmap);
+        const QImage argb = pixmap->toImage().convertToFormat(QImage::Format_ARGB32);
+        int top = argb.height(), bottom = -1;
+        for (int y = 0; y < argb.height(); ++y)
+            for (int x = 0; x < argb.width(); ++x)
+                if (qAlpha(argb.pixel(x, y)) != 0) {
+                    top = std::min(top, y);
+                    bottom = y;
+                }
+        QVERIFY2(top <= highestTop && bottom >= lowestBottom && bottom - top + 1 >= fewestRows,
+                 qPrintable(QStringLiteral("opaque rows %1..%2").arg(top).arg(bottom)));
     }
 
     // A creature loops six standing frames and spreads four over a step;

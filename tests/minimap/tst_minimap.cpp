@@ -1,4 +1,4 @@
-#include "../world/WorldFixture.h"
+#include "WorldFixture.h"
 
 #include "data/Item.h"
 #include "minimap/Minimap.h"

@@ -1,16 +1,13 @@
 #pragma once
 // The account windows as a test sees them: every call recorded as one line.
 
-#include "ui/dialogs/login/AccountWindows.h"
+#include "net/AccountWindows.h"
 
 #include <QStringList>
 
 class RecordingWindows : public AccountWindows
 {
 public:
-    RecordingWindows() { SetInstance(this); }
-    ~RecordingWindows() override { SetInstance(nullptr); }
-
     QStringList calls;
     QMap<std::uint16_t, TransferServerEntry> servers;
 

@@ -42,6 +42,21 @@ void InstallTestHandlers(GameConnection &c)
     });
 }
 
+// The clock the costly handler charges, and how much, while it lives.
+struct CostlyHandlerClock
+{
+    CostlyHandlerClock(ManualClock &clock, qint64 costUs)
+    {
+        g_clock = &clock;
+        g_costUs = costUs;
+    }
+    ~CostlyHandlerClock()
+    {
+        g_clock = nullptr;
+        g_costUs = 0;
+    }
+};
+
 // A client connected to a loopback server, with the given frames received
 // and waiting in its queue.
 class QueuedFrames
@@ -181,17 +196,14 @@ void tst_GameConnection::pumpHandsAtMostTwoMillisecondsOfFramesPerPass()
     QFETCH(bool, single);
     QFETCH(qint64, costUs);
     QFETCH(int, firstPass);
-    ManualClock clock;
-    Clock::SetSource(&clock);
-    g_clock = &clock;
-    g_costUs = costUs;
+    ScopedManualClock clock;
+    const CostlyHandlerClock cost(clock, costUs);
     GameConnection c;
     InstallTestHandlers(c);
     QueuedFrames queued({Hex("a401"), Hex("a402"), Hex("a403"), Hex("a404"), Hex("a405")});
     c.SetClient(queued.Client());
 
     c.ProcessIncoming(single);
-    Clock::SetSource(nullptr);
     QCOMPARE(int(g_seen.size()), firstPass);
     QCOMPARE(queued.Client()->GetQueuedFrames(), quint32(5 - firstPass));
 }

@@ -342,7 +342,9 @@ void tst_WorldEntry::keyExchangeIsAnsweredOnlyAfterOurHello()
     m_server->SendToLogin(TestServer::Frame(exchange));
     m_server->SendToLogin(TestServer::Frame(QByteArray(1, char(0xff)) + QByteArray("\x2a\x00", 2)));
     QVERIFY(PumpUntil(*m_connection, [&] { return m_connection->GetErrorCode() == 42; }));
-    QTest::qWait(50);
+    // A reply would have gone out while the exchange was read, before this.
+    m_connection->SendWaitKeepAlive();
+    QTRY_VERIFY(m_server->HasReceived('L', 0x0a));
     QVERIFY(!m_server->HasReceived('L', 0x09));
 }
 

@@ -2,8 +2,8 @@
 
 #include "core/GameState.h"
 #include "render/CreatureOutfit.h"
-#include "render/OutfitImage.h"
 #include "world/Creature.h"
+#include "world/OutfitImage.h"
 
 #include <QtTest>
 

@@ -4,8 +4,8 @@
 #include "core/Clock.h"
 #include "core/GameState.h"
 #include "core/PartyMember.h"
-#include "core/PlayerTimerBar.h"
 #include "core/PlayerSession.h"
+#include "core/PlayerTimerBar.h"
 #include "core/TileMessage.h"
 #include "data/ColorPalette.h"
 #include "data/Item.h"
@@ -13,8 +13,6 @@
 #include "data/SpellType.h"
 #include "render/GLGameWidget.h"
 #include <QPainter>
-#include "render/OutfitColouring.h"
-#include "render/OutfitImage.h"
 #include "world/Creature.h"
 #include "world/CreatureDynamicText.h"
 #include "world/CreatureEffect.h"
@@ -22,6 +20,8 @@
 #include "world/Direction.h"
 #include "world/GameMap.h"
 #include "world/Missile.h"
+#include "world/OutfitColouring.h"
+#include "world/OutfitImage.h"
 #include "world/Tile.h"
 
 #include <QtTest>

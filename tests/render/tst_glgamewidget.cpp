@@ -30,7 +30,6 @@ class tst_GLGameWidget : public QObject
 {
     Q_OBJECT
 private slots:
-    void cleanup() { Clock::SetSource(nullptr); }
     void firstPaintReportsTimeSinceConstruction();
     void reportsFramesOncePerSecond_data();
     void reportsFramesOncePerSecond();
@@ -43,8 +42,7 @@ private slots:
 
 void tst_GLGameWidget::firstPaintReportsTimeSinceConstruction()
 {
-    ManualClock clock(1767225600000, 5000000000);
-    Clock::SetSource(&clock);
+    ScopedManualClock clock(1767225600000, 5000000000);
     FrameHost host;
     GLGameWidget view(QGLFormat::defaultFormat(), nullptr);
     view.SetHost(&host);
@@ -73,8 +71,7 @@ void tst_GLGameWidget::reportsFramesOncePerSecond()
     QFETCH(int, stepUs);
     QFETCH(int, paints);
     QFETCH(QList<int>, reports);
-    ManualClock clock(1767225600000, 5000000000);
-    Clock::SetSource(&clock);
+    ScopedManualClock clock(1767225600000, 5000000000);
     FrameHost host;
     GLGameWidget view(QGLFormat::defaultFormat(), nullptr);
     view.resize(1344, 832);

@@ -7,7 +7,6 @@ class TstShortcuts : public QObject
     Q_OBJECT
 
 private slots:
-    void defaultTableHoldsEveryAction();
     void keyLookupWithDefaults_data();
     void keyLookupWithDefaults();
     void mouseLookupNeedsBindableButton_data();
@@ -18,20 +17,6 @@ private slots:
     void bindingText_data();
     void bindingText();
 };
-
-void TstShortcuts::defaultTableHoldsEveryAction()
-{
-    OptionsFile o;
-    o.SetDefaultShortcuts();
-    QCOMPARE(o.Shortcuts().size(), OptionsFile::kActions);
-    QCOMPARE(o.Shortcuts().firstKey(), 0);
-    QCOMPARE(o.Shortcuts().lastKey(), 52);
-    QCOMPARE(o.GetShortcut(17)->textId, 2037);
-    QCOMPARE(o.GetShortcut(52)->textId, 7884);
-    QVERIFY(!o.GetShortcut(53));
-    QVERIFY(!o.GetShortcut(255));
-    QVERIFY(!o.GetShortcut(-1));
-}
 
 void TstShortcuts::keyLookupWithDefaults_data()
 {

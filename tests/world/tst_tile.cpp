@@ -454,13 +454,11 @@ void tst_Tile::expiryCountsDownWithoutDividingByZero()
     QFETCH(uint, duration);
     QFETCH(qint64, after);
     QFETCH(float, percent);
-    ManualClock clock;
-    Clock::SetSource(&clock);
+    ScopedManualClock clock;
     Tile tile(Position(1, 1, 7));
     tile.SetExpiry(uint64_t(Clock::NowMs() + expiresIn), duration);
     clock.AdvanceMs(after);
     QCOMPARE(tile.GetExpiryPercent(), percent);
-    Clock::SetSource(nullptr);
 }
 
 QTEST_MAIN(tst_Tile)

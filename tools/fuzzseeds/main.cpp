@@ -9,7 +9,7 @@
 #include "core/GameState.h"
 #include "fixtures/SampleDataSet.h"
 #include "settings/OptionsFile.h"
-#include "ui/main/HotkeySets.h"
+#include "settings/HotkeySets.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

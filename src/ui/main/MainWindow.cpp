@@ -14,6 +14,7 @@
 #include "ui/main/WindowManager.h"
 #include "ui/main/game_widget.h"
 #include "ui/widgets/BtnStore.h"
+#include "ui/widgets/MoveButton.h"
 #include "ui/widgets/StrokeLabel.h"
 #include "world/GameMap.h"
 
@@ -72,6 +73,7 @@ MainWindow::MainWindow(QWidget *parent, GameState *state)
 {
     g_mainWindow = this;
     GameState::SetCurrent(state);
+    MoveButton::SetBoundingWindow(this);
     // Screen cells of the map count from the view's centre.
     GameMap::Instance().SetViewSource(this);
     setAttribute(Qt::WA_NoSystemBackground, false);
@@ -88,6 +90,7 @@ MainWindow::~MainWindow()
     ReleaseGameState();
     if (g_mainWindow == this) {
         g_mainWindow = nullptr;
+        MoveButton::SetBoundingWindow(nullptr);
         GameMap::Instance().SetViewSource(nullptr);
     }
     SetRunning(false);

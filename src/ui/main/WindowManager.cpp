@@ -5,7 +5,11 @@
 #include "core/GameState.h"
 #include "net/BinaryData.h"
 #include "net/GameConnection.h"
+#include "ui/dialogs/login/ClientAccountWindows.h"
+#include "ui/main/ClientCreatureWindows.h"
 #include "ui/main/ClientGameStateWindows.h"
+#include "ui/main/ClientMapWindows.h"
+#include "ui/main/ClientPlayerWindows.h"
 #include "ui/main/MainWindow.h"
 
 #include "ui/dialogs/bestiary/dlg_cyclopedia.h"
@@ -74,7 +78,12 @@ constexpr uint8_t kCloseServerWindow = 0xe1;
 }
 
 WindowManager::WindowManager(MainWindow &main)
-    : m_main(main), m_gameStateWindows(std::make_unique<ClientGameStateWindows>(main))
+    : m_main(main),
+      m_gameStateWindows(std::make_unique<ClientGameStateWindows>(main)),
+      m_accountWindows(std::make_unique<ClientAccountWindows>()),
+      m_mapWindows(std::make_unique<ClientMapWindows>(main)),
+      m_creatureWindows(std::make_unique<ClientCreatureWindows>(main)),
+      m_playerWindows(std::make_unique<ClientPlayerWindows>(main))
 {
 }
 

@@ -28,7 +28,11 @@
 #include <utility>
 #include <vector>
 
+class ClientAccountWindows;
+class ClientCreatureWindows;
 class ClientGameStateWindows;
+class ClientMapWindows;
+class ClientPlayerWindows;
 class GameState;
 class MainWindow;
 struct GameWindowOption;
@@ -319,6 +323,10 @@ private:
     // The window side of the lower folders' interfaces, registered while
     // this window manager lives.
     std::unique_ptr<ClientGameStateWindows> m_gameStateWindows;
+    std::unique_ptr<ClientAccountWindows> m_accountWindows;
+    std::unique_ptr<ClientMapWindows> m_mapWindows;
+    std::unique_ptr<ClientCreatureWindows> m_creatureWindows;
+    std::unique_ptr<ClientPlayerWindows> m_playerWindows;
     std::unordered_map<WindowId, std::shared_ptr<WindowGuardianOptions>> m_registry;
     bool m_gameKeysAllowed = false;
     bool m_windowHoldsKeyboard = false;

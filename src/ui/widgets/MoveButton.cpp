@@ -1,8 +1,11 @@
 #include "ui/widgets/MoveButton.h"
 
-#include "ui/main/MainWindow.h"
-
 #include <QMouseEvent>
+#include <QPointer>
+
+namespace {
+QPointer<QWidget> g_boundingWindow;
+}
 
 MoveButton::MoveButton(QWidget *parent) : QPushButton(parent), target(parent)
 {
@@ -10,6 +13,10 @@ MoveButton::MoveButton(QWidget *parent) : QPushButton(parent), target(parent)
 }
 
 MoveButton::~MoveButton() = default;
+
+void MoveButton::SetBoundingWindow(QWidget *window) { g_boundingWindow = window; }
+
+QWidget *MoveButton::BoundingWindow() { return g_boundingWindow.data(); }
 
 QPoint MoveButton::KeepInside(QPoint pos, const QSize &size, const QRect &area)
 {
@@ -34,8 +41,8 @@ void MoveButton::mouseMoveEvent(QMouseEvent *e)
 {
     if (dragging && target) {
         QPoint pos = targetAtPress + (e->globalPos() - pressCursor);
-        if (const MainWindow *main = MainWindow::Instance()) {
-            const QRect area(main->mapToGlobal(QPoint(0, 0)), main->size());
+        if (const QWidget *bounds = BoundingWindow()) {
+            const QRect area(bounds->mapToGlobal(QPoint(0, 0)), bounds->size());
             pos = KeepInside(pos, target->size(), area);
         }
         target->move(pos);

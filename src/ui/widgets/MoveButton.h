@@ -1,7 +1,8 @@
 #pragma once
 // The invisible button over a frameless window's title strip: dragging it
-// moves the target window, kept inside the main window's area (a window
-// larger than the main window sits against its right or bottom edge).
+// moves the target window, kept inside the area of the bounding window the
+// main window registers (a window larger than that sits against its right or
+// bottom edge); without one it moves freely.
 
 #include <QPoint>
 #include <QPushButton>
@@ -17,6 +18,9 @@ public:
     // Where a drag may put a window of that size: pos clamped into area,
     // the far edges applied last.
     static QPoint KeepInside(QPoint pos, const QSize &size, const QRect &area);
+    // The window every drag keeps its target inside; null for none.
+    static void SetBoundingWindow(QWidget *window);
+    static QWidget *BoundingWindow();
 
     bool IsDragging() const { return dragging; }
 

@@ -1,7 +1,6 @@
 #include "ui/widgets/ResizeButton.h"
 
 #include "core/GameState.h"
-#include "ui/main/MainWindow.h"
 #include "ui/widgets/Skin.h"
 
 #include <QApplication>

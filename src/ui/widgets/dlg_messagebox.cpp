@@ -1,7 +1,6 @@
 #include "ui/widgets/dlg_messagebox.h"
 
 #include "core/GameState.h"
-#include "ui/main/MainWindow.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/Skin.h"
 #include "ui/widgets/StrokeLabel.h"
@@ -146,7 +145,7 @@ void dlg_messagebox::Answer(MESSAGEBOX_BUTTON value)
 
 void dlg_messagebox::Unregister()
 {
-    if (tracker && MainWindow::Instance())
+    if (tracker)
         tracker(this, WindowId, false, false, true);
 }
 

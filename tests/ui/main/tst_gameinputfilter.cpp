@@ -11,13 +11,13 @@
 #include "core/CustomStyle.h"
 #include "data/Item.h"
 #include "net/GameConnection.h"
-#include "ui/main/HotkeySets.h"
+#include "platform/HeldKeys.h"
+#include "settings/HotkeySets.h"
+#include "ui/dialogs/social/dlg_chat.h"
+#include "ui/dialogs/trade/dlg_npc_talk.h"
+#include "ui/widgets/dlg_tooltip_game.h"
 #include "world/GameMap.h"
 #include "world/Tile.h"
-#include "platform/HeldKeys.h"
-#include "ui/dialogs/trade/dlg_npc_talk.h"
-#include "ui/dialogs/social/dlg_chat.h"
-#include "ui/widgets/dlg_tooltip_game.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -14,9 +14,9 @@
 #include "core/ServerInfo.h"
 #include "net/GameConnection.h"
 #include "platform/HeldKeys.h"
+#include "settings/HotkeySets.h"
 #include "ui/dialogs/items/dlg_corpse.h"
 #include "ui/dialogs/social/dlg_chat.h"
-#include "ui/main/HotkeySets.h"
 #include "world/Creature.h"
 #include "world/GameMap.h"
 

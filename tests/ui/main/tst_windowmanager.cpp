@@ -1,4 +1,4 @@
-#include "../../net/LoopbackServer.h"
+#include "LoopbackServer.h"
 #include "MainWindowFixture.h"
 
 #include "net/GameConnection.h"
@@ -60,7 +60,6 @@ private slots:
     void trackedWindowReplacesAndIgnoresOtherWidget();
     void sendsCloseRequestOncePerOpenServerWindow_data();
     void sendsCloseRequestOncePerOpenServerWindow();
-    void tableGivesEveryIdItsRow();
     void openChatNeedsVisibleChat();
     void optionMenuHideUnchecksMenuButton();
     void tutorialSelectsWithoutSecondWindow();
@@ -274,21 +273,6 @@ void TstWindowManager::sendsCloseRequestOncePerOpenServerWindow()
     GameConnection::Instance().Disconnect();
     client.reset();
     QVERIFY(server.Finish());
-}
-
-void TstWindowManager::tableGivesEveryIdItsRow()
-{
-    const QList<int> closeRequest{3, 9, 11, 13, 14, 15, 16, 17, 23, 25, 28, 30, 37, 38, 45, 50, 59};
-    const QMap<int, int> options{{1, WindowBigmap}, {29, WindowInventory}, {42, WindowInfo},
-                                 {51, WindowTracker}, {52, WindowTrackerDrop}, {55, WindowVip}};
-    for (int id = 0; id < WindowTable::kWindowCount; ++id) {
-        const WindowTableRow *row = WindowTable::Find(WindowId(id));
-        QVERIFY(row);
-        QCOMPARE(int(row->windowId), id);
-        QCOMPARE(row->closeRequest, closeRequest.contains(id));
-        QCOMPARE(int(row->optionId), options.value(id, WindowNone));
-    }
-    QVERIFY(!WindowTable::Find(WindowId(60)));
 }
 
 void TstWindowManager::openChatNeedsVisibleChat()

@@ -2,11 +2,11 @@
 // The windows the protocol object drives while the server talks to the
 // account: the shared message box, the human check, the death screen, the
 // server transfer and the device-code window of the login window, and going
-// offline. Start-up registers the one instance with AccountWindows and
-// removes it before the windows go. Every call does nothing while its
-// window (or the main window) does not exist. User-interface thread only.
+// offline. The window manager owns one; it is registered while it exists.
+// Every call does nothing while its window (or the main window) does not
+// exist. User-interface thread only.
 
-#include "ui/dialogs/login/AccountWindows.h"
+#include "net/AccountWindows.h"
 
 class ClientAccountWindows : public AccountWindows
 {

@@ -122,10 +122,20 @@ dlg_servers::dlg_servers(QWidget *parent) : QDialog(parent)
     }
 
     const QFont captionFont = Skin::AppFont(50, 8);
-    for (QLabel *caption : {lbl_server, lbl_type, lbl_chars, lbl_pop, lbl_ping})
+    for (QLabel *caption : {lbl_server, lbl_type, lbl_chars, lbl_pop, lbl_ping}) {
         caption->setFont(captionFont);
+        // The free fonts standing in for the interface's own run a pixel or
+        // two wider: a caption grows to the right rather than lose letters.
+        const int needed = caption->fontMetrics().horizontalAdvance(caption->text());
+        if (needed > caption->width())
+            caption->resize(needed, caption->height());
+    }
     twg_servers->setFont(Skin::AppFont(75, 8));
-    twg_servers->verticalScrollBar()->setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    // A widget does not own the style it is given: the scroll bar does.
+    QScrollBar *scrollBar = twg_servers->verticalScrollBar();
+    QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion"));
+    fusion->setParent(scrollBar);
+    scrollBar->setStyle(fusion);
     twg_servers->verticalScrollBar()->setContextMenuPolicy(Qt::NoContextMenu);
     twg_servers->horizontalScrollBar()->setContextMenuPolicy(Qt::NoContextMenu);
     twg_servers->verticalHeader()->setDefaultSectionSize(20);

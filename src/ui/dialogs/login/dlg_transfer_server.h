@@ -3,7 +3,7 @@
 // hidden by the main window's window manager. What the rest of the client asks
 // of it so far stands below; its form grows here.
 
-#include "ui/dialogs/login/AccountWindows.h"
+#include "net/AccountWindows.h"
 
 #include <QDialog>
 #include <QMap>

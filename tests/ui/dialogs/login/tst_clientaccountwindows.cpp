@@ -1,4 +1,4 @@
-#include "../../main/MainWindowFixture.h"
+#include "MainWindowFixture.h"
 
 #include "core/ClientGlobals.h"
 #include "core/Clock.h"

@@ -4,13 +4,13 @@
 // player sees when any step of it fails.
 #include "TestServer.h"
 
-#include "core/Clock.h"
+#include "app/ClientStartup.h"
 #include "core/ClientGlobals.h"
+#include "core/Clock.h"
 #include "core/GameState.h"
 #include "core/PlayerInfo.h"
 #include "core/PlayerSession.h"
 #include "core/ServerInfo.h"
-#include "core/Startup.h"
 #include "fixtures/SampleDataSet.h"
 #include "net/GameConnection.h"
 #include "ui/dialogs/login/dlg_login.h"

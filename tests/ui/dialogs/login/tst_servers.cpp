@@ -6,6 +6,7 @@
 #include "core/PlayerSession.h"
 #include "core/ServerInfo.h"
 #include "fixtures/SampleDataSet.h"
+#include "platform/NativeWindowing.h"
 #include "ui/dialogs/login/dlg_servers.h"
 #include "ui/main/MainWindow.h"
 #include "ui/widgets/StrokeLabel.h"
@@ -71,6 +72,8 @@ private slots:
     void drawsOneBarPerPopulationStep();
     void writesThePremiumLine_data();
     void writesThePremiumLine();
+    void columnCaptionsShowWhole_data();
+    void columnCaptionsShowWhole();
     void enterConfirmsTheOnlyWorld();
     void confirmWithoutSelectionOnlyHides();
     void exitButtonLeavesTheList();
@@ -211,6 +214,34 @@ void tst_Servers::writesThePremiumLine()
     dlg_servers list;
     list.SetPremiumDays(days);
     QCOMPARE(list.PremiumText(), line);
+}
+
+void tst_Servers::columnCaptionsShowWhole_data()
+{
+    QTest::addColumn<QString>("caption");
+    for (const char *name : {"lbl_server", "lbl_type", "lbl_chars", "lbl_pop", "lbl_ping"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void tst_Servers::columnCaptionsShowWhole()
+{
+    QFETCH(QString, caption);
+    // The client's own fonts.
+    NativeWindowing::InstallFontSubstitutes();
+    const QFont previous = QApplication::font();
+    QApplication::setFont(QFont(QStringLiteral("Microsoft Sans Serif"), 8, QFont::Bold));
+    for (int language : {0, 1}) {
+        QVERIFY(m_state->LoadMessages(quint8(language), true));
+        dlg_servers list;
+        const auto *label = list.findChild<QLabel *>(caption);
+        QVERIFY(label);
+        const int needed = label->fontMetrics().horizontalAdvance(label->text());
+        QVERIFY2(needed <= label->width(), qPrintable(QStringLiteral("\"%1\" needs %2 pixels, has %3")
+                                                          .arg(label->text())
+                                                          .arg(needed)
+                                                          .arg(label->width())));
+    }
+    QApplication::setFont(previous);
 }
 
 void tst_Servers::enterConfirmsTheOnlyWorld()

@@ -4,8 +4,8 @@
 #include "fixtures/FixturePictures.h"
 #include "fixtures/ItemTypeFileWriter.h"
 #include "fixtures/SpriteArchiveWriter.h"
-#include "render/OutfitColouring.h"
-#include "render/OutfitImage.h"
+#include "world/OutfitColouring.h"
+#include "world/OutfitImage.h"
 
 #include <QDir>
 #include <QPainter>

@@ -1,6 +1,6 @@
-#include "core/Startup.h"
+#include "app/ClientStartup.h"
 
-#include "core/ClientDuties.h"
+#include "app/ClientDuties.h"
 #include "core/ClientGlobals.h"
 #include "core/Clock.h"
 #include "core/CrashReport.h"
@@ -16,13 +16,12 @@
 #include "data/ItemTypeDatabase.h"
 #include "data/SpellTable.h"
 #include "data/SpriteStore.h"
-#include "net/GameConnection.h"
 #include "minimap/MinimapManager.h"
+#include "net/GameConnection.h"
 #include "net/GameMainLoop.h"
 #include "net/TcpClient.h"
 #include "platform/NativeWindowing.h"
 #include "settings/OptionsFile.h"
-#include "ui/dialogs/login/ClientAccountWindows.h"
 #include "ui/dialogs/login/dlg_login.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
@@ -170,8 +169,6 @@ bool ClientStartup::Start()
             window->Windows().TrackWindow(w, WindowId(id), show, releases, allows);
     });
     g_loginWindow = new dlg_login();
-    m_accountWindows = std::make_unique<ClientAccountWindows>();
-    AccountWindows::SetInstance(m_accountWindows.get());
 
     if (m_state->settings.monitorDefault && !QGuiApplication::screens().isEmpty()) {
         const QRect screen = QGuiApplication::screens().first()->geometry();
@@ -220,9 +217,6 @@ void ClientStartup::Shutdown()
         m_network->Stop();
     MinimapManager::Instance().StopWorker();
 
-    if (AccountWindows::Instance() == m_accountWindows.get())
-        AccountWindows::SetInstance(nullptr);
-    m_accountWindows.reset();
     dlg_messagebox::SetWindowTracker({});
     delete g_messageBox;
     g_messageBox = nullptr;

@@ -1,4 +1,4 @@
-#include "ui/main/HotkeySets.h"
+#include "settings/HotkeySets.h"
 
 #include <QDir>
 #include <QDomDocument>

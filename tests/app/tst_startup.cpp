@@ -1,4 +1,4 @@
-#include "core/Startup.h"
+#include "app/ClientStartup.h"
 #include "fixtures/SampleDataSet.h"
 
 #include <QDir>

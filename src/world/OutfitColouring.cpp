@@ -1,4 +1,4 @@
-#include "render/OutfitColouring.h"
+#include "world/OutfitColouring.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "ui/main/HotkeySets.h"
+#include "settings/HotkeySets.h"
 
 #include "core/XmlFile.h"
 #include "data/SpellTable.h"

@@ -1,6 +1,6 @@
+#include "app/ClientStartup.h"
 #include "core/ClientGlobals.h"
 #include "core/CustomStyle.h"
-#include "core/Startup.h"
 #include "fixtures/SampleDataSet.h"
 #include "render/GLGameWidget.h"
 #include "ui/dialogs/login/dlg_login.h"

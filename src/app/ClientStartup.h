@@ -15,7 +15,6 @@ class GameMainLoop;
 class GameState;
 class MainWindow;
 class AbstractNativeEventFilterHelper;
-class ClientAccountWindows;
 
 class ClientStartup
 {
@@ -54,7 +53,6 @@ private:
     MainWindow *m_mainWindow = nullptr;
     std::unique_ptr<GameMainLoop> m_network;
     std::unique_ptr<AbstractNativeEventFilterHelper> m_nativeFilter;
-    std::unique_ptr<ClientAccountWindows> m_accountWindows;
     bool m_started = false;
     bool m_processServices = true;
 };

@@ -1,4 +1,4 @@
-#include "core/ClientDuties.h"
+#include "app/ClientDuties.h"
 
 #include "core/ClientGlobals.h"
 #include "core/RichPresence.h"

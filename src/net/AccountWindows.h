@@ -1,14 +1,16 @@
 #pragma once
-// What the protocol object asks of the login and account windows while the
+// What the account messages ask of the login and account windows while the
 // server drives them: the shared message box and the question box, the human
 // check, the death window, the server transfer window, the device-code
-// window of the login window, and going offline. The window side implements
-// it and registers itself with SetInstance; until one is registered the
-// server's notices are read and have no visible effect.
+// window of the login window, and going offline. Until an implementation is
+// registered (core/GameStateWindows.h tells the pattern) the server's
+// notices are read and have no visible effect.
 //
 // Each operation opens its window the way the window manager does (show
 // without activation, fill, show with activation) unless it says otherwise.
 // User-interface thread only.
+
+#include "core/Registered.h"
 
 #include <QMap>
 #include <QString>
@@ -22,14 +24,10 @@ struct TransferServerEntry
     std::uint8_t value = 0;
 };
 
-class AccountWindows
+class AccountWindows : public Registered<AccountWindows>
 {
 public:
     virtual ~AccountWindows() = default;
-
-    // The registered windows, or null.
-    static AccountWindows *Instance();
-    static void SetInstance(AccountWindows *windows);
 
     // The shared message box with the given MESSAGEBOX_BUTTON mask and
     // focus; closing it sends the button back (SendMessageBoxClosed).

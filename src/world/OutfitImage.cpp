@@ -1,11 +1,11 @@
-#include "render/OutfitImage.h"
+#include "world/OutfitImage.h"
 
 #include "data/ColorPalette.h"
 #include "data/ItemFrame.h"
 #include "data/ItemType.h"
 #include "data/ItemTypeDatabase.h"
 #include "data/SpriteStore.h"
-#include "render/OutfitColouring.h"
+#include "world/OutfitColouring.h"
 
 #include <atomic>
 

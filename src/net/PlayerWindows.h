@@ -1,0 +1,24 @@
+#pragma once
+// What the player messages tell the windows: the character sheet, the
+// hotkey bar (its item counts) and the house window, which shows the house
+// list texts in place of the screen message. Registered as
+// core/GameStateWindows.h tells. User-interface thread only.
+
+#include "core/Registered.h"
+
+class QString;
+
+class PlayerWindows : public Registered<PlayerWindows>
+{
+public:
+    virtual ~PlayerWindows() = default;
+
+    // dlg_player_info::UpdateInfo, while the character sheet exists.
+    virtual void UpdatePlayerInfo() = 0;
+    // WindowManager::ShowPlayerInfo.
+    virtual void ShowPlayerInfo(bool show, bool activate) = 0;
+    // MainWindow::UpdateHotkeyBar.
+    virtual void UpdateHotkeyBar() = 0;
+    // dlg_house::ShowMessage; false when no house window takes it.
+    virtual bool ShowHouseMessage(const QString &text) = 0;
+};

@@ -1,0 +1,27 @@
+#include "ui/main/ClientPlayerWindows.h"
+
+#include "ui/dialogs/character/dlg_player_info.h"
+#include "ui/dialogs/houses/dlg_house.h"
+#include "ui/main/MainWindow.h"
+#include "ui/main/WindowManager.h"
+
+ClientPlayerWindows::ClientPlayerWindows(MainWindow &main) : m_main(main) {}
+
+void ClientPlayerWindows::UpdatePlayerInfo()
+{
+    if (dlg_player_info *info = m_main.Windows().playerInfoWindow)
+        info->UpdateInfo();
+}
+
+void ClientPlayerWindows::ShowPlayerInfo(bool show, bool activate) { m_main.Windows().ShowPlayerInfo(show, activate); }
+
+void ClientPlayerWindows::UpdateHotkeyBar() { m_main.UpdateHotkeyBar(); }
+
+bool ClientPlayerWindows::ShowHouseMessage(const QString &text)
+{
+    dlg_house *house = dlg_house::Current();
+    if (!house)
+        return false;
+    house->ShowMessage(text);
+    return true;
+}

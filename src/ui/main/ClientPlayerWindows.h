@@ -1,0 +1,22 @@
+#pragma once
+// The player messages' calls to the character sheet, the hotkey bar and the
+// house window. The window manager owns it; it is registered while it exists.
+// User-interface thread only.
+
+#include "net/PlayerWindows.h"
+
+class MainWindow;
+
+class ClientPlayerWindows : public PlayerWindows
+{
+public:
+    explicit ClientPlayerWindows(MainWindow &main);
+
+    void UpdatePlayerInfo() override;
+    void ShowPlayerInfo(bool show, bool activate) override;
+    void UpdateHotkeyBar() override;
+    bool ShowHouseMessage(const QString &text) override;
+
+private:
+    MainWindow &m_main;
+};
