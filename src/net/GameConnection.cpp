@@ -131,8 +131,9 @@ void GameConnection::ProcessIncoming(bool single)
     if (!client)
         return;
     const qint64 start = single ? 0 : Clock::SteadyUs();
+    MessagePtr message;
     for (;;) {
-        const MessagePtr message = client->PopMessage();
+        message = client->PopMessage(std::move(message));
         if (!message)
             return;
         message->SetPosition(BinaryData::kHeaderSize);

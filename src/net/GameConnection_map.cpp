@@ -19,7 +19,6 @@
 #include "world/Direction.h"
 #include "world/GameMap.h"
 #include "world/Tile.h"
-#include "world/WorldContext.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -370,7 +369,7 @@ void GameConnection::ParseMapDescriptionMessage(const MessagePtr &message)
 
 void GameConnection::ParseMapDescription(const MessagePtr &message)
 {
-    GameState *state = WorldContext::State();
+    GameState *state = GameState::Current();
     if (!state)
         return;
     BinaryData &m = *message;
@@ -455,7 +454,7 @@ void GameConnection::ParseTileCountdown(const MessagePtr &message)
 
 void GameConnection::ParseTileItemHighlight(const MessagePtr &message)
 {
-    GameState *state = WorldContext::State();
+    GameState *state = GameState::Current();
     if (!state)
         return;
     BinaryData &m = *message;
@@ -477,7 +476,7 @@ void GameConnection::ParseTileGroupItems(const MessagePtr &message)
 {
     BinaryData &m = *message;
     const std::uint8_t origin = m.ReadU8();
-    GameState *state = WorldContext::State();
+    GameState *state = GameState::Current();
     if (!state)
         return;
     const std::uint8_t n = m.ReadU8();
@@ -495,7 +494,7 @@ void GameConnection::ParseTileGroupItems(const MessagePtr &message)
 
 void GameConnection::ParseScreenItem(const MessagePtr &message)
 {
-    GameState *state = WorldContext::State();
+    GameState *state = GameState::Current();
     if (!state)
         return;
     BinaryData &m = *message;

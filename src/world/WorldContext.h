@@ -1,8 +1,8 @@
 #pragma once
 // The few things the world model asks of the game state and the player
-// session, gathered in one place: the game state reached through the main
-// window (null before the main window exists and after it closed) and the
-// local player.
+// session, gathered in one place so that the world's files need not include
+// them: the current game state (GameState::Current, null while there is
+// none) and the local player.
 
 #include <cstdint>
 #include <memory>

@@ -5,9 +5,7 @@
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
 
-ClientPlayerWindows::ClientPlayerWindows(MainWindow &main) : m_main(main) { SetInstance(this); }
-
-ClientPlayerWindows::~ClientPlayerWindows() { Unregister(this); }
+ClientPlayerWindows::ClientPlayerWindows(MainWindow &main) : m_main(main) {}
 
 void ClientPlayerWindows::UpdatePlayerInfo()
 {

@@ -1,6 +1,6 @@
 #pragma once
 // The player messages' calls to the character sheet, the hotkey bar and the
-// house window. Registered while it exists; the window manager owns it.
+// house window. The window manager owns it; it is registered while it exists.
 // User-interface thread only.
 
 #include "net/PlayerWindows.h"
@@ -11,7 +11,6 @@ class ClientPlayerWindows : public PlayerWindows
 {
 public:
     explicit ClientPlayerWindows(MainWindow &main);
-    ~ClientPlayerWindows() override;
 
     void UpdatePlayerInfo() override;
     void ShowPlayerInfo(bool show, bool activate) override;

@@ -235,6 +235,19 @@ private:
     friend class game_widget;
 
     void SetupUi();
+    // The player types into the chat line, which takes the keys.
+    bool IsChatLineOpen() const;
+    // Steps of PollHeldKeys; each that returns bool says whether it acted,
+    // which ends the pass.
+    int NextKeyRepeatDelay();
+    void ForgetReleasedKeys();
+    bool StepDiagonally(int delay);
+    bool ActOnHeldKey(int virtualKey, Qt::KeyboardModifiers mods, int delay);
+    bool StepWithKey(int code, int delay);
+    void PressEscape(int virtualKey);
+    void PressReturn(int virtualKey);
+    bool TurnWithKey(int code, int delay);
+    bool UseKeyBinding(int virtualKey, int code, Qt::KeyboardModifiers mods, int delay);
     void SendRouteTo(const Position &target);
     // Steps of the event filter.
     void FilterToolTip(QObject *obj, QEvent *event);

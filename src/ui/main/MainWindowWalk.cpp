@@ -80,12 +80,18 @@ uint8_t DiagonalOf(int c1, int a1, int c2, int a2)
 
 } // namespace
 
+bool MainWindow::IsChatLineOpen() const
+{
+    const dlg_chat *chat = m_windows->chatWindow;
+    return chat && chat->GetInputState() != 0;
+}
+
 void MainWindow::AddPressedKey(int v)
 {
     if (!InRange(v))
         return;
     // While the player types, only Return reaches the game.
-    if (m_windows->chatWindow && m_windows->chatWindow->GetInputState() != 0 && !IsReturn(VirtualKeys::KeyCode(v)))
+    if (IsChatLineOpen() && !IsReturn(VirtualKeys::KeyCode(v)))
         return;
     if (std::find(pressedKeys.begin(), pressedKeys.end(), v) != pressedKeys.end())
         return;
@@ -116,104 +122,157 @@ void MainWindow::PollHeldKeys()
         keyRepeatDelay = 100;
         return;
     }
+    const int delay = NextKeyRepeatDelay();
+    ForgetReleasedKeys();
+    const Qt::KeyboardModifiers mods =
+        HeldKeys::Instance().Modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+    if (!mods && StepDiagonally(delay))
+        return;
+    // A copy: the steps below take keys off the list.
+    const std::vector<int> keys = pressedKeys;
+    for (const int key : keys) {
+        if (ActOnHeldKey(key, mods, delay))
+            return;
+    }
+}
+
+// A key held down repeats after 200 ms, then every 80 ms.
+int MainWindow::NextKeyRepeatDelay()
+{
     if (keyRepeatDelay == 100)
         keyRepeatDelay = 200;
     else if (keyRepeatDelay == 200)
         keyRepeatDelay = 80;
-    const int d = keyRepeatDelay;
+    return keyRepeatDelay;
+}
 
-    // Keys released while another window had the keyboard.
+// Keys released while another window had the keyboard.
+void MainWindow::ForgetReleasedKeys()
+{
     const HeldKeys &held = HeldKeys::Instance();
     pressedKeys.erase(std::remove_if(pressedKeys.begin(), pressedKeys.end(), [&](int v) { return !held.IsDown(v); }),
                       pressedKeys.end());
+}
 
-    const Qt::KeyboardModifiers mods = held.Modifiers();
+bool MainWindow::StepDiagonally(int delay)
+{
+    if (pressedKeys.size() != 2 || Clock::NowMs() <= nextWalkTime)
+        return false;
+    const OptionsFile &options = gameState->options;
+    const int c1 = VirtualKeys::TableEntry(pressedKeys[0]);
+    const int c2 = VirtualKeys::TableEntry(pressedKeys[1]);
+    const uint8_t step = DiagonalOf(c1, options.FindShortcutAction(c1, false, false, false), c2,
+                                    options.FindShortcutAction(c2, false, false, false));
+    if (!step)
+        return false;
+    nextWalkTime = Clock::NowMs() + delay;
+    WalkStep(step);
+    return true;
+}
+
+bool MainWindow::ActOnHeldKey(int virtualKey, Qt::KeyboardModifiers mods, int delay)
+{
+    const int code = VirtualKeys::KeyCode(virtualKey);
+    if (!mods) {
+        if (StepWithKey(code, delay))
+            return true;
+        if (code == Qt::Key_Escape) {
+            PressEscape(virtualKey);
+            return true;
+        }
+        if (IsReturn(code)) {
+            PressReturn(virtualKey);
+            return true;
+        }
+    }
+    if ((mods & Qt::ControlModifier) && TurnWithKey(code, delay))
+        return true;
+    return UseKeyBinding(virtualKey, code, mods, delay);
+}
+
+bool MainWindow::StepWithKey(int code, int delay)
+{
+    const uint8_t step = KeyStep(code);
+    if (!step || Clock::NowMs() <= nextWalkTime)
+        return false;
+    nextWalkTime = Clock::NowMs() + delay;
+    WalkStep(step);
+    return true;
+}
+
+// Escape closes the loot window, else drops the armed map target, else
+// asks the server to stop what the character does.
+void MainWindow::PressEscape(int virtualKey)
+{
+    if (dlg_corpse *loot = m_windows->corpseWindow; loot && loot->isVisible()) {
+        loot->hide();
+        GameConnection::Instance().SendCloseContainer(7);
+        return;
+    }
+    RemovePressedKey(virtualKey, true);
+    if (pendingUseMode == 1)
+        CancelMapTarget();
+    else
+        GameConnection::Instance().SendCancel();
+}
+
+// Return opens the chat line, or sends it and closes it again when it was
+// opened by Return.
+void MainWindow::PressReturn(int virtualKey)
+{
+    if (dlg_chat *chat = m_windows->chatWindow; chat && chat->isVisible()) {
+        if (chat->GetInputState() == 0) {
+            chat->SetInputEnabled(2);
+        } else {
+            chat->SendInputLine();
+            if (chat->GetInputState() == 2)
+                chat->SetInputEnabled(0);
+        }
+    }
+    RemovePressedKey(virtualKey, true);
+}
+
+// Control with an arrow key, or with a walk binding's key, turns.
+bool MainWindow::TurnWithKey(int code, int delay)
+{
+    if (Clock::NowMs() <= nextWalkTime)
+        return false;
+    const uint8_t a = gameState->options.FindShortcutAction(code, false, false, false);
+    uint8_t turn = 0;
+    if (code == Qt::Key_Right || a == 1)
+        turn = 2;
+    else if (code == Qt::Key_Left || a == 3)
+        turn = 4;
+    else if (code == Qt::Key_Up || a == 0)
+        turn = 1;
+    else if (code == Qt::Key_Down || a == 2)
+        turn = 3;
+    if (!turn)
+        return false;
+    nextWalkTime = Clock::NowMs() + delay;
+    GameConnection::Instance().SendTurn(turn);
+    return true;
+}
+
+// A shortcut action bound to the key, else a hotkey, while no chat line
+// takes the keys.
+bool MainWindow::UseKeyBinding(int virtualKey, int code, Qt::KeyboardModifiers mods, int delay)
+{
+    if (IsChatLineOpen())
+        return false;
     const bool control = mods & Qt::ControlModifier;
     const bool shift = mods & Qt::ShiftModifier;
     const bool alt = mods & Qt::AltModifier;
-    const bool anyModifier = control || shift || alt;
-    const OptionsFile &options = gameState->options;
-
-    if (pressedKeys.size() == 2 && Clock::NowMs() > nextWalkTime && !anyModifier) {
-        const int c1 = VirtualKeys::TableEntry(pressedKeys[0]);
-        const int c2 = VirtualKeys::TableEntry(pressedKeys[1]);
-        const uint8_t step = DiagonalOf(c1, options.FindShortcutAction(c1, false, false, false), c2,
-                                        options.FindShortcutAction(c2, false, false, false));
-        if (step) {
-            nextWalkTime = Clock::NowMs() + d;
-            WalkStep(step);
-            return;
-        }
-    }
-
-    // A copy: the steps below take keys off the list.
-    const std::vector<int> keys = pressedKeys;
-    for (const int k : keys) {
-        const int c = VirtualKeys::KeyCode(k);
-        if (!anyModifier) {
-            const uint8_t step = KeyStep(c);
-            if (step && Clock::NowMs() > nextWalkTime) {
-                nextWalkTime = Clock::NowMs() + d;
-                WalkStep(step);
-                return;
-            }
-            if (c == Qt::Key_Escape) {
-                if (m_windows->corpseWindow && m_windows->corpseWindow->isVisible()) {
-                    m_windows->corpseWindow->hide();
-                    GameConnection::Instance().SendCloseContainer(7);
-                    return;
-                }
-                RemovePressedKey(k, true);
-                if (pendingUseMode == 1)
-                    CancelMapTarget();
-                else
-                    GameConnection::Instance().SendCancel();
-                return;
-            }
-            if (IsReturn(c)) {
-                if (m_windows->chatWindow && m_windows->chatWindow->isVisible()) {
-                    if (m_windows->chatWindow->GetInputState() == 0) {
-                        m_windows->chatWindow->SetInputEnabled(2);
-                    } else {
-                        m_windows->chatWindow->SendInputLine();
-                        if (m_windows->chatWindow->GetInputState() == 2)
-                            m_windows->chatWindow->SetInputEnabled(0);
-                    }
-                }
-                RemovePressedKey(k, true);
-                return;
-            }
-        }
-        if (control && Clock::NowMs() > nextWalkTime) {
-            const uint8_t a = options.FindShortcutAction(c, false, false, false);
-            uint8_t turn = 0;
-            if (c == Qt::Key_Right || a == 1)
-                turn = 2;
-            else if (c == Qt::Key_Left || a == 3)
-                turn = 4;
-            else if (c == Qt::Key_Up || a == 0)
-                turn = 1;
-            else if (c == Qt::Key_Down || a == 2)
-                turn = 3;
-            if (turn) {
-                nextWalkTime = Clock::NowMs() + d;
-                GameConnection::Instance().SendTurn(turn);
-                return;
-            }
-        }
-        if (!m_windows->chatWindow || m_windows->chatWindow->GetInputState() == 0) {
-            const uint8_t a = options.FindShortcutAction(c, control, shift, alt);
-            if (RunShortcutAction(a, d, k))
-                return;
-            if (Clock::NowMs() > nextHotkeyTime) {
-                nextHotkeyTime = Clock::NowMs() + kHotkeyRepeatMs;
-                if (const std::shared_ptr<Hotkey> h = gameState->hotkeys.FindByKey(c, control, shift, alt)) {
-                    UseHotkey(h, gameState->settings.smartCast);
-                    return;
-                }
-            }
-        }
-    }
+    if (RunShortcutAction(gameState->options.FindShortcutAction(code, control, shift, alt), delay, virtualKey))
+        return true;
+    if (Clock::NowMs() <= nextHotkeyTime)
+        return false;
+    nextHotkeyTime = Clock::NowMs() + kHotkeyRepeatMs;
+    const std::shared_ptr<Hotkey> hotkey = gameState->hotkeys.FindByKey(code, control, shift, alt);
+    if (!hotkey)
+        return false;
+    UseHotkey(hotkey, gameState->settings.smartCast);
+    return true;
 }
 
 void MainWindow::ContinueKeyboardWalk()

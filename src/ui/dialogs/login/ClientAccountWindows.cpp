@@ -9,10 +9,6 @@
 #include "ui/main/WindowManager.h"
 #include "ui/widgets/dlg_messagebox.h"
 
-ClientAccountWindows::ClientAccountWindows() { SetInstance(this); }
-
-ClientAccountWindows::~ClientAccountWindows() { Unregister(this); }
-
 void ClientAccountWindows::ShowServerMessage(const QString &title, const QString &text, std::uint32_t buttons,
                                              std::uint32_t focus)
 {
