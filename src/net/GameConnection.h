@@ -33,6 +33,7 @@
 
 class Creature;
 class Item;
+class Minimap;
 class ServerPings;
 struct ItemLocation;
 
@@ -194,8 +195,9 @@ public:
     void ParseMapDescriptionMessage(const MessagePtr &message);
     // Fills the tile window around the centre the description names.
     void ParseMapDescription(const MessagePtr &message);
-    // One tile of a description; its creatures are placed on p.
-    void ParseTileDescription(BinaryData &message, const Position &p);
+    // One tile of a description; its creatures are placed on p. The tile
+    // goes to minimap, or to the current area's when none is given.
+    void ParseTileDescription(BinaryData &message, const Position &p, Minimap *minimap = nullptr);
     void ParseTileCountdown(const MessagePtr &message);
     void ParseTileAddItem(const MessagePtr &message);
     void ParseTileRemoveItem(const MessagePtr &message);
@@ -363,5 +365,9 @@ private:
 
     MessageRoutes m_routes;
     std::vector<std::shared_ptr<Item>> m_tileItems;  // scratch of one tile description
+    // Items of described tiles that nobody else held, renewed for the next
+    // tiles instead of freed and made again.
+    std::vector<std::shared_ptr<Item>> m_spareItems;
+    MessagePtr m_inflated;  // the last compressed map description, inflated
     std::bitset<256> m_pendingReported;
 };
