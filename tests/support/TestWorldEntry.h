@@ -6,6 +6,7 @@
 #include "PumpUntil.h"
 #include "TestServer.h"
 
+#include "core/ClientGlobals.h"
 #include "core/PlayerSession.h"
 #include "core/ServerInfo.h"
 #include "net/GameConnection.h"
@@ -39,6 +40,14 @@ inline bool Enter(TestServer &server, const QString &character)
     session.selectedCharacter = character;
     return connection.EnterWorld() &&
            PumpUntil(connection, [&] { return session.worldEntryValue == 3 && session.GetLocalPlayer(); });
+}
+
+// Leaves the world entered: no connection, no local player, not in game.
+inline void Leave()
+{
+    GameConnection::Instance().Disconnect();
+    PlayerSession::Instance().localPlayer.reset();
+    g_inGame = false;
 }
 
 // Every request the world received since the last call, as hex without

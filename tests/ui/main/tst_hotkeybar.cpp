@@ -4,6 +4,7 @@
 // and logout buttons. Clicks are real mouse events through the
 // application's filter; the server's received requests are the evidence.
 #include "MainWindowFixture.h"
+#include "PaintCounter.h"
 #include "SampleStores.h"
 #include "TestServer.h"
 #include "TestWorldEntry.h"
@@ -30,19 +31,6 @@
 #include <QtTest>
 
 namespace {
-
-class PaintCounter : public QObject
-{
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        paints += e->type() == QEvent::Paint;
-        return false;
-    }
-};
 
 QImage Argb(const QImage &image) { return image.convertToFormat(QImage::Format_ARGB32); }
 
@@ -107,10 +95,8 @@ void TstHotkeyBar::initTestCase()
 void TstHotkeyBar::cleanupTestCase()
 {
     qApp->removeEventFilter(m_main->window.get());
-    GameConnection::Instance().Disconnect();
+    TestWorldEntry::Leave();
     m_server.reset();
-    PlayerSession::Instance().localPlayer.reset();
-    g_inGame = false;
     m_main.reset();
     g_messageBox = nullptr;
     m_box.reset();

@@ -74,10 +74,8 @@ void TstShortcutActions::initTestCase()
 
 void TstShortcutActions::cleanupTestCase()
 {
-    GameConnection::Instance().Disconnect();
+    TestWorldEntry::Leave();
     m_server.reset();
-    PlayerSession::Instance().localPlayer.reset();
-    g_inGame = false;
     m_main.reset();
     g_messageBox = nullptr;
     m_box.reset();
