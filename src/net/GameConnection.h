@@ -71,8 +71,9 @@ public:
     // One receive step on the current client (network thread).
     bool ReceiveStep();
     // Hands queued frames to the dispatcher: one frame when single, else as
-    // many as 2 ms allow, and always at least one when any is queued.
-    void ProcessIncoming(bool single);
+    // many as 2 ms allow, and always at least one when any is queued. True
+    // when there was any.
+    bool ProcessIncoming(bool single);
     // Routes one message by its opcode byte (called by ProcessIncoming).
     void Dispatch(const MessagePtr &message);
     // Fills the "%s" places of text with n string arguments read from the
