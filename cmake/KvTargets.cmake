@@ -74,15 +74,20 @@ function(kv_bench name)
   target_link_libraries(${name} PRIVATE ${mirrored} ${ARG_LIBS} benchmark::benchmark)
 endfunction()
 
-# Adds every folder below the calling one that has a CMakeLists.txt of its
-# own; nested folders are left to their parent's CMakeLists.txt.
+# kv_add_subfolders([EXCEPT folder...]): adds every folder below the calling
+# one that has a CMakeLists.txt of its own; nested folders are left to their
+# parent's CMakeLists.txt.
 function(kv_add_subfolders)
+  cmake_parse_arguments(ARG "" "" "EXCEPT" ${ARGN})
   file(GLOB_RECURSE lists RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
   list(SORT lists)
   foreach(l IN LISTS lists)
     get_filename_component(dir ${l} DIRECTORY)
     get_filename_component(parent ${dir} DIRECTORY)
+    if(dir IN_LIST ARG_EXCEPT)
+      continue()
+    endif()
     if(parent STREQUAL "" OR NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${parent}/CMakeLists.txt)
       add_subdirectory(${dir})
     endif()

@@ -3,13 +3,19 @@
 // windows saved open, reopened when the world is entered, and the views of
 // the party and of the hotkeys, refreshed when they change.
 //
-// The pattern every lower folder follows to reach a window: the folder
-// declares one small interface per family of calls (this one; the protocol's
-// AccountWindows, MapWindows, CreatureWindows, PlayerWindows), each method
-// named after the window call it stands for. The window side implements it
-// in one class (the window manager owns them and registers each when the
-// main window is made), and a test replaces it with a recording fake. While
-// none is registered the calls are not made. User-interface thread only.
+// The pattern by which every lower folder reaches a window, never including
+// ui/ or render/:
+// - the folder declares one small interface per family of calls (this one;
+//   net/AccountWindows.h, MapWindows.h, CreatureWindows.h, PlayerWindows.h
+//   for the message families), derived from Registered, each method named
+//   after the window call it stands for; callers ask Instance() and do
+//   nothing while it is null;
+// - the window side implements it in one class (ui/main/Client...Windows, or
+//   the unit of the window it fills), which the window manager owns, so it
+//   is registered from the moment the main window is made;
+// - a test makes a recording fake of it (tests/net/RecordingWindows.h),
+//   which takes the real one's place while it lives.
+// User-interface thread only.
 
 #include "core/Registered.h"
 

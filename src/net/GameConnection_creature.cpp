@@ -14,7 +14,6 @@
 #include "world/GameMap.h"
 #include "world/Missile.h"
 #include "world/Tile.h"
-#include "world/WorldContext.h"
 
 #include <QColor>
 
@@ -52,7 +51,7 @@ std::shared_ptr<CreatureEffect> OneShotEffect(std::uint8_t origin, std::uint32_t
 // Reads a creature id and hands the creature, when the table holds it, to f.
 template <typename F> void WithCreature(std::uint32_t id, F &&f)
 {
-    if (GameState *state = WorldContext::State())
+    if (GameState *state = GameState::Current())
         if (const std::shared_ptr<Creature> c = state->FindCreature(id))
             f(*state, c);
 }
@@ -67,7 +66,7 @@ void GameConnection::RequestBattleListUpdate(bool rebuild)
 
 void GameConnection::ParseCreature(BinaryData &m, const Position &p)
 {
-    GameState *state = WorldContext::State();
+    GameState *state = GameState::Current();
     if (!state)
         return;
     const std::uint32_t id = m.ReadU32();
@@ -156,7 +155,7 @@ void GameConnection::ParseCreature(BinaryData &m, const Position &p)
 
 void GameConnection::UpdatePartyMemberFromCreature(const std::shared_ptr<Creature> &creature)
 {
-    GameState *state = WorldContext::State();
+    GameState *state = GameState::Current();
     if (!state || !creature)
         return;
     const Creature &c = *creature;
@@ -300,7 +299,7 @@ void GameConnection::ParseMissile(const MessagePtr &message)
     const std::uint32_t timeFactor = m.ReadU32();
     const std::int8_t offsetX = std::int8_t(m.ReadU8());
     const std::int8_t offsetY = std::int8_t(m.ReadU8());
-    GameState *state = WorldContext::State();
+    GameState *state = GameState::Current();
     if (!state || !state->IsMissileVisible(origin))
         return;
     auto missile = std::make_shared<Missile>(thing, target, source, timeFactor, offsetX, offsetY);
@@ -310,7 +309,7 @@ void GameConnection::ParseMissile(const MessagePtr &message)
 
 void GameConnection::ParseCreatureTargetable(const MessagePtr &message)
 {
-    GameState *state = WorldContext::State();
+    GameState *state = GameState::Current();
     if (!state)
         return;
     BinaryData &m = *message;
@@ -328,7 +327,7 @@ void GameConnection::ParseCreatureTargetable(const MessagePtr &message)
 
 void GameConnection::ParseCreatureBlocking(const MessagePtr &message)
 {
-    GameState *state = WorldContext::State();
+    GameState *state = GameState::Current();
     if (!state)
         return;
     const std::uint32_t id = message->ReadU32();
@@ -342,7 +341,7 @@ void GameConnection::ParseCreatureBlocking(const MessagePtr &message)
 
 void GameConnection::ParseCreatureTurn(const MessagePtr &message)
 {
-    if (!WorldContext::State())
+    if (!GameState::Current())
         return;
     const std::uint32_t id = message->ReadU32();
     const std::uint8_t direction = message->ReadU8();
@@ -365,14 +364,14 @@ void GameConnection::ParseCreatureDescription(const MessagePtr &message)
 {
     const Position p = message->ReadPosition();
     ParseCreature(*message, p);
-    if (WorldContext::State())
+    if (GameState::Current())
         RequestBattleListUpdate(true);
 }
 
 void GameConnection::ParseFollowTarget(const MessagePtr &message)
 {
     const std::uint32_t id = message->ReadU32();
-    if (GameState *state = WorldContext::State())
+    if (GameState *state = GameState::Current())
         state->SetFollowTarget(id, true, false);
 }
 
@@ -386,13 +385,13 @@ void GameConnection::ParseCreatureDeath(const MessagePtr &message)
         if (c->GetKind() == 'M')
             state.RemoveCreature(id);
     });
-    if (WorldContext::State())
+    if (GameState::Current())
         RequestBattleListUpdate(true);
 }
 
 void GameConnection::ParseWorldLight(const MessagePtr &message)
 {
-    GameState *state = WorldContext::State();
+    GameState *state = GameState::Current();
     if (!state)
         return;
     state->worldLightLevel = message->ReadU8();
@@ -402,7 +401,7 @@ void GameConnection::ParseWorldLight(const MessagePtr &message)
 
 void GameConnection::ParseCreatureMark(const MessagePtr &message)
 {
-    if (!WorldContext::State())
+    if (!GameState::Current())
         return;
     const std::uint32_t id = message->ReadU32();
     const std::uint8_t mark = message->ReadU8();
@@ -419,13 +418,13 @@ void GameConnection::ParseCreatureEffectRemove(const MessagePtr &message)
 void GameConnection::ParseAttackTarget(const MessagePtr &message)
 {
     const std::uint32_t id = message->ReadU32();
-    if (GameState *state = WorldContext::State())
+    if (GameState *state = GameState::Current())
         state->SetAttackTarget(id, true, false);
 }
 
 void GameConnection::ParseCreatureSkull(const MessagePtr &message)
 {
-    if (!WorldContext::State())
+    if (!GameState::Current())
         return;
     const std::uint32_t id = message->ReadU32();
     const std::uint8_t skull = message->ReadU8();

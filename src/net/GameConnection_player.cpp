@@ -17,7 +17,6 @@
 #include "net/InvalidPacket.h"
 #include "net/PlayerWindows.h"
 #include "world/Creature.h"
-#include "world/WorldContext.h"
 
 #include <algorithm>
 #include <cmath>
@@ -116,7 +115,7 @@ void GameConnection::ParsePlayerStats(const MessagePtr &message)
 
 void GameConnection::ParseOwnedItemCounts(const MessagePtr &message)
 {
-    GameState *state = WorldContext::State();
+    GameState *state = GameState::Current();
     if (!state)
         return;
     BinaryData &m = *message;
@@ -150,7 +149,7 @@ void GameConnection::ParseOwnedItemCounts(const MessagePtr &message)
 
 void GameConnection::ParsePlayerAttributes(const MessagePtr &message)
 {
-    GameState *state = WorldContext::State();
+    GameState *state = GameState::Current();
     if (!state)
         return;
     BinaryData &m = *message;
@@ -170,7 +169,7 @@ void GameConnection::ParsePlayerAttributes(const MessagePtr &message)
 
 void GameConnection::ParseSpellList(const MessagePtr &message)
 {
-    if (!WorldContext::State())
+    if (!GameState::Current())
         return;
     BinaryData &m = *message;
     const std::uint16_t skillPoints = m.ReadU16();
@@ -199,7 +198,7 @@ void GameConnection::ParseConditionAdd(const MessagePtr &message)
     const std::uint32_t name = m.ReadU32();
     const std::uint32_t description = m.ReadU32();
     const std::uint8_t showsCountdown = m.ReadU8();
-    GameState *state = WorldContext::State();
+    GameState *state = GameState::Current();
     if (!state)
         return;
     const std::shared_ptr<Condition> condition = state->AddCondition(id, duration);
@@ -217,7 +216,7 @@ void GameConnection::ParseConditionTimer(const MessagePtr &message)
     const std::uint8_t id = m.ReadU8();
     const bool on = m.ReadU8() != 0;
     const std::uint32_t duration = m.ReadU32();
-    GameState *state = WorldContext::State();
+    GameState *state = GameState::Current();
     if (!state)
         return;
     if (on)
@@ -228,7 +227,7 @@ void GameConnection::ParseConditionTimer(const MessagePtr &message)
 
 void GameConnection::ParseCharacterSheet(const MessagePtr &message)
 {
-    if (!WorldContext::State())
+    if (!GameState::Current())
         return;
     BinaryData &m = *message;
     PlayerSession &s = PlayerSession::Instance();
@@ -258,7 +257,7 @@ void GameConnection::ParseCharacterSheet(const MessagePtr &message)
 
 void GameConnection::ParseScreenText(const MessagePtr &message)
 {
-    GameState *state = WorldContext::State();
+    GameState *state = GameState::Current();
     if (!state)
         return;
     BinaryData &m = *message;
@@ -280,7 +279,7 @@ void GameConnection::ParseScreenText(const MessagePtr &message)
 
 void GameConnection::ParseMapOverlay(const MessagePtr &message)
 {
-    GameState *state = WorldContext::State();
+    GameState *state = GameState::Current();
     if (!state)
         return;
     BinaryData &m = *message;
@@ -315,7 +314,7 @@ void GameConnection::ParseCreatureSpeed(const MessagePtr &message)
 {
     const std::uint32_t id = message->ReadU32();
     const std::uint16_t speed = message->ReadU16();
-    if (GameState *state = WorldContext::State())
+    if (GameState *state = GameState::Current())
         if (const std::shared_ptr<Creature> c = state->FindCreature(id)) {
             c->SetSpeed(speed);
             if (c == PlayerSession::Instance().GetLocalPlayer())
@@ -327,7 +326,7 @@ void GameConnection::ParsePlayerTimerBar(const MessagePtr &message)
 {
     const bool on = message->ReadU8() != 0;
     const std::uint32_t duration = message->ReadU32();
-    GameState *state = WorldContext::State();
+    GameState *state = GameState::Current();
     if (!state)
         return;
     if (on)
@@ -338,7 +337,7 @@ void GameConnection::ParsePlayerTimerBar(const MessagePtr &message)
 
 void GameConnection::ParseTextMessage(const MessagePtr &message)
 {
-    GameState *state = WorldContext::State();
+    GameState *state = GameState::Current();
     if (!state)
         return;
     BinaryData &m = *message;
@@ -366,28 +365,29 @@ void GameConnection::ParseTextMessage(const MessagePtr &message)
 
 void GameConnection::ParseBagMask(const MessagePtr &message)
 {
-    if (WorldContext::State())
+    if (GameState::Current())
         PlayerSession::Instance().bagMask = message->ReadU8();
 }
 
 void GameConnection::ParseConditionRemove(const MessagePtr &message)
 {
     const std::uint8_t id = message->ReadU8();
-    if (GameState *state = WorldContext::State())
+    if (GameState *state = GameState::Current())
         state->RemoveCondition(id);
 }
 
 void GameConnection::ParseFightMode(const MessagePtr &message)
 {
-    // The fight-mode buttons of the main window show the mode once they exist.
-    message->ReadU8();
+    const std::uint8_t mode = message->ReadU8();
+    if (PlayerWindows *windows = PlayerWindows::Instance())
+        windows->SetPvpMode(mode);
 }
 
 void GameConnection::ParseSpellLevel(const MessagePtr &message)
 {
     const std::uint32_t id = message->ReadU32();
     const std::uint8_t level = message->ReadU8();
-    if (!WorldContext::State())
+    if (!GameState::Current())
         return;
     if (const std::shared_ptr<SpellType> spell = SpellTable::Instance().FindSpell(id))
         spell->learnedLevel = level;
@@ -395,7 +395,7 @@ void GameConnection::ParseSpellLevel(const MessagePtr &message)
 
 void GameConnection::ParseSecondStatusByte(const MessagePtr &message)
 {
-    if (!WorldContext::State())
+    if (!GameState::Current())
         return;
     // Another selector carries no value byte.
     if (message->ReadU8() == 0)
@@ -404,7 +404,7 @@ void GameConnection::ParseSecondStatusByte(const MessagePtr &message)
 
 void GameConnection::ParseHudTimer(const MessagePtr &message)
 {
-    GameState *state = WorldContext::State();
+    GameState *state = GameState::Current();
     if (!state)
         return;
     const bool shown = message->ReadU8() != 0;
@@ -419,7 +419,7 @@ void GameConnection::ParseThirdBar(const MessagePtr &message)
 {
     const std::uint32_t value = message->ReadU32();
     const std::uint32_t maximum = message->ReadU32();
-    if (!WorldContext::State())
+    if (!GameState::Current())
         return;
     PlayerSession &s = PlayerSession::Instance();
     s.thirdBarValue = value;
@@ -430,7 +430,7 @@ void GameConnection::ParseOwnedItemCount(const MessagePtr &message)
 {
     const std::uint32_t id = message->ReadU32();
     const std::uint32_t count = message->ReadU32();
-    if (!WorldContext::State())
+    if (!GameState::Current())
         return;
     if (ItemType *type = ItemTypeDatabase::Instance().FindType(id)) {
         type->ownedCount = qint32(count);
@@ -443,7 +443,7 @@ void GameConnection::ParseSpellCooldown(const MessagePtr &message)
 {
     const std::uint32_t id = message->ReadU32();
     const std::uint32_t cooldown = message->ReadU32();
-    if (!WorldContext::State())
+    if (!GameState::Current())
         return;
     if (const std::shared_ptr<SpellType> spell = SpellTable::Instance().FindSpell(id)) {
         spell->cooldownEndMs = std::uint64_t(NowMs()) + cooldown;
@@ -461,7 +461,7 @@ void GameConnection::RoutePlayerMessages(MessageRoutes &routes)
     routes.Parse<&GameConnection::ParseBagMask>(0x27, "bag mask");
     routes.Parse<&GameConnection::ParseConditionAdd>(0x28, "ParseConditionAdd");
     routes.Parse<&GameConnection::ParseConditionRemove>(0x29, "remove a condition");
-    routes.Parse<&GameConnection::ParseFightMode>(0x32, "fight mode");
+    routes.Parse<&GameConnection::ParseFightMode>(0x32, "PvP mode");
     routes.Parse<&GameConnection::ParseSpellLevel>(0x33, "spell level");
     routes.Parse<&GameConnection::ParseCharacterSheet>(0x39, "ParseCharacterSheet");
     routes.Parse<&GameConnection::ParseSecondStatusByte>(0x49, "second status byte");

@@ -4,7 +4,6 @@
 
 #include "core/GameState.h"
 #include "core/ItemLocation.h"
-#include "world/WorldContext.h"
 
 #include <algorithm>
 
@@ -112,7 +111,7 @@ void GameConnection::SendUseHotkeyItem(std::uint32_t type)
 
 void GameConnection::SendUseItemOnLocation()
 {
-    const GameState *state = WorldContext::State();
+    const GameState *state = GameState::Current();
     if (!state)
         return;
     SendUseItemOnLocation(state->dragSource, state->dragTarget);

@@ -1,8 +1,8 @@
 #pragma once
 // The few things the world model asks of the game state and the player
-// session, gathered in one place: the game state reached through the main
-// window (null before the main window exists and after it closed) and the
-// local player.
+// session, gathered in one place so that the world's files need not include
+// them: the current game state (GameState::Current, null while there is
+// none) and the local player.
 
 #include <cstdint>
 #include <memory>
@@ -20,6 +20,9 @@ std::shared_ptr<Creature> LocalPlayer();
 
 std::vector<std::shared_ptr<Creature>> CreaturesAt(GameState *state, const Position &p,
                                                    bool walkingShift);
+// Every present creature whose own position blocks walking there (the
+// creature test of Tile::IsWalkable), gathered in one pass.
+std::vector<Position> WalkBlockingCreaturePositions(GameState *state);
 std::shared_ptr<PartyMember> FindPartyMember(const GameState *state, uint32_t id);
 void ForgetCreaturesButLocalPlayer(GameState *state);
 void UpdateCreatureEffects(GameState *state, uint64_t elapsedUs);

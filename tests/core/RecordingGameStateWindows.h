@@ -9,9 +9,6 @@
 class RecordingGameStateWindows : public GameStateWindows
 {
 public:
-    RecordingGameStateWindows() { SetInstance(this); }
-    ~RecordingGameStateWindows() override { Unregister(this); }
-
     QStringList calls;
 
     void ShowChat(bool show) override { Note("Chat", show); }

@@ -8,9 +8,6 @@
 class RecordingWindows : public AccountWindows
 {
 public:
-    RecordingWindows() { SetInstance(this); }
-    ~RecordingWindows() override { Unregister(this); }
-
     QStringList calls;
     QMap<std::uint16_t, TransferServerEntry> servers;
 

@@ -65,8 +65,7 @@ QString TextOf(const std::shared_ptr<GameText> &slot)
 class ViewWindows : public GameStateWindows
 {
 public:
-    explicit ViewWindows(GLGameWidget &view) : m_view(view) { SetInstance(this); }
-    ~ViewWindows() override { Unregister(this); }
+    explicit ViewWindows(GLGameWidget &view) : m_view(view) {}
     void ShowChat(bool) override {}
     void ShowMinimap(bool) override {}
     void ShowBattle(bool) override {}

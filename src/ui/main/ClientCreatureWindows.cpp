@@ -5,9 +5,7 @@
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
 
-ClientCreatureWindows::ClientCreatureWindows(MainWindow &main) : m_main(main) { SetInstance(this); }
-
-ClientCreatureWindows::~ClientCreatureWindows() { Unregister(this); }
+ClientCreatureWindows::ClientCreatureWindows(MainWindow &main) : m_main(main) {}
 
 void ClientCreatureWindows::RequestBattleUpdate(bool rebuild)
 {

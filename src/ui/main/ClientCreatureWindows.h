@@ -11,7 +11,6 @@ class ClientCreatureWindows : public CreatureWindows
 {
 public:
     explicit ClientCreatureWindows(MainWindow &main);
-    ~ClientCreatureWindows() override;
 
     void RequestBattleUpdate(bool rebuild) override;
     void RequestPartyUpdate(bool rebuild) override;

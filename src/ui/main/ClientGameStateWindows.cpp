@@ -4,9 +4,7 @@
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
 
-ClientGameStateWindows::ClientGameStateWindows(MainWindow &main) : m_main(main) { SetInstance(this); }
-
-ClientGameStateWindows::~ClientGameStateWindows() { Unregister(this); }
+ClientGameStateWindows::ClientGameStateWindows(MainWindow &main) : m_main(main) {}
 
 void ClientGameStateWindows::ShowChat(bool show) { m_main.Windows().ShowChat(show); }
 void ClientGameStateWindows::ShowMinimap(bool show) { m_main.Windows().ShowMinimap(show); }

@@ -11,7 +11,6 @@ class ClientGameStateWindows : public GameStateWindows
 {
 public:
     explicit ClientGameStateWindows(MainWindow &main);
-    ~ClientGameStateWindows() override;
 
     void ShowChat(bool show) override;
     void ShowMinimap(bool show) override;

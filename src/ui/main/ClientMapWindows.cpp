@@ -4,9 +4,7 @@
 #include "ui/dialogs/houses/dlg_house_manage.h"
 #include "ui/main/MainWindow.h"
 
-ClientMapWindows::ClientMapWindows(MainWindow &main) : m_main(main) { SetInstance(this); }
-
-ClientMapWindows::~ClientMapWindows() { Unregister(this); }
+ClientMapWindows::ClientMapWindows(MainWindow &main) : m_main(main) {}
 
 void ClientMapWindows::StartWalkAnimation(std::uint8_t direction, int durationMs)
 {

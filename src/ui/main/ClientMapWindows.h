@@ -1,6 +1,6 @@
 #pragma once
 // The map messages' calls to the main window's step animation and to the
-// house windows. Registered while it exists; the window manager owns it.
+// house windows. The window manager owns it; it is registered while it exists.
 // User-interface thread only.
 
 #include "net/MapWindows.h"
@@ -11,7 +11,6 @@ class ClientMapWindows : public MapWindows
 {
 public:
     explicit ClientMapWindows(MainWindow &main);
-    ~ClientMapWindows() override;
 
     void StartWalkAnimation(std::uint8_t direction, int durationMs) override;
     void StopWalkAnimation() override;

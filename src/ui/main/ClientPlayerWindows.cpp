@@ -5,9 +5,7 @@
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
 
-ClientPlayerWindows::ClientPlayerWindows(MainWindow &main) : m_main(main) { SetInstance(this); }
-
-ClientPlayerWindows::~ClientPlayerWindows() { Unregister(this); }
+ClientPlayerWindows::ClientPlayerWindows(MainWindow &main) : m_main(main) {}
 
 void ClientPlayerWindows::UpdatePlayerInfo()
 {
@@ -18,6 +16,8 @@ void ClientPlayerWindows::UpdatePlayerInfo()
 void ClientPlayerWindows::ShowPlayerInfo(bool show, bool activate) { m_main.Windows().ShowPlayerInfo(show, activate); }
 
 void ClientPlayerWindows::UpdateHotkeyBar() { m_main.UpdateHotkeyBar(); }
+
+void ClientPlayerWindows::SetPvpMode(std::uint8_t mode) { m_main.SetPvpMode(mode); }
 
 bool ClientPlayerWindows::ShowHouseMessage(const QString &text)
 {

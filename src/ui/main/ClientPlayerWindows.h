@@ -1,7 +1,7 @@
 #pragma once
-// The player messages' calls to the character sheet, the hotkey bar and the
-// house window. Registered while it exists; the window manager owns it.
-// User-interface thread only.
+// The player messages' calls to the character sheet, the hotkey bar, the PvP
+// buttons and the house window. The window manager owns it; it is
+// registered while it exists. User-interface thread only.
 
 #include "net/PlayerWindows.h"
 
@@ -11,11 +11,11 @@ class ClientPlayerWindows : public PlayerWindows
 {
 public:
     explicit ClientPlayerWindows(MainWindow &main);
-    ~ClientPlayerWindows() override;
 
     void UpdatePlayerInfo() override;
     void ShowPlayerInfo(bool show, bool activate) override;
     void UpdateHotkeyBar() override;
+    void SetPvpMode(std::uint8_t mode) override;
     bool ShowHouseMessage(const QString &text) override;
 
 private:

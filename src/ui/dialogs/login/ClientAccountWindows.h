@@ -2,18 +2,15 @@
 // The windows the protocol object drives while the server talks to the
 // account: the shared message box, the human check, the death screen, the
 // server transfer and the device-code window of the login window, and going
-// offline. Registered while it exists; the window manager owns one. Every
-// call does nothing while its window (or the main window) does not exist.
-// User-interface thread only.
+// offline. The window manager owns one; it is registered while it exists.
+// Every call does nothing while its window (or the main window) does not
+// exist. User-interface thread only.
 
 #include "net/AccountWindows.h"
 
 class ClientAccountWindows : public AccountWindows
 {
 public:
-    ClientAccountWindows();
-    ~ClientAccountWindows() override;
-
     void ShowServerMessage(const QString &title, const QString &text, std::uint32_t buttons,
                            std::uint32_t focus) override;
     void ShowNotice(const QString &title, const QString &text, std::uint32_t buttons, std::uint32_t focus) override;
