@@ -71,8 +71,9 @@ public:
     // One receive step on the current client (network thread).
     bool ReceiveStep();
     // Hands queued frames to the dispatcher: one frame when single, else as
-    // many as 2 ms allow, and always at least one when any is queued.
-    void ProcessIncoming(bool single);
+    // many as 2 ms allow, and always at least one when any is queued. True
+    // when there was any.
+    bool ProcessIncoming(bool single);
     // Routes one message by its opcode byte (called by ProcessIncoming).
     void Dispatch(const MessagePtr &message);
     // Fills the "%s" places of text with n string arguments read from the
@@ -180,6 +181,8 @@ public:
     void SendDeathChoiceB();
     void SendTransferServer(std::uint32_t worldId);
     // --- Quests, outfits, books, tutorials (GameConnection_quest.cpp) -------
+    void SendQuestLogRequest();      // C2S 0xe6; the quest list opens the quest log
+    void SendOutfitWindowRequest();  // C2S 0xe9; the store's contents open its window
     // --- Map, tiles and items (GameConnection_map.cpp) ----------------------
     // The item record of every message that carries items: empty for no item
     // (type 0, or fewer than two bytes left); throws InvalidItemIdPacket for
@@ -296,6 +299,7 @@ public:
     // --- Houses (GameConnection_house.cpp) ----------------------------------
     // --- Chat (GameConnection_chat.cpp) -------------------------------------
     // --- Friends, party, guild (GameConnection_social.cpp) ------------------
+    void SendGuildRequest();  // C2S 0x6f sub-code 0; the answer opens the guild or search window
     // --- Market (GameConnection_market.cpp) ---------------------------------
     // --- Store (GameConnection_store.cpp) -----------------------------------
     // --- NPCs (GameConnection_npc.cpp) --------------------------------------

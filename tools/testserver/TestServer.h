@@ -11,6 +11,7 @@
 // Every public method is thread-safe; the script is read when a request
 // arrives, so change it before the request it is meant for.
 
+#include "HotkeyScene.h"
 #include "WorldScene.h"
 
 #include <QByteArray>
@@ -91,6 +92,14 @@ public:
         // by moving the player.
         WorldScene::Types sceneTypes;
         Position sceneCentre{100, 100, 7};
+        // After entering, with the scene: the spell list with these spells
+        // learned (none: no list), and the count owned of one item type
+        // (type 0: none). A PvP mode request is always answered with the mode.
+        QVector<HotkeyScene::LearnedSpell> learnedSpells;
+        std::uint32_t ownedItem = 0;
+        std::uint32_t ownedCount = 0;
+        // Print each world request on standard output (RequestLog).
+        bool printRequests = false;
     };
 
     // What the key-exchange check found.

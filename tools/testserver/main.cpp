@@ -69,6 +69,12 @@ int main(int argc, char **argv)
     script.sceneTypes.outfit = SampleData::Outfit;
     script.sceneTypes.monsterOutfit = SampleData::RatLook;
     script.sceneTypes.groundAbove = false;
+    // Spells to put on hotkeys, and potions to count on the bar.
+    script.learnedSpells = {{SampleData::LightBolt, 1, 0}, {SampleData::Heal, 2, 0}, {SampleData::HasteSpell, 1, 0},
+                            {SampleData::FireWave, 1, 0}};
+    script.ownedItem = SampleData::HealthPotion;
+    script.ownedCount = 25;
+    script.printRequests = true;
     server.SetScript(script);
     server.SetCharacters({TestServer::Character{1, QStringLiteral("Knight"), 8, 1, SampleData::Outfit, {78, 68, 58, 76, 0, 0}},
                           TestServer::Character{2, QStringLiteral("Sorcerer"), 12, 2, SampleData::Outfit, {94, 86, 88, 114, 0, 0}}});

@@ -22,6 +22,12 @@ public:
     void SetInputEnabled(int state) { m_inputState = state; }
     // Sends what the input line holds; the line itself comes with the chat.
     void SendInputLine() {}
+    // The tab operations of the shortcut actions; the tabs come with the chat.
+    void CloseCurrentChannel() {}
+    void NextTab() {}
+    void PreviousTab() {}
+    // The first tab of that channel type (and name, when one is given).
+    void SelectChannel(uint8_t, const QString &) {}
 
 private:
     QVector<uint8_t> m_openTypes;
