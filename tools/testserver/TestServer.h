@@ -11,6 +11,7 @@
 // Every public method is thread-safe; the script is read when a request
 // arrives, so change it before the request it is meant for.
 
+#include "ChatScene.h"
 #include "WorldScene.h"
 
 #include <QByteArray>
@@ -91,6 +92,8 @@ public:
         // by moving the player.
         WorldScene::Types sceneTypes;
         Position sceneCentre{100, 100, 7};
+        // A non-zero interval: the world talks (ChatScene.h).
+        ChatScene::Setup chatScene;
     };
 
     // What the key-exchange check found.

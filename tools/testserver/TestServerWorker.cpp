@@ -1,46 +1,12 @@
 #include "TestServerWorker.h"
 
+#include "FieldReader.h"
+
 #include <QRandomGenerator>
 #include <algorithm>
 #include <cstring>
 
 namespace {
-
-// A reader over a received frame's fields; reads past the end fail.
-class FieldReader
-{
-public:
-    explicit FieldReader(const QByteArray &frame, int at = 13) : m_frame(frame), m_at(at) {}
-    bool ok() const { return m_ok; }
-    std::uint32_t Take(int width)
-    {
-        if (!m_ok || m_at + width > m_frame.size()) {
-            m_ok = false;
-            return 0;
-        }
-        std::uint32_t v = 0;
-        for (int i = 0; i < width; ++i)
-            v |= std::uint32_t(std::uint8_t(m_frame[m_at + i])) << (8 * i);
-        m_at += width;
-        return v;
-    }
-    QByteArray Bytes(int n)
-    {
-        if (!m_ok || n < 0 || m_at + n > m_frame.size()) {
-            m_ok = false;
-            return QByteArray();
-        }
-        const QByteArray bytes = m_frame.mid(m_at, n);
-        m_at += n;
-        return bytes;
-    }
-    QByteArray String() { return Bytes(int(Take(2))); }
-
-private:
-    const QByteArray &m_frame;
-    int m_at;
-    bool m_ok = true;
-};
 
 TestServer::SealCheck FromVerdict(Handshake::OpenedReply::Verdict v)
 {
@@ -284,7 +250,10 @@ void TestServerWorker::Handle(QTcpSocket *socket, Peer &peer, const QByteArray &
         break;
     }
     default:
-        break;  // keep-alives, pongs and the rest are only recorded
+        // Keep-alives, pongs and the rest are only recorded.
+        if (peer.inWorld)
+            m_chat->Handle(socket, ChatPlayer(peer), opcode, frame);
+        break;
     }
 }
 
@@ -497,8 +466,10 @@ void TestServerWorker::HandleEnterGame(QTcpSocket *socket, Peer &peer, const QBy
     {
         std::lock_guard<std::mutex> lock(mutex);
         for (const TestServer::Character &c : characters)
-            if (r.ok() && c.id == characterId)
+            if (r.ok() && c.id == characterId) {
                 peer.characterName = c.name.toUtf8();
+                peer.characterLevel = c.level;
+            }
     }
     if (!peer.authenticated) {
         Write(socket, ErrorCode(1));
@@ -570,10 +541,20 @@ void TestServerWorker::SendScene(QTcpSocket *socket, Peer &peer, const TestServe
     };
     if (s.multiMessage) {
         Write(socket, TestServer::Frame(messages[0] + messages[1] + messages[2]));
-        return;
+    } else {
+        for (const QByteArray &m : messages)
+            Write(socket, TestServer::Frame(m));
     }
-    for (const QByteArray &m : messages)
-        Write(socket, TestServer::Frame(m));
+    m_chat->Enter(socket, ChatPlayer(peer), s.chatScene);
+}
+
+ChatScene::Player TestServerWorker::ChatPlayer(const Peer &peer)
+{
+    ChatScene::Player player;
+    player.name = peer.characterName.isEmpty() ? QByteArrayLiteral("Alba") : peer.characterName;
+    player.level = peer.characterLevel;
+    player.at = peer.at;
+    return player;
 }
 
 void TestServerWorker::HandleWalk(QTcpSocket *socket, Peer &peer, const QByteArray &frame,
