@@ -1,6 +1,8 @@
 // Loading a data set of realistic size (50 000 item types, 100 000 sprites
-// in the index) and warm look-ups of types and sprites.
+// in the index), each against a plain read() of the same files, and warm
+// look-ups of types and sprites.
 
+#include "../FloorRatio.h"
 #include "data/ItemTypeDatabase.h"
 #include "data/SpriteStore.h"
 #include "fixtures/BigEndianWriter.h"
@@ -8,11 +10,18 @@
 #include "fixtures/ItemTypeFileWriter.h"
 #include "fixtures/SpriteArchiveWriter.h"
 
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <random>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -61,28 +70,88 @@ DataSet &Data()
     return data;
 }
 
+// The floor: plain read() of the files into a buffer kept between runs.
+class PlainRead
+{
+public:
+    explicit PlainRead(QStringList files) : m_files(std::move(files)), m_buffer(1 << 16) {}
+
+    size_t operator()()
+    {
+        size_t total = 0;
+        for (const QString &name : m_files) {
+            const int fd = ::open(QFile::encodeName(name).constData(), O_RDONLY);
+            if (fd < 0)
+                return 0;
+            struct stat info;
+            if (::fstat(fd, &info) == 0 && size_t(info.st_size) > m_buffer.size())
+                m_buffer.resize(size_t(info.st_size));
+            ssize_t got;
+            while ((got = ::read(fd, m_buffer.data(), m_buffer.size())) > 0)
+                total += size_t(got);
+            ::close(fd);
+        }
+        benchmark::DoNotOptimize(m_buffer.data());
+        return total;
+    }
+
+private:
+    QStringList m_files;
+    std::vector<char> m_buffer;
+};
+
+PlainRead ItemTypeFiles()
+{
+    const QDir dir(Data().dir.path());
+    return PlainRead({dir.filePath(QStringLiteral("korvalithe.dat")), dir.filePath(QStringLiteral("korvalithe.ioi"))});
+}
+
+PlainRead SpriteFile() { return PlainRead({QDir(Data().dir.path()).filePath(QStringLiteral("korvalithe.spr"))}); }
+
+void BM_ReadItemTypeFiles(benchmark::State &state)
+{
+    PlainRead read = ItemTypeFiles();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(read());
+}
+BENCHMARK(BM_ReadItemTypeFiles)->Unit(benchmark::kMillisecond);
+
 void BM_LoadItemTypes(benchmark::State &state)
 {
     const QString folder = Data().dir.path();
-    for (auto _ : state) {
-        ItemTypeDatabase db(folder);
-        if (!db.Load())
-            state.SkipWithError("load failed");
-        benchmark::DoNotOptimize(db.GetHighestId());
-    }
+    PlainRead read = ItemTypeFiles();
+    RunAgainstFloor(
+        state, [&] { benchmark::DoNotOptimize(read()); },
+        [&] {
+            ItemTypeDatabase db(folder);
+            if (!db.Load())
+                state.SkipWithError("load failed");
+            benchmark::DoNotOptimize(db.GetHighestId());
+        });
     state.SetItemsProcessed(state.iterations() * kTypes);
 }
 BENCHMARK(BM_LoadItemTypes)->Unit(benchmark::kMillisecond);
 
+void BM_ReadSpriteFile(benchmark::State &state)
+{
+    PlainRead read = SpriteFile();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(read());
+}
+BENCHMARK(BM_ReadSpriteFile)->Unit(benchmark::kMillisecond);
+
 void BM_OpenSpriteIndex(benchmark::State &state)
 {
     const QString folder = Data().dir.path();
-    for (auto _ : state) {
-        SpriteStore store(folder);
-        if (!store.Open())
-            state.SkipWithError("open failed");
-        benchmark::DoNotOptimize(store.GetHighestId());
-    }
+    PlainRead read = SpriteFile();
+    RunAgainstFloor(
+        state, [&] { benchmark::DoNotOptimize(read()); },
+        [&] {
+            SpriteStore store(folder);
+            if (!store.Open())
+                state.SkipWithError("open failed");
+            benchmark::DoNotOptimize(store.GetHighestId());
+        });
     state.SetItemsProcessed(state.iterations() * kSprites);
 }
 BENCHMARK(BM_OpenSpriteIndex)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 // A full compressed map description (8 floors x 384 tiles, grounds with a
 // few items, some creatures) parsed and applied to the visible map, against
-// inflating the same block alone: the floor no parser can go below.
+// inflating the same block alone with zlib: the floor no parser can go below.
+#include "../FloorRatio.h"
 #include "WorldFixture.h"
 
 #include "core/GameState.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QtEndian>
 #include <benchmark/benchmark.h>
+#include <vector>
 #include <zlib.h>
 
 using namespace WorldFixture;
@@ -96,26 +98,45 @@ MessagePtr CompressedMessage()
     return m;
 }
 
-void BM_InflateMapDescription(benchmark::State &state)
+// The floor: the block inflated by zlib alone into a buffer kept between runs.
+struct RawInflate
 {
     const MessagePtr message = CompressedMessage();
-    const quint32 n = message->GetLength() - BinaryData::kHeaderSize - 5;
-    for (auto _ : state) {
-        const MessagePtr block = BinaryData::CopyRange(message.get(), BinaryData::kHeaderSize + 5, n);
-        benchmark::DoNotOptimize(block->Decompress());
+    const Bytef *block = message->GetData() + BinaryData::kHeaderSize + 5;
+    const uLong blockSize = message->GetLength() - BinaryData::kHeaderSize - 5;
+    std::vector<Bytef> out = std::vector<Bytef>(BinaryData::kMaxSize);
+
+    uLongf operator()()
+    {
+        uLongf size = uLongf(out.size());
+        if (uncompress(out.data(), &size, block, blockSize) != Z_OK)
+            return 0;
+        benchmark::DoNotOptimize(out.data());
+        return size;
     }
+};
+
+void BM_RawInflateMapDescription(benchmark::State &state)
+{
+    RawInflate inflate;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(inflate());
+    state.counters["bytes"] = double(inflate.blockSize);
 }
-BENCHMARK(BM_InflateMapDescription)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawInflateMapDescription)->Unit(benchmark::kMicrosecond);
 
 void BM_ParseAndApplyMapDescription(benchmark::State &state)
 {
     GameConnection connection;
     const MessagePtr message = CompressedMessage();
-    for (auto _ : state) {
-        message->SetPosition(BinaryData::kHeaderSize);
-        connection.Dispatch(message);
-        benchmark::DoNotOptimize(message->GetPosition());
-    }
+    RawInflate inflate;
+    RunAgainstFloor(
+        state, [&] { benchmark::DoNotOptimize(inflate()); },
+        [&] {
+            message->SetPosition(BinaryData::kHeaderSize);
+            connection.Dispatch(message);
+            benchmark::DoNotOptimize(message->GetPosition());
+        });
 }
 BENCHMARK(BM_ParseAndApplyMapDescription)->Unit(benchmark::kMicrosecond);
 

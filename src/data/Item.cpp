@@ -14,6 +14,8 @@ Item::Item(ItemType *type, quint16 count) : m_type(type), m_count(count) {}
 
 Item::~Item() = default;
 
+void Item::Renew(ItemType *type, quint16 count) { *this = Item(type, count); }
+
 quint32 Item::GetTypeId() const { return m_type ? m_type->id : 0; }
 
 bool Item::IsStackable() const { return m_type && m_type->stackable; }
@@ -22,71 +24,75 @@ quint8 Item::GetStackClass() const { return m_type ? m_type->stackClass : 5; }
 
 bool Item::IsContainer() const { return m_type && m_type->IsContainer(); }
 
-const ItemAttributeBase *Item::Find(quint8 id) const
-{
-    const auto it = m_attributes.find(id);
-    return it == m_attributes.end() ? nullptr : it->second.get();
-}
-
 ItemAttributeKind Item::GetAttributeKind(quint8 id) const
 {
-    const ItemAttributeBase *a = Find(id);
+    const ItemAttribute *a = Find(id);
     return a ? a->Kind() : ItemAttributeKind::U32;
 }
 
 quint32 Item::GetAttributeValue(quint8 id) const
 {
-    const ItemAttributeBase *a = Find(id);
+    const ItemAttribute *a = Find(id);
     if (!a)
         return 0;
-    switch (a->Kind()) {
-    case ItemAttributeKind::U32: return static_cast<const ItemAttribute<quint32> *>(a)->value;
-    case ItemAttributeKind::I32: return quint32(static_cast<const ItemAttribute<qint32> *>(a)->value);
-    case ItemAttributeKind::U64: return quint32(static_cast<const ItemAttribute<quint64> *>(a)->value);
-    default: return 0;
-    }
+    if (const auto *v = std::get_if<quint32>(&a->value))
+        return *v;
+    if (const auto *v = std::get_if<qint32>(&a->value))
+        return quint32(*v);
+    if (const auto *v = std::get_if<quint64>(&a->value))
+        return quint32(*v);
+    return 0;
 }
 
 quint64 Item::GetAttributeValue64(quint8 id) const
 {
-    const ItemAttributeBase *a = Find(id);
+    const ItemAttribute *a = Find(id);
     if (!a)
         return 0;
-    switch (a->Kind()) {
-    case ItemAttributeKind::U64: return static_cast<const ItemAttribute<quint64> *>(a)->value;
-    case ItemAttributeKind::U32: return static_cast<const ItemAttribute<quint32> *>(a)->value;
-    case ItemAttributeKind::I32: return quint32(static_cast<const ItemAttribute<qint32> *>(a)->value);
-    default: return 0;
-    }
+    if (const auto *v = std::get_if<quint64>(&a->value))
+        return *v;
+    if (const auto *v = std::get_if<quint32>(&a->value))
+        return *v;
+    if (const auto *v = std::get_if<qint32>(&a->value))
+        return quint32(*v);
+    return 0;
 }
 
 qint32 Item::GetAttributeSigned(quint8 id) const { return qint32(GetAttributeValue(id)); }
 
 QByteArray Item::GetAttributeBytes(quint8 id) const
 {
-    const ItemAttributeBase *a = Find(id);
-    if (!a || a->Kind() != ItemAttributeKind::Bytes)
-        return QByteArray();
-    return static_cast<const ItemAttribute<QByteArray> *>(a)->value;
+    const ItemAttribute *a = Find(id);
+    const auto *v = a ? std::get_if<QByteArray>(&a->value) : nullptr;
+    return v ? *v : QByteArray();
 }
 
 const GemData *Item::GetAttributeGem(quint8 id) const
 {
-    const ItemAttributeBase *a = Find(id);
-    if (!a || a->Kind() != ItemAttributeKind::Gem)
-        return nullptr;
-    return &static_cast<const ItemAttribute<GemData> *>(a)->value;
+    const ItemAttribute *a = Find(id);
+    return a ? std::get_if<GemData>(&a->value) : nullptr;
 }
 
-void Item::SetAttributeU32(quint8 id, quint32 value) { m_attributes[id] = std::make_shared<ItemAttribute<quint32>>(value); }
-void Item::SetAttributeU64(quint8 id, quint64 value) { m_attributes[id] = std::make_shared<ItemAttribute<quint64>>(value); }
-void Item::SetAttributeI32(quint8 id, qint32 value) { m_attributes[id] = std::make_shared<ItemAttribute<qint32>>(value); }
-void Item::SetAttributeBytes(quint8 id, const QByteArray &value) { m_attributes[id] = std::make_shared<ItemAttribute<QByteArray>>(value); }
-void Item::SetAttributeGem(quint8 id, const GemData &value) { m_attributes[id] = std::make_shared<ItemAttribute<GemData>>(value); }
+void Item::Store(quint8 id, ItemAttribute::Value value)
+{
+    auto it = m_attributes.begin();
+    while (it != m_attributes.end() && it->id < id)
+        ++it;
+    if (it != m_attributes.end() && it->id == id)
+        it->value = std::move(value);
+    else
+        m_attributes.insert(it, ItemAttribute{id, std::move(value)});
+}
+
+void Item::SetAttributeU32(quint8 id, quint32 value) { Store(id, value); }
+void Item::SetAttributeU64(quint8 id, quint64 value) { Store(id, value); }
+void Item::SetAttributeI32(quint8 id, qint32 value) { Store(id, value); }
+void Item::SetAttributeBytes(quint8 id, const QByteArray &value) { Store(id, value); }
+void Item::SetAttributeGem(quint8 id, const GemData &value) { Store(id, value); }
 
 void Item::StoreNumber(quint8 id, quint64 value, ItemAttributeKind kindIfNew)
 {
-    const ItemAttributeBase *a = Find(id);
+    const ItemAttribute *a = Find(id);
     switch (a ? a->Kind() : kindIfNew) {
     case ItemAttributeKind::U32: SetAttributeU32(id, quint32(value)); break;
     case ItemAttributeKind::I32: SetAttributeI32(id, qint32(value)); break;
@@ -220,9 +226,12 @@ bool Item::NeedsTick() const
 std::shared_ptr<Item> CreateItem(quint32 typeId, quint16 count)
 {
     ItemType *type = ItemTypeDatabase::Instance().FindType(typeId);
-    if (!type)
-        return nullptr;
-    if (type->IsContainer())
-        return std::make_shared<Container>(type, type->capacity);
-    return std::make_shared<Item>(type, count);
+    return type ? CreateItem(*type, count) : nullptr;
+}
+
+std::shared_ptr<Item> CreateItem(ItemType &type, quint16 count)
+{
+    if (type.IsContainer())
+        return std::make_shared<Container>(&type, type.capacity);
+    return std::make_shared<Item>(&type, count);
 }

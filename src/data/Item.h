@@ -11,8 +11,8 @@
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
-#include <map>
 #include <memory>
+#include <vector>
 
 class ItemType;
 class QPainter;
@@ -40,6 +40,10 @@ public:
     explicit Item(ItemType *type, quint16 count = 1);
     virtual ~Item();
 
+    // Makes this item what Item(type, count) would be, keeping its storage:
+    // for a plain item no one else holds any more.
+    void Renew(ItemType *type, quint16 count);
+
     ItemType *GetType() const { return m_type; }
     quint32 GetTypeId() const;
     quint16 GetCount() const { return m_count; }
@@ -55,9 +59,10 @@ public:
     qint32 GetAttributeSigned(quint8 id) const;
     QByteArray GetAttributeBytes(quint8 id) const;
     const GemData *GetAttributeGem(quint8 id) const;
-    bool HasAttribute(quint8 id) const { return m_attributes.count(id) != 0; }
+    bool HasAttribute(quint8 id) const { return Find(id) != nullptr; }
     ItemAttributeKind GetAttributeKind(quint8 id) const;
-    const std::map<quint8, std::shared_ptr<ItemAttributeBase>> &GetAttributes() const { return m_attributes; }
+    // In increasing id order.
+    const std::vector<ItemAttribute> &GetAttributes() const { return m_attributes; }
     // Setters replace any value held under the id.
     void SetAttributeU32(quint8 id, quint32 value);
     void SetAttributeU64(quint8 id, quint64 value);
@@ -98,7 +103,15 @@ public:
     void SetLookByte(quint8 value) { m_lookByte = value; }
 
 private:
-    const ItemAttributeBase *Find(quint8 id) const;
+    Item &operator=(const Item &) = default;
+    const ItemAttribute *Find(quint8 id) const
+    {
+        for (const ItemAttribute &a : m_attributes)
+            if (a.id >= id)
+                return a.id == id ? &a : nullptr;
+        return nullptr;
+    }
+    void Store(quint8 id, ItemAttribute::Value value);
     // Stores a number under id in the kind already held there (or the given one).
     void StoreNumber(quint8 id, quint64 value, ItemAttributeKind kindIfNew);
     void TickCountdown(quint64 elapsedUs);
@@ -106,7 +119,7 @@ private:
 
     ItemType *m_type = nullptr;
     quint16 m_count = 1;
-    std::map<quint8, std::shared_ptr<ItemAttributeBase>> m_attributes;
+    std::vector<ItemAttribute> m_attributes;  // sorted by id; a handful at most
     quint8 m_frame = 0;
     quint64 m_elapsedUs = 0;
     quint32 m_pauseUs = 0;
@@ -122,3 +135,5 @@ private:
 // type's capacity in empty slots), else an Item with the count. Empty when
 // the item type database knows no such type.
 std::shared_ptr<Item> CreateItem(quint32 typeId, quint16 count);
+// The same for a type already looked up.
+std::shared_ptr<Item> CreateItem(ItemType &type, quint16 count);

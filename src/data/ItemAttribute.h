@@ -1,36 +1,24 @@
 #pragma once
-// One typed attribute value of an item. The kind of each attribute id is
-// fixed by whoever stores it (the wire readers); an item holds one value per id.
+// One typed attribute value of an item, under its id. The kind of each
+// attribute id is fixed by whoever stores it (the wire readers); an item
+// holds one value per id. Numbers are held inline, so an item with numeric
+// attributes costs one small array and no allocation per value.
 
 #include "data/GemData.h"
 
 #include <QByteArray>
 #include <QtGlobal>
+#include <variant>
 
+// In the order of the alternatives of ItemAttribute::Value.
 enum class ItemAttributeKind : quint8 { U32, U64, I32, Bytes, Gem };
 
-class ItemAttributeBase
+struct ItemAttribute
 {
-public:
-    explicit ItemAttributeBase(ItemAttributeKind kind) : m_kind(kind) {}
-    virtual ~ItemAttributeBase() = default;
-    ItemAttributeKind Kind() const { return m_kind; }
+    using Value = std::variant<quint32, quint64, qint32, QByteArray, GemData>;
 
-private:
-    ItemAttributeKind m_kind;
-};
+    quint8 id = 0;
+    Value value;
 
-template <typename T> struct ItemAttributeKindOf;
-template <> struct ItemAttributeKindOf<quint32> { static constexpr ItemAttributeKind value = ItemAttributeKind::U32; };
-template <> struct ItemAttributeKindOf<quint64> { static constexpr ItemAttributeKind value = ItemAttributeKind::U64; };
-template <> struct ItemAttributeKindOf<qint32> { static constexpr ItemAttributeKind value = ItemAttributeKind::I32; };
-template <> struct ItemAttributeKindOf<QByteArray> { static constexpr ItemAttributeKind value = ItemAttributeKind::Bytes; };
-template <> struct ItemAttributeKindOf<GemData> { static constexpr ItemAttributeKind value = ItemAttributeKind::Gem; };
-
-template <typename T>
-class ItemAttribute final : public ItemAttributeBase
-{
-public:
-    explicit ItemAttribute(T v) : ItemAttributeBase(ItemAttributeKindOf<T>::value), value(std::move(v)) {}
-    T value;
+    ItemAttributeKind Kind() const { return ItemAttributeKind(value.index()); }
 };

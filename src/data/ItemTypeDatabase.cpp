@@ -64,12 +64,6 @@ void DeriveStackClass(ItemType &t)
 
 } // namespace
 
-ItemTypeDatabase &ItemTypeDatabase::Instance()
-{
-    static ItemTypeDatabase database;
-    return database;
-}
-
 ItemTypeDatabase::ItemTypeDatabase(const QString &folder)
     : m_folder(folder.isEmpty() ? DataFiles::DefaultFolder() : folder)
 {

@@ -21,7 +21,12 @@ public:
     // Ids above this are taken for a damaged file rather than allocated for.
     static constexpr quint32 kMaxTypeId = (1u << 22) - 1;
 
-    static ItemTypeDatabase &Instance();
+    // Inline: the wire readers ask for it once per item.
+    static ItemTypeDatabase &Instance()
+    {
+        static ItemTypeDatabase database;
+        return database;
+    }
 
     explicit ItemTypeDatabase(const QString &folder = QString());
     ~ItemTypeDatabase();

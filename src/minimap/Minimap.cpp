@@ -3,15 +3,34 @@
 #include "world/GameMap.h"
 #include "world/Tile.h"
 
+const MinimapCell *Minimap::FindBlock(uint32_t key) const
+{
+    const auto it = m_blocks.find(key);
+    return it == m_blocks.end() ? nullptr : it->second->cells;
+}
+
 MinimapCell Minimap::GetCell(const Position &p) const
 {
     if (p.z > 15)
         return MinimapCell();
     QMutexLocker lock(&m_mutex);
-    return m_cells.value(p.Key(), MinimapCell());
+    const MinimapCell *block = FindBlock(BlockKey(p));
+    return block ? block[CellIndex(p)] : MinimapCell();
 }
 
-void Minimap::UpdateFromTile(const Position &p, const std::shared_ptr<Tile> &tile, bool force)
+MinimapCell Minimap::Reader::GetCell(const Position &p)
+{
+    if (p.z > 15)
+        return MinimapCell();
+    const uint32_t key = BlockKey(p);
+    if (key != m_blockKey) {
+        m_blockKey = key;
+        m_block = m_minimap.FindBlock(key);
+    }
+    return m_block ? m_block[CellIndex(p)] : MinimapCell();
+}
+
+void Minimap::UpdateFromTile(const Position &p, const Tile *tile, bool force)
 {
     if (!force && p.z != GameMap::Instance().GetCentre().z)
         return;
@@ -20,12 +39,13 @@ void Minimap::UpdateFromTile(const Position &p, const std::shared_ptr<Tile> &til
     if (tile) {
         cell.colour = tile->GetGroundColour();
         cell.speed = tile->GetGroundSpeed();
-        if (tile->IsWalkable(false, true)) {
+        const Tile::Passability passability = tile->GetPassability();
+        if (passability.walkable) {
             cell.flags |= MinimapCell::Walkable;
-            if (!tile->IsWalkable(true, true))
+            if (!passability.strictWalkable)
                 cell.flags |= MinimapCell::StrictBlocked;
         }
-        if (tile->IsPathable())
+        if (passability.pathable)
             cell.flags |= MinimapCell::Pathable;
     }
     SetCell(p, cell);
@@ -36,7 +56,10 @@ void Minimap::SetCell(const Position &p, const MinimapCell &cell)
     if (p.z > 15)
         return;
     QMutexLocker lock(&m_mutex);
-    m_cells.insert(p.Key(), cell);
+    std::unique_ptr<Block> &block = m_blocks[BlockKey(p)];
+    if (!block)
+        block = std::make_unique<Block>();
+    block->cells[CellIndex(p)] = cell;
 }
 
 void Minimap::Save()

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <zlib.h>
 
 BinaryData::BinaryData(std::uint32_t capacity, std::uint32_t headerSize)
@@ -12,26 +13,60 @@ BinaryData::BinaryData(std::uint32_t capacity, std::uint32_t headerSize)
       m_length(m_position),
       m_headerSize(m_position),
       m_capacity(capacity),
-      m_bytes(new std::uint8_t[capacity ? capacity : 1]())
+      m_reserved(std::min(capacity, kInlineSize)),
+      m_bytes(m_inline)
 {
+    std::memset(m_inline, 0, sizeof m_inline);
 }
 
-BinaryData::BinaryData(std::uint32_t capacity, std::uint32_t headerSize, Uncleared)
-    : m_position(std::min(headerSize, capacity)),
-      m_length(m_position),
-      m_headerSize(m_position),
-      m_capacity(capacity),
-      m_bytes(new std::uint8_t[capacity ? capacity : 1])
+BinaryData::~BinaryData() = default;
+
+void BinaryData::Reserve(std::uint64_t end)
 {
-    std::memset(m_bytes.get(), 0, std::min<std::uint32_t>(capacity, kHeaderSize));
+    if (end <= m_reserved)
+        return;
+    const std::uint32_t size = std::uint32_t(std::min<std::uint64_t>(m_capacity, std::max<std::uint64_t>(end, 2 * std::uint64_t(m_reserved))));
+    std::unique_ptr<std::uint8_t[]> bytes(new std::uint8_t[size]);
+    std::memcpy(bytes.get(), m_bytes, m_reserved);
+    std::memset(bytes.get() + m_reserved, 0, size - m_reserved);
+    Adopt(std::move(bytes), size);
+}
+
+void BinaryData::Adopt(std::unique_ptr<std::uint8_t[]> bytes, std::uint32_t size)
+{
+    m_heap = std::move(bytes);
+    m_bytes = m_heap.get();
+    m_reserved = size;
 }
 
 std::shared_ptr<BinaryData> BinaryData::FromFrameBody(const std::uint8_t *body, std::uint32_t size)
 {
-    std::shared_ptr<BinaryData> message(new BinaryData(kMaxSize, kHeaderSize, Uncleared()));
-    if (!message->SetBytes(body, 4, size))
-        message->SetBytes(body, 4, 0);
+    auto message = std::make_shared<BinaryData>();
+    message->LoadFrame(body, size);
     return message;
+}
+
+void BinaryData::LoadFrame(const std::uint8_t *body, std::uint32_t size)
+{
+    if (size > kMaxSize - 4)
+        size = 0;
+    const std::uint32_t length = 4 + size;
+    m_capacity = kMaxSize;
+    m_headerSize = kHeaderSize;
+    m_position = kHeaderSize;
+    m_overflowed = false;
+    if (length <= kInlineSize) {
+        m_heap.reset();
+        m_bytes = m_inline;
+        m_reserved = kInlineSize;
+        std::memset(m_inline + length, 0, kInlineSize - length);
+    } else {
+        Adopt(std::unique_ptr<std::uint8_t[]>(new std::uint8_t[length]), length);
+    }
+    if (size)
+        std::memcpy(m_bytes + 4, body, size);
+    m_length = length;
+    StoreLength();
 }
 
 std::shared_ptr<BinaryData> BinaryData::CopyRange(const BinaryData *source, std::uint32_t offset,
@@ -41,8 +76,9 @@ std::shared_ptr<BinaryData> BinaryData::CopyRange(const BinaryData *source, std:
                        : std::make_shared<BinaryData>();
     if (source && std::uint64_t(offset) + n <= source->m_length
         && n <= copy->m_capacity - copy->m_headerSize) {
+        copy->Reserve(std::uint64_t(copy->m_headerSize) + n);
         if (n)
-            std::memcpy(copy->m_bytes.get() + copy->m_headerSize, source->m_bytes.get() + offset, n);
+            std::memcpy(copy->m_bytes + copy->m_headerSize, source->m_bytes + offset, n);
         copy->m_length = copy->m_headerSize + n;
         copy->StoreLength();
     }
@@ -56,14 +92,29 @@ bool BinaryData::CanWrite(std::uint64_t n) const
     return std::uint64_t(m_position) + n <= m_capacity && std::uint64_t(m_length) + n <= m_capacity;
 }
 
+const std::uint8_t *BinaryData::ReserveFor(std::uint64_t end, const void *source)
+{
+    // The source may lie in this very buffer, which growing moves.
+    const auto *from = static_cast<const std::uint8_t *>(source);
+    const std::less<const std::uint8_t *> before;
+    if (!from || before(from, m_bytes) || !before(from, m_bytes + m_reserved)) {
+        Reserve(end);
+        return from;
+    }
+    const std::size_t at = std::size_t(from - m_bytes);
+    Reserve(end);
+    return m_bytes + at;
+}
+
 void BinaryData::WriteRaw(const void *bytes, std::uint32_t n)
 {
     if (!CanWrite(n)) {
         m_overflowed = true;
         return;
     }
+    const std::uint8_t *from = ReserveFor(std::uint64_t(std::max(m_position, m_length)) + n, bytes);
     if (n)
-        std::memcpy(m_bytes.get() + m_position, bytes, n);
+        std::memcpy(m_bytes + m_position, from, n);
     m_position += n;
     m_length += n;
     StoreLength();
@@ -71,13 +122,8 @@ void BinaryData::WriteRaw(const void *bytes, std::uint32_t n)
 
 void BinaryData::StoreU32At(std::uint32_t offset, std::uint32_t v)
 {
-    if (std::uint64_t(offset) + 4 > m_capacity)
-        return;
-    std::uint8_t *p = m_bytes.get() + offset;
-    p[0] = std::uint8_t(v);
-    p[1] = std::uint8_t(v >> 8);
-    p[2] = std::uint8_t(v >> 16);
-    p[3] = std::uint8_t(v >> 24);
+    if (std::uint64_t(offset) + 4 <= m_reserved)
+        qToLittleEndian<std::uint32_t>(v, m_bytes + offset);
 }
 
 void BinaryData::StoreLength() { StoreU32At(0, m_length); }
@@ -136,32 +182,11 @@ void BinaryData::Pad(std::uint32_t n)
         m_overflowed = true;
         return;
     }
-    std::memset(m_bytes.get() + m_position, 0x33, n);
+    Reserve(std::uint64_t(std::max(m_position, m_length)) + n);
+    std::memset(m_bytes + m_position, 0x33, n);
     m_length += n;
     StoreLength();
 }
-
-bool BinaryData::CanRead(std::uint32_t n) const
-{
-    return std::uint64_t(m_position) + n <= m_length && std::uint64_t(n) + m_position < m_capacity;
-}
-
-std::uint64_t BinaryData::ReadLittle(int width)
-{
-    if (!CanRead(std::uint32_t(width)))
-        return 0;
-    const std::uint8_t *p = m_bytes.get() + m_position;
-    std::uint64_t v = 0;
-    for (int i = width - 1; i >= 0; --i)
-        v = (v << 8) | p[i];
-    m_position += std::uint32_t(width);
-    return v;
-}
-
-std::uint8_t BinaryData::ReadU8() { return std::uint8_t(ReadLittle(1)); }
-std::uint16_t BinaryData::ReadU16() { return std::uint16_t(ReadLittle(2)); }
-std::uint32_t BinaryData::ReadU32() { return std::uint32_t(ReadLittle(4)); }
-std::uint64_t BinaryData::ReadU64() { return ReadLittle(8); }
 
 Position BinaryData::ReadPosition()
 {
@@ -189,7 +214,7 @@ QByteArray BinaryData::ReadString()
     if (count == 0 || std::uint64_t(m_position) + count > m_length
         || std::uint64_t(count) + start + 2 >= m_capacity)
         return QByteArray();
-    QByteArray bytes(reinterpret_cast<const char *>(m_bytes.get() + m_position), count);
+    QByteArray bytes(reinterpret_cast<const char *>(m_bytes + m_position), count);
     m_position += count;
     return bytes;
 }
@@ -219,8 +244,9 @@ bool BinaryData::SetBytes(const void *source, std::uint32_t offset, std::uint32_
 {
     if (m_capacity < 4 || offset > m_capacity || n > m_capacity - offset)
         return false;
+    const std::uint8_t *from = ReserveFor(std::uint64_t(offset) + n, source);
     if (n)
-        std::memmove(m_bytes.get() + offset, source, n);
+        std::memmove(m_bytes + offset, from, n);
     m_length = offset + n;
     StoreLength();
     return true;
@@ -230,25 +256,45 @@ bool BinaryData::Decompress()
 {
     if (m_headerSize <= 3 || m_headerSize >= m_capacity || m_length <= m_headerSize || m_length > m_capacity)
         return false;
-    const std::uint32_t room = m_capacity - m_headerSize;
-    std::unique_ptr<std::uint8_t[]> out(new std::uint8_t[room]);
+    // The output goes to a buffer of its own that grows as the stream
+    // needs, up to the capacity, and then becomes this message's buffer.
+    const std::uint32_t input = m_length - m_headerSize;
+    std::uint32_t size = std::uint32_t(std::min<std::uint64_t>(
+        m_capacity, m_headerSize + std::max<std::uint64_t>(kFirstInflateRoom, 8 * std::uint64_t(input))));
+    std::unique_ptr<std::uint8_t[]> out(new std::uint8_t[size]);
+    std::memcpy(out.get(), m_bytes, m_headerSize);
 
     z_stream zs{};
     if (inflateInit(&zs) != Z_OK)
         return false;
-    zs.next_in = m_bytes.get() + m_headerSize;
-    zs.avail_in = m_length - m_headerSize;
-    zs.next_out = out.get();
-    zs.avail_out = room;
-    const int rc = inflate(&zs, Z_FINISH);
+    zs.next_in = m_bytes + m_headerSize;
+    zs.avail_in = input;
+    zs.next_out = out.get() + m_headerSize;
+    zs.avail_out = size - m_headerSize;
+    int rc = Z_OK;
+    for (;;) {
+        rc = inflate(&zs, Z_FINISH);
+        // More room helps only a stream that filled what it had; a full
+        // capacity means the output would not fit.
+        if (rc != Z_BUF_ERROR || zs.avail_out != 0 || size == m_capacity)
+            break;
+        const std::uint32_t grown = std::uint32_t(std::min<std::uint64_t>(m_capacity, 2 * std::uint64_t(size)));
+        std::unique_ptr<std::uint8_t[]> bigger(new std::uint8_t[grown]);
+        std::memcpy(bigger.get(), out.get(), size);
+        out = std::move(bigger);
+        zs.next_out = out.get() + size;
+        zs.avail_out = grown - size;
+        size = grown;
+    }
     const bool ok = rc == Z_STREAM_END && zs.avail_in == 0;
     const std::uint32_t produced = std::uint32_t(zs.total_out);
     inflateEnd(&zs);
     if (!ok)
         return false;
 
-    std::memcpy(m_bytes.get() + m_headerSize, out.get(), produced);
     m_length = m_headerSize + produced;
+    std::memset(out.get() + m_length, 0, size - m_length);
+    Adopt(std::move(out), size);
     m_position = m_headerSize;
     StoreLength();
     return true;
@@ -261,10 +307,11 @@ bool BinaryData::Compress()
     const uLong sourceLen = m_length - kHeaderSize;
     uLongf outLen = compressBound(sourceLen);
     std::unique_ptr<Bytef[]> out(new Bytef[outLen]);
-    if (compress2(out.get(), &outLen, m_bytes.get() + kHeaderSize, sourceLen, 9) != Z_OK
+    if (compress2(out.get(), &outLen, m_bytes + kHeaderSize, sourceLen, 9) != Z_OK
         || outLen > m_capacity - kHeaderSize)
         return false;
-    std::memcpy(m_bytes.get() + kHeaderSize, out.get(), outLen);
+    Reserve(kHeaderSize + std::uint64_t(outLen));
+    std::memcpy(m_bytes + kHeaderSize, out.get(), outLen);
     m_length = kHeaderSize + std::uint32_t(outLen);
     if (m_position > m_length)
         m_position = m_length;
@@ -279,5 +326,5 @@ void BinaryData::Finalize()
     StoreU32At(0, m_length);
     StoreU32At(4, m_length);
     StoreU32At(8, 0);
-    StoreU32At(8, Crc32c::Compute(m_bytes.get() + 4, m_length - 4));
+    StoreU32At(8, Crc32c::Compute(m_bytes + 4, m_length - 4));
 }

@@ -11,11 +11,16 @@
 // out shifted. Plain reads past the end give 0 and leave the cursor; the
 // OrThrow readers throw InvalidPacketCount. Not thread-safe; messages handed
 // between threads travel by shared pointer, one user at a time.
+//
+// The capacity is the limit the rules above count with; the buffer holds
+// only what it was given so far (a small one inside the object, a larger
+// one on the heap as writes need it), and bytes never written read as zero.
 
 #include "core/Position.h"
 
 #include <QByteArray>
 #include <QString>
+#include <QtEndian>
 #include <cstdint>
 #include <memory>
 
@@ -26,6 +31,7 @@ public:
     static constexpr std::uint32_t kHeaderSize = 12;
 
     explicit BinaryData(std::uint32_t capacity = kMaxSize, std::uint32_t headerSize = kHeaderSize);
+    ~BinaryData();
     BinaryData(const BinaryData &) = delete;
     BinaryData &operator=(const BinaryData &) = delete;
 
@@ -47,11 +53,14 @@ public:
     // n bytes of 0x33 behind the cursor; the cursor stays.
     void Pad(std::uint32_t n);
 
-    bool CanRead(std::uint32_t n) const;
-    std::uint8_t ReadU8();
-    std::uint16_t ReadU16();
-    std::uint32_t ReadU32();
-    std::uint64_t ReadU64();
+    bool CanRead(std::uint32_t n) const
+    {
+        return std::uint64_t(m_position) + n <= m_length && std::uint64_t(n) + m_position < m_capacity;
+    }
+    std::uint8_t ReadU8() { return ReadLittle<std::uint8_t>(); }
+    std::uint16_t ReadU16() { return ReadLittle<std::uint16_t>(); }
+    std::uint32_t ReadU32() { return ReadLittle<std::uint32_t>(); }
+    std::uint64_t ReadU64() { return ReadLittle<std::uint64_t>(); }
     Position ReadPosition();
     // Six bytes with the last skipped; the "no position" value when short.
     Position ReadPosition6();
@@ -62,9 +71,10 @@ public:
 
     // A received frame body (the frame without its length) placed at offset 4,
     // so the message's bytes sit at their wire offsets; read position 12.
-    // Only the bytes up to the length are ever read, so the rest of the
-    // buffer is not cleared.
+    // The message holds just the frame, with the capacity of any received one.
     static std::shared_ptr<BinaryData> FromFrameBody(const std::uint8_t *body, std::uint32_t size);
+    // Makes this message such a frame afresh, whatever it held before.
+    void LoadFrame(const std::uint8_t *body, std::uint32_t size);
 
     // Copies n bytes to offset and makes offset + n the length.
     bool SetBytes(const void *source, std::uint32_t offset, std::uint32_t n);
@@ -83,27 +93,49 @@ public:
     std::uint32_t GetHeaderSize() const { return m_headerSize; }
     // Bytes between the cursor and the length (0 when the cursor is past it).
     std::uint32_t GetRemaining() const { return m_position < m_length ? m_length - m_position : 0; }
-    const std::uint8_t *GetData() const { return m_bytes.get(); }
+    const std::uint8_t *GetData() const { return m_bytes; }
+    // Bytes the buffer holds now, at most the capacity.
+    std::uint32_t GetReserved() const { return m_reserved; }
+    // True while the bytes live inside the object (no heap buffer).
+    bool IsInline() const { return m_bytes == m_inline; }
     bool HasOverflowed() const { return m_overflowed; }
 
 private:
-    struct Uncleared
-    {
-    };
-    BinaryData(std::uint32_t capacity, std::uint32_t headerSize, Uncleared);
+    // Small messages (most requests, most received frames) live inside the object.
+    static constexpr std::uint32_t kInlineSize = 64;
+    // Where an inflation starts before it grows its output.
+    static constexpr std::uint32_t kFirstInflateRoom = 16384;
 
     bool CanWrite(std::uint64_t n) const;
+    // Makes the buffer hold at least `end` bytes (end <= capacity); the new
+    // bytes are zero.
+    void Reserve(std::uint64_t end);
+    // Reserve for a copy from `source`: where the source now is.
+    const std::uint8_t *ReserveFor(std::uint64_t end, const void *source);
+    // Takes `bytes` (size of them) as the buffer; the caller has filled them.
+    void Adopt(std::unique_ptr<std::uint8_t[]> bytes, std::uint32_t size);
     void WriteRaw(const void *bytes, std::uint32_t n);
     void StoreLength();
     void StoreU32At(std::uint32_t offset, std::uint32_t v);
-    std::uint64_t ReadLittle(int width);
+
+    template <typename T> T ReadLittle()
+    {
+        if (!CanRead(sizeof(T)))
+            return 0;
+        const T v = qFromLittleEndian<T>(m_bytes + m_position);
+        m_position += sizeof(T);
+        return v;
+    }
 
     std::uint32_t m_position;
     std::uint32_t m_length;
     std::uint32_t m_headerSize;
     std::uint32_t m_capacity;
-    std::unique_ptr<std::uint8_t[]> m_bytes;
+    std::uint32_t m_reserved;
     bool m_overflowed = false;
+    std::uint8_t *m_bytes;
+    std::unique_ptr<std::uint8_t[]> m_heap;
+    std::uint8_t m_inline[kInlineSize];
 };
 
 using MessagePtr = std::shared_ptr<BinaryData>;

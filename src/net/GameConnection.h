@@ -33,6 +33,7 @@
 
 class Creature;
 class Item;
+class Minimap;
 class ServerPings;
 struct ItemLocation;
 
@@ -70,8 +71,9 @@ public:
     // One receive step on the current client (network thread).
     bool ReceiveStep();
     // Hands queued frames to the dispatcher: one frame when single, else as
-    // many as 2 ms allow, and always at least one when any is queued.
-    void ProcessIncoming(bool single);
+    // many as 2 ms allow, and always at least one when any is queued. True
+    // when there was any.
+    bool ProcessIncoming(bool single);
     // Routes one message by its opcode byte (called by ProcessIncoming).
     void Dispatch(const MessagePtr &message);
     // Fills the "%s" places of text with n string arguments read from the
@@ -179,6 +181,8 @@ public:
     void SendDeathChoiceB();
     void SendTransferServer(std::uint32_t worldId);
     // --- Quests, outfits, books, tutorials (GameConnection_quest.cpp) -------
+    void SendQuestLogRequest();      // C2S 0xe6; the quest list opens the quest log
+    void SendOutfitWindowRequest();  // C2S 0xe9; the store's contents open its window
     // --- Map, tiles and items (GameConnection_map.cpp) ----------------------
     // The item record of every message that carries items: empty for no item
     // (type 0, or fewer than two bytes left); throws InvalidItemIdPacket for
@@ -192,8 +196,9 @@ public:
     void ParseMapDescriptionMessage(const MessagePtr &message);
     // Fills the tile window around the centre the description names.
     void ParseMapDescription(const MessagePtr &message);
-    // One tile of a description; its creatures are placed on p.
-    void ParseTileDescription(BinaryData &message, const Position &p);
+    // One tile of a description; its creatures are placed on p. The tile
+    // goes to minimap, or to the current area's when none is given.
+    void ParseTileDescription(BinaryData &message, const Position &p, Minimap *minimap = nullptr);
     void ParseTileCountdown(const MessagePtr &message);
     void ParseTileAddItem(const MessagePtr &message);
     void ParseTileRemoveItem(const MessagePtr &message);
@@ -309,6 +314,7 @@ public:
     // C2S 0xb2: the saved channel types of the game state; nothing without one.
     void SendOpenChannels();
     // --- Friends, party, guild (GameConnection_social.cpp) ------------------
+    void SendGuildRequest();  // C2S 0x6f sub-code 0; the answer opens the guild or search window
     // --- Market (GameConnection_market.cpp) ---------------------------------
     // --- Store (GameConnection_store.cpp) -----------------------------------
     // --- NPCs (GameConnection_npc.cpp) --------------------------------------
@@ -375,5 +381,9 @@ private:
 
     MessageRoutes m_routes;
     std::vector<std::shared_ptr<Item>> m_tileItems;  // scratch of one tile description
+    // Items of described tiles that nobody else held, renewed for the next
+    // tiles instead of freed and made again.
+    std::vector<std::shared_ptr<Item>> m_spareItems;
+    MessagePtr m_inflated;  // the last compressed map description, inflated
     std::bitset<256> m_pendingReported;
 };

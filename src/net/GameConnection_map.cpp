@@ -122,16 +122,23 @@ void ReadAttributes(BinaryData &m, Item &item, bool signedZero)
     }
 }
 
-// The record after its type id.
-std::shared_ptr<Item> ReadItemBody(BinaryData &m, std::uint16_t id, bool signedZero)
+// The record after its type id. A plain item is renewed from spare when
+// one is left there.
+std::shared_ptr<Item> ReadItemBody(BinaryData &m, std::uint16_t id, bool signedZero,
+                                   std::vector<std::shared_ptr<Item>> *spare = nullptr)
 {
-    const ItemType *type = ItemTypeDatabase::Instance().FindType(id);
+    ItemType *type = ItemTypeDatabase::Instance().FindType(id);
     if (!type)
         throw InvalidItemIdPacket();
     const std::uint16_t count = type->stackable ? m.ReadU8() : 1;
-    std::shared_ptr<Item> item = CreateItem(id, count);
-    if (!item)
-        throw InvalidItemIdPacket();
+    std::shared_ptr<Item> item;
+    if (spare && !spare->empty() && !type->IsContainer()) {
+        item = std::move(spare->back());
+        spare->pop_back();
+        item->Renew(type, count);
+    } else {
+        item = CreateItem(*type, count);
+    }
     if (type->typeCode == 'T')
         item->SetLookByte(m.ReadU8());
     ReadAttributes(m, *item, signedZero);
@@ -161,11 +168,13 @@ TileBlock WindowAround(const Position &centre)
     return {firstColumn, firstColumn + GameMap::kColumns - 1, firstRow, firstRow + GameMap::kRows - 1};
 }
 
+// The minimap is that of the area current when the block begins.
 void ParseTileBlock(GameConnection &c, BinaryData &m, const TileBlock &b, int floor)
 {
+    const std::shared_ptr<Minimap> minimap = MinimapManager::Instance().GetMinimap(-1);
     for (int x = b.firstColumn; x <= b.lastColumn; ++x)
         for (int y = b.firstRow; y <= b.lastRow; ++y)
-            c.ParseTileDescription(m, At(x, y, floor));
+            c.ParseTileDescription(m, At(x, y, floor), minimap.get());
 }
 
 // The window follows its new centre: creatures out of its reach go, and so
@@ -278,23 +287,29 @@ std::shared_ptr<Item> GameConnection::ReadItem(BinaryData &message)
     return ReadItemBody(message, id, false);
 }
 
-std::shared_ptr<Item> GameConnection::ReadMapItem(BinaryData &message)
+namespace {
+
+std::shared_ptr<Item> ReadMapItemRecord(BinaryData &message, std::vector<std::shared_ptr<Item>> *spare)
 {
     const std::uint16_t id = message.ReadU16();
     if (id == 0)
         throw InvalidItemIdPacket();
-    return ReadItemBody(message, id, true);
+    return ReadItemBody(message, id, true, spare);
 }
 
-void GameConnection::ParseTileDescription(BinaryData &m, const Position &p)
+} // namespace
+
+std::shared_ptr<Item> GameConnection::ReadMapItem(BinaryData &message) { return ReadMapItemRecord(message, nullptr); }
+
+void GameConnection::ParseTileDescription(BinaryData &m, const Position &p, Minimap *minimap)
 {
     if (!m.CanRead(1))
         throw InvalidPacketCount();
     const std::uint8_t flag = m.ReadU8();
     GameMap &map = GameMap::Instance();
     if (flag == 0) {
-        if (const std::shared_ptr<Tile> tile = map.GetTile(p, true)) {
-            tile->ClearItems();
+        if (Tile *tile = map.TileAt(p, true)) {
+            tile->ClearItems(&m_spareItems);
             tile->ClearCreatures();
         }
         return;
@@ -314,17 +329,21 @@ void GameConnection::ParseTileDescription(BinaryData &m, const Position &p)
     std::vector<std::shared_ptr<Item>> &items = m_tileItems;
     items.clear();
     for (std::uint8_t i = 0; i < count; ++i)
-        items.push_back(ReadMapItem(m));
+        items.push_back(ReadMapItemRecord(m, &m_spareItems));
 
-    const std::shared_ptr<Tile> tile = map.GetTile(p, true);
-    if (tile) {
-        tile->ClearItems();
+    if (Tile *tile = map.TileAt(p, true)) {
+        tile->ClearItems(&m_spareItems);
         tile->ClearCreatures();
         if (flag == 2)
             tile->SetExpiry(endMs, duration);
-        for (const std::shared_ptr<Item> &item : items)
-            tile->AddItem(item, -1);
-        if (const std::shared_ptr<Minimap> minimap = MinimapManager::Instance().GetMinimap(-1))
+        for (std::shared_ptr<Item> &item : items)
+            tile->AddItem(std::move(item), -1);
+        std::shared_ptr<Minimap> current;
+        if (!minimap) {
+            current = MinimapManager::Instance().GetMinimap(-1);
+            minimap = current.get();
+        }
+        if (minimap)
             minimap->UpdateFromTile(p, tile, false);
     }
     items.clear();
@@ -357,13 +376,17 @@ void GameConnection::ParseMapDescriptionMessage(const MessagePtr &message)
         m.SetPosition(m.GetLength());
         return;
     }
-    const MessagePtr inflated = BinaryData::CopyRange(&m, m.GetPosition(), n);
-    if (!inflated->Decompress()) {
+    // The block is inflated in a message kept for the purpose, not in a new
+    // one for every description.
+    if (!m_inflated)
+        m_inflated = std::make_shared<BinaryData>();
+    BinaryData &inflated = *m_inflated;
+    if (!inflated.SetBytes(m.GetData() + m.GetPosition(), inflated.GetHeaderSize(), n) || !inflated.Decompress()) {
         m.SetPosition(m.GetLength());
         return;
     }
     const std::uint32_t behind = m.GetPosition() + n;
-    ParseMapDescription(inflated);
+    ParseMapDescription(m_inflated);
     m.SetPosition(behind);
 }
 
@@ -521,7 +544,7 @@ void GameConnection::ParseAreaPreview(const MessagePtr &message)
             for (std::uint8_t n = 0; n < k; ++n)
                 tile->AddItem(CreateItem(m.ReadU32(), 1), -1);
             if (minimap)
-                minimap->UpdateFromTile(at, tile, true);
+                minimap->UpdateFromTile(at, tile.get(), true);
         }
     }
     if (MapWindows *windows = MapWindows::Instance())

@@ -1,6 +1,14 @@
 // Friends, party and guild.
 #include "net/GameConnection.h"
 
+void GameConnection::SendGuildRequest()
+{
+    BinaryData m;
+    m.WriteU8(0x6f);
+    m.WriteU8(0);
+    Send(m);
+}
+
 void GameConnection::RouteSocialMessages(MessageRoutes &routes)
 {
     routes.Pending(0x36, "ParseVipEntry");

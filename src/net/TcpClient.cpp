@@ -50,7 +50,8 @@ TcpClient::~TcpClient()
 void TcpClient::ResetFrame()
 {
     m_expected = -1;
-    m_received = 0;
+    m_begin = 0;
+    m_end = 0;
 }
 
 void TcpClient::CloseLocked()
@@ -185,21 +186,38 @@ std::uint32_t TcpClient::SendLocked(const std::uint8_t *bytes, std::uint32_t len
     return 0;
 }
 
-std::int64_t TcpClient::ReadBytes(std::uint8_t *into, std::uint32_t wanted)
+void TcpClient::ReadMore()
 {
+    if (m_begin == m_end) {
+        m_begin = 0;
+        m_end = 0;
+    } else if (m_begin > 0 && kMaxFrame - m_end < kReadChunk) {
+        // Move the part of a frame to the front, where a whole frame fits.
+        std::memmove(m_buffer.get(), m_buffer.get() + m_begin, m_end - m_begin);
+        m_end -= m_begin;
+        m_begin = 0;
+    }
+    const std::uint32_t room = std::min(kReadChunk, kMaxFrame - m_end);
     int error = 0;
-    const std::int64_t r = Sockets::Receive(m_socket, into, std::min<std::uint32_t>(wanted, kReadChunk), &error);
-    if (r < 0) {
-        m_lastError = error;
-        if (error != Sockets::kTimedOut && error != Sockets::kWouldBlock)
-            CloseLocked();
-        return 0;
+    const bool inFrame = m_expected >= 0;
+    const std::int64_t r = inFrame ? Sockets::Receive(m_socket, m_buffer.get() + m_end, room, &error)
+                                   : Sockets::ReceiveNow(m_socket, m_buffer.get() + m_end, room, &error);
+    if (r > 0) {
+        m_end += std::uint32_t(r);
+        return;
     }
     if (r == 0) {
+        // Also noticed between frames, so a quiet connection that the
+        // server closed is not found only at the next send.
         m_lastError = Sockets::kNotConnected;
         CloseLocked();
+        return;
     }
-    return r;
+    if (!inFrame && error == Sockets::kWouldBlock)
+        return;  // nothing has arrived
+    m_lastError = error;
+    if (error != Sockets::kTimedOut && error != Sockets::kWouldBlock)
+        CloseLocked();
 }
 
 bool TcpClient::ReceiveStep()
@@ -210,69 +228,89 @@ bool TcpClient::ReceiveStep()
         m_lastError = Sockets::kNotSocket;
         return false;
     }
-
-    if (m_expected < 0) {
-        int waiting = 0;
-        int error = 0;
-        if (!Sockets::BytesWaiting(m_socket, &waiting, &error)) {
-            m_lastError = error;
-            CloseLocked();
-            return false;
-        }
-        if (waiting == 0 && Sockets::PeerClosed(m_socket)) {
-            // Without this a quiet connection that the server closed would
-            // only be noticed at the next send.
-            m_lastError = Sockets::kNotConnected;
-            CloseLocked();
-            return false;
-        }
-        if (waiting < 4)
-            return false;
-        std::uint8_t prefix[4];
-        const std::int64_t got = ReadBytes(prefix, 4);
-        const std::uint32_t length = LittleU32(prefix);
-        if (got != 4 || length < kMinFrame || length > kMaxFrame) {
-            CloseLocked();
-            return false;
-        }
-        m_expected = std::int32_t(length);
-        m_received = 0;
+    int handled = TakeFrames(lock);
+    if (handled == 0 && m_socket != Sockets::kInvalidHandle) {
+        ReadMore();
+        if (m_socket != Sockets::kInvalidHandle)
+            handled = TakeFrames(lock);
     }
+    return handled > 0;
+}
 
-    const std::uint32_t body = std::uint32_t(m_expected) - 4;
-    const std::int64_t got = ReadBytes(m_buffer.get() + m_received, body - std::uint32_t(m_received));
-    if (m_socket == Sockets::kInvalidHandle)
-        return false;
-    m_received += std::int32_t(got);
-    if (std::uint32_t(m_received) < body)
-        return false;
+int TcpClient::TakeFrames(std::unique_lock<std::recursive_mutex> &lock)
+{
+    FrameSpan frames[kFramesPerStep];
+    int taken = 0;
+    int handled = 0;
+    while (handled + taken < kFramesPerStep) {
+        const std::uint32_t buffered = m_end - m_begin;
+        if (m_expected < 0) {
+            if (buffered < 4)
+                break;
+            const std::uint32_t length = LittleU32(m_buffer.get() + m_begin);
+            if (length < kMinFrame || length > kMaxFrame) {
+                handled += Enqueue(frames, taken);
+                CloseLocked();
+                return handled;
+            }
+            m_expected = std::int32_t(length);
+        }
+        if (buffered < std::uint32_t(m_expected))
+            break;
+        const FrameSpan frame{m_buffer.get() + m_begin + 4, std::uint32_t(m_expected) - 4};
+        m_begin += std::uint32_t(m_expected);
+        m_expected = -1;
 
-    if (body == kPingBody && m_buffer[8] == kPingOpcode) {
-        AnswerPing(LittleU32(m_buffer.get() + 9), lock);
-        return true;
+        if (frame.size == kPingBody && frame.body[8] == kPingOpcode) {
+            // The frames before it are queued before it is answered.
+            const int queued = Enqueue(frames, taken);
+            handled += queued;
+            if (queued < taken)
+                return handled;
+            taken = 0;
+            AnswerPing(LittleU32(frame.body + 9), lock);
+            ++handled;
+            if (m_socket == Sockets::kInvalidHandle)
+                return handled;
+            continue;
+        }
+        frames[taken++] = frame;
     }
+    return handled + Enqueue(frames, taken);
+}
 
-    Entry entry{body, std::unique_ptr<std::uint8_t[]>(new std::uint8_t[body])};
-    std::memcpy(entry.bytes.get(), m_buffer.get(), body);
+int TcpClient::Enqueue(const FrameSpan *frames, int n)
+{
+    if (n == 0)
+        return 0;
+    int queued = 0;
     {
         std::lock_guard<std::mutex> queueLock(m_queueMutex);
-        if (m_queuedFrames < kMaxQueuedFrames && std::uint64_t(m_queuedBytes) + body <= kMaxQueuedBytes) {
-            m_queue.push_back(std::move(entry));
-            m_queuedBytes += body;
+        for (; queued < n; ++queued) {
+            const FrameSpan &frame = frames[queued];
+            if (m_queuedFrames >= kMaxQueuedFrames || std::uint64_t(m_queuedBytes) + frame.size > kMaxQueuedBytes)
+                break;
+            if (m_spares.empty()) {
+                m_queue.push_back(BinaryData::FromFrameBody(frame.body, frame.size));
+            } else {
+                m_spares.back()->LoadFrame(frame.body, frame.size);
+                m_queue.push_back(std::move(m_spares.back()));
+                m_spares.pop_back();
+            }
+            m_queuedBytes += frame.size;
             ++m_queuedFrames;
-            ResetFrame();
-            return true;
         }
     }
-    qWarning("Receive queue limit exceeded; disconnecting.");
-    CloseLocked();
-    return false;
+    if (queued < n) {
+        qWarning("Receive queue limit exceeded; disconnecting.");
+        CloseLocked();
+    }
+    return queued;
 }
 
 void TcpClient::AnswerPing(std::uint32_t roundTripMs, std::unique_lock<std::recursive_mutex> &lock)
 {
     PlayerSession::Instance().SetPing(roundTripMs);
-    ResetFrame();
     // Let a sender that waits for the socket go first.
     lock.unlock();
     lock.lock();
@@ -286,35 +324,35 @@ void TcpClient::AnswerPing(std::uint32_t roundTripMs, std::unique_lock<std::recu
     SendLocked(pong.GetData(), pong.GetLength());
 }
 
-MessagePtr TcpClient::PopMessage()
+MessagePtr TcpClient::PopMessage(MessagePtr handled)
 {
-    Entry entry;
-    {
-        std::lock_guard<std::mutex> queueLock(m_queueMutex);
-        if (m_queue.empty())
-            return MessagePtr();
-        entry = std::move(m_queue.front());
-        m_queue.pop_front();
-        m_queuedBytes -= entry.size;
-        --m_queuedFrames;
-    }
-    return BinaryData::FromFrameBody(entry.bytes.get(), entry.size);
+    std::lock_guard<std::mutex> queueLock(m_queueMutex);
+    // A small message nobody else holds carries a later frame.
+    if (handled && handled.use_count() == 1 && handled->IsInline() && m_spares.size() < kSpareMessages)
+        m_spares.push_back(std::move(handled));
+    if (m_queue.empty())
+        return MessagePtr();
+    MessagePtr message = std::move(m_queue.front());
+    m_queue.pop_front();
+    m_queuedBytes -= message->GetLength() - 4;
+    --m_queuedFrames;
+    return message;
 }
 
 MessagePtr TcpClient::WaitForMessage(std::uint16_t ms)
 {
     const qint64 start = Clock::SteadyMs();
     for (;;) {
+        // One step may queue several frames: those come first, oldest first.
+        if (MessagePtr message = PopMessage())
+            return message;
         if (!IsOpen())
             return MessagePtr();
         if (Clock::SteadyMs() - start >= ms)
             return MessagePtr();
-        if (ReceiveStep()) {
-            if (MessagePtr message = PopMessage())
-                return message;
-            continue;  // only a ping was answered: keep waiting for the reply
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // A step that only answered a ping brings no reply: keep waiting.
+        if (!ReceiveStep())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
 

@@ -3,7 +3,10 @@
 // at most 50 ms so a caller's callback can cancel it (and pump its events);
 // Send writes a whole frame within 1000 ms; ReceiveStep assembles frames of
 // 13 to 524288 bytes into a bounded queue (4096 frames, 8 MiB of bodies) and
-// answers the server's 17-byte ping itself.
+// answers the server's 17-byte ping itself. It reads what has arrived in
+// large pieces and cuts the frames out of its own buffer, so a burst of small
+// frames costs few system calls; each queued frame is a message holding just
+// its bytes.
 //
 // Threads: the network thread runs ReceiveStep, the user-interface thread
 // sends, pops and connects. A recursive socket mutex serialises every use of
@@ -22,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 class TcpClient
 {
@@ -32,7 +36,11 @@ public:
     static constexpr std::uint32_t kMaxQueuedBytes = 8388608;
     static constexpr int kSendBudgetMs = 1000;
     static constexpr int kConnectSliceMs = 50;
-    static constexpr int kReadChunk = 4096;
+    // Most bytes one recv asks for, and most frames one step takes.
+    static constexpr std::uint32_t kReadChunk = 65536;
+    static constexpr int kFramesPerStep = 64;
+    // Handled small messages kept to carry later frames.
+    static constexpr std::size_t kSpareMessages = 256;
     // A message too long for its buffer; such a request is never sent.
     static constexpr int kErrorMessageOverflow = 10040;
 
@@ -58,10 +66,14 @@ public:
     std::uint32_t Send(const BinaryData &message);
     // Send only when the socket is free at once; 0 (nothing sent) when busy.
     std::uint32_t TrySend(const BinaryData &message);
-    // True when a complete frame was handled (queued or answered as ping).
+    // True when a complete frame was handled (queued or answered as ping):
+    // every complete frame already read, up to kFramesPerStep, or else the
+    // frames one read completes.
     bool ReceiveStep();
-    // Oldest queued frame at its wire offsets, read position 12; empty when none.
-    MessagePtr PopMessage();
+    // Oldest queued frame at its wire offsets, read position 12; empty when
+    // none. `handled` is a popped message the caller is done with: while
+    // nothing else holds it, it carries a later frame instead of a new one.
+    MessagePtr PopMessage(MessagePtr handled = MessagePtr());
     // Waits up to ms for a frame, running receive steps on the caller's
     // thread; a ping answered meanwhile is not a reply.
     MessagePtr WaitForMessage(std::uint16_t ms);
@@ -73,27 +85,39 @@ public:
     std::uint32_t GetQueuedBytes() const;
 
 private:
-    struct Entry
+    // A complete frame body in the receive buffer.
+    struct FrameSpan
     {
+        const std::uint8_t *body;
         std::uint32_t size;
-        std::unique_ptr<std::uint8_t[]> bytes;
     };
 
     void CloseLocked();
     void ResetFrame();
     std::uint32_t SendLocked(const std::uint8_t *bytes, std::uint32_t length);
-    std::int64_t ReadBytes(std::uint8_t *into, std::uint32_t wanted);
+    // One recv into the buffer behind what it holds: waiting up to the
+    // receive time-out while a frame is in progress, never otherwise.
+    void ReadMore();
+    // Handles the complete frames in the buffer; the number handled.
+    int TakeFrames(std::unique_lock<std::recursive_mutex> &lock);
+    // Queues the first n of frames while the limits allow; a refused frame
+    // closes the connection. The number queued.
+    int Enqueue(const FrameSpan *frames, int n);
     void AnswerPing(std::uint32_t roundTripMs, std::unique_lock<std::recursive_mutex> &lock);
 
+    // Total length of the frame at m_begin once its length is read, else -1.
     std::int32_t m_expected = -1;
-    std::int32_t m_received = 0;
     Sockets::Handle m_socket = Sockets::kInvalidHandle;
     mutable std::recursive_mutex m_socketMutex;
     std::atomic<int> m_lastError{0};
+    // Bytes read and not yet taken as frames: m_begin up to m_end.
     std::unique_ptr<std::uint8_t[]> m_buffer;
+    std::uint32_t m_begin = 0;
+    std::uint32_t m_end = 0;
 
     mutable std::mutex m_queueMutex;
-    std::deque<Entry> m_queue;
+    std::deque<MessagePtr> m_queue;
+    std::vector<MessagePtr> m_spares;
     std::uint32_t m_queuedBytes = 0;
     std::uint32_t m_queuedFrames = 0;
 };

@@ -61,9 +61,8 @@ bool PendingError(Handle handle, int *socketError, int *error);
 // peer closed the connection.
 std::int64_t Send(Handle handle, const void *bytes, std::size_t n, int *error);
 std::int64_t Receive(Handle handle, void *bytes, std::size_t n, int *error);
-bool BytesWaiting(Handle handle, int *count, int *error);
-// True when the peer has closed its side and nothing is left to read; never waits.
-bool PeerClosed(Handle handle);
+// As Receive, but never waits: nothing there yet fails with kWouldBlock.
+std::int64_t ReceiveNow(Handle handle, void *bytes, std::size_t n, int *error);
 
 // Listening side, for local servers: binds address:port (0 = any free port).
 Handle Listen(std::uint32_t address, std::uint16_t port, int backlog, int *error);

@@ -6,7 +6,6 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
-#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -82,6 +81,23 @@ bool SetTimeout(Handle handle, int option, int ms, int *error)
     if (setsockopt(static_cast<int>(handle), SOL_SOCKET, option, &tv, sizeof tv) != 0)
         return Fail(error);
     return true;
+}
+
+std::int64_t ReceiveWith(Handle handle, void *bytes, std::size_t n, int flags, int *error)
+{
+    const int fd = static_cast<int>(handle);
+    for (;;) {
+        const ssize_t r = ::recv(fd, bytes, n, flags);
+        if (r >= 0)
+            return r;
+        if (errno == EINTR)
+            continue;
+        if (error) {
+            const bool nothingYet = (flags & MSG_DONTWAIT) && (errno == EAGAIN || errno == EWOULDBLOCK);
+            *error = nothingYet ? kWouldBlock : TranslateTransfer(fd, errno);
+        }
+        return -1;
+    }
 }
 
 sockaddr_in MakeAddress(std::uint32_t address, std::uint16_t port)
@@ -216,34 +232,12 @@ std::int64_t Send(Handle handle, const void *bytes, std::size_t n, int *error)
 
 std::int64_t Receive(Handle handle, void *bytes, std::size_t n, int *error)
 {
-    for (;;) {
-        const ssize_t r = ::recv(static_cast<int>(handle), bytes, n, 0);
-        if (r >= 0)
-            return r;
-        if (errno == EINTR)
-            continue;
-        if (error)
-            *error = TranslateTransfer(static_cast<int>(handle), errno);
-        return -1;
-    }
+    return ReceiveWith(handle, bytes, n, 0, error);
 }
 
-bool BytesWaiting(Handle handle, int *count, int *error)
+std::int64_t ReceiveNow(Handle handle, void *bytes, std::size_t n, int *error)
 {
-    int n = 0;
-    if (ioctl(static_cast<int>(handle), FIONREAD, &n) != 0)
-        return Fail(error);
-    *count = n;
-    return true;
-}
-
-bool PeerClosed(Handle handle)
-{
-    pollfd p{static_cast<int>(handle), POLLIN, 0};
-    if (poll(&p, 1, 0) != 1 || !(p.revents & (POLLIN | POLLHUP)))
-        return false;
-    char byte = 0;
-    return ::recv(static_cast<int>(handle), &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
+    return ReceiveWith(handle, bytes, n, MSG_DONTWAIT, error);
 }
 
 Handle Listen(std::uint32_t address, std::uint16_t port, int backlog, int *error)

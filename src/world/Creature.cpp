@@ -195,11 +195,6 @@ bool Creature::IsOnScreen(const Position &p) const
         && std::abs(int(p.y) - int(m_position.y)) <= 6;
 }
 
-bool Creature::IsInMapWindow(const Position &p) const
-{
-    return Position::IsInRange(m_position, p, GameMap::kWest, GameMap::kNorth);
-}
-
 bool Creature::IsInteractive() const { return m_kind != 'M' || (m_targetable && m_blocking); }
 
 void Creature::SetPartyShield(uint8_t v)

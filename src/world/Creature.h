@@ -8,6 +8,7 @@
 
 #include "core/Position.h"
 #include "data/Thing.h"
+#include "world/GameMap.h"
 
 #include <QString>
 #include <array>
@@ -49,7 +50,10 @@ public:
     Position GetDrawingCell() const;
 
     bool IsOnScreen(const Position &p) const;
-    bool IsInMapWindow(const Position &p) const;
+    bool IsInMapWindow(const Position &p) const
+    {
+        return Position::IsInRange(m_position, p, GameMap::kWest, GameMap::kNorth);
+    }
     bool IsInteractive() const;
     bool IsPartyMember() const { return m_partyShield >= 3 && m_partyShield <= 8; }
     // Leaving the party ends the shared experience of its party record.
@@ -112,6 +116,15 @@ public:
     bool IsTargetable() const { return m_targetable != 0; }
     void SetTargetable(bool v) { m_targetable = v; }
     bool IsBlocking() const { return m_blocking != 0; }
+    // Whether standing here keeps others from walking onto the cell: not the
+    // local player, not dead, not a blinking monster, blocking and not
+    // passable.
+    bool BlocksWalking(const Creature *localPlayer) const
+    {
+        if (this == localPlayer || m_healthPercent == 0 || (m_kind == 'M' && m_blinking))
+            return false;
+        return m_blocking && !m_passable;
+    }
     void SetBlocking(bool v) { m_blocking = v; }
     uint8_t GetMonsterIconFlag() const { return m_monsterIconFlag; }
     void SetMonsterIconFlag(uint8_t v) { m_monsterIconFlag = v; }

@@ -13,23 +13,7 @@
 #include <QRandomGenerator>
 #include <algorithm>
 
-GameMap &GameMap::Instance()
-{
-    static GameMap map;
-    return map;
-}
-
 GameMap::GameMap() = default;
-
-int GameMap::SlotIndex(const Position &centre, const Position &p)
-{
-    const int dx = int(p.x) - int(centre.x);
-    const int dy = int(p.y) - int(centre.y);
-    if (dx < -kWest || dx > kColumns - 1 - kWest || dy < -kNorth || dy > kRows - 1 - kNorth
-        || p.z >= kFloors)
-        return -1;
-    return ((dx + kWest) * kRows + (dy + kNorth)) * kFloors + p.z;
-}
 
 std::shared_ptr<Tile> GameMap::GetTile(const Position &p, bool create)
 {
@@ -41,6 +25,8 @@ std::shared_ptr<Tile> GameMap::GetTile(const Position &p, bool create)
         tile = std::make_shared<Tile>(p);
     return tile;
 }
+
+void GameMap::MakeTile(std::shared_ptr<Tile> &slot, const Position &p) { slot = std::make_shared<Tile>(p); }
 
 void GameMap::SetCentre(const Position &p)
 {
@@ -60,7 +46,7 @@ void GameMap::SetCentre(const Position &p)
             continue;
         }
         if (oldFloor != m_centre.z)
-            minimap->UpdateFromTile(tile->GetPosition(), tile, false);
+            minimap->UpdateFromTile(tile->GetPosition(), tile.get(), false);
         m_slots[size_t(slot)] = std::move(tile);
     }
     m_moved = 1;
@@ -137,7 +123,12 @@ void GameMap::RegisterItem(Item *item)
         m_itemTicks.insert(item);
 }
 
-void GameMap::UnregisterItem(Item *item) { m_itemTicks.erase(item); }
+void GameMap::UnregisterItem(Item *item)
+{
+    // Most items never animate: no hashing while nothing is registered.
+    if (!m_itemTicks.empty())
+        m_itemTicks.erase(item);
+}
 
 void GameMap::RegisterEffectTile(Tile *tile)
 {
@@ -303,7 +294,7 @@ GameMap::ItemAnimationStart GameMap::ChooseItemAnimation(const Item &item) const
 
 void GameMap::InitItemAnimation(const std::shared_ptr<Item> &item)
 {
-    if (!item)
+    if (!item || !item->GetType() || item->GetType()->animationMode != 1)
         return;
     const ItemAnimationStart start = ChooseItemAnimation(*item);
     switch (start.kind) {

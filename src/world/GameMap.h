@@ -32,12 +32,35 @@ public:
     static constexpr int kWest = 11;  // columns west of the centre
     static constexpr int kNorth = 7;  // rows north of the centre
 
-    static GameMap &Instance();
+    // Inline: tiles and parsers ask for it once per item.
+    static GameMap &Instance()
+    {
+        static GameMap map;
+        return map;
+    }
 
     // The slot of p relative to centre, or -1 outside the window.
-    static int SlotIndex(const Position &centre, const Position &p);
+    static int SlotIndex(const Position &centre, const Position &p)
+    {
+        const int dx = int(p.x) - int(centre.x);
+        const int dy = int(p.y) - int(centre.y);
+        if (dx < -kWest || dx > kColumns - 1 - kWest || dy < -kNorth || dy > kRows - 1 - kNorth || p.z >= kFloors)
+            return -1;
+        return ((dx + kWest) * kRows + (dy + kNorth)) * kFloors + p.z;
+    }
 
     std::shared_ptr<Tile> GetTile(const Position &p, bool create);
+    // The same without handing out a share: valid until the window moves.
+    Tile *TileAt(const Position &p, bool create)
+    {
+        const int slot = SlotIndex(m_centre, p);
+        if (slot < 0)
+            return nullptr;
+        std::shared_ptr<Tile> &tile = m_slots[size_t(slot)];
+        if (!tile && create)
+            MakeTile(tile, p);
+        return tile.get();
+    }
     void SetCentre(const Position &p);
     void SetAreaId(int id);
     void Tick(uint64_t elapsedUs);
@@ -100,6 +123,7 @@ public:
 private:
     GameMap();
     Position ViewCentre() const;
+    static void MakeTile(std::shared_ptr<Tile> &slot, const Position &p);
 
     int m_areaId = 1;
     Position m_centre;

@@ -2,7 +2,6 @@
 
 #include "minimap/Minimap.h"
 #include "minimap/MinimapManager.h"
-#include "world/AStarNode.h"
 #include "world/Creature.h"
 #include "world/Direction.h"
 #include "world/GameMap.h"
@@ -10,38 +9,79 @@
 #include "world/WorldContext.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cmath>
 #include <memory>
-#include <unordered_map>
+#include <optional>
 
 namespace {
 
+// One cell reached by the search: its cost from the start (g), g plus the
+// estimate to the target (f), the cost of entering it and the step that
+// entered it from its parent (an index into the node list; -1 for the start).
+struct Node
+{
+    float g = 0.0f;
+    float f = 0.0f;
+    Position cell;
+    int32_t parent = -1;
+    uint8_t base = 100;
+    uint8_t direction = 0;
+};
+
 struct OpenEntry
 {
-    std::shared_ptr<AStarNode> node;
     float f;
+    int32_t node;
 };
 
 // std::push_heap keeps the largest on top; invert for a min-heap on f.
-bool LaterInHeap(const OpenEntry &a, const OpenEntry &b) { return a.f > b.f; }
-
-struct PositionKeyHash
+struct LaterInHeap
 {
-    size_t operator()(const Position &p) const noexcept { return p.Key(); }
+    bool operator()(const OpenEntry &a, const OpenEntry &b) const { return a.f > b.f; }
 };
 
-using NodeTable = std::unordered_map<Position, std::shared_ptr<AStarNode>, PositionKeyHash>;
-
-// Parent links form chains as long as the route; cutting them first keeps
-// the release of a large search from recursing down a chain.
-struct NodeTableRelease
+// Every cell of the search's floor that it looked at: the index of its node,
+// or kBlocked for a cell that cannot be entered. Cells are kept in blocks of
+// 32 x 32, made as the search reaches them; neighbours mostly share the block
+// of the cell before.
+class CellTable
 {
-    NodeTable &nodes;
-    ~NodeTableRelease()
+public:
+    static constexpr int32_t kBlocked = -1;
+    static constexpr int32_t kUnseen = -2;
+
+    // The slot of p (on the search's floor), kUnseen when never looked at.
+    int32_t &At(const Position &p)
     {
-        for (auto &entry : nodes)
-            entry.second->parent.reset();
+        const uint32_t key = (uint32_t(p.y >> kBits) << 16) | uint32_t(p.x >> kBits);
+        if (key != m_lastKey) {
+            m_last = FindBlock(key);
+            m_lastKey = key;
+        }
+        return m_last[(size_t(p.y & kMask) << kBits) | size_t(p.x & kMask)];
     }
+
+private:
+    static constexpr int kBits = 5;
+    static constexpr int kSide = 1 << kBits;
+    static constexpr int kMask = kSide - 1;
+
+    int32_t *FindBlock(uint32_t key)
+    {
+        for (size_t i = 0; i < m_keys.size(); ++i)
+            if (m_keys[i] == key)
+                return m_blocks[i].get();
+        m_keys.push_back(key);
+        m_blocks.emplace_back(new int32_t[kSide * kSide]);
+        std::fill_n(m_blocks.back().get(), kSide * kSide, kUnseen);
+        return m_blocks.back().get();
+    }
+
+    std::vector<uint32_t> m_keys;
+    std::vector<std::unique_ptr<int32_t[]>> m_blocks;
+    uint32_t m_lastKey = ~0u;
+    int32_t *m_last = nullptr;
 };
 
 } // namespace
@@ -56,94 +96,135 @@ uint8_t Pathfinder::FindPath(const Position &from, const Position &to, int32_t n
 
     GameMap &map = GameMap::Instance();
     const bool withCreatures = (flags & Creatures) != 0;
-    if (const std::shared_ptr<Tile> target = map.GetTile(to, false)) {
+    if (const Tile *target = map.TileAt(to, false)) {
         if (!target->IsWalkable(false, withCreatures))
             return NoRoute;
     }
 
     const std::shared_ptr<Creature> player = WorldContext::LocalPlayer();
-    std::shared_ptr<Minimap> minimap; // fetched on first use outside the window
+    GameState *state = WorldContext::State();
+    // The map slots where a creature blocks walking, gathered once: the
+    // creature test of Tile::IsWalkable for every cell of the window.
+    std::bitset<GameMap::kSlotCount> creatureBlocked;
+    if (state && withCreatures) {
+        for (const Position &p : WorldContext::WalkBlockingCreaturePositions(state)) {
+            const int slot = GameMap::SlotIndex(map.GetCentre(), p);
+            if (slot >= 0)
+                creatureBlocked.set(size_t(slot));
+        }
+    }
+    // Fetched and locked on the first cell outside the window, for the rest
+    // of the search.
+    std::shared_ptr<Minimap> minimap;
+    std::optional<Minimap::Reader> explored;
 
-    NodeTable nodes;
-    const NodeTableRelease release{nodes};
+    // Whether a cell can be entered, and at what base cost; asked once per
+    // cell, since nothing changes during a search.
+    const auto examine = [&](const Position &n, bool isTarget, uint8_t &base) {
+        const bool strict = (flags & Strict) != 0 && !isTarget;
+        base = 100;
+        if (player && player->IsInMapWindow(n)) {
+            const Tile *tile = map.TileAt(n, false);
+            if (!tile)
+                return false;
+            base = tile->GetGroundSpeed();
+            return state && tile->IsWalkableGround(strict)
+                && !creatureBlocked.test(size_t(GameMap::SlotIndex(map.GetCentre(), n)));
+        }
+        if (!explored) {
+            minimap = MinimapManager::Instance().GetMinimap(-1);
+            explored.emplace(*minimap);
+        }
+        const MinimapCell cell = explored->GetCell(n);
+        base = cell.speed;
+        return strict ? (cell.flags & 6) == MinimapCell::Walkable : (cell.flags & MinimapCell::Walkable) != 0;
+    };
+
+    // Room for a short walk without growing.
+    constexpr size_t kFirstRoom = 256;
+    std::vector<Node> nodes;
+    nodes.reserve(kFirstRoom);
+    CellTable cells;
     std::vector<OpenEntry> open;
-    std::shared_ptr<AStarNode> best;
+    open.reserve(kFirstRoom);
+    int32_t best = -1;
 
-    auto current = std::make_shared<AStarNode>(from);
-    nodes.emplace(from, current);
+    nodes.emplace_back();
+    nodes.back().cell = from;
+    cells.At(from) = 0;
+    int32_t current = 0;
 
     for (;;) {
         if (int64_t(nodes.size()) > int64_t(nodeLimit))
             return NodeLimit;
-        if (current->cell == to && (!best || best->g > current->g))
+        const Node &at = nodes[size_t(current)];
+        const Position cell = at.cell;
+        const float hereG = at.g;
+        const float hereF = at.f;
+        if (cell == to && (best < 0 || nodes[size_t(best)].g > hereG))
             best = current;
-        if (best && current->f >= best->g)
+        if (best >= 0 && hereF >= nodes[size_t(best)].g)
             break;
 
         for (int dx = -1; dx <= 1; ++dx) {
             for (int dy = -1; dy <= 1; ++dy) {
                 if (dx == 0 && dy == 0)
                     continue;
-                const Position n(uint16_t(current->cell.x + dx), uint16_t(current->cell.y + dy),
-                                 current->cell.z);
-                const bool isTarget = n == to;
-                const bool strict = (flags & Strict) != 0 && !isTarget;
-                float base = 100.0f;
-                bool walkable = false;
-                if (player && player->IsInMapWindow(n)) {
-                    if (const std::shared_ptr<Tile> tile = map.GetTile(n, false)) {
-                        base = tile->GetGroundSpeed();
-                        walkable = tile->IsWalkable(strict, withCreatures);
-                    }
-                } else {
-                    if (!minimap)
-                        minimap = MinimapManager::Instance().GetMinimap(-1);
-                    const MinimapCell cell = minimap->GetCell(n);
-                    base = cell.speed;
-                    walkable = strict ? (cell.flags & 6) == MinimapCell::Walkable
-                                      : (cell.flags & MinimapCell::Walkable) != 0;
-                }
-                if (!walkable && !isTarget)
+                const Position n(uint16_t(cell.x + dx), uint16_t(cell.y + dy), cell.z);
+                int32_t &slot = cells.At(n);
+                if (slot == CellTable::kBlocked)
                     continue;
-
                 const bool diagonal = dx != 0 && dy != 0;
-                const float g = current->g + base * (diagonal ? 0.03f : 0.01f);
-                std::shared_ptr<AStarNode> &node = nodes[n];
-                if (node && g >= node->g)
-                    continue;
-                if (!node)
-                    node = std::make_shared<AStarNode>(n);
-                node->parent = current;
-                node->g = g;
+                if (slot == CellTable::kUnseen) {
+                    uint8_t base = 100;
+                    const bool isTarget = n == to;
+                    if (!examine(n, isTarget, base) && !isTarget) {
+                        slot = CellTable::kBlocked;
+                        continue;
+                    }
+                    slot = int32_t(nodes.size());
+                    Node &node = nodes.emplace_back();
+                    node.cell = n;
+                    node.base = base;
+                    node.g = hereG + float(base) * (diagonal ? 0.03f : 0.01f);
+                } else {
+                    Node &node = nodes[size_t(slot)];
+                    const float g = hereG + float(node.base) * (diagonal ? 0.03f : 0.01f);
+                    if (g >= node.g)
+                        continue;
+                    node.g = g;
+                }
+                Node &node = nodes[size_t(slot)];
+                node.parent = current;
                 const float ex = float(int(to.x) - int(n.x));
                 const float ey = float(int(to.y) - int(n.y));
-                node->f = g + std::sqrt(ex * ex + ey * ey);
-                node->direction = Direction::Toward(dx, dy);
-                open.push_back({node, node->f});
-                std::push_heap(open.begin(), open.end(), LaterInHeap);
+                node.f = node.g + std::sqrt(ex * ex + ey * ey);
+                node.direction = Direction::Toward(dx, dy);
+                open.push_back({node.f, slot});
+                std::push_heap(open.begin(), open.end(), LaterInHeap());
             }
         }
 
-        std::shared_ptr<AStarNode> next;
+        int32_t next = -1;
         while (!open.empty()) {
-            std::pop_heap(open.begin(), open.end(), LaterInHeap);
-            OpenEntry entry = std::move(open.back());
+            std::pop_heap(open.begin(), open.end(), LaterInHeap());
+            const OpenEntry entry = open.back();
             open.pop_back();
-            if (entry.f == entry.node->f) {
-                next = std::move(entry.node);
+            if (entry.f == nodes[size_t(entry.node)].f) {
+                next = entry.node;
                 break;
             }
         }
-        if (!next)
+        if (next < 0)
             break;
-        current = std::move(next);
+        current = next;
     }
 
-    if (!best)
+    if (best < 0)
         return NoRoute;
-    for (const AStarNode *node = best.get(); node; node = node->parent.get()) {
-        if (node->direction != 0)
-            m_route.push_back(node->direction);
+    for (int32_t i = best; i >= 0; i = nodes[size_t(i)].parent) {
+        if (nodes[size_t(i)].direction != 0)
+            m_route.push_back(nodes[size_t(i)].direction);
     }
     if (m_route.size() > kMaxSteps)
         m_route.erase(m_route.begin(), m_route.end() - std::ptrdiff_t(kMaxSteps));

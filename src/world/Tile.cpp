@@ -9,10 +9,13 @@
 #include "world/WorldContext.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace {
 
 constexpr uint16_t kMaxStack = 100;
+// Enough for the tiles of one description in a row; more are freed.
+constexpr size_t kMaxSpareItems = 64;
 
 char TypeCode(const Item &item)
 {
@@ -50,47 +53,110 @@ void Tile::UpdateGroundInfo()
     m_seeThrough = seeThrough;
     m_groundColour = colour;
     m_groundSpeed = speed;
+    m_groundStale = false;
     GameMap::Instance().BumpRevision();
 }
 
-void Tile::InsertItem(size_t index, const std::shared_ptr<Item> &item)
+void Tile::UpdateGroundInfoOnTop(const Item &item)
 {
-    m_items.insert(m_items.begin() + std::ptrdiff_t(index), item);
-    GameMap::Instance().RegisterItem(item.get());
+    if (m_groundStale) {
+        UpdateGroundInfo();
+        return;
+    }
+    if (const ItemType *type = item.GetType()) {
+        m_groundSpeed = std::max<uint8_t>(m_groundSpeed, type->groundSpeed);
+        if (type->minimapColor != 0)
+            m_groundColour = type->minimapColor;
+        if (!type->seeThrough)
+            m_seeThrough = 0;
+    }
+    GameMap::Instance().BumpRevision();
 }
 
-void Tile::AddItem(const std::shared_ptr<Item> &item, int index)
+void Tile::RefreshGroundInfo()
+{
+    if (m_groundStale)
+        UpdateGroundInfo();
+    else
+        GameMap::Instance().BumpRevision();
+}
+
+uint8_t Tile::FlagsOf(const Item &item)
+{
+    const ItemType *type = item.GetType();
+    if (!type)
+        return HasUnpathable;
+    uint8_t flags = type->pathable ? 0 : HasUnpathable;
+    if (type->typeCode == '1')
+        flags |= HasGround;
+    if (type->walkKind == 0)
+        flags |= HasBlocking;
+    else if (type->walkKind == 2)
+        flags |= HasAvoided;
+    return flags;
+}
+
+void Tile::UpdateItemFlags()
+{
+    uint8_t flags = 0;
+    for (const std::shared_ptr<Item> &item : m_items)
+        flags |= FlagsOf(*item);
+    m_itemFlags = flags;
+}
+
+void Tile::InsertItem(size_t index, std::shared_ptr<Item> item)
+{
+    Item *added = item.get();
+    m_items.insert(m_items.begin() + std::ptrdiff_t(index), std::move(item));
+    m_itemFlags |= FlagsOf(*added);
+    GameMap::Instance().RegisterItem(added);
+}
+
+void Tile::AddItem(std::shared_ptr<Item> item, int index)
 {
     if (!item)
         return;
     GameMap::Instance().InitItemAnimation(item);
+    const Item &added = *item;
+    size_t at = m_items.size();
     if (index >= 0 && size_t(index) <= m_items.size()) {
-        InsertItem(size_t(index), item);
-        UpdateGroundInfo();
-        return;
-    }
-    const uint8_t newClass = item->GetStackClass();
-    uint32_t n = item->GetCount();
-    for (size_t i = m_items.size(); i-- > 0;) {
-        const Item &existing = *m_items[i];
-        if (existing.GetStackClass() > newClass)
-            continue;
-        if (item->IsStackable() && existing.GetStackClass() == newClass
-            && existing.GetTypeId() == item->GetTypeId()) {
-            const uint32_t sum = uint32_t(existing.GetCount()) + n;
-            if (sum <= kMaxStack) {
-                UpdateGroundInfo();
-                return;
+        at = size_t(index);
+    } else {
+        const uint8_t newClass = added.GetStackClass();
+        uint32_t n = added.GetCount();
+        size_t i = m_items.size();
+        while (i-- > 0) {
+            const Item &existing = *m_items[i];
+            if (existing.GetStackClass() > newClass)
+                continue;
+            if (added.IsStackable() && existing.GetStackClass() == newClass
+                && existing.GetTypeId() == added.GetTypeId()) {
+                const uint32_t sum = uint32_t(existing.GetCount()) + n;
+                if (sum <= kMaxStack) {
+                    RefreshGroundInfo();
+                    return;
+                }
+                n = sum - kMaxStack;
             }
-            n = sum - kMaxStack;
+            item->SetCount(uint16_t(n));
+            at = i + 1;
+            break;
         }
-        item->SetCount(uint16_t(n));
-        InsertItem(i + 1, item);
-        UpdateGroundInfo();
-        return;
+        if (i == size_t(-1)) {
+            // Nothing of a lower or equal class: on top, not at the bottom.
+            InsertItem(m_items.size(), std::move(item));
+            if (TypeCode(added) != 'I')
+                UpdateGroundInfoOnTop(added);
+            else
+                m_groundStale = true;
+            return;
+        }
     }
-    InsertItem(m_items.size(), item);
-    if (TypeCode(*item) != 'I')
+    const bool onTop = at == m_items.size();
+    InsertItem(at, std::move(item));
+    if (onTop)
+        UpdateGroundInfoOnTop(added);
+    else
         UpdateGroundInfo();
 }
 
@@ -99,20 +165,28 @@ void Tile::RemoveItem(uint32_t typeId, int index)
     if (index < 0 || size_t(index) >= m_items.size())
         return;
     const std::shared_ptr<Item> item = m_items[size_t(index)];
-    if (item->GetTypeId() == typeId) {
+    const bool removed = item->GetTypeId() == typeId;
+    if (removed) {
         m_items.erase(m_items.begin() + index);
         GameMap::Instance().UnregisterItem(item.get());
+        UpdateItemFlags();
     }
     if (TypeCode(*item) != 'I')
         UpdateGroundInfo();
+    else if (removed)
+        m_groundStale = true;
 }
 
-void Tile::ClearItems()
+void Tile::ClearItems(std::vector<std::shared_ptr<Item>> *spare)
 {
     GameMap &map = GameMap::Instance();
-    for (const std::shared_ptr<Item> &item : m_items)
+    for (std::shared_ptr<Item> &item : m_items) {
         map.UnregisterItem(item.get());
+        if (spare && spare->size() < kMaxSpareItems && item.use_count() == 1 && typeid(*item) == typeid(Item))
+            spare->push_back(std::move(item));
+    }
     m_items.clear();
+    m_itemFlags = 0;
     UpdateGroundInfo();
 }
 
@@ -272,47 +346,41 @@ bool Tile::HasNeighbourFlagItem() const
 
 bool Tile::IsPathable() const
 {
-    if (m_items.empty())
-        return false;
-    bool ground = false;
-    for (const std::shared_ptr<Item> &item : m_items) {
-        const ItemType *type = item->GetType();
-        if (!type || !type->pathable)
-            return false;
-        if (type->typeCode == '1')
-            ground = true;
+    return !m_items.empty() && (m_itemFlags & (HasUnpathable | HasGround)) == HasGround;
+}
+
+bool Tile::HasBlockingCreature(GameState *state) const
+{
+    const std::shared_ptr<Creature> player = WorldContext::LocalPlayer();
+    for (const std::shared_ptr<Creature> &c : WorldContext::CreaturesAt(state, m_position, false)) {
+        if (c->BlocksWalking(player.get()))
+            return true;
     }
-    return ground;
+    return false;
 }
 
 bool Tile::IsWalkable(bool strict, bool checkCreatures) const
 {
     GameState *state = WorldContext::State();
-    if (!state || m_items.empty())
+    if (!state || !IsWalkableGround(strict))
         return false;
-    bool ground = false;
-    for (const std::shared_ptr<Item> &item : m_items) {
-        const ItemType *type = item->GetType();
-        if (!type)
-            continue;
-        const uint8_t walk = type->walkKind;
-        if (walk == 0 || (strict && walk == 2))
-            return false;
-        if (type->typeCode == '1')
-            ground = true;
-    }
-    if (!ground)
-        return false;
-    if (!checkCreatures)
-        return true;
-    const std::shared_ptr<Creature> player = WorldContext::LocalPlayer();
-    for (const std::shared_ptr<Creature> &c : WorldContext::CreaturesAt(state, m_position, false)) {
-        if (c == player || c->GetHealthPercent() == 0)
-            continue;
-        if (c->GetKind() == 'M' && c->IsBlinking())
-            continue;
-        if (c->IsBlocking() && !c->IsPassable())
-            return false;
-    }
-    return true;
+    return !checkCreatures || !HasBlockingCreature(state);
+}
+
+bool Tile::IsWalkableGround(bool strict) const
+{
+    const uint8_t blocking = strict ? HasBlocking | HasAvoided : HasBlocking;
+    return !m_items.empty() && (m_itemFlags & (blocking | HasGround)) == HasGround;
+}
+
+Tile::Passability Tile::GetPassability() const
+{
+    Passability p;
+    p.pathable = IsPathable();
+    GameState *state = WorldContext::State();
+    if (!state || !IsWalkableGround(false))
+        return p;
+    p.walkable = !HasBlockingCreature(state);
+    p.strictWalkable = p.walkable && (m_itemFlags & HasAvoided) == 0;
+    return p;
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 class Creature;
+class GameState;
 class Item;
 
 class Tile : public std::enable_shared_from_this<Tile>
@@ -36,9 +37,11 @@ public:
 
     // index in 0..count inserts there; anything else places by stack order,
     // merging into a stack of the same type up to 100.
-    void AddItem(const std::shared_ptr<Item> &item, int index);
+    void AddItem(std::shared_ptr<Item> item, int index);
     void RemoveItem(uint32_t typeId, int index);
-    void ClearItems();
+    // Plain items that only this tile held go to spare, when given, to be
+    // renewed rather than freed and allocated again.
+    void ClearItems(std::vector<std::shared_ptr<Item>> *spare = nullptr);
     std::shared_ptr<Item> GetItem(unsigned index) const;
     const std::vector<std::shared_ptr<Item>> &GetItems() const { return m_items; }
     int GetItemCount() const { return int(m_items.size()); }
@@ -68,15 +71,49 @@ public:
     bool HasNeighbourFlagItem() const;
     bool IsPathable() const;
     bool IsWalkable(bool strict, bool checkCreatures) const;
+    // The item part of IsWalkable: ground, and nothing that blocks (or, when
+    // strict, is avoided).
+    bool IsWalkableGround(bool strict) const;
+    // Both walk tests (blocking creatures counted) and the pathable test at
+    // once: what the minimap records of a tile.
+    struct Passability
+    {
+        bool walkable = false;
+        bool strictWalkable = false;
+        bool pathable = false;
+    };
+    Passability GetPassability() const;
 
 private:
+    // What the walk and pathable tests need of the items, kept up to date
+    // with every change of the list.
+    enum ItemFlag : uint8_t {
+        HasGround = 1,      // some item is ground ('1')
+        HasBlocking = 2,    // some item has walk kind 0
+        HasAvoided = 4,     // some item has walk kind 2
+        HasUnpathable = 8,  // some item lacks the pathable flag or a type
+    };
+    static uint8_t FlagsOf(const Item &item);
+    void UpdateItemFlags();
+    bool HasBlockingCreature(GameState *state) const;
+
+    // The ground information over the whole list, with a revision bump.
     void UpdateGroundInfo();
-    void InsertItem(size_t index, const std::shared_ptr<Item> &item);
+    // The same after item was put on top of a list whose ground information
+    // was up to date; a fold of the one item instead of a walk of all.
+    void UpdateGroundInfoOnTop(const Item &item);
+    // The same when the list did not change.
+    void RefreshGroundInfo();
+    void InsertItem(size_t index, std::shared_ptr<Item> item);
 
     const Position m_position;
     uint8_t m_groundColour = 0;
     uint8_t m_groundSpeed = 100;
     uint8_t m_seeThrough = 1;
+    // An 'I' item came or went without the ground information following it:
+    // the next recomputation must walk the whole list.
+    bool m_groundStale = false;
+    uint8_t m_itemFlags = 0;
     uint64_t m_expiryMs = 0;
     uint32_t m_expiryDurationMs = 0;
     std::vector<std::shared_ptr<Item>> m_items;

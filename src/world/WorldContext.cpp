@@ -20,6 +20,17 @@ std::vector<std::shared_ptr<Creature>> CreaturesAt(GameState *state, const Posit
     return state->GetCreaturesAt(p, walkingShift);
 }
 
+std::vector<Position> WalkBlockingCreaturePositions(GameState *state)
+{
+    const std::shared_ptr<Creature> player = LocalPlayer();
+    std::vector<Position> positions;
+    for (const std::shared_ptr<Creature> &c : state->Creatures()) {
+        if (c && c->IsPresent() && c->BlocksWalking(player.get()))
+            positions.push_back(c->GetPosition());
+    }
+    return positions;
+}
+
 std::shared_ptr<PartyMember> FindPartyMember(const GameState *state, uint32_t id)
 {
     return state->FindPartyMember(id);

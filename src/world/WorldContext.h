@@ -20,6 +20,9 @@ std::shared_ptr<Creature> LocalPlayer();
 
 std::vector<std::shared_ptr<Creature>> CreaturesAt(GameState *state, const Position &p,
                                                    bool walkingShift);
+// Every present creature whose own position blocks walking there (the
+// creature test of Tile::IsWalkable), gathered in one pass.
+std::vector<Position> WalkBlockingCreaturePositions(GameState *state);
 std::shared_ptr<PartyMember> FindPartyMember(const GameState *state, uint32_t id);
 void ForgetCreaturesButLocalPlayer(GameState *state);
 void UpdateCreatureEffects(GameState *state, uint64_t elapsedUs);

@@ -66,7 +66,7 @@ void tst_Minimap::cellFlagsFollowTheTile()
             tile->AddItem(CreateItem(id, 1), tile->GetItemCount());
     }
     const std::shared_ptr<Minimap> minimap = MinimapManager::Instance().GetMinimap(-1);
-    minimap->UpdateFromTile(p, tile, false);
+    minimap->UpdateFromTile(p, tile.get(), false);
     const MinimapCell cell = minimap->GetCell(p);
     QCOMPARE(int(cell.flags), flags);
     QCOMPARE(int(cell.colour), colour);
@@ -78,9 +78,9 @@ void tst_Minimap::tileOfAnotherFloorIsRecordedOnlyWhenForced()
     const std::shared_ptr<Minimap> minimap = MinimapManager::Instance().GetMinimap(-1);
     const Position p(700, 500, 6);
     const auto tile = std::make_shared<Tile>(p);
-    minimap->UpdateFromTile(p, tile, false);
+    minimap->UpdateFromTile(p, tile.get(), false);
     QCOMPARE(minimap->GetCell(p), MinimapCell());
-    minimap->UpdateFromTile(p, tile, true);
+    minimap->UpdateFromTile(p, tile.get(), true);
     QCOMPARE(int(minimap->GetCell(p).speed), 100);
 }
 

@@ -41,6 +41,9 @@ class tst_BinaryData : public QObject
     Q_OBJECT
 private slots:
     void newBufferHoldsOnlyItsHeader();
+    void requestGrowsAsWrittenUpToItsCapacity();
+    void receivedFrameHoldsOnlyItsBytes_data();
+    void receivedFrameHoldsOnlyItsBytes();
     void writersAppendLittleEndianFieldsAndKeepLengthAtZero_data();
     void writersAppendLittleEndianFieldsAndKeepLengthAtZero();
     void writeThatDoesNotFitIsDroppedAndRemembered_data();
@@ -74,6 +77,56 @@ void tst_BinaryData::newBufferHoldsOnlyItsHeader()
     QCOMPARE(m.GetCapacity(), 524288u);
     QCOMPARE(QByteArray(reinterpret_cast<const char *>(m.GetData()), 16), QByteArray(16, '\0'));
     QVERIFY(!m.HasOverflowed());
+}
+
+void tst_BinaryData::requestGrowsAsWrittenUpToItsCapacity()
+{
+    BinaryData m;
+    QVERIFY(m.GetReserved() < 1024u);
+    QByteArray written;
+    for (quint32 i = 0; m.GetLength() < BinaryData::kMaxSize; ++i) {
+        m.WriteU8(quint8(i * 31));
+        written.append(char(i * 31));
+    }
+    QVERIFY(!m.HasOverflowed());
+    QCOMPARE(Body(m), written);
+    QCOMPARE(qFromLittleEndian<quint32>(m.GetData()), BinaryData::kMaxSize);
+    m.WriteU8(1);
+    QVERIFY(m.HasOverflowed());
+    QCOMPARE(m.GetLength(), BinaryData::kMaxSize);
+    QCOMPARE(m.GetReserved(), BinaryData::kMaxSize);
+}
+
+void tst_BinaryData::receivedFrameHoldsOnlyItsBytes_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<quint32>("mostReserved");
+    QTest::newRow("opcode alone") << 9 << 1024u;
+    QTest::newRow("small frame") << 40 << 1024u;
+    QTest::newRow("a few hundred bytes") << 300 << 1024u;
+    QTest::newRow("largest frame") << int(BinaryData::kMaxSize - 4) << BinaryData::kMaxSize;
+}
+
+void tst_BinaryData::receivedFrameHoldsOnlyItsBytes()
+{
+    QFETCH(int, size);
+    QFETCH(quint32, mostReserved);
+    QByteArray body(size, '\0');
+    for (int i = 0; i < size; ++i)
+        body[i] = char(i * 13 + 1);
+    const MessagePtr m = BinaryData::FromFrameBody(reinterpret_cast<const quint8 *>(body.constData()), quint32(size));
+    QVERIFY(m->GetReserved() <= mostReserved);
+    QCOMPARE(m->GetCapacity(), BinaryData::kMaxSize);
+    QCOMPARE(m->GetLength(), 4u + quint32(size));
+    QCOMPARE(m->GetPosition(), 12u);
+    QCOMPARE(Bytes(*m).mid(4), body);
+
+    // Used again for another frame, it holds that one alone.
+    m->SetPosition(20);
+    m->LoadFrame(reinterpret_cast<const quint8 *>("\0\0\0\0\0\0\0\0\x42"), 9);
+    QCOMPARE(Bytes(*m), QByteArray("\x0d\0\0\0\0\0\0\0\0\0\0\0\x42", 13));
+    QCOMPARE(m->GetPosition(), 12u);
+    QCOMPARE(m->ReadU8(), quint8(0x42));
 }
 
 void tst_BinaryData::writersAppendLittleEndianFieldsAndKeepLengthAtZero_data()

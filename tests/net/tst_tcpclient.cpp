@@ -52,6 +52,15 @@ bool StepUntilFrame(TcpClient &client, int timeoutMs = 5000)
     return false;
 }
 
+bool StepUntilQueued(TcpClient &client, quint32 frames, int timeoutMs = 5000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (client.GetQueuedFrames() < frames && client.IsOpen() && timer.elapsed() < timeoutMs)
+        client.ReceiveStep();
+    return client.GetQueuedFrames() == frames;
+}
+
 } // namespace
 
 class tst_TcpClient : public QObject
@@ -61,6 +70,8 @@ private slots:
     void framesReachTheQueueFromTheNetworkThread_data();
     void framesReachTheQueueFromTheNetworkThread();
     void pingIsAnsweredOnTheSpotAndNeverQueued();
+    void pingAmongFramesOfOneWriteIsAnsweredInTurn();
+    void heldMessageIsNeverReusedForALaterFrame();
     void frameLengthOutsideTheLimitsClosesTheConnection_data();
     void frameLengthOutsideTheLimitsClosesTheConnection();
     void fullQueueClosesWithWarningAndKeepsWhatItHeld_data();
@@ -80,6 +91,7 @@ private slots:
     void peerResetDoesNotKillTheProcess();
     void waitForMessageKeepsWaitingAfterAPing();
     void waitForMessageGivesNothingWhenTimeRunsOut();
+    void waitForMessageGivesEveryFrameThatArrivedBeforeTheClose();
 };
 
 void tst_TcpClient::framesReachTheQueueFromTheNetworkThread_data()
@@ -151,6 +163,64 @@ void tst_TcpClient::pingIsAnsweredOnTheSpotAndNeverQueued()
     QCOMPARE(message->ReadU8(), quint8(0x06));
     QVERIFY(!client->PopMessage());
     client->Disconnect();
+    QVERIFY(server.Finish());
+}
+
+void tst_TcpClient::pingAmongFramesOfOneWriteIsAnsweredInTurn()
+{
+    QByteArray ping("\x21", 1);
+    ping.append(LengthPrefix(30));
+    const QByteArray before = LoopbackServer::Frame(Content(0x06, 3));
+    const QByteArray after = LoopbackServer::Frame(Content(0x07, 300));
+    std::promise<QByteArray> pong;
+    LoopbackServer server([&](QTcpSocket &peer) {
+        LoopbackServer::Write(peer, before + LoopbackServer::Frame(ping) + after);
+        pong.set_value(LoopbackServer::Read(peer, 13));
+        LoopbackServer::WaitForClose(peer);
+    });
+    auto pongBytes = pong.get_future();
+    TcpClient client;
+    QVERIFY(client.Connect(kLocalHost, server.Port(), 1000));
+    QVERIFY(StepUntilQueued(client, 2));
+    QCOMPARE(pongBytes.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    QCOMPARE(pongBytes.get(), LoopbackServer::Frame(QByteArray("\x11", 1)));
+    QCOMPARE(PlayerSession::Instance().GetPing(), 30u);
+    QCOMPARE(Bytes(*client.PopMessage()), before);
+    QCOMPARE(Bytes(*client.PopMessage()), after);
+    client.Disconnect();
+    QVERIFY(server.Finish());
+}
+
+void tst_TcpClient::heldMessageIsNeverReusedForALaterFrame()
+{
+    const QByteArray first = LoopbackServer::Frame(Content(0x31, 20));
+    const QByteArray second = LoopbackServer::Frame(Content(0x32, 20));
+    const QByteArray third = LoopbackServer::Frame(Content(0x33, 20));
+    std::promise<void> handed;
+    auto goOn = handed.get_future();
+    LoopbackServer server([&](QTcpSocket &peer) {
+        LoopbackServer::Write(peer, first + second);
+        goOn.wait_for(std::chrono::seconds(5));
+        LoopbackServer::Write(peer, third);
+        LoopbackServer::WaitForClose(peer);
+    });
+    TcpClient client;
+    QVERIFY(client.Connect(kLocalHost, server.Port(), 1000));
+    QVERIFY(StepUntilQueued(client, 2));
+    MessagePtr done = client.PopMessage();
+    MessagePtr kept = client.PopMessage();
+    const MessagePtr held = kept;  // kept by whoever handled it
+    done->SetPosition(20);
+    QVERIFY(!client.PopMessage(std::move(done)));  // held by nobody: may carry a later frame
+    QVERIFY(!client.PopMessage(std::move(kept)));
+    handed.set_value();
+
+    QVERIFY(StepUntilQueued(client, 1));
+    const MessagePtr last = client.PopMessage();
+    QCOMPARE(Bytes(*last), third);
+    QCOMPARE(last->GetPosition(), 12u);
+    QCOMPARE(Bytes(*held), second);
+    client.Disconnect();
     QVERIFY(server.Finish());
 }
 
@@ -500,6 +570,23 @@ void tst_TcpClient::waitForMessageGivesNothingWhenTimeRunsOut()
     client.Disconnect();
     QVERIFY(!client.WaitForMessage(1000));
     QVERIFY(server.Finish());
+}
+
+void tst_TcpClient::waitForMessageGivesEveryFrameThatArrivedBeforeTheClose()
+{
+    LoopbackServer server([&](QTcpSocket &peer) {
+        LoopbackServer::Write(peer, LoopbackServer::Frame(Content(0x0a, 4)) + LoopbackServer::Frame(Content(0x0b, 4)));
+    });
+    TcpClient client;
+    QVERIFY(client.Connect(kLocalHost, server.Port(), 1000));
+    QVERIFY(server.Finish());
+    const MessagePtr first = client.WaitForMessage(5000);
+    const MessagePtr second = client.WaitForMessage(5000);
+    QVERIFY(first && second);
+    QCOMPARE(first->ReadU8(), quint8(0x0a));
+    QCOMPARE(second->ReadU8(), quint8(0x0b));
+    QVERIFY(!client.WaitForMessage(5000));
+    QCOMPARE(client.GetLastError(), int(Sockets::kNotConnected));
 }
 
 QTEST_GUILESS_MAIN(tst_TcpClient)

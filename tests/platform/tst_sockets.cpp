@@ -78,6 +78,9 @@ void tst_Sockets::receiveTimeOutIsReportedAsTimedOut()
     char byte = 0;
     QCOMPARE(Sockets::Receive(s, &byte, 1, &error), std::int64_t(-1));
     QCOMPARE(error, int(Sockets::kTimedOut));
+    // The same blocking socket asked not to wait: nothing there yet.
+    QCOMPARE(Sockets::ReceiveNow(s, &byte, 1, &error), std::int64_t(-1));
+    QCOMPARE(error, int(Sockets::kWouldBlock));
 
     Sockets::Close(accepted);
     QCOMPARE(Sockets::Receive(s, &byte, 1, &error), std::int64_t(0));  // the peer closed

@@ -11,7 +11,10 @@
 #include "world/Creature.h"
 #include "world/Tile.h"
 
+#include <QFile>
 #include <QtTest>
+#include <memory>
+#include <random>
 
 // The visible map stays at its start centre (floor 15), so every cell below
 // is asked of the explored minimap: unexplored cells are walkable at speed
@@ -36,6 +39,7 @@ private slots:
     void blockedTargetTileAnswersAtOnce();
     void strictModeAvoidsFieldsButNotAsTarget_data();
     void strictModeAvoidsFieldsButNotAsTarget();
+    void routesOfRandomMazesAreTheRecordedOnes();
     void cleanupTestCase();
 
 private:
@@ -313,6 +317,66 @@ void tst_Pathfinder::strictModeAvoidsFieldsButNotAsTarget()
         crossed = crossed || p == Position(7203, 7000, 7);
     }
     QCOMPARE(crossed, crossesField);
+}
+
+// Mazes of walls, fields and slow ground from a seeded generator, some in
+// the window of tiles, some in the minimap only; every search's answer and
+// route is compared with a recording made by an earlier implementation of
+// the same rules (KV_WRITE_GOLDEN=1 records anew).
+void tst_Pathfinder::routesOfRandomMazesAreTheRecordedOnes()
+{
+    QVERIFY(WorldFixture::LoadData());
+    std::mt19937 random(77);
+    const auto pick = [&](int n) { return int(random() % quint32(n)); };
+    QStringList lines;
+    const std::shared_ptr<Minimap> minimap = MinimapManager::Instance().GetMinimap(-1);
+    for (int maze = 0; maze < 24; ++maze) {
+        const bool inWindow = maze % 2 == 0;
+        const Position centre(uint16_t(9000 + 100 * maze), 9000, 7);
+        std::unique_ptr<Player> player;
+        if (inWindow)
+            player = std::make_unique<Player>(centre);
+        for (int x = centre.x - 11; x <= centre.x + 12; ++x)
+            for (int y = centre.y - 7; y <= centre.y + 8; ++y) {
+                const Position p(uint16_t(x), uint16_t(y), 7);
+                const int kind = pick(10);
+                const quint32 extra = kind == 0 ? quint32(WorldFixture::Wall) : kind == 1 ? quint32(WorldFixture::Field) : 0u;
+                const quint32 ground = kind == 2 ? quint32(WorldFixture::SlowGround) : quint32(WorldFixture::Ground);
+                auto tile = inWindow ? GameMap::Instance().GetTile(p, true) : std::make_shared<Tile>(p);
+                tile->ClearItems();
+                if (kind != 3)
+                    tile->AddItem(CreateItem(ground, 1), -1);
+                if (extra)
+                    tile->AddItem(CreateItem(extra, 1), -1);
+                if (!inWindow && kind != 4)
+                    minimap->UpdateFromTile(p, tile.get(), true);
+            }
+        for (int search = 0; search < 6; ++search) {
+            const Position from(uint16_t(centre.x - 10 + pick(21)), uint16_t(centre.y - 6 + pick(13)), 7);
+            const Position to(uint16_t(centre.x - 10 + pick(21)), uint16_t(centre.y - 6 + pick(13)), 7);
+            const int flags = pick(4);
+            const int limit = search == 5 ? 40 : 10000;
+            Pathfinder finder;
+            const int result = finder.FindPath(from, to, limit, flags);
+            QString line = QStringLiteral("%1 %2,%3 -> %4,%5 flags %6 limit %7: %8 ")
+                               .arg(maze).arg(from.x).arg(from.y).arg(to.x).arg(to.y).arg(flags).arg(limit).arg(result);
+            for (uint8_t d : finder.GetRoute())
+                line += QString::number(d);
+            lines << line;
+        }
+    }
+    const QByteArray text = lines.join(QLatin1Char('\n')).toUtf8() + '\n';
+    QFile file(QStringLiteral(KV_TEST_DATA_DIR "/routes.golden"));
+    if (qEnvironmentVariableIntValue("KV_WRITE_GOLDEN")) {
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        return;
+    }
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+    const QList<QByteArray> want = file.readAll().split('\n'), got = text.split('\n');
+    for (int i = 0; i < qMin(want.size(), got.size()); ++i)
+        QCOMPARE(got[i], want[i]);
+    QCOMPARE(got.size(), want.size());
 }
 
 QTEST_MAIN(tst_Pathfinder)

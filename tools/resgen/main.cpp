@@ -151,6 +151,61 @@ QImage CheckBox(bool checked)
     return img;
 }
 
+// 13 x 13 radio indicator, empty or with its dot.
+QImage RadioButton(bool checked)
+{
+    QImage img(13, 13, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(180, 146, 96), 1));
+    p.setBrush(QColor(24, 14, 12));
+    p.drawEllipse(QRectF(0.5, 0.5, 12, 12));
+    if (checked) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(240, 220, 180));
+        p.drawEllipse(QRectF(3.5, 3.5, 6, 6));
+    }
+    return img;
+}
+
+// 48 x 48: the frame over a hotkey-bar tile, a bronze rim with dark
+// corners, open in the middle so the tile shows through.
+QImage HotkeyBox()
+{
+    QImage img(48, 48, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(20, 12, 10), 2));
+    p.drawRoundedRect(QRectF(1, 1, 46, 46), 3, 3);
+    p.setPen(QPen(QColor(150, 112, 64), 1));
+    p.drawRoundedRect(QRectF(1.5, 1.5, 45, 45), 3, 3);
+    p.setPen(QPen(QColor(220, 180, 120, 140), 1));
+    p.drawLine(QPointF(3, 2.5), QPointF(45, 2.5));
+    return img;
+}
+
+// 13 x 12: the arrow buttons at both ends of the game's list scroll bars.
+QImage ScrollButton()
+{
+    QImage img(13, 12, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient fill(0, 0, 13, 0);
+    fill.setColorAt(0, QColor(127, 96, 91));
+    fill.setColorAt(1, QColor(86, 57, 53));
+    p.setPen(QPen(QColor(40, 24, 22), 1));
+    p.setBrush(fill);
+    p.drawRoundedRect(QRectF(0.5, 0.5, 12, 11), 2, 2);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(230, 210, 180));
+    p.drawEllipse(QRectF(4.5, 4, 4, 4));
+    return img;
+}
+
 // A Windows cursor file: one 32-bit image with alpha and its AND mask.
 QByteArray CurFile(const QImage &src, int hotX, int hotY)
 {
@@ -336,6 +391,10 @@ int main(int argc, char **argv)
     ok = Write(dir.filePath(QStringLiteral("imagens/circulo_personagem.png")), Png(SelectionCircle())) && ok;
     ok = Write(dir.filePath(QStringLiteral("imagens/check_box_checked.png")), Png(CheckBox(true))) && ok;
     ok = Write(dir.filePath(QStringLiteral("imagens/check_box_uncheck.png")), Png(CheckBox(false))) && ok;
+    ok = Write(dir.filePath(QStringLiteral("imagens/radio_checked.png")), Png(RadioButton(true))) && ok;
+    ok = Write(dir.filePath(QStringLiteral("imagens/radio_uncheck.png")), Png(RadioButton(false))) && ok;
+    ok = Write(dir.filePath(QStringLiteral("imagens/hotkey_box.png")), Png(HotkeyBox())) && ok;
+    ok = Write(dir.filePath(QStringLiteral("imagens/scroll_btn.png")), Png(ScrollButton())) && ok;
     ok = Write(dir.filePath(QStringLiteral("login/Other_button_box.png")), Png(PlateBox(QSize(114, 36)))) && ok;
     ok = Write(dir.filePath(QStringLiteral("login/Play_button_box.png")), Png(PlateBox(QSize(228, 88)))) && ok;
     const struct { const char *stem; QSize size; } plates[] = {{"Other_button", QSize(104, 28)},

@@ -3,11 +3,8 @@
 #include "FieldReader.h"
 #include "TestServer.h"
 
-#include <QLoggingCategory>
 #include <QTcpSocket>
 #include <QTimer>
-
-Q_LOGGING_CATEGORY(lcChatScene, "testserver.chat")
 
 namespace {
 
@@ -201,48 +198,23 @@ void ChatScene::Tick(QTcpSocket *socket)
     Write(it->socket.data(), SceneLine(line, it->player, it->setup));
 }
 
-bool ChatScene::Handle(QTcpSocket *socket, const Player &player, std::uint8_t opcode, const QByteArray &frame)
+void ChatScene::Answer(QTcpSocket *socket, const Player &player, std::uint8_t opcode, const QByteArray &frame)
 {
+    if (opcode != 0x51)
+        return;
     FieldReader r(frame);
-    switch (opcode) {
-    case 0x50:
-        qCInfo(lcChatScene, "request 0x50 chat input: state %u", unsigned(r.Take(1)));
-        return true;
-    case 0x51: {
-        const std::uint8_t type = std::uint8_t(r.Take(1));
-        const QByteArray text = r.String();
-        const QByteArray channel = r.String();
-        qCInfo(lcChatScene, "request 0x51 say: type %u, text \"%s\", channel \"%s\"", unsigned(type), text.constData(),
-               channel.constData());
-        if (!r.ok())
-            return true;
-        if (text.startsWith("\\c") || text.startsWith("/c")) {
-            Write(socket, ChannelLine(2, 10, "Command received: " + text));
-        } else if (type == kPrivate) {
-            // The partner answers in the talk.
-            const std::uint16_t level = channel == kSpeaker ? kSpeakerLevel : 1;
-            Write(socket, Speech(kPrivate, 1, "You said \"" + text + "\"? Come and see me.", channel, level,
-                                 Position()));
-        } else {
-            Write(socket, Speech(type, type == 0 ? 7 : 1, text, player.name, player.level, player.at));
-        }
-        return true;
-    }
-    case 0x52:
-        qCInfo(lcChatScene, "request 0x52 join channel %u", unsigned(r.Take(1)));
-        return true;
-    case 0x53:
-        qCInfo(lcChatScene, "request 0x53 leave channel %u", unsigned(r.Take(1)));
-        return true;
-    case 0xb2: {
-        const std::uint32_t n = r.Take(1);
-        QByteArray types;
-        for (std::uint32_t i = 0; i < n && r.ok(); ++i)
-            types += ' ' + QByteArray::number(r.Take(1));
-        qCInfo(lcChatScene, "request 0xb2 open channels: %u:%s", unsigned(n), types.constData());
-        return true;
-    }
-    default:
-        return false;
+    const std::uint8_t type = std::uint8_t(r.Take(1));
+    const QByteArray text = r.String();
+    const QByteArray channel = r.String();
+    if (!r.ok())
+        return;
+    if (text.startsWith("\\c") || text.startsWith("/c")) {
+        Write(socket, ChannelLine(2, 10, "Command received: " + text));
+    } else if (type == kPrivate) {
+        // The partner answers in the talk.
+        const std::uint16_t level = channel == kSpeaker ? kSpeakerLevel : 1;
+        Write(socket, Speech(kPrivate, 1, "You said \"" + text + "\"? Come and see me.", channel, level, Position()));
+    } else {
+        Write(socket, Speech(type, type == 0 ? 7 : 1, text, player.name, player.level, player.at));
     }
 }

@@ -7,8 +7,7 @@
 // channel and a localized line that is rich text. Each line the player says
 // comes back into its channel with the player's name and level, a private
 // line is answered by its partner, and a client command gets a system line
-// in channel 2. Every chat request is logged with its fields. Lives on the
-// server thread.
+// in channel 2. Lives on the server thread.
 
 #include "core/Position.h"
 
@@ -55,8 +54,8 @@ public:
 
     // Starts the scene on a connection that entered the world.
     void Enter(QTcpSocket *socket, const Player &player, const Setup &setup);
-    // Answers and logs a chat request; false for an opcode that is not one.
-    bool Handle(QTcpSocket *socket, const Player &player, std::uint8_t opcode, const QByteArray &frame);
+    // Answers a said line (request 0x51); the other requests need no answer.
+    void Answer(QTcpSocket *socket, const Player &player, std::uint8_t opcode, const QByteArray &frame);
 
     // Message contents (opcode and fields) the scene sends.
     static QByteArray OpenChannel(std::uint8_t type);

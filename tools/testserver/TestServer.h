@@ -12,6 +12,7 @@
 // arrives, so change it before the request it is meant for.
 
 #include "ChatScene.h"
+#include "HotkeyScene.h"
 #include "WorldScene.h"
 
 #include <QByteArray>
@@ -92,6 +93,14 @@ public:
         // by moving the player.
         WorldScene::Types sceneTypes;
         Position sceneCentre{100, 100, 7};
+        // After entering, with the scene: the spell list with these spells
+        // learned (none: no list), and the count owned of one item type
+        // (type 0: none). A PvP mode request is always answered with the mode.
+        QVector<HotkeyScene::LearnedSpell> learnedSpells;
+        std::uint32_t ownedItem = 0;
+        std::uint32_t ownedCount = 0;
+        // Print each world request on standard output (RequestLog).
+        bool printRequests = false;
         // A non-zero interval: the world talks (ChatScene.h).
         ChatScene::Setup chatScene;
     };

@@ -1,9 +1,11 @@
 #include "TestServerWorker.h"
 
 #include "FieldReader.h"
+#include "RequestLog.h"
 
 #include <QRandomGenerator>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -186,6 +188,10 @@ void TestServerWorker::Handle(QTcpSocket *socket, Peer &peer, const QByteArray &
         received.push_back(TestServer::Received{peer.server, opcode, frame});
         s = script;
     }
+    if (s.printRequests && peer.server == 'W') {
+        std::printf("%s\n", qPrintable(RequestLog::Describe(frame)));
+        std::fflush(stdout);
+    }
     if (s.fault != TestServer::Fault::None && s.faultOn == opcode) {
         switch (s.fault) {
         case TestServer::Fault::Drop:
@@ -242,6 +248,14 @@ void TestServerWorker::Handle(QTcpSocket *socket, Peer &peer, const QByteArray &
     case 0x20:
         HandleWalk(socket, peer, frame, s);
         break;
+    case 0xd2: {
+        // The server takes the mode and tells it back.
+        FieldReader r(frame);
+        const std::uint8_t mode = std::uint8_t(r.Take(1));
+        if (r.ok())
+            Write(socket, TestServer::Frame(HotkeyScene::PvpMode(mode)));
+        break;
+    }
     case 0x07: {
         QByteArray c;
         TestServer::PutU8(c, 0x09);
@@ -252,7 +266,7 @@ void TestServerWorker::Handle(QTcpSocket *socket, Peer &peer, const QByteArray &
     default:
         // Keep-alives, pongs and the rest are only recorded.
         if (peer.inWorld)
-            m_chat->Handle(socket, ChatPlayer(peer), opcode, frame);
+            m_chat->Answer(socket, ChatPlayer(peer), opcode, frame);
         break;
     }
 }
@@ -539,12 +553,15 @@ void TestServerWorker::SendScene(QTcpSocket *socket, Peer &peer, const TestServe
         WorldScene::PlayerStats(8, 4200, 180, 220),
         WorldScene::WorldLight(200, 0xffffff),
     };
-    if (s.multiMessage) {
+    if (s.multiMessage)
         Write(socket, TestServer::Frame(messages[0] + messages[1] + messages[2]));
-    } else {
+    else
         for (const QByteArray &m : messages)
             Write(socket, TestServer::Frame(m));
-    }
+    if (!s.learnedSpells.isEmpty())
+        Write(socket, TestServer::Frame(HotkeyScene::SpellList(s.learnedSpells)));
+    if (s.ownedItem != 0)
+        Write(socket, TestServer::Frame(HotkeyScene::OwnedCount(s.ownedItem, s.ownedCount)));
     m_chat->Enter(socket, ChatPlayer(peer), s.chatScene);
 }
 

@@ -69,6 +69,12 @@ int main(int argc, char **argv)
     script.sceneTypes.outfit = SampleData::Outfit;
     script.sceneTypes.monsterOutfit = SampleData::RatLook;
     script.sceneTypes.groundAbove = false;
+    // Spells to put on hotkeys, and potions to count on the bar.
+    script.learnedSpells = {{SampleData::LightBolt, 1, 0}, {SampleData::Heal, 2, 0}, {SampleData::HasteSpell, 1, 0},
+                            {SampleData::FireWave, 1, 0}};
+    script.ownedItem = SampleData::HealthPotion;
+    script.ownedCount = 25;
+    script.printRequests = true;
     // Mira talks every three seconds.
     script.chatScene.intervalMs = 3000;
     script.chatScene.speakerOutfit = SampleData::Outfit;
