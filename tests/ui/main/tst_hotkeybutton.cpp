@@ -5,6 +5,7 @@
 // grab is saved beside the test binary. The state update repaints a tile
 // only while something changes or a cooldown runs.
 #include "MainWindowFixture.h"
+#include "PaintCounter.h"
 #include "SampleStores.h"
 
 #include "core/Clock.h"
@@ -21,21 +22,6 @@
 #include <QtTest>
 
 namespace {
-
-// Counts the paint events a widget receives.
-class PaintCounter : public QObject
-{
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 int Saturation(const QColor &c) { return c.toHsv().hsvSaturation(); }
 
