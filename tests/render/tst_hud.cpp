@@ -3,6 +3,7 @@
 // the texts they leave in the cache, the condition icons beside the panel
 // and the player, the arcs, the screen text, the announcement, the corners,
 // and the text renders a still display costs.
+#include "../core/RecordingGameStateWindows.h"
 #include "GlTestMode.h"
 #include "ReferenceFrames.h"
 #include "SceneSamples.h"
@@ -11,7 +12,6 @@
 #include "core/GameMessage.h"
 #include "core/GameScreenItem.h"
 #include "core/GameState.h"
-#include "core/GameStateWindows.h"
 #include "core/PlayerSession.h"
 #include "data/ColorPalette.h"
 #include "data/Condition.h"
@@ -62,21 +62,10 @@ QString TextOf(const std::shared_ptr<GameText> &slot)
 
 // The game state's windows as the main window answers them: only the
 // cached texts matter here.
-class ViewWindows : public GameStateWindows
+class ViewWindows : public RecordingGameStateWindows
 {
 public:
     explicit ViewWindows(GLGameWidget &view) : m_view(view) {}
-    void ShowChat(bool) override {}
-    void ShowMinimap(bool) override {}
-    void ShowBattle(bool) override {}
-    void ShowParty(bool) override {}
-    void ShowInventory(bool) override {}
-    void ShowVip(bool, bool) override {}
-    void ShowTracker(bool, bool) override {}
-    void ShowTrackerDrop(bool, bool) override {}
-    void UpdateMinimap() override {}
-    void RequestPartyUpdate(bool) override {}
-    void UpdateHotkeyButton(uint8_t) override {}
     void DropCachedText(uint32_t id) override { m_view.EraseText(id); }
 
 private:

@@ -58,7 +58,7 @@ QList<QByteArray> Opening(const Position &centre, const Types &t)
 {
     const Position bag = Beside(centre, 1, 1);
     return {
-        AddItem(Beside(centre, -1, 0), t.lamp),
+        AddItem(Beside(centre, 0, 1), t.lamp),
         AddItem(bag, t.highlighted),
         Out().U8(0x2d).Pos(bag).U32(t.area).U32(t.highlighted).U8(1).bytes,
         AddItem(Beside(centre, -1, 1), t.corpse, 1),

@@ -1,7 +1,7 @@
 #pragma once
 // What the local test server adds to the world played for the head-up
 // display: message contents (opcode and fields, no frame) that put a lamp
-// beside the player under a dim world light, a highlighted bag and a corpse
+// south of the player under a dim world light, a highlighted bag and a corpse
 // that may be opened, two timed conditions, the head-up timer with its
 // banner, a screen text and an announcement, and loot notices, of which
 // the server sends one every few seconds.

@@ -11,6 +11,7 @@
 // Every public method is thread-safe; the script is read when a request
 // arrives, so change it before the request it is meant for.
 
+#include "ChatScene.h"
 #include "HotkeyScene.h"
 #include "HudScene.h"
 #include "WorldScene.h"
@@ -106,6 +107,8 @@ public:
         std::uint32_t ownedCount = 0;
         // Print each world request on standard output (RequestLog).
         bool printRequests = false;
+        // A non-zero interval: the world talks (ChatScene.h).
+        ChatScene::Setup chatScene;
     };
 
     // What the key-exchange check found.

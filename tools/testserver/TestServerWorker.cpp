@@ -1,5 +1,6 @@
 #include "TestServerWorker.h"
 
+#include "FieldReader.h"
 #include "RequestLog.h"
 
 #include <QRandomGenerator>
@@ -9,42 +10,6 @@
 #include <cstring>
 
 namespace {
-
-// A reader over a received frame's fields; reads past the end fail.
-class FieldReader
-{
-public:
-    explicit FieldReader(const QByteArray &frame, int at = 13) : m_frame(frame), m_at(at) {}
-    bool ok() const { return m_ok; }
-    std::uint32_t Take(int width)
-    {
-        if (!m_ok || m_at + width > m_frame.size()) {
-            m_ok = false;
-            return 0;
-        }
-        std::uint32_t v = 0;
-        for (int i = 0; i < width; ++i)
-            v |= std::uint32_t(std::uint8_t(m_frame[m_at + i])) << (8 * i);
-        m_at += width;
-        return v;
-    }
-    QByteArray Bytes(int n)
-    {
-        if (!m_ok || n < 0 || m_at + n > m_frame.size()) {
-            m_ok = false;
-            return QByteArray();
-        }
-        const QByteArray bytes = m_frame.mid(m_at, n);
-        m_at += n;
-        return bytes;
-    }
-    QByteArray String() { return Bytes(int(Take(2))); }
-
-private:
-    const QByteArray &m_frame;
-    int m_at;
-    bool m_ok = true;
-};
 
 TestServer::SealCheck FromVerdict(Handshake::OpenedReply::Verdict v)
 {
@@ -301,7 +266,10 @@ void TestServerWorker::Handle(QTcpSocket *socket, Peer &peer, const QByteArray &
         break;
     }
     default:
-        break;  // keep-alives, pongs and the rest are only recorded
+        // Keep-alives, pongs and the rest are only recorded.
+        if (peer.inWorld)
+            m_chat->Answer(socket, ChatPlayer(peer), opcode, frame);
+        break;
     }
 }
 
@@ -514,8 +482,10 @@ void TestServerWorker::HandleEnterGame(QTcpSocket *socket, Peer &peer, const QBy
     {
         std::lock_guard<std::mutex> lock(mutex);
         for (const TestServer::Character &c : characters)
-            if (r.ok() && c.id == characterId)
+            if (r.ok() && c.id == characterId) {
                 peer.characterName = c.name.toUtf8();
+                peer.characterLevel = c.level;
+            }
     }
     if (!peer.authenticated) {
         Write(socket, ErrorCode(1));
@@ -594,6 +564,7 @@ void TestServerWorker::SendScene(QTcpSocket *socket, Peer &peer, const TestServe
         Write(socket, TestServer::Frame(HotkeyScene::SpellList(s.learnedSpells)));
     if (s.ownedItem != 0)
         Write(socket, TestServer::Frame(HotkeyScene::OwnedCount(s.ownedItem, s.ownedCount)));
+    m_chat->Enter(socket, ChatPlayer(peer), s.chatScene);
     if (s.hudScene)
         SendHudScene(socket, peer, s);
 }
@@ -619,6 +590,15 @@ void TestServerWorker::SendHudScene(QTcpSocket *socket, const Peer &peer, const 
         Write(socket, TestServer::Frame(HudScene::LootNotice(n++, types)));
     });
     loot->start(HudScene::kLootEveryMs);
+}
+
+ChatScene::Player TestServerWorker::ChatPlayer(const Peer &peer)
+{
+    ChatScene::Player player;
+    player.name = peer.characterName.isEmpty() ? QByteArrayLiteral("Alba") : peer.characterName;
+    player.level = peer.characterLevel;
+    player.at = peer.at;
+    return player;
 }
 
 void TestServerWorker::HandleWalk(QTcpSocket *socket, Peer &peer, const QByteArray &frame,

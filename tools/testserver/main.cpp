@@ -89,6 +89,13 @@ int main(int argc, char **argv)
     script.ownedItem = SampleData::HealthPotion;
     script.ownedCount = 25;
     script.printRequests = true;
+    // Mira talks every three seconds.
+    script.chatScene.intervalMs = 3000;
+    script.chatScene.speakerOutfit = SampleData::Outfit;
+    script.chatScene.coins = SampleData::GoldCoins;
+    script.chatScene.sword = SampleData::Sword;
+    script.chatScene.potion = SampleData::HealthPotion;
+    script.chatScene.torch = SampleData::Torch;
     server.SetScript(script);
     server.SetCharacters({TestServer::Character{1, QStringLiteral("Knight"), 8, 1, SampleData::Outfit, {78, 68, 58, 76, 0, 0}},
                           TestServer::Character{2, QStringLiteral("Sorcerer"), 12, 2, SampleData::Outfit, {94, 86, 88, 114, 0, 0}}});
