@@ -69,6 +69,8 @@ int main(int argc, char **argv)
     script.sceneTypes.outfit = SampleData::Outfit;
     script.sceneTypes.monsterOutfit = SampleData::RatLook;
     script.sceneTypes.groundAbove = false;
+    // Creatures to list, fight and party with.
+    script.battleScene = true;
     server.SetScript(script);
     server.SetCharacters({TestServer::Character{1, QStringLiteral("Knight"), 8, 1, SampleData::Outfit, {78, 68, 58, 76, 0, 0}},
                           TestServer::Character{2, QStringLiteral("Sorcerer"), 12, 2, SampleData::Outfit, {94, 86, 88, 114, 0, 0}}});
