@@ -72,6 +72,15 @@ uint32_t CreatureListPainter::IdAt(int y) const
     return row < m_rowIds.size() ? m_rowIds[row] : 0;
 }
 
+bool CreatureListPainter::DescribeRow(std::size_t index, Row &row)
+{
+    if (!PrepareWalk() || index >= RecordCount() || !IsListed(index))
+        return false;
+    row = Row();
+    FillRow(index, row);
+    return true;
+}
+
 void CreatureListPainter::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);

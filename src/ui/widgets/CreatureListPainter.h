@@ -59,6 +59,9 @@ public:
     // The id of the row painted at y; 0 for none.
     uint32_t IdAt(int y) const;
     int GetPaintCount() const { return m_paints; }
+    // The row the index'th record gets when it is painted now; false when
+    // nothing can be painted or the record is not listed.
+    bool DescribeRow(std::size_t index, Row &row);
 
     // Rows a height shows, the last one cut off: height / 34 rounded up.
     static int VisibleRowsFor(int height);

@@ -78,7 +78,8 @@ bool dlg_battle_order::event(QEvent *event)
     const bool escape =
         event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape;
     // The focus moving to one of its own boxes stays inside the popup.
-    const bool focusLeft = event->type() == QEvent::FocusOut && !isAncestorOf(QApplication::focusWidget());
+    const QWidget *to = QApplication::focusWidget();
+    const bool focusLeft = event->type() == QEvent::FocusOut && !(to && to != this && isAncestorOf(to));
     if (escape || focusLeft) {
         Close();
         return true;
