@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <map>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -57,9 +58,14 @@ private:
     LoopbackServer m_server;
 };
 
-// Seconds per frame of each floor run so far, by burst size; the burst
-// cases divide by their median.
-std::map<int, std::vector<double>> g_floorPerFrame;
+// Seconds and frames of every floor run so far, by burst size; the burst
+// cases divide by the floor's time per frame.
+struct FloorRuns
+{
+    double seconds = 0;
+    std::uint64_t frames = 0;
+};
+std::map<int, FloorRuns> g_floor;
 
 // One burst read with nothing but recv() in 64 KiB reads, counting frame
 // boundaries; seconds, or a negative figure when the bytes stopped short.
@@ -111,20 +117,18 @@ double BareReceiveBurst(int burstFrames)
 
 double FloorPerFrame(int burstFrames)
 {
-    std::vector<double> &runs = g_floorPerFrame[burstFrames];
-    if (runs.empty()) {
-        // The floor case did not run before (a filter): measure it here.
-        for (int i = 0; i < 5; ++i) {
+    FloorRuns &runs = g_floor[burstFrames];
+    if (runs.frames == 0) {
+        // The floor case did not run (a filter): measure it here.
+        for (int i = 0; i < 20; ++i) {
             const double seconds = BareReceiveBurst(burstFrames);
-            if (seconds > 0)
-                runs.push_back(seconds / burstFrames);
+            if (seconds > 0) {
+                runs.seconds += seconds;
+                runs.frames += std::uint64_t(burstFrames);
+            }
         }
-        if (runs.empty())
-            return 0;
     }
-    std::vector<double> sorted = runs;
-    std::sort(sorted.begin(), sorted.end());
-    return sorted[sorted.size() / 2];
+    return runs.frames ? runs.seconds / double(runs.frames) : 0;
 }
 
 void BM_BareReceiveFloor(benchmark::State &state)
@@ -140,7 +144,8 @@ void BM_BareReceiveFloor(benchmark::State &state)
         state.SetIterationTime(seconds);
         total += seconds;
     }
-    g_floorPerFrame[frames].push_back(total / double(state.iterations() * frames));
+    g_floor[frames].seconds += total;
+    g_floor[frames].frames += std::uint64_t(state.iterations()) * std::uint64_t(frames);
     state.SetItemsProcessed(state.iterations() * frames);
 }
 BENCHMARK(BM_BareReceiveFloor)->Arg(10000)->Arg(4000)->Unit(benchmark::kMicrosecond)->UseManualTime();
@@ -197,13 +202,16 @@ template <typename Pump> void RunBursts(benchmark::State &state, GameConnection 
 }
 
 // Received, queued, popped and dispatched on one thread: a receive step,
-// then every frame it queued.
+// then every frame it queued. A step that found nothing yet lets other
+// threads run, as the network thread's sleep does: on a busy machine the
+// server's thread may be waiting for this very core.
 void BM_LoopbackBurstOfSmallFrames(benchmark::State &state)
 {
     GameConnection connection;
     RunBursts(state, connection, [&](TcpClient &client, std::uint64_t frames) {
         while (g_counted < frames && client.IsOpen()) {
-            client.ReceiveStep();
+            if (!client.ReceiveStep())
+                std::this_thread::yield();
             MessagePtr message;
             while ((message = client.PopMessage(std::move(message))))
                 connection.Dispatch(message);
@@ -223,8 +231,10 @@ void BM_LoopbackBurstThroughNetworkThread(benchmark::State &state)
     GameMainLoop loop;
     loop.Start();
     RunBursts(state, connection, [&](TcpClient &client, std::uint64_t frames) {
-        while (g_counted < frames && (client.IsOpen() || client.GetQueuedFrames() > 0))
-            connection.ProcessIncoming(false);
+        while (g_counted < frames && (client.IsOpen() || client.GetQueuedFrames() > 0)) {
+            if (!connection.ProcessIncoming(false))
+                std::this_thread::yield();
+        }
     });
     loop.Stop();
 }

@@ -6,14 +6,22 @@
 #include "ui/dialogs/login/dlg_login.h"
 #include "ui/main/MainWindow.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+
+ClientDuties::ClientDuties(MainWindow *window) : m_window(window)
+{
+    m_wake.setSingleShot(true);
+    m_wake.setTimerType(Qt::PreciseTimer);
+}
 
 bool ClientDuties::IsRunning() const { return m_window->IsRunning(); }
 
-void ClientDuties::ProcessEvents()
+bool ClientDuties::ProcessEvents()
 {
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    const bool any = QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return any;
 }
 
 bool ClientDuties::IsInGame() const { return g_inGame; }
@@ -22,7 +30,7 @@ void ClientDuties::PollHeldKeys() { m_window->PollHeldKeys(); }
 
 void ClientDuties::SendKeepAlive() { GameConnection::Instance().SendKeepAlive(); }
 
-void ClientDuties::PumpNetwork() { GameConnection::Instance().ProcessIncoming(false); }
+bool ClientDuties::PumpNetwork() { return GameConnection::Instance().ProcessIncoming(false); }
 
 bool ClientDuties::IsConnected() const { return GameConnection::Instance().IsConnected(); }
 
@@ -35,3 +43,10 @@ void ClientDuties::AnimateLogin()
 }
 
 void ClientDuties::RunPresence(qint64 nowUs) { RichPresence::Instance().RunSlot(nowUs); }
+
+void ClientDuties::WaitForEvents(int ms)
+{
+    m_wake.start(ms);
+    QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    m_wake.stop();
+}

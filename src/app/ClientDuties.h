@@ -6,24 +6,28 @@
 
 #include "core/MainLoopDuties.h"
 
+#include <QTimer>
+
 class MainWindow;
 
 class ClientDuties : public MainLoopDuties
 {
 public:
-    explicit ClientDuties(MainWindow *window) : m_window(window) {}
+    explicit ClientDuties(MainWindow *window);
 
     bool IsRunning() const override;
-    void ProcessEvents() override;
+    bool ProcessEvents() override;
     bool IsInGame() const override;
     void PollHeldKeys() override;
     void SendKeepAlive() override;
-    void PumpNetwork() override;
+    bool PumpNetwork() override;
     bool IsConnected() const override;
     void GoOffline() override;
     void AnimateLogin() override;
     void RunPresence(qint64 nowUs) override;
+    void WaitForEvents(int ms) override;
 
 private:
     MainWindow *m_window;
+    QTimer m_wake;  // ends a wait that no event ends
 };

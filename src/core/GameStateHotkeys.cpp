@@ -37,12 +37,13 @@ void GameState::UpdateHotkeyStates()
             const auto spell = SpellTable::Instance().FindSpell(hotkey->spell);
             cooling = spell && (spell->cooldownEndMs > uint64_t(now) || (spell->kind == 'A' && attackBlocked));
         }
-        const bool repaint = uint8_t(usable) != hotkey->available || cooling;
-        hotkey->available = usable;
-        if (repaint) {
+        if (uint8_t(usable) != hotkey->available || cooling)
             hotkey->repaintPending = 1;
+        hotkey->available = usable;
+        // The paint clears the flag once no cooldown is left to show, so the
+        // pass after a cooldown ends still repaints the tile without it.
+        if (hotkey->repaintPending)
             if (GameStateWindows *windows = GameStateWindows::Instance())
                 windows->UpdateHotkeyButton(hotkey->id);
-        }
     }
 }

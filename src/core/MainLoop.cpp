@@ -17,13 +17,15 @@ void MainLoop::RunPass()
     const qint64 now = Clock::SteadyUs();
     const qint64 delta = now - m_previousUs;
 
+    bool busy = false;
     // Tested before this pass's time is added.
     if (m_presenceUs > kPresenceUs) {
         m_presenceUs = 0;
         m_duties.RunPresence(now);
+        busy = true;
     }
 
-    m_duties.ProcessEvents();
+    busy |= m_duties.ProcessEvents();
 
     m_keepAliveUs += delta;
     m_loginRepaintUs += delta;
@@ -35,17 +37,22 @@ void MainLoop::RunPass()
         if (m_keepAliveUs >= kKeepAliveUs) {
             m_keepAliveUs = 0;
             m_duties.SendKeepAlive();
+            busy = true;
         }
-        m_duties.PumpNetwork();
+        busy |= m_duties.PumpNetwork();
         if (!m_duties.IsConnected()) {
             m_duties.GoOffline();
             lost = true;
+            busy = true;
         }
     }
     // A pump that ended the game lets the same pass animate the login screen.
     if (!lost && !m_duties.IsInGame() && m_loginRepaintUs >= kLoginRepaintUs) {
         m_loginRepaintUs = 0;
         m_duties.AnimateLogin();
+        busy = true;
     }
     m_previousUs = now;
+    if (!busy)
+        m_duties.WaitForEvents(kIdleWaitMs);
 }

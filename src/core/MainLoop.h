@@ -7,7 +7,10 @@
 // screen's animation at least every 14 285 us. Intervals come from the
 // steady clock (Clock::SteadyUs), so a change of the wall clock stops no
 // keep-alive. The three accumulators grow in every pass whatever the state
-// and are reset only when their duty runs. The loop never sleeps.
+// and are reset only when their duty runs. A pass that found no event, no
+// received frame and no duty due waits up to 1 ms for an event, so an idle
+// client does not spin a core; the game view's continuous repaint keeps
+// passes busy while in the world.
 
 #include <QtGlobal>
 
@@ -19,6 +22,7 @@ public:
     static constexpr qint64 kPresenceUs = 1000000;
     static constexpr qint64 kKeepAliveUs = 10000000;
     static constexpr qint64 kLoginRepaintUs = 14285;
+    static constexpr int kIdleWaitMs = 1;
 
     explicit MainLoop(MainLoopDuties &duties) : m_duties(duties) {}
 

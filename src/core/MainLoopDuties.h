@@ -11,15 +11,19 @@ public:
 
     // The main window's running flag, tested before every pass.
     virtual bool IsRunning() const = 0;
-    // Pending window events once, then the deferred deletions.
-    virtual void ProcessEvents() = 0;
+    // Pending window events once, then the deferred deletions; true when
+    // there was any event.
+    virtual bool ProcessEvents() = 0;
     virtual bool IsInGame() const = 0;
     virtual void PollHeldKeys() = 0;
     virtual void SendKeepAlive() = 0;
-    virtual void PumpNetwork() = 0;
+    // Hands received frames on; true when there was any.
+    virtual bool PumpNetwork() = 0;
     virtual bool IsConnected() const = 0;
     virtual void GoOffline() = 0;
     virtual void AnimateLogin() = 0;
     // The presence slot, at most once a second; now in steady microseconds.
     virtual void RunPresence(qint64 nowUs) = 0;
+    // Waits up to ms for an event and processes what came.
+    virtual void WaitForEvents(int ms) = 0;
 };

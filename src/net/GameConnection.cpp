@@ -125,17 +125,17 @@ void GameConnection::SendKeepAlive()
 
 void GameConnection::SendWaitKeepAlive() { SendOpcode(kWaitKeepAlive); }
 
-void GameConnection::ProcessIncoming(bool single)
+bool GameConnection::ProcessIncoming(bool single)
 {
     const std::shared_ptr<TcpClient> client = GetClient();
     if (!client)
-        return;
+        return false;
     const qint64 start = single ? 0 : Clock::SteadyUs();
     MessagePtr message;
-    for (;;) {
+    for (bool first = true;; first = false) {
         message = client->PopMessage(std::move(message));
         if (!message)
-            return;
+            return !first;
         message->SetPosition(BinaryData::kHeaderSize);
         try {
             // The flag is read after every message: the session start turns
@@ -149,7 +149,7 @@ void GameConnection::ProcessIncoming(bool single)
             message->SetPosition(message->GetLength());
         }
         if (single || Clock::SteadyUs() - start >= kPumpBudgetUs)
-            return;
+            return true;
     }
 }
 

@@ -71,8 +71,9 @@ public:
     // One receive step on the current client (network thread).
     bool ReceiveStep();
     // Hands queued frames to the dispatcher: one frame when single, else as
-    // many as 2 ms allow, and always at least one when any is queued.
-    void ProcessIncoming(bool single);
+    // many as 2 ms allow, and always at least one when any is queued. True
+    // when there was any.
+    bool ProcessIncoming(bool single);
     // Routes one message by its opcode byte (called by ProcessIncoming).
     void Dispatch(const MessagePtr &message);
     // Fills the "%s" places of text with n string arguments read from the
@@ -180,6 +181,8 @@ public:
     void SendDeathChoiceB();
     void SendTransferServer(std::uint32_t worldId);
     // --- Quests, outfits, books, tutorials (GameConnection_quest.cpp) -------
+    void SendQuestLogRequest();      // C2S 0xe6; the quest list opens the quest log
+    void SendOutfitWindowRequest();  // C2S 0xe9; the store's contents open its window
     // --- Map, tiles and items (GameConnection_map.cpp) ----------------------
     // The item record of every message that carries items: empty for no item
     // (type 0, or fewer than two bytes left); throws InvalidItemIdPacket for
@@ -295,6 +298,21 @@ public:
     // --- Forge (GameConnection_forge.cpp) -----------------------------------
     // --- Houses (GameConnection_house.cpp) ----------------------------------
     // --- Chat (GameConnection_chat.cpp) -------------------------------------
+    void ParseChatMessage(const MessagePtr &message);
+    void ParseOpenChannel(const MessagePtr &message);
+    void ParseCloseChannel(const MessagePtr &message);
+    void ParseSpeech(const MessagePtr &message);
+    void ParseRemoveSenderLines(const MessagePtr &message);
+    void ParseLocalizedChatMessage(const MessagePtr &message);
+    // The loot line; tracked drops reach their item type's drop list.
+    void ParseItemLinkMessage(const MessagePtr &message);
+    void SendChatInputState(std::uint8_t state);  // C2S 0x50: 1 the input line is on, 0 off
+    // C2S 0x51; the channel name is the partner's for a private channel.
+    void SendSay(std::uint8_t type, const QString &text, const QString &channelName);
+    void SendJoinChannel(std::uint8_t type);   // C2S 0x52
+    void SendLeaveChannel(std::uint8_t type);  // C2S 0x53
+    // C2S 0xb2: the saved channel types of the game state; nothing without one.
+    void SendOpenChannels();
     // --- Friends, party, guild (GameConnection_social.cpp) ------------------
     // Party: a member's status and place; a member joining, leaving or
     // changing its shield. Health and mana reach every creature.
@@ -304,6 +322,7 @@ public:
     void ParseCreatureHealthPercent(const MessagePtr &message);
     // C2S 0xd1: invite, join, leave, share experience and the rest (100..109).
     void SendPartyAction(std::uint32_t id, std::uint8_t action);
+    void SendGuildRequest();  // C2S 0x6f sub-code 0; the answer opens the guild or search window
     // --- Market (GameConnection_market.cpp) ---------------------------------
     // --- Store (GameConnection_store.cpp) -----------------------------------
     // --- NPCs (GameConnection_npc.cpp) --------------------------------------

@@ -378,8 +378,9 @@ void GameConnection::ParseConditionRemove(const MessagePtr &message)
 
 void GameConnection::ParseFightMode(const MessagePtr &message)
 {
-    // The fight-mode buttons of the main window show the mode once they exist.
-    message->ReadU8();
+    const std::uint8_t mode = message->ReadU8();
+    if (PlayerWindows *windows = PlayerWindows::Instance())
+        windows->SetPvpMode(mode);
 }
 
 void GameConnection::ParseSpellLevel(const MessagePtr &message)
@@ -460,7 +461,7 @@ void GameConnection::RoutePlayerMessages(MessageRoutes &routes)
     routes.Parse<&GameConnection::ParseBagMask>(0x27, "bag mask");
     routes.Parse<&GameConnection::ParseConditionAdd>(0x28, "ParseConditionAdd");
     routes.Parse<&GameConnection::ParseConditionRemove>(0x29, "remove a condition");
-    routes.Parse<&GameConnection::ParseFightMode>(0x32, "fight mode");
+    routes.Parse<&GameConnection::ParseFightMode>(0x32, "PvP mode");
     routes.Parse<&GameConnection::ParseSpellLevel>(0x33, "spell level");
     routes.Parse<&GameConnection::ParseCharacterSheet>(0x39, "ParseCharacterSheet");
     routes.Parse<&GameConnection::ParseSecondStatusByte>(0x49, "second status byte");

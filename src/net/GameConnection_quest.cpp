@@ -1,6 +1,10 @@
 // Quests, outfits, books and tutorials.
 #include "net/GameConnection.h"
 
+void GameConnection::SendQuestLogRequest() { SendOpcode(0xe6); }
+
+void GameConnection::SendOutfitWindowRequest() { SendOpcode(0xe9); }
+
 void GameConnection::RouteQuestMessages(MessageRoutes &routes)
 {
     routes.Pending(0x60, "mission state");

@@ -145,6 +145,14 @@ void GameConnection::SendPartyAction(std::uint32_t id, std::uint8_t action)
     Send(m);
 }
 
+void GameConnection::SendGuildRequest()
+{
+    BinaryData m;
+    m.WriteU8(0x6f);
+    m.WriteU8(0);
+    Send(m);
+}
+
 void GameConnection::RouteSocialMessages(MessageRoutes &routes)
 {
     routes.Pending(0x36, "ParseVipEntry");

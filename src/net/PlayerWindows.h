@@ -1,10 +1,12 @@
 #pragma once
 // What the player messages tell the windows: the character sheet, the
-// hotkey bar (its item counts) and the house window, which shows the house
+// hotkey bar (its item counts), the PvP mode buttons and the house window, which shows the house
 // list texts in place of the screen message. Registered as
 // core/GameStateWindows.h tells. User-interface thread only.
 
 #include "core/Registered.h"
+
+#include <cstdint>
 
 class QString;
 
@@ -19,6 +21,8 @@ public:
     virtual void ShowPlayerInfo(bool show, bool activate) = 0;
     // MainWindow::UpdateHotkeyBar.
     virtual void UpdateHotkeyBar() = 0;
+    // MainWindow::SetPvpMode.
+    virtual void SetPvpMode(std::uint8_t mode) = 0;
     // dlg_house::ShowMessage; false when no house window takes it.
     virtual bool ShowHouseMessage(const QString &text) = 0;
 };

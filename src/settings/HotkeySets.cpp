@@ -148,8 +148,9 @@ bool HotkeySets::Save() const
 
 std::shared_ptr<Hotkey> HotkeySets::FindByKey(int key, bool control, bool shift, bool alt) const
 {
+    // Unbound hotkeys have key 0.
     const std::shared_ptr<HotkeySet> set = GetCurrent();
-    if (!set)
+    if (!set || key == 0)
         return {};
     for (const std::shared_ptr<Hotkey> &h : set->hotkeys)
         if (h && h->mouseButton == 0 && h->key == key && h->control == control && h->shift == shift &&
@@ -161,7 +162,7 @@ std::shared_ptr<Hotkey> HotkeySets::FindByKey(int key, bool control, bool shift,
 std::shared_ptr<Hotkey> HotkeySets::FindByMouseButton(uint8_t button, bool control, bool shift, bool alt) const
 {
     const std::shared_ptr<HotkeySet> set = GetCurrent();
-    if (!set || button == 0)
+    if (!set || !Binding::IsBindableMouseButton(button))
         return {};
     for (const std::shared_ptr<Hotkey> &h : set->hotkeys)
         if (h && h->mouseButton == button && h->control == control && h->shift == shift && h->alt == alt)

@@ -5,6 +5,8 @@
 // the existing sets (a missing or malformed file changes nothing), Save
 // replaces it as a whole. Main thread only.
 
+#include "settings/Binding.h"
+
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -15,6 +17,23 @@ struct Hotkey
     explicit Hotkey(uint8_t id_ = 0) : id(id_) {}
 
     bool IsEmpty() const { return spell == 0 && item == 0; }
+    bool IsBound() const { return key != 0 || Binding::IsBindableMouseButton(mouseButton); }
+    // Takes the key or mouse button and the modifiers; what it holds stays.
+    void ClearBinding()
+    {
+        key = 0;
+        mouseButton = 0;
+        control = shift = alt = false;
+    }
+    // The binding as one number, the key of the held and armed hotkey maps:
+    // the key, or 0x80000000 + the mouse button (negative), so that key and
+    // mouse bindings never meet.
+    int32_t BindingCode() const
+    {
+        return Binding::IsBindableMouseButton(mouseButton) ? int32_t(0x80000000u + mouseButton) : key;
+    }
+    // "Control+Shift+F1", "Alt+MOUSE5"; empty when unbound.
+    QString BindingText() const { return Binding::Text(key, mouseButton, control, shift, alt); }
 
     uint8_t id = 0;  // place in its set and index of its bar button
     uint32_t spell = 0;
@@ -50,9 +69,10 @@ public:
     std::shared_ptr<HotkeySet> GetCurrent() const;
     std::shared_ptr<Hotkey> GetHotkey(uint8_t index) const;
     // The hotkey of the current set bound to the key with exactly these
-    // modifiers (not a mouse binding), or none.
+    // modifiers (not a mouse binding), or none; none for key 0.
     std::shared_ptr<Hotkey> FindByKey(int key, bool control, bool shift, bool alt) const;
-    // The same for a hotkey bound to mouse button 3, 4 or 5.
+    // The same for a hotkey bound to mouse button 3, 4 or 5; none for any
+    // other button.
     std::shared_ptr<Hotkey> FindByMouseButton(uint8_t button, bool control, bool shift, bool alt) const;
 
     static QString FilePath();  // data/korvalithe.hot

@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QGuiApplication>
-#include <QKeySequence>
 #include <QScreen>
 
 #include <algorithm>
@@ -652,18 +651,5 @@ uint8_t OptionsFile::FindMouseShortcutAction(int button, bool control, bool shif
 
 QString OptionsFile::ShortcutText(const Shortcut &shortcut)
 {
-    if (shortcut.IsEmpty())
-        return {};
-    QString text;
-    if (shortcut.control)
-        text += QStringLiteral("Control+");
-    if (shortcut.shift)
-        text += QStringLiteral("Shift+");
-    if (shortcut.alt)
-        text += QStringLiteral("Alt+");
-    if (shortcut.mouseButton != 0)
-        text += QStringLiteral("MOUSE%1").arg(shortcut.mouseButton);
-    else
-        text += QKeySequence(shortcut.key).toString(QKeySequence::PortableText);
-    return text;
+    return Binding::Text(shortcut.key, shortcut.mouseButton, shortcut.control, shortcut.shift, shortcut.alt);
 }

@@ -4,6 +4,8 @@
 // 4 (back), 5 (forward), with the Control, Shift and Alt state that must be
 // held. The name's text id is fixed by the default table.
 
+#include "settings/Binding.h"
+
 #include <cstdint>
 
 struct Shortcut
@@ -12,7 +14,7 @@ struct Shortcut
     Shortcut(int32_t id_, int32_t textId_, int32_t key_, bool control_, bool shift_, bool alt_)
         : id(id_), textId(textId_), key(key_), control(control_), shift(shift_), alt(alt_) {}
 
-    static bool IsBindableMouseButton(int button) { return button >= 3 && button <= 5; }
+    static bool IsBindableMouseButton(int button) { return Binding::IsBindableMouseButton(button); }
 
     bool IsMouseBinding() const { return IsBindableMouseButton(mouseButton); }
     bool IsEmpty() const { return key == 0 && !IsMouseBinding(); }

@@ -8,20 +8,21 @@
 namespace {
 
 // Records the duties a pass ran, one letter each: K keep-alive, P pump,
-// O offline, L login animation, D presence slot.
+// O offline, L login animation, D presence slot; and the idle waits apart.
 class RecordingDuties : public MainLoopDuties
 {
 public:
     bool IsRunning() const override { return running; }
-    void ProcessEvents() override {}
+    bool ProcessEvents() override { return events; }
     bool IsInGame() const override { return inGame; }
     void PollHeldKeys() override {}
     void SendKeepAlive() override { log += 'K'; }
-    void PumpNetwork() override
+    bool PumpNetwork() override
     {
         log += 'P';
         if (pumpEndsGame)
             inGame = false;
+        return frames;
     }
     bool IsConnected() const override { return connected; }
     void GoOffline() override
@@ -35,12 +36,16 @@ public:
         log += 'D';
         presenceAtUs.push_back(nowUs);
     }
+    void WaitForEvents(int ms) override { waitsMs.push_back(ms); }
 
     bool running = true;
     bool inGame = false;
     bool connected = true;
     bool pumpEndsGame = false;
+    bool events = false;
+    bool frames = false;
     QString log;
+    std::vector<int> waitsMs;
     std::vector<qint64> presenceAtUs;
 };
 
@@ -84,6 +89,8 @@ private slots:
     void lostConnectionGoesOfflineAndSkipsLoginRepaint();
     void pumpThatEndsGameLetsSamePassAnimateLogin();
     void endsWhenRunningFlagClears();
+    void waitsOnlyAfterAPassWithNothingToDo_data();
+    void waitsOnlyAfterAPassWithNothingToDo();
     void retriesPresenceEveryMinuteWhileServiceIsNotRunning();
     void neverRetriesAfterOtherFailureOrLostCore_data();
     void neverRetriesAfterOtherFailureOrLostCore();
@@ -198,6 +205,51 @@ void TstMainLoop::endsWhenRunningFlagClears()
     MainLoop loop(duties);
     loop.Run();  // tested before the first pass: returns at once
     QVERIFY(duties.log.isEmpty());
+}
+
+void TstMainLoop::waitsOnlyAfterAPassWithNothingToDo_data()
+{
+    QTest::addColumn<bool>("inGame");
+    QTest::addColumn<bool>("events");
+    QTest::addColumn<bool>("frames");
+    QTest::addColumn<bool>("connected");
+    QTest::addColumn<qint64>("stepUs");
+    QTest::addColumn<int>("passes");
+    QTest::addColumn<int>("waits");
+    QTest::newRow("login, nothing due") << false << false << false << true << qint64(1000) << 3 << 3;
+    QTest::newRow("login, window events") << false << true << false << true << qint64(1000) << 3 << 0;
+    QTest::newRow("login, repaint due") << false << false << false << true << qint64(14285) << 3 << 0;
+    QTest::newRow("world, nothing came") << true << false << false << true << qint64(1000) << 3 << 3;
+    QTest::newRow("world, frames came") << true << false << true << true << qint64(1000) << 3 << 0;
+    QTest::newRow("world, connection lost") << true << false << false << false << qint64(1000) << 1 << 0;
+    QTest::newRow("world, keep-alive due") << true << false << false << true << qint64(10000000) << 1 << 0;
+    // The presence slot runs in the third pass.
+    QTest::newRow("world, presence due") << true << false << false << true << qint64(600000) << 3 << 2;
+}
+
+void TstMainLoop::waitsOnlyAfterAPassWithNothingToDo()
+{
+    QFETCH(bool, inGame);
+    QFETCH(bool, events);
+    QFETCH(bool, frames);
+    QFETCH(bool, connected);
+    QFETCH(qint64, stepUs);
+    QFETCH(int, passes);
+    QFETCH(int, waits);
+    RecordingDuties duties;
+    duties.inGame = inGame;
+    duties.events = events;
+    duties.frames = frames;
+    duties.connected = connected;
+    MainLoop loop(duties);
+    loop.Begin();
+    for (int i = 0; i < passes; ++i) {
+        m_clock.AdvanceUs(stepUs);
+        loop.RunPass();
+    }
+    QCOMPARE(int(duties.waitsMs.size()), waits);
+    for (int ms : duties.waitsMs)
+        QCOMPARE(ms, 1);
 }
 
 void TstMainLoop::retriesPresenceEveryMinuteWhileServiceIsNotRunning()

@@ -210,6 +210,7 @@ void tst_GameConnection::pumpHandsAtMostTwoMillisecondsOfFramesPerPass()
 
 void tst_GameConnection::placeholderDropsRestOfFrameAndSaysSoOnce()
 {
+    ScopedManualClock clock;  // a busy machine must not end the pass early
     GameConnection c;
     InstallTestHandlers(c);
     // A message whose parser is not built: the row of one made pending here.

@@ -22,8 +22,10 @@
 #include "fixtures/TextFileWriter.h"
 #include "net/GameConnection.h"
 #include "ui/dialogs/houses/dlg_house.h"
+#include "ui/main/MainWindow.h"
 #include "world/Creature.h"
 
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -106,6 +108,7 @@ private slots:
     void spellListLongerThanItsBytesIsRefused();
     void characterSheetStoresStatsByKeyAndBothLists();
     void smallStateMessagesReadExactlyTheirFields();
+    void pvpModeShowsOnTheMainWindowsButtons();
 
 private:
     void Deliver(const QByteArray &messages) { QVERIFY(WorldWire::Deliver(m_connection, {messages})); }
@@ -445,6 +448,28 @@ void tst_PlayerMessages::smallStateMessagesReadExactlyTheirFields()
     QCOMPARE(s.statusByte, quint8(3));
     QVERIFY(!State().playerTimerBar);
     QVERIFY(!State().hudTimerShown);
+}
+
+void tst_PlayerMessages::pvpModeShowsOnTheMainWindowsButtons()
+{
+    MainWindow *main = MainWindow::Instance();
+    QVERIFY(main);
+    auto checked = [&] {
+        QString on;
+        for (const char *name : {"pb_pvp_white", "pb_pvp_yellow", "pb_pvp_red"})
+            if (main->findChild<QPushButton *>(QLatin1String(name))->isChecked())
+                on += QLatin1String(name);
+        return on;
+    };
+    Deliver(Wire().U8(0x32).U8(2) + Probe(14));
+    QCOMPARE(State().worldLightLevel, quint8(14));
+    QCOMPARE(checked(), QStringLiteral("pb_pvp_red"));
+    // A mode it does not know changes nothing; the next message still reads.
+    Deliver(Wire().U8(0x32).U8(3) + Wire().U8(0x32).U8(1) + Probe(15));
+    QCOMPARE(State().worldLightLevel, quint8(15));
+    QCOMPARE(checked(), QStringLiteral("pb_pvp_yellow"));
+    Deliver(Wire().U8(0x32).U8(0));
+    QCOMPARE(checked(), QStringLiteral("pb_pvp_white"));
 }
 
 QTEST_MAIN(tst_PlayerMessages)

@@ -86,7 +86,7 @@ BattleScene::BattleScene(const Position &centre, std::uint32_t playerId, const Q
         {Skarn, 'P', "Skarn", -4, -2, 0, 100, 1, 0, false, 0, 0},
         {Vell, 'P', "Vell", 5, -1, 0, 80, 4, 0, false, 0, 0},
         {Orin, 'P', "Orin", -1, 3, 0, 100, 0, 0, true, 0, 0},
-        {Mira, 'P', "Mira", 4, 4, 0, 65, 0, 0, true, 0, 0},
+        {Maren, 'P', "Maren", 4, 4, 0, 65, 0, 0, true, 0, 0},
         {Tessa, 'P', "Tessa", -5, 2, 0, 100, 0, 3, false, 0, 0},
         {Bram, 'P', "Bram", 1, 4, 0, 100, 2, 5, false, 0, 0},
         {Faraway, 'M', "Faraway", 11, 0, 0, 100, 0, 0, false, 0, 0},

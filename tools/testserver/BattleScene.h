@@ -26,7 +26,7 @@ public:
         Skarn,       // players with skulls
         Vell,
         Orin,        // of the player's guild
-        Mira,
+        Maren,
         Tessa,       // party members
         Bram,
         Faraway,     // beyond the screen's edge

@@ -11,6 +11,8 @@
 // Every public method is thread-safe; the script is read when a request
 // arrives, so change it before the request it is meant for.
 
+#include "ChatScene.h"
+#include "HotkeyScene.h"
 #include "WorldScene.h"
 
 #include <QByteArray>
@@ -96,6 +98,16 @@ public:
         // requests answered.
         bool battleScene = false;
         int battleTickMs = 1000;
+        // After entering, with the scene: the spell list with these spells
+        // learned (none: no list), and the count owned of one item type
+        // (type 0: none). A PvP mode request is always answered with the mode.
+        QVector<HotkeyScene::LearnedSpell> learnedSpells;
+        std::uint32_t ownedItem = 0;
+        std::uint32_t ownedCount = 0;
+        // Print each world request on standard output (RequestLog).
+        bool printRequests = false;
+        // A non-zero interval: the world talks (ChatScene.h).
+        ChatScene::Setup chatScene;
     };
 
     // What the key-exchange check found.

@@ -1,46 +1,14 @@
 #include "TestServerWorker.h"
 
+#include "FieldReader.h"
+#include "RequestLog.h"
+
 #include <QRandomGenerator>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace {
-
-// A reader over a received frame's fields; reads past the end fail.
-class FieldReader
-{
-public:
-    explicit FieldReader(const QByteArray &frame, int at = 13) : m_frame(frame), m_at(at) {}
-    bool ok() const { return m_ok; }
-    std::uint32_t Take(int width)
-    {
-        if (!m_ok || m_at + width > m_frame.size()) {
-            m_ok = false;
-            return 0;
-        }
-        std::uint32_t v = 0;
-        for (int i = 0; i < width; ++i)
-            v |= std::uint32_t(std::uint8_t(m_frame[m_at + i])) << (8 * i);
-        m_at += width;
-        return v;
-    }
-    QByteArray Bytes(int n)
-    {
-        if (!m_ok || n < 0 || m_at + n > m_frame.size()) {
-            m_ok = false;
-            return QByteArray();
-        }
-        const QByteArray bytes = m_frame.mid(m_at, n);
-        m_at += n;
-        return bytes;
-    }
-    QByteArray String() { return Bytes(int(Take(2))); }
-
-private:
-    const QByteArray &m_frame;
-    int m_at;
-    bool m_ok = true;
-};
 
 TestServer::SealCheck FromVerdict(Handshake::OpenedReply::Verdict v)
 {
@@ -220,6 +188,10 @@ void TestServerWorker::Handle(QTcpSocket *socket, Peer &peer, const QByteArray &
         received.push_back(TestServer::Received{peer.server, opcode, frame});
         s = script;
     }
+    if (s.printRequests && peer.server == 'W') {
+        std::printf("%s\n", qPrintable(RequestLog::Describe(frame)));
+        std::fflush(stdout);
+    }
     if (s.fault != TestServer::Fault::None && s.faultOn == opcode) {
         switch (s.fault) {
         case TestServer::Fault::Drop:
@@ -279,6 +251,14 @@ void TestServerWorker::Handle(QTcpSocket *socket, Peer &peer, const QByteArray &
     case 0xd1:
         HandlePartyAction(socket, peer, frame);
         break;
+    case 0xd2: {
+        // The server takes the mode and tells it back.
+        FieldReader r(frame);
+        const std::uint8_t mode = std::uint8_t(r.Take(1));
+        if (r.ok())
+            Write(socket, TestServer::Frame(HotkeyScene::PvpMode(mode)));
+        break;
+    }
     case 0x07: {
         QByteArray c;
         TestServer::PutU8(c, 0x09);
@@ -287,7 +267,10 @@ void TestServerWorker::Handle(QTcpSocket *socket, Peer &peer, const QByteArray &
         break;
     }
     default:
-        break;  // keep-alives, pongs and the rest are only recorded
+        // Keep-alives, pongs and the rest are only recorded.
+        if (peer.inWorld)
+            m_chat->Answer(socket, ChatPlayer(peer), opcode, frame);
+        break;
     }
 }
 
@@ -500,8 +483,10 @@ void TestServerWorker::HandleEnterGame(QTcpSocket *socket, Peer &peer, const QBy
     {
         std::lock_guard<std::mutex> lock(mutex);
         for (const TestServer::Character &c : characters)
-            if (r.ok() && c.id == characterId)
+            if (r.ok() && c.id == characterId) {
                 peer.characterName = c.name.toUtf8();
+                peer.characterLevel = c.level;
+            }
     }
     if (!peer.authenticated) {
         Write(socket, ErrorCode(1));
@@ -584,6 +569,20 @@ void TestServerWorker::WriteEach(QTcpSocket *socket, const QVector<QByteArray> &
 {
     for (const QByteArray &m : messages)
         Write(socket, TestServer::Frame(m));
+    if (!s.learnedSpells.isEmpty())
+        Write(socket, TestServer::Frame(HotkeyScene::SpellList(s.learnedSpells)));
+    if (s.ownedItem != 0)
+        Write(socket, TestServer::Frame(HotkeyScene::OwnedCount(s.ownedItem, s.ownedCount)));
+    m_chat->Enter(socket, ChatPlayer(peer), s.chatScene);
+}
+
+ChatScene::Player TestServerWorker::ChatPlayer(const Peer &peer)
+{
+    ChatScene::Player player;
+    player.name = peer.characterName.isEmpty() ? QByteArrayLiteral("Alba") : peer.characterName;
+    player.level = peer.characterLevel;
+    player.at = peer.at;
+    return player;
 }
 
 void TestServerWorker::StartBattleScene(QTcpSocket *socket, Peer &peer, const QByteArray &name,

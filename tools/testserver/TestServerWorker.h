@@ -52,6 +52,7 @@ private:
         Position at;                  // where the player stands in the world played
         QByteArray characterName;     // of the character entering
         std::shared_ptr<BattleScene> battle;  // while the battle scene plays
+        std::uint16_t characterLevel = 1;
     };
 
     void Accept(QTcpServer *listener, char server, int world);
@@ -72,6 +73,7 @@ private:
     void HandlePartyAction(QTcpSocket *socket, Peer &peer, const QByteArray &frame);
     // Each message in a frame of its own.
     static void WriteEach(QTcpSocket *socket, const QVector<QByteArray> &messages);
+    static ChatScene::Player ChatPlayer(const Peer &peer);
     QByteArray WorldList(const TestServer::Script &s) const;
     QByteArray CharacterList(const TestServer::Script &s) const;
     static void Write(QTcpSocket *socket, const QByteArray &bytes);
@@ -85,4 +87,5 @@ private:
     QVector<QPointer<QTcpSocket>> m_worldConnections;
     QVector<QPointer<QTcpSocket>> m_heldPings;
     QTimer *m_battleTimer = nullptr;
+    ChatScene *m_chat = new ChatScene(this);
 };

@@ -71,6 +71,19 @@ int main(int argc, char **argv)
     script.sceneTypes.groundAbove = false;
     // Creatures to list, fight and party with.
     script.battleScene = true;
+    // Spells to put on hotkeys, and potions to count on the bar.
+    script.learnedSpells = {{SampleData::LightBolt, 1, 0}, {SampleData::Heal, 2, 0}, {SampleData::HasteSpell, 1, 0},
+                            {SampleData::FireWave, 1, 0}};
+    script.ownedItem = SampleData::HealthPotion;
+    script.ownedCount = 25;
+    script.printRequests = true;
+    // Mira talks every three seconds.
+    script.chatScene.intervalMs = 3000;
+    script.chatScene.speakerOutfit = SampleData::Outfit;
+    script.chatScene.coins = SampleData::GoldCoins;
+    script.chatScene.sword = SampleData::Sword;
+    script.chatScene.potion = SampleData::HealthPotion;
+    script.chatScene.torch = SampleData::Torch;
     server.SetScript(script);
     server.SetCharacters({TestServer::Character{1, QStringLiteral("Knight"), 8, 1, SampleData::Outfit, {78, 68, 58, 76, 0, 0}},
                           TestServer::Character{2, QStringLiteral("Sorcerer"), 12, 2, SampleData::Outfit, {94, 86, 88, 114, 0, 0}}});

@@ -23,6 +23,7 @@ public:
     void UpdateMinimap() override;
     void RequestPartyUpdate(bool rebuild) override;
     void UpdateHotkeyButton(uint8_t index) override;
+    void ClearAllChannels() override;
 
 private:
     MainWindow &m_main;

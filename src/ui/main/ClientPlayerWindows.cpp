@@ -17,6 +17,8 @@ void ClientPlayerWindows::ShowPlayerInfo(bool show, bool activate) { m_main.Wind
 
 void ClientPlayerWindows::UpdateHotkeyBar() { m_main.UpdateHotkeyBar(); }
 
+void ClientPlayerWindows::SetPvpMode(std::uint8_t mode) { m_main.SetPvpMode(mode); }
+
 bool ClientPlayerWindows::ShowHouseMessage(const QString &text)
 {
     dlg_house *house = dlg_house::Current();

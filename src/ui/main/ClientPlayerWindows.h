@@ -1,7 +1,7 @@
 #pragma once
-// The player messages' calls to the character sheet, the hotkey bar and the
-// house window. The window manager owns it; it is registered while it exists.
-// User-interface thread only.
+// The player messages' calls to the character sheet, the hotkey bar, the PvP
+// buttons and the house window. The window manager owns it; it is
+// registered while it exists. User-interface thread only.
 
 #include "net/PlayerWindows.h"
 
@@ -15,6 +15,7 @@ public:
     void UpdatePlayerInfo() override;
     void ShowPlayerInfo(bool show, bool activate) override;
     void UpdateHotkeyBar() override;
+    void SetPvpMode(std::uint8_t mode) override;
     bool ShowHouseMessage(const QString &text) override;
 
 private:

@@ -58,14 +58,6 @@ QHBoxLayout *Centred(QWidget *button, int spacing, int spacerHeight)
 
 const QImage *Image(int id) { return ImageArchive::Instance().GetImage(id); }
 
-void SetIcon(QPushButton *button, int imageId, const QSize &size)
-{
-    if (size.isValid())
-        button->setIconSize(size);
-    if (const QImage *image = Image(imageId))
-        button->setIcon(QIcon(QPixmap::fromImage(*image)));
-}
-
 } // namespace
 
 MainWindow::MainWindow(QWidget *parent, GameState *state)
@@ -78,7 +70,8 @@ MainWindow::MainWindow(QWidget *parent, GameState *state)
     GameMap::Instance().SetViewSource(this);
     setAttribute(Qt::WA_NoSystemBackground, false);
     SetupUi();
-    // The hotkey bar's fifty buttons are laid out into verticalLayout_4.
+    BuildHotkeyBar();
+    ConnectButtons();
     lbl_hotkey->setText(QStringLiteral("Set %1").arg(gameState ? gameState->hotkeys.current : 0));
     setAttribute(Qt::WA_AlwaysShowToolTips);
     pb_store->setText(gameState ? gameState->GetText(2418) : QString());
@@ -276,17 +269,25 @@ void MainWindow::CreateGameWidget()
     delete probe;
 }
 
+void MainWindow::SetButtonIcon(QPushButton *button, int imageId, const QSize &size)
+{
+    if (size.isValid())
+        button->setIconSize(size);
+    if (const QImage *image = Image(imageId))
+        button->setIcon(QIcon(QPixmap::fromImage(*image)));
+}
+
 void MainWindow::PutButtonIcons()
 {
-    SetIcon(pb_hotkey_prev, 228, QSize(20, 12));
-    SetIcon(pb_hotkey_next, 229, QSize(20, 12));
-    SetIcon(pb_hotkey_up, 180, QSize(19, 17));
-    SetIcon(pb_hotkey_down, 181, QSize(19, 17));
-    SetIcon(pb_pvp_white, 378, QSize());
-    SetIcon(pb_pvp_yellow, 833, QSize());
-    SetIcon(pb_pvp_red, 835, QSize());
-    SetIcon(pb_menu, 226, QSize(60, 30));
-    SetIcon(pb_logout, 222, QSize(60, 30));
+    SetButtonIcon(pb_hotkey_prev, 228, QSize(20, 12));
+    SetButtonIcon(pb_hotkey_next, 229, QSize(20, 12));
+    SetButtonIcon(pb_hotkey_up, 180, QSize(19, 17));
+    SetButtonIcon(pb_hotkey_down, 181, QSize(19, 17));
+    SetButtonIcon(pb_pvp_white, 378, QSize());
+    SetButtonIcon(pb_pvp_yellow, 833, QSize());
+    SetButtonIcon(pb_pvp_red, 835, QSize());
+    SetButtonIcon(pb_menu, 226, QSize(60, 30));
+    SetButtonIcon(pb_logout, 222, QSize(60, 30));
 }
 
 void MainWindow::MakeCreatureMarks()
@@ -463,15 +464,4 @@ void MainWindow::GoOffline()
     SoundManager::Instance().Play(1);
     LeaveGameInput();
     RichPresence::Instance().SetDetails(QStringLiteral("Offline"));
-}
-
-void MainWindow::UpdateHotkeyBar()
-{
-    sa_hotkeys->update();
-    scrollAreaWidgetContents->update();
-}
-
-void MainWindow::UpdateHotkeyButton(uint8_t)
-{
-    scrollAreaWidgetContents->update();
 }

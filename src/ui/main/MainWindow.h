@@ -25,6 +25,8 @@
 class GameState;
 class GLGameWidget;
 struct Hotkey;
+class HotkeyButton;
+class Item;
 class QCloseEvent;
 class QEvent;
 class QHBoxLayout;
@@ -36,7 +38,7 @@ class QVBoxLayout;
 class StrokeLabel;
 class BtnStore;
 class WindowManager;
-
+enum class MESSAGEBOX_BUTTON : int;
 
 class MainWindow : public QMainWindow, public GameViewHost, public MapViewSource
 {
@@ -105,7 +107,7 @@ public:
     void ToggleContainer(uint8_t location);
     bool IsOptionsVisible() const;
     // The hotkey-bar button obj is, or null.
-    QObject *IsHotkeyButton(QObject *obj) const;
+    HotkeyButton *IsHotkeyButton(QObject *obj) const;
     // Cell of a point of the game view; false when it lies off the grid.
     bool CellAt(const QPoint &inGameArea, int &column, int &row) const;
 
@@ -124,13 +126,23 @@ public:
     // for its route again; without, it is forgotten.
     void WalkStopped(bool retry);
 
-    // ---- Shortcut actions and hotkeys bound to keys and mouse buttons
+    // ---- Shortcut actions and hotkeys (MainWindowBindings.cpp)
+    // Runs one action; false for an id without one and a walk not yet due.
+    // key: the virtual key that fired it (taken off the held list), or 0.
     bool RunShortcutAction(int action, int walkDelayMs, int key);
+    // A key or mouse button fired the hotkey; with smartCast a spell
+    // without a pinned target is armed for the release instead.
     void UseHotkey(const std::shared_ptr<Hotkey> &hotkey, bool smartCast);
-    void CastPendingHotkey(int triggerCode);
+    // A click on a hotkey-bar button; true when the press is consumed.
+    bool ClickHotkey(const std::shared_ptr<Hotkey> &hotkey);
+    // Casts the spell armed under this binding code, if any.
+    void CastPendingHotkey(int bindingCode);
     bool HandleMouse(QObject *obj, QEvent *event);
     void RepeatHeldMouseButtons();
-    static int TriggerCode(const Hotkey &hotkey);
+    // Arm the game tooltip; UpdateTooltip places and shows it.
+    void ShowItemTooltip(const QPoint &anchor, int owner, const std::shared_ptr<Item> &item);
+    void ShowHotkeyTooltip(const QPoint &anchor, int owner, uint32_t spellId, uint8_t level);
+    void ShowTextTooltip(const QPoint &anchor, int owner, const QString &text);
 
     // ---- Per-frame update (MainWindowFrame.cpp)
     void ShowCursorRing()
@@ -141,9 +153,19 @@ public:
     void UpdateTimedItems(uint64_t elapsedUs);
     void HideTooltip();
 
+    // ---- Buttons and hotkey bar (MainWindowButtons.cpp)
+    // The fifty bar buttons; once, by the constructor.
+    void BuildHotkeyBar();
     // Repaints the hotkey bar, or one button of it.
     void UpdateHotkeyBar();
     void UpdateHotkeyButton(uint8_t index);
+    // Shows mode 0 white, 1 yellow or 2 red on the PvP buttons (any other
+    // value changes nothing); sends nothing.
+    void SetPvpMode(uint8_t mode);
+    // While connected, the logout question; else leaves at once.
+    void AskLogout();
+    // The shared message box answers the server through slot_messagebox_close.
+    void ConnectMessageBoxClose();
 
     // ---- GameViewHost
     void UpdateFrame(int64_t elapsedUs) override;
@@ -174,6 +196,10 @@ public:
     QSpacerItem *GetCentringSpacer() const { return spacer_center; }
     QSpacerItem *GetHotkeySpacer() const { return spacer_hotkeys; }
     QPushButton *GetMenuButton() const { return pb_menu; }
+    HotkeyButton *GetHotkeyButton(int index) const
+    {
+        return index >= 0 && size_t(index) < hotkeyButtons.size() ? hotkeyButtons[size_t(index)] : nullptr;
+    }
     double GetZoom() const { return zoom; }
 
     // Input and view state read by the renderer, the world model and input.
@@ -222,7 +248,27 @@ public:
     std::map<uint8_t, HeldMouseButton> heldMouseButtons;
     // Spell hotkeys armed by SmartCast, by trigger code, cast on release.
     std::map<int, std::shared_ptr<Hotkey>> smartCastKeys;
-    std::vector<QObject *> hotkeyButtons;
+    std::vector<HotkeyButton *> hotkeyButtons;
+
+public slots:
+    // The answers of the shared message box: the logout question, and the
+    // boxes the server opens. Each takes every receiver off the box first,
+    // so that one answer reaches one receiver.
+    void slot_messagebox_logout(MESSAGEBOX_BUTTON type);
+    void on_pb_hotkey_up_clicked();
+    void on_pb_hotkey_down_clicked();
+    void on_pb_menu_pressed();
+    void on_pb_menu_released();
+    void on_pb_logout_pressed();
+    void on_pb_logout_released();
+    void on_pb_menu_clicked();
+    void on_pb_hotkey_prev_clicked();
+    void on_pb_hotkey_next_clicked();
+    void slot_messagebox_close(MESSAGEBOX_BUTTON type);
+    void on_pb_store_clicked();
+    void on_pb_pvp_white_clicked();
+    void on_pb_pvp_yellow_clicked();
+    void on_pb_pvp_red_clicked();
 
 protected:
     // The application-wide filter (MainWindowFilter.cpp): records keys and
@@ -258,6 +304,17 @@ private:
     void PickMapTarget(const QPoint &pos);
     void PutButtonIcons();
     void MakeCreatureMarks();
+    void ConnectButtons();
+    void ShowPvpIcons(uint8_t mode);
+    void ChooseHotkeySet(int set);
+    void ScrollHotkeyBar(int pixels);
+    static void SetButtonIcon(QPushButton *button, int imageId, const QSize &size);
+    // The item and spell steps shared by keys and bar clicks. A bar click
+    // (fromBar) sends use mode 8 as a plain use and uses mode 2 even
+    // without an attack target.
+    void UseHotkeyItem(const Hotkey &hotkey, bool fromBar);
+    void RunActionEffect(int action);
+    void CastHotkeySpell(const Hotkey &hotkey);
 
     std::unique_ptr<WindowManager> m_windows;
     bool gameInputEnabled = false;

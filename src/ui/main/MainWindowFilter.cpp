@@ -20,7 +20,9 @@
 #include "ui/dialogs/settings/dlg_option_menu.h"
 #include "ui/dialogs/trade/dlg_npc_change_vocation.h"
 #include "ui/dialogs/trade/dlg_npc_talk.h"
+#include "ui/main/HotkeyButton.h"
 #include "ui/main/WindowManager.h"
+#include "ui/main/dlg_hotkey_config.h"
 #include "ui/widgets/dlg_tooltip_game.h"
 #include "world/GameMap.h"
 #include "world/Creature.h"
@@ -245,7 +247,15 @@ void MainWindow::PickMapTarget(const QPoint &pos)
     int column = 0, row = 0;
     const std::shared_ptr<Tile> tile =
         CellAt(pos, column, row) ? GameMap::Instance().GetTileAtScreenCell(column, row) : nullptr;
-    if (tile && pendingUseMode == 1) {
+    if (tile && (pendingUseMode == 3 || gotoMapMode)) {
+        // The chat's goto command, with the tile picked for it.
+        const std::shared_ptr<Creature> player = GetLocalPlayer();
+        const Position p = tile->GetPosition();
+        GameConnection::Instance().SendSay(2, QStringLiteral("\\cgoto %1,%2,%3,%4")
+                                                  .arg(player ? player->GetName() : QString(), QString::number(p.x),
+                                                       QString::number(p.y), QString::number(p.z)),
+                                           QString());
+    } else if (tile && pendingUseMode == 1) {
         gameState->dragTarget = ItemLocation();
         gameState->dragTarget.kind = ItemLocation::MapTile;
         gameState->dragTarget.position = tile->GetPosition();
@@ -279,8 +289,17 @@ bool MainWindow::FilterMousePress(QObject *obj, QEvent *event)
             return true;
         }
     }
-    if (IsHotkeyButton(obj) && mouse->button() == Qt::RightButton)
-        m_windows->ShowHotkeyConfig(true, false);
+    if (HotkeyButton *button = IsHotkeyButton(obj)) {
+        // The right button opens the editor on the slot and lets the press
+        // reach the button; the left one uses the slot's hotkey at once.
+        if (mouse->button() == Qt::RightButton) {
+            m_windows->ShowHotkeyConfig(true, false);
+            if (dlg_hotkey_config *editor = m_windows->hotkeyConfigWindow)
+                editor->Open(button->index);
+        } else if (mouse->button() == Qt::LeftButton) {
+            return ClickHotkey(gameState->hotkeys.GetHotkey(uint8_t(button->index)));
+        }
+    }
     return false;
 }
 

@@ -69,7 +69,7 @@ void MainWindow::CancelHeldHotkeys()
         if (held.action < 8)
             walked = true;
         if (held.hotkey)
-            smartCastKeys.erase(TriggerCode(*held.hotkey));
+            smartCastKeys.erase(held.hotkey->BindingCode());
         held.hotkey.reset();
         held.action = 255;
     }
@@ -313,10 +313,3 @@ void MainWindow::ToggleContainer(uint8_t location)
 }
 
 bool MainWindow::IsOptionsVisible() const { return m_windows->optionsWindow && m_windows->optionsWindow->isVisible(); }
-
-QObject *MainWindow::IsHotkeyButton(QObject *obj) const
-{
-    if (!obj)
-        return nullptr;
-    return std::find(hotkeyButtons.begin(), hotkeyButtons.end(), obj) != hotkeyButtons.end() ? obj : nullptr;
-}

@@ -77,6 +77,16 @@ bool Skin::TrackButtonState(const QEvent *e, bool &pressed, bool &hovered)
     return true;
 }
 
+const char *Skin::VerticalScrollBarStyle()
+{
+    return "QScrollBar:vertical { width: 13px; background: transparent; margin: 12px 0px 12px 0px; }\n"
+           "QScrollBar::handle:vertical { min-height: 12px; border-radius: 2px; margin: 2px; "
+           "background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 rgb(127,96,91), stop:0.25 rgb(96,66,61), "
+           "stop:1 rgb(86,57,53)); }\n"
+           "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 12px; "
+           "border-image: url(:/scroll_btn.png); }";
+}
+
 const char *Skin::ButtonStyle()
 {
     return "QPushButton { color: transparent; border: none; outline: none; margin: 0px; "

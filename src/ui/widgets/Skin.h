@@ -35,6 +35,9 @@ public:
 
     // The style sheet every skinned push button starts from.
     static const char *ButtonStyle();
+    // The game's vertical scroll bar of lists: 13 pixels wide, a bronze
+    // handle, the arrows of ":/scroll_btn.png".
+    static const char *VerticalScrollBarStyle();
 
     // The frame of images 580..587 (corners 3 x 3, edges stretched) around r.
     static void PaintFrame(QPainter &p, const QRect &r);

@@ -13,6 +13,8 @@ private slots:
     void closeIconIsElevenPixelsOnTransparentGround();
     void precisionCursorLoadsWithCentredAim();
     void openSansRegistersAsApplicationFont();
+    void widgetPicturesHaveTheirSizes_data();
+    void widgetPicturesHaveTheirSizes();
 };
 
 void tst_EmbeddedResources::closeIconIsElevenPixelsOnTransparentGround()
@@ -43,6 +45,27 @@ void tst_EmbeddedResources::openSansRegistersAsApplicationFont()
     const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/OpenSans"));
     QVERIFY(id >= 0);
     QVERIFY(QFontDatabase::applicationFontFamilies(id).contains(QStringLiteral("Open Sans")));
+}
+
+void tst_EmbeddedResources::widgetPicturesHaveTheirSizes_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QPoint>("clear");  // a pixel the picture leaves transparent
+    QTest::newRow("hotkey tile frame") << ":/hotkey_box.png" << QSize(48, 48) << QPoint(24, 24);
+    QTest::newRow("radio off") << ":/imagens/radio_uncheck.png" << QSize(13, 13) << QPoint(0, 0);
+    QTest::newRow("radio on") << ":/imagens/radio_checked.png" << QSize(13, 13) << QPoint(0, 0);
+    QTest::newRow("scroll arrow") << ":/scroll_btn.png" << QSize(13, 12) << QPoint(0, 0);
+}
+
+void tst_EmbeddedResources::widgetPicturesHaveTheirSizes()
+{
+    QFETCH(QString, name);
+    QFETCH(QSize, size);
+    QFETCH(QPoint, clear);
+    const QImage img(name);
+    QCOMPARE(img.size(), size);
+    QCOMPARE(img.pixelColor(clear).alpha(), 0);
 }
 
 QTEST_MAIN(tst_EmbeddedResources)

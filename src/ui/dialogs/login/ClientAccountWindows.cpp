@@ -15,10 +15,14 @@ void ClientAccountWindows::ShowServerMessage(const QString &title, const QString
     if (!g_messageBox)
         return;
     // The box answers the server with the button that closed it.
-    g_messageBox->DisconnectAll();
-    QObject::connect(g_messageBox, &dlg_messagebox::signal_close, g_messageBox, [](MESSAGEBOX_BUTTON button) {
-        GameConnection::Instance().SendMessageBoxClosed(std::uint16_t(button));
-    });
+    if (MainWindow *main = MainWindow::Instance()) {
+        main->ConnectMessageBoxClose();
+    } else {
+        g_messageBox->DisconnectAll();
+        QObject::connect(g_messageBox, &dlg_messagebox::signal_close, g_messageBox, [](MESSAGEBOX_BUTTON button) {
+            GameConnection::Instance().SendMessageBoxClosed(std::uint16_t(button));
+        });
+    }
     g_messageBox->ShowMessage(title, text, int(buttons), int(focus));
 }
 

@@ -38,13 +38,7 @@ const char *const TableStyle =
     "QTableWidget { border: none; outline: none; background: transparent; color: rgb(180, 180, 180); }\n"
     "QTableWidget::item { border: none; border-bottom: 1px solid rgba(60, 60, 60, 115); "
     "background-color: rgba(0, 0, 0, 85); }\n"
-    "QTableWidget::item:selected { color: rgb(255, 255, 255); background-color: rgb(50, 20, 20); }\n"
-    "QScrollBar:vertical { width: 13px; background: transparent; margin: 12px 0px 12px 0px; }\n"
-    "QScrollBar::handle:vertical { min-height: 12px; border-radius: 2px; margin: 2px; "
-    "background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 rgb(127,96,91), stop:0.25 rgb(96,66,61), "
-    "stop:1 rgb(86,57,53)); }\n"
-    "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 12px; "
-    "border-image: url(:/scroll_btn.png); }";
+    "QTableWidget::item:selected { color: rgb(255, 255, 255); background-color: rgb(50, 20, 20); }\n";
 
 QLabel *PlainLabel(QWidget *parent, const char *name, const QRect &geometry, const QString &text)
 {
@@ -179,7 +173,7 @@ void dlg_servers::SetupForm()
     twg_servers->setObjectName(QStringLiteral("twg_servers"));
     twg_servers->setGeometry(15, 58, 436, 188);
     twg_servers->setColumnCount(6);
-    twg_servers->setStyleSheet(QLatin1String(TableStyle));
+    twg_servers->setStyleSheet(QLatin1String(TableStyle) + QLatin1String(Skin::VerticalScrollBarStyle()));
     twg_servers->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     twg_servers->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     twg_servers->setEditTriggers(QAbstractItemView::NoEditTriggers);

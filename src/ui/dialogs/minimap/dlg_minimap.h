@@ -16,4 +16,10 @@ public:
 
     // Repaints the drawing surface.
     void RefreshView();
+    // The view operations of the shortcut actions; the view comes with the minimap.
+    void CenterOnPlayer() {}
+    void FloorUp() {}
+    void FloorDown() {}
+    void ZoomIn() {}
+    void ZoomOut() {}
 };

@@ -6,15 +6,13 @@
 // both windows at two heights are kept beside the test program for a person
 // to look at.
 #include "BattleScene.h"
-#include "PumpUntil.h"
+#include "SampleStores.h"
 #include "TestServer.h"
+#include "TestWorldEntry.h"
 
 #include "core/GameState.h"
 #include "core/PartyMember.h"
 #include "core/PlayerSession.h"
-#include "data/ImageArchive.h"
-#include "data/ItemTypeDatabase.h"
-#include "data/SpriteStore.h"
 #include "fixtures/SampleDataSet.h"
 #include "net/GameConnection.h"
 #include "platform/NativeWindowing.h"
@@ -94,15 +92,13 @@ void tst_BattleScene::initTestCase()
     QVERIFY(m_dir.isValid());
     m_previousDir = QDir::currentPath();
     QDir::setCurrent(m_dir.path());
-    QVERIFY(SampleData::Write(m_dir.filePath(QStringLiteral("gamedata"))));
-    QVERIFY(ImageArchive::Instance().Open());
-    QVERIFY(ItemTypeDatabase::Instance().Load());
-    QVERIFY(SpriteStore::Instance().Open());
+    const QString data = m_dir.filePath(QStringLiteral("gamedata"));
+    QVERIFY(SampleStores::WriteAndOpen(data));
     NativeWindowing::InstallFontSubstitutes();
     QApplication::setFont(QFont(QStringLiteral("Microsoft Sans Serif"), 8, 75));
     QDir().mkpath(QStringLiteral("data"));
     m_state = new GameState();
-    QVERIFY(m_state->LoadMessages(0, true));
+    QVERIFY(SampleStores::LoadTexts(*m_state, data));
     m_window = std::make_unique<MainWindow>(nullptr, m_state);
     m_window->Windows().CreateGameWindows();
     m_window->Windows().ApplyBattleFilters();
@@ -120,9 +116,7 @@ void tst_BattleScene::initTestCase()
     script.battleScene = true;
     script.battleTickMs = 0;  // the test ticks
     m_server.SetScript(script);
-    m_server.SetCharacters({TestServer::Character{1, QStringLiteral("Knight"), 8, 1, SampleData::Outfit, {}}});
-    GameConnection::Instance().SetLoginPort(m_server.LoginPort());
-    QVERIFY(EnterTestWorld(GameConnection::Instance(), QStringLiteral("Knight")));
+    QVERIFY(TestWorldEntry::Enter(m_server, QStringLiteral("Knight")));
     // The scene ends with the party's status.
     QVERIFY(PumpServer([this] {
         const auto bram = m_state->FindPartyMember(BattleScene::Bram);
@@ -140,10 +134,9 @@ void tst_BattleScene::initTestCase()
 
 void tst_BattleScene::cleanupTestCase()
 {
-    GameConnection::Instance().Disconnect();
+    TestWorldEntry::Leave();
     m_server.Stop();
     m_window.reset();
-    PlayerSession::Instance().localPlayer.reset();
     QDir::setCurrent(m_previousDir);
 }
 
@@ -183,7 +176,7 @@ void tst_BattleScene::listsShowTheCrowd()
     m_window->Windows().ApplyBattleFilters();
     m_battle->RequestUpdate(false);
     Pump();
-    QCOMPARE(m_battle->Painter()->GetRowIds(), (std::vector<uint32_t>{BattleScene::Orin, BattleScene::Mira}));
+    QCOMPARE(m_battle->Painter()->GetRowIds(), (std::vector<uint32_t>{BattleScene::Orin, BattleScene::Maren}));
     for (bool &f : m_state->settings.battleFilter)
         f = true;
     m_window->Windows().ApplyBattleFilters();

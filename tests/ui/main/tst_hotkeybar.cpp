@@ -1,0 +1,383 @@
+// The main window's left column against the local test server: the fifty
+// bar buttons, scrolling and paging the hotkey sets, a click using the
+// slot's hotkey and a right click opening the editor on it, the PvP, store
+// and logout buttons. Clicks are real mouse events through the
+// application's filter; the server's received requests are the evidence.
+#include "MainWindowFixture.h"
+#include "PaintCounter.h"
+#include "SampleStores.h"
+#include "TestServer.h"
+#include "TestWorldEntry.h"
+#include "WorldWire.h"
+
+#include "core/ClientGlobals.h"
+#include "core/PlayerSession.h"
+#include "data/ImageArchive.h"
+#include "fixtures/SampleDataSet.h"
+#include "net/GameConnection.h"
+#include "settings/HotkeySets.h"
+#include "ui/dialogs/trade/dlg_store.h"
+#include "ui/main/HotkeyButton.h"
+#include "ui/main/dlg_hotkey_config.h"
+#include "ui/widgets/GameBtn.h"
+#include "ui/widgets/StrokeLabel.h"
+#include "ui/widgets/dlg_messagebox.h"
+#include "world/Creature.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QtTest>
+
+namespace {
+
+QImage Argb(const QImage &image) { return image.convertToFormat(QImage::Format_ARGB32); }
+
+} // namespace
+
+class TstHotkeyBar : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+
+    void barHoldsFiftyNumberedButtons();
+    void barScrollsOneButtonAtATime();
+    void setButtonsPageWithoutWrapping_data();
+    void setButtonsPageWithoutWrapping();
+    void clickUsesTheSlotsHotkey_data();
+    void clickUsesTheSlotsHotkey();
+    void rightClickOpensEditorOnTheSlot();
+    void pvpClicksSendTheModeAndServerModeSendsNothing();
+    void storeButtonClosesOpenStoreOrAsksForIt();
+    void logoutNoSendsNothingAndAsksAgainOnce();
+    void refusedLogoutKeepsThePlayer();
+    void logoutReturnsToLogin();
+
+private:
+    QStringList Requests() { return TestWorldEntry::Requests(*m_server); }
+    QPushButton *Button(const char *name) { return m_main->window->findChild<QPushButton *>(QLatin1String(name)); }
+    void Click(QWidget *widget, Qt::MouseButton button);
+    void AnswerBox(const char *button);
+    void Pump(const std::function<bool()> &done) { QVERIFY(PumpUntil(GameConnection::Instance(), done)); }
+
+    QTemporaryDir m_data;
+    std::unique_ptr<MainWindowFixture> m_main;
+    std::unique_ptr<TestServer> m_server;
+    std::unique_ptr<dlg_messagebox> m_box;
+};
+
+void TstHotkeyBar::initTestCase()
+{
+    QVERIFY(SampleStores::WriteAndOpen(m_data.filePath(QStringLiteral("gamedata"))));
+    m_main = std::make_unique<MainWindowFixture>();
+    QVERIFY(SampleStores::LoadTexts(*m_main->state, m_data.filePath(QStringLiteral("gamedata"))));
+    m_box = std::make_unique<dlg_messagebox>();
+    g_messageBox = m_box.get();
+    m_server = std::make_unique<TestServer>();
+    QVERIFY(m_server->Start(0));
+    QVERIFY(TestWorldEntry::Enter(*m_server, QStringLiteral("Alba")));
+    g_inGame = true;
+    MainWindow &w = *m_main->window;
+    // The button pictures and the store's text, as start-up gives them.
+    w.CreateGameWidget();
+    Button("pb_store")->setText(m_main->state->GetText(2418));
+    w.EnableGameInput();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    qApp->installEventFilter(&w);
+}
+
+void TstHotkeyBar::cleanupTestCase()
+{
+    qApp->removeEventFilter(m_main->window.get());
+    TestWorldEntry::Leave();
+    m_server.reset();
+    m_main.reset();
+    g_messageBox = nullptr;
+    m_box.reset();
+}
+
+void TstHotkeyBar::init()
+{
+    MainWindow &w = *m_main->window;
+    w.pendingUseMode = 0;
+    m_main->state->SetCursorMode(1);
+    m_main->state->hotkeys.current = 0;
+    m_main->windows->ClearWindowRegistry();
+    Requests();
+}
+
+void TstHotkeyBar::Click(QWidget *widget, Qt::MouseButton button)
+{
+    const QPoint at(5, 5);
+    QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), button, button, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), button, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+}
+
+void TstHotkeyBar::AnswerBox(const char *button)
+{
+    QVERIFY(m_box->isVisible());
+    auto *b = m_box->findChild<GameBtn *>(QLatin1String(button));
+    QVERIFY(b && b->isVisible());
+    b->click();
+    QVERIFY(!m_box->isVisible());
+}
+
+void TstHotkeyBar::barHoldsFiftyNumberedButtons()
+{
+    MainWindow &w = *m_main->window;
+    QCOMPARE(int(w.hotkeyButtons.size()), 50);
+    for (int i = 0; i < 50; ++i) {
+        HotkeyButton *b = w.GetHotkeyButton(i);
+        QCOMPARE(b->objectName(), QStringLiteral("pb_hotkey_%1").arg(i, 3, 10, QLatin1Char('0')));
+        QCOMPARE(b->text(), QString::number(i + 1));
+        QCOMPARE(b->index, i);
+        QCOMPARE(b->size(), QSize(48, 48));
+        QCOMPARE(b->focusPolicy(), Qt::NoFocus);
+    }
+    // One row is the button and the layout's spacing.
+    QCOMPARE(w.GetHotkeyButton(1)->y() - w.GetHotkeyButton(0)->y(), 50);
+}
+
+void TstHotkeyBar::barScrollsOneButtonAtATime()
+{
+    QScrollBar *bar = m_main->window->GetHotkeyArea()->verticalScrollBar();
+    QVERIFY(bar->maximum() > 100);
+    bar->setValue(0);
+    Button("pb_hotkey_up")->click();
+    QCOMPARE(bar->value(), 0);
+    Button("pb_hotkey_down")->click();
+    Button("pb_hotkey_down")->click();
+    QCOMPARE(bar->value(), 100);
+    Button("pb_hotkey_up")->click();
+    QCOMPARE(bar->value(), 50);
+    bar->setValue(bar->maximum());
+    Button("pb_hotkey_down")->click();
+    QCOMPARE(bar->value(), bar->maximum());
+    bar->setValue(0);
+}
+
+void TstHotkeyBar::setButtonsPageWithoutWrapping_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("to");
+    QTest::newRow("next") << 3 << "pb_hotkey_next" << 4;
+    QTest::newRow("next on the last") << 9 << "pb_hotkey_next" << 9;
+    QTest::newRow("previous") << 3 << "pb_hotkey_prev" << 2;
+    QTest::newRow("previous on the first") << 0 << "pb_hotkey_prev" << 0;
+}
+
+void TstHotkeyBar::setButtonsPageWithoutWrapping()
+{
+    QFETCH(int, from);
+    QFETCH(QString, button);
+    QFETCH(int, to);
+    MainWindow &w = *m_main->window;
+    m_main->state->hotkeys.current = uint8_t(from);
+    w.pressedKeys = {0x41};
+    PaintCounter counter;
+    w.GetHotkeyButton(0)->installEventFilter(&counter);
+    QApplication::processEvents();
+    counter.paints = 0;
+    w.findChild<QPushButton *>(button)->click();
+    QApplication::processEvents();
+    QCOMPARE(int(m_main->state->hotkeys.current), to);
+    QCOMPARE(w.findChild<StrokeLabel *>(QStringLiteral("lbl_hotkey"))->text(), QStringLiteral("Set %1").arg(to));
+    QVERIFY(w.pressedKeys.empty());
+    QVERIFY(counter.paints > 0);
+    w.GetHotkeyButton(0)->removeEventFilter(&counter);
+}
+
+void TstHotkeyBar::clickUsesTheSlotsHotkey_data()
+{
+    QTest::addColumn<quint32>("item");
+    QTest::addColumn<quint32>("spell");
+    QTest::addColumn<int>("usage");
+    QTest::addColumn<bool>("attacking");
+    QTest::addColumn<QStringList>("requests");
+    QTest::addColumn<int>("pendingUse");
+    QTest::addColumn<bool>("consumed");
+
+    const quint32 potion = SampleData::HealthPotion;  // 0x79
+    const quint32 bolt = SampleData::LightBolt;
+    const quint32 heal = SampleData::Heal;
+    QTest::newRow("item on oneself") << potion << 0u << 1 << false << QStringList{"9979000000"} << 0 << true;
+    QTest::newRow("item on the target") << potion << 0u << 2 << true << QStringList{"9a7900000001000040"} << 0
+                                        << true;
+    QTest::newRow("item on no target") << potion << 0u << 2 << false << QStringList{"9a7900000000000000"} << 0
+                                       << true;
+    QTest::newRow("item with crosshair") << potion << 0u << 4 << false << QStringList() << 1 << true;
+    QTest::newRow("item hotkey use") << potion << 0u << 8 << false << QStringList{"9979000000"} << 0 << true;
+    QTest::newRow("spell on oneself") << 0u << heal << 1 << false
+                                      << QStringList{"91020000000101" "00000000" "%P"} << 0 << true;
+    QTest::newRow("spell on the target") << 0u << bolt << 2 << true
+                                         << QStringList{"9101000000010201000040000800080f"} << 0 << true;
+    QTest::newRow("spell with crosshair") << 0u << bolt << 4 << false << QStringList() << 2 << false;
+    QTest::newRow("spell of no use mode") << 0u << bolt << 3 << false << QStringList() << 0 << false;
+    QTest::newRow("unknown spell") << 0u << 77u << 1 << false << QStringList() << 0 << false;
+    QTest::newRow("empty") << 0u << 0u << 1 << false << QStringList() << 0 << false;
+}
+
+void TstHotkeyBar::clickUsesTheSlotsHotkey()
+{
+    QFETCH(quint32, item);
+    QFETCH(quint32, spell);
+    QFETCH(int, usage);
+    QFETCH(bool, attacking);
+    QFETCH(QStringList, requests);
+    QFETCH(int, pendingUse);
+    QFETCH(bool, consumed);
+    MainWindow &w = *m_main->window;
+    const std::shared_ptr<Creature> player = PlayerSession::Instance().GetLocalPlayer();
+    QVERIFY(player);
+    // %P: the player's own position, as a spell on oneself sends it.
+    const Position p = player->GetPosition();
+    requests.replaceInStrings(QStringLiteral("%P"), QString::fromLatin1(Wire().Pos(p.x, p.y, p.z).Bytes().toHex()));
+    Hotkey &h = *m_main->state->hotkeys.GetHotkey(5);
+    h = Hotkey(5);
+    h.item = item;
+    h.spell = spell;
+    h.usage = uint8_t(usage);
+    h.spellLevel = 1;
+    const uint32_t target = 0x40000001;
+    if (attacking) {
+        auto monster = std::make_shared<Creature>(target);
+        m_main->state->AddCreature(monster);
+        m_main->state->SetAttackTarget(target, true, false);
+    }
+    HotkeyButton *button = w.GetHotkeyButton(5);
+    const QPoint at(5, 5);
+    QMouseEvent press(QEvent::MouseButtonPress, at, button->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(button, &press);
+    QCOMPARE(button->isDown(), !consumed);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, button->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(button, &release);
+    QCOMPARE(Requests(), requests);
+    QCOMPARE(w.pendingUseMode, pendingUse);
+    m_main->state->SetAttackTarget(0, true, false);
+    m_main->state->RemoveCreature(target);
+    h = Hotkey(5);
+}
+
+void TstHotkeyBar::rightClickOpensEditorOnTheSlot()
+{
+    WindowManager &windows = *m_main->windows;
+    Click(m_main->window->GetHotkeyButton(7), Qt::RightButton);
+    QVERIFY(windows.hotkeyConfigWindow);
+    QVERIFY(windows.hotkeyConfigWindow->isVisible());
+    QCOMPARE(windows.hotkeyConfigWindow->GetHotkeyIndex(), 7);
+    windows.ShowHotkeyConfig(false, true);
+    QVERIFY(Requests().isEmpty());
+}
+
+void TstHotkeyBar::pvpClicksSendTheModeAndServerModeSendsNothing()
+{
+    QPushButton *pvp[3] = {Button("pb_pvp_white"), Button("pb_pvp_yellow"), Button("pb_pvp_red")};
+    const int chosen[3] = {378, 834, 836};
+    const int other[3] = {377, 833, 835};
+    auto shows = [&](int mode) {
+        for (int i = 0; i < 3; ++i) {
+            const QImage *expected = ImageArchive::Instance().GetImage(i == mode ? chosen[i] : other[i]);
+            QVERIFY(expected);
+            // Both through a pixmap, which keeps colours premultiplied.
+            QCOMPARE(Argb(pvp[i]->icon().pixmap(expected->size()).toImage()),
+                     Argb(QPixmap::fromImage(*expected).toImage()));
+            QCOMPARE(pvp[i]->isChecked(), i == mode);
+        }
+    };
+    Click(pvp[1], Qt::LeftButton);
+    QCOMPARE(Requests(), QStringList{"d201"});
+    shows(1);
+    Click(pvp[0], Qt::LeftButton);
+    QCOMPARE(Requests(), QStringList{"d200"});
+    shows(0);
+
+    // The server reports red: shown, nothing sent back.
+    m_server->SendToWorld(TestServer::Frame(HotkeyScene::PvpMode(2)));
+    Pump([&] { return pvp[2]->isChecked(); });
+    shows(2);
+    QVERIFY(Requests().isEmpty());
+    m_main->window->SetPvpMode(7);
+    shows(2);
+
+    // The test server answers a request with the mode.
+    Click(pvp[1], Qt::LeftButton);
+    m_main->window->SetPvpMode(0);
+    Pump([&] { return pvp[1]->isChecked(); });
+    QCOMPARE(Requests(), QStringList{"d201"});
+    const QImage column = m_main->window->findChild<QWidget *>(QStringLiteral("wgt_left"))->grab().toImage();
+    QVERIFY(column.save(QCoreApplication::applicationDirPath() + QStringLiteral("/hotkey-left-column.png")));
+}
+
+void TstHotkeyBar::storeButtonClosesOpenStoreOrAsksForIt()
+{
+    WindowManager &windows = *m_main->windows;
+    Click(Button("pb_store"), Qt::LeftButton);
+    QCOMPARE(Requests(), QStringList{"e9"});
+    windows.ShowStore(true, true);
+    QVERIFY(windows.storeWindow);
+    Click(Button("pb_store"), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!windows.storeWindow);
+    // No new store request; only the store's own close request as it goes.
+    QCOMPARE(Requests(), QStringList{"e1"});
+}
+
+void TstHotkeyBar::logoutNoSendsNothingAndAsksAgainOnce()
+{
+    Click(Button("pb_logout"), Qt::LeftButton);
+    AnswerBox("pb_no");
+    QVERIFY(Requests().isEmpty());
+    QVERIFY(g_inGame);
+    // Asked again; one answer, one request.
+    Click(Button("pb_logout"), Qt::LeftButton);
+    TestServer::Script script = m_server->GetScript();
+    script.logoutResult = 0;
+    m_server->SetScript(script);
+    AnswerBox("pb_yes");
+    QCOMPARE(Requests(), QStringList{"07"});
+}
+
+void TstHotkeyBar::refusedLogoutKeepsThePlayer()
+{
+    // The refusal of the previous answer shows the server's notice.
+    Pump([&] { return m_box->isVisible(); });
+    QCoreApplication::processEvents();
+    QVERIFY(g_inGame);
+    QVERIFY(m_main->window->isVisible());
+    AnswerBox("pb_ok");
+    QVERIFY(Requests().isEmpty());
+}
+
+void TstHotkeyBar::logoutReturnsToLogin()
+{
+    TestServer::Script script = m_server->GetScript();
+    script.logoutResult = 1;
+    m_server->SetScript(script);
+    Click(Button("pb_logout"), Qt::LeftButton);
+    AnswerBox("pb_yes");
+    Pump([&] { return !GameConnection::Instance().IsConnected(); });
+    QTRY_VERIFY(!g_inGame);
+    QVERIFY(!m_main->window->isVisible());
+    QVERIFY(m_server->HasReceived('W', 0x07));
+    // Offline, the button leaves at once without asking.
+    g_inGame = true;
+    m_main->window->show();
+    Click(Button("pb_logout"), Qt::LeftButton);
+    QVERIFY(!m_box->isVisible());
+    QVERIFY(!g_inGame);
+}
+
+QTEST_MAIN(TstHotkeyBar)
+#include "tst_hotkeybar.moc"

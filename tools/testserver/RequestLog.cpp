@@ -1,0 +1,96 @@
+#include "RequestLog.h"
+
+#include <cstdint>
+
+namespace RequestLog {
+
+namespace {
+
+struct Known
+{
+    std::uint8_t opcode;
+    const char *name;
+    bool secret;  // carries the password: no fields are shown
+};
+
+constexpr Known kRequests[] = {
+    {0x04, "create character", true},  {0x05, "delete character", true},  {0x06, "enter game", false},
+    {0x07, "logout", false},           {0x08, "hello", false},             {0x09, "sealed reply", true},
+    {0x10, "keep-alive", false},       {0x20, "walk", false},              {0x21, "turn", false},
+    {0x50, "chat input", false},       {0x51, "say", false},               {0x52, "join channel", false},
+    {0x53, "leave channel", false},    {0xb2, "open channels", false},
+    {0x59, "message box closed", false}, {0x6f, "guild", false},           {0x80, "open container", false},
+    {0x81, "close container", false}, {0x91, "use with", false},
+    {0x92, "attack", false},           {0x93, "loot all", false},          {0x95, "act on own tile", false},
+    {0x98, "use item on location", false}, {0x99, "use item", false},      {0x9a, "use item on creature", false},
+    {0x9b, "use hotkey item", false},  {0xb7, "character sheet", false},   {0xd0, "cancel", false},
+    {0xd1, "party action", false},
+    {0xd2, "PvP mode", false},         {0xe6, "quest log", false},         {0xe9, "store", false},
+};
+
+std::uint32_t Le(const QByteArray &b, int at, int width)
+{
+    std::uint32_t v = 0;
+    for (int i = 0; i < width; ++i)
+        v |= std::uint32_t(std::uint8_t(b[at + i])) << (8 * i);
+    return v;
+}
+
+// The cast of a spell hotkey, spelled out.
+QString UseWith(const QByteArray &f)
+{
+    if (f.size() < 15)
+        return {};
+    return QStringLiteral(": id %1, level %2, usage %3, creature %4, position %5,%6,%7")
+        .arg(Le(f, 0, 4))
+        .arg(Le(f, 4, 1))
+        .arg(Le(f, 5, 1))
+        .arg(Le(f, 6, 4))
+        .arg(Le(f, 10, 2))
+        .arg(Le(f, 12, 2))
+        .arg(Le(f, 14, 1));
+}
+
+// A said line, spelled out: channel type, text and channel name.
+QString Say(const QByteArray &f)
+{
+    const auto text = [&f](int at, QString &out) {
+        if (at + 2 > f.size() || at + 2 + int(Le(f, at, 2)) > f.size())
+            return -1;
+        out = QString::fromUtf8(f.mid(at + 2, int(Le(f, at, 2))));
+        return at + 2 + int(Le(f, at, 2));
+    };
+    QString said, channel;
+    const int next = f.isEmpty() ? -1 : text(1, said);
+    if (next < 0 || text(next, channel) < 0)
+        return {};
+    return QStringLiteral(": type %1, text \"%2\", channel \"%3\"").arg(Le(f, 0, 1)).arg(said, channel);
+}
+
+} // namespace
+
+QString Describe(const QByteArray &frame)
+{
+    if (frame.size() < 13)
+        return QStringLiteral("world request: a frame without an opcode");
+    const std::uint8_t opcode = std::uint8_t(frame[12]);
+    QString line = QStringLiteral("world request 0x%1").arg(opcode, 2, 16, QLatin1Char('0'));
+    for (const Known &k : kRequests) {
+        if (k.opcode != opcode)
+            continue;
+        line += QStringLiteral(" %1").arg(QLatin1String(k.name));
+        if (k.secret)
+            return line + QStringLiteral(" (fields withheld)");
+        break;
+    }
+    const QByteArray fields = frame.mid(13);
+    if (opcode == 0x91 && !UseWith(fields).isEmpty())
+        return line + UseWith(fields);
+    if (opcode == 0x51 && !Say(fields).isEmpty())
+        return line + Say(fields);
+    if (!fields.isEmpty())
+        line += QStringLiteral(": ") + QString::fromLatin1(fields.toHex(' '));
+    return line;
+}
+
+} // namespace RequestLog
