@@ -561,6 +561,11 @@ void TestServerWorker::SendScene(QTcpSocket *socket, Peer &peer, const TestServe
     else
         for (const QByteArray &m : messages)
             Write(socket, TestServer::Frame(m));
+    if (!s.learnedSpells.isEmpty())
+        Write(socket, TestServer::Frame(HotkeyScene::SpellList(s.learnedSpells)));
+    if (s.ownedItem != 0)
+        Write(socket, TestServer::Frame(HotkeyScene::OwnedCount(s.ownedItem, s.ownedCount)));
+    m_chat->Enter(socket, ChatPlayer(peer), s.chatScene);
     if (s.battleScene)
         StartBattleScene(socket, peer, name, s);
 }
@@ -569,11 +574,6 @@ void TestServerWorker::WriteEach(QTcpSocket *socket, const QVector<QByteArray> &
 {
     for (const QByteArray &m : messages)
         Write(socket, TestServer::Frame(m));
-    if (!s.learnedSpells.isEmpty())
-        Write(socket, TestServer::Frame(HotkeyScene::SpellList(s.learnedSpells)));
-    if (s.ownedItem != 0)
-        Write(socket, TestServer::Frame(HotkeyScene::OwnedCount(s.ownedItem, s.ownedCount)));
-    m_chat->Enter(socket, ChatPlayer(peer), s.chatScene);
 }
 
 ChatScene::Player TestServerWorker::ChatPlayer(const Peer &peer)

@@ -2,7 +2,7 @@
 // and one paint of the ten rows in view, which should cost the same with
 // 500 creatures as with 50 (the counter "ratio" of the paint of 500 over
 // the paint of 50). Runs on the offscreen platform unless told otherwise.
-#include "FloorRatio.h"
+#include "../../FloorRatio.h"
 #include "WorldFixture.h"
 
 #include "core/GameState.h"

@@ -193,12 +193,12 @@ void tst_BattleScene::fightChangesHealthUntilAMonsterFalls()
     QVERIFY(PumpServer([&] { return spider->GetHealthPercent() == 25; }));
     QCOMPARE(m_battle->GetRebuildCount(), rebuilds);  // order 1: repaints only
     m_server.TickBattleScene();
-    QVERIFY(PumpServer([&] { return spider->GetHealthPercent() == 0; }));
+    // The tick's last message: the party's status, Bram at 70 by now.
+    const auto bram = m_state->FindPartyMember(BattleScene::Bram);
+    QVERIFY(PumpServer([&] { return spider->GetHealthPercent() == 0 && bram->GetHealthPercent() == 70; }));
     QCOMPARE(m_battle->GetRebuildCount(), rebuilds + 1);
     const std::vector<uint32_t> listed = Listed();
     QVERIFY(std::find(listed.begin(), listed.end(), quint32(BattleScene::Spider)) == listed.end());
-    // The party's bars follow their status: Bram is at 70 by now.
-    QCOMPARE(int(m_state->FindPartyMember(BattleScene::Bram)->GetHealthPercent()), 70);
 }
 
 void tst_BattleScene::partyRequestBringsAPlayerIn()
