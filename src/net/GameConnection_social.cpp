@@ -27,6 +27,16 @@ void RequestPartyUpdate(bool rebuild)
         windows->RequestPartyUpdate(rebuild);
 }
 
+// The party member of that id, when there is one, takes the percent; its
+// bar repaints.
+void SetMemberPercent(GameState &state, std::uint32_t id, std::uint8_t PartyMember::*percent, std::uint8_t value)
+{
+    if (const std::shared_ptr<PartyMember> member = state.FindPartyMember(id)) {
+        (*member).*percent = value;
+        RequestPartyUpdate(false);
+    }
+}
+
 } // namespace
 
 void GameConnection::ParsePartyMemberStatus(const MessagePtr &message)
@@ -97,25 +107,20 @@ void GameConnection::ParsePartyMembers(const MessagePtr &message)
 
 void GameConnection::ParseCreatureManaPercent(const MessagePtr &message)
 {
-    BinaryData &m = *message;
-    const std::uint32_t id = m.ReadU32();
-    const std::uint8_t percent = m.ReadU8();
+    const std::uint32_t id = message->ReadU32();
+    const std::uint8_t percent = message->ReadU8();
     GameState *state = GameState::Current();
     if (!state)
         return;
     if (const std::shared_ptr<Creature> c = state->FindCreature(id))
         c->SetManaPercent(percent);
-    if (const std::shared_ptr<PartyMember> member = state->FindPartyMember(id)) {
-        member->manaPercent = percent;
-        RequestPartyUpdate(false);
-    }
+    SetMemberPercent(*state, id, &PartyMember::manaPercent, percent);
 }
 
 void GameConnection::ParseCreatureHealthPercent(const MessagePtr &message)
 {
-    BinaryData &m = *message;
-    const std::uint32_t id = m.ReadU32();
-    const std::uint8_t percent = m.ReadU8();
+    const std::uint32_t id = message->ReadU32();
+    const std::uint8_t percent = message->ReadU8();
     GameState *state = GameState::Current();
     if (!state)
         return;
@@ -130,10 +135,7 @@ void GameConnection::ParseCreatureHealthPercent(const MessagePtr &message)
         const std::uint8_t order = state->settings.battleOrder;
         RequestBattleListUpdate(order == 5 || order == 6 || percent == 0);
     }
-    if (const std::shared_ptr<PartyMember> member = state->FindPartyMember(id)) {
-        member->healthPercent = percent;
-        RequestPartyUpdate(false);
-    }
+    SetMemberPercent(*state, id, &PartyMember::healthPercent, percent);
 }
 
 void GameConnection::SendPartyAction(std::uint32_t id, std::uint8_t action)

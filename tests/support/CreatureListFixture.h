@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWidget>
 #include <memory>
 
@@ -39,6 +40,14 @@ inline void Pump()
 {
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
+}
+
+// Waits for a list just shown to be on screen, built and painted.
+inline bool Settle(QWidget &window)
+{
+    const bool exposed = QTest::qWaitForWindowExposed(&window);
+    Pump();
+    return exposed;
 }
 
 inline QImage Grab(QWidget &w) { return w.grab().toImage().convertToFormat(QImage::Format_ARGB32); }

@@ -87,8 +87,7 @@ void tst_BattleWindow::cleanup()
 void tst_BattleWindow::Show()
 {
     m_f->main.windows->ShowBattle(true);
-    QVERIFY(QTest::qWaitForWindowExposed(m_battle));
-    Pump();
+    QVERIFY(Settle(*m_battle));
 }
 
 void tst_BattleWindow::requestsInOnePassRebuildAndRepaintOnce()

@@ -75,8 +75,7 @@ void tst_PartyWindow::cleanup()
 void tst_PartyWindow::Show()
 {
     m_f->main.windows->ShowParty(true);
-    QVERIFY(QTest::qWaitForWindowExposed(m_party));
-    Pump();
+    QVERIFY(Settle(*m_party));
 }
 
 void tst_PartyWindow::AddMember(quint32 id, quint8 shield, quint8 healthPercent)
