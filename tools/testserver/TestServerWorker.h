@@ -68,6 +68,7 @@ private:
     void HandleEnterGame(QTcpSocket *socket, Peer &peer, const QByteArray &frame, const TestServer::Script &s);
     void SendSessionStart(QTcpSocket *socket, const TestServer::Script &s);
     void SendScene(QTcpSocket *socket, Peer &peer, const TestServer::Script &s);
+    void SendHudScene(QTcpSocket *socket, const Peer &peer, const TestServer::Script &s);
     void HandleWalk(QTcpSocket *socket, Peer &peer, const QByteArray &frame, const TestServer::Script &s);
     void StartBattleScene(QTcpSocket *socket, Peer &peer, const QByteArray &name, const TestServer::Script &s);
     void HandlePartyAction(QTcpSocket *socket, Peer &peer, const QByteArray &frame);
