@@ -5,6 +5,7 @@
 // saved in the test's output folder (chat_scene.png) for a person to look
 // at: several tabs, unread ones red, coloured loot lines and a line whose
 // markup shows as typed.
+#include "ClientScript.h"
 #include "TestServer.h"
 
 #include "app/ClientStartup.h"
@@ -27,7 +28,6 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -38,14 +38,6 @@
 #include <vector>
 
 namespace {
-
-QString OutputPath(const QString &name) { return QStringLiteral(KV_TEST_OUTPUT_DIR "/%1.png").arg(name); }
-
-QImage Screen()
-{
-    QScreen *screen = QGuiApplication::primaryScreen();
-    return screen ? screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32) : QImage();
-}
 
 dlg_chat *Chat()
 {
@@ -91,23 +83,11 @@ private slots:
     void talksInTabsAndShowsLootAndMarkup();
 
 private:
-    struct Step
-    {
-        const char *name;
-        std::function<bool()> ready;
-        std::function<void()> act;
-    };
-    void Tick();
-    void Fail(const QString &why);
-
     QTemporaryDir m_dir;
     QString m_previousDir;
     ClientStartup m_client;
     TestServer m_server;
-    std::vector<Step> m_steps;
-    std::size_t m_next = 0;
-    QElapsedTimer m_stepTimer;
-    QString m_failure;
+    ClientScript m_script{m_client, QStringLiteral("chat_scene_failed")};
     QImage m_shot;
 };
 
@@ -146,45 +126,18 @@ void tst_ChatScene::cleanupTestCase()
     QDir::setCurrent(m_previousDir);
 }
 
-void tst_ChatScene::Fail(const QString &why)
-{
-    if (m_failure.isEmpty()) {
-        m_failure = why;
-        Screen().save(OutputPath(QStringLiteral("chat_scene_failed")));
-    }
-    if (MainWindow *window = m_client.GetMainWindow())
-        window->SetRunning(false);
-}
-
-void tst_ChatScene::Tick()
-{
-    if (m_next >= m_steps.size() || !m_failure.isEmpty())
-        return;
-    Step &step = m_steps[m_next];
-    if (!step.ready()) {
-        if (m_stepTimer.elapsed() > 15000)
-            Fail(QStringLiteral("stuck before: %1").arg(QLatin1String(step.name)));
-        return;
-    }
-    ++m_next;
-    m_stepTimer.restart();
-    step.act();
-    if (m_next >= m_steps.size())
-        m_client.GetMainWindow()->SetRunning(false);
-}
-
 void tst_ChatScene::talksInTabsAndShowsLootAndMarkup()
 {
     QVERIFY(g_loginWindow);
     const QString loot = QStringLiteral("Saque");
-    m_steps.push_back({"login window shown",
+    m_script.Add({"login window shown",
                        [] { return g_loginWindow->isVisible(); },
                        [] {
                            QTest::keyClicks(g_loginWindow->AccountField(), QStringLiteral("account"));
                            QTest::keyClicks(g_loginWindow->PasswordField(), QStringLiteral("secret"));
                            QTest::keyClick(g_loginWindow->PasswordField(), Qt::Key_Return);
                        }});
-    m_steps.push_back({"world list shown",
+    m_script.Add({"world list shown",
                        [] { return g_loginWindow->ServerList() && g_loginWindow->ServerList()->isVisible(); },
                        [] {
                            dlg_servers *list = g_loginWindow->ServerList();
@@ -192,7 +145,7 @@ void tst_ChatScene::talksInTabsAndShowsLootAndMarkup()
                            QTest::mouseClick(list->findChild<QPushButton *>(QStringLiteral("pb_confirm")),
                                              Qt::LeftButton);
                        }});
-    m_steps.push_back({"character page shown",
+    m_script.Add({"character page shown",
                        [] {
                            auto *first = g_loginWindow->findChild<gBtnChar *>(QStringLiteral("pb_char1"));
                            return !g_loginWindow->ServerList() && g_loginWindow->CurrentPage() == 1 && first
@@ -204,7 +157,7 @@ void tst_ChatScene::talksInTabsAndShowsLootAndMarkup()
                        }});
     // Entering reopens the default and the world channels; the server opens
     // the loot channel and starts talking.
-    m_steps.push_back({"chat shown with its channels",
+    m_script.Add({"chat shown with its channels",
                        [] {
                            return g_inGame && Chat() && Chat()->isVisible()
                                   && ChatModel::Instance().FindChannel(ChatModel::kLootChannel, QString())
@@ -219,34 +172,27 @@ void tst_ChatScene::talksInTabsAndShowsLootAndMarkup()
                            Chat()->SendInputLine();
                            Chat()->SetInputEnabled(0);
                        }});
-    m_steps.push_back({"the private talk answered",
+    m_script.Add({"the private talk answered",
                        [] { return Count(8, QStringLiteral("Mira"), "You said") > 0; },
                        [] { Chat()->SelectChannel(ChatModel::kLootChannel, QString()); }});
     // While the loot channel is read, the default one talks on.
-    m_steps.push_back({"loot, markup and unread tabs",
+    m_script.Add({"loot, markup and unread tabs",
                        [] {
                            const QTabBar *tabs = Chat()->findChild<QTabWidget *>(QStringLiteral("tabChat"))->tabBar();
                            return Count(4, QString(), "Rat: ") >= 2 && Count(4, QString(), "not red") >= 2
                                   && tabs->tabTextColor(0) == QColor(195, 46, 46);
                        },
                        [] {}});
-    m_steps.push_back({"chat drawn", [this] { return m_stepTimer.elapsed() > 400; },
+    m_script.Add({"chat drawn", [this] { return m_script.StepElapsedMs() > 400; },
                        [this] {
                            dlg_chat *chat = Chat();
                            const QRect area(chat->mapToGlobal(QPoint(0, 0)), chat->size());
-                           m_shot = Screen().copy(area.adjusted(-8, -8, 8, 8));
-                           m_shot.save(OutputPath(QStringLiteral("chat_scene")));
+                           m_shot = ClientScript::Screen().copy(area.adjusted(-8, -8, 8, 8));
+                           m_shot.save(ClientScript::OutputPath(QStringLiteral("chat_scene")));
                        }});
 
-    QTimer ticker;
-    connect(&ticker, &QTimer::timeout, this, &tst_ChatScene::Tick);
-    ticker.start(20);
-    QTimer::singleShot(60000, this, [this] { Fail(QStringLiteral("the scene took over a minute")); });
-    m_stepTimer.start();
-    m_client.Run();
-    ticker.stop();
-
-    QVERIFY2(m_failure.isEmpty(), qPrintable(m_failure + QStringLiteral(" (screen saved as chat_scene_failed.png)")));
+    const QString failure = m_script.Run();
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
     QVERIFY(!m_shot.isNull());
     // The loot line's class colours, drawn from the client's own rich text.
     QVERIFY2(PixelsNear(m_shot, QColor(250, 190, 0)) > 10, "no legendary loot colour in chat_scene.png");
