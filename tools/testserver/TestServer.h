@@ -13,6 +13,7 @@
 
 #include "ChatScene.h"
 #include "HotkeyScene.h"
+#include "HudScene.h"
 #include "WorldScene.h"
 
 #include <QByteArray>
@@ -93,6 +94,11 @@ public:
         // by moving the player.
         WorldScene::Types sceneTypes;
         Position sceneCentre{100, 100, 7};
+        // With the world played: what the head-up display shows (a lit
+        // lamp, a highlighted bag, a corpse, conditions, timers and texts),
+        // and a loot notice every few seconds.
+        bool hudScene = false;
+        HudScene::Types hudTypes;
         // After entering, with the scene: the spell list with these spells
         // learned (none: no list), and the count owned of one item type
         // (type 0: none). A PvP mode request is always answered with the mode.

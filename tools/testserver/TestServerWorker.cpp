@@ -4,6 +4,7 @@
 #include "RequestLog.h"
 
 #include <QRandomGenerator>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -36,6 +37,7 @@ QByteArray ErrorCode(std::uint16_t code)
 }
 
 constexpr std::uint32_t kSceneMonster = 0x40000001;
+constexpr std::uint32_t kSceneArea = 1;
 
 QByteArray Opcode(std::uint8_t opcode)
 {
@@ -549,7 +551,7 @@ void TestServerWorker::SendScene(QTcpSocket *socket, Peer &peer, const TestServe
     peer.at = s.sceneCentre;
     const QByteArray name = peer.characterName.isEmpty() ? QByteArrayLiteral("Alba") : peer.characterName;
     const QByteArray messages[] = {
-        WorldScene::MapDescription(1, peer.at, s.sceneTypes, s.playerId, kSceneMonster, true, name),
+        WorldScene::MapDescription(kSceneArea, peer.at, s.sceneTypes, s.playerId, kSceneMonster, true, name),
         WorldScene::PlayerStats(8, 4200, 180, 220),
         WorldScene::WorldLight(200, 0xffffff),
     };
@@ -563,6 +565,31 @@ void TestServerWorker::SendScene(QTcpSocket *socket, Peer &peer, const TestServe
     if (s.ownedItem != 0)
         Write(socket, TestServer::Frame(HotkeyScene::OwnedCount(s.ownedItem, s.ownedCount)));
     m_chat->Enter(socket, ChatPlayer(peer), s.chatScene);
+    if (s.hudScene)
+        SendHudScene(socket, peer, s);
+}
+
+void TestServerWorker::SendHudScene(QTcpSocket *socket, const Peer &peer, const TestServer::Script &s)
+{
+    HudScene::Types types = s.hudTypes;
+    types.area = kSceneArea;
+    QList<QByteArray> messages = HudScene::Opening(peer.at, types) + HudScene::Texts(types);
+    messages.push_back(HudScene::LootNotice(0, types));
+    if (s.multiMessage) {
+        QByteArray all;
+        for (const QByteArray &m : messages)
+            all += m;
+        Write(socket, TestServer::Frame(all));
+    } else {
+        for (const QByteArray &m : messages)
+            Write(socket, TestServer::Frame(m));
+    }
+    // The timer goes with the connection.
+    auto *loot = new QTimer(socket);
+    QObject::connect(loot, &QTimer::timeout, socket, [socket, types, n = 1]() mutable {
+        Write(socket, TestServer::Frame(HudScene::LootNotice(n++, types)));
+    });
+    loot->start(HudScene::kLootEveryMs);
 }
 
 ChatScene::Player TestServerWorker::ChatPlayer(const Peer &peer)

@@ -63,6 +63,7 @@ private:
     void HandleEnterGame(QTcpSocket *socket, Peer &peer, const QByteArray &frame, const TestServer::Script &s);
     void SendSessionStart(QTcpSocket *socket, const TestServer::Script &s);
     void SendScene(QTcpSocket *socket, Peer &peer, const TestServer::Script &s);
+    void SendHudScene(QTcpSocket *socket, const Peer &peer, const TestServer::Script &s);
     void HandleWalk(QTcpSocket *socket, Peer &peer, const QByteArray &frame, const TestServer::Script &s);
     static ChatScene::Player ChatPlayer(const Peer &peer);
     QByteArray WorldList(const TestServer::Script &s) const;

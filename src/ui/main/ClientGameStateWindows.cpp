@@ -31,6 +31,8 @@ void ClientGameStateWindows::RequestPartyUpdate(bool rebuild)
 
 void ClientGameStateWindows::UpdateHotkeyButton(uint8_t index) { m_main.UpdateHotkeyButton(index); }
 
+void ClientGameStateWindows::DropCachedText(uint32_t textId) { m_main.DropCachedText(textId); }
+
 void ClientGameStateWindows::ClearAllChannels()
 {
     ChatModel::Instance().ClearAllChannels();
