@@ -6,6 +6,7 @@
 // at: several tabs, unread ones red, coloured loot lines and a line whose
 // markup shows as typed.
 #include "ClientScript.h"
+#include "SampleWorld.h"
 #include "TestServer.h"
 
 #include "app/ClientStartup.h"
@@ -99,22 +100,10 @@ void tst_ChatScene::initTestCase()
     QVERIFY(SampleData::Write(m_dir.filePath(QStringLiteral("gamedata"))));
     QVERIFY(m_server.Start(0));
     TestServer::Script script;
-    script.sceneTypes.ground = SampleData::Grass;
-    script.sceneTypes.chair = SampleData::Torch;
-    script.sceneTypes.outfit = SampleData::Outfit;
-    script.sceneTypes.monsterOutfit = SampleData::RatLook;
-    script.sceneTypes.groundAbove = false;
-    script.chatScene.intervalMs = 120;
-    script.chatScene.speakerOutfit = SampleData::Outfit;
-    script.chatScene.coins = SampleData::GoldCoins;
-    script.chatScene.sword = SampleData::Sword;
-    script.chatScene.potion = SampleData::HealthPotion;
-    script.chatScene.torch = SampleData::Torch;
+    script.sceneTypes = SampleWorld::Types();
+    script.chatScene = SampleWorld::Chat(120);
     m_server.SetScript(script);
-    m_server.SetCharacters({TestServer::Character{1, QStringLiteral("Knight"), 8, 1, SampleData::Outfit,
-                                                  {78, 68, 58, 76, 0, 0}},
-                            TestServer::Character{2, QStringLiteral("Sorcerer"), 12, 2, SampleData::Outfit,
-                                                  {94, 86, 88, 114, 0, 0}}});
+    m_server.SetCharacters(SampleWorld::Characters());
     QVERIFY(m_client.Start());
     GameConnection::Instance().SetLoginPort(m_server.LoginPort());
 }

@@ -6,6 +6,7 @@
 // world list, the character page and the world are saved in the test's
 // output folder.
 #include "ClientScript.h"
+#include "SampleWorld.h"
 #include "TestServer.h"
 
 #include "app/ClientStartup.h"
@@ -97,15 +98,10 @@ void tst_NewcomerPath::initTestCase()
     second.name = QStringLiteral("World 2");
     QVERIFY(m_server.Start(0, {first, second}));
     TestServer::Script script;
-    script.sceneTypes.ground = SampleData::Grass;
-    script.sceneTypes.chair = SampleData::Torch;
-    script.sceneTypes.outfit = SampleData::Outfit;
-    script.sceneTypes.monsterOutfit = SampleData::RatLook;
-    script.sceneTypes.groundAbove = false;
+    script.sceneTypes = SampleWorld::Types();
     script.sceneCentre = kArrival;
     m_server.SetScript(script);
-    m_server.SetCharacters({TestServer::Character{1, QStringLiteral("Knight"), 8, 1, SampleData::Outfit, {78, 68, 58, 76, 0, 0}},
-                            TestServer::Character{2, QStringLiteral("Sorcerer"), 12, 2, SampleData::Outfit, {94, 86, 88, 114, 0, 0}}});
+    m_server.SetCharacters(SampleWorld::Characters());
 
     QVERIFY(m_client.Start());
     GameConnection::Instance().SetLoginPort(m_server.LoginPort());
