@@ -68,6 +68,8 @@ int main(int argc, char **argv)
     // The world played after entering is made of the sample data set's
     // grass, a torch and its creature look.
     script.sceneTypes = SampleWorld::Types();
+    // Creatures to list, fight and party with.
+    script.battleScene = true;
     // Around the player: a lamp, a highlighted bag, a rat's corpse, the
     // head-up timer, conditions, texts and a loot notice every few seconds.
     script.hudScene = !parser.isSet(noHud);
