@@ -7,12 +7,12 @@
 #include "PumpUntil.h"
 #include "RecordingMinimapWindows.h"
 #include "TestServer.h"
+#include "TestWorldEntry.h"
 #include "WorldFixture.h"
 #include "WorldWire.h"
 
 #include "core/GameState.h"
 #include "core/PlayerSession.h"
-#include "core/ServerInfo.h"
 #include "minimap/Minimap.h"
 #include "minimap/MinimapManager.h"
 #include "net/GameConnection.h"
@@ -60,8 +60,7 @@ private:
     std::unique_ptr<Session> m_session;
     std::unique_ptr<RecordingMinimapWindows> m_windows;
     std::unique_ptr<TestServer> m_server;
-    GameConnection m_connection;
-    quint8 m_probe = 1;
+        quint8 m_probe = 1;
 };
 
 void tst_MinimapMessages::initTestCase()
@@ -73,10 +72,6 @@ void tst_MinimapMessages::initTestCase()
     m_windows = std::make_unique<RecordingMinimapWindows>();
     m_server = std::make_unique<TestServer>();
     QVERIFY(m_server->Start(0));
-    TestServer::Character hero;
-    hero.id = 0x2222;
-    hero.name = QStringLiteral("Alba");
-    m_server->SetCharacters({hero});
     TestServer::Script script;
     script.sceneTypes.ground = Ground;
     script.sceneTypes.chair = Chair;
@@ -87,28 +82,12 @@ void tst_MinimapMessages::initTestCase()
     script.minimapScene.grounds[2] = Ground;
     script.minimapScene.wall = Wall;
     m_server->SetScript(script);
-
-    m_connection.SetLoginPort(m_server->LoginPort());
-    PlayerSession &session = PlayerSession::Instance();
-    session.account = QStringLiteral("account");
-    session.SetPassword(QStringLiteral("secret"));
-    QVERIFY(m_connection.Login());
-    QVERIFY(PumpUntil(m_connection, [&] { return session.loginState == 1; }));
-    m_connection.Disconnect();
-    session.selectedWorldId = session.worlds.front()->id;
-    QVERIFY(m_connection.ConnectToServer());
-    session.characterListReceived = 1;
-    QVERIFY(PumpUntil(m_connection, [&] { return session.characterListReceived == 2; }));
-    QVERIFY(m_connection.SendCharacterListRequest());
-    QVERIFY(PumpUntil(m_connection, [&] { return session.characterListReceived == 4; }));
-    m_connection.Disconnect();
-    session.selectedCharacter = QStringLiteral("Alba");
-    QVERIFY(m_connection.EnterWorld());
+    QVERIFY(TestWorldEntry::Enter(*m_server, QStringLiteral("Alba")));
 }
 
 void tst_MinimapMessages::cleanupTestCase()
 {
-    m_connection.Disconnect();
+    TestWorldEntry::Leave();
     m_server.reset();
     m_windows.reset();
     m_session.reset();
@@ -119,12 +98,12 @@ bool tst_MinimapMessages::Send(const QByteArray &messages)
 {
     const quint8 level = ++m_probe;
     m_server->SendToWorld(TestServer::Frame(messages + Probe(level)));
-    return PumpUntil(m_connection, [&] { return m_session->State().worldLightLevel == level; });
+    return PumpUntil(GameConnection::Instance(), [&] { return m_session->State().worldLightLevel == level; });
 }
 
 void tst_MinimapMessages::serverMarksComeMoveAndGo()
 {
-    QVERIFY(PumpUntil(m_connection, [] { return MarkOn(kBeside) != QLatin1String("-"); }));
+    QVERIFY(PumpUntil(GameConnection::Instance(), [] { return MarkOn(kBeside) != QLatin1String("-"); }));
     QCOMPARE(GameMap::Instance().GetAreaId(), 1);
     QCOMPARE(MarkOn(kBeside), QStringLiteral("1|2|Spring <of> the spawn"));
     QVERIFY(m_windows->calls.contains(QStringLiteral("rebuild")));
