@@ -175,7 +175,15 @@ public:
 
     GameSettings settings;
 
-    // Item move.
+    // ---- Item move
+    // The drop onto the drag target: the pair of places becomes one move
+    // request (none for a pair without one) and the drag ends. With
+    // askAmount, Control on a stack asks for an amount first (the chooser
+    // ends the drag then) and Shift moves a single item.
+    void CompleteItemDrag(bool askAmount);
+    // Ends the drag without a move; both places start afresh.
+    void CancelItemDrag();
+    // Set while a running drag waits for its drop.
     bool dragInProgress = false;
     ItemLocation dragSource;
     ItemLocation dragTarget;

@@ -23,6 +23,8 @@ struct ItemLocation
         MailWriting = 11,
         MailReceived = 12,
         Market = 13,
+        GemSocket = 14,
+        RarityUpgrade = 15,
         Dismantle = 16,
     };
 

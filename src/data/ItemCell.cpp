@@ -3,6 +3,7 @@
 
 #include "core/GameState.h"
 #include "data/ImageArchive.h"
+#include "data/ItemCellLook.h"
 #include "data/Item.h"
 #include "data/ItemType.h"
 
@@ -12,21 +13,6 @@
 #include <QPixmap>
 
 namespace {
-
-QColor RarityColor(quint32 rarity)
-{
-    static const QColor colours[] = {
-        QColor(150, 150, 150), QColor(0, 180, 0), QColor(50, 100, 255),
-        QColor(140, 45, 205), QColor(250, 190, 0), QColor(185, 35, 35),
-    };
-    return colours[rarity];
-}
-
-QString TierNumeral(quint8 tier)
-{
-    static const char *const numerals[] = {"I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX"};
-    return QString::fromLatin1(numerals[tier - 1]);
-}
 
 QFont CellFont(int pointSize)
 {
@@ -38,6 +24,21 @@ QFont CellFont(int pointSize)
 }
 
 } // namespace
+
+QColor ItemRarityColor(quint32 rarity)
+{
+    static const QColor colours[] = {
+        QColor(150, 150, 150), QColor(0, 180, 0), QColor(50, 100, 255),
+        QColor(140, 45, 205), QColor(250, 190, 0), QColor(185, 35, 35),
+    };
+    return colours[rarity];
+}
+
+QString ItemTierNumeral(quint8 tier)
+{
+    static const char *const numerals[] = {"I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX"};
+    return QString::fromLatin1(numerals[tier - 1]);
+}
 
 void Item::DrawIcon(QPainter *painter) const
 {
@@ -62,7 +63,7 @@ void Item::DrawIcon(QPainter *painter, const ItemCellOptions &options) const
 
     const quint32 rarity = GetAttributeValue(AttrRarity);
     if (options.rarity && rarity >= 1 && rarity <= 5) {
-        const QColor colour = RarityColor(rarity);
+        const QColor colour = ItemRarityColor(rarity);
         if (!broken) {
             QColor fill = colour;
             fill.setAlpha(51);
@@ -109,7 +110,7 @@ void Item::DrawIcon(QPainter *painter, const ItemCellOptions &options) const
     if (options.tier && m_type && m_type->tier >= 1 && m_type->tier <= 9) {
         painter->setFont(CellFont(6));
         painter->setPen(QColor(250, 250, 250));
-        painter->drawText(QRect(12, 4, 22, 12), Qt::AlignRight, TierNumeral(m_type->tier));
+        painter->drawText(QRect(12, 4, 22, 12), Qt::AlignRight, ItemTierNumeral(m_type->tier));
     }
     painter->restore();
 }

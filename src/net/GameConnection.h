@@ -293,8 +293,97 @@ public:
     void SendCharacterSheetRequest();
     void SendExitInstance();
     // --- Containers, corpses, loot, depot (GameConnection_container.cpp) ----
+    // 0x80-0x83 and 0x85-0x86 read nothing without a game state; a location
+    // or equipment pair out of range drops the rest of the frame.
+    void ParseContainerOpen(const MessagePtr &message);
+    void ParseContainerClose(const MessagePtr &message);
+    void ParseContainerSetSlot(const MessagePtr &message);
+    void ParseContainerClearSlot(const MessagePtr &message);
+    void ParseTileContainerClose(const MessagePtr &message);  // 0x84, drops container 6
+    void ParseOpenContainerOfType(const MessagePtr &message);
+    void ParseOpenContainerOfType2(const MessagePtr &message);
+    void ParseLootClose(const MessagePtr &message);  // 0x87, drops container 7
+    void ParseEquipmentSlotSet(const MessagePtr &message);
+    void ParseEquipmentSlotClear(const MessagePtr &message);
+    void ParseDeathText(const MessagePtr &message);
+    // The depot messages are read whole whether or not its window exists.
+    void ParseDepotOpen(const MessagePtr &message);
+    void ParseDepotItems(const MessagePtr &message);
+    void ParseDepotRemoveItem(const MessagePtr &message);
+    void ParseDepotUpdateItem(const MessagePtr &message);
+    void ParseDepotPage(const MessagePtr &message);
+    void SendContainerItemAction(std::uint32_t type, std::uint8_t location, std::uint8_t slot);  // C2S 0x96
+    void SendLootTakeOne(std::uint8_t row);                                                     // C2S 0x94
+    // C2S 0xe4: a 1-based page of a category, narrowed to item types when
+    // ids is not empty (at most 65535 of them are sent).
+    void SendDepotQuery(std::uint16_t page, std::uint16_t category, const std::vector<std::uint32_t> &ids);
+    // --- Item moves (GameConnection_moves.cpp) ------------------------------
+    // One request per pair of places an item is dragged between; counts and
+    // container slots travel as a byte, depot places as four, the received
+    // mail's row as two. Named by source and target, fields in wire order.
+    void SendMoveItemMapToMap(std::uint32_t type, std::uint8_t count, const Position &from, const Position &to);
+    void SendMoveItemMapToInventory(std::uint32_t type, std::uint8_t count, const Position &from,
+                                    std::uint8_t slotCode, std::uint8_t bagIndex);
+    void SendMoveItemMapToContainer(std::uint32_t type, std::uint8_t count, const Position &from,
+                                    std::uint8_t location, std::uint8_t slot);
+    void SendMoveItemMapToDepot(std::uint32_t type, std::uint8_t count, const Position &from, std::uint32_t place);
+    void SendMoveItemCorpseToMap(std::uint32_t type, std::uint8_t count, std::uint8_t lootSlot, const Position &to);
+    void SendMoveItemCorpseToInventory(std::uint32_t type, std::uint8_t count, std::uint8_t lootSlot,
+                                       std::uint8_t slotCode, std::uint8_t bagIndex);
+    void SendMoveItemCorpseToContainer(std::uint32_t type, std::uint8_t count, std::uint8_t lootSlot,
+                                       std::uint8_t location, std::uint8_t slot);
+    void SendMoveItemInventoryToMap(std::uint32_t type, std::uint8_t count, const Position &to, std::uint8_t slotCode,
+                                    std::uint8_t bagIndex);
+    void SendMoveItemInventoryToInventory(std::uint32_t type, std::uint8_t count, std::uint8_t slotCode,
+                                          std::uint8_t bagIndex, std::uint8_t toSlotCode, std::uint8_t toBagIndex);
+    void SendMoveItemInventoryToContainer(std::uint32_t type, std::uint8_t count, std::uint8_t slotCode,
+                                          std::uint8_t bagIndex, std::uint8_t location, std::uint8_t slot);
+    void SendMoveItemInventoryToDepot(std::uint32_t type, std::uint8_t count, std::uint8_t slotCode,
+                                      std::uint8_t bagIndex, std::uint32_t place);
+    void SendMoveItemInventoryToRepair(std::uint32_t type, std::uint8_t count, std::uint8_t slotCode,
+                                       std::uint8_t bagIndex);
+    void SendMoveItemInventoryToRarityUpgrade(std::uint32_t type, std::uint8_t slotCode, std::uint8_t bagIndex,
+                                              std::uint8_t cell);
+    void SendMoveItemContainerToMap(std::uint32_t type, std::uint8_t count, const Position &to,
+                                    std::uint8_t location, std::uint8_t slot);
+    void SendMoveItemContainerToContainer(std::uint32_t type, std::uint8_t count, std::uint8_t location,
+                                          std::uint8_t slot, std::uint8_t toLocation, std::uint8_t toSlot);
+    // Also a double-click on an equipment item in a container.
+    void SendMoveItemContainerToInventory(std::uint32_t type, std::uint8_t count, std::uint8_t location,
+                                          std::uint8_t slot, std::uint8_t slotCode, std::uint8_t bagIndex);
+    void SendMoveItemContainerToDepot(std::uint32_t type, std::uint8_t count, std::uint8_t location,
+                                      std::uint8_t slot, std::uint32_t place);
+    void SendMoveItemContainerToRepair(std::uint32_t type, std::uint8_t count, std::uint8_t location,
+                                       std::uint8_t slot);
+    void SendMoveItemContainerToTrade(std::uint32_t type, std::uint8_t count, std::uint8_t location, std::uint8_t slot);
+    void SendMoveItemContainerToMail(std::uint32_t type, std::uint8_t count, std::uint8_t location, std::uint8_t slot);
+    void SendMoveItemContainerToImprove(std::uint32_t type, std::uint8_t count, std::uint8_t location,
+                                        std::uint8_t slot, std::uint8_t cell);
+    void SendMoveItemContainerToMarket(std::uint32_t type, std::uint8_t location, std::uint8_t slot);
+    void SendMoveItemContainerToRarityUpgrade(std::uint32_t type, std::uint8_t location, std::uint8_t slot,
+                                              std::uint8_t cell);
+    void SendMoveItemContainerToGems(std::uint32_t type, std::uint8_t location, std::uint8_t slot, std::uint8_t cell);
+    void SendMoveItemContainerToEquipWaste(std::uint32_t type, std::uint8_t location, std::uint8_t slot,
+                                           std::uint8_t cell);
+    void SendMoveItemDepotToMap(std::uint32_t type, std::uint8_t count, const Position &to, std::uint32_t place);
+    void SendMoveItemDepotToInventory(std::uint32_t type, std::uint8_t count, std::uint8_t slotCode,
+                                      std::uint8_t bagIndex, std::uint32_t place);
+    void SendMoveItemDepotToContainer(std::uint32_t type, std::uint8_t count, std::uint8_t location,
+                                      std::uint8_t slot, std::uint32_t place);
+    void SendMoveItemTradeToContainer(std::uint32_t type, std::uint8_t count, std::uint8_t cell,
+                                      std::uint8_t location, std::uint8_t slot);
+    void SendMoveItemMailToContainer(std::uint32_t type, std::uint8_t count, std::uint8_t cell,
+                                     std::uint8_t location, std::uint8_t slot);
+    void SendMoveItemReceivedMailToContainer(std::uint32_t type, std::uint8_t count, std::uint16_t mailRow,
+                                             std::uint8_t cell, std::uint8_t location, std::uint8_t slot);
+    void SendMoveItemReceivedMailToMap(std::uint32_t type, std::uint8_t count, std::uint16_t mailRow,
+                                       std::uint8_t cell, const Position &to);
     // --- Exchange, mail, items inside (GameConnection_exchange.cpp) ---------
     // --- Equipment services (GameConnection_equipment.cpp) ------------------
+    // C2S 0xd8, the dismantling window's commands; the cell goes only with
+    // kEquipWasteTakeOut.
+    static constexpr std::uint8_t kEquipWasteTakeOut = 3;
+    void SendEquipWasteCommand(std::uint8_t subCode, std::uint8_t cell = 0);
     // --- Forge (GameConnection_forge.cpp) -----------------------------------
     // --- Houses (GameConnection_house.cpp) ----------------------------------
     // --- Chat (GameConnection_chat.cpp) -------------------------------------

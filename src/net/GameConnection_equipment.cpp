@@ -1,6 +1,16 @@
 // Equipment services.
 #include "net/GameConnection.h"
 
+void GameConnection::SendEquipWasteCommand(std::uint8_t subCode, std::uint8_t cell)
+{
+    BinaryData m;
+    m.WriteU8(0xd8);
+    m.WriteU8(subCode);
+    if (subCode == kEquipWasteTakeOut)
+        m.WriteU8(cell);
+    Send(m);
+}
+
 void GameConnection::RouteEquipmentMessages(MessageRoutes &routes)
 {
     routes.Pending(0x3a, "rarity-upgrade status");

@@ -94,6 +94,7 @@ void GameConnection::ParsePlayerStats(const MessagePtr &message)
     s.townIndex = stat1;
     s.value2714 = stat2;
     s.stamina = stat3;
+    const bool moneyChanged = gold != s.gold || crystals != s.crystals || unverified != s.unverifiedCrystals;
     s.gold = gold;
     s.value2747 = stat4;
     s.crystals = crystals;
@@ -111,6 +112,9 @@ void GameConnection::ParsePlayerStats(const MessagePtr &message)
             player->SetAnimation('S', player->GetDirection());
     }
     UpdatePlayerInfo();
+    if (moneyChanged)
+        if (PlayerWindows *windows = PlayerWindows::Instance())
+            windows->UpdateMoney();
 }
 
 void GameConnection::ParseOwnedItemCounts(const MessagePtr &message)

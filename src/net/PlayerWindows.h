@@ -1,6 +1,7 @@
 #pragma once
 // What the player messages tell the windows: the character sheet, the
-// hotkey bar (its item counts), the PvP mode buttons and the house window, which shows the house
+// hotkey bar (its item counts), the PvP mode buttons, the equipment window's
+// money and the house window, which shows the house
 // list texts in place of the screen message. Registered as
 // core/GameStateWindows.h tells. User-interface thread only.
 
@@ -25,4 +26,6 @@ public:
     virtual void SetPvpMode(std::uint8_t mode) = 0;
     // dlg_house::ShowMessage; false when no house window takes it.
     virtual bool ShowHouseMessage(const QString &text) = 0;
+    // dlg_inventory::UpdateMoney, while the equipment window exists.
+    virtual void UpdateMoney() = 0;
 };

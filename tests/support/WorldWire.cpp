@@ -101,13 +101,22 @@ bool Deliver(GameConnection &connection, const QList<QByteArray> &contents)
 
 QByteArray Capture(const std::function<void(GameConnection &)> &send, GameConnection *connection)
 {
-    QByteArray frame;
-    LoopbackServer server([&frame](QTcpSocket &peer) {
-        const QByteArray length = LoopbackServer::Read(peer, 4);
-        if (length.size() != 4)
-            return;
-        const quint32 total = qFromLittleEndian<quint32>(length.constData());
-        frame = length + LoopbackServer::Read(peer, int(total) - 4);
+    const QList<QByteArray> frames = CaptureAll(send, connection);
+    return frames.isEmpty() ? QByteArray() : frames.first();
+}
+
+QList<QByteArray> CaptureAll(const std::function<void(GameConnection &)> &send, GameConnection *connection)
+{
+    QList<QByteArray> frames;
+    LoopbackServer server([&frames](QTcpSocket &peer) {
+        // Until the client closes: closing first ends the wait when nothing was sent.
+        for (;;) {
+            const QByteArray length = LoopbackServer::Read(peer, 4);
+            if (length.size() != 4)
+                return;
+            const quint32 total = qFromLittleEndian<quint32>(length.constData());
+            frames.push_back((length + LoopbackServer::Read(peer, int(total) - 4)).mid(12));
+        }
     });
     auto client = std::make_shared<TcpClient>();
     if (!client->Connect(kLocalHost, server.Port(), 1000))
@@ -116,11 +125,10 @@ QByteArray Capture(const std::function<void(GameConnection &)> &send, GameConnec
     GameConnection &sender = connection ? *connection : fresh;
     sender.SetClient(client);
     send(sender);
-    // Closing first ends the server's wait when nothing was sent.
     sender.Disconnect();
     client->Disconnect();
     server.Finish();
-    return frame.mid(12);
+    return frames;
 }
 
 } // namespace WorldWire

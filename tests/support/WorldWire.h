@@ -43,5 +43,9 @@ bool Deliver(GameConnection &connection, const QList<QByteArray> &contents);
 // returns the first frame it received without its 12 header bytes; empty
 // when nothing was sent.
 QByteArray Capture(const std::function<void(GameConnection &)> &send, GameConnection *connection = nullptr);
+// Every frame send put on the wire, each without its 12 header bytes, in
+// order; empty when nothing was sent.
+QList<QByteArray> CaptureAll(const std::function<void(GameConnection &)> &send,
+                             GameConnection *connection = nullptr);
 
 } // namespace WorldWire
