@@ -67,6 +67,9 @@ private slots:
             for (const auto &frame : type->frames) {
                 QCOMPARE(int(frame.images.size()), type->rows * type->columns * (type->secondLayer ? 2 : 1));
                 for (const auto &image : frame.images) {
+                    // A cell may hold no sprite: the corpse lies in its bottom row.
+                    if (image.spriteId == 0)
+                        continue;
                     const QPixmap *sprite = m_sprites.GetPixmap(image.spriteId);
                     QVERIFY2(sprite && HasOpaquePixel(sprite->toImage()),
                              qPrintable(QStringLiteral("type %1 sprite %2").arg(id).arg(image.spriteId)));
@@ -95,6 +98,9 @@ private slots:
         QVERIFY(m_types.FindType(SampleData::Bag)->IsContainer());
         QCOMPARE(int(m_types.FindType(SampleData::Bag)->capacity), 8);
         QCOMPARE(int(m_types.FindType(SampleData::Sword)->tier), 2);
+        const ItemType *corpse = m_types.FindType(SampleData::Corpse);
+        QVERIFY(corpse->IsContainer() && corpse->IsLook() && corpse->rows == 2 && corpse->columns == 2);
+        QVERIFY(corpse->FindFrame('D', 0, 0));
         const ItemType *outfit = m_types.FindType(SampleData::Outfit);
         QVERIFY(outfit->IsLook() && outfit->secondLayer);
         for (quint8 d = 1; d <= 4; ++d) {

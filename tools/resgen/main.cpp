@@ -206,6 +206,57 @@ QImage ScrollButton()
     return img;
 }
 
+// 32 x 32: an item cell's sunken slot on the cell's dark ground, which the
+// container window cuts out (exactly rgb(21, 21, 21)).
+QImage ContainerSlot()
+{
+    QImage img(32, 32, QImage::Format_ARGB32);
+    img.fill(QColor(21, 21, 21));
+    QPainter p(&img);
+    p.fillRect(QRect(1, 1, 30, 30), QColor(34, 28, 28));
+    p.setPen(QColor(12, 9, 9));
+    p.drawLine(1, 1, 30, 1);
+    p.drawLine(1, 1, 1, 30);
+    p.setPen(QColor(70, 56, 52));
+    p.drawLine(2, 30, 30, 30);
+    p.drawLine(30, 2, 30, 30);
+    return img;
+}
+
+// 11 x 11: a light bar (minimise) or a light box outline (restore) with a
+// dark rim, as the close icon is drawn.
+QImage TitleIcon(bool restore)
+{
+    QImage img(11, 11, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    const QColor rim(20, 14, 12), core(226, 214, 196);
+    if (restore) {
+        p.fillRect(QRect(1, 1, 9, 9), rim);
+        p.fillRect(QRect(2, 2, 7, 7), core);
+        p.fillRect(QRect(3, 4, 5, 4), rim);
+    } else {
+        p.fillRect(QRect(1, 6, 9, 4), rim);
+        p.fillRect(QRect(2, 7, 7, 2), core);
+    }
+    return img;
+}
+
+// 180 x 2: the line under a loot row, bright in the middle, fading out.
+QImage LootRowLine()
+{
+    QImage img(180, 2, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    QLinearGradient line(0, 0, 180, 0);
+    line.setColorAt(0, QColor(150, 110, 80, 0));
+    line.setColorAt(0.5, QColor(150, 110, 80, 200));
+    line.setColorAt(1, QColor(150, 110, 80, 0));
+    p.fillRect(QRect(0, 0, 180, 1), line);
+    p.fillRect(QRect(0, 1, 180, 1), QColor(0, 0, 0, 90));
+    return img;
+}
+
 // A Windows cursor file: one 32-bit image with alpha and its AND mask.
 QByteArray CurFile(const QImage &src, int hotX, int hotY)
 {
@@ -412,6 +463,10 @@ int main(int argc, char **argv)
     ok = Write(dir.filePath(QStringLiteral("imagens/circulo_personagem.png")), Png(SelectionCircle())) && ok;
     ok = Write(dir.filePath(QStringLiteral("imagens/check_box_checked.png")), Png(CheckBox(true))) && ok;
     ok = Write(dir.filePath(QStringLiteral("imagens/check_box_uncheck.png")), Png(CheckBox(false))) && ok;
+    ok = Write(dir.filePath(QStringLiteral("slot_container.png")), Png(ContainerSlot())) && ok;
+    ok = Write(dir.filePath(QStringLiteral("imagens/minimize_icon.png")), Png(TitleIcon(false))) && ok;
+    ok = Write(dir.filePath(QStringLiteral("imagens/maximaze_icon.png")), Png(TitleIcon(true))) && ok;
+    ok = Write(dir.filePath(QStringLiteral("imagens/borda loot.png")), Png(LootRowLine())) && ok;
     ok = Write(dir.filePath(QStringLiteral("imagens/radio_checked.png")), Png(RadioButton(true))) && ok;
     ok = Write(dir.filePath(QStringLiteral("imagens/radio_uncheck.png")), Png(RadioButton(false))) && ok;
     ok = Write(dir.filePath(QStringLiteral("imagens/hotkey_box.png")), Png(HotkeyBox())) && ok;

@@ -2,6 +2,7 @@
 
 #include "ui/dialogs/character/dlg_player_info.h"
 #include "ui/dialogs/houses/dlg_house.h"
+#include "ui/dialogs/items/dlg_inventory.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
 
@@ -26,4 +27,10 @@ bool ClientPlayerWindows::ShowHouseMessage(const QString &text)
         return false;
     house->ShowMessage(text);
     return true;
+}
+
+void ClientPlayerWindows::UpdateMoney()
+{
+    if (dlg_inventory *inventory = m_main.Windows().inventoryWindow)
+        inventory->UpdateMoney();
 }

@@ -17,6 +17,7 @@ public:
     void UpdateHotkeyBar() override;
     void SetPvpMode(std::uint8_t mode) override;
     bool ShowHouseMessage(const QString &text) override;
+    void UpdateMoney() override;
 
 private:
     MainWindow &m_main;

@@ -151,6 +151,9 @@ public:
         cursorRingRemainder = 0;
     }
     void UpdateTimedItems(uint64_t elapsedUs);
+    // After a cell of a container changed: 0..6 repaint that cell of their
+    // window, 7 rebuilds the loot window; other locations do nothing.
+    void UpdateContainerSlot(uint8_t location, uint16_t slot);
     void HideTooltip();
 
     // ---- Buttons and hotkey bar (MainWindowButtons.cpp)
@@ -303,6 +306,11 @@ private:
     bool FilterMouseMove(QObject *obj, QEvent *event);
     bool FilterKey(QObject *obj, QEvent *event);
     void PressOnMap(const QPoint &pos);
+    // The end of a running drag at its release over global; pressed is the
+    // widget the drag began on.
+    void EndDrop(QWidget *pressed, const QPoint &global);
+    // The pending drop lands on the tile at pos of the game area, if any.
+    void DropOnMap(const QPoint &pos);
     void PickMapTarget(const QPoint &pos);
     void PutButtonIcons();
     void MakeCreatureMarks();

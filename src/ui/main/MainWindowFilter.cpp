@@ -35,8 +35,10 @@
 #include <QEnterEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <vector>
 
 namespace {
 
@@ -106,6 +108,8 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         return true;
 
     if (type == QEvent::Enter && gameState->dragInProgress) {
+        if (watched == wgt_game)
+            DropOnMap(wgt_game->mapFromGlobal(static_cast<QEnterEvent *>(event)->globalPos()));
         if (watched == wgt_left && itemDragState != 0) {
             // The drag is abandoned over the hotkey column.
             gameState->SetCursorMode(1);
@@ -133,11 +137,13 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
                 watched == gameView || watched == wgt_game || IsSeeThroughMinimap(watched, *m_windows);
             if (onMap && gameState->dragSource.kind == ItemLocation::MapTile && CellAt(p, column, row))
                 WalkToCell(column, row);
+            itemDragState = 0;
         } else {
-            // The widget under the cursor takes the drop on its Enter event.
             gameState->SetCursorMode(1);
+            itemDragState = 0;
+            if (gameState->dragInProgress)
+                EndDrop(static_cast<QWidget *>(watched), static_cast<QMouseEvent *>(event)->globalPos());
         }
-        itemDragState = 0;
     }
 
     const bool seeThroughMinimap = m_windows->minimapWindow
@@ -266,6 +272,49 @@ void MainWindow::PressOnMap(const QPoint &pos)
     }
 }
 
+void MainWindow::EndDrop(QWidget *pressed, const QPoint &global)
+{
+    // The drop belongs to the place under the pointer as the button goes up:
+    // a drag from the map ends on the tile there, any other through the
+    // Enter event the place under the pointer would get next (the framework
+    // sends it only after the release, and only to a widget other than the
+    // pressed one). What no place took by then is cancelled, so a pointer
+    // entering a place later never moves an item the player did not drop.
+    QWidget *under = QApplication::widgetAt(global);
+    if (gameState->dragSource.kind == ItemLocation::MapTile && IsInside(under, wgt_game)) {
+        DropOnMap(wgt_game->mapFromGlobal(global));
+    } else if (under && under != pressed) {
+        std::vector<QPointer<QWidget>> entered;
+        for (QWidget *w = under; w && w != pressed && !w->isAncestorOf(pressed); w = w->parentWidget()) {
+            entered.emplace_back(w);
+            if (w->isWindow())
+                break;
+        }
+        for (auto it = entered.rbegin(); it != entered.rend() && gameState && gameState->dragInProgress; ++it) {
+            if (!*it)
+                continue;
+            QEnterEvent enter((*it)->mapFromGlobal(global), (*it)->window()->mapFromGlobal(global), global);
+            QCoreApplication::sendEvent(*it, &enter);
+        }
+    }
+    if (gameState && gameState->dragInProgress)
+        gameState->CancelItemDrag();
+}
+
+void MainWindow::DropOnMap(const QPoint &pos)
+{
+    int column = 0, row = 0;
+    const std::shared_ptr<Tile> tile =
+        CellAt(pos, column, row) ? GameMap::Instance().GetTileAtScreenCell(column, row) : nullptr;
+    if (!tile)
+        return;
+    gameState->dragTarget = ItemLocation();
+    gameState->dragTarget.kind = ItemLocation::MapTile;
+    gameState->dragTarget.position = tile->GetPosition();
+    gameState->CompleteItemDrag(true);
+    gameState->dragInProgress = false;
+}
+
 void MainWindow::PickMapTarget(const QPoint &pos)
 {
     // Off any tile the target is dropped without acting.
@@ -335,8 +384,9 @@ bool MainWindow::FilterMouseMove(QObject *obj, QEvent *event)
     const bool onMap = obj == gameView || obj == wgt_game;
     if (obj == gameView && gameView)
         UpdateHoveredCreature(g);
-    const QWidget *widget = obj->isWidgetType() ? static_cast<QWidget *>(obj) : nullptr;
-    if (!onMap && !(widget && widget->window() == this))
+    // The floating windows are the main window's children too: a drag
+    // started in one of them runs like one started on the map.
+    if (!onMap && !IsInside(obj, this))
         return false;
     if (!onMap) {
         const QRect frame = frameGeometry();

@@ -115,6 +115,19 @@ void MainWindow::UpdateTimedItems(uint64_t elapsedUs)
         w.corpseWindow->UpdateTimedItems(e);
 }
 
+void MainWindow::UpdateContainerSlot(uint8_t location, uint16_t slot)
+{
+    const WindowManager &w = *m_windows;
+    if (location == 7) {
+        if (w.corpseWindow)
+            w.corpseWindow->Rebuild();
+        return;
+    }
+    dlg_container *window = location < 6 ? w.containerWindows[location] : location == 6 ? w.tileContainerWindow : nullptr;
+    if (window)
+        window->UpdateSlot(slot);
+}
+
 void MainWindow::UpdateTooltip()
 {
     dlg_tooltip_game *tooltip = m_windows->tooltipWindow;

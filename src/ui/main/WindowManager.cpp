@@ -7,8 +7,10 @@
 #include "net/GameConnection.h"
 #include "ui/dialogs/login/ClientAccountWindows.h"
 #include "ui/dialogs/social/ClientChatWindows.h"
+#include "ui/main/ClientContainerWindows.h"
 #include "ui/main/ClientCreatureWindows.h"
 #include "ui/main/ClientGameStateWindows.h"
+#include "ui/main/ClientItemDragWindows.h"
 #include "ui/main/ClientMapWindows.h"
 #include "ui/main/ClientMinimapWindows.h"
 #include "ui/main/ClientPlayerWindows.h"
@@ -87,6 +89,8 @@ WindowManager::WindowManager(MainWindow &main)
       m_creatureWindows(std::make_unique<ClientCreatureWindows>(main)),
       m_playerWindows(std::make_unique<ClientPlayerWindows>(main)),
       m_chatWindows(std::make_unique<ClientChatWindows>()),
+      m_containerWindows(std::make_unique<ClientContainerWindows>(main)),
+      m_itemDragWindows(std::make_unique<ClientItemDragWindows>()),
       m_minimapWindows(std::make_unique<ClientMinimapWindows>(main))
 {
 }

@@ -30,8 +30,10 @@
 
 class ClientAccountWindows;
 class ClientChatWindows;
+class ClientContainerWindows;
 class ClientCreatureWindows;
 class ClientGameStateWindows;
+class ClientItemDragWindows;
 class ClientMapWindows;
 class ClientMinimapWindows;
 class ClientPlayerWindows;
@@ -330,6 +332,8 @@ private:
     std::unique_ptr<ClientCreatureWindows> m_creatureWindows;
     std::unique_ptr<ClientPlayerWindows> m_playerWindows;
     std::unique_ptr<ClientChatWindows> m_chatWindows;
+    std::unique_ptr<ClientContainerWindows> m_containerWindows;
+    std::unique_ptr<ClientItemDragWindows> m_itemDragWindows;
     std::unique_ptr<ClientMinimapWindows> m_minimapWindows;
     std::unordered_map<WindowId, std::shared_ptr<WindowGuardianOptions>> m_registry;
     bool m_gameKeysAllowed = false;

@@ -147,11 +147,12 @@ void TstWindowManager::keepsSavedPlaceOnlyInsideMainWindow_data()
 {
     QTest::addColumn<QRect>("saved");
     QTest::addColumn<QPoint>("placed");
-    // The main window covers (100, 100) to (1099, 899).
-    QTest::newRow("inside") << QRect(300, 200, 180, 300) << QPoint(300, 200);
-    QTest::newRow("touching the edges") << QRect(100, 100, 1000, 800) << QPoint(100, 100);
-    QTest::newRow("one pixel over the right edge") << QRect(921, 200, 180, 300) << QPoint(150, 150);
-    QTest::newRow("on another screen") << QRect(2500, 200, 180, 300) << QPoint(150, 150);
+    // The main window covers (100, 100) to (1099, 899); the equipment
+    // window's own limits are 206 x 254 to 300 x 350.
+    QTest::newRow("inside") << QRect(300, 200, 250, 300) << QPoint(300, 200);
+    QTest::newRow("touching the edges") << QRect(800, 550, 300, 350) << QPoint(800, 550);
+    QTest::newRow("one pixel over the right edge") << QRect(801, 200, 300, 300) << QPoint(150, 150);
+    QTest::newRow("on another screen") << QRect(2500, 200, 250, 300) << QPoint(150, 150);
 }
 
 void TstWindowManager::keepsSavedPlaceOnlyInsideMainWindow()

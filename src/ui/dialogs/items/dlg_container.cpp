@@ -1,18 +1,318 @@
 #include "ui/dialogs/items/dlg_container.h"
 
-#include "ui/widgets/PlainWindowLook.h"
+#include "core/GameState.h"
+#include "data/Container.h"
+#include "data/Item.h"
+#include "data/ItemType.h"
+#include "net/GameConnection.h"
+#include "ui/dialogs/items/ItemCellInput.h"
+#include "ui/dialogs/items/ItemWindowForm.h"
+#include "ui/main/MainWindow.h"
+#include "ui/widgets/ResizeButton.h"
 
-dlg_container::dlg_container(QWidget *parent, int alpha) : QDialog(parent), m_alpha(alpha)
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QIcon>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+constexpr int kColumns = 5;
+constexpr int kCell = 36;
+constexpr int kMinimizedHeight = 28;
+constexpr int kMinimumHeight = 72;
+constexpr uint8_t kBagSlotCode = 12;
+
+// The slot picture with its dark ground cut out, made once.
+const QImage &SlotPicture()
 {
-    setObjectName(QStringLiteral("dlg_container"));
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
-    ApplyPlainWindowLook(this);
+    static const QImage picture = [] {
+        QImage image = QImage(QStringLiteral(":/slot_container.png")).convertToFormat(QImage::Format_ARGB32);
+        const QRgb ground = qRgba(21, 21, 21, 255);
+        for (int y = 0; y < image.height(); ++y) {
+            auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                if (line[x] == ground)
+                    line[x] = qRgba(0, 0, 0, 0);
+        }
+        return image;
+    }();
+    return picture;
+}
+
+} // namespace
+
+std::shared_ptr<Container> FindWindowContainer(uint8_t location, uint8_t bagIndex)
+{
+    const GameState *state = GameState::Current();
+    if (!state)
+        return {};
+    if (location == 0)
+        return state->GetSlotContainer(2, 0);
+    if (location <= 5)
+        return state->GetSlotContainer(kBagSlotCode, bagIndex);
+    if (location == 6)
+        return state->tileContainer;
+    if (location == 7)
+        return state->lootContainer;
+    return {};
+}
+
+// ---------------------------------------------------------------- cell
+
+containerItemWidget::containerItemWidget(QWidget *parent, uint8_t location, uint8_t bagIndex, uint8_t slot,
+                                         int opacity)
+    : QWidget(parent), m_location(location), m_bagIndex(bagIndex), m_slot(slot),
+      m_opacity(std::clamp(opacity, 0, 255))
+{
+    setObjectName(QStringLiteral("containerItemWidget"));
+    setFixedSize(kCell, kCell);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+containerItemWidget::~containerItemWidget() = default;
+
+void containerItemWidget::SetOpacity(int alpha)
+{
+    alpha = std::clamp(alpha, 0, 255);
+    if (alpha == m_opacity)
+        return;
+    m_opacity = alpha;
+    update();
+}
+
+std::shared_ptr<Item> containerItemWidget::GetItem() const
+{
+    const std::shared_ptr<Container> container = FindWindowContainer(m_location, m_bagIndex);
+    return container ? container->GetItem(m_slot) : nullptr;
+}
+
+ItemLocation containerItemWidget::Place(const std::shared_ptr<Item> &item, int32_t count) const
+{
+    ItemLocation place;
+    place.kind = ItemLocation::ContainerSlot;
+    if (item) {
+        place.itemType = int32_t(item->GetTypeId());
+        place.count = count;
+    }
+    place.place = m_location;
+    place.slot = m_slot;
+    place.index = m_bagIndex;
+    return place;
+}
+
+bool containerItemWidget::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const std::shared_ptr<Item> item = GetItem();
+        MainWindow *main = MainWindow::Instance();
+        if (item && main) {
+            main->ShowItemTooltip(static_cast<QHelpEvent *>(event)->globalPos(), 3, item);
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
+void containerItemWidget::paintEvent(QPaintEvent *)
+{
+    ++m_paints;
+    QPainter p(this);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.fillRect(rect(), QColor(21, 21, 21, m_opacity));
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.drawImage(2, 2, SlotPicture());
+    if (const std::shared_ptr<Item> item = GetItem())
+        item->DrawIcon(&p);
+}
+
+void containerItemWidget::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+    const std::shared_ptr<Item> item = GetItem();
+    if (!item)
+        return;
+    if (event->button() == Qt::LeftButton) {
+        if (ItemCellInput::IsChoosingUseTarget())
+            ItemCellInput::UseWith(Place(item, 1));
+        else
+            ItemCellInput::PressItem(Place(item, int32_t(item->GetCount())));
+    } else if (event->button() == Qt::RightButton) {
+        RightPress(item, *event);
+    }
+}
+
+void containerItemWidget::RightPress(const std::shared_ptr<Item> &item, const QMouseEvent &event)
+{
+    // With Control the item's menu opens here once the context menu exists.
+    if (event.modifiers() & Qt::ControlModifier)
+        return;
+    const ItemType *type = item->GetType();
+    if (type && (type->useMode & 4)) {
+        ItemCellInput::ArmUseWith(Place(item, 1));
+        return;
+    }
+    GameConnection::Instance().SendContainerItemAction(item->GetTypeId(), m_location, m_slot);
+}
+
+void containerItemWidget::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    event->accept();
+    const std::shared_ptr<Item> item = GetItem();
+    const ItemType *type = item ? item->GetType() : nullptr;
+    if (!type || !type->IsEquipment())
+        return;
+    const EquipSlot slot = type->GetEquipSlot();
+    if (slot == EquipBag || slot == EquipNone)
+        return;
+    GameConnection::Instance().SendMoveItemContainerToInventory(item->GetTypeId(), uint8_t(item->GetCount()),
+                                                                m_location, m_slot, slot, 0);
+}
+
+void containerItemWidget::mouseMoveEvent(QMouseEvent *event) { event->accept(); }
+
+void containerItemWidget::enterEvent(QEvent *) { ItemCellInput::Drop(Place(nullptr, 100)); }
+
+// ---------------------------------------------------------------- window
+
+dlg_container::dlg_container(QWidget *parent, int alpha) : QWidget(parent), m_alpha(std::clamp(alpha, 0, 255))
+{
+    SetupUi();
 }
 
 dlg_container::~dlg_container() = default;
 
-void dlg_container::Rebuild(bool) { update(); }
+void dlg_container::SetupUi()
+{
+    const ItemWindowForm::Form form = ItemWindowForm::MakeForm(this, "dlg_container", 25, 240);
+    wgt_title = form.title.bar;
+    lbl_icon = form.title.icon;
+    lbl_title = form.title.title;
+    lbl_title->setText(QStringLiteral("Container"));
+    pb_close = form.title.close;
+    pb_minimize = ItemWindowForm::MakeTitleButton(wgt_title, "pb_minimize", 171, ":/imagens/minimize_icon.png");
+    pb_minimize->setCheckable(true);
+    QIcon minimize(QStringLiteral(":/imagens/minimize_icon.png"));
+    minimize.addFile(QStringLiteral(":/imagens/maximaze_icon.png"), QSize(), QIcon::Normal, QIcon::On);
+    pb_minimize->setIcon(minimize);
 
-void dlg_container::UpdateSlot(int) { update(); }
+    wgt_central = form.central;
+    tableWidget = form.table;
+    tableWidget->setColumnCount(kColumns);
+    tableWidget->horizontalHeader()->setDefaultSectionSize(kCell);
+    tableWidget->verticalHeader()->setDefaultSectionSize(kCell);
+    tableWidget->setFocusPolicy(Qt::NoFocus);
+    pb_height = ItemWindowForm::AddHeightButton(this, form.column);
+    pb_height->setFixedWidth(200);
 
-void dlg_container::UpdateTimedItems(int64_t) {}
+    QMetaObject::connectSlotsByName(this);
+}
+
+void dlg_container::Rebuild(bool fit)
+{
+    if (!GameState::Current())
+        return;
+    tableWidget->setCurrentItem(nullptr);
+    tableWidget->setRowCount(0);
+    m_cells.clear();
+    const std::shared_ptr<Container> container = FindWindowContainer(m_location, m_bagIndex);
+    if (!container)
+        return;
+
+    const ItemType *type = container->GetType();
+    QString name = type ? GameState::Current()->GetText(type->nameTextId) : QString();
+    if (name.isEmpty())
+        name = QStringLiteral("Container");
+    lbl_title->setText(m_slotCode == kBagSlotCode ? QStringLiteral("[%1] %2").arg(m_bagIndex + 1).arg(name) : name);
+    if (!type || type->typeCode != 'T') {
+        const QPixmap *picture = container->GetPixmap();
+        lbl_icon->setPixmap(picture ? *picture : QPixmap());
+    }
+
+    const int capacity = container->GetCapacity();
+    const int rows = (capacity + kColumns - 1) / kColumns;
+    tableWidget->setRowCount(rows);
+    m_cells.reserve(size_t(capacity));
+    for (int s = 0; s < capacity; ++s) {
+        auto *cell = new containerItemWidget(nullptr, m_location, m_bagIndex, uint8_t(s), m_alpha);
+        tableWidget->setCellWidget(s / kColumns, s % kColumns, cell);
+        m_cells.push_back(cell);
+    }
+
+    if (fit) {
+        const int lastRow = std::max(rows - 1, 0);
+        const int height = (lastRow + 2) * kCell;
+        setMaximumHeight(height);
+        setMinimumHeight(kMinimumHeight);
+        resize(width(), height);
+    }
+}
+
+void dlg_container::UpdateSlot(int slot)
+{
+    if (slot >= 0 && size_t(slot) < m_cells.size())
+        m_cells[size_t(slot)]->update();
+}
+
+void dlg_container::UpdateTimedItems(int64_t elapsedUs)
+{
+    if (m_cells.empty())
+        return;
+    const std::shared_ptr<Container> container = FindWindowContainer(m_location, m_bagIndex);
+    if (!container)
+        return;
+    const quint64 elapsed = quint64(std::max<int64_t>(elapsedUs, 0));
+    for (containerItemWidget *cell : m_cells) {
+        const std::shared_ptr<Item> item = container->GetItem(cell->GetSlot());
+        if (!item)
+            continue;
+        if (ItemWindowForm::TickShowsChange(*item, elapsed))
+            cell->update();
+    }
+}
+
+void dlg_container::SetOpacity(int alpha)
+{
+    alpha = std::clamp(alpha, 0, 255);
+    if (alpha == m_alpha)
+        return;
+    m_alpha = alpha;
+    for (containerItemWidget *cell : m_cells)
+        cell->SetOpacity(alpha);
+    update();
+}
+
+void dlg_container::on_pb_close_clicked()
+{
+    GameConnection::Instance().SendCloseContainer(m_location);
+    hide();
+}
+
+void dlg_container::on_pb_minimize_toggled(bool minimized)
+{
+    if (minimized) {
+        m_rememberedHeight = height();
+        tableWidget->hide();
+        pb_height->setEnabled(false);
+        setMinimumHeight(kMinimizedHeight);
+        resize(width(), kMinimizedHeight);
+    } else {
+        setMinimumHeight(kMinimumHeight);
+        tableWidget->show();
+        pb_height->setEnabled(true);
+        resize(width(), m_rememberedHeight);
+    }
+}
+
+void dlg_container::paintEvent(QPaintEvent *)
+{
+    ++m_paints;
+    QPainter p(this);
+    ItemWindowForm::PaintWindow(p, *this, QColor(54, 38, 42, m_alpha));
+}

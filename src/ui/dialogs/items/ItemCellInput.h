@@ -1,0 +1,27 @@
+#pragma once
+// What the item cells of the item windows do with the mouse, told once: a
+// press that may start a drag, the drop of a pending drag, and the target of
+// an item used with something. The main window runs the drag itself (its
+// filter starts it on the next mouse move); the game state turns the drop
+// into a request. Every call does nothing without a game state or a main
+// window. User-interface thread only.
+
+#include "core/ItemLocation.h"
+
+namespace ItemCellInput {
+
+// The pressed item becomes the drag source.
+void PressItem(const ItemLocation &source);
+// A pending drop lands on target: its move goes out (or the amount is asked
+// first) and the drop is no longer pending. False when none was pending.
+bool Drop(const ItemLocation &target);
+// The main window waits for the target of an item used with something.
+bool IsChoosingUseTarget();
+// The item of source waits for its target, under the aiming cursor.
+void ArmUseWith(const ItemLocation &source);
+// target takes the waiting use: the request goes out and the wait ends.
+void UseWith(const ItemLocation &target);
+// The wait ends without a use.
+void CancelUseWith();
+
+} // namespace ItemCellInput

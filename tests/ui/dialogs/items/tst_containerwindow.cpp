@@ -1,0 +1,314 @@
+// The container window and its cells on the sample data: the grid follows
+// the container, the title names the bag, minimising and opacity, and the
+// cells' mouse actions with the requests they send, read back over
+// loopback; the frame tick repaints only cells whose animation advanced.
+#include "ItemWindowFixture.h"
+
+#include "core/PlayerSession.h"
+#include "data/ItemType.h"
+#include "ui/dialogs/items/dlg_container.h"
+#include "ui/main/MainWindow.h"
+#include "ui/main/WindowManager.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+
+using namespace SampleData;
+
+class tst_ContainerWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void heightFollowsTheRows_data();
+    void heightFollowsTheRows();
+    void titleNamesTheBag_data();
+    void titleNamesTheBag();
+    void minimisingKeepsOnlyTheTitle();
+    void opacityRepaintsOnlyWhenItChanges();
+    void dragsBetweenCellsSendOneMove_data();
+    void dragsBetweenCellsSendOneMove();
+    void dropNoCellTookIsCancelled();
+    void doubleClickEquipsEquipment_data();
+    void doubleClickEquipsEquipment();
+    void rightPressUsesOrArmsTheTarget();
+    void frameTickRepaintsOnlyAdvancedAnimations();
+    void tooltipArmsTheGameTooltipOnlyOverAnItem();
+
+private:
+    dlg_container *Window(int location) const { return m_f->windows->containerWindows[size_t(location)]; }
+    void Open(int location, const std::shared_ptr<Container> &container);
+
+    std::unique_ptr<ItemWindowFixture> m_f;
+};
+
+void tst_ContainerWindow::init()
+{
+    m_f = std::make_unique<ItemWindowFixture>();
+    QVERIFY(m_f->loaded);
+}
+
+void tst_ContainerWindow::cleanup() { m_f.reset(); }
+
+void tst_ContainerWindow::Open(int location, const std::shared_ptr<Container> &container)
+{
+    m_f->state->equipment[size_t(location == 0 ? 2 : 11 + location)] = container;
+    m_f->windows->ShowContainer(uint8_t(location), true);
+    Window(location)->move(100 + 210 * location, 50);
+    QVERIFY(QTest::qWaitForWindowExposed(Window(location)));
+}
+
+void tst_ContainerWindow::heightFollowsTheRows_data()
+{
+    QTest::addColumn<int>("capacity");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("height");
+    QTest::newRow("20 slots") << 20 << 4 << 180;
+    QTest::newRow("8 slots") << 8 << 2 << 108;
+    QTest::newRow("5 slots") << 5 << 1 << 72;
+    QTest::newRow("no slot") << 0 << 0 << 72;
+}
+
+void tst_ContainerWindow::heightFollowsTheRows()
+{
+    QFETCH(int, capacity);
+    QFETCH(int, rows);
+    QFETCH(int, height);
+    Open(1, ItemWindowFixture::NewContainer(Bag, quint8(capacity)));
+    dlg_container *w = Window(1);
+    QCOMPARE(w->GetTable()->rowCount(), rows);
+    QCOMPARE(int(w->GetCells().size()), capacity);
+    QCOMPARE(w->height(), height);
+    QCOMPARE(w->maximumHeight(), height);
+    QCOMPARE(w->minimumHeight(), 72);
+    QCOMPARE(w->width(), 206);
+    // The table shows every row without scrolling.
+    QVERIFY(w->GetTable()->viewport()->height() >= rows * 36);
+}
+
+void tst_ContainerWindow::titleNamesTheBag_data()
+{
+    QTest::addColumn<int>("location");
+    QTest::addColumn<quint32>("type");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("bag window of bag index 2") << 3 << quint32(Bag) << "[3] bag";
+    QTest::newRow("the quiver's shows the name alone") << 0 << quint32(Quiver) << "quiver";
+    QTest::newRow("the tile container's shows the name alone") << 6 << quint32(Bag) << "bag";
+    QTest::newRow("a type without a name") << 6 << quint32(0) << "Container";
+}
+
+void tst_ContainerWindow::titleNamesTheBag()
+{
+    QFETCH(int, location);
+    QFETCH(quint32, type);
+    QFETCH(QString, title);
+    ItemType nameless;
+    nameless.typeCode = 'C';
+    const auto container = type ? ItemWindowFixture::NewContainer(type, 5) : std::make_shared<Container>(&nameless, 5);
+    dlg_container *w = nullptr;
+    if (location == 6) {
+        m_f->state->tileContainer = container;
+        m_f->windows->ShowTileContainer(true);
+        w = m_f->windows->tileContainerWindow;
+    } else {
+        Open(location, container);
+        w = Window(location);
+    }
+    QCOMPARE(w->GetTitleLabel()->text(), title);
+    // The picture is the container's own, unless it is a corpse.
+    QCOMPARE(!w->GetIconLabel()->pixmap(Qt::ReturnByValue).isNull(), type != 0);
+}
+
+void tst_ContainerWindow::minimisingKeepsOnlyTheTitle()
+{
+    Open(1, ItemWindowFixture::NewContainer(Bag, 20));
+    dlg_container *w = Window(1);
+    auto *minimize = w->findChild<QPushButton *>(QStringLiteral("pb_minimize"));
+    auto *resize = w->findChild<QPushButton *>(QStringLiteral("pb_height"));
+    QTest::mouseClick(minimize, Qt::LeftButton);
+    QCOMPARE(w->height(), 28);
+    QVERIFY(!w->GetTable()->isVisible());
+    QVERIFY(!resize->isEnabled());
+    QTest::mouseClick(minimize, Qt::LeftButton);
+    QCOMPARE(w->height(), 180);
+    QCOMPARE(w->minimumHeight(), 72);
+    QVERIFY(w->GetTable()->isVisible());
+    QVERIFY(resize->isEnabled());
+    QCOMPARE(w->width(), 206);
+}
+
+void tst_ContainerWindow::opacityRepaintsOnlyWhenItChanges()
+{
+    Open(1, ItemWindowFixture::NewContainer(Bag, 5));
+    dlg_container *w = Window(1);
+    w->SetOpacity(200);
+    ItemWindowFixture::Settle();
+    const int window = w->GetPaintCount();
+    const int cell = w->GetCells()[0]->GetPaintCount();
+    w->SetOpacity(200);
+    w->SetOpacity(900);  // clamped to 255
+    ItemWindowFixture::Settle();
+    QCOMPARE(w->GetOpacity(), 255);
+    QCOMPARE(w->GetCells()[4]->GetOpacity(), 255);
+    QVERIFY(w->GetPaintCount() > window);
+    QVERIFY(w->GetCells()[0]->GetPaintCount() > cell);
+    const int windowAfter = w->GetPaintCount();
+    const int cellAfter = w->GetCells()[0]->GetPaintCount();
+    w->SetOpacity(255);
+    ItemWindowFixture::Settle();
+    QCOMPARE(w->GetPaintCount(), windowAfter);
+    QCOMPARE(w->GetCells()[0]->GetPaintCount(), cellAfter);
+}
+
+void tst_ContainerWindow::dragsBetweenCellsSendOneMove_data()
+{
+    QTest::addColumn<int>("toLocation");
+    QTest::addColumn<int>("toSlot");
+    QTest::addColumn<int>("modifier");
+    QTest::addColumn<QStringList>("sent");
+    // 0x77: u32 type, u8 count, source location and slot, target location and slot.
+    QTest::newRow("to another bag") << 2 << 4 << 0 << QStringList{"77 78 00 00 00 07 01 01 02 04"};
+    QTest::newRow("within the bag") << 1 << 3 << 0 << QStringList{"77 78 00 00 00 07 01 01 01 03"};
+    QTest::newRow("shift moves one") << 2 << 0 << 0x10 << QStringList{"77 78 00 00 00 01 01 01 02 00"};
+    QTest::newRow("control without a chooser moves nothing") << 2 << 0 << 0x11 << QStringList();
+    QTest::newRow("back onto its own cell moves nothing") << 1 << 1 << 0 << QStringList();
+}
+
+void tst_ContainerWindow::dragsBetweenCellsSendOneMove()
+{
+    QFETCH(int, toLocation);
+    QFETCH(int, toSlot);
+    QFETCH(int, modifier);
+    QFETCH(QStringList, sent);
+    const auto first = ItemWindowFixture::NewContainer(Bag, 8);
+    first->SetItem(CreateItem(GoldCoins, 7), 1);
+    Open(1, first);
+    Open(2, ItemWindowFixture::NewContainer(Bag, 8));
+    QWidget *from = Window(1)->GetCells()[1];
+    QWidget *to = Window(toLocation)->GetCells()[size_t(toSlot)];
+    if (modifier)
+        HeldKeys::Instance().Press(modifier);
+    const QList<QByteArray> frames = ItemWindowFixture::Sent([&] { ItemWindowFixture::Drag(from, to); });
+    QCOMPARE(ItemWindowFixture::Hex(frames), sent);
+    QVERIFY(!m_f->state->dragInProgress);
+    QCOMPARE(m_f->window->itemDragState, 0);
+}
+
+void tst_ContainerWindow::dropNoCellTookIsCancelled()
+{
+    const auto bag = ItemWindowFixture::NewContainer(Bag, 8);
+    bag->SetItem(CreateItem(GoldCoins, 7), 0);
+    Open(1, bag);
+    Open(2, ItemWindowFixture::NewContainer(Bag, 8));
+    QWidget *from = Window(1)->GetCells()[0];
+    QWidget *title = Window(2)->findChild<QWidget *>(QStringLiteral("wgt_title"));
+    QWidget *cell = Window(2)->GetCells()[0];
+    const QList<QByteArray> frames = ItemWindowFixture::Sent([&] {
+        ItemWindowFixture::Drag(from, title->mapToGlobal(QPoint(60, 10)));
+        // The pointer reaching a cell afterwards moves nothing.
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), cell->mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::sendEvent(cell, &enter);
+    });
+    QCOMPARE(ItemWindowFixture::Hex(frames), QStringList());
+    QVERIFY(!m_f->state->dragInProgress);
+    QCOMPARE(m_f->state->dragSource.kind, int32_t(ItemLocation::None));
+}
+
+void tst_ContainerWindow::doubleClickEquipsEquipment_data()
+{
+    QTest::addColumn<quint32>("type");
+    QTest::addColumn<QStringList>("sent");
+    // 0x78: u32 type, u8 count, location, slot, equipment slot code, bag index 0.
+    QTest::newRow("a shield") << quint32(Shield) << QStringList{"78 8d 00 00 00 01 01 02 0b 00"};
+    QTest::newRow("a sword") << quint32(Sword) << QStringList{"78 8c 00 00 00 01 01 02 09 00"};
+    QTest::newRow("a bag goes nowhere") << quint32(Bag) << QStringList();
+    QTest::newRow("coins are no equipment") << quint32(GoldCoins) << QStringList();
+}
+
+void tst_ContainerWindow::doubleClickEquipsEquipment()
+{
+    QFETCH(quint32, type);
+    QFETCH(QStringList, sent);
+    const auto bag = ItemWindowFixture::NewContainer(Bag, 8);
+    bag->SetItem(CreateItem(type, 1), 2);
+    Open(1, bag);
+    QWidget *cell = Window(1)->GetCells()[2];
+    const QList<QByteArray> frames = ItemWindowFixture::Sent([&] { QTest::mouseDClick(cell, Qt::LeftButton); });
+    QCOMPARE(ItemWindowFixture::Hex(frames), sent);
+}
+
+void tst_ContainerWindow::rightPressUsesOrArmsTheTarget()
+{
+    const auto bag = ItemWindowFixture::NewContainer(Bag, 8);
+    bag->SetItem(CreateItem(Rope, 1), 0);
+    bag->SetItem(CreateItem(GoldCoins, 3), 1);
+    Open(1, bag);
+    const std::vector<containerItemWidget *> &cells = Window(1)->GetCells();
+    const QList<QByteArray> frames = ItemWindowFixture::Sent([&] {
+        // Control opens the item's menu: nothing is sent.
+        QTest::mousePress(cells[1], Qt::RightButton, Qt::ControlModifier);
+        // An item not used with anything is used at once.
+        QTest::mousePress(cells[1], Qt::RightButton);
+        // The rope waits for its target; an empty cell is none.
+        QTest::mousePress(cells[0], Qt::RightButton);
+        QCOMPARE(m_f->window->pendingUseMode, 1);
+        QCOMPARE(m_f->state->GetCursorMode(), uint8_t(2));
+        QTest::mousePress(cells[5], Qt::LeftButton);
+        QCOMPARE(m_f->window->pendingUseMode, 1);
+        QTest::mousePress(cells[1], Qt::LeftButton);
+    });
+    // 0x96: type, location, slot. 0x98: the rope's type and place (kind 4,
+    // location, u32 slot), then the coins' place.
+    QCOMPARE(ItemWindowFixture::Hex(frames),
+             (QStringList{"96 78 00 00 00 01 01", "98 97 00 00 00 04 01 00 00 00 00 04 01 01 00 00 00"}));
+    QCOMPARE(m_f->window->pendingUseMode, 0);
+    QCOMPARE(m_f->state->GetCursorMode(), uint8_t(1));
+}
+
+void tst_ContainerWindow::frameTickRepaintsOnlyAdvancedAnimations()
+{
+    const auto bag = ItemWindowFixture::NewContainer(Bag, 8);
+    bag->SetItem(CreateItem(Torch, 1), 0);
+    bag->SetItem(CreateItem(GoldCoins, 3), 1);
+    Open(1, bag);
+    ItemWindowFixture::Settle();
+    const std::vector<containerItemWidget *> &cells = Window(1)->GetCells();
+    auto paints = [&] {
+        QList<int> counts;
+        for (const containerItemWidget *cell : cells)
+            counts << cell->GetPaintCount();
+        return counts;
+    };
+    const QList<int> before = paints();
+    // The torch's first frame lasts 200 ms.
+    Window(1)->UpdateTimedItems(100000);
+    ItemWindowFixture::Settle();
+    QCOMPARE(paints(), before);
+    Window(1)->UpdateTimedItems(100000);
+    ItemWindowFixture::Settle();
+    QList<int> expected = before;
+    expected[0] += 1;
+    QCOMPARE(paints(), expected);
+}
+
+void tst_ContainerWindow::tooltipArmsTheGameTooltipOnlyOverAnItem()
+{
+    const auto bag = ItemWindowFixture::NewContainer(Bag, 8);
+    bag->SetItem(CreateItem(Sword, 1), 0);
+    Open(1, bag);
+    QWidget *empty = Window(1)->GetCells()[1];
+    QHelpEvent overEmpty(QEvent::ToolTip, QPoint(5, 5), empty->mapToGlobal(QPoint(5, 5)));
+    QCoreApplication::sendEvent(empty, &overEmpty);
+    QCOMPARE(m_f->window->tooltipOwner, 0);
+    QWidget *cell = Window(1)->GetCells()[0];
+    QHelpEvent overItem(QEvent::ToolTip, QPoint(5, 5), cell->mapToGlobal(QPoint(5, 5)));
+    QCoreApplication::sendEvent(cell, &overItem);
+    QCOMPARE(m_f->window->tooltipOwner, 3);
+    QCOMPARE(m_f->window->tooltipAnchor, cell->mapToGlobal(QPoint(5, 5)));
+    QVERIFY(m_f->window->tooltipChanged);
+}
+
+QTEST_MAIN(tst_ContainerWindow)
+#include "tst_containerwindow.moc"

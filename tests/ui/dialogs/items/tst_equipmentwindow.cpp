@@ -1,0 +1,199 @@
+// The equipment window on the sample data: the per-frame refresh repaints a
+// slot only when its item, animation or lock changed, the bag mask locks
+// empty bag slots, the money is grouped and rebuilt only on a change, a
+// right press opens or closes the quiver and bags, and drops onto a slot
+// send the move for its slot code.
+#include "ItemWindowFixture.h"
+
+#include "core/PlayerSession.h"
+#include "ui/dialogs/items/dlg_container.h"
+#include "ui/dialogs/items/dlg_inventory.h"
+#include "ui/main/MainWindow.h"
+#include "ui/main/WindowManager.h"
+
+#include <QLabel>
+
+using namespace SampleData;
+
+class tst_EquipmentWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void refreshRepaintsOnlyWhatChanged();
+    void bagMaskLocksEmptyBagSlots();
+    void moneyIsGroupedAndRebuiltOnlyOnAChange();
+    void rightPressOpensOrClosesQuiverAndBags_data();
+    void rightPressOpensOrClosesQuiverAndBags();
+    void dropsSendTheSlotCode_data();
+    void dropsSendTheSlotCode();
+    void pressWhileChoosingATargetOnlyLeavesTheChoice();
+
+private:
+    dlg_inventory *Window() const { return m_f->windows->inventoryWindow; }
+    QList<int> Paints() const;
+
+    std::unique_ptr<ItemWindowFixture> m_f;
+};
+
+void tst_EquipmentWindow::init()
+{
+    m_f = std::make_unique<ItemWindowFixture>();
+    QVERIFY(m_f->loaded);
+    PlayerSession &session = PlayerSession::Instance();
+    session.bagMask = 0x1f;
+    session.gold = session.crystals = session.unverifiedCrystals = 0;
+    m_f->windows->ShowInventory(true);
+    Window()->move(20, 300);
+    QVERIFY(QTest::qWaitForWindowExposed(Window()));
+}
+
+void tst_EquipmentWindow::cleanup() { m_f.reset(); }
+
+QList<int> tst_EquipmentWindow::Paints() const
+{
+    QList<int> counts;
+    for (int code = 0; code < dlg_inventory::kSlots; ++code)
+        counts << Window()->GetSlot(code)->GetPaintCount();
+    return counts;
+}
+
+void tst_EquipmentWindow::refreshRepaintsOnlyWhatChanged()
+{
+    m_f->state->equipment[9] = CreateItem(Sword, 1);
+    m_f->state->equipment[4] = CreateItem(Torch, 1);  // animates: 200 ms a frame
+    Window()->Refresh(0);
+    ItemWindowFixture::Settle();
+    const QList<int> before = Paints();
+    Window()->Refresh(100000);
+    Window()->Refresh(50000);
+    ItemWindowFixture::Settle();
+    QCOMPARE(Paints(), before);
+    QCOMPARE(Window()->GetSlot(9)->GetItem(), m_f->state->equipment[9]);
+
+    m_f->state->equipment[11] = CreateItem(Shield, 1);
+    Window()->Refresh(50000);  // the torch's frame changes too
+    ItemWindowFixture::Settle();
+    QList<int> expected = before;
+    expected[11] += 1;
+    expected[4] += 1;
+    QCOMPARE(Paints(), expected);
+}
+
+void tst_EquipmentWindow::bagMaskLocksEmptyBagSlots()
+{
+    PlayerSession::Instance().bagMask = 3;
+    m_f->state->equipment[16] = CreateItem(Bag, 1);  // bag 5, worn although its bit is clear
+    Window()->Refresh(0);
+    const bool enabled[5] = {true, true, false, false, true};
+    for (int bag = 0; bag < 5; ++bag)
+        QCOMPARE(Window()->GetSlot(12 + bag)->IsSlotEnabled(), enabled[bag]);
+    // The locked picture (a red cross) against the empty bag picture.
+    const QImage slot3 = Window()->GetSlot(14)->grab().toImage();
+    const QImage slot1 = Window()->GetSlot(12)->grab().toImage();
+    const QRgb locked = slot3.pixel(16, 16), empty = slot1.pixel(16, 16);
+    QVERIFY2(qRed(locked) > qRed(empty) + 40, "a locked bag slot shows its lock");
+    PlayerSession::Instance().bagMask = 7;
+    ItemWindowFixture::Settle();
+    const int paints = Window()->GetSlot(14)->GetPaintCount();
+    Window()->Refresh(0);
+    ItemWindowFixture::Settle();
+    QVERIFY(Window()->GetSlot(14)->IsSlotEnabled());
+    QCOMPARE(Window()->GetSlot(14)->GetPaintCount(), paints + 1);
+}
+
+void tst_EquipmentWindow::moneyIsGroupedAndRebuiltOnlyOnAChange()
+{
+    PlayerSession &session = PlayerSession::Instance();
+    session.gold = 1200000;
+    session.crystals = 100;
+    session.unverifiedCrystals = 20;
+    Window()->Refresh(0);
+    QCOMPARE(Window()->GetGoldLabel()->text(), QStringLiteral("1.200.000"));
+    QCOMPARE(Window()->GetCrystalLabel()->text(), QStringLiteral("120"));
+    QCOMPARE(Window()->GetCrystalLabel()->toolTip(), QStringLiteral("Crystals : 120 - unverified [20]"));
+    const int updates = Window()->GetMoneyUpdates();
+    Window()->Refresh(0);
+    Window()->UpdateMoney();
+    QCOMPARE(Window()->GetMoneyUpdates(), updates);
+    session.unverifiedCrystals = 21;
+    Window()->Refresh(0);
+    QCOMPARE(Window()->GetMoneyUpdates(), updates + 1);
+    QCOMPARE(Window()->GetCrystalLabel()->text(), QStringLiteral("121"));
+}
+
+void tst_EquipmentWindow::rightPressOpensOrClosesQuiverAndBags_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<quint32>("type");
+    QTest::addColumn<bool>("open");
+    QTest::addColumn<QStringList>("sent");
+    QTest::newRow("a closed quiver opens") << 2 << quint32(Quiver) << false << QStringList{"80 00"};
+    QTest::newRow("an open quiver closes") << 2 << quint32(Quiver) << true << QStringList{"81 00"};
+    QTest::newRow("bag 3") << 14 << quint32(Bag) << false << QStringList{"80 03"};
+    QTest::newRow("a sword in the weapon slot") << 9 << quint32(Sword) << false << QStringList();
+    QTest::newRow("a shield in a bag slot is no container") << 13 << quint32(Shield) << false << QStringList();
+}
+
+void tst_EquipmentWindow::rightPressOpensOrClosesQuiverAndBags()
+{
+    QFETCH(int, code);
+    QFETCH(quint32, type);
+    QFETCH(bool, open);
+    QFETCH(QStringList, sent);
+    const std::shared_ptr<Item> item = CreateItem(type, 1);
+    if (auto container = std::dynamic_pointer_cast<Container>(item))
+        container->SetOpen(open ? 1 : 0);
+    m_f->state->equipment[size_t(code)] = item;
+    Window()->Refresh(0);
+    const QList<QByteArray> frames =
+        ItemWindowFixture::Sent([&] { QTest::mousePress(Window()->GetSlot(code), Qt::RightButton); });
+    QCOMPARE(ItemWindowFixture::Hex(frames), sent);
+}
+
+void tst_EquipmentWindow::dropsSendTheSlotCode_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QStringList>("sent");
+    // 0x78: type, count, location, slot, target slot code, bag index.
+    QTest::newRow("the helmet") << 1 << QStringList{"78 8c 00 00 00 01 01 00 01 00"};
+    QTest::newRow("bag slot 4") << 15 << QStringList{"78 8c 00 00 00 01 01 00 0c 03"};
+    QTest::newRow("a locked bag slot: the server decides") << 16 << QStringList{"78 8c 00 00 00 01 01 00 0c 04"};
+}
+
+void tst_EquipmentWindow::dropsSendTheSlotCode()
+{
+    QFETCH(int, code);
+    QFETCH(QStringList, sent);
+    PlayerSession::Instance().bagMask = 1;
+    const auto bag = ItemWindowFixture::NewContainer(Bag, 8);
+    bag->SetItem(CreateItem(Sword, 1), 0);
+    m_f->state->equipment[12] = bag;
+    m_f->windows->ShowContainer(1, true);
+    dlg_container *bagWindow = m_f->windows->containerWindows[1];
+    bagWindow->move(400, 50);
+    QVERIFY(QTest::qWaitForWindowExposed(bagWindow));
+    Window()->Refresh(0);
+    QWidget *slot = Window()->GetSlot(code);
+    const QList<QByteArray> frames =
+        ItemWindowFixture::Sent([&] { ItemWindowFixture::Drag(bagWindow->GetCells()[0], slot); });
+    QCOMPARE(ItemWindowFixture::Hex(frames), sent);
+}
+
+void tst_EquipmentWindow::pressWhileChoosingATargetOnlyLeavesTheChoice()
+{
+    m_f->state->equipment[9] = CreateItem(Sword, 1);
+    Window()->Refresh(0);
+    m_f->window->pendingUseMode = 1;
+    m_f->state->SetCursorMode(2);
+    const QList<QByteArray> frames =
+        ItemWindowFixture::Sent([&] { QTest::mousePress(Window()->GetSlot(9), Qt::LeftButton); });
+    QVERIFY(frames.isEmpty());
+    QCOMPARE(m_f->window->pendingUseMode, 0);
+    QCOMPARE(m_f->state->GetCursorMode(), uint8_t(1));
+    QCOMPARE(m_f->window->itemDragState, 0);
+}
+
+QTEST_MAIN(tst_EquipmentWindow)
+#include "tst_equipmentwindow.moc"

@@ -1,0 +1,196 @@
+// The loot window on the sample data: a row per filled slot, the title and
+// the corpse's picture, taking one or all, closing, and drops refused.
+#include "ItemWindowFixture.h"
+
+#include "data/ItemType.h"
+#include "data/SpriteStore.h"
+#include "ui/dialogs/items/dlg_container.h"
+#include "ui/dialogs/items/dlg_corpse.h"
+#include "ui/main/MainWindow.h"
+#include "ui/main/WindowManager.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+using namespace SampleData;
+
+namespace {
+
+
+// A 2 x 2 type whose dead frame has sprite in the given cells (column, row),
+// with the frame and images it views.
+struct Corpse2x2
+{
+    Corpse2x2(const QList<QPoint> &cells, quint32 sprite)
+    {
+        type.typeCode = 'T';
+        type.rows = 2;
+        type.columns = 2;
+        for (int r = 1; r <= 2; ++r) {
+            for (int c = 1; c <= 2; ++c) {
+                ItemImage &image = images[(r - 1) * 2 + (c - 1)];
+                image.row = quint8(r);
+                image.column = quint8(c);
+                image.spriteId = cells.contains(QPoint(c, r)) ? sprite : 0;
+            }
+        }
+        frame.state = 'D';
+        frame.images = Span<ItemImage>(images, 4);
+        type.frames = Span<ItemFrame>(&frame, 1);
+    }
+    ItemImage images[4];
+    ItemFrame frame;
+    ItemType type;
+};
+
+} // namespace
+
+class tst_LootWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup() { m_f.reset(); }
+    void aRowPerFilledSlotAndDoubleClickTakesOne();
+    void titleFallsBackToLoot();
+    void pictureIsTheSmallestSquareFromTheBottomRight_data();
+    void pictureIsTheSmallestSquareFromTheBottomRight();
+    void takeAllAndCloseHideTheWindow_data();
+    void takeAllAndCloseHideTheWindow();
+    void rowsAreDraggedOutAndDropsRefused();
+
+private:
+    dlg_corpse *Window() const { return m_f->windows->corpseWindow; }
+    void ShowLoot(const std::shared_ptr<Container> &loot);
+
+    std::unique_ptr<ItemWindowFixture> m_f;
+};
+
+void tst_LootWindow::init()
+{
+    m_f = std::make_unique<ItemWindowFixture>();
+    QVERIFY(m_f->loaded);
+}
+
+void tst_LootWindow::ShowLoot(const std::shared_ptr<Container> &loot)
+{
+    m_f->state->lootContainer = loot;
+    m_f->windows->ShowCorpse(true);
+    Window()->move(400, 50);
+    QVERIFY(QTest::qWaitForWindowExposed(Window()));
+}
+
+void tst_LootWindow::aRowPerFilledSlotAndDoubleClickTakesOne()
+{
+    const auto loot = ItemWindowFixture::NewContainer(Corpse, 30);
+    loot->SetItem(CreateItem(GoldCoins, 12), 0);
+    loot->SetItem(CreateItem(Sword, 1), 1);
+    loot->SetItem(CreateItem(HealthPotion, 2), 4);
+    ShowLoot(loot);
+    const std::vector<corpseItemWidget *> &rows = Window()->GetRows();
+    QCOMPARE(int(rows.size()), 3);
+    QCOMPARE(rows[2]->GetLootSlot(), uint8_t(4));
+    const QList<QByteArray> frames = ItemWindowFixture::Sent([&] {
+        QTest::mouseDClick(rows[2], Qt::LeftButton);
+        QTest::mouseDClick(rows[0], Qt::RightButton);
+    });
+    QCOMPARE(ItemWindowFixture::Hex(frames), QStringList{"94 04"});
+    // A row keeps its item after the loot is gone, until the next rebuild.
+    m_f->state->lootContainer.reset();
+    QVERIFY(rows[0]->GetItem());
+}
+
+void tst_LootWindow::titleFallsBackToLoot()
+{
+    ShowLoot(ItemWindowFixture::NewContainer(Corpse, 30));
+    QCOMPARE(Window()->GetTitleLabel()->text(), QStringLiteral("rat carcass"));
+    ItemType nameless;
+    nameless.typeCode = 'T';
+    ShowLoot(std::make_shared<Container>(&nameless, 30));
+    QCOMPARE(Window()->GetTitleLabel()->text(), QStringLiteral("Loot"));
+    // Without a loot container the list empties and the title stays.
+    m_f->state->lootContainer.reset();
+    Window()->Rebuild();
+    QVERIFY(Window()->GetRows().empty());
+    QCOMPARE(Window()->GetTitleLabel()->text(), QStringLiteral("Loot"));
+}
+
+void tst_LootWindow::pictureIsTheSmallestSquareFromTheBottomRight_data()
+{
+    QTest::addColumn<QList<QPoint>>("cells");  // (column, row) with a sprite
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QPoint>("spriteAt");      // where the sprite of the first cell lies
+    QTest::newRow("only the bottom-right cell") << QList<QPoint>{{2, 2}} << 64 << QPoint(0, 0);
+    QTest::newRow("the top-left cell widens it to all") << QList<QPoint>{{1, 1}, {2, 2}} << 128 << QPoint(0, 0);
+    QTest::newRow("the bottom row") << QList<QPoint>{{1, 2}, {2, 2}} << 128 << QPoint(0, 64);
+}
+
+void tst_LootWindow::pictureIsTheSmallestSquareFromTheBottomRight()
+{
+    QFETCH(QList<QPoint>, cells);
+    QFETCH(int, size);
+    QFETCH(QPoint, spriteAt);
+    // Sprite 1 of the sample set is plain grass.
+    const Corpse2x2 corpse(cells, 1);
+    const QImage picture = ComposeCorpsePicture(corpse.type);
+    QCOMPARE(picture.size(), QSize(size, size));
+    const QImage grass = SpriteStore::Instance().GetPixmap(1)->toImage();
+    QCOMPARE(picture.pixel(spriteAt + QPoint(32, 32)), grass.pixel(32, 32));
+    if (size == 128 && spriteAt.y() == 64)
+        QCOMPARE(qAlpha(picture.pixel(32, 32)), 0);
+}
+
+void tst_LootWindow::takeAllAndCloseHideTheWindow_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QStringList>("sent");
+    QTest::newRow("take all") << "pb_take_all" << QStringList{"93"};
+    QTest::newRow("close") << "pb_close" << QStringList{"81 07"};
+    QTest::newRow("Escape") << "" << QStringList{"81 07"};
+}
+
+void tst_LootWindow::takeAllAndCloseHideTheWindow()
+{
+    QFETCH(QString, how);
+    QFETCH(QStringList, sent);
+    const auto loot = ItemWindowFixture::NewContainer(Corpse, 30);
+    loot->SetItem(CreateItem(GoldCoins, 12), 0);
+    ShowLoot(loot);
+    const QList<QByteArray> frames = ItemWindowFixture::Sent([&] {
+        if (how.isEmpty())
+            QTest::keyClick(Window(), Qt::Key_Escape);
+        else
+            QTest::mouseClick(Window()->findChild<QPushButton *>(how), Qt::LeftButton);
+    });
+    QCOMPARE(ItemWindowFixture::Hex(frames), sent);
+    // Hidden at once, whatever the server answers; the loot stays.
+    QVERIFY(!Window()->isVisible());
+    QVERIFY(m_f->state->lootContainer);
+}
+
+void tst_LootWindow::rowsAreDraggedOutAndDropsRefused()
+{
+    const auto loot = ItemWindowFixture::NewContainer(Corpse, 30);
+    loot->SetItem(CreateItem(GoldCoins, 12), 3);
+    ShowLoot(loot);
+    const auto bag = ItemWindowFixture::NewContainer(Bag, 8);
+    bag->SetItem(CreateItem(Sword, 1), 0);
+    m_f->state->equipment[12] = bag;
+    m_f->windows->ShowContainer(1, true);
+    dlg_container *bagWindow = m_f->windows->containerWindows[1];
+    bagWindow->move(50, 50);
+    QVERIFY(QTest::qWaitForWindowExposed(bagWindow));
+    corpseItemWidget *row = Window()->GetRows()[0];
+    QWidget *cell = bagWindow->GetCells()[5];
+    const QList<QByteArray> frames = ItemWindowFixture::Sent([&] {
+        ItemWindowFixture::Drag(row, cell);
+        // A bag's sword dropped onto the loot goes nowhere.
+        ItemWindowFixture::Drag(bagWindow->GetCells()[0], row);
+    });
+    // 0x7a: type, count, loot slot, location, slot.
+    QCOMPARE(ItemWindowFixture::Hex(frames), QStringList{"7a 78 00 00 00 0c 03 01 05"});
+    QVERIFY(!m_f->state->dragInProgress);
+}
+
+QTEST_MAIN(tst_LootWindow)
+#include "tst_lootwindow.moc"
