@@ -7,14 +7,22 @@
 // grabbed from the X display, the game view's OpenGL frame included.
 
 #include "app/ClientStartup.h"
+#include "core/ClientGlobals.h"
+#include "ui/dialogs/login/dlg_login.h"
+#include "ui/dialogs/login/dlg_servers.h"
 #include "ui/main/MainWindow.h"
+#include "ui/widgets/gBtnChar.h"
+#include "ui/widgets/gLineEdit.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPushButton>
 #include <QScreen>
 #include <QString>
+#include <QTableWidget>
 #include <QTimer>
+#include <QtTest>
 #include <functional>
 #include <vector>
 
@@ -32,6 +40,34 @@ public:
     ClientScript(ClientStartup &client, const QString &failureShot) : m_client(client), m_failureShot(failureShot) {}
 
     void Add(Step step) { m_steps.push_back(std::move(step)); }
+
+    // Logs in with the README's account, takes the first world and plays
+    // the character named first ("Knight").
+    void AddLogin()
+    {
+        Add({"login window shown", [] { return g_loginWindow->isVisible(); },
+             [] {
+                 QTest::keyClicks(g_loginWindow->AccountField(), QStringLiteral("account"));
+                 QTest::keyClicks(g_loginWindow->PasswordField(), QStringLiteral("secret"));
+                 QTest::keyClick(g_loginWindow->PasswordField(), Qt::Key_Return);
+             }});
+        Add({"world list shown", [] { return g_loginWindow->ServerList() && g_loginWindow->ServerList()->isVisible(); },
+             [] {
+                 dlg_servers *list = g_loginWindow->ServerList();
+                 list->Table()->selectRow(0);
+                 QTest::mouseClick(list->findChild<QPushButton *>(QStringLiteral("pb_confirm")), Qt::LeftButton);
+             }});
+        Add({"character page shown",
+             [] {
+                 auto *first = g_loginWindow->findChild<gBtnChar *>(QStringLiteral("pb_char1"));
+                 return !g_loginWindow->ServerList() && g_loginWindow->CurrentPage() == 1 && first &&
+                        first->text() == QLatin1String("Knight");
+             },
+             [] {
+                 QTest::mouseClick(g_loginWindow->findChild<QPushButton *>(QStringLiteral("pb_play_game")),
+                                   Qt::LeftButton);
+             }});
+    }
 
     // Plays the steps; the failure, or empty when every step acted.
     QString Run(int limitMs = 60000)

@@ -119,31 +119,7 @@ void tst_ChatScene::talksInTabsAndShowsLootAndMarkup()
 {
     QVERIFY(g_loginWindow);
     const QString loot = QStringLiteral("Saque");
-    m_script.Add({"login window shown",
-                       [] { return g_loginWindow->isVisible(); },
-                       [] {
-                           QTest::keyClicks(g_loginWindow->AccountField(), QStringLiteral("account"));
-                           QTest::keyClicks(g_loginWindow->PasswordField(), QStringLiteral("secret"));
-                           QTest::keyClick(g_loginWindow->PasswordField(), Qt::Key_Return);
-                       }});
-    m_script.Add({"world list shown",
-                       [] { return g_loginWindow->ServerList() && g_loginWindow->ServerList()->isVisible(); },
-                       [] {
-                           dlg_servers *list = g_loginWindow->ServerList();
-                           list->Table()->selectRow(0);
-                           QTest::mouseClick(list->findChild<QPushButton *>(QStringLiteral("pb_confirm")),
-                                             Qt::LeftButton);
-                       }});
-    m_script.Add({"character page shown",
-                       [] {
-                           auto *first = g_loginWindow->findChild<gBtnChar *>(QStringLiteral("pb_char1"));
-                           return !g_loginWindow->ServerList() && g_loginWindow->CurrentPage() == 1 && first
-                                  && first->text() == QLatin1String("Knight");
-                       },
-                       [] {
-                           QTest::mouseClick(g_loginWindow->findChild<QPushButton *>(QStringLiteral("pb_play_game")),
-                                             Qt::LeftButton);
-                       }});
+    m_script.AddLogin();
     // Entering reopens the default and the world channels; the server opens
     // the loot channel and starts talking.
     m_script.Add({"chat shown with its channels",

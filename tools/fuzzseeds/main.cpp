@@ -3,13 +3,16 @@
 // lifecycle target reads them (each message a u32 little-endian size and
 // its content: entering the local test server's world, walking in it, a
 // creature with a lasting effect, the hotkey bar's messages, the chat
-// scene's lines, the battle scene's crowd and fight, logging out), and the
-// player's files as a first start writes them. The fuzzer grows the rest.
+// scene's lines, the battle scene's crowd and fight, looting and moving
+// items, logging out), and the player's files as a first start writes them.
+// The fuzzer grows the rest.
 #include "BattleScene.h"
 #include "ChatScene.h"
 #include "HotkeyScene.h"
+#include "ItemsScene.h"
 #include "MinimapScene.h"
 #include "SampleWorld.h"
+#include "TestServer.h"
 #include "WorldScene.h"
 
 #include "core/GameState.h"
@@ -66,6 +69,34 @@ QByteArray LastingEffect(std::uint32_t creature)
 {
     return U8(0x91) + U32(7) + U32(creature) + U8(2) + U8(1) + U8(0) + U8(0) + U8(1) + U8(0) + U8(0)
            + QByteArray(1, char(SampleData::Torch & 0xff)) + QByteArray(1, char(SampleData::Torch >> 8));
+}
+
+// The items scene on entering, then its answers: the bag opened, the corpse
+// opened beside the player, its coins taken into the bag, the sword moved
+// from the weapon slot into the bag and a potion onto the map.
+QList<QByteArray> Items()
+{
+    ItemsScene scene({SampleData::Bag, SampleData::Sword, SampleData::Shield, SampleData::GoldCoins,
+                      SampleData::HealthPotion, SampleData::Torch, SampleData::Rope, SampleData::Corpse,
+                      SampleData::Torch},
+                     kCentre);
+    QList<QByteArray> messages = Entry();
+    for (const QByteArray &m : scene.Enter())
+        messages << m;
+    const QByteArray swordType = U32(SampleData::Sword), potionType = U32(SampleData::HealthPotion);
+    const QByteArray here = QByteArray::fromHex("6400640007");  // (100, 100, 7)
+    const QByteArray south = QByteArray::fromHex("6400650007");
+    const QByteArray requests[] = {
+        U8(0x80) + U8(1),
+        U8(0x95) + here,
+        U8(0x7a) + U32(SampleData::GoldCoins) + U8(12) + U8(0) + U8(1) + U8(5),
+        U8(0x79) + swordType + U8(1) + U8(9) + U8(0) + U8(1) + U8(6),
+        U8(0x76) + potionType + U8(1) + south + U8(1) + U8(1),
+    };
+    for (const QByteArray &request : requests)
+        for (const QByteArray &m : scene.Handle(TestServer::Frame(request), kCentre))
+            messages << m;
+    return messages;
 }
 
 bool WriteFile(const QString &path, const QByteArray &bytes)
@@ -171,7 +202,7 @@ int main(int argc, char **argv)
         QList<QByteArray> messages;
     } seeds[] = {{"seed-entry", Entry()}, {"seed-walk", walk}, {"seed-effect", effect},
                  {"seed-hotkeys", hotkeys}, {"seed-chat", chat}, {"seed-battle", battle},
-                 {"seed-minimap", minimap}, {"seed-logout", logout}};
+                 {"seed-minimap", minimap}, {"seed-items", Items()}, {"seed-logout", logout}};
     for (const auto &seed : seeds) {
         if (!WriteFile(folder.filePath(QLatin1String(seed.name)), Session(seed.messages))) {
             QTextStream(stderr) << "cannot write into " << folder.path() << "\n";

@@ -26,6 +26,20 @@ constexpr Known kRequests[] = {
     {0x9b, "use hotkey item", false},  {0xb7, "character sheet", false},   {0xd0, "cancel", false},
     {0xd1, "party action", false},
     {0xd2, "PvP mode", false},         {0xe6, "quest log", false},         {0xe9, "store", false},
+    // Item moves, loot and the depot.
+    {0x60, "move map to depot", false}, {0x61, "move equipment to depot", false},
+    {0x62, "move container to depot", false}, {0x63, "move depot to map", false},
+    {0x64, "move depot to equipment", false}, {0x65, "move depot to container", false},
+    {0x66, "move equipment to repair", false}, {0x67, "move container to repair", false},
+    {0x68, "move container to market", false}, {0x70, "push creature", false},
+    {0x71, "move map to map", false}, {0x72, "move map to equipment", false},
+    {0x73, "move equipment to map", false}, {0x74, "move equipment to equipment", false},
+    {0x75, "move map to container", false}, {0x76, "move container to map", false},
+    {0x77, "move container to container", false}, {0x78, "move container to equipment", false},
+    {0x79, "move equipment to container", false}, {0x7a, "move loot to container", false},
+    {0x7b, "move loot to equipment", false}, {0x7c, "move loot to map", false},
+    {0x90, "use on the map", false}, {0x94, "loot one", false}, {0x96, "use container item", false},
+    {0xe4, "depot page", false},
 };
 
 std::uint32_t Le(const QByteArray &b, int at, int width)

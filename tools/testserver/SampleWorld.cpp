@@ -33,6 +33,12 @@ ChatScene::Setup Chat(int intervalMs)
     return setup;
 }
 
+ItemsScene::Types Items()
+{
+    using namespace SampleData;
+    return {Bag, Sword, Shield, GoldCoins, HealthPotion, Torch, Rope, Corpse, Torch};
+}
+
 MinimapScene::Setup Minimap()
 {
     MinimapScene::Setup setup;

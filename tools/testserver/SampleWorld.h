@@ -2,9 +2,12 @@
 // The world the local test server plays on the sample data set, as the
 // kv-test-server command starts it and the tests that walk the whole
 // client meet it: the scene's types, the two characters of the account and
-// the chat scene's talker and items, and the explored preview.
+// the chat scene's talker and items, the explored preview and the items
+// scene's things.
 
 #include "ChatScene.h"
+#include "ItemsScene.h"
+#include "MinimapScene.h"
 #include "TestServer.h"
 #include "WorldScene.h"
 
@@ -18,6 +21,8 @@ WorldScene::Types Types();
 QVector<TestServer::Character> Characters();
 // The chat scene talking every interval.
 ChatScene::Setup Chat(int intervalMs);
+// A bag, a sword and a shield worn, gold, and a rat carcass west of the player.
+ItemsScene::Types Items();
 // Grass, stone and water crossed by a wall.
 MinimapScene::Setup Minimap();
 

@@ -14,6 +14,7 @@
 #include "ChatScene.h"
 #include "HotkeyScene.h"
 #include "HudScene.h"
+#include "ItemsScene.h"
 #include "MinimapScene.h"
 #include "WorldScene.h"
 
@@ -115,6 +116,8 @@ public:
         bool printRequests = false;
         // A non-zero interval: the world talks (ChatScene.h).
         ChatScene::Setup chatScene;
+        // Non-zero bag: with the scene, the items scene (ItemsScene.h).
+        ItemsScene::Types itemTypes;
         // With a first ground: an explored preview and a mark (MinimapScene.h).
         MinimapScene::Setup minimapScene;
     };

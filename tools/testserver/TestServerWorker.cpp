@@ -1,6 +1,7 @@
 #include "TestServerWorker.h"
 
 #include "FieldReader.h"
+#include "ItemsScene.h"
 #include "RequestLog.h"
 
 #include <QRandomGenerator>
@@ -269,11 +270,29 @@ void TestServerWorker::Handle(QTcpSocket *socket, Peer &peer, const QByteArray &
         break;
     }
     default:
-        // Keep-alives, pongs and the rest are only recorded.
+        // The items scene answers its requests, the chat scene its own;
+        // keep-alives, pongs and the rest are only recorded.
+        if (peer.items && peer.inWorld)
+            WriteMessages(socket, s, peer.items->Handle(frame, peer.at));
         if (peer.inWorld)
             m_chat->Answer(socket, ChatPlayer(peer), opcode, frame);
         break;
     }
+}
+
+void TestServerWorker::WriteMessages(QTcpSocket *socket, const TestServer::Script &s,
+                                     const QVector<QByteArray> &messages)
+{
+    if (messages.isEmpty())
+        return;
+    if (!s.multiMessage) {
+        WriteEach(socket, messages);
+        return;
+    }
+    QByteArray all;
+    for (const QByteArray &m : messages)
+        all += m;
+    Write(socket, TestServer::Frame(all));
 }
 
 void TestServerWorker::HandleLogin(QTcpSocket *socket, const QByteArray &frame, const TestServer::Script &s)
@@ -563,6 +582,10 @@ void TestServerWorker::SendScene(QTcpSocket *socket, Peer &peer, const TestServe
     else
         for (const QByteArray &m : messages)
             Write(socket, TestServer::Frame(m));
+    if (s.itemTypes.bag) {
+        peer.items = std::make_shared<ItemsScene>(s.itemTypes, peer.at);
+        WriteMessages(socket, s, peer.items->Enter());
+    }
     if (!s.learnedSpells.isEmpty())
         Write(socket, TestServer::Frame(HotkeyScene::SpellList(s.learnedSpells)));
     if (s.ownedItem != 0)

@@ -3,6 +3,7 @@
 // one state per connection and the answers to each request.
 
 #include "BattleScene.h"
+#include "ItemsScene.h"
 #include "TestServer.h"
 
 #include "net/Handshake.h"
@@ -53,6 +54,7 @@ private:
         QByteArray characterName;     // of the character entering
         std::shared_ptr<BattleScene> battle;  // while the battle scene plays
         std::uint16_t characterLevel = 1;
+        std::shared_ptr<ItemsScene> items;  // with the items scene
     };
 
     void Accept(QTcpServer *listener, char server, int world);
@@ -75,6 +77,8 @@ private:
     // Each message in a frame of its own.
     static void WriteEach(QTcpSocket *socket, const QVector<QByteArray> &messages);
     static ChatScene::Player ChatPlayer(const Peer &peer);
+    // Messages in one frame, or one frame each without multi-message frames.
+    static void WriteMessages(QTcpSocket *socket, const TestServer::Script &s, const QVector<QByteArray> &messages);
     QByteArray WorldList(const TestServer::Script &s) const;
     QByteArray CharacterList(const TestServer::Script &s) const;
     static void Write(QTcpSocket *socket, const QByteArray &bytes);

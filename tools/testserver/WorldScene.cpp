@@ -164,7 +164,8 @@ QByteArray CreatureMove(std::uint32_t id, const Position &from, const Position &
     return Out().U8(0x43).U32(id).Pos(from).Pos(to).bytes;
 }
 
-QByteArray PlayerStats(std::uint16_t level, std::uint64_t experience, std::uint32_t health, std::uint32_t maxHealth)
+QByteArray PlayerStats(std::uint16_t level, std::uint64_t experience, std::uint32_t health, std::uint32_t maxHealth,
+                       std::uint64_t gold, std::uint64_t crystals, std::uint64_t unverifiedCrystals)
 {
     return Out()
         .U8(0x22)
@@ -178,10 +179,10 @@ QByteArray PlayerStats(std::uint16_t level, std::uint64_t experience, std::uint3
         .U8(0)
         .U16(0)
         .U16(0)
-        .U64(1000)
+        .U64(gold)
         .U32(0)
-        .U64(0)
-        .U64(0)
+        .U64(crystals)
+        .U64(unverifiedCrystals)
         .U16(0)
         .U32(0)
         .bytes;

@@ -1,0 +1,196 @@
+// The item windows against the local test server's items scene, through the
+// client's own start-up and main loop: log in, open the worn bag from the
+// equipment window, open the corpse beside the player, drag the loot into
+// the bag, the sword between the bag and the weapon slot and a potion onto
+// the map; each move is answered by the server's slot messages. Screenshots
+// of the bag, the loot and the equipment window (and the whole screen) are
+// saved in the test's output folder, to be looked at by eye.
+#include "ClientScript.h"
+#include "SampleWorld.h"
+#include "TestServer.h"
+
+#include "app/ClientStartup.h"
+#include "core/ClientGlobals.h"
+#include "core/GameState.h"
+#include "data/Container.h"
+#include "data/Item.h"
+#include "fixtures/SampleDataSet.h"
+#include "net/GameConnection.h"
+#include "ui/dialogs/items/dlg_container.h"
+#include "ui/dialogs/items/dlg_corpse.h"
+#include "ui/dialogs/items/dlg_inventory.h"
+#include "ui/main/MainWindow.h"
+#include "ui/main/WindowManager.h"
+#include "world/GameMap.h"
+#include "world/Tile.h"
+
+#include <QTemporaryDir>
+#include <QWindow>
+#include <QtTest>
+
+using namespace SampleData;
+
+namespace {
+
+const Position kArrival(100, 100, 7);
+
+// A drag as the system reports it: press and one move on the widget the
+// drag starts from, and the release to that widget at the drop point.
+void Drag(QWidget *from, const QPoint &toGlobal)
+{
+    const QPoint start = from->rect().center(), moved = start + QPoint(3, 3);
+    QTest::mousePress(from, Qt::LeftButton, Qt::NoModifier, start);
+    QMouseEvent move(QEvent::MouseMove, moved, from->mapToGlobal(moved), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(from, &move);
+    QTest::mouseRelease(from, Qt::LeftButton, Qt::NoModifier, from->mapFromGlobal(toGlobal));
+}
+
+// Saves the part of a screenshot a window covers.
+void Crop(const QImage &shot, const QWidget *window, const char *name)
+{
+    shot.copy(QRect(window->mapToGlobal(QPoint(0, 0)), window->size()))
+        .save(ClientScript::OutputPath(QLatin1String(name)));
+}
+
+void Drag(QWidget *from, QWidget *onto) { Drag(from, onto->mapToGlobal(onto->rect().center())); }
+
+bool Shown(const QWidget *w) { return w && w->isVisible() && w->windowHandle() && w->windowHandle()->isExposed(); }
+
+quint32 TypeAt(const std::shared_ptr<Container> &c, quint8 slot)
+{
+    const std::shared_ptr<Item> item = c ? c->GetItem(slot) : nullptr;
+    return item ? item->GetTypeId() : 0;
+}
+
+} // namespace
+
+class tst_ItemsScene : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void lootsAndMovesItemsAgainstTheServer();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_previousDir;
+    ClientStartup m_client;
+    TestServer m_server;
+    ClientScript m_script{m_client, QStringLiteral("items_failed")};
+};
+
+void tst_ItemsScene::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_previousDir = QDir::currentPath();
+    QDir::setCurrent(m_dir.path());
+    QVERIFY(SampleData::Write(m_dir.filePath(QStringLiteral("gamedata"))));
+    QVERIFY(m_server.Start(0));
+    TestServer::Script script;
+    script.sceneTypes = SampleWorld::Types();
+    script.sceneCentre = kArrival;
+    script.itemTypes = SampleWorld::Items();
+    m_server.SetScript(script);
+    m_server.SetCharacters(SampleWorld::Characters());
+    QVERIFY(m_client.Start());
+    GameConnection::Instance().SetLoginPort(m_server.LoginPort());
+}
+
+void tst_ItemsScene::cleanupTestCase()
+{
+    m_client.Shutdown();
+    m_server.Stop();
+    QDir::setCurrent(m_previousDir);
+}
+
+void tst_ItemsScene::lootsAndMovesItemsAgainstTheServer()
+{
+    MainWindow *window = m_client.GetMainWindow();
+    QVERIFY(window && g_loginWindow);
+    WindowManager &w = window->Windows();
+    auto state = [window] { return window->GetGameState(); };
+    auto bag = [state] { return state() ? state()->GetContainer(1) : nullptr; };
+    auto loot = [state] { return state() ? state()->lootContainer : nullptr; };
+    const Position west(kArrival.x - 1, kArrival.y, kArrival.z);
+    const Position south(kArrival.x, kArrival.y + 1, kArrival.z);
+    QImage shot;
+
+    ClientScript &script = m_script;
+    script.AddLogin();
+    script.Add({"world entered with the equipment",
+                [&] { return g_inGame && window->isVisible() && state() && state()->equipment[12]; },
+                [&] {
+                    w.ShowInventory(true);
+                    w.inventoryWindow->move(window->mapToGlobal(QPoint(60, 80)));
+                }});
+    script.Add({"equipment shown", [&] { return Shown(w.inventoryWindow); },
+                [&] { QTest::mousePress(w.inventoryWindow->GetSlot(12), Qt::RightButton); }});
+    script.Add({"the bag opened by the server", [&] { return Shown(w.containerWindows[1]); },
+                [&] {
+                    w.containerWindows[1]->move(window->mapToGlobal(QPoint(290, 80)));
+                    // Control+T beside the corpse: the server opens its loot.
+                    window->RunShortcutAction(23, 100, 0);
+                }});
+    script.Add({"the loot opened by the server",
+                [&] { return Shown(w.corpseWindow) && w.corpseWindow->GetRows().size() == 3; },
+                [&] { w.corpseWindow->move(window->mapToGlobal(QPoint(520, 80))); }});
+    script.Add({"windows placed", [&] { return script.StepElapsedMs() > 300; },
+                [&] {
+                    Crop(ClientScript::Screen(), w.corpseWindow, "items_loot");
+                    // The coins of the loot into an empty bag cell.
+                    Drag(w.corpseWindow->GetRows()[0], w.containerWindows[1]->GetCells()[5]);
+                }});
+    script.Add({"coins moved into the bag", [&] { return TypeAt(bag(), 5) == GoldCoins && TypeAt(loot(), 0) == 0; },
+                [&] {
+                    // The worn sword into the bag.
+                    Drag(w.inventoryWindow->GetSlot(9), w.containerWindows[1]->GetCells()[6]);
+                }});
+    script.Add({"sword moved into the bag", [&] { return TypeAt(bag(), 6) == Sword && !state()->equipment[9]; },
+                [&] {
+                    // The loot's sword into the weapon slot.
+                    w.inventoryWindow->Refresh(0);
+                    Drag(w.corpseWindow->GetRows().back(), w.inventoryWindow->GetSlot(9));
+                }});
+    script.Add({"loot sword worn",
+                [&] {
+                    return state()->equipment[9] && TypeAt(loot(), 4) == 0 && w.corpseWindow->GetRows().size() == 1;
+                },
+                [&] {
+                    // A potion of the bag onto the tile south of the player.
+                    const int t = window->GetTileSize();
+                    const QPoint cell(MainWindow::kViewColumns / 2, MainWindow::kViewRows / 2 + 1);
+                    Drag(w.containerWindows[1]->GetCells()[1],
+                         window->GetGameArea()->mapToGlobal(QPoint(cell.x() * t + t / 2, cell.y() * t + t / 2)));
+                }});
+    script.Add({"potion on the map",
+                [&] {
+                    const std::shared_ptr<Tile> tile = GameMap::Instance().GetTile(south, false);
+                    return tile && tile->GetItem(1) && tile->GetItem(1)->GetTypeId() == HealthPotion &&
+                           TypeAt(bag(), 1) == 0;
+                },
+                [] {}});
+    script.Add({"windows painted", [&] { return script.StepElapsedMs() > 600; },
+                [&] {
+                    w.inventoryWindow->Refresh(0);
+                    shot = ClientScript::Screen();
+                    shot.save(ClientScript::OutputPath(QStringLiteral("items_scene")));
+                    Crop(shot, w.containerWindows[1], "items_bag");
+                    Crop(shot, w.inventoryWindow, "items_equipment");
+                }});
+
+    const QString failure = script.Run();
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QVERIFY(!shot.isNull());
+    // The corpse lies west of the player, the coins joined the bag.
+    const std::shared_ptr<Tile> corpseTile = GameMap::Instance().GetTile(west, false);
+    QVERIFY(corpseTile && corpseTile->GetItem(1) && corpseTile->GetItem(1)->GetTypeId() == Corpse);
+    QCOMPARE(bag()->GetItem(5)->GetCount(), quint16(12));
+    QVERIFY(m_server.HasReceived('W', 0x7a) && m_server.HasReceived('W', 0x79) && m_server.HasReceived('W', 0x7b) &&
+            m_server.HasReceived('W', 0x76));
+}
+
+QTEST_MAIN(tst_ItemsScene)
+#include "tst_itemsscene.moc"

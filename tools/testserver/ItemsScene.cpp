@@ -1,0 +1,410 @@
+#include "ItemsScene.h"
+
+#include "FieldReader.h"
+#include "TestServer.h"
+#include "WorldScene.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+constexpr std::uint8_t kBagLocation = 1;
+constexpr std::uint8_t kLootLocation = 7;
+constexpr std::uint8_t kBagSlotCode = 12;
+constexpr std::uint8_t kMaxStack = 100;
+
+void PutPosition(QByteArray &o, const Position &p)
+{
+    TestServer::PutU16(o, p.x);
+    TestServer::PutU16(o, p.y);
+    TestServer::PutU8(o, p.z);
+}
+
+Position ReadPosition(FieldReader &r)
+{
+    const auto x = std::uint16_t(r.Take(2));
+    const auto y = std::uint16_t(r.Take(2));
+    return Position(x, y, std::uint8_t(r.Take(1)));
+}
+
+// An attribute list of u32 values.
+QByteArray Attributes(std::initializer_list<std::pair<std::uint8_t, std::uint32_t>> values)
+{
+    QByteArray o;
+    TestServer::PutU8(o, std::uint8_t(values.size()));
+    for (const auto &v : values) {
+        TestServer::PutU8(o, v.first);
+        TestServer::PutU32(o, v.second);
+    }
+    return o;
+}
+
+} // namespace
+
+ItemsScene::ItemsScene(const Types &types, const Position &centre)
+    : m_types(types), m_corpseAt(std::uint16_t(centre.x - 1), centre.y, centre.z)
+{
+    // A sword of rarity 3 upgraded twice, in good repair.
+    Thing sword{types.sword, 1, Attributes({{39, 80}, {45, 3}, {54, 3}})};
+    m_equipment[9] = sword;
+    m_equipment[11] = Thing{types.shield};
+    m_equipment[kBagSlotCode] = Thing{types.bag};
+    m_bag[0] = Thing{types.coins, 37};
+    m_bag[1] = Thing{types.potion, 3};
+    m_bag[2] = Thing{types.torch};
+    m_bag[3] = Thing{types.rope};
+    m_loot[0] = Thing{types.coins, 12};
+    m_loot[1] = Thing{types.potion, 2};
+    m_loot[4] = Thing{types.sword, 1, Attributes({{39, 40}})};
+    m_tiles[m_corpseAt].push_back(Thing{types.corpse});
+    if (types.chair)
+        m_tiles[Position(std::uint16_t(centre.x + 1), centre.y, centre.z)].push_back(Thing{types.chair});
+}
+
+QByteArray ItemsScene::Record(const Thing &thing) const
+{
+    QByteArray o;
+    TestServer::PutU16(o, thing.type);
+    if (!thing)
+        return o;
+    if (IsStackable(thing.type))
+        TestServer::PutU8(o, thing.count);
+    if (thing.type == m_types.corpse)
+        TestServer::PutU8(o, 0);  // its look byte
+    return o + thing.attributes;
+}
+
+QVector<QByteArray> ItemsScene::Enter() const
+{
+    // Owned items: the twelve equipment records, the five bags by index,
+    // no owned counts.
+    QByteArray owned;
+    TestServer::PutU8(owned, 0x23);
+    for (int i = 0; i < kBagSlotCode; ++i)
+        owned += Record(m_equipment[size_t(i)]);
+    for (int bag = 0; bag < 5; ++bag) {
+        TestServer::PutU8(owned, std::uint8_t(bag));
+        owned += Record(m_equipment[size_t(kBagSlotCode + bag)]);
+    }
+    TestServer::PutU16(owned, 0);
+    QByteArray mask;
+    TestServer::PutU8(mask, 0x27);
+    TestServer::PutU8(mask, 1 | 2);  // bag slots 1 and 2
+    QByteArray corpse;
+    TestServer::PutU8(corpse, 0x70);
+    PutPosition(corpse, m_corpseAt);
+    TestServer::PutU32(corpse, 1);  // right above the ground
+    corpse += Record(Thing{m_types.corpse});
+    // The statistics the world scene sends, with money to show.
+    const QByteArray money = WorldScene::PlayerStats(8, 4200, 180, 220, 1234567, 100, 20);
+    return {owned, money, mask, corpse};
+}
+
+ItemsScene::Place ItemsScene::Container(std::uint32_t location, std::uint32_t slot)
+{
+    if (location == kBagLocation && slot < 8)
+        return Place{Where::Bag, std::uint8_t(slot), Position()};
+    return {};
+}
+
+ItemsScene::Place ItemsScene::Equipment(std::uint32_t code, std::uint32_t index)
+{
+    if (code < kBagSlotCode)
+        return Place{Where::Equipment, std::uint8_t(code), Position()};
+    if (code == kBagSlotCode && index < 5)
+        return Place{Where::Equipment, std::uint8_t(kBagSlotCode + index), Position()};
+    return {};
+}
+
+ItemsScene::Thing *ItemsScene::Find(const Place &place, std::uint16_t type)
+{
+    Thing *thing = nullptr;
+    switch (place.where) {
+    case Where::Bag: thing = &m_bag[place.slot]; break;
+    case Where::Loot: thing = place.slot < m_loot.size() ? &m_loot[place.slot] : nullptr; break;
+    case Where::Equipment: thing = &m_equipment[place.slot]; break;
+    case Where::Tile: {
+        auto it = m_tiles.find(place.at);
+        if (it == m_tiles.end())
+            return nullptr;
+        for (auto t = it->second.rbegin(); t != it->second.rend(); ++t)
+            if (t->type == type)
+                return &*t;
+        return nullptr;
+    }
+    case Where::Nowhere: return nullptr;
+    }
+    return thing && thing->type == type ? thing : nullptr;
+}
+
+ItemsScene::Place ItemsScene::Target(const Place &place, const Thing &thing) const
+{
+    switch (place.where) {
+    case Where::Bag: {
+        auto fits = [&](const Thing &there) {
+            return !there || (there.type == thing.type && IsStackable(thing.type) && there.count + thing.count <= kMaxStack);
+        };
+        if (fits(m_bag[place.slot]))
+            return place;
+        for (std::uint8_t s = 0; s < m_bag.size(); ++s)
+            if (!m_bag[s])
+                return Place{Where::Bag, s, Position()};
+        return {};
+    }
+    case Where::Equipment: {
+        const std::uint8_t slot = place.slot;
+        const bool fits = (thing.type == m_types.sword && slot == 9) || (thing.type == m_types.shield && slot == 11) ||
+                          (thing.type == m_types.bag && slot >= kBagSlotCode);
+        return fits && !m_equipment[slot] ? place : Place{};
+    }
+    case Where::Tile: return place;
+    case Where::Loot:
+    case Where::Nowhere: return {};
+    }
+    return {};
+}
+
+bool ItemsScene::Move(const Place &from, const Place &to, std::uint16_t type, std::uint32_t count,
+                      QVector<QByteArray> &out)
+{
+    // The corpse stays where it lies; the bag stays worn, so its window
+    // never loses its container.
+    if (type == m_types.corpse || type == m_types.bag)
+        return false;
+    const Thing *source = Find(from, type);
+    if (!source)
+        return false;
+    Thing moving = *source;
+    if (IsStackable(type))
+        moving.count = std::uint8_t(std::clamp<std::uint32_t>(count, 1, source->count));
+    const Place target = Target(to, moving);
+    if (target.where == Where::Nowhere ||
+        (target.where == from.where && target.slot == from.slot && target.at == from.at))
+        return false;
+    Take(from, type, moving.count, out);
+    Put(target, moving, out);
+    return true;
+}
+
+void ItemsScene::Take(const Place &from, std::uint16_t type, std::uint8_t amount, QVector<QByteArray> &out)
+{
+    QByteArray m;
+    if (from.where == Where::Tile) {
+        std::vector<Thing> &things = m_tiles[from.at];
+        const auto it = std::find_if(things.rbegin(), things.rend(), [type](const Thing &t) { return t.type == type; });
+        // The ground comes first on the client's tile: the things follow it.
+        const auto position = std::next(it).base();
+        const std::uint32_t index = std::uint32_t(1 + std::distance(things.begin(), position));
+        Thing &thing = *position;
+        thing.count = std::uint8_t(thing.count - amount);
+        if (thing.count == 0) {
+            TestServer::PutU8(m, 0x71);
+            PutPosition(m, from.at);
+            TestServer::PutU32(m, type);
+            TestServer::PutU32(m, index);
+            things.erase(position);
+        } else {
+            TestServer::PutU8(m, 0x72);
+            PutPosition(m, from.at);
+            TestServer::PutU32(m, type);
+            TestServer::PutU32(m, index);
+            m += Record(thing);
+        }
+        out.push_back(m);
+        return;
+    }
+    Thing *thing = Find(from, type);
+    thing->count = std::uint8_t(thing->count - amount);
+    if (thing->count == 0 || !IsStackable(type))
+        *thing = Thing{};
+    Put(from, *thing, out);
+}
+
+void ItemsScene::Put(const Place &to, const Thing &thing, QVector<QByteArray> &out)
+{
+    QByteArray m;
+    switch (to.where) {
+    case Where::Bag:
+    case Where::Loot: {
+        Thing &there = to.where == Where::Bag ? m_bag[to.slot] : m_loot[to.slot];
+        if (thing && there && there.type == thing.type && &there != &thing)
+            there.count = std::uint8_t(there.count + thing.count);
+        else
+            there = thing;
+        TestServer::PutU8(m, there ? 0x82 : 0x83);
+        TestServer::PutU8(m, to.where == Where::Bag ? kBagLocation : kLootLocation);
+        TestServer::PutU8(m, to.slot);
+        if (there)
+            m += Record(there);
+        break;
+    }
+    case Where::Equipment: {
+        m_equipment[to.slot] = thing;
+        TestServer::PutU8(m, thing ? 0x73 : 0x74);
+        TestServer::PutU8(m, std::min<std::uint8_t>(to.slot, kBagSlotCode));
+        TestServer::PutU8(m, to.slot >= kBagSlotCode ? std::uint8_t(to.slot - kBagSlotCode) : 0);
+        if (thing)
+            m += Record(thing);
+        break;
+    }
+    case Where::Tile: {
+        std::vector<Thing> &things = m_tiles[to.at];
+        TestServer::PutU8(m, 0x70);
+        PutPosition(m, to.at);
+        TestServer::PutU32(m, std::uint32_t(1 + things.size()));
+        m += Record(thing);
+        things.push_back(thing);
+        break;
+    }
+    case Where::Nowhere: return;
+    }
+    out.push_back(m);
+}
+
+void ItemsScene::TakeLoot(std::uint8_t slot, QVector<QByteArray> &out)
+{
+    if (slot < m_loot.size() && m_loot[slot])
+        Move(Place{Where::Loot, slot, Position()}, Place{Where::Bag, 0, Position()}, m_loot[slot].type,
+             m_loot[slot].count, out);
+}
+
+QByteArray ItemsScene::ContainerContents(std::uint8_t location) const
+{
+    QByteArray m;
+    TestServer::PutU8(m, 0x80);
+    TestServer::PutU8(m, location);
+    TestServer::PutU8(m, 1);
+    auto records = [&](const auto &cells) {
+        TestServer::PutU8(m, std::uint8_t(cells.size()));
+        for (const Thing &thing : cells)
+            m += Record(thing);
+    };
+    if (location == kBagLocation)
+        records(m_bag);
+    else
+        records(m_loot);
+    return m;
+}
+
+QByteArray ItemsScene::OpenCorpse() const
+{
+    QByteArray m;
+    TestServer::PutU8(m, 0x85);
+    TestServer::PutU32(m, m_types.corpse);
+    TestServer::PutU8(m, 1);
+    TestServer::PutU8(m, std::uint8_t(m_loot.size()));
+    for (const Thing &thing : m_loot)
+        m += Record(thing);
+    return m;
+}
+
+QVector<QByteArray> ItemsScene::Handle(const QByteArray &frame, const Position &player)
+{
+    if (frame.size() < 13)
+        return {};
+    const std::uint8_t opcode = std::uint8_t(frame[12]);
+    FieldReader r(frame);
+    QVector<QByteArray> out;
+    auto move = [&](const Place &from, const Place &to, std::uint32_t type, std::uint32_t count) {
+        if (r.ok())
+            Move(from, to, std::uint16_t(type), count, out);
+    };
+    switch (opcode) {
+    case 0x71: {  // map to map
+        const std::uint32_t type = r.Take(4), count = r.Take(1);
+        const Position from = ReadPosition(r), to = ReadPosition(r);
+        move(Tile(from), Tile(to), type, count);
+        break;
+    }
+    case 0x72: {  // map to equipment
+        const std::uint32_t type = r.Take(4), count = r.Take(1);
+        const Position from = ReadPosition(r);
+        const std::uint32_t code = r.Take(1), index = r.Take(1);
+        move(Tile(from), Equipment(code, index), type, count);
+        break;
+    }
+    case 0x75: {  // map to container
+        const std::uint32_t type = r.Take(4), count = r.Take(1);
+        const Position from = ReadPosition(r);
+        const std::uint32_t location = r.Take(1), slot = r.Take(1);
+        move(Tile(from), Container(location, slot), type, count);
+        break;
+    }
+    case 0x7a:    // loot to container
+    case 0x7b: {  // loot to equipment
+        const std::uint32_t type = r.Take(4), count = r.Take(1), slot = r.Take(1), a = r.Take(1), b = r.Take(1);
+        const Place from{Where::Loot, std::uint8_t(slot), Position()};
+        move(from, opcode == 0x7a ? Container(a, b) : Equipment(a, b), type, count);
+        break;
+    }
+    case 0x7c: {  // loot to map
+        const std::uint32_t type = r.Take(4), count = r.Take(1), slot = r.Take(1);
+        const Position to = ReadPosition(r);
+        move(Place{Where::Loot, std::uint8_t(slot), Position()}, Tile(to), type, count);
+        break;
+    }
+    case 0x73:    // equipment to map
+    case 0x76: {  // container to map
+        const std::uint32_t type = r.Take(4), count = r.Take(1);
+        const Position to = ReadPosition(r);
+        const std::uint32_t a = r.Take(1), b = r.Take(1);
+        move(opcode == 0x73 ? Equipment(a, b) : Container(a, b), Tile(to), type, count);
+        break;
+    }
+    case 0x74:    // equipment to equipment
+    case 0x77:    // container to container
+    case 0x78:    // container to equipment
+    case 0x79: {  // equipment to container
+        const std::uint32_t type = r.Take(4), count = r.Take(1);
+        const std::uint32_t a = r.Take(1), b = r.Take(1), c = r.Take(1), d = r.Take(1);
+        const bool fromBag = opcode == 0x77 || opcode == 0x78, toBag = opcode == 0x77 || opcode == 0x79;
+        move(fromBag ? Container(a, b) : Equipment(a, b), toBag ? Container(c, d) : Equipment(c, d), type, count);
+        break;
+    }
+    case 0x94:  // take one
+        TakeLoot(std::uint8_t(r.Take(1)), out);
+        break;
+    case 0x93:  // take all that fits
+        for (std::uint8_t slot = 0; slot < m_loot.size(); ++slot)
+            TakeLoot(slot, out);
+        break;
+    case 0x80: {
+        const std::uint8_t location = std::uint8_t(r.Take(1));
+        if (r.ok() && (location == kBagLocation || location == kLootLocation))
+            out.push_back(ContainerContents(location));
+        break;
+    }
+    case 0x81: {
+        QByteArray m;
+        TestServer::PutU8(m, 0x81);
+        TestServer::PutU8(m, std::uint8_t(r.Take(1)));
+        if (r.ok())
+            out.push_back(m);
+        break;
+    }
+    case 0x90: {  // use on the map: the corpse's tile opens its loot
+        const Position at = ReadPosition(r);
+        if (r.ok() && at == m_corpseAt)
+            out.push_back(OpenCorpse());
+        break;
+    }
+    case 0x95: {  // act on the own tile: the corpse next to it opens
+        const Position at = ReadPosition(r);
+        if (r.ok() && at.z == m_corpseAt.z && std::abs(at.x - m_corpseAt.x) <= 1 &&
+            std::abs(at.y - m_corpseAt.y) <= 1 && at == player)
+            out.push_back(OpenCorpse());
+        break;
+    }
+    case 0x96: {  // use an item of a container: a potion is drunk
+        const std::uint32_t type = r.Take(4), location = r.Take(1), slot = r.Take(1);
+        const Place place = Container(location, slot);
+        if (r.ok() && type == m_types.potion && Find(place, m_types.potion))
+            Take(place, m_types.potion, 1, out);
+        break;
+    }
+    default:
+        break;
+    }
+    return out;
+}

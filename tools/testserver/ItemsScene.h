@@ -1,0 +1,89 @@
+#pragma once
+// The items scene of the local test server: what a player who has entered
+// wears and carries (a bag in bag slot 1 with a few items, a sword, a
+// shield), the gold, and a rat carcass west of the player with loot in it. It
+// keeps that small model and answers the requests that open and close the
+// bag and the loot, move items between the bag, the equipment, the loot and
+// the map, take one or all of the loot, use an item in the bag and use the
+// corpse's tile, with the slot, equipment and tile messages a real server
+// sends; a move it does not allow is answered by nothing. Messages are
+// contents (opcode and fields, no frame). One per connection, on the server
+// thread.
+
+#include "core/Position.h"
+
+#include <QByteArray>
+#include <QVector>
+#include <array>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+class ItemsScene
+{
+public:
+    // The item types it is made of; the client's item type file holds them.
+    struct Types
+    {
+        std::uint16_t bag = 0;  // 0: no items scene
+        std::uint16_t sword = 0;
+        std::uint16_t shield = 0;
+        std::uint16_t coins = 0;   // stackable
+        std::uint16_t potion = 0;  // stackable, used up one at a time
+        std::uint16_t torch = 0;
+        std::uint16_t rope = 0;
+        std::uint16_t corpse = 0;  // a look type: its records carry a look byte
+        std::uint16_t chair = 0;   // what the world scene put east of the player
+    };
+
+    ItemsScene(const Types &types, const Position &centre);
+
+    // What the player is told on entering: the equipment, the money, the
+    // bag slots allowed, and the corpse on its tile.
+    QVector<QByteArray> Enter() const;
+    // The answer to one world request (the whole frame as it arrived) from
+    // a player standing at player; empty when there is none.
+    QVector<QByteArray> Handle(const QByteArray &frame, const Position &player);
+
+private:
+    struct Thing
+    {
+        std::uint16_t type = 0;
+        std::uint8_t count = 1;
+        QByteArray attributes = QByteArray(1, '\0');  // count byte, then each id and value
+        explicit operator bool() const { return type != 0; }
+    };
+    enum class Where { Bag, Loot, Equipment, Tile, Nowhere };
+    struct Place
+    {
+        Where where = Where::Nowhere;
+        std::uint8_t slot = 0;
+        Position at;
+    };
+
+    bool IsStackable(std::uint16_t type) const { return type == m_types.coins || type == m_types.potion; }
+    QByteArray Record(const Thing &thing) const;
+    static Place Container(std::uint32_t location, std::uint32_t slot);
+    static Place Equipment(std::uint32_t code, std::uint32_t index);
+    static Place Tile(const Position &at) { return Place{Where::Tile, 0, at}; }
+
+    // The thing at a place (the top one of its type on a tile); null for none.
+    Thing *Find(const Place &place, std::uint16_t type);
+    // Where a thing dropped on place goes (the first free bag slot when the
+    // one aimed at is taken); Nowhere when it cannot go.
+    Place Target(const Place &place, const Thing &thing) const;
+    bool Move(const Place &from, const Place &to, std::uint16_t type, std::uint32_t count,
+              QVector<QByteArray> &out);
+    void Take(const Place &from, std::uint16_t type, std::uint8_t amount, QVector<QByteArray> &out);
+    void Put(const Place &to, const Thing &thing, QVector<QByteArray> &out);
+    void TakeLoot(std::uint8_t slot, QVector<QByteArray> &out);
+    QByteArray ContainerContents(std::uint8_t location) const;
+    QByteArray OpenCorpse() const;
+
+    Types m_types;
+    Position m_corpseAt;
+    std::array<Thing, 17> m_equipment;
+    std::array<Thing, 8> m_bag;
+    std::array<Thing, 30> m_loot;
+    std::map<Position, std::vector<Thing>> m_tiles;  // what lies above the ground
+};
