@@ -348,6 +348,9 @@ public:
     bool SendNpcTrade(bool buy, const ItemTradeList &lines, std::uint8_t storage);
     void SendChangeVocation(std::uint8_t mainVocation, std::uint8_t subVocation);  // C2S 0xe8
     // --- Minimap, bestiary, trackers (GameConnection_minimap.cpp) -----------
+    void ParseAddMapMark(const MessagePtr &message);        // 0x34
+    void ParseRemoveMapMark(const MessagePtr &message);     // 0x35
+    void ParseClearMinimapArea(const MessagePtr &message);  // 0x98
 
 private:
     // One per family source file; together they fill the catalogue.

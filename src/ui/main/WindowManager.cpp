@@ -10,6 +10,7 @@
 #include "ui/main/ClientCreatureWindows.h"
 #include "ui/main/ClientGameStateWindows.h"
 #include "ui/main/ClientMapWindows.h"
+#include "ui/main/ClientMinimapWindows.h"
 #include "ui/main/ClientPlayerWindows.h"
 #include "ui/main/MainWindow.h"
 
@@ -83,6 +84,7 @@ WindowManager::WindowManager(MainWindow &main)
       m_creatureWindows(std::make_unique<ClientCreatureWindows>(main)),
       m_playerWindows(std::make_unique<ClientPlayerWindows>(main)),
       m_chatWindows(std::make_unique<ClientChatWindows>()),
+      m_minimapWindows(std::make_unique<ClientMinimapWindows>(main)),
       m_npcWindows(std::make_unique<ClientNpcWindows>(main))
 {
 }

@@ -34,6 +34,7 @@ class ClientNpcWindows;
 class ClientCreatureWindows;
 class ClientGameStateWindows;
 class ClientMapWindows;
+class ClientMinimapWindows;
 class ClientPlayerWindows;
 class GameState;
 class MainWindow;
@@ -328,6 +329,7 @@ private:
     std::unique_ptr<ClientCreatureWindows> m_creatureWindows;
     std::unique_ptr<ClientPlayerWindows> m_playerWindows;
     std::unique_ptr<ClientChatWindows> m_chatWindows;
+    std::unique_ptr<ClientMinimapWindows> m_minimapWindows;
     std::unique_ptr<ClientNpcWindows> m_npcWindows;
     std::unordered_map<WindowId, std::shared_ptr<WindowGuardianOptions>> m_registry;
     bool m_gameKeysAllowed = false;
