@@ -31,6 +31,7 @@
 class ClientAccountWindows;
 class ClientChatWindows;
 class ClientContainerWindows;
+class ClientNpcWindows;
 class ClientCreatureWindows;
 class ClientGameStateWindows;
 class ClientItemDragWindows;
@@ -316,8 +317,6 @@ private:
     void ToggleByTable(bool show, bool activate, WindowId windowId, T *&slot,
                        const std::function<void()> &onOpen = {}, const std::function<void()> &onClose = {},
                        const std::function<T *()> &make = {}, bool closeRequest = true);
-    // The close request of the server-driven windows.
-    static void SendCloseRequest();
     void PlaceFromRecord(QWidget *window, const GameWindowOption &record);
     // The persistent window list walked by restore and close: option id and window.
     std::vector<std::pair<uint8_t, QWidget *>> PersistentWindowList() const;
@@ -335,6 +334,7 @@ private:
     std::unique_ptr<ClientContainerWindows> m_containerWindows;
     std::unique_ptr<ClientItemDragWindows> m_itemDragWindows;
     std::unique_ptr<ClientMinimapWindows> m_minimapWindows;
+    std::unique_ptr<ClientNpcWindows> m_npcWindows;
     std::unordered_map<WindowId, std::shared_ptr<WindowGuardianOptions>> m_registry;
     bool m_gameKeysAllowed = false;
     bool m_windowHoldsKeyboard = false;
