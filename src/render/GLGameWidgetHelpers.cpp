@@ -109,6 +109,7 @@ void GLGameWidget::DrawCursorMark(QPainter &painter)
     const int r = m_host ? m_host->GetCursorMarkRadius() : 0;
     if (r <= 20)
         return;
+    FlushBatch(painter);
     const QPointF c = mapFromGlobal(QCursor::pos());
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
