@@ -47,7 +47,7 @@ void BatchFloor::paintEvent(QPaintEvent *)
         if (!place)
             continue;
         const QRectF target((i % columns) * m_cell, (i / columns % rows) * m_cell, m_cell, m_cell);
-        m_batch.Add(place->texture, SpriteAtlas::kPageSize, target, QRectF(place->rect), 1, 1, 1, 1);
+        m_batch.Add(place->texture, m_atlas->PageSize(), target, QRectF(place->rect), 1, 1, 1, 1);
     }
     m_batch.Flush(*m_gl, m_buffer);
     painter.endNativePainting();

@@ -33,8 +33,8 @@ bool GLGameWidget::BatchPicture(QPainter &painter, const QRectF &target, const P
                                 const QRectF &source)
 {
     QRectF view;
-    if (!MapToView(painter, target, view) || picture.width() > SpriteAtlas::kMaxPicture ||
-        picture.height() > SpriteAtlas::kMaxPicture)
+    if (!MapToView(painter, target, view) || picture.width() > m_spriteAtlas->MaxPicture() ||
+        picture.height() > m_spriteAtlas->MaxPicture())
         return false;
     if (m_batch.Culls(view))
         return true;
@@ -48,7 +48,7 @@ bool GLGameWidget::BatchPicture(QPainter &painter, const QRectF &target, const P
             return false;
     }
     const float o = float(painter.opacity());
-    m_batch.Add(place->texture, SpriteAtlas::kPageSize, view, source.translated(place->rect.topLeft()), o, o, o, o);
+    m_batch.Add(place->texture, m_spriteAtlas->PageSize(), view, source.translated(place->rect.topLeft()), o, o, o, o);
     return true;
 }
 
@@ -95,7 +95,7 @@ void GLGameWidget::Fill(QPainter &painter, const QRectF &target, const QColor &c
         if (white) {
             const float a = float(colour.alphaF() * painter.opacity());
             const QRectF centre(white->rect.x() + 0.5, white->rect.y() + 0.5, 0, 0);
-            m_batch.Add(white->texture, SpriteAtlas::kPageSize, view, centre, float(colour.redF()) * a,
+            m_batch.Add(white->texture, m_spriteAtlas->PageSize(), view, centre, float(colour.redF()) * a,
                         float(colour.greenF()) * a, float(colour.blueF()) * a, a);
             return;
         }

@@ -21,9 +21,22 @@ QImage Bordered(const QImage &source)
     return out;
 }
 
+QImage PictureImage(const QPixmap &pixmap)
+{
+    return pixmap.toImage();
+}
+
+const QImage &PictureImage(const QImage &image)
+{
+    return image;
+}
+
 } // namespace
 
-SpriteAtlas::SpriteAtlas(QOpenGLFunctions_2_1 &gl) : m_gl(gl) {}
+SpriteAtlas::SpriteAtlas(QOpenGLFunctions_2_1 &gl, int pageSize, int maxPages)
+    : m_gl(gl), m_pageSize(pageSize), m_maxPages(maxPages)
+{
+}
 
 SpriteAtlas::~SpriteAtlas()
 {
@@ -31,28 +44,27 @@ SpriteAtlas::~SpriteAtlas()
         m_gl.glDeleteTextures(1, &page.texture);
 }
 
+template <typename Picture>
+const SpriteAtlas::Place *SpriteAtlas::Lookup(std::unordered_map<qint64, Place> &places, const Picture &picture)
+{
+    if (picture.isNull())
+        return nullptr;
+    auto it = places.find(picture.cacheKey());
+    if (it != places.end())
+        return &it->second;
+    if (picture.width() > MaxPicture() || picture.height() > MaxPicture())
+        return nullptr;
+    return Insert(places, picture.cacheKey(), PictureImage(picture));
+}
+
 const SpriteAtlas::Place *SpriteAtlas::Find(const QPixmap &pixmap)
 {
-    if (pixmap.isNull())
-        return nullptr;
-    auto it = m_pixmaps.find(pixmap.cacheKey());
-    if (it != m_pixmaps.end())
-        return &it->second;
-    if (pixmap.width() > kMaxPicture || pixmap.height() > kMaxPicture)
-        return nullptr;
-    return Insert(m_pixmaps, pixmap.cacheKey(), pixmap.toImage());
+    return Lookup(m_pixmaps, pixmap);
 }
 
 const SpriteAtlas::Place *SpriteAtlas::Find(const QImage &image)
 {
-    if (image.isNull())
-        return nullptr;
-    auto it = m_images.find(image.cacheKey());
-    if (it != m_images.end())
-        return &it->second;
-    if (image.width() > kMaxPicture || image.height() > kMaxPicture)
-        return nullptr;
-    return Insert(m_images, image.cacheKey(), image);
+    return Lookup(m_images, image);
 }
 
 const SpriteAtlas::Place *SpriteAtlas::White()
@@ -102,7 +114,7 @@ const SpriteAtlas::Place *SpriteAtlas::Insert(std::unordered_map<qint64, Place> 
             break;
         }
     if (!page) {
-        if (int(m_pages.size()) >= kMaxPages || !AddPage() || !Allocate(m_pages.back(), w, h, at))
+        if (int(m_pages.size()) >= m_maxPages || !AddPage() || !Allocate(m_pages.back(), w, h, at))
             return nullptr;
         page = &m_pages.back();
     }
@@ -119,17 +131,17 @@ const SpriteAtlas::Place *SpriteAtlas::Insert(std::unordered_map<qint64, Place> 
 
 bool SpriteAtlas::Allocate(Page &page, int w, int h, QPoint &at)
 {
-    if (w > kPageSize || h > kPageSize)
+    if (w > m_pageSize || h > m_pageSize)
         return false;
     // A shelf of about the same height with room left, else a new shelf.
     for (Shelf &shelf : page.shelves) {
-        if (shelf.height >= h && shelf.height <= h + h / 4 + 2 && shelf.used + w <= kPageSize) {
+        if (shelf.height >= h && shelf.height <= h + h / 4 + 2 && shelf.used + w <= m_pageSize) {
             at = QPoint(shelf.used, shelf.y);
             shelf.used += w;
             return true;
         }
     }
-    if (page.top + h > kPageSize)
+    if (page.top + h > m_pageSize)
         return false;
     page.shelves.push_back(Shelf{page.top, h, w});
     at = QPoint(0, page.top);
@@ -150,7 +162,7 @@ bool SpriteAtlas::AddPage()
     m_gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     while (m_gl.glGetError() != GL_NO_ERROR) {
     }
-    m_gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kPageSize, kPageSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    m_gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, m_pageSize, m_pageSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     const bool ok = m_gl.glGetError() == GL_NO_ERROR;
     m_gl.glBindTexture(GL_TEXTURE_2D, 0);
     if (!ok) {

@@ -19,10 +19,6 @@
 class SpriteAtlas
 {
 public:
-    static constexpr int kPageSize = 2048;
-    static constexpr int kMaxPages = 4;
-    // Larger pictures are not packed; the caller draws them on its own.
-    static constexpr int kMaxPicture = 1024;
 
     // Where a picture lies: its page's texture and its pixels there.
     struct Place
@@ -36,7 +32,8 @@ public:
         quint64 clears = 0;   // times every page was full
     };
 
-    explicit SpriteAtlas(QOpenGLFunctions_2_1 &gl);
+    // Square pages of pageSize pixels, at most maxPages of them.
+    explicit SpriteAtlas(QOpenGLFunctions_2_1 &gl, int pageSize = 2048, int maxPages = 4);
     ~SpriteAtlas();
     SpriteAtlas(const SpriteAtlas &) = delete;
     SpriteAtlas &operator=(const SpriteAtlas &) = delete;
@@ -54,6 +51,9 @@ public:
 
     const Counters &GetCounters() const { return m_counters; }
     int PageCount() const { return int(m_pages.size()); }
+    int PageSize() const { return m_pageSize; }
+    // Larger pictures are not packed; the caller draws them on its own.
+    int MaxPicture() const { return m_pageSize / 2; }
 
 private:
     struct Shelf
@@ -67,11 +67,15 @@ private:
         int top = 0;  // the first row below the shelves
     };
 
+    template <typename Picture>
+    const Place *Lookup(std::unordered_map<qint64, Place> &places, const Picture &picture);
     const Place *Insert(std::unordered_map<qint64, Place> &places, qint64 key, const QImage &image);
     bool Allocate(Page &page, int w, int h, QPoint &at);
     bool AddPage();
 
     QOpenGLFunctions_2_1 &m_gl;
+    const int m_pageSize;
+    const int m_maxPages;
     std::vector<Page> m_pages;
     std::unordered_map<qint64, Place> m_pixmaps;
     std::unordered_map<qint64, Place> m_images;
