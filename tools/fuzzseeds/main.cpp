@@ -8,6 +8,8 @@
 #include "BattleScene.h"
 #include "ChatScene.h"
 #include "HotkeyScene.h"
+#include "MinimapScene.h"
+#include "SampleWorld.h"
 #include "WorldScene.h"
 
 #include "core/GameState.h"
@@ -47,21 +49,10 @@ QByteArray Session(const QList<QByteArray> &messages)
     return input;
 }
 
-WorldScene::Types SampleTypes()
-{
-    WorldScene::Types types;
-    types.ground = SampleData::Grass;
-    types.chair = SampleData::Torch;
-    types.outfit = SampleData::Outfit;
-    types.monsterOutfit = SampleData::RatLook;
-    types.groundAbove = false;
-    return types;
-}
-
 // World login accepted, session start, world entered, the scene.
 QList<QByteArray> Entry()
 {
-    const WorldScene::Types types = SampleTypes();
+    const WorldScene::Types types = SampleWorld::Types();
     return {U8(0x08) + U8(1),
             U8(0x20) + U32(kPlayer) + U32(0) + U32(3600) + U32(0) + U8(0) + U8(0),
             U8(0x14),
@@ -132,7 +123,7 @@ int main(int argc, char **argv)
     const QDir corpus(QDir(QString::fromLocal8Bit(argv[1])).absolutePath());
     const QDir folder(corpus.filePath(QStringLiteral("lifecycle")));
     QDir().mkpath(folder.path());
-    const WorldScene::Types types = SampleTypes();
+    const WorldScene::Types types = SampleWorld::Types();
     const Position monster(kCentre.x, std::uint16_t(kCentre.y - 2), kCentre.z);
     const Position east = WorldScene::StepTarget(kCentre, 2);
 
@@ -152,12 +143,7 @@ int main(int argc, char **argv)
     ChatScene::Player player;
     player.name = "Alba";
     player.at = kCentre;
-    ChatScene::Setup setup;
-    setup.speakerOutfit = SampleData::Outfit;
-    setup.coins = SampleData::GoldCoins;
-    setup.sword = SampleData::Sword;
-    setup.potion = SampleData::HealthPotion;
-    setup.torch = SampleData::Torch;
+    const ChatScene::Setup setup = SampleWorld::Chat(0);
     chat << ChatScene::OpenChannel(ChatScene::kOpenedChannel)
          << ChatScene::Speaker(Position(kCentre.x - 1, kCentre.y, kCentre.z), setup.speakerOutfit);
     for (int line = 0; line < int(ChatScene::Line::Count); ++line)
@@ -170,6 +156,12 @@ int main(int argc, char **argv)
     for (int tick = 0; tick < 6; ++tick)
         battle << crowd.Tick().toList();
     battle << crowd.Answer(BattleScene::Orin, 100).toList();
+    // The explored map: the preview and the mark, the mark moved and
+    // removed, the area wiped.
+    QList<QByteArray> minimap = Entry();
+    minimap << MinimapScene::Opening(kCentre, SampleWorld::Minimap())
+            << MinimapScene::AddMark(MinimapScene::kSpawnMarkId, Position(104, 98, 7), 9, "moved")
+            << MinimapScene::RemoveMark(MinimapScene::kSpawnMarkId) << MinimapScene::ClearArea(1, 1);
     QList<QByteArray> logout = Entry();
     logout << (U8(0x09) + U8(1)) << WorldScene::PlayerStats(8, 4300, 170, 220);
 
@@ -179,7 +171,7 @@ int main(int argc, char **argv)
         QList<QByteArray> messages;
     } seeds[] = {{"seed-entry", Entry()}, {"seed-walk", walk}, {"seed-effect", effect},
                  {"seed-hotkeys", hotkeys}, {"seed-chat", chat}, {"seed-battle", battle},
-                 {"seed-logout", logout}};
+                 {"seed-minimap", minimap}, {"seed-logout", logout}};
     for (const auto &seed : seeds) {
         if (!WriteFile(folder.filePath(QLatin1String(seed.name)), Session(seed.messages))) {
             QTextStream(stderr) << "cannot write into " << folder.path() << "\n";
