@@ -118,10 +118,12 @@ public:
     static void DrawArc(QPainter &painter, const QRectF &rect, float value, const QColor &colour,
                         int width, uint8_t outlined);
     static QPainterPath ArcPath(const QRectF &rect, float value, int width);
+    // With a view, through its batch.
     static void DrawImageAt(QPainter &painter, const QRectF &panel, double k, const QImage *image,
-                            double ax, double ay, double f);
+                            double ax, double ay, double f, GLGameWidget *view = nullptr);
     static void DrawBar(QPainter &painter, const QRectF &panel, double k, const QImage *frame,
-                        double ax, double ay, int percent, const QColor &colour, int fillHeight);
+                        double ax, double ay, int percent, const QColor &colour, int fillHeight,
+                        GLGameWidget *view = nullptr);
     static int BarFillWidth(int frameWidth, int percent);
     // Pixels of the player timer bar's 62-pixel track that have run, or -1
     // when the bar is over (a bar of no duration is over at once).

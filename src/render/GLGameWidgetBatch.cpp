@@ -19,7 +19,8 @@ void GLGameWidget::SetBatchingForTesting(bool on)
 
 bool GLGameWidget::MapToView(const QPainter &painter, const QRectF &target, QRectF &view) const
 {
-    if (!m_spriteAtlas || !g_batching)
+    // Only a painter on this view draws through its context.
+    if (!m_spriteAtlas || !g_batching || painter.device() != this)
         return false;
     const QTransform t = painter.combinedTransform();
     if (t.type() > QTransform::TxScale || t.m11() <= 0 || t.m22() <= 0)
@@ -107,7 +108,7 @@ void GLGameWidget::Fill(QPainter &painter, const QRectF &target, const QColor &c
 
 void GLGameWidget::FlushBatch(QPainter &painter)
 {
-    if (m_batch.IsEmpty() || !m_fixedFunctions)
+    if (m_batch.IsEmpty() || !m_fixedFunctions || painter.device() != this)
         return;
     painter.beginNativePainting();
     m_batch.Flush(*m_fixedFunctions, m_batchBuffer);

@@ -297,7 +297,6 @@ void GLGameWidget::DrawOwnStatusPanel(QPainter &painter)
         r.portraitKey = r.portraitImage ? r.portraitImage->cacheKey() : 0;
     }
     UpdateStatusPanel(r);
-    FlushBatch(painter);
     DrawStatusPanel(painter, r, QPointF(30, 12), 1.0, 0, 0);
 }
 
@@ -356,7 +355,6 @@ void GLGameWidget::DrawConditionIcons(QPainter &painter, GameState &state)
         }
     }
     painter.setOpacity(1.0);
-    FlushBatch(painter);
     DrawPartyPanelsBelowStatus(painter, state, n);
 }
 
