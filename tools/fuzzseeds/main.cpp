@@ -3,10 +3,12 @@
 // lifecycle target reads them (each message a u32 little-endian size and
 // its content: entering the local test server's world, walking in it, a
 // creature with a lasting effect, the hotkey bar's messages, the chat
-// scene's lines, logging out), and the player's files as a first start
-// writes them. The fuzzer grows the rest.
+// scene's lines, the battle scene's crowd and fight, logging out), and the
+// player's files as a first start writes them. The fuzzer grows the rest.
+#include "BattleScene.h"
 #include "ChatScene.h"
 #include "HotkeyScene.h"
+#include "SampleWorld.h"
 #include "WorldScene.h"
 
 #include "core/GameState.h"
@@ -46,21 +48,10 @@ QByteArray Session(const QList<QByteArray> &messages)
     return input;
 }
 
-WorldScene::Types SampleTypes()
-{
-    WorldScene::Types types;
-    types.ground = SampleData::Grass;
-    types.chair = SampleData::Torch;
-    types.outfit = SampleData::Outfit;
-    types.monsterOutfit = SampleData::RatLook;
-    types.groundAbove = false;
-    return types;
-}
-
 // World login accepted, session start, world entered, the scene.
 QList<QByteArray> Entry()
 {
-    const WorldScene::Types types = SampleTypes();
+    const WorldScene::Types types = SampleWorld::Types();
     return {U8(0x08) + U8(1),
             U8(0x20) + U32(kPlayer) + U32(0) + U32(3600) + U32(0) + U8(0) + U8(0),
             U8(0x14),
@@ -131,7 +122,7 @@ int main(int argc, char **argv)
     const QDir corpus(QDir(QString::fromLocal8Bit(argv[1])).absolutePath());
     const QDir folder(corpus.filePath(QStringLiteral("lifecycle")));
     QDir().mkpath(folder.path());
-    const WorldScene::Types types = SampleTypes();
+    const WorldScene::Types types = SampleWorld::Types();
     const Position monster(kCentre.x, std::uint16_t(kCentre.y - 2), kCentre.z);
     const Position east = WorldScene::StepTarget(kCentre, 2);
 
@@ -151,16 +142,19 @@ int main(int argc, char **argv)
     ChatScene::Player player;
     player.name = "Alba";
     player.at = kCentre;
-    ChatScene::Setup setup;
-    setup.speakerOutfit = SampleData::Outfit;
-    setup.coins = SampleData::GoldCoins;
-    setup.sword = SampleData::Sword;
-    setup.potion = SampleData::HealthPotion;
-    setup.torch = SampleData::Torch;
+    const ChatScene::Setup setup = SampleWorld::Chat(0);
     chat << ChatScene::OpenChannel(ChatScene::kOpenedChannel)
          << ChatScene::Speaker(Position(kCentre.x - 1, kCentre.y, kCentre.z), setup.speakerOutfit);
     for (int line = 0; line < int(ChatScene::Line::Count); ++line)
         chat << ChatScene::SceneLine(ChatScene::Line(line), player, setup);
+    // The battle scene: the crowd and the party, a fight until a monster
+    // falls and stands up, a player joining the party.
+    QList<QByteArray> battle = Entry();
+    BattleScene crowd(kCentre, kPlayer, "Alba", types);
+    battle << crowd.Start().toList();
+    for (int tick = 0; tick < 6; ++tick)
+        battle << crowd.Tick().toList();
+    battle << crowd.Answer(BattleScene::Orin, 100).toList();
     QList<QByteArray> logout = Entry();
     logout << (U8(0x09) + U8(1)) << WorldScene::PlayerStats(8, 4300, 170, 220);
 
@@ -169,7 +163,8 @@ int main(int argc, char **argv)
         const char *name;
         QList<QByteArray> messages;
     } seeds[] = {{"seed-entry", Entry()}, {"seed-walk", walk}, {"seed-effect", effect},
-                 {"seed-hotkeys", hotkeys}, {"seed-chat", chat}, {"seed-logout", logout}};
+                 {"seed-hotkeys", hotkeys}, {"seed-chat", chat}, {"seed-battle", battle},
+                 {"seed-logout", logout}};
     for (const auto &seed : seeds) {
         if (!WriteFile(folder.filePath(QLatin1String(seed.name)), Session(seed.messages))) {
             QTextStream(stderr) << "cannot write into " << folder.path() << "\n";
