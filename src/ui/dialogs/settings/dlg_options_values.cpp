@@ -8,9 +8,11 @@
 #include "core/SoundManager.h"
 #include "ui/dialogs/bestiary/dlg_tracker.h"
 #include "ui/dialogs/bestiary/dlg_trackerDrop.h"
+#include "ui/dialogs/character/dlg_battle_ogl.h"
 #include "ui/dialogs/items/dlg_container.h"
 #include "ui/dialogs/items/dlg_inventory.h"
 #include "ui/dialogs/minimap/dlg_minimap.h"
+#include "ui/dialogs/social/dlg_party.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
 #include "ui/widgets/Skin.h"
@@ -517,6 +519,10 @@ void dlg_options::ApplyColors(GameSettings &s)
         w->trackerWindow->SetOpacity(OpacityToAlpha(s.opacityBestiary));
     if (w->trackerDropWindow)
         w->trackerDropWindow->SetOpacity(OpacityToAlpha(s.opacityItemLoot));
+    if (w->battleWindow)
+        w->battleWindow->SetOpacity(OpacityToAlpha(s.opacityBattle));
+    if (w->partyWindow)
+        w->partyWindow->SetOpacity(OpacityToAlpha(s.opacityBattle));
 }
 
 void dlg_options::ShowLanguageNotice(const GameState &state)

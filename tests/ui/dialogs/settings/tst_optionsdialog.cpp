@@ -12,9 +12,12 @@
 #include "settings/HotkeySets.h"
 #include "ui/dialogs/bestiary/dlg_tracker.h"
 #include "ui/dialogs/bestiary/dlg_trackerDrop.h"
+#include "ui/dialogs/character/dlg_battle_ogl.h"
 #include "ui/dialogs/items/dlg_inventory.h"
+#include "ui/dialogs/minimap/MinimapLabel.h"
 #include "ui/dialogs/minimap/dlg_minimap.h"
 #include "ui/dialogs/settings/dlg_options.h"
+#include "ui/dialogs/social/dlg_party.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/StrokeLabel.h"
 #include "ui/widgets/dlg_messagebox.h"
@@ -442,8 +445,10 @@ void TstOptionsDialog::minimapRepaintsOnlyWhenItsMarksChange()
     dlg_minimap *minimap = m_main->windows->minimapWindow;
     minimap->show();
     QCoreApplication::processEvents();
+    // The map is drawn by its label; a refresh repaints that.
+    QWidget *view = minimap->GetMinimapLabel();
     PaintCounter counter;
-    minimap->installEventFilter(&counter);
+    view->installEventFilter(&counter);
     QVERIFY(Open());
     QCheckBox *box = Child<QCheckBox>(control);
     box->setChecked(!box->isChecked());
@@ -451,7 +456,7 @@ void TstOptionsDialog::minimapRepaintsOnlyWhenItsMarksChange()
     counter.paints = 0;
     Apply(dlg_options::GeneralTab);
     QCoreApplication::processEvents();
-    minimap->removeEventFilter(&counter);
+    view->removeEventFilter(&counter);
     minimap->hide();
     QCOMPARE(counter.paints > 0, repaints);
 }
@@ -522,6 +527,7 @@ void TstOptionsDialog::opacitiesReachTheOpenWindowsAsAlphas_data()
     QTest::newRow("inventory 20 kept at 50") << "spx_inventory_opacity" << 20 << 128;
     QTest::newRow("kill tracker 60") << "spx_bestiary_opacity" << 60 << 153;
     QTest::newRow("loot tracker 140 kept at 100") << "spx_item_loot_opacity" << 140 << 255;
+    QTest::newRow("battle and party 90") << "spx_battle_opacity" << 90 << 230;
 }
 
 void TstOptionsDialog::opacitiesReachTheOpenWindowsAsAlphas()
@@ -540,9 +546,13 @@ void TstOptionsDialog::opacitiesReachTheOpenWindowsAsAlphas()
     QCOMPARE(w.inventoryWindow->GetOpacity(), OpacityToAlpha(s.opacityInventory));
     QCOMPARE(w.trackerWindow->GetOpacity(), OpacityToAlpha(s.opacityBestiary));
     QCOMPARE(w.trackerDropWindow->GetOpacity(), OpacityToAlpha(s.opacityItemLoot));
+    // The battle and party lists take theirs shown or hidden: they always exist.
+    QCOMPARE(w.battleWindow->GetOpacity(), OpacityToAlpha(s.opacityBattle));
+    QCOMPARE(w.partyWindow->GetOpacity(), OpacityToAlpha(s.opacityBattle));
     const std::map<QString, int> shown = {{"spx_inventory_opacity", w.inventoryWindow->GetOpacity()},
                                           {"spx_bestiary_opacity", w.trackerWindow->GetOpacity()},
-                                          {"spx_item_loot_opacity", w.trackerDropWindow->GetOpacity()}};
+                                          {"spx_item_loot_opacity", w.trackerDropWindow->GetOpacity()},
+                                          {"spx_battle_opacity", w.partyWindow->GetOpacity()}};
     QCOMPARE(shown.at(control), alpha);
     w.ShowInventory(false);
     w.ShowTracker(false, true);
