@@ -5,6 +5,7 @@
 // menu button closing an open menu for good, and a key rebound in the
 // options dialog showing in the next menu.
 #include "MainWindowFixture.h"
+#include "NamedWindows.h"
 #include "SampleStores.h"
 #include "TestServer.h"
 #include "TestWorldEntry.h"
@@ -84,7 +85,7 @@ private:
     QStringList Requests() { return TestWorldEntry::Requests(*m_server); }
     dlg_option_menu *Menu() const { return m_main->windows->optionMenuWindow; }
     std::vector<wgt_option_menu *> Entries() const;
-    QWidget *Window(const QString &name) const;
+    QWidget *Window(const QString &name) const { return NamedWindow(*m_main->windows, name); }
     void Press(QWidget *widget, Qt::MouseButton button, const QPoint &at = QPoint(5, 5));
     bool MenuGone();
 
@@ -151,20 +152,6 @@ std::vector<wgt_option_menu *> TstOptionMenu::Entries() const
             if (auto *entry = qobject_cast<wgt_option_menu *>(child))
                 out.push_back(entry);
     return out;
-}
-
-QWidget *TstOptionMenu::Window(const QString &name) const
-{
-    const WindowManager &w = *m_main->windows;
-    const std::map<QString, QWidget *> windows = {
-        {"inventory", w.inventoryWindow}, {"skills", w.skillsWindow},           {"minimap", w.minimapWindow},
-        {"battle", w.battleWindow},       {"party", w.partyWindow},             {"friends", w.vipWindow},
-        {"chat", w.chatWindow},           {"cyclopedia", w.cyclopediaWindow},   {"loot tracker", w.trackerDropWindow},
-        {"kill tracker", w.trackerWindow}, {"tutorial", w.tutorialWindow},      {"options", w.optionsWindow},
-        {"report", w.bugRepotWindow},     {"character sheet", w.playerInfoWindow}, {"quest log", w.questLogWindow},
-        {"guild", w.guildWindow}};
-    const auto it = windows.find(name);
-    return it == windows.end() ? nullptr : it->second;
 }
 
 void TstOptionMenu::Press(QWidget *widget, Qt::MouseButton button, const QPoint &at)
@@ -263,7 +250,7 @@ void TstOptionMenu::eachEntryTogglesItsWindowOrAsks_data()
     QTest::newRow("13 kill tracker") << 12 << "kill tracker" << QStringList();
     QTest::newRow("14 tutorial") << 13 << "tutorial" << QStringList();
     QTest::newRow("15 options") << 14 << "options" << QStringList();
-    QTest::newRow("16 report") << 15 << "report" << QStringList();
+    QTest::newRow("16 report") << 15 << "bug report" << QStringList();
 }
 
 void TstOptionMenu::eachEntryTogglesItsWindowOrAsks()
