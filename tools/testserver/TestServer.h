@@ -14,6 +14,7 @@
 #include "ChatScene.h"
 #include "HotkeyScene.h"
 #include "HudScene.h"
+#include "MinimapScene.h"
 #include "WorldScene.h"
 
 #include <QByteArray>
@@ -114,6 +115,8 @@ public:
         bool printRequests = false;
         // A non-zero interval: the world talks (ChatScene.h).
         ChatScene::Setup chatScene;
+        // With a first ground: an explored preview and a mark (MinimapScene.h).
+        MinimapScene::Setup minimapScene;
     };
 
     // What the key-exchange check found.

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QImage>
 #include <QPainter>
+#include <QPixmap>
 
 #include <algorithm>
 
@@ -14,6 +15,12 @@ const QImage *Skin::Image(int id)
     if (id <= 0)
         return nullptr;
     return ImageArchive::Instance().GetImage(id);
+}
+
+QIcon Skin::Icon(int id)
+{
+    const QImage *image = Image(id);
+    return image ? QIcon(QPixmap::fromImage(*image)) : QIcon();
 }
 
 QFont Skin::PaintFont(const QFont &own, bool fractionalSize)
