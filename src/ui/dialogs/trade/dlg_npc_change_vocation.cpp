@@ -39,12 +39,15 @@ QPixmap Picture(int id)
     return image ? QPixmap::fromImage(*image) : QPixmap();
 }
 
+// A light caption in the application font, bold, 8 points.
 StrokeLabel *Stroke(QWidget *parent, const QString &name, const QRect &at)
 {
     auto *label = new StrokeLabel(parent);
     label->setObjectName(name);
     label->setGeometry(at);
     label->setTextFormat(Qt::PlainText);
+    label->setFont(Skin::AppFont(QFont::Bold, 8));
+    label->setStyleSheet(QStringLiteral("color: rgb(230,230,230);"));
     return label;
 }
 
@@ -53,6 +56,7 @@ QRadioButton *Radio(QWidget *parent, QLayout *layout, QButtonGroup *group, const
     auto *button = new QRadioButton(parent);
     button->setObjectName(name);
     button->setFocusPolicy(Qt::NoFocus);
+    button->setFont(Skin::AppFont(QFont::Normal, 8));
     button->setStyleSheet(QStringLiteral("QRadioButton { color: white; } QRadioButton:disabled { color: gray; }"));
     layout->addWidget(button);
     group->addButton(button);

@@ -270,6 +270,11 @@ void dlg_npc_trade::SetupForm()
     lbl_name = Stroke(this, "lbl_name", QRect(130, 177, 166, 18));
     lbl_value = Stroke(this, "lbl_value", QRect(309, 176, 74, 20));
     lbl_amount = Stroke(this, "lbl_amount", QRect(393, 180, 72, 13));
+    lbl_economy = Stroke(this, "lbl_economy", QRect(526, 266, 121, 16));
+    for (StrokeLabel *caption : {lbl_name, lbl_value, lbl_amount, lbl_economy}) {
+        caption->setFont(Skin::AppFont(QFont::Bold, 8));
+        caption->setStyleSheet(QStringLiteral("color: rgb(230,230,230);"));
+    }
     lbl_total = Stroke(this, "lbl_total", QRect(525, 160, 121, 16));
     lbl_total->setFont(Skin::AppFont(QFont::Normal, 10));
     lbl_total->setStyleSheet(QStringLiteral("color: rgb(230,230,230);"));
@@ -277,13 +282,13 @@ void dlg_npc_trade::SetupForm()
     lbl_t_crystal = Icon(this, "lbl_t_crystal", QRect(530, 229, 16, 14), kSecondIcon);
     lbl_gold_value_total = Stroke(this, "lbl_gold_value_total", QRect(550, 189, 93, 13));
     lbl_crystal_value_total = Stroke(this, "lbl_crystal_value_total", QRect(550, 229, 93, 13));
-    lbl_economy = Stroke(this, "lbl_economy", QRect(526, 266, 121, 16));
     lbl_c_gold = Icon(this, "lbl_c_gold", QRect(526, 288, 16, 14), kGoldIcon);
     lbl_c_crystal = Icon(this, "lbl_c_crystal", QRect(527, 310, 16, 14), kSecondIcon);
     lbl_gold = Stroke(this, "lbl_gold", QRect(550, 287, 102, 20));
     lbl_crystal = Stroke(this, "lbl_crystal", QRect(550, 309, 102, 20));
     for (StrokeLabel *figure : {lbl_gold_value_total, lbl_crystal_value_total, lbl_gold, lbl_crystal}) {
         figure->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        figure->setFont(Skin::AppFont(QFont::Bold, 8));
         figure->setStyleSheet(QStringLiteral("color: white;"));
     }
 
@@ -296,6 +301,7 @@ void dlg_npc_trade::SetupForm()
     lbl_npc_dialog = Stroke(this, "lbl_npc_dialog", QRect(150, 44, 501, 35));
     lbl_npc_dialog->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lbl_npc_dialog->setWordWrap(true);
+    lbl_npc_dialog->setFont(Skin::AppFont(QFont::Bold, 8));
     lbl_npc_dialog->setStyleSheet(QStringLiteral("color: white;"));
 
     pb_move = new MoveButton(this);
@@ -347,6 +353,10 @@ void dlg_npc_trade::SetupForm()
 
     lbl_storage = Stroke(this, "lbl_storage", QRect(503, 339, 121, 16));
     lbl_depot_npc_sell = Stroke(this, "lbl_depot_npc_sell", QRect(170, 110, 481, 20));
+    for (StrokeLabel *caption : {lbl_storage, lbl_depot_npc_sell}) {
+        caption->setFont(Skin::AppFont(QFont::Bold, 8));
+        caption->setStyleSheet(QStringLiteral("color: rgb(230,230,230);"));
+    }
 
     lbl_background->lower();
     QMetaObject::connectSlotsByName(this);
