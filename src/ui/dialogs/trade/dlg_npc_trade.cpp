@@ -7,6 +7,7 @@
 #include "data/ItemType.h"
 #include "data/ItemTypeDatabase.h"
 #include "net/GameConnection.h"
+#include "ui/dialogs/trade/NpcWindowParts.h"
 #include "ui/main/HotkeyButton.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
@@ -14,7 +15,6 @@
 #include "ui/widgets/MoveButton.h"
 #include "ui/widgets/Skin.h"
 #include "ui/widgets/StrokeLabel.h"
-#include "world/Creature.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -22,7 +22,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QHelpEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -34,6 +33,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+using NpcWindowParts::Picture;
+
 namespace {
 
 constexpr int kRowHeight = 38;
@@ -44,12 +45,6 @@ const QColor kRowText(230, 230, 230);
 const QColor kEmptyRowText(90, 90, 90);
 const QColor kStockText(79, 173, 33);
 const QColor kDisabledEntry(112, 112, 112);
-
-QPixmap Picture(int id)
-{
-    const QImage *image = Skin::Image(id);
-    return image ? QPixmap::fromImage(*image) : QPixmap();
-}
 
 // The icon of a line's currency in a row.
 QPixmap RowCurrencyIcon(const ItemTrade &line)
@@ -258,14 +253,7 @@ void dlg_npc_trade::SetupForm()
     tw_items->verticalScrollBar()->setContextMenuPolicy(Qt::NoContextMenu);
     tw_items->horizontalScrollBar()->setContextMenuPolicy(Qt::NoContextMenu);
 
-    pb_close = new QPushButton(this);
-    pb_close->setObjectName(QStringLiteral("pb_close"));
-    pb_close->setGeometry(657, 30, 11, 11);
-    pb_close->setFlat(true);
-    pb_close->setFocusPolicy(Qt::NoFocus);
-    pb_close->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
-    pb_close->setIcon(QIcon(QStringLiteral(":/imagens/close_icon.png")));
-    pb_close->setIconSize(QSize(11, 11));
+    pb_close = NpcWindowParts::CloseButton(this, QRect(657, 30, 11, 11));
 
     lbl_name = Stroke(this, "lbl_name", QRect(130, 177, 166, 18));
     lbl_value = Stroke(this, "lbl_value", QRect(309, 176, 74, 20));
@@ -293,23 +281,14 @@ void dlg_npc_trade::SetupForm()
     }
 
     lbl_npc_name = new QLabel(this);
-    lbl_npc_name->setObjectName(QStringLiteral("lbl_npc_name"));
-    lbl_npc_name->setGeometry(150, 27, 501, 16);
-    lbl_npc_name->setTextFormat(Qt::PlainText);
-    lbl_npc_name->setFont(Skin::AppFont(QFont::Bold, 9));
-    lbl_npc_name->setStyleSheet(QStringLiteral("color: rgb(213,194,53);"));
+    NpcWindowParts::StyleNameLabel(lbl_npc_name, QRect(150, 27, 501, 16));
     lbl_npc_dialog = Stroke(this, "lbl_npc_dialog", QRect(150, 44, 501, 35));
     lbl_npc_dialog->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lbl_npc_dialog->setWordWrap(true);
     lbl_npc_dialog->setFont(Skin::AppFont(QFont::Bold, 8));
     lbl_npc_dialog->setStyleSheet(QStringLiteral("color: white;"));
 
-    pb_move = new MoveButton(this);
-    pb_move->setObjectName(QStringLiteral("pb_move"));
-    pb_move->setGeometry(140, 26, 513, 57);
-    pb_move->setFocusPolicy(Qt::NoFocus);
-    pb_move->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
-    pb_move->target = this;
+    pb_move = NpcWindowParts::MoveStrip(this, QRect(140, 26, 513, 57));
 
     auto *buttons = new QWidget(this);
     buttons->setGeometry(528, 410, 118, 151);
@@ -442,14 +421,7 @@ void dlg_npc_trade::Open(uint32_t newNpcId, const QString &text, uint32_t newDef
         return;
 
     lbl_npc_dialog->setText(dialogueText);
-    if (const std::shared_ptr<Creature> npc = state->FindCreature(npcId)) {
-        lbl_npc_name->setText(npc->GetName());
-        if (const ItemType *look = npc->GetOutfitType()) {
-            const QPixmap portrait = Picture(int(look->lookImageId));
-            if (!portrait.isNull())
-                lbl_avatar->setPixmap(portrait);
-        }
-    }
+    NpcWindowParts::ShowNpc(npcId, lbl_npc_name, lbl_avatar);
     pb_buy->setEnabled(!buyList.empty());
     pb_sell->setEnabled(!sellList.empty());
     if (!sellList.empty() && (keepSell || buyList.empty()))
@@ -665,7 +637,7 @@ void dlg_npc_trade::on_pb_close_clicked()
 
 bool dlg_npc_trade::event(QEvent *e)
 {
-    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->key() == Qt::Key_Escape) {
+    if (NpcWindowParts::IsEscape(e)) {
         on_pb_close_clicked();
         return true;
     }
