@@ -52,6 +52,7 @@ private:
         Position at;                  // where the player stands in the world played
         QByteArray characterName;     // of the character entering
         std::shared_ptr<BattleScene> battle;  // while the battle scene plays
+        std::shared_ptr<NpcScene> npc;        // while a merchant stands there
         std::uint16_t characterLevel = 1;
     };
 
