@@ -25,5 +25,7 @@ ChatScene::Setup Chat(int intervalMs);
 ItemsScene::Types Items();
 // Grass, stone and water crossed by a wall.
 MinimapScene::Setup Minimap();
+// The merchant, dealing in the sample potions, arms, torches, bags and coins.
+NpcScene::Types Merchant();
 
 } // namespace SampleWorld

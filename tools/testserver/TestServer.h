@@ -15,6 +15,7 @@
 #include "HotkeyScene.h"
 #include "HudScene.h"
 #include "ItemsScene.h"
+#include "NpcScene.h"
 #include "MinimapScene.h"
 #include "WorldScene.h"
 
@@ -120,6 +121,8 @@ public:
         ItemsScene::Types itemTypes;
         // With a first ground: an explored preview and a mark (MinimapScene.h).
         MinimapScene::Setup minimapScene;
+        // With a look: the merchant beside the player (NpcScene.h).
+        NpcScene::Types npcScene;
     };
 
     // What the key-exchange check found.
