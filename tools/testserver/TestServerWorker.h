@@ -7,6 +7,7 @@
 #include "net/Handshake.h"
 
 #include <QHash>
+#include <QSet>
 #include <QObject>
 #include <QPointer>
 #include <QTcpServer>
@@ -25,6 +26,7 @@ public:
     QVector<TestServer::Received> received;
     TestServer::SealCheck sealCheck = TestServer::SealCheck::None;
     QByteArray lastDeviceId;
+    QSet<QByteArray> knownDevices;
     QByteArray lastServerBytes;
     std::uint16_t loginPort = 0;
     QVector<std::uint16_t> worldPorts;
@@ -63,6 +65,7 @@ private:
     void SendSessionStart(QTcpSocket *socket, const TestServer::Script &s);
     void SendScene(QTcpSocket *socket, Peer &peer, const TestServer::Script &s);
     void HandleWalk(QTcpSocket *socket, Peer &peer, const QByteArray &frame, const TestServer::Script &s);
+    void SendAccountScene(QTcpSocket *socket, const TestServer::Script &s);
     QByteArray WorldList(const TestServer::Script &s) const;
     QByteArray CharacterList(const TestServer::Script &s) const;
     static void Write(QTcpSocket *socket, const QByteArray &bytes);
