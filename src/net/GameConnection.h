@@ -301,6 +301,9 @@ public:
     // --- Friends, party, guild (GameConnection_social.cpp) ------------------
     void SendGuildRequest();  // C2S 0x6f sub-code 0; the answer opens the guild or search window
     // --- Market (GameConnection_market.cpp) ---------------------------------
+    // The gold transfer and name change windows; no fields.
+    void ParseOpenGoldTransfer(const MessagePtr &message);
+    void ParseOpenChangeName(const MessagePtr &message);
     // --- Store (GameConnection_store.cpp) -----------------------------------
     // --- NPCs (GameConnection_npc.cpp) --------------------------------------
     // --- Minimap, bestiary, trackers (GameConnection_minimap.cpp) -----------

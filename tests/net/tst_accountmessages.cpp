@@ -236,10 +236,10 @@ void tst_AccountMessages::transferListKeepsTheLastOfARepeatedWorld()
                                    + Str("Tres") + Str("US") + U8(0) + U16(9) + Str("Nove de novo") + Str("PL")
                                    + U8(5)));
     QCOMPARE(m_windows->servers.keys(), (QList<std::uint16_t>{3, 9}));
-    const TransferServerEntry nine = m_windows->servers.value(9);
+    const TransferWorld nine = m_windows->servers.value(9);
     QCOMPARE(nine.name, QStringLiteral("Nove de novo"));
-    QCOMPARE(nine.secondText, QStringLiteral("PL"));
-    QCOMPARE(int(nine.value), 5);
+    QCOMPARE(nine.country, QStringLiteral("PL"));
+    QCOMPARE(int(nine.kind), 5);
 }
 
 void tst_AccountMessages::transferErrorShowsItsText()
@@ -357,7 +357,7 @@ void tst_AccountMessages::deviceCodeGoesToTheLoginServer()
     // The server says the code is wrong.
     QTRY_VERIFY(m_connection->ReceiveStep() || m_connection->GetClient()->GetQueuedFrames() > 0);
     m_connection->ProcessIncoming(true);
-    QVERIFY(m_windows->calls.contains(QStringLiteral("device message 77")));
+    QVERIFY(m_windows->calls.contains(QStringLiteral("device message 78")));
 
     server.Stop();
     const std::shared_ptr<TcpClient> before = m_connection->GetClient();

@@ -5,6 +5,7 @@
 #include "ui/dialogs/login/ClientAccountWindows.h"
 #include "ui/dialogs/login/dlg_check_human.h"
 #include "ui/dialogs/login/dlg_dead.h"
+#include "ui/dialogs/login/dlg_device_code.h"
 #include "ui/dialogs/login/dlg_login.h"
 #include "ui/dialogs/login/dlg_transfer_server.h"
 
@@ -76,7 +77,7 @@ void TstClientAccountWindows::transferListIsFilledThenShown()
 {
     MainWindowFixture f;
     ClientAccountWindows windows;
-    QMap<std::uint16_t, TransferServerEntry> servers;
+    QMap<std::uint16_t, TransferWorld> servers;
     servers[3].id = 3;
     servers[3].name = QStringLiteral("World 3");
     windows.ShowTransferServers(servers);
@@ -94,13 +95,16 @@ void TstClientAccountWindows::deviceCodeWindowKeepsStatusWhileItExists()
     g_loginWindow = &login;
     ClientAccountWindows windows;
     windows.SetDeviceCodeStatus(2);
-    QCOMPARE(int(login.GetDeviceCodeStatus()), 0);
     windows.ShowDeviceCode(true);
-    QVERIFY(login.DeviceCodeWindow() && login.DeviceCodeWindow()->isVisible());
+    QPointer<dlg_device_code> window = login.DeviceCodeWindow();
+    QVERIFY(window && window->isVisible());
+    QCOMPARE(window->GetStatus(), 0);
     windows.SetDeviceCodeStatus(2);
-    QCOMPARE(int(login.GetDeviceCodeStatus()), 2);
+    QCOMPARE(window->GetStatus(), 2);
     windows.ShowDeviceCode(false);
     QVERIFY(!login.DeviceCodeWindow());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!window);
     g_loginWindow = nullptr;
 }
 
