@@ -1,7 +1,8 @@
 #pragma once
 // An item notice shown on the game screen for a few seconds: the item's
 // picture, its name and the count. The game view fills the two text ids
-// when it caches the texts.
+// when it caches the texts; when the notice goes, the view is asked to drop
+// them (GameStateWindows::DropCachedText).
 
 #include <cstdint>
 #include <memory>
@@ -17,6 +18,11 @@ public:
         : item(std::move(item)), count(count), endMs(endMs)
     {
     }
+    ~GameScreenItem();
+    GameScreenItem(const GameScreenItem &) = delete;
+    GameScreenItem &operator=(const GameScreenItem &) = delete;
+
+    bool IsExpired(int64_t nowMs) const { return nowMs < 0 || uint64_t(nowMs) > endMs; }
 
     std::shared_ptr<Item> item;  // empty when the type is unknown
     uint32_t count = 0;

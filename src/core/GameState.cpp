@@ -307,6 +307,8 @@ void GameState::OnEnterGame()
 void GameState::ClearWorld()
 {
     ClearCreatures();
+    if (GameStateWindows *windows = GameStateWindows::Instance())
+        windows->ClearAllChannels();
     tileMessages.clear();
     m_attackTarget = 0;
     m_followTarget = 0;

@@ -43,4 +43,9 @@ public:
     virtual void RequestPartyUpdate(bool rebuild) = 0;
     // MainWindow::UpdateHotkeyButton: repaints one hotkey-bar button.
     virtual void UpdateHotkeyButton(uint8_t index) = 0;
+    // MainWindow::DropCachedText: the game view forgets a cached text image.
+    virtual void DropCachedText(uint32_t textId) = 0;
+    // ChatModel::ClearAllChannels, then dlg_chat::SelectChannel of the
+    // default channel: the channels stay open without their lines.
+    virtual void ClearAllChannels() = 0;
 };

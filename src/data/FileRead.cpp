@@ -48,6 +48,14 @@ QByteArray FileRead::ReadBytes(qint64 n)
     return data;
 }
 
+qint64 FileRead::ReadChunk(char *dst, qint64 max)
+{
+    const qint64 got = read(dst, max);
+    if (got > 0)
+        m_byteCount += quint32(got);
+    return got;
+}
+
 qint64 FileRead::Remaining() const
 {
     if (m_size < 0)

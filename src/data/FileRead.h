@@ -18,6 +18,9 @@ public:
     quint32 ReadU32BE();
     // Reads n bytes; a request beyond the end reads nothing and marks the file short.
     QByteArray ReadBytes(qint64 n);
+    // Reads what there is, up to max bytes, into dst: the bulk read of
+    // FileCursor. Returns the count read (0 at the end, -1 on an error).
+    qint64 ReadChunk(char *dst, qint64 max);
 
     // Bytes between the read position and the end of the file (whose size is
     // taken once: data files do not change while they are read).

@@ -113,7 +113,7 @@ quint32 Item::GetSpriteId(quint8 row, quint8 column, quint8 layer) const
 {
     if (!m_type || m_frame >= m_type->frames.size())
         return 0;
-    const auto image = m_type->frames[m_frame]->FindImage(row, column, layer);
+    const auto image = m_type->frames[m_frame].FindImage(row, column, layer);
     return image ? image->spriteId : 0;
 }
 
@@ -185,7 +185,7 @@ Item::TickResult Item::Tick(quint64 elapsedUs)
     int frame = m_frame < frameCount ? m_frame : 0;
     if (frame == 0 && m_elapsedUs < m_pauseUs)
         return Unchanged;
-    if (m_elapsedUs < quint64(frames[size_t(frame)]->duration) * 1000)
+    if (m_elapsedUs < quint64(frames[size_t(frame)].duration) * 1000)
         return Unchanged;
 
     m_elapsedUs = 0;
@@ -194,7 +194,7 @@ Item::TickResult Item::Tick(quint64 elapsedUs)
         frame = 0;
         ended = true;
     }
-    if (frames[size_t(frame)]->duration == 1) {
+    if (frames[size_t(frame)].duration == 1) {
         if (++frame >= frameCount) {
             m_frame = 0;
             DrawNewPause();

@@ -1,18 +1,18 @@
 #pragma once
 // One animation frame of an item type: its duration, and for creature looks
 // the direction and animation state it belongs to, with its sprite cells.
+// Frames and their images are kept by the item type database until exit.
 
 #include "data/ItemImage.h"
+#include "data/Span.h"
 
 #include <QtGlobal>
-#include <memory>
-#include <vector>
 
 class ItemFrame
 {
 public:
-    // The image at that cell and layer, or empty.
-    std::shared_ptr<ItemImage> FindImage(quint8 row, quint8 column, quint8 layer) const;
+    // The image at that cell and layer, or null.
+    const ItemImage *FindImage(quint8 row, quint8 column, quint8 layer) const;
 
     quint8 number = 0;      // position of the frame within its direction/state group
     quint32 duration = 0;   // milliseconds; 1 marks a frame the animation skips
@@ -20,5 +20,5 @@ public:
     char state = 'S';       // 'S' standing, 'W' walking, 'A' attacking, 'D' dead
     quint32 reserved1 = 0;
     quint32 reserved2 = 0;
-    std::vector<std::shared_ptr<ItemImage>> images;
+    Span<ItemImage> images;
 };

@@ -7,8 +7,7 @@
 #include <QPainter>
 #include <QPixmap>
 
-ItemType::ItemType() = default;
-ItemType::~ItemType() = default;
+void ItemType::DeletePicture::operator()(QPixmap *picture) const { delete picture; }
 
 bool ItemType::IsContainer() const
 {
@@ -52,7 +51,7 @@ EquipSlot ItemType::GetEquipSlot() const
     }
 }
 
-std::shared_ptr<ItemFrame> ItemType::FindFrame(char state, quint8 direction, quint8 number) const
+const ItemFrame *ItemType::FindFrame(char state, quint8 direction, quint8 number) const
 {
     quint8 wanted = direction;
     if (direction == 5 || direction == 7)
@@ -61,11 +60,11 @@ std::shared_ptr<ItemFrame> ItemType::FindFrame(char state, quint8 direction, qui
         wanted = 2;
     else if (direction > 8)
         wanted = 3;
-    for (const auto &frame : frames) {
-        if (frame->number == number && frame->state == state && (wanted == 0 || frame->direction == wanted))
-            return frame;
+    for (const ItemFrame &frame : frames) {
+        if (frame.number == number && frame.state == state && (wanted == 0 || frame.direction == wanted))
+            return &frame;
     }
-    return {};
+    return nullptr;
 }
 
 const QPixmap *ItemType::GetPixmap() const
@@ -78,7 +77,7 @@ const QPixmap *ItemType::GetPixmap() const
     image.fill(Qt::transparent);
     {
         QPainter painter(&image);
-        const ItemFrame &first = *frames.front();
+        const ItemFrame &first = frames.front();
         for (int c = 1; c <= columns; ++c) {
             for (int r = 1; r <= rows; ++r) {
                 const auto cell = first.FindImage(quint8(r), quint8(c), 0);
@@ -89,7 +88,7 @@ const QPixmap *ItemType::GetPixmap() const
             }
         }
     }
-    m_picture = std::make_unique<QPixmap>(QPixmap::fromImage(image));
+    m_picture.reset(new QPixmap(QPixmap::fromImage(image)));
     return m_picture.get();
 }
 

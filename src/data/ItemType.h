@@ -3,7 +3,8 @@
 // walls, effects and creature looks alike. The fields read from the file are
 // fixed after loading; the run-time fields (owned count, loot flags, drops,
 // picture cache) are written on the main thread only. Owned by
-// ItemTypeDatabase; pointers to it stay valid until exit.
+// ItemTypeDatabase; pointers to it, its frames and their images stay valid
+// until exit.
 
 #include "data/EquipSlot.h"
 #include "data/ItemFrame.h"
@@ -18,8 +19,7 @@ class QPixmap;
 class ItemType
 {
 public:
-    ItemType();
-    ~ItemType();
+    ItemType() = default;
     ItemType(const ItemType &) = delete;
     ItemType &operator=(const ItemType &) = delete;
 
@@ -31,8 +31,8 @@ public:
     EquipSlot GetEquipSlot() const;
 
     // First frame of that number and state whose direction matches: 0 any,
-    // 1..4 themselves, 5/7 west, 6/8 east, above 8 south.
-    std::shared_ptr<ItemFrame> FindFrame(char state, quint8 direction, quint8 number) const;
+    // 1..4 themselves, 5/7 west, 6/8 east, above 8 south; null when none.
+    const ItemFrame *FindFrame(char state, quint8 direction, quint8 number) const;
 
     // The largest picture a type is drawn in: the game view's 21 x 13 cells.
     // No sprite set fills a thing larger than the view it stands in, while
@@ -104,7 +104,7 @@ public:
     qint32 value47 = 0;
     bool seeThrough = false;
     char equipClass = 'P';
-    std::vector<std::shared_ptr<ItemFrame>> frames;
+    Span<ItemFrame> frames;  // kept by the database (or whoever made the type)
 
     // Derived at load and from the companion list.
     quint8 stackClass = 5;
@@ -120,5 +120,11 @@ public:
     std::vector<std::shared_ptr<TrackLootInfo>> drops;
 
 private:
-    mutable std::unique_ptr<QPixmap> m_picture;
+    // Out of line, where QPixmap is known; lets the type itself be made and
+    // destroyed inline (the database makes tens of thousands at start-up).
+    struct DeletePicture
+    {
+        void operator()(QPixmap *picture) const;
+    };
+    mutable std::unique_ptr<QPixmap, DeletePicture> m_picture;
 };

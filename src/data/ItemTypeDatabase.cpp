@@ -1,9 +1,8 @@
 #include "data/ItemTypeDatabase.h"
 
 #include "data/DataFiles.h"
+#include "data/FileCursor.h"
 #include "data/FileRead.h"
-
-#include <map>
 
 namespace {
 
@@ -62,6 +61,25 @@ void DeriveStackClass(ItemType &t)
         t.walkKind = 1;
 }
 
+// Big-endian fields from bytes already made readable.
+struct Bytes
+{
+    const uchar *p;
+    quint8 U8() { return *p++; }
+    quint16 U16()
+    {
+        const quint16 v = qFromBigEndian<quint16>(p);
+        p += 2;
+        return v;
+    }
+    quint32 U32()
+    {
+        const quint32 v = qFromBigEndian<quint32>(p);
+        p += 4;
+        return v;
+    }
+};
+
 } // namespace
 
 ItemTypeDatabase::ItemTypeDatabase(const QString &folder)
@@ -83,102 +101,123 @@ bool ItemTypeDatabase::Load()
 bool ItemTypeDatabase::ReadTypes()
 {
     FileRead file(DataFiles::Path(m_folder, QStringLiteral("korvalithe.dat")));
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         DataFiles::ReportOpenError(file.errorString());
         return false;
     }
-    m_version = file.ReadU32BE();
-    if (file.Failed() || m_version < DataFiles::kMinimumVersion)
+    FileCursor cursor(file);
+    if (!cursor.Need(4))
         return false;
-    m_recordCount = file.ReadU32BE();
-    if (file.Failed() || qint64(m_recordCount) * kMinRecordBytes > file.Remaining())
+    m_version = cursor.U32();
+    if (m_version < DataFiles::kMinimumVersion || !cursor.Need(4))
+        return false;
+    m_recordCount = cursor.U32();
+    constexpr qint64 kHeaderBytes = 8;
+    if (qint64(m_recordCount) * kMinRecordBytes > file.size() - kHeaderBytes)
         return false;
 
-    std::map<quint32, std::unique_ptr<ItemType>> byId;
+    // Record order decides between two records of one id: the later wins.
+    std::vector<ItemType *> byId;
+    byId.reserve(size_t(m_recordCount) + 1);
     quint32 highest = 0;
     for (quint32 i = 0; i < m_recordCount; ++i) {
-        auto type = ReadRecord(file);
+        ItemType *type = ReadRecord(cursor);
         if (!type)
             return false;
-        highest = qMax(highest, type->id);
         const quint32 id = type->id;
-        byId[id] = std::move(type);
+        highest = qMax(highest, id);
+        if (id < byId.size()) {
+            byId[id] = type;
+        } else {
+            byId.resize(id, nullptr);
+            byId.push_back(type);
+        }
     }
-
     m_highestId = highest;
-    m_types.clear();
-    m_types.resize(byId.empty() ? 0 : size_t(highest) + 1);
-    for (auto &entry : byId)
-        m_types[entry.first] = std::move(entry.second);
+    m_types = std::move(byId);
     return true;
 }
 
-std::unique_ptr<ItemType> ItemTypeDatabase::ReadRecord(FileRead &file) const
+ItemType *ItemTypeDatabase::ReadRecord(FileCursor &file)
 {
-    auto t = std::make_unique<ItemType>();
-    t->id = file.ReadU32BE();
-    if (t->id > kMaxTypeId)
+    // Fields 1 to 12, the look block of 'T' types, then fields 14 to 50.
+    constexpr quint64 kHead = 27;
+    constexpr quint64 kLookBlock = 17;
+    constexpr quint64 kTail = kMinRecordBytes - kHead;
+    if (!file.Need(kHead))
         return nullptr;
-    t->category = file.ReadU32BE();
-    t->typeCode = char(file.ReadU8());
-    t->rows = file.ReadU8();
-    t->columns = file.ReadU8();
-    t->minimapColor = file.ReadU8();
-    t->descriptionTextId = file.ReadU32BE();
-    t->animationMode = file.ReadU8();
-    t->flag9 = file.ReadU8() != 0;
-    t->flag10 = file.ReadU8() != 0;
-    t->pauseMin = file.ReadU32BE();
-    t->pauseMax = file.ReadU32BE();
+    // Fields are decoded from a local cursor: stores of bytes into the type
+    // could alias the file cursor's own.
+    Bytes b{file.Take(kHead)};
+    const quint32 id = b.U32();
+    if (id > kMaxTypeId)
+        return nullptr;
+    ItemType *t = m_typeStore.Allocate(1);
+    t->id = id;
+    t->category = b.U32();
+    t->typeCode = char(b.U8());
+    t->rows = b.U8();
+    t->columns = b.U8();
+    t->minimapColor = b.U8();
+    t->descriptionTextId = b.U32();
+    t->animationMode = b.U8();
+    t->flag9 = b.U8() != 0;
+    t->flag10 = b.U8() != 0;
+    t->pauseMin = b.U32();
+    t->pauseMax = b.U32();
     if (t->typeCode == 'T') {
-        t->secondLayer = file.ReadU8() != 0;
+        if (!file.Need(kLookBlock))
+            return nullptr;
+        b.p = file.Take(kLookBlock);
+        t->secondLayer = b.U8() != 0;
         for (quint8 &colour : t->defaultColors)
-            colour = file.ReadU8();
-        t->lookValue1 = file.ReadU8();
-        t->lookValue2 = file.ReadU8();
-        t->lookImageId = file.ReadU32BE();
-        t->lookValue3 = file.ReadU32BE();
+            colour = b.U8();
+        t->lookValue1 = b.U8();
+        t->lookValue2 = b.U8();
+        t->lookImageId = b.U32();
+        t->lookValue3 = b.U32();
     }
-    t->catalogued = file.ReadU8() != 0;
-    t->stackable = file.ReadU8() != 0;
-    t->pathable = file.ReadU8() != 0;
-    t->neighbourFlag = file.ReadU8() != 0;
-    t->movable = file.ReadU8();
-    t->capacity = file.ReadU8();
-    t->flag20 = file.ReadU8() != 0;
-    t->marketable = file.ReadU8() != 0;
-    t->offsetX = file.ReadU8();
-    t->offsetY = file.ReadU8();
-    t->elevation = file.ReadU8();
-    t->elevated = file.ReadU8() != 0;
-    t->requiredLevel = file.ReadU16BE();
-    t->groundSpeed = file.ReadU8();
-    t->durability = file.ReadU16BE();
-    t->nameTextId = file.ReadU32BE();
-    t->vocations = quint16(file.ReadU32BE());
-    t->requiredMana = file.ReadU32BE();
-    t->baseValue32 = file.ReadU8();
-    t->baseValue33 = file.ReadU8();
-    t->value34 = file.ReadU16BE();
-    t->baseSpeed = quint16(file.ReadU32BE());
-    t->overlay = file.ReadU8() != 0;
-    t->flag37 = file.ReadU8() != 0;
-    t->writeMode = file.ReadU8();
-    t->value39 = file.ReadU8();
-    t->value40 = file.ReadU8();
-    t->useKind = file.ReadU8();
-    t->useMode = file.ReadU8();
-    t->effectKind = file.ReadU8();
-    t->walkKind = file.ReadU8();
-    t->value45 = file.ReadU8();
-    t->value46 = qint16(file.ReadU16BE());
-    t->value47 = qint16(file.ReadU16BE());
-    t->seeThrough = file.ReadU8() == 0;
-    const char equipClass = char(file.ReadU8());
-    t->equipClass = equipClass == 0 ? 'P' : equipClass;
-    const quint8 frameCount = file.ReadU8();
-    if (file.Failed())
+    if (!file.Need(kTail))
         return nullptr;
+    b.p = file.Take(kTail);
+    t->catalogued = b.U8() != 0;
+    t->stackable = b.U8() != 0;
+    t->pathable = b.U8() != 0;
+    t->neighbourFlag = b.U8() != 0;
+    t->movable = b.U8();
+    t->capacity = b.U8();
+    t->flag20 = b.U8() != 0;
+    t->marketable = b.U8() != 0;
+    t->offsetX = b.U8();
+    t->offsetY = b.U8();
+    t->elevation = b.U8();
+    t->elevated = b.U8() != 0;
+    t->requiredLevel = b.U16();
+    t->groundSpeed = b.U8();
+    t->durability = b.U16();
+    t->nameTextId = b.U32();
+    t->vocations = quint16(b.U32());
+    t->requiredMana = b.U32();
+    t->baseValue32 = b.U8();
+    t->baseValue33 = b.U8();
+    t->value34 = b.U16();
+    t->baseSpeed = quint16(b.U32());
+    t->overlay = b.U8() != 0;
+    t->flag37 = b.U8() != 0;
+    t->writeMode = b.U8();
+    t->value39 = b.U8();
+    t->value40 = b.U8();
+    t->useKind = b.U8();
+    t->useMode = b.U8();
+    t->effectKind = b.U8();
+    t->walkKind = b.U8();
+    t->value45 = b.U8();
+    t->value46 = qint16(b.U16());
+    t->value47 = qint16(b.U16());
+    t->seeThrough = b.U8() == 0;
+    const char equipClass = char(b.U8());
+    t->equipClass = equipClass == 0 ? 'P' : equipClass;
+    const quint8 frameCount = b.U8();
 
     ApplyTypeCodeDefaults(*t);
     DeriveStackClass(*t);
@@ -187,74 +226,81 @@ std::unique_ptr<ItemType> ItemTypeDatabase::ReadRecord(FileRead &file) const
     return t;
 }
 
-bool ItemTypeDatabase::ReadFrames(FileRead &file, ItemType &t, quint8 frameCount)
+bool ItemTypeDatabase::ReadFrames(FileCursor &file, ItemType &t, quint8 frameCount)
 {
     const bool look = t.typeCode == 'T';
     const int layers = (look && t.secondLayer) ? 2 : 1;
-    const qint64 cells = qint64(t.rows) * t.columns;
-    const qint64 frameBytes = 4 + (look ? 2 : 0) + cells * layers * 4;
-    if (qint64(frameCount) * frameBytes > file.Remaining())
+    const quint64 cells = quint64(t.rows) * t.columns;
+    const quint64 frameBytes = 4 + (look ? 2 : 0) + cells * layers * 4;
+    if (!file.Need(frameCount * frameBytes))
         return false;
+    Bytes b{file.Take(size_t(frameCount * frameBytes))};
 
+    ItemFrame *frames = m_frameStore.Allocate(frameCount);
+    const size_t perFrame = size_t(cells) * size_t(layers);
+    ItemImage *images = m_imageStore.Allocate(frameCount * perFrame);
     quint8 groupDirection = 0;
     char groupState = 'N';
     quint8 counter = 0;
-    t.frames.reserve(frameCount);
     for (int f = 0; f < frameCount; ++f) {
-        auto frame = std::make_shared<ItemFrame>();
-        frame->duration = file.ReadU32BE();
+        ItemFrame &frame = frames[f];
+        frame.duration = b.U32();
         if (look) {
-            frame->direction = file.ReadU8();
-            frame->state = char(file.ReadU8());
-            if (frame->direction != groupDirection || frame->state != groupState) {
-                groupDirection = frame->direction;
-                groupState = frame->state;
+            frame.direction = b.U8();
+            frame.state = char(b.U8());
+            if (frame.direction != groupDirection || frame.state != groupState) {
+                groupDirection = frame.direction;
+                groupState = frame.state;
                 counter = 0;
             }
         }
-        frame->number = counter++;
-        frame->images.reserve(size_t(cells * layers));
+        frame.number = counter++;
+        ItemImage *image = images + size_t(f) * perFrame;
+        frame.images = Span<ItemImage>(image, perFrame);
         for (int layer = 0; layer < layers; ++layer) {
             for (int r = 1; r <= t.rows; ++r) {
-                for (int c = 1; c <= t.columns; ++c) {
-                    auto image = std::make_shared<ItemImage>();
-                    image->spriteId = file.ReadU32BE();
+                for (int c = 1; c <= t.columns; ++c, ++image) {
+                    image->spriteId = b.U32();
                     image->row = quint8(r);
                     image->column = quint8(c);
                     image->layer = quint8(layer);
-                    frame->images.push_back(std::move(image));
                 }
             }
         }
-        t.frames.push_back(std::move(frame));
     }
-    return !file.Failed();
+    t.frames = Span<ItemFrame>(frames, frameCount);
+    return true;
 }
 
 bool ItemTypeDatabase::LoadItemInfo()
 {
     FileRead file(DataFiles::Path(m_folder, QStringLiteral("korvalithe.ioi")));
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         DataFiles::ReportOpenError(file.errorString());
         return false;
     }
-    file.ReadU32BE();  // not a version: nothing is checked on it
+    FileCursor cursor(file);
+    if (!cursor.Need(8))
+        return false;
+    cursor.U32();  // not a version: nothing is checked on it
 
-    const quint32 listedCount = file.ReadU32BE();
-    if (file.Failed() || qint64(listedCount) * 4 > file.Remaining())
+    const quint32 listedCount = cursor.U32();
+    if (!cursor.Need(quint64(listedCount) * 4 + 4))
         return false;
     for (quint32 i = 0; i < listedCount; ++i) {
-        if (ItemType *t = FindType(file.ReadU32BE()))
+        if (ItemType *t = FindType(cursor.U32()))
             t->listed = 1;
     }
 
     for (int part = 0; part < 2; ++part) {
-        const quint32 count = file.ReadU32BE();
-        if (file.Failed() || qint64(count) * 8 > file.Remaining())
+        if (!cursor.Need(4))
+            return false;
+        const quint32 count = cursor.U32();
+        if (!cursor.Need(quint64(count) * 8))
             return false;
         for (quint32 i = 0; i < count; ++i) {
-            ItemType *t = FindType(file.ReadU32BE());
-            const quint8 value = quint8(file.ReadU32BE());
+            ItemType *t = FindType(cursor.U32());
+            const quint8 value = quint8(cursor.U32());
             if (!t)
                 continue;
             if (part == 0)
@@ -263,12 +309,12 @@ bool ItemTypeDatabase::LoadItemInfo()
                 t->tierClass = value;
         }
     }
-    return !file.Failed();
+    return true;
 }
 
 void ItemTypeDatabase::ResetTracking()
 {
-    for (auto &t : m_types) {
+    for (ItemType *t : m_types) {
         if (!t)
             continue;
         t->ownedCount = 0;

@@ -4,6 +4,7 @@
 // loading (renderer threads may read types); the run-time counters of the
 // types are written on the main thread only. Types live until exit.
 
+#include "data/BlockArena.h"
 #include "data/ItemType.h"
 
 #include <QString>
@@ -13,7 +14,7 @@
 #include <set>
 #include <vector>
 
-class FileRead;
+class FileCursor;
 
 class ItemTypeDatabase
 {
@@ -42,10 +43,7 @@ public:
     // Reads the .ioi file into the types already loaded.
     bool LoadItemInfo();
 
-    ItemType *FindType(quint32 id) const
-    {
-        return id < m_types.size() ? m_types[id].get() : nullptr;
-    }
+    ItemType *FindType(quint32 id) const { return id < m_types.size() ? m_types[id] : nullptr; }
     quint32 GetHighestId() const { return m_highestId; }
     quint32 GetRecordCount() const { return m_recordCount; }
     quint32 GetVersion() const { return m_version; }
@@ -62,8 +60,8 @@ public:
 
 private:
     bool ReadTypes();
-    std::unique_ptr<ItemType> ReadRecord(FileRead &file) const;
-    static bool ReadFrames(FileRead &file, ItemType &type, quint8 frameCount);
+    ItemType *ReadRecord(FileCursor &file);
+    bool ReadFrames(FileCursor &file, ItemType &type, quint8 frameCount);
 
     QString m_folder;
     bool m_loaded = false;
@@ -71,7 +69,11 @@ private:
     quint32 m_version = 0;
     quint32 m_recordCount = 0;
     quint32 m_highestId = 0;
-    std::vector<std::unique_ptr<ItemType>> m_types;
+    // Types, frames and images in a few large blocks, kept until exit.
+    BlockArena<ItemType> m_typeStore{1024};
+    BlockArena<ItemFrame> m_frameStore{4096};
+    BlockArena<ItemImage> m_imageStore{16384};
+    std::vector<ItemType *> m_types;  // by id; null where no record defined one
     std::set<quint32> m_trackedDrops;
     std::function<void()> m_dropsChanged;
 };

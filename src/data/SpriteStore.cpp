@@ -1,6 +1,7 @@
 #include "data/SpriteStore.h"
 
 #include "data/DataFiles.h"
+#include "data/FileCursor.h"
 #include "data/FileRead.h"
 
 #include <QPixmap>
@@ -18,8 +19,8 @@ SpriteStore::SpriteStore(const QString &folder)
 
 SpriteStore::~SpriteStore()
 {
-    for (size_t i = 0; i < m_cacheSize; ++i)
-        delete m_cache[i].load(std::memory_order_acquire);
+    for (QPixmap *pixmap : m_decoded)
+        delete pixmap;
 }
 
 bool SpriteStore::Open()
@@ -40,37 +41,44 @@ bool SpriteStore::ReadIndex()
     m_fileSize = quint64(file.size());
     if (m_fileSize <= 7)
         return false;
-    m_version = file.ReadU32BE();
-    m_count = file.ReadU32BE();
+    FileCursor index(file);
+    index.Need(8);
+    m_version = index.U32();
+    m_count = index.U32();
     if (m_count == 0 || m_version < DataFiles::kMinimumVersion)
         return false;
-    if (quint64(m_count) * 8 > quint64(file.Remaining()))
+    if (quint64(m_count) * 8 > m_fileSize - 8)
         return false;
 
-    // Read the index in one go: it is the bulk of the start-up cost.
-    const QByteArray index = file.ReadBytes(qint64(m_count) * 8);
-    if (file.Failed())
-        return false;
-    const auto *p = reinterpret_cast<const uchar *>(index.constData());
-    auto be32 = [](const uchar *b) {
-        return (quint32(b[0]) << 24) | (quint32(b[1]) << 16) | (quint32(b[2]) << 8) | quint32(b[3]);
-    };
+    // One pass, read in large pieces: the index is the bulk of the start-up
+    // cost. Ids are mostly 1 to count; a larger one grows the table.
+    const quint32 count = m_count;
+    std::vector<quint32> offsets(size_t(count) + 1, 0);
     quint32 highest = 0;
-    for (quint32 i = 0; i < m_count; ++i) {
-        const quint32 id = be32(p + 8 * size_t(i));
-        if (id > kMaxSpriteId)
+    constexpr quint32 kBatch = 4096;
+    for (quint32 i = 0; i < count; i += kBatch) {
+        const quint32 n = qMin(kBatch, count - i);
+        if (!index.Need(quint64(n) * 8))
             return false;
-        highest = qMax(highest, id);
+        const uchar *entry = index.Take(size_t(n) * 8);
+        for (quint32 k = 0; k < n; ++k, entry += 8) {
+            const quint32 id = qFromBigEndian<quint32>(entry);
+            const quint32 offset = qFromBigEndian<quint32>(entry + 4);
+            if (id > kMaxSpriteId)
+                return false;
+            if (id >= offsets.size())
+                offsets.resize(size_t(id) + 1, 0);
+            offsets[id] = offset;
+            highest = qMax(highest, id);
+        }
     }
-    m_offsets.assign(size_t(highest) + 1, 0);
-    for (quint32 i = 0; i < m_count; ++i)
-        m_offsets[be32(p + 8 * size_t(i))] = be32(p + 8 * size_t(i) + 4);
+    offsets.resize(size_t(highest) + 1);
+    m_offsets = std::move(offsets);
     m_highestId = highest;
     m_cacheSize = size_t(highest) + 1;
-    m_cache.reset(new std::atomic<QPixmap *>[m_cacheSize]);
-    for (size_t i = 0; i < m_cacheSize; ++i)
-        m_cache[i].store(nullptr, std::memory_order_relaxed);
-    return true;
+    static_assert(std::atomic<QPixmap *>::is_always_lock_free, "a zeroed cache must read as empty");
+    m_cache.reset(static_cast<std::atomic<QPixmap *> *>(std::calloc(m_cacheSize, sizeof(std::atomic<QPixmap *>))));
+    return m_cache != nullptr;
 }
 
 const QPixmap *SpriteStore::GetPixmap(quint32 id)
@@ -103,6 +111,7 @@ const QPixmap *SpriteStore::GetPixmap(quint32 id)
         pixmap->fill(Qt::transparent);
     }
     m_decodeCount.fetch_add(1, std::memory_order_relaxed);
+    m_decoded.push_back(pixmap);
     m_cache[id].store(pixmap, std::memory_order_release);
     return pixmap;
 }

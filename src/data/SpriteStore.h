@@ -10,6 +10,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <atomic>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -60,8 +61,14 @@ private:
     quint32 m_count = 0;
     quint32 m_highestId = 0;
     std::vector<quint32> m_offsets;  // by id; 0 = no entry
-    std::unique_ptr<std::atomic<QPixmap *>[]> m_cache;
+    // Zeroed by the allocator, so a large index costs no pass over the cache.
+    struct FreeCache
+    {
+        void operator()(std::atomic<QPixmap *> *cache) const { std::free(cache); }
+    };
+    std::unique_ptr<std::atomic<QPixmap *>[], FreeCache> m_cache;
     size_t m_cacheSize = 0;
+    std::vector<QPixmap *> m_decoded;  // every cached picture, for the destructor; under the lock
     std::atomic<int> m_decodeCount{0};
     QMutex m_lock;
 };

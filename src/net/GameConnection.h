@@ -298,6 +298,21 @@ public:
     // --- Forge (GameConnection_forge.cpp) -----------------------------------
     // --- Houses (GameConnection_house.cpp) ----------------------------------
     // --- Chat (GameConnection_chat.cpp) -------------------------------------
+    void ParseChatMessage(const MessagePtr &message);
+    void ParseOpenChannel(const MessagePtr &message);
+    void ParseCloseChannel(const MessagePtr &message);
+    void ParseSpeech(const MessagePtr &message);
+    void ParseRemoveSenderLines(const MessagePtr &message);
+    void ParseLocalizedChatMessage(const MessagePtr &message);
+    // The loot line; tracked drops reach their item type's drop list.
+    void ParseItemLinkMessage(const MessagePtr &message);
+    void SendChatInputState(std::uint8_t state);  // C2S 0x50: 1 the input line is on, 0 off
+    // C2S 0x51; the channel name is the partner's for a private channel.
+    void SendSay(std::uint8_t type, const QString &text, const QString &channelName);
+    void SendJoinChannel(std::uint8_t type);   // C2S 0x52
+    void SendLeaveChannel(std::uint8_t type);  // C2S 0x53
+    // C2S 0xb2: the saved channel types of the game state; nothing without one.
+    void SendOpenChannels();
     // --- Friends, party, guild (GameConnection_social.cpp) ------------------
     void SendGuildRequest();  // C2S 0x6f sub-code 0; the answer opens the guild or search window
     // --- Market (GameConnection_market.cpp) ---------------------------------

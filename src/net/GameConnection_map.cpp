@@ -521,12 +521,21 @@ void GameConnection::ParseScreenItem(const MessagePtr &message)
     if (!state)
         return;
     BinaryData &m = *message;
+    const std::int64_t now = Clock::NowMs();
+    // The view retires the notices it shows; one that is not painted (when
+    // minimised) keeps no backlog either.
+    auto &notices = state->screenItems;
+    notices.erase(std::remove_if(notices.begin(), notices.end(),
+                                 [now](const std::shared_ptr<GameScreenItem> &notice) {
+                                     return !notice || notice->IsExpired(now);
+                                 }),
+                  notices.end());
     const std::uint8_t n = m.ReadU8();
     for (std::uint8_t i = 0; i < n; ++i) {
         const std::uint32_t type = m.ReadU32();
         const std::uint32_t count = m.ReadU32();
-        state->screenItems.push_back(std::make_shared<GameScreenItem>(
-            CreateItem(type, 1), count, std::uint64_t(Clock::NowMs() + GameScreenItem::kShowMs)));
+        notices.push_back(std::make_shared<GameScreenItem>(CreateItem(type, 1), count,
+                                                           std::uint64_t(now + GameScreenItem::kShowMs)));
     }
 }
 

@@ -50,6 +50,9 @@ const QPixmap *PlainCell(const ItemType &type, char state, uint8_t direction, ui
 std::unique_ptr<QPixmap> ComposeSouth(Creature &creature, const ItemType &type, char state,
                                       uint8_t colouredNumber, uint8_t plainNumber)
 {
+    // A look larger than the view would make a picture of up to a gigabyte.
+    if (type.columns > ItemType::kMaxPictureColumns || type.rows > ItemType::kMaxPictureRows)
+        return nullptr;
     QImage image(type.columns * 64, type.rows * 64, QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
         return nullptr;

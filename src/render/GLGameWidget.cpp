@@ -2,9 +2,13 @@
 
 #include "core/Clock.h"
 #include "render/GameViewHost.h"
+#include "render/LightMap.h"
+#include "render/NativeQuad.h"
 
 #include <QLinearGradient>
+#include <QOpenGLFramebufferObject>
 #include <QOpenGLShaderProgram>
+#include <QOpenGLTexture>
 #include <QPainter>
 #include <QtDebug>
 
@@ -40,7 +44,18 @@ void main()
 }
 )";
 
+QByteArray &FragmentSourceForTesting()
+{
+    static QByteArray source;
+    return source;
+}
+
 } // namespace
+
+void GLGameWidget::SetPulseFragmentSourceForTesting(const QByteArray &source)
+{
+    FragmentSourceForTesting() = source;
+}
 
 QGLFormat GLGameWidget::CompatibleFormat(QGLFormat format)
 {
@@ -71,6 +86,9 @@ GLGameWidget::~GLGameWidget()
     m_texts->Clear();
     if (context() && context()->isValid()) {
         makeCurrent();
+        ReleaseAtlas();
+        // The light map's framebuffer was made in this context.
+        LightMap::Instance().Clear();
         delete m_pulseShader;
         m_pulseShader = nullptr;
         if (m_gl33Available) {
@@ -82,6 +100,7 @@ GLGameWidget::~GLGameWidget()
         m_quadVao = m_quadBuffer = 0;
         doneCurrent();
     } else {
+        ReleaseAtlas();
         delete m_pulseShader;
         m_pulseShader = nullptr;
     }
@@ -94,6 +113,7 @@ void GLGameWidget::initializeGL()
         qWarning("OpenGL 3.3 functions unavailable; lighting and pulsating effects disabled.");
         return;
     }
+    m_fixedFunctions = NativeQuad::Functions();
     if (!m_host || !m_host->GetGameState())
         return;
     InitShader();
@@ -102,8 +122,10 @@ void GLGameWidget::initializeGL()
 void GLGameWidget::InitShader()
 {
     auto *program = new QOpenGLShaderProgram();
+    const QByteArray &fragment = FragmentSourceForTesting();
     const bool ok = program->addShaderFromSourceCode(QOpenGLShader::Vertex, kVertexShader) &&
-                    program->addShaderFromSourceCode(QOpenGLShader::Fragment, kFragmentShader) &&
+                    program->addShaderFromSourceCode(QOpenGLShader::Fragment,
+                                                     fragment.isEmpty() ? QByteArray(kFragmentShader) : fragment) &&
                     program->link();
     if (!ok) {
         qDebug() << "Pulsating effect shader could not be initialized:" << program->log();
@@ -139,6 +161,7 @@ void GLGameWidget::paintEvent(QPaintEvent *)
     const int64_t now2 = Clock::SteadyUs();
     if (now2 - m_lastReportUs >= 1000000) {
         m_host->SetFps(m_frameCount);
+        m_fps = m_frameCount;
         m_lastReportUs = now;
         m_frameCount = 0;
     }
@@ -154,9 +177,11 @@ void GLGameWidget::RenderScene()
     GameState *state = m_host ? m_host->GetGameState() : nullptr;
     if (!state)
         return;
-    if (state != m_panelState) {
-        // A new game state (logged in again): every panel is made anew.
-        m_panelState = state;
+    if (state != m_hud.state) {
+        // A new game state (logged in again): every head-up text and panel
+        // is made anew.
+        m_hud = HudCache();
+        m_hud.state = state;
         m_statusPanels.clear();
     }
     m_timerRings.clear();
@@ -184,8 +209,7 @@ void GLGameWidget::RenderScene()
         return;
     }
     DrawWorld(painter, *state, player);
-    DrawPartyPanelsBelowStatus(painter, *state);
-    DrawCursorMark(painter);
+    DrawHud(painter, *state);
 }
 
 std::shared_ptr<GLGameText> GLGameWidget::GetText(uint32_t id, const QString &text, uint8_t bold,

@@ -13,6 +13,7 @@
 #include "core/Position.h"
 
 #include <QGLWidget>
+#include <QHash>
 #include <QImage>
 #include <QOpenGLFunctions_3_3_Core>
 #include <QPainterPath>
@@ -29,7 +30,11 @@ class GameState;
 class GameViewHost;
 class Item;
 class Missile;
+class QOpenGLFramebufferObject;
+class QOpenGLFunctions_2_1;
 class QOpenGLShaderProgram;
+class QOpenGLTexture;
+struct LightRecord;
 class SpellType;
 struct SpellLevel;
 class Tile;
@@ -70,6 +75,9 @@ public:
     bool IsGl33Available() const { return m_gl33Available; }
     bool HasPulseShader() const { return m_pulseShader != nullptr; }
     uint64_t GetAnimationTime() const { return m_animationTime; }
+    // Tests replace the pulse shader's fragment source (empty: the real one)
+    // before the view's first paint, to see the view without the shader.
+    static void SetPulseFragmentSourceForTesting(const QByteArray &source);
 
     // Work counters of the caches, for benchmarks and tests.
     struct Counters
@@ -78,6 +86,7 @@ public:
         quint64 tileListBuilds = 0;
         quint64 outfitCompositions = 0;
         quint64 lastCreatureMarks = 0;  // creatures given names and bars last frame
+        quint64 atlasRenders = 0;       // pulsating sprites rendered into the atlas
     };
     const Counters &GetCounters() const { return m_counters; }
     quint64 TextRenderCount() const { return m_texts->RenderCount(); }
@@ -112,6 +121,20 @@ public:
     void DrawPartyPanels(QPainter &painter, const GameState &state, uint32_t localId, int x, int y);
     // The icon of a condition, or null.
     static const QImage *GetConditionIcon(const Condition &condition);
+    // A pixmap scaled to fit w x h keeping its aspect ratio, kept per size.
+    QPixmap ScaledPixmap(const QPixmap &source, int w, int h);
+
+    // Pulsating items: their sprites rendered through the pulse shader into
+    // one atlas each frame, and cells drawn from it in logical rectangles
+    // 128 pixels up and left of the cell's painter position.
+    bool BuildPulseAtlas(GameState *state, int64_t timeKey);
+    bool DrawAtlasSprite(QPainter &painter, uint32_t spriteId, const QRect &target);
+    void ReleaseAtlas();
+    bool IsAtlasReady() const { return m_atlasReady; }
+    QSize GetAtlasSize() const;
+    // The atlas cell of a sprite, empty when it has none.
+    QRect GetAtlasCell(uint32_t spriteId) const;
+    int GetAtlasCellCount() const { return int(m_atlasCells.size()); }
     // Marks the cells of a spell's area around (x, y) on the player's floor
     // in the spell-area table: 1 where the spell reaches, else 0.
     void PreviewSpellArea(const SpellType *spell, const SpellLevel *level, uint16_t usage, int x, int y);
@@ -161,6 +184,37 @@ private:
         bool operator<(const OutfitKey &o) const;
     };
 
+    // The values the cached head-up lines were made from.
+    struct HudCache
+    {
+        const GameState *state = nullptr;
+        int32_t ping = -1;
+        int32_t fps = INT32_MIN;
+        int64_t saveSeconds = -1;
+        int64_t vipSeconds = -1;
+        int64_t boostSeconds = -1;
+        QString notice;
+    };
+    struct AtlasEntry
+    {
+        std::unique_ptr<QOpenGLTexture> texture;
+        QRect cell;
+        qint64 pixmapKey = 0;
+    };
+    // What pulses on one tile: its corpse that may be opened and the item
+    // type the server highlights there.
+    struct PulseTargets
+    {
+        const Item *corpse = nullptr;
+        uint32_t highlightedType = 0;
+    };
+    struct ScaledKey
+    {
+        int height, width;
+        qint64 key;
+        bool operator<(const ScaledKey &o) const;
+    };
+
     struct TileContext
     {
         int column = 0, row = 0;
@@ -169,10 +223,38 @@ private:
         int coverLimit = 7;
         bool onPlayerFloor = false;
         bool mouseHere = false;
+        bool lighting = false;
+        PulseTargets pulse;
     };
 
     void RenderScene();
     void InitShader();
+    // Scene-wide layers.
+    void SetUpLighting(GameState &state, const Position &centre);
+    // A light at a logical point of the scene, mapped into the view.
+    void AddSceneLight(QPoint logical, const LightRecord &record);
+    void ComposeLighting(QPainter &painter);
+    void DrawArcs(QPainter &painter, GameState &state);
+    PulseTargets FindPulseTargets(const GameState &state, const Tile &tile) const;
+    static bool Pulses(const Item &item, const PulseTargets &targets);
+    void CollectPulsingSprites(GameState &state);
+    bool RenderAtlas();
+    // The head-up display, in widget pixels.
+    void DrawHud(QPainter &painter, GameState &state);
+    void DrawCornerLines(QPainter &painter, GameState &state);
+    void DrawTimerLines(QPainter &painter, GameState &state);
+    void DrawLootNotices(QPainter &painter, GameState &state);
+    void DrawScreenText(QPainter &painter, GameState &state);
+    void DrawOwnStatusPanel(QPainter &painter);
+    void DrawConditionIcons(QPainter &painter, GameState &state);
+    void DrawAnnouncement(QPainter &painter, GameState &state);
+    void DrawCorners(QPainter &painter);
+    // The condition icons in the order they are drawn.
+    std::vector<std::pair<const QImage *, const Condition *>> ConditionIcons(const GameState &state) const;
+    // A text kept in the text cache under id (a new id when it has none or
+    // lost it).
+    std::shared_ptr<GLGameText> CachedText(uint32_t &id, const QString &text, uint8_t bold, int size,
+                                           uint8_t outline, const QColor &colour);
     // Stages of one frame.
     void DrawWorld(QPainter &painter, GameState &state, const std::shared_ptr<Creature> &player);
     void CollectEffectCells(GameState &state, const Position &centre);
@@ -198,7 +280,7 @@ private:
     void DrawPlayerTimerBar(QPainter &painter, GameState &state);
     void DrawTargetMark(QPainter &painter, const GameState &state, const Creature &creature, QPoint at);
     // The party panels under the local player's panel and its condition icons.
-    void DrawPartyPanelsBelowStatus(QPainter &painter, GameState &state);
+    void DrawPartyPanelsBelowStatus(QPainter &painter, GameState &state, int icons);
     void DrawFloatingTexts(QPainter &painter, GameState &state);
     void DrawSpeech(QPainter &painter, GameState &state);
     // Cells of a W x H thing at p hidden by floors above it down to limit.
@@ -219,8 +301,10 @@ private:
     std::vector<DeferredItem> m_afterFloorItems;
     std::vector<DeferredItem> m_overlayItems;
     std::vector<std::shared_ptr<Item>> m_afterCreatureItems;
+    std::vector<uint32_t> m_atlasSpriteIds;
+    HudCache m_hud;
     std::map<uint32_t, StatusPanelCache> m_statusPanels;
-    const GameState *m_panelState = nullptr;  // the game state the panels belong to
+    std::map<ScaledKey, QPixmap> m_scaledPixmaps;
     std::map<OutfitKey, QPixmap> m_composedOutfits;
     std::map<CoverKey, std::vector<uint8_t>> m_coverMasks;
     uint64_t m_tileListRevision = 0;
@@ -229,13 +313,21 @@ private:
     int64_t m_lastFrameUs = 0;
     uint64_t m_animationTime = 0;
     int m_tileListTopFloor = -1;
+    bool m_lightingWasOn = false;
     bool m_gl33Available = false;
     TextImageCache *m_texts = nullptr;
     QImage m_fadeTail;
     QOpenGLShaderProgram *m_pulseShader = nullptr;
+    std::unordered_map<uint32_t, AtlasEntry> m_atlasCells;
+    std::unique_ptr<QOpenGLFramebufferObject> m_atlasFbo;
+    int64_t m_atlasTimeKey = -1;
+    bool m_atlasReady = false;
     GLuint m_quadVao = 0;
     GLuint m_quadBuffer = 0;
     Counters m_counters;
+    QOpenGLFunctions_2_1 *m_fixedFunctions = nullptr;  // the context's, for native painting
+    int32_t m_fps = 0;                                 // the last value reported to the host
+    bool m_lighting = false;                           // this frame
     int64_t m_frameNowMs = 0;
     std::shared_ptr<Creature> m_player;
     std::unordered_map<const Creature *, QPoint> m_walkOffsets;

@@ -178,13 +178,9 @@ void GLGameWidget::DrawPartyPanels(QPainter &painter, const GameState &state, ui
     }
 }
 
-void GLGameWidget::DrawPartyPanelsBelowStatus(QPainter &painter, GameState &state)
+void GLGameWidget::DrawPartyPanelsBelowStatus(QPainter &painter, GameState &state, int icons)
 {
     const uint32_t localId = m_player ? m_player->GetId() : 0;
-    int icons = 0;
-    for (const auto &condition : state.conditions)
-        if (condition && GetConditionIcon(*condition))
-            ++icons;
     const StatusPanelCache *own = FindStatusPanel(localId);
     const QImage *background = ImageArchive::Instance().GetImage(141);
     const int panelHeight = (own && !own->panel.isNull()) ? own->panel.height() : (background ? background->height() : 0);

@@ -10,6 +10,7 @@
 #include "data/SpriteStore.h"
 #include "render/CreatureOutfit.h"
 #include "render/GameViewHost.h"
+#include "render/LightMap.h"
 #include "world/Creature.h"
 #include "world/CreatureEffect.h"
 #include "world/CreatureEffectItem.h"
@@ -24,6 +25,11 @@ namespace {
 
 constexpr uint8_t kAttrEndTime = 101;
 constexpr uint8_t kAttrTotalTime = 45;
+constexpr uint32_t kLampType = 12111;
+
+// The lights things give: a lamp's warm light and the player's own.
+const LightRecord kLampLight{3, QColor(255, 200, 50)};
+const LightRecord kPlayerLight{4, QColor(255, 255, 255)};
 
 int Signed8(uint8_t v)
 {
@@ -95,7 +101,8 @@ QPoint GLGameWidget::GetTextWalkOffset(const std::shared_ptr<Creature> &creature
 QPixmap GLGameWidget::ComposeOutfit(const std::shared_ptr<Creature> &creature, int columns, int rows,
                                     int cellSize)
 {
-    if (!creature || columns <= 0 || rows <= 0 || cellSize <= 0)
+    if (!creature || columns <= 0 || rows <= 0 || cellSize <= 0 || columns > ItemType::kMaxPictureColumns ||
+        rows > ItemType::kMaxPictureRows)
         return QPixmap();
     std::vector<const QPixmap *> cells;
     OutfitKey key{cellSize, rows, columns, {}};
@@ -245,6 +252,7 @@ void GLGameWidget::DrawWorld(QPainter &painter, GameState &state, const std::sha
     // Scene set-up.
     CollectSpellAreas(state);
     CollectEffectCells(state, centre);
+    SetUpLighting(state, centre);
     ViewGeometry::FloorInputs in;
     in.viewFloor = centre.z;
     in.onlyOwnFloor = settings.onlyOwnFloor;
@@ -261,6 +269,14 @@ void GLGameWidget::DrawWorld(QPainter &painter, GameState &state, const std::sha
     };
     const ViewGeometry::FloorPlan plan = ViewGeometry::PlanFloors(in);
     UpdateTileList(plan);
+    m_atlasReady = false;
+    if (m_gl33Available && (settings.shaders || settings.corpseOpen)) {
+        // One step of the pulse every 16 ms of animation time.
+        const int64_t timeKey = int64_t(m_animationTime / 16000);
+        painter.beginNativePainting();
+        m_atlasReady = BuildPulseAtlas(&state, timeKey);
+        painter.endNativePainting();
+    }
     BucketMissiles();
 
     int hoverCol = 0, hoverRow = 0;
@@ -290,11 +306,15 @@ void GLGameWidget::DrawWorld(QPainter &painter, GameState &state, const std::sha
             t.coverLimit = plan.coverLimit;
             t.onPlayerFloor = p.z == playerPos.z;
             t.mouseHere = hovering && settings.highlight && p.x == mouseTile.x && p.y == mouseTile.y;
+            t.lighting = m_lighting;
+            t.pulse = FindPulseTargets(state, *tile);
             DrawTile(painter, state, tile, t);
         }
         DrawFloorTail(painter, state, f, floorOpacity, off, ringsAtStart);
     }
     painter.setOpacity(1.0);
+    ComposeLighting(painter);
+    DrawArcs(painter, state);
     painter.restore();
     m_counters.lastCreatureMarks = m_creatureMarks.size();
     DrawCreatureTexts(painter, state);
@@ -353,7 +373,8 @@ int GLGameWidget::DrawTileItems(QPainter &painter, const std::shared_ptr<Tile> &
             m_overlayItems.push_back(DeferredItem{t.column, t.row, item});
             continue;
         }
-        item->SetHighlighted(0);
+        const bool pulses = Pulses(*item, t.pulse);
+        item->SetHighlighted(pulses ? 1 : 0);
         const int w = type->columns, h = type->rows;
         const int a = ViewGeometry::CellShift(w), b = ViewGeometry::CellShift(h);
         const std::vector<uint8_t> &mask = CoverMask(p, w, h, t.coverLimit);
@@ -364,16 +385,23 @@ int GLGameWidget::DrawTileItems(QPainter &painter, const std::shared_ptr<Tile> &
                 if (type->typeCode == 'T') {
                     const auto frame = type->FindFrame('D', 0, 0);
                     const auto image = frame ? frame->FindImage(uint8_t(r), uint8_t(c), 0) : nullptr;
-                    const QPixmap *pix = image ? sprites.GetPixmap(image->spriteId) : nullptr;
-                    if (pix && !pix->isNull())
-                        painter.drawPixmap(sx + e + (c - 1) * 64 + a, sy + e + (r - 1) * 64 + b, *pix);
+                    const uint32_t sprite = image ? image->spriteId : 0;
+                    const QPixmap *pix = sprite ? sprites.GetPixmap(sprite) : nullptr;
+                    if (!pix || pix->isNull())
+                        continue;
+                    const int x = sx + e + (c - 1) * 64 + a, y = sy + e + (r - 1) * 64 + b;
+                    if (!pulses || !DrawAtlasSprite(painter, sprite, QRect(x - 128, y - 128, 64, 64)))
+                        painter.drawPixmap(x, y, *pix);
                 } else {
                     const int ee = type->elevated ? e : 0;
-                    const QPixmap *pix = sprites.GetPixmap(item->GetSpriteId(uint8_t(r), uint8_t(c), 0));
+                    const uint32_t sprite = item->GetSpriteId(uint8_t(r), uint8_t(c), 0);
+                    const int x = sx + ee + (c - 1) * 64 + a - Signed8(type->offsetX);
+                    const int y = sy + ee + (r - 1) * 64 + b - Signed8(type->offsetY);
+                    if (pulses && DrawAtlasSprite(painter, sprite, QRect(x - 128, y - 128, 64, 64)))
+                        continue;
+                    const QPixmap *pix = sprites.GetPixmap(sprite);
                     if (pix && !pix->isNull())
-                        painter.drawPixmap(QRect(sx + ee + (c - 1) * 64 + a - Signed8(type->offsetX),
-                                                 sy + ee + (r - 1) * 64 + b - Signed8(type->offsetY), 64, 64),
-                                           *pix);
+                        painter.drawPixmap(QRect(x, y, 64, 64), *pix);
                 }
             }
         }
@@ -386,6 +414,8 @@ int GLGameWidget::DrawTileItems(QPainter &painter, const std::shared_ptr<Tile> &
                 m_timerRings.push_back(TimerRing{sx, sy, percent, tile});
             }
         }
+        if (t.lighting && type->id == kLampType)
+            AddSceneLight(QPoint(sx + 32 + e, sy + 32 + e), kLampLight);
         if (type->typeCode != 'T')
             e = qMax(-64, e - int(type->elevation));
     }
@@ -489,6 +519,8 @@ void GLGameWidget::DrawLivingCreatures(QPainter &painter, GameState &state, cons
         const int h = look ? look->rows : 1;
         const int a = ViewGeometry::CellShift(w), b = ViewGeometry::CellShift(h);
         const QPoint wo = GetTextWalkOffset(creature);
+        if (t.lighting && creature == m_player)
+            AddSceneLight(QPoint(sx + 96 + wo.x() + e, sy + 96 + wo.y() + e), kPlayerLight);
         if (creature->GetPosition().z == m_player->GetPosition().z && creature->IsInteractive())
             DrawTargetMark(painter, state, *creature, QPoint(sx + e + wo.x(), sy + e + wo.y()));
         // The local player too: the grid's shift in sx, sy and its own step
@@ -602,4 +634,33 @@ void GLGameWidget::DrawFloorTail(QPainter &painter, GameState &state, int floor,
         painter.restore();
     }
     m_timerRings.resize(ringsAtStart);
+}
+
+void GLGameWidget::SetUpLighting(GameState &state, const Position &centre)
+{
+    LightMap &light = LightMap::Instance();
+    m_lighting = m_gl33Available && state.settings.lighting;
+    if (m_lighting) {
+        light.ClearLights();
+        light.SetLevel(centre.z > 7 ? 30 : state.worldLightLevel);
+        light.SetAmbientColour(state.worldLightColor);
+    } else if (m_lightingWasOn) {
+        light.Clear();
+    }
+    m_lightingWasOn = m_lighting;
+}
+
+void GLGameWidget::AddSceneLight(QPoint logical, const LightRecord &record)
+{
+    // Lights are placed in the scene's logical pixels; the light map has
+    // the view's size.
+    const float s = ViewGeometry::Scale(m_host->GetTileSize());
+    const QPoint p(qRound((logical.x() - 128) * s), qRound((logical.y() - 128) * s));
+    LightMap::Instance().AddLight(p, s, record);
+}
+
+void GLGameWidget::ComposeLighting(QPainter &painter)
+{
+    if (m_lighting)
+        LightMap::Instance().Render(rect(), painter, this);
 }

@@ -104,7 +104,7 @@ void Creature::SetAnimation(char state, uint8_t direction)
 
     if (m_outfitId == 0 || !m_outfitType)
         return;
-    const std::shared_ptr<ItemFrame> frame = m_outfitType->FindFrame(state, m_direction, 0);
+    const ItemFrame *frame = m_outfitType->FindFrame(state, m_direction, 0);
     if (!frame)
         return;
     switch (state) {
@@ -146,7 +146,7 @@ bool Creature::AdvanceAnimation()
         RestartTimer();
         if (m_frameNumber < m_frameCount) {
             if (m_outfitType) {
-                if (const std::shared_ptr<ItemFrame> frame =
+                if (const ItemFrame *frame =
                         m_outfitType->FindFrame(m_state, m_direction, m_frameNumber))
                     m_frameDuration = int32_t(std::min<uint32_t>(frame->duration, INT32_MAX));
             }
@@ -252,10 +252,10 @@ bool Creature::IsOutfitInvisible() const
     const ItemType *type = ItemTypeDatabase::Instance().FindType(m_outfitId);
     if (!type)
         return false;
-    const std::shared_ptr<ItemFrame> frame = type->FindFrame('S', Direction::South, 0);
+    const ItemFrame *frame = type->FindFrame('S', Direction::South, 0);
     if (!frame)
         return true;
-    const std::shared_ptr<ItemImage> image = frame->FindImage(1, 1, 0);
+    const ItemImage *image = frame->FindImage(1, 1, 0);
     if (!image)
         return false;
     const QPixmap *sprite = SpriteStore::Instance().GetPixmap(image->spriteId);

@@ -240,7 +240,7 @@ bool SameFrameTiming(const ItemType *a, const ItemType *b)
     if (fa.size() != fb.size())
         return false;
     for (size_t i = 0; i < fa.size(); ++i) {
-        if (fa[i]->duration != fb[i]->duration)
+        if (fa[i].duration != fb[i].duration)
             return false;
     }
     return true;
@@ -286,7 +286,7 @@ GameMap::ItemAnimationStart GameMap::ChooseItemAnimation(const Item &item) const
         QRandomGenerator *random = QRandomGenerator::global();
         start.kind = ItemAnimationStart::Random;
         start.frame = uint8_t(random->generate() % uint32_t(frames.size() - 1));
-        const uint64_t durationUs = uint64_t(frames[start.frame]->duration) * 1000;
+        const uint64_t durationUs = uint64_t(frames[start.frame].duration) * 1000;
         start.elapsedUs = durationUs != 0 ? random->generate64() % durationUs : 0;
     }
     return start;

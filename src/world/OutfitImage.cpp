@@ -27,18 +27,16 @@ std::vector<std::shared_ptr<OutfitImage>> OutfitImage::MakeCells(uint32_t outfit
     if (!type || !type->secondLayer)
         return cells;
     for (size_t i = 0; i < type->frames.size() && i < 256; ++i) {
-        const auto &frame = type->frames[i];
-        if (!frame)
-            continue;
+        const ItemFrame &frame = type->frames[i];
         for (uint8_t c = 1; c <= type->columns; ++c) {
             for (uint8_t r = 1; r <= type->rows; ++r) {
                 auto cell = std::make_shared<OutfitImage>();
                 cell->outfitId = outfitId;
                 cell->frameIndex = uint8_t(i);
-                cell->frameNumber = frame->number;
-                cell->duration = frame->duration;
-                cell->direction = frame->direction;
-                cell->state = frame->state;
+                cell->frameNumber = frame.number;
+                cell->duration = frame.duration;
+                cell->direction = frame.direction;
+                cell->state = frame.state;
                 cell->row = r;
                 cell->column = c;
                 cell->colours = colours;
@@ -63,12 +61,10 @@ const QPixmap *OutfitImage::GetPixmap()
     const ItemType *type = ItemTypeDatabase::Instance().FindType(outfitId);
     if (!type || frameIndex >= type->frames.size())
         return nullptr;
-    const auto &frame = type->frames[frameIndex];
-    if (!frame)
-        return nullptr;
+    const ItemFrame &frame = type->frames[frameIndex];
     SpriteStore &sprites = SpriteStore::Instance();
-    const auto baseImage = frame->FindImage(row, column, 0);
-    const auto maskImage = frame->FindImage(row, column, 1);
+    const ItemImage *baseImage = frame.FindImage(row, column, 0);
+    const ItemImage *maskImage = frame.FindImage(row, column, 1);
     const QPixmap *base = baseImage ? sprites.GetPixmap(baseImage->spriteId) : nullptr;
     const QPixmap *mask = maskImage ? sprites.GetPixmap(maskImage->spriteId) : nullptr;
     picture = Colourise(base, mask);

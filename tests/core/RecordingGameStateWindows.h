@@ -22,6 +22,8 @@ public:
     void UpdateMinimap() override { calls << QStringLiteral("minimap repaint"); }
     void RequestPartyUpdate(bool rebuild) override { calls << QStringLiteral("party update %1").arg(rebuild); }
     void UpdateHotkeyButton(uint8_t index) override { calls << QStringLiteral("hotkey button %1").arg(index); }
+    void DropCachedText(uint32_t textId) override { calls << QStringLiteral("drop text %1").arg(textId); }
+    void ClearAllChannels() override { calls << QStringLiteral("chat channels cleared"); }
 
 private:
     // "shown", "hidden", or "made" for a window made without activation,

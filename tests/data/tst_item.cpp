@@ -259,11 +259,10 @@ private slots:
         type.animationMode = 1;
         type.pauseMin = 300;
         type.pauseMax = 300;
-        for (int i = 0; i < 2; ++i) {
-            auto frame = std::make_shared<ItemFrame>();
-            frame->duration = 100;
-            type.frames.push_back(frame);
-        }
+        std::vector<ItemFrame> frames(2);
+        for (ItemFrame &frame : frames)
+            frame.duration = 100;
+        type.frames = frames;
         Item item(&type);
         item.Tick(100000);
         QCOMPARE(item.Tick(100000), Item::CycleEnded);

@@ -191,13 +191,13 @@ private slots:
         ItemType type;
         type.rows = quint8(rows);
         type.columns = quint8(columns);
-        auto frame = std::make_shared<ItemFrame>();
-        auto corner = std::make_shared<ItemImage>();
-        corner->spriteId = 1;
-        corner->row = quint8(rows);
-        corner->column = quint8(columns);
-        frame->images.push_back(corner);
-        type.frames.push_back(frame);
+        ItemImage corner;
+        corner.spriteId = 1;
+        corner.row = quint8(rows);
+        corner.column = quint8(columns);
+        ItemFrame frame;
+        frame.images = Span<ItemImage>(&corner, 1);
+        type.frames = Span<ItemFrame>(&frame, 1);
         const QPixmap *picture = type.GetPixmap();
         QCOMPARE(bool(picture), drawn);
         if (!drawn)

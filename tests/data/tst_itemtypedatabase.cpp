@@ -189,9 +189,9 @@ private slots:
         QCOMPARE(t->seeThrough, false);
         QCOMPARE(t->equipClass, 'P');
         QCOMPARE(t->frames.size(), size_t(2));
-        QCOMPARE(int(t->frames[1]->number), 1);
-        QCOMPARE(t->frames[0]->FindImage(2, 1, 0)->spriteId, 12u);
-        QCOMPARE(db.FindType(301)->frames[0]->images[0]->spriteId, 99u);
+        QCOMPARE(int(t->frames[1].number), 1);
+        QCOMPARE(t->frames[0].FindImage(2, 1, 0)->spriteId, 12u);
+        QCOMPARE(db.FindType(301)->frames[0].images[0].spriteId, 99u);
     }
 
     void readsLookLayers_data()
@@ -223,14 +223,14 @@ private slots:
         const ItemType *t = db.FindType(50);
         QCOMPARE(int(t->defaultColors[5]), 77);
         QCOMPARE(t->lookImageId, 1200u);
-        const auto &images = t->frames[0]->images;
+        const auto &images = t->frames[0].images;
         QCOMPARE(int(images.size()), 4 * (1 + secondLayer));
-        QCOMPARE(t->frames[0]->FindImage(1, 2, 0)->spriteId, 101u);
-        QCOMPARE(t->frames[0]->FindImage(2, 1, 0)->spriteId, 102u);
-        QCOMPARE(bool(t->frames[0]->FindImage(1, 1, 1)), secondLayer == 1);
+        QCOMPARE(t->frames[0].FindImage(1, 2, 0)->spriteId, 101u);
+        QCOMPARE(t->frames[0].FindImage(2, 1, 0)->spriteId, 102u);
+        QCOMPARE(bool(t->frames[0].FindImage(1, 1, 1)), secondLayer == 1);
         if (secondLayer)
-            QCOMPARE(t->frames[0]->FindImage(2, 2, 1)->spriteId, 107u);
-        QCOMPARE(db.FindType(51)->frames[0]->images[0]->spriteId, 9u);
+            QCOMPARE(t->frames[0].FindImage(2, 2, 1)->spriteId, 107u);
+        QCOMPARE(db.FindType(51)->frames[0].images[0].spriteId, 9u);
     }
 
     void numbersLookFramesWithinTheirGroup()
@@ -250,12 +250,12 @@ private slots:
         ItemTypeDatabase db(f.dir.path());
         QVERIFY(db.Load());
         const ItemType *t = db.FindType(60);
-        QCOMPARE(int(t->frames[0]->number), 0);
-        QCOMPARE(int(t->frames[1]->number), 1);
-        QCOMPARE(int(t->frames[2]->number), 0);
-        QCOMPARE(int(t->frames[3]->number), 0);
-        QCOMPARE(t->frames[3]->state, 'W');
-        QCOMPARE(t->FindFrame('S', 6, 1), t->frames[1]);
+        QCOMPARE(int(t->frames[0].number), 0);
+        QCOMPARE(int(t->frames[1].number), 1);
+        QCOMPARE(int(t->frames[2].number), 0);
+        QCOMPARE(int(t->frames[3].number), 0);
+        QCOMPARE(t->frames[3].state, 'W');
+        QCOMPARE(t->FindFrame('S', 6, 1), &t->frames[1]);
     }
 
     void findsFramesByMappedDirection_data()
@@ -278,16 +278,15 @@ private slots:
         QFETCH(int, direction);
         QFETCH(int, frameIndex);
         ItemType t;
-        for (quint8 d = 1; d <= 3; ++d) {
-            auto frame = std::make_shared<ItemFrame>();
-            frame->direction = d;
-            t.frames.push_back(frame);
-        }
+        std::vector<ItemFrame> frames(3);
+        for (quint8 d = 1; d <= 3; ++d)
+            frames[d - 1].direction = d;
+        t.frames = frames;
         const auto found = t.FindFrame('S', quint8(direction), 0);
         if (frameIndex < 0)
             QVERIFY(!found);
         else
-            QCOMPARE(found, t.frames[size_t(frameIndex)]);
+            QCOMPARE(found, &t.frames[size_t(frameIndex)]);
         QVERIFY(!t.FindFrame('W', quint8(direction), 0));
     }
 
@@ -310,9 +309,9 @@ private slots:
         f.Write({r, ItemTypeRecord::Simple(4, 'I', 44)});
         ItemTypeDatabase db(f.dir.path());
         QVERIFY(db.Load());
-        QVERIFY(db.FindType(3)->frames[0]->images.empty());
+        QVERIFY(db.FindType(3)->frames[0].images.empty());
         QVERIFY(!db.FindType(3)->GetPixmap());
-        QCOMPARE(db.FindType(4)->frames[0]->images[0]->spriteId, 44u);
+        QCOMPARE(db.FindType(4)->frames[0].images[0].spriteId, 44u);
     }
 
     void keepsTheLaterOfTwoRecordsWithOneId()
@@ -402,6 +401,49 @@ private slots:
         QCOMPARE(m_reported.size(), 1);
         QVERIFY(!m_reported.first().isEmpty());
         QTEST(bool(db.FindType(1)), "typesStay");
+    }
+
+    // A file of several read chunks: records of every shape cross the
+    // chunk boundaries somewhere, and each is read whole.
+    void readsRecordsAcrossReadChunks()
+    {
+        std::vector<ItemTypeRecord> records;
+        for (quint32 id = 1; id <= 3000; ++id) {
+            ItemTypeRecord r = ItemTypeRecord::Simple(id, id % 7 == 0 ? 'T' : 'I', 10 * id);
+            r.durability = quint16(id);
+            if (id % 3 == 0) {
+                r.rows = 2;
+                r.columns = 3;
+                r.secondLayer = r.typeCode == 'T' ? 1 : 0;
+                const int cells = 6 * (r.secondLayer ? 2 : 1);
+                r.frames.clear();
+                for (quint32 f = 0; f < id % 5; ++f) {
+                    ItemFrameRecord frame;
+                    frame.duration = f + 1;
+                    for (int c = 0; c < cells; ++c)
+                        frame.sprites.push_back(id * 100 + f * 20 + quint32(c));
+                    r.frames.push_back(frame);
+                }
+            }
+            records.push_back(r);
+        }
+        Fixture f;
+        f.Write(records);
+        ItemTypeDatabase db(f.dir.path());
+        QVERIFY(db.Load());
+        QCOMPARE(db.GetHighestId(), 3000u);
+        for (const ItemTypeRecord &r : records) {
+            const ItemType *t = db.FindType(r.id);
+            QVERIFY(t);
+            QCOMPARE(t->durability, r.durability);
+            QCOMPARE(t->frames.size(), r.frames.size());
+            for (size_t i = 0; i < r.frames.size(); ++i) {
+                QCOMPARE(t->frames[i].duration, r.frames[i].duration);
+                QCOMPARE(t->frames[i].images.size(), r.frames[i].sprites.size());
+                for (size_t k = 0; k < r.frames[i].sprites.size(); ++k)
+                    QCOMPARE(t->frames[i].images[k].spriteId, r.frames[i].sprites[k]);
+            }
+        }
     }
 
     void answersASecondLoadWithTheFirstResult()

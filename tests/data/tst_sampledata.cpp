@@ -65,11 +65,11 @@ private slots:
                 continue;
             QVERIFY2(!type->frames.empty(), qPrintable(QString::number(id)));
             for (const auto &frame : type->frames) {
-                QCOMPARE(int(frame->images.size()), type->rows * type->columns * (type->secondLayer ? 2 : 1));
-                for (const auto &image : frame->images) {
-                    const QPixmap *sprite = m_sprites.GetPixmap(image->spriteId);
+                QCOMPARE(int(frame.images.size()), type->rows * type->columns * (type->secondLayer ? 2 : 1));
+                for (const auto &image : frame.images) {
+                    const QPixmap *sprite = m_sprites.GetPixmap(image.spriteId);
                     QVERIFY2(sprite && HasOpaquePixel(sprite->toImage()),
-                             qPrintable(QStringLiteral("type %1 sprite %2").arg(id).arg(image->spriteId)));
+                             qPrintable(QStringLiteral("type %1 sprite %2").arg(id).arg(image.spriteId)));
                 }
             }
         }
@@ -132,7 +132,7 @@ private slots:
         QFETCH(int, lowestBottom);
         QFETCH(int, fewestRows);
         const quint8 d = quint8(QString::fromLatin1(QTest::currentDataTag()).right(1).toInt());
-        const std::shared_ptr<ItemFrame> frame = m_types.FindType(look)->FindFrame('S', d, 0);
+        const ItemFrame *frame = m_types.FindType(look)->FindFrame('S', d, 0);
         QVERIFY(frame);
         const auto image = frame->FindImage(1, 1, 0);
         QVERIFY(image);

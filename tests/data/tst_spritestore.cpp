@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <atomic>
+#include <map>
 #include <future>
 #include <thread>
 
@@ -158,6 +159,40 @@ private slots:
         SpriteStore store(WriteArchive(dir, SpriteArchiveWriter::Encode({first, second})));
         QVERIFY(store.Open());
         QCOMPARE(store.GetPixmap(6)->toImage().pixelColor(1, 1), QColor(Qt::green));
+    }
+
+    // An index of several read chunks, its ids out of order and beyond the
+    // count: every entry lands on its id, a later one for an id wins.
+    void readsAnIndexOfManyChunks()
+    {
+        const QByteArray red = Red(), green = FixturePictures::SpritePng(Shape::Square, Qt::green);
+        constexpr quint32 kEntries = 20000;
+        BigEndianWriter w;
+        w.U32(149).U32(kEntries);
+        const quint32 redAt = 8 + 8 * kEntries, greenAt = redAt + 4 + quint32(red.size());
+        std::map<quint32, bool> isGreen;  // by id, the last entry's
+        for (quint32 i = 0; i < kEntries; ++i) {
+            const quint32 id = i % 2 ? i : 3 * i + 1;
+            const bool g = i % 3 == 0;
+            w.U32(id).U32(g ? greenAt : redAt);
+            isGreen[id] = g;
+        }
+        w.U32(quint32(red.size())).Bytes(red).U32(quint32(green.size())).Bytes(green);
+        QTemporaryDir dir;
+        SpriteStore store(WriteArchive(dir, w.Data()));
+        QVERIFY(store.Open());
+        QCOMPARE(store.GetHighestId(), isGreen.rbegin()->first);
+        int checked = 0;
+        for (const auto &entry : isGreen) {
+            if (entry.first % 61 != 0 && entry.first != 7)
+                continue;
+            const QPixmap *sprite = store.GetPixmap(entry.first);
+            QVERIFY(sprite);
+            QCOMPARE(sprite->toImage().pixelColor(1, 1), QColor(entry.second ? Qt::green : Qt::red));
+            ++checked;
+        }
+        QVERIFY(checked > 100);
+        QVERIFY(!store.GetPixmap(2));
     }
 
     void refusesArchivesItCannotIndex_data()

@@ -20,6 +20,7 @@ private slots:
     void cellFlagsFollowTheTile();
     void tileOfAnotherFloorIsRecordedOnlyWhenForced();
     void currentAreaFollowsTheVisibleMap();
+    void cellsFarSouthStayApartFromTheirNeighboursEast();
 };
 
 void tst_Minimap::initTestCase()
@@ -82,6 +83,21 @@ void tst_Minimap::tileOfAnotherFloorIsRecordedOnlyWhenForced()
     QCOMPARE(minimap->GetCell(p), MinimapCell());
     minimap->UpdateFromTile(p, tile.get(), true);
     QCOMPARE(int(minimap->GetCell(p).speed), 100);
+}
+
+// (x, y + 2048) and (x + 1, y) share the position key of the tables keyed by
+// position; the explored map keeps them apart.
+void tst_Minimap::cellsFarSouthStayApartFromTheirNeighboursEast()
+{
+    const std::shared_ptr<Minimap> minimap = MinimapManager::Instance().GetMinimap(-1);
+    const Position far(300, 2100, 7), east(301, 52, 7);
+    QCOMPARE(far.Key(), east.Key());
+    minimap->UpdateFromTile(far, nullptr, true);
+    QCOMPARE(int(minimap->GetCell(far).flags), 0);
+    QCOMPARE(minimap->GetCell(east), MinimapCell());
+    Minimap::Reader reader(*minimap);
+    QCOMPARE(int(reader.GetCell(far).flags), 0);
+    QCOMPARE(reader.GetCell(east), MinimapCell());
 }
 
 void tst_Minimap::currentAreaFollowsTheVisibleMap()

@@ -103,6 +103,7 @@ private slots:
     void highlightIsRemovedOnlyByItsOwnRecord();
     void groupItemsOfHiddenOriginAreReadButNotShown();
     void screenItemsStaySixSeconds();
+    void newScreenItemsDropTheExpiredOnes();
     void areaPreviewReadsEveryCellAndRefreshesTheHouseWindow();
 
 private:
@@ -532,6 +533,23 @@ void tst_MapMessages::screenItemsStaySixSeconds()
     QCOMPARE(coins.count, quint32(250));
     QCOMPARE(coins.endMs, quint64(Clock::NowMs() + 6000));
     QVERIFY(!State().screenItems[1]->item);  // type 999 is unknown
+}
+
+void tst_MapMessages::newScreenItemsDropTheExpiredOnes()
+{
+    // Nothing paints them (a minimised view): notices pile up only until
+    // the next one arrives.
+    State().screenItems.clear();
+    const QByteArray notice = Wire().U8(0x93).U8(1).U32(Coins).U32(1);
+    QVERIFY(WorldWire::Deliver(m_connection, {notice, notice}));
+    m_clock.AdvanceMs(3000);
+    QVERIFY(WorldWire::Deliver(m_connection, {notice}));
+    QCOMPARE(State().screenItems.size(), size_t(3));
+    m_clock.AdvanceMs(3001);  // the first two are past their six seconds
+    QVERIFY(WorldWire::Deliver(m_connection, {notice}));
+    QCOMPARE(State().screenItems.size(), size_t(2));
+    QCOMPARE(State().screenItems[0]->endMs, quint64(Clock::NowMs() - 3001 + 6000));
+    QCOMPARE(State().screenItems[1]->endMs, quint64(Clock::NowMs() + 6000));
 }
 
 void tst_MapMessages::areaPreviewReadsEveryCellAndRefreshesTheHouseWindow()

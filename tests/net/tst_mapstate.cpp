@@ -129,7 +129,7 @@ QString Describe(const Item &item)
     const bool randomStart = type && type->animationMode == 1 && !type->flag9 && type->frames.size() > 1;
     if (randomStart) {
         const bool inBounds = item.GetFrameIndex() + 1 < int(type->frames.size())
-            && item.GetElapsedUs() < quint64(type->frames[item.GetFrameIndex()]->duration) * 1000;
+            && item.GetElapsedUs() < quint64(type->frames[item.GetFrameIndex()].duration) * 1000;
         s += inBounds ? QStringLiteral(" f?") : QStringLiteral(" frame out of bounds");
     } else {
         s += QStringLiteral(" f%1/%2").arg(item.GetFrameIndex()).arg(item.GetElapsedUs());

@@ -20,6 +20,8 @@ private slots:
     void monsterWithAMaskedLookHasNoCells();
     void standingPictureIsKeptOnlyWhenSomethingWasDrawn();
     void animatedPictureBelongsToTheCaller();
+    void looksLargerThanTheViewMakeNoPicture_data();
+    void looksLargerThanTheViewMakeNoPicture();
 
 private:
     std::shared_ptr<Creature> Make(char kind, uint32_t look);
@@ -106,6 +108,26 @@ void tst_CreatureOutfit::animatedPictureBelongsToTheCaller()
     QVERIFY(picture);
     QCOMPARE(picture->size(), QSize(64, 64));
     QVERIFY(!player->StandingPicture());
+}
+
+void tst_CreatureOutfit::looksLargerThanTheViewMakeNoPicture_data()
+{
+    QTest::addColumn<uint32_t>("look");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("as large as the view") << uint32_t(LargestLook) << QSize(21 * 64, 13 * 64);
+    QTest::newRow("a column more") << uint32_t(WideLook) << QSize();
+    QTest::newRow("a row more") << uint32_t(TallLook) << QSize();
+}
+
+void tst_CreatureOutfit::looksLargerThanTheViewMakeNoPicture()
+{
+    QFETCH(uint32_t, look);
+    QFETCH(QSize, size);
+    auto monster = Make('M', look);
+    const QPixmap *standing = CreatureOutfit::GetStandingImage(*monster);
+    QCOMPARE(standing ? standing->size() : QSize(), size);
+    std::unique_ptr<QPixmap> animated = CreatureOutfit::RenderAnimatedImage(*monster);
+    QCOMPARE(animated ? animated->size() : QSize(), size);
 }
 
 QTEST_MAIN(tst_CreatureOutfit)

@@ -131,6 +131,8 @@ private slots:
     void drawsAtMostSixLivingCreaturesATile();
     void monsterLooksFollowSizeAndBlinking_data();
     void monsterLooksFollowSizeAndBlinking();
+    void looksLargerThanTheViewAreNotComposed_data();
+    void looksLargerThanTheViewAreNotComposed();
     void highlightsTheHoveredTile();
     void marksTheTargetedCreature_data();
     void marksTheTargetedCreature();
@@ -646,6 +648,30 @@ void tst_GameScene::monsterLooksFollowSizeAndBlinking()
     const QPoint at = CellPixel(2, 0, pixel.x(), pixel.y());
     QVERIFY2(Near(frame.pixel(at), want, 8), qPrintable(Describe(frame.pixel(at))));
     QCOMPARE(m_view->GetCounters().lastCreatureMarks, quint64(blinking ? 1 : 2));
+}
+
+void tst_GameScene::looksLargerThanTheViewAreNotComposed_data()
+{
+    QTest::addColumn<uint32_t>("look");
+    QTest::addColumn<bool>("composed");
+    QTest::newRow("as large as the view") << uint32_t(LargestLook) << true;
+    QTest::newRow("a column more") << uint32_t(WideLook) << false;
+    QTest::newRow("a row more") << uint32_t(TallLook) << false;
+}
+
+void tst_GameScene::looksLargerThanTheViewAreNotComposed()
+{
+    QFETCH(uint32_t, look);
+    QFETCH(bool, composed);
+    PutGround(kCentre);
+    m_host->player = MakeCreature(1, 'P', QStringLiteral("Knight"), kCentre, *m_state);
+    PlayerSession::Instance().localPlayer = m_host->player;
+    auto monster = MakeCreature(10, 'M', QStringLiteral("Giant"), Position(102, 100, 7), *m_state);
+    monster->SetOutfitType(look);
+    monster->SetSizePercent(50);
+    const quint64 before = m_view->GetCounters().outfitCompositions;
+    QVERIFY(!Render().isNull());
+    QCOMPARE(m_view->GetCounters().outfitCompositions, before + (composed ? 1 : 0));
 }
 
 void tst_GameScene::highlightsTheHoveredTile()

@@ -1,3 +1,5 @@
+#include "GlTestMode.h"
+
 #include "core/Clock.h"
 #include "core/GameState.h"
 #include "render/GLGameWidget.h"
@@ -33,7 +35,9 @@ private slots:
     void firstPaintReportsTimeSinceConstruction();
     void reportsFramesOncePerSecond_data();
     void reportsFramesOncePerSecond();
+    void initTestCase();
     void coreProfileIsAskedAsCompatibility();
+    void reportsWhatItCouldNotSetUpOnce();
     void resolvesOpenGl33Functions();
     void isBlackWithoutLocalPlayer();
     void cursorMarkNeedsARadiusAbove20_data();
@@ -85,6 +89,35 @@ void tst_GLGameWidget::reportsFramesOncePerSecond()
     QCOMPARE(QList<int>(host.reports.begin(), host.reports.end()), reports);
 }
 
+void tst_GLGameWidget::initTestCase()
+{
+    GlTestMode::Apply();
+}
+
+void tst_GLGameWidget::reportsWhatItCouldNotSetUpOnce()
+{
+    QTemporaryDir dir;
+    QDir::setCurrent(dir.path());
+    MessageLog log;
+    GameState state;
+    FrameHost host;
+    host.state = &state;
+    GLGameWidget view(QGLFormat::defaultFormat(), nullptr);
+    view.SetHost(&host);
+    view.resize(320, 200);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.repaint();
+    view.repaint();
+    const GlTestMode::Mode mode = GlTestMode::Current();
+    QCOMPARE(log.Count(QStringLiteral("OpenGL 3.3 functions unavailable; lighting and pulsating effects disabled.")),
+             mode == GlTestMode::NoGl33 ? 1 : 0);
+    QCOMPARE(log.Count(QStringLiteral("Pulsating effect shader could not be initialized:")),
+             mode == GlTestMode::NoPulseShader ? 1 : 0);
+    QCOMPARE(view.IsGl33Available(), mode != GlTestMode::NoGl33);
+    QCOMPARE(view.HasPulseShader(), mode == GlTestMode::Full);
+}
+
 void tst_GLGameWidget::coreProfileIsAskedAsCompatibility()
 {
     QGLFormat f;
@@ -105,9 +138,7 @@ void tst_GLGameWidget::resolvesOpenGl33Functions()
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     view.repaint();
-    if (qEnvironmentVariableIsSet("MESA_GL_VERSION_OVERRIDE"))
-        QSKIP("running with an overridden OpenGL version");
-    QVERIFY(view.IsGl33Available());
+    QCOMPARE(view.IsGl33Available(), GlTestMode::Current() != GlTestMode::NoGl33);
 }
 
 void tst_GLGameWidget::isBlackWithoutLocalPlayer()
@@ -127,8 +158,7 @@ void tst_GLGameWidget::isBlackWithoutLocalPlayer()
     QCOMPARE(frame.size(), QSize(21 * 32, 13 * 32));
     for (const QPoint p : {QPoint(0, 0), QPoint(335, 207), QPoint(671, 415)})
         QCOMPARE(frame.pixel(p) & 0xFFFFFFu, 0u);
-    if (!qEnvironmentVariableIsSet("MESA_GL_VERSION_OVERRIDE"))
-        QVERIFY(view.HasPulseShader());
+    QCOMPARE(view.HasPulseShader(), GlTestMode::Current() == GlTestMode::Full);
 }
 
 void tst_GLGameWidget::cursorMarkNeedsARadiusAbove20_data()

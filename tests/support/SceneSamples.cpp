@@ -10,6 +10,7 @@
 #include "fixtures/ImageArchiveWriter.h"
 #include "fixtures/ItemTypeFileWriter.h"
 #include "fixtures/SpriteArchiveWriter.h"
+#include "fixtures/TextFileWriter.h"
 #include "world/Creature.h"
 #include "world/CreatureDynamicText.h"
 #include "world/GameMap.h"
@@ -36,6 +37,20 @@ const QColor kManaFill(0, 90, 255);
 const QColor kAttackMark(255, 40, 160);
 const QColor kFollowMark(255, 150, 0);
 const QColor kHighlightMark(200, 200, 255);
+const QColor kCorpseTop(230, 40, 40);
+const QColor kCorpseBottom(40, 40, 230);
+const QColor kCoin(250, 210, 40);
+const QColor kLamp(255, 240, 200);
+const QColor kNoticeBackground(70, 50, 40);
+const QColor kCorners[4] = {QColor(250, 0, 0), QColor(0, 250, 0), QColor(0, 0, 250), QColor(250, 250, 0)};
+const QColor kIcon(0, 230, 230);
+const QColor kOtherIcon(230, 0, 230);
+
+QColor PulseColour(int i)
+{
+    // Greys of distinct levels, so that the warm tint shows on each.
+    return QColor(40 + i * 6, 40 + i * 6, 40 + i * 6);
+}
 
 namespace {
 
@@ -93,6 +108,33 @@ ItemTypeRecord Look(uint32_t id, bool masked, uint32_t base, uint32_t mask)
     return r;
 }
 
+// Red above, blue below: a picture that shows which way up it was drawn.
+QByteArray TwoHalves(const QColor &top, const QColor &bottom)
+{
+    QImage image(64, 64, QImage::Format_ARGB32);
+    QPainter p(&image);
+    p.fillRect(0, 0, 64, 32, top);
+    p.fillRect(0, 32, 64, 32, bottom);
+    p.end();
+    return FixturePictures::Png(image);
+}
+
+QByteArray Plain(const QColor &c, int w, int h)
+{
+    return FixturePictures::Png(FixturePictures::Draw(Shape::Square, c, w, h));
+}
+
+// A look of columns x rows cells, every cell the monster's sprite.
+ItemTypeRecord SizedLook(uint32_t id, quint8 columns, quint8 rows)
+{
+    ItemTypeRecord r = Look(id, false, 13, 0);
+    r.columns = columns;
+    r.rows = rows;
+    for (auto &f : r.frames)
+        f.sprites.assign(size_t(columns) * rows, 13);
+    return r;
+}
+
 bool Write(const QString &path, const QByteArray &bytes)
 {
     QFile f(path);
@@ -115,7 +157,12 @@ bool WriteAndLoad(const QString &workDir)
         {13, Square(kMonster)},
         {14, Square(kAttackMark)},  {15, Square(kFollowMark)},
         {16, Square(kHighlightMark)},
+        {17, TwoHalves(kCorpseTop, kCorpseBottom)},
+        {18, FixturePictures::SpritePng(Shape::Circle, kCoin)},
+        {19, Square(kLamp)},
     };
+    for (int i = 0; i < kPulseTypes; ++i)
+        sprites.push_back({quint32(100 + i), Square(PulseColour(i))});
     std::vector<ItemTypeRecord> types;
     types.push_back(ItemTypeRecord::Simple(Ground, '1', 1));
     auto wall = ItemTypeRecord::Simple(Wall, '3', 2);
@@ -145,6 +192,20 @@ bool WriteAndLoad(const QString &workDir)
     types.push_back(ItemTypeRecord::Simple(HighlightMark, '5', 16));
     types.push_back(Look(PlayerLook, true, 11, 12));
     types.push_back(Look(MonsterLook, false, 13, 0));
+    types.push_back(SizedLook(WideLook, 22, 1));
+    types.push_back(SizedLook(TallLook, 1, 14));
+    types.push_back(SizedLook(LargestLook, 21, 13));
+    ItemTypeRecord corpse = Look(Corpse, false, 13, 0);
+    for (auto &f : corpse.frames)
+        if (f.state == 'D')
+            f.sprites = {17};
+    types.push_back(corpse);
+    auto coin = ItemTypeRecord::Simple(Coin, '5', 18);
+    coin.nameTextId = kCoinName;
+    types.push_back(coin);
+    types.push_back(ItemTypeRecord::Simple(Lamp, '5', 19));
+    for (int i = 0; i < kPulseTypes; ++i)
+        types.push_back(ItemTypeRecord::Simple(uint32_t(PulseBase + i), '5', quint32(100 + i)));
 
     std::map<int, QByteArray> images = {
         {291, Bar(QColor(0, 0, 0))}, {292, Bar(kHealthFill)}, {536, Bar(kHealthFill)},
@@ -155,11 +216,28 @@ bool WriteAndLoad(const QString &workDir)
         {523, FixturePictures::Png(FixturePictures::Draw(Shape::Square, QColor(0, 250, 250), 11, 11))},
         {142, BarFrame(104, 10)},
         {143, BarFrame(104, 9)},
+        {525, Plain(kCorners[0], 30, 30)},
+        {526, Plain(kCorners[1], 30, 30)},
+        {527, Plain(kCorners[2], 30, 30)},
+        {528, Plain(kCorners[3], 30, 30)},
+        {656, Plain(kNoticeBackground, 300, 52)},
+        {kConditionIcon, Plain(kIcon, 18, 18)},
+        {kOtherConditionIcon, Plain(kOtherIcon, 18, 18)},
     };
+    TextFileWriter texts;
+    auto text = [&texts](uint32_t id, const char *s) {
+        const QString t = QString::fromLatin1(s);
+        texts.Add(id, t, t, t, t);
+    };
+    text(kBoostText, "Boost");
+    text(kNoticeText, "Double experience");
+    text(kCoinName, "gold coin");
+    text(kScreenText, "You have found a secret");
     if (!Write(folder + QStringLiteral("/korvalithe.dat"), ItemTypeFileWriter::EncodeTypes(types)) ||
         !Write(folder + QStringLiteral("/korvalithe.ioi"), ItemTypeFileWriter::EncodeItemInfo({})) ||
         !Write(folder + QStringLiteral("/korvalithe.spr"), SpriteArchiveWriter::Encode(sprites)) ||
-        !Write(folder + QStringLiteral("/korvalithe.oi"), ImageArchiveWriter::Encode(images)))
+        !Write(folder + QStringLiteral("/korvalithe.oi"), ImageArchiveWriter::Encode(images)) ||
+        !texts.WriteTo(folder + QStringLiteral("/korvalithe.msg")))
         return false;
     ItemTypeDatabase::Instance().SetFolder(folder);
     SpriteStore::Instance().SetFolder(folder);

@@ -1,8 +1,9 @@
 #pragma once
 // Sample data and scenes for the game view's tests and benchmarks: a small
 // data set (ground, wall, elevated and big items, a roof, an effect, a
-// missile, a coloured player look and a monster look, bar images) written
-// by our own fixture writers, and a host that shows a fixed view.
+// missile, a coloured player look and a monster look, bar images, a lamp, a
+// corpse, items to highlight, head-up images and a few texts) written by our
+// own fixture writers, and a host that shows a fixed view.
 
 #include "core/Position.h"
 #include "render/GameViewHost.h"
@@ -30,15 +31,37 @@ enum Type : uint32_t {
     AttackMark = 108,
     FollowMark = 109,
     HighlightMark = 110,
+    Corpse = 111,  // a look whose dead frame is red above and blue below
+    Coin = 112,    // named by kCoinName
     PlayerLook = 200,
     MonsterLook = 201,
+    WideLook = 202,     // 22 x 1 cells: one column more than the view
+    TallLook = 203,     // 1 x 14 cells: one row more than the view
+    LargestLook = 204,  // 21 x 13 cells, as large as the view
+    PulseBase = 300,    // PulseBase + i (i < kPulseTypes): an item of colour PulseColour(i)
+    Lamp = 12111,
 };
+
+constexpr int kPulseTypes = 32;
+QColor PulseColour(int i);
+
+// Texts of the sample text table.
+constexpr uint32_t kBoostText = 3883;
+constexpr uint32_t kNoticeText = 7597;
+constexpr uint32_t kCoinName = 40000;
+constexpr uint32_t kScreenText = 40001;
+
+// Interface images: condition icons and the loot notice's background.
+constexpr int kConditionIcon = 900;
+constexpr int kOtherConditionIcon = 901;
 
 // Colours of the sample sprites.
 extern const QColor kGround, kWall, kRaised, kBigCells[4], kRoof, kSpark, kBolt, kLookBase, kMonster,
-    kHealthFill, kManaFill, kAttackMark, kFollowMark, kHighlightMark;
+    kHealthFill, kManaFill, kAttackMark, kFollowMark, kHighlightMark, kCorpseTop, kCorpseBottom, kCoin, kLamp,
+    kNoticeBackground, kCorners[4], kIcon, kOtherIcon;
 
-// Writes gamedata/ under workDir (the working folder) and opens the stores.
+// Writes gamedata/ under workDir (the working folder) and opens the stores;
+// a game state reads the texts with LoadMessages(0, true).
 bool WriteAndLoad(const QString &workDir);
 
 // Empties the visible map and centres it on p.

@@ -2,8 +2,10 @@
 // into the corpus folder named on the command line: sessions as the
 // lifecycle target reads them (each message a u32 little-endian size and
 // its content: entering the local test server's world, walking in it, a
-// creature with a lasting effect, the hotkey bar's messages, logging out), and the player's files as
-// a first start writes them. The fuzzer grows the rest.
+// creature with a lasting effect, the hotkey bar's messages, the chat
+// scene's lines, logging out), and the player's files as a first start
+// writes them. The fuzzer grows the rest.
+#include "ChatScene.h"
 #include "HotkeyScene.h"
 #include "WorldScene.h"
 
@@ -144,6 +146,21 @@ int main(int argc, char **argv)
     QList<QByteArray> hotkeys = Entry();
     hotkeys << HotkeyScene::SpellList({{SampleData::LightBolt, 1, 2000}, {SampleData::Heal, 2, 0}})
             << HotkeyScene::OwnedCount(SampleData::HealthPotion, 25) << HotkeyScene::PvpMode(2) << U8(0x32);
+    // The chat scene: its channel and speaker, then each of its lines.
+    QList<QByteArray> chat = Entry();
+    ChatScene::Player player;
+    player.name = "Alba";
+    player.at = kCentre;
+    ChatScene::Setup setup;
+    setup.speakerOutfit = SampleData::Outfit;
+    setup.coins = SampleData::GoldCoins;
+    setup.sword = SampleData::Sword;
+    setup.potion = SampleData::HealthPotion;
+    setup.torch = SampleData::Torch;
+    chat << ChatScene::OpenChannel(ChatScene::kOpenedChannel)
+         << ChatScene::Speaker(Position(kCentre.x - 1, kCentre.y, kCentre.z), setup.speakerOutfit);
+    for (int line = 0; line < int(ChatScene::Line::Count); ++line)
+        chat << ChatScene::SceneLine(ChatScene::Line(line), player, setup);
     QList<QByteArray> logout = Entry();
     logout << (U8(0x09) + U8(1)) << WorldScene::PlayerStats(8, 4300, 170, 220);
 
@@ -151,8 +168,8 @@ int main(int argc, char **argv)
     {
         const char *name;
         QList<QByteArray> messages;
-    } seeds[] = {{"seed-entry", Entry()}, {"seed-walk", walk}, {"seed-effect", effect}, {"seed-hotkeys", hotkeys},
-                 {"seed-logout", logout}};
+    } seeds[] = {{"seed-entry", Entry()}, {"seed-walk", walk}, {"seed-effect", effect},
+                 {"seed-hotkeys", hotkeys}, {"seed-chat", chat}, {"seed-logout", logout}};
     for (const auto &seed : seeds) {
         if (!WriteFile(folder.filePath(QLatin1String(seed.name)), Session(seed.messages))) {
             QTextStream(stderr) << "cannot write into " << folder.path() << "\n";

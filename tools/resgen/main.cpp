@@ -282,6 +282,115 @@ QByteArray Png(const QImage &img)
     return bytes;
 }
 
+// The chat window's pictures: its tabs, its small buttons and the frame of
+// the channel opening window's name field.
+namespace chat {
+
+// 100 x 26: a tab with rounded upper corners; the current one is lighter
+// and carries a bright rim.
+QImage Tab(bool current)
+{
+    QImage img(100, 26, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(0.5, 0.5, 99, 30), 5, 5);
+    QLinearGradient fill(0, 0, 0, 26);
+    fill.setColorAt(0, current ? QColor(96, 70, 64) : QColor(52, 40, 44));
+    fill.setColorAt(1, current ? QColor(48, 34, 34) : QColor(30, 24, 28));
+    p.setPen(QPen(current ? QColor(214, 170, 110) : QColor(110, 82, 56), 1));
+    p.setBrush(fill);
+    p.drawPath(shape);
+    return img;
+}
+
+// 17 x 17 on transparent ground: the symbol in pale stone, brighter while
+// the button is held.
+template <typename Symbol> QImage Button(bool pressed, Symbol symbol)
+{
+    QImage img(17, 17, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(20, 10, 8), 1));
+    p.setBrush(pressed ? QColor(110, 60, 48) : QColor(62, 34, 30));
+    p.drawRoundedRect(QRectF(0.5, 0.5, 16, 16), 3, 3);
+    p.setPen(QPen(pressed ? QColor(255, 236, 200) : QColor(214, 196, 170), 1.6, Qt::SolidLine, Qt::RoundCap,
+                  Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    symbol(p);
+    return img;
+}
+
+void Broom(QPainter &p)
+{
+    p.drawLine(QPointF(12.5, 3.5), QPointF(7.5, 9));
+    const QPointF bristles[] = {QPointF(4, 9), QPointF(9.5, 9), QPointF(8, 13.5), QPointF(3, 13.5)};
+    p.drawPolygon(bristles, 4);
+}
+
+void Plus(QPainter &p)
+{
+    p.drawEllipse(QRectF(3.5, 3.5, 10, 10));
+    p.drawLine(QPointF(8.5, 6), QPointF(8.5, 11));
+    p.drawLine(QPointF(6, 8.5), QPointF(11, 8.5));
+}
+
+void Cross(QPainter &p)
+{
+    p.drawLine(QPointF(5, 5), QPointF(12, 12));
+    p.drawLine(QPointF(12, 5), QPointF(5, 12));
+}
+
+void Arrows(QPainter &p)
+{
+    p.drawLine(QPointF(8.5, 3), QPointF(8.5, 14));
+    p.drawLine(QPointF(3, 8.5), QPointF(14, 8.5));
+    const QPointF heads[][3] = {{QPointF(6.5, 5), QPointF(8.5, 3), QPointF(10.5, 5)},
+                                {QPointF(6.5, 12), QPointF(8.5, 14), QPointF(10.5, 12)},
+                                {QPointF(5, 6.5), QPointF(3, 8.5), QPointF(5, 10.5)},
+                                {QPointF(12, 6.5), QPointF(14, 8.5), QPointF(12, 10.5)}};
+    for (const auto &head : heads)
+        p.drawPolyline(head, 3);
+}
+
+// 196 x 25: the inset a name is typed into.
+QImage NameField()
+{
+    QImage img(196, 25, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(150, 118, 72, 220), 1.2));
+    p.setBrush(QColor(12, 8, 10, 210));
+    p.drawRoundedRect(QRectF(1, 1, 194, 23), 4, 4);
+    return img;
+}
+
+bool WriteAll(const QDir &dir)
+{
+    dir.mkpath(QStringLiteral("chat"));
+    const auto path = [&dir](const char *name) { return dir.filePath(QLatin1String(name)); };
+    bool ok = Write(path("chat/aba_sem_foco.png"), Png(Tab(false)));
+    ok = Write(path("chat/aba_foco.png"), Png(Tab(true))) && ok;
+    ok = Write(path("chat/label001.png"), Png(NameField())) && ok;
+    const struct
+    {
+        const char *stem;
+        void (*symbol)(QPainter &);
+    } buttons[] = {{"chat/Clean", Broom}, {"chat/chat_open_menu", Plus}, {"chat/Close", Cross}, {"chat/Move", Arrows}};
+    for (const auto &b : buttons) {
+        ok = Write(dir.filePath(QStringLiteral("%1_off.png").arg(QLatin1String(b.stem))), Png(Button(false, b.symbol)))
+             && ok;
+        ok = Write(dir.filePath(QStringLiteral("%1_on.png").arg(QLatin1String(b.stem))), Png(Button(true, b.symbol)))
+             && ok;
+    }
+    return ok;
+}
+
+} // namespace chat
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -316,5 +425,6 @@ int main(int argc, char **argv)
         for (const auto &st : states)
             ok = Write(dir.filePath(QStringLiteral("login/%1%2.png").arg(QLatin1String(plate.stem), QLatin1String(st.suffix))),
                        Png(Plate(plate.size, st.state))) && ok;
+    ok = chat::WriteAll(dir) && ok;
     return ok ? 0 : 1;
 }

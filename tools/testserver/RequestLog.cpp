@@ -21,6 +21,8 @@ constexpr Known kRequests[] = {
     {0x04, "create character", true},  {0x05, "delete character", true},  {0x06, "enter game", false},
     {0x07, "logout", false},           {0x08, "hello", false},             {0x09, "sealed reply", true},
     {0x10, "keep-alive", false},       {0x20, "walk", false},              {0x21, "turn", false},
+    {0x50, "chat input", false},       {0x51, "say", false},               {0x52, "join channel", false},
+    {0x53, "leave channel", false},    {0xb2, "open channels", false},
     {0x59, "message box closed", false}, {0x6f, "guild", false},           {0x80, "open container", false},
     {0x81, "close container", false}, {0x91, "use with", false},
     {0x92, "attack", false},           {0x93, "loot all", false},          {0x95, "act on own tile", false},
@@ -78,6 +80,22 @@ QString Spelled(const QByteArray &f, const char *spec)
     return QStringLiteral(": ") + parts.join(QStringLiteral(", "));
 }
 
+// A said line, spelled out: channel type, text and channel name.
+QString Say(const QByteArray &f)
+{
+    const auto text = [&f](int at, QString &out) {
+        if (at + 2 > f.size() || at + 2 + int(Le(f, at, 2)) > f.size())
+            return -1;
+        out = QString::fromUtf8(f.mid(at + 2, int(Le(f, at, 2))));
+        return at + 2 + int(Le(f, at, 2));
+    };
+    QString said, channel;
+    const int next = f.isEmpty() ? -1 : text(1, said);
+    if (next < 0 || text(next, channel) < 0)
+        return {};
+    return QStringLiteral(": type %1, text \"%2\", channel \"%3\"").arg(Le(f, 0, 1)).arg(said, channel);
+}
+
 } // namespace
 
 QString Describe(const QByteArray &frame)
@@ -99,6 +117,8 @@ QString Describe(const QByteArray &frame)
     }
     if (opcode == 0x91 && !UseWith(fields).isEmpty())
         return line + UseWith(fields);
+    if (opcode == 0x51 && !Say(fields).isEmpty())
+        return line + Say(fields);
     if (!fields.isEmpty())
         line += QStringLiteral(": ") + QString::fromLatin1(fields.toHex(' '));
     return line;

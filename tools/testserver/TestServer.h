@@ -12,7 +12,9 @@
 // arrives, so change it before the request it is meant for.
 
 #include "AccountScene.h"
+#include "ChatScene.h"
 #include "HotkeyScene.h"
+#include "HudScene.h"
 #include "WorldScene.h"
 
 #include <QByteArray>
@@ -98,6 +100,11 @@ public:
         // by moving the player.
         WorldScene::Types sceneTypes;
         Position sceneCentre{100, 100, 7};
+        // With the world played: what the head-up display shows (a lit
+        // lamp, a highlighted bag, a corpse, conditions, timers and texts),
+        // and a loot notice every few seconds.
+        bool hudScene = false;
+        HudScene::Types hudTypes;
         // After entering, with the scene: the spell list with these spells
         // learned (none: no list), and the count owned of one item type
         // (type 0: none). A PvP mode request is always answered with the mode.
@@ -110,6 +117,8 @@ public:
         std::uint32_t accountFollowUpMs = 5000;
         // Print each world request on standard output (RequestLog).
         bool printRequests = false;
+        // A non-zero interval: the world talks (ChatScene.h).
+        ChatScene::Setup chatScene;
     };
 
     // What the key-exchange check found.

@@ -1,5 +1,6 @@
 #include "TestServerWorker.h"
 
+#include "FieldReader.h"
 #include "RequestLog.h"
 
 #include <QRandomGenerator>
@@ -9,42 +10,6 @@
 #include <cstring>
 
 namespace {
-
-// A reader over a received frame's fields; reads past the end fail.
-class FieldReader
-{
-public:
-    explicit FieldReader(const QByteArray &frame, int at = 13) : m_frame(frame), m_at(at) {}
-    bool ok() const { return m_ok; }
-    std::uint32_t Take(int width)
-    {
-        if (!m_ok || m_at + width > m_frame.size()) {
-            m_ok = false;
-            return 0;
-        }
-        std::uint32_t v = 0;
-        for (int i = 0; i < width; ++i)
-            v |= std::uint32_t(std::uint8_t(m_frame[m_at + i])) << (8 * i);
-        m_at += width;
-        return v;
-    }
-    QByteArray Bytes(int n)
-    {
-        if (!m_ok || n < 0 || m_at + n > m_frame.size()) {
-            m_ok = false;
-            return QByteArray();
-        }
-        const QByteArray bytes = m_frame.mid(m_at, n);
-        m_at += n;
-        return bytes;
-    }
-    QByteArray String() { return Bytes(int(Take(2))); }
-
-private:
-    const QByteArray &m_frame;
-    int m_at;
-    bool m_ok = true;
-};
 
 TestServer::SealCheck FromVerdict(Handshake::OpenedReply::Verdict v)
 {
@@ -72,6 +37,7 @@ QByteArray ErrorCode(std::uint16_t code)
 }
 
 constexpr std::uint32_t kSceneMonster = 0x40000001;
+constexpr std::uint32_t kSceneArea = 1;
 
 QByteArray Opcode(std::uint8_t opcode)
 {
@@ -306,7 +272,10 @@ void TestServerWorker::Handle(QTcpSocket *socket, Peer &peer, const QByteArray &
         break;
     }
     default:
-        break;  // keep-alives, pongs and the rest are only recorded
+        // Keep-alives, pongs and the rest are only recorded.
+        if (peer.inWorld)
+            m_chat->Answer(socket, ChatPlayer(peer), opcode, frame);
+        break;
     }
 }
 
@@ -529,8 +498,10 @@ void TestServerWorker::HandleEnterGame(QTcpSocket *socket, Peer &peer, const QBy
     {
         std::lock_guard<std::mutex> lock(mutex);
         for (const TestServer::Character &c : characters)
-            if (r.ok() && c.id == characterId)
+            if (r.ok() && c.id == characterId) {
                 peer.characterName = c.name.toUtf8();
+                peer.characterLevel = c.level;
+            }
     }
     if (!peer.authenticated) {
         Write(socket, ErrorCode(1));
@@ -610,7 +581,7 @@ void TestServerWorker::SendScene(QTcpSocket *socket, Peer &peer, const TestServe
     peer.at = s.sceneCentre;
     const QByteArray name = peer.characterName.isEmpty() ? QByteArrayLiteral("Alba") : peer.characterName;
     const QByteArray messages[] = {
-        WorldScene::MapDescription(1, peer.at, s.sceneTypes, s.playerId, kSceneMonster, true, name),
+        WorldScene::MapDescription(kSceneArea, peer.at, s.sceneTypes, s.playerId, kSceneMonster, true, name),
         WorldScene::PlayerStats(8, 4200, 180, 220),
         WorldScene::WorldLight(200, 0xffffff),
     };
@@ -623,6 +594,41 @@ void TestServerWorker::SendScene(QTcpSocket *socket, Peer &peer, const TestServe
         Write(socket, TestServer::Frame(HotkeyScene::SpellList(s.learnedSpells)));
     if (s.ownedItem != 0)
         Write(socket, TestServer::Frame(HotkeyScene::OwnedCount(s.ownedItem, s.ownedCount)));
+    m_chat->Enter(socket, ChatPlayer(peer), s.chatScene);
+    if (s.hudScene)
+        SendHudScene(socket, peer, s);
+}
+
+void TestServerWorker::SendHudScene(QTcpSocket *socket, const Peer &peer, const TestServer::Script &s)
+{
+    HudScene::Types types = s.hudTypes;
+    types.area = kSceneArea;
+    QList<QByteArray> messages = HudScene::Opening(peer.at, types) + HudScene::Texts(types);
+    messages.push_back(HudScene::LootNotice(0, types));
+    if (s.multiMessage) {
+        QByteArray all;
+        for (const QByteArray &m : messages)
+            all += m;
+        Write(socket, TestServer::Frame(all));
+    } else {
+        for (const QByteArray &m : messages)
+            Write(socket, TestServer::Frame(m));
+    }
+    // The timer goes with the connection.
+    auto *loot = new QTimer(socket);
+    QObject::connect(loot, &QTimer::timeout, socket, [socket, types, n = 1]() mutable {
+        Write(socket, TestServer::Frame(HudScene::LootNotice(n++, types)));
+    });
+    loot->start(HudScene::kLootEveryMs);
+}
+
+ChatScene::Player TestServerWorker::ChatPlayer(const Peer &peer)
+{
+    ChatScene::Player player;
+    player.name = peer.characterName.isEmpty() ? QByteArrayLiteral("Alba") : peer.characterName;
+    player.level = peer.characterLevel;
+    player.at = peer.at;
+    return player;
 }
 
 void TestServerWorker::HandleWalk(QTcpSocket *socket, Peer &peer, const QByteArray &frame,

@@ -49,6 +49,7 @@ private:
         bool inWorld = false;
         Position at;                  // where the player stands in the world played
         QByteArray characterName;     // of the character entering
+        std::uint16_t characterLevel = 1;
     };
 
     void Accept(QTcpServer *listener, char server, int world);
@@ -64,8 +65,10 @@ private:
     void HandleEnterGame(QTcpSocket *socket, Peer &peer, const QByteArray &frame, const TestServer::Script &s);
     void SendSessionStart(QTcpSocket *socket, const TestServer::Script &s);
     void SendScene(QTcpSocket *socket, Peer &peer, const TestServer::Script &s);
+    void SendHudScene(QTcpSocket *socket, const Peer &peer, const TestServer::Script &s);
     void HandleWalk(QTcpSocket *socket, Peer &peer, const QByteArray &frame, const TestServer::Script &s);
     void SendAccountScene(QTcpSocket *socket, const TestServer::Script &s);
+    static ChatScene::Player ChatPlayer(const Peer &peer);
     QByteArray WorldList(const TestServer::Script &s) const;
     QByteArray CharacterList(const TestServer::Script &s) const;
     static void Write(QTcpSocket *socket, const QByteArray &bytes);
@@ -78,4 +81,5 @@ private:
     // so a ping that comes late never takes the place of the one played on.
     QVector<QPointer<QTcpSocket>> m_worldConnections;
     QVector<QPointer<QTcpSocket>> m_heldPings;
+    ChatScene *m_chat = new ChatScene(this);
 };

@@ -40,8 +40,10 @@ int main(int argc, char **argv)
         QStringLiteral("account-scene"),
         QStringLiteral("After entering, show an account window: %1.").arg(AccountScene::Names().join(QStringLiteral(", "))),
         QStringLiteral("scene"));
+    const QCommandLineOption noHud(QStringLiteral("no-hud-scene"),
+                                   QStringLiteral("Show the world without the head-up scene and its loot notices."));
     parser.addOptions({port, worlds, account, password, queue, refuseLogin, refuseWorld, refuseLogout, deviceCheck,
-                       singleFrames, accountScene});
+                       singleFrames, accountScene, noHud});
     parser.process(app);
 
     QVector<TestServer::World> list;
@@ -75,12 +77,31 @@ int main(int argc, char **argv)
     script.sceneTypes.outfit = SampleData::Outfit;
     script.sceneTypes.monsterOutfit = SampleData::RatLook;
     script.sceneTypes.groundAbove = false;
+    // Around the player: a lamp, a highlighted bag, a rat's corpse, the
+    // head-up timer, conditions, texts and a loot notice every few seconds.
+    script.hudScene = !parser.isSet(noHud);
+    script.hudTypes.lamp = SampleData::Lamp;
+    script.hudTypes.highlighted = SampleData::Bag;
+    script.hudTypes.corpse = SampleData::RatCorpse;
+    script.hudTypes.loot[0] = SampleData::GoldCoins;
+    script.hudTypes.loot[1] = SampleData::HealthPotion;
+    script.hudTypes.loot[2] = SampleData::Sword;
+    script.hudTypes.longCondition = SampleData::Poison;
+    script.hudTypes.shortCondition = SampleData::Haste;
+    script.hudTypes.screenText = SampleData::SecretPassageText;
     // Spells to put on hotkeys, and potions to count on the bar.
     script.learnedSpells = {{SampleData::LightBolt, 1, 0}, {SampleData::Heal, 2, 0}, {SampleData::HasteSpell, 1, 0},
                             {SampleData::FireWave, 1, 0}};
     script.ownedItem = SampleData::HealthPotion;
     script.ownedCount = 25;
     script.printRequests = true;
+    // Mira talks every three seconds.
+    script.chatScene.intervalMs = 3000;
+    script.chatScene.speakerOutfit = SampleData::Outfit;
+    script.chatScene.coins = SampleData::GoldCoins;
+    script.chatScene.sword = SampleData::Sword;
+    script.chatScene.potion = SampleData::HealthPotion;
+    script.chatScene.torch = SampleData::Torch;
     server.SetScript(script);
     server.SetCharacters({TestServer::Character{1, QStringLiteral("Knight"), 8, 1, SampleData::Outfit, {78, 68, 58, 76, 0, 0}},
                           TestServer::Character{2, QStringLiteral("Sorcerer"), 12, 2, SampleData::Outfit, {94, 86, 88, 114, 0, 0}}});

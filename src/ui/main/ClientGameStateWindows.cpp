@@ -1,5 +1,7 @@
 #include "ui/main/ClientGameStateWindows.h"
 
+#include "ui/dialogs/social/ChatModel.h"
+#include "ui/dialogs/social/dlg_chat.h"
 #include "ui/dialogs/social/dlg_party.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
@@ -28,3 +30,12 @@ void ClientGameStateWindows::RequestPartyUpdate(bool rebuild)
 }
 
 void ClientGameStateWindows::UpdateHotkeyButton(uint8_t index) { m_main.UpdateHotkeyButton(index); }
+
+void ClientGameStateWindows::DropCachedText(uint32_t textId) { m_main.DropCachedText(textId); }
+
+void ClientGameStateWindows::ClearAllChannels()
+{
+    ChatModel::Instance().ClearAllChannels();
+    if (dlg_chat *chat = m_main.Windows().chatWindow)
+        chat->SelectChannel(ChatModel::kDefaultChannel, QString());
+}

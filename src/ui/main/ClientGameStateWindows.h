@@ -23,6 +23,8 @@ public:
     void UpdateMinimap() override;
     void RequestPartyUpdate(bool rebuild) override;
     void UpdateHotkeyButton(uint8_t index) override;
+    void DropCachedText(uint32_t textId) override;
+    void ClearAllChannels() override;
 
 private:
     MainWindow &m_main;

@@ -465,3 +465,9 @@ void MainWindow::GoOffline()
     LeaveGameInput();
     RichPresence::Instance().SetDetails(QStringLiteral("Offline"));
 }
+
+void MainWindow::DropCachedText(uint32_t textId)
+{
+    if (gameView)
+        gameView->EraseText(textId);
+}

@@ -159,6 +159,8 @@ public:
     // Repaints the hotkey bar, or one button of it.
     void UpdateHotkeyBar();
     void UpdateHotkeyButton(uint8_t index);
+    // The game view forgets its cached text image of that id.
+    void DropCachedText(uint32_t textId);
     // Shows mode 0 white, 1 yellow or 2 red on the PvP buttons (any other
     // value changes nothing); sends nothing.
     void SetPvpMode(uint8_t mode);

@@ -247,7 +247,15 @@ void MainWindow::PickMapTarget(const QPoint &pos)
     int column = 0, row = 0;
     const std::shared_ptr<Tile> tile =
         CellAt(pos, column, row) ? GameMap::Instance().GetTileAtScreenCell(column, row) : nullptr;
-    if (tile && pendingUseMode == 1) {
+    if (tile && (pendingUseMode == 3 || gotoMapMode)) {
+        // The chat's goto command, with the tile picked for it.
+        const std::shared_ptr<Creature> player = GetLocalPlayer();
+        const Position p = tile->GetPosition();
+        GameConnection::Instance().SendSay(2, QStringLiteral("\\cgoto %1,%2,%3,%4")
+                                                  .arg(player ? player->GetName() : QString(), QString::number(p.x),
+                                                       QString::number(p.y), QString::number(p.z)),
+                                           QString());
+    } else if (tile && pendingUseMode == 1) {
         gameState->dragTarget = ItemLocation();
         gameState->dragTarget.kind = ItemLocation::MapTile;
         gameState->dragTarget.position = tile->GetPosition();

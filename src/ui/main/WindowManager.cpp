@@ -6,6 +6,7 @@
 #include "net/BinaryData.h"
 #include "net/GameConnection.h"
 #include "ui/dialogs/login/ClientAccountWindows.h"
+#include "ui/dialogs/social/ClientChatWindows.h"
 #include "ui/main/ClientCreatureWindows.h"
 #include "ui/main/ClientGameStateWindows.h"
 #include "ui/main/ClientMapWindows.h"
@@ -83,7 +84,8 @@ WindowManager::WindowManager(MainWindow &main)
       m_accountWindows(std::make_unique<ClientAccountWindows>()),
       m_mapWindows(std::make_unique<ClientMapWindows>(main)),
       m_creatureWindows(std::make_unique<ClientCreatureWindows>(main)),
-      m_playerWindows(std::make_unique<ClientPlayerWindows>(main))
+      m_playerWindows(std::make_unique<ClientPlayerWindows>(main)),
+      m_chatWindows(std::make_unique<ClientChatWindows>())
 {
 }
 

@@ -29,6 +29,7 @@
 #include <vector>
 
 class ClientAccountWindows;
+class ClientChatWindows;
 class ClientCreatureWindows;
 class ClientGameStateWindows;
 class ClientMapWindows;
@@ -327,6 +328,7 @@ private:
     std::unique_ptr<ClientMapWindows> m_mapWindows;
     std::unique_ptr<ClientCreatureWindows> m_creatureWindows;
     std::unique_ptr<ClientPlayerWindows> m_playerWindows;
+    std::unique_ptr<ClientChatWindows> m_chatWindows;
     std::unordered_map<WindowId, std::shared_ptr<WindowGuardianOptions>> m_registry;
     bool m_gameKeysAllowed = false;
     bool m_windowHoldsKeyboard = false;

@@ -9,6 +9,7 @@
 #include "WorldWire.h"
 
 #include "core/CustomStyle.h"
+#include "core/PlayerSession.h"
 #include "data/Item.h"
 #include "net/GameConnection.h"
 #include "platform/HeldKeys.h"
@@ -16,6 +17,7 @@
 #include "ui/dialogs/social/dlg_chat.h"
 #include "ui/dialogs/trade/dlg_npc_talk.h"
 #include "ui/widgets/dlg_tooltip_game.h"
+#include "world/Creature.h"
 #include "world/GameMap.h"
 #include "world/Tile.h"
 
@@ -319,6 +321,10 @@ void TstGameInputFilter::pressPicksOrDropsTheMapTarget_data()
     QTest::newRow("press beside the view") << 1 << "left" << tile << int(Qt::LeftButton) << QByteArray() << true;
     QTest::newRow("right press on a window") << 1 << "window" << tile << int(Qt::RightButton) << QByteArray() << true;
     QTest::newRow("left press on a window") << 2 << "window" << tile << int(Qt::LeftButton) << QByteArray() << false;
+    // Armed by the chat's goto command: the tile goes out as a command line.
+    const QByteArray gotoTile = Wire().U8(0x51).U8(2).Str("\\cgoto Alba,100,100,7").U16(0);
+    QTest::newRow("goto the tile") << 3 << "game" << tile << int(Qt::LeftButton) << gotoTile << true;
+    QTest::newRow("goto off any tile") << 3 << "game" << bare << int(Qt::LeftButton) << QByteArray() << true;
 }
 
 void TstGameInputFilter::pressPicksOrDropsTheMapTarget()
@@ -337,13 +343,20 @@ void TstGameInputFilter::pressPicksOrDropsTheMapTarget()
     map.SetCentre(centre);
     w.walkOrigin = centre;
     map.GetTile(centre, true)->AddItem(CreateItem(WorldFixture::Ground, 1), -1);
+    const auto player = Creature::Create(0x10000001);
+    player->SetName(QStringLiteral("Alba"));
+    PlayerSession::Instance().localPlayer = player;
     if (mode == 1) {
         auto hotkey = std::make_shared<Hotkey>();
         hotkey->item = WorldFixture::Torch;
         hotkey->usage = 4;
         w.UseHotkey(hotkey, false);
-    } else {
+    } else if (mode == 2) {
         f.ArmSpellTarget();
+    } else {
+        w.pendingUseMode = 3;
+        w.gotoMapMode = true;
+        f.state->SetCursorMode(2);
     }
     QCOMPARE(w.pendingUseMode, mode);
     QWidget window;
@@ -365,11 +378,13 @@ void TstGameInputFilter::pressPicksOrDropsTheMapTarget()
         QCOMPARE(w.pendingUseMode, 0);
         QCOMPARE(w.pendingUseId, 0);
         QCOMPARE(w.pendingSpellLevel, quint8(0));
+        QVERIFY(!w.gotoMapMode);
         QCOMPARE(f.state->GetCursorMode(), quint8(1));
     } else {
         QCOMPARE(w.pendingUseMode, mode);
         QCOMPARE(f.state->GetCursorMode(), quint8(2));
     }
+    PlayerSession::Instance().localPlayer.reset();
     map.SetCentre(Position(1100, 1100, 7));
 }
 

@@ -351,6 +351,8 @@ void TstKeyboardWalk::enterOpensChatLineForOneLine()
     Press(Qt::Key_Return);
     w.PollHeldKeys();
     QCOMPARE(chat->GetInputState(), 2);
+    // The server hears the line close and open.
+    QCOMPARE(Requests(), QStringList({"5000", "5001"}));
     // Typing does not walk.
     Release(Qt::Key_Return);
     Press(Qt::Key_Up);
@@ -367,6 +369,7 @@ void TstKeyboardWalk::enterOpensChatLineForOneLine()
     QCOMPARE(chat->GetInputState(), 1);
     chat->SetInputEnabled(0);
     chat->hide();
+    Requests();
 }
 
 void TstKeyboardWalk::walkPathChecksOnlySingleSteps_data()

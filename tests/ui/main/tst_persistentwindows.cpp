@@ -52,12 +52,12 @@ void TstPersistentWindows::restoreKeepsWindowsOnMainWindow_data()
 {
     QTest::addColumn<QRect>("saved");
     QTest::addColumn<QRect>("placed");
-    // The main window covers (100, 100) to (1099, 899); the chat window is 200 x 100 now.
-    QTest::newRow("inside") << QRect(300, 300, 240, 120) << QRect(300, 300, 240, 120);
-    QTest::newRow("no saved size") << QRect(300, 300, 0, 120) << QRect(300, 300, 200, 100);
-    QTest::newRow("left of and above") << QRect(10, 20, 240, 120) << QRect(100, 100, 240, 120);
-    QTest::newRow("beyond the right edge") << QRect(1000, 300, 240, 120) << QRect(860, 300, 240, 120);
-    QTest::newRow("wider than the main window") << QRect(100, 100, 1200, 120) << QRect(-100, 100, 1200, 120);
+    // The main window covers (100, 100) to (1099, 899); the chat window is 400 x 200 now.
+    QTest::newRow("inside") << QRect(300, 300, 440, 220) << QRect(300, 300, 440, 220);
+    QTest::newRow("no saved size") << QRect(300, 300, 0, 220) << QRect(300, 300, 400, 200);
+    QTest::newRow("left of and above") << QRect(10, 20, 440, 220) << QRect(100, 100, 440, 220);
+    QTest::newRow("beyond the right edge") << QRect(1000, 300, 440, 220) << QRect(660, 300, 440, 220);
+    QTest::newRow("wider than the main window") << QRect(100, 100, 1200, 220) << QRect(-100, 100, 1200, 220);
 }
 
 void TstPersistentWindows::restoreKeepsWindowsOnMainWindow()
@@ -70,7 +70,7 @@ void TstPersistentWindows::restoreKeepsWindowsOnMainWindow()
     QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
     const QPoint shift = f.window->mapToGlobal(QPoint(0, 0)) - QPoint(100, 100);
     QWidget *chat = static_cast<QWidget *>(f.windows->chatWindow);
-    chat->resize(200, 100);
+    chat->resize(400, 200);
     const auto record = f.Record(WindowChat);
     record->x = saved.x() + shift.x();
     record->y = saved.y() + shift.y();

@@ -13,6 +13,7 @@
 #include "ui/dialogs/login/dlg_login_queue.h"
 #include "ui/dialogs/login/dlg_servers.h"
 #include "ui/dialogs/login/dlg_wait_connection.h"
+#include "ui/dialogs/social/ChatModel.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
 #include "ui/widgets/StrokeLabel.h"
@@ -272,6 +273,7 @@ void dlg_login::EnterGame()
     window->ReleaseAllKeys();
     g_inGame = true;
     window->EnableGameInput();
+    ChatModel::Instance().ResetChannels();
     if (state->settings.fullScreen)
         window->setWindowState(window->windowState() | Qt::WindowMaximized);
     window->show();

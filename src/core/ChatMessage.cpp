@@ -1,0 +1,10 @@
+#include "core/ChatMessage.h"
+
+#include "core/Clock.h"
+
+#include <QDateTime>
+
+ChatMessage::ChatMessage()
+    : time(QDateTime::fromMSecsSinceEpoch(Clock::NowMs()).toString(QStringLiteral("hh:mm")))
+{
+}

@@ -1,0 +1,130 @@
+// The ignore list window on the sample data set: it works on a copy of the
+// stored names and switches, Apply stores the copy, closing forgets it.
+#include "ChatFixture.h"
+
+#include "ui/dialogs/social/dlg_chat_ignore.h"
+
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+
+class tst_ChatIgnore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void showsTheStoredNamesAndSwitches();
+    void applyStoresTheEditedCopy();
+    void closingForgetsTheEdits_data();
+    void closingForgetsTheEdits();
+
+private:
+    dlg_chat_ignore *Window() const { return f->windows->chatIgnoreWindow; }
+    QTableWidget *Table() const { return Window()->findChild<QTableWidget *>(QStringLiteral("tableWidget")); }
+    QStringList Rows() const
+    {
+        QStringList rows;
+        for (int row = 0; row < Table()->rowCount(); ++row)
+            rows << Table()->item(row, 0)->text();
+        return rows;
+    }
+    void Click(const char *name) { QTest::mouseClick(Window()->findChild<QPushButton *>(QLatin1String(name)), Qt::LeftButton); }
+    void Edit();
+
+    std::unique_ptr<ChatFixture> f;
+};
+
+void tst_ChatIgnore::initTestCase() { f = std::make_unique<ChatFixture>(); }
+
+void tst_ChatIgnore::cleanupTestCase() { f.reset(); }
+
+void tst_ChatIgnore::init()
+{
+    GameSettings &s = f->state->settings;
+    s.ignoreActive = true;
+    s.ignorePrivate = false;
+    s.ignoreFriendsExempt = true;
+    s.ignoreList = QStringList{QStringLiteral("rogue"), QStringLiteral("bandit")};
+    f->windows->ShowChatIgnore(true, true);
+    QVERIFY(Window());
+}
+
+// Adds " Big BOSS " and an empty name, deletes "rogue", flips two switches.
+void tst_ChatIgnore::Edit()
+{
+    auto *name = Window()->findChild<QLineEdit *>(QStringLiteral("le_char_name"));
+    name->setText(QStringLiteral(" Big BOSS "));
+    Click("pb_add");
+    QCOMPARE(name->text(), QStringLiteral(" Big BOSS "));
+    name->clear();
+    Click("pb_add");
+    Table()->selectRow(0);
+    Click("pb_del");
+    Window()->findChild<QCheckBox *>(QStringLiteral("cbx_active"))->setChecked(false);
+    Window()->findChild<QCheckBox *>(QStringLiteral("cbx_private"))->setChecked(true);
+}
+
+void tst_ChatIgnore::showsTheStoredNamesAndSwitches()
+{
+    QCOMPARE(Rows(), (QStringList{"rogue", "bandit"}));
+    QVERIFY(Window()->findChild<QCheckBox *>(QStringLiteral("cbx_active"))->isChecked());
+    QVERIFY(!Window()->findChild<QCheckBox *>(QStringLiteral("cbx_private"))->isChecked());
+    QVERIFY(Window()->findChild<QCheckBox *>(QStringLiteral("cbx_friends"))->isChecked());
+    QCOMPARE(Window()->findChild<QCheckBox *>(QStringLiteral("cbx_active"))->text(),
+             QStringLiteral("Ignore the listed names"));
+    // Without a row chosen, delete does nothing.
+    Table()->clearSelection();
+    Click("pb_del");
+    QCOMPARE(Rows().size(), 2);
+    f->windows->ShowChatIgnore(false, true);
+}
+
+void tst_ChatIgnore::applyStoresTheEditedCopy()
+{
+    Edit();
+    QCOMPARE(Rows(), (QStringList{"bandit", "big boss", ""}));
+    QVERIFY(f->state->settings.ignoreActive);
+    Click("pb_apply");
+    QVERIFY(!Window());
+    const GameSettings &s = f->state->settings;
+    QCOMPARE(s.ignoreList, (QStringList{"bandit", "big boss", ""}));
+    QVERIFY(!s.ignoreActive);
+    QVERIFY(s.ignorePrivate);
+    QVERIFY(s.ignoreFriendsExempt);
+    // The empty name stored never matches a sender.
+    QVERIFY(!f->state->IsIgnored(QString(), false));
+}
+
+void tst_ChatIgnore::closingForgetsTheEdits_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("the title's close button") << "pb_close";
+    QTest::newRow("the close button") << "pb_close_2";
+    QTest::newRow("Escape") << "escape";
+}
+
+void tst_ChatIgnore::closingForgetsTheEdits()
+{
+    QFETCH(QString, how);
+    Edit();
+    if (how == QLatin1String("escape"))
+        QTest::keyClick(Window(), Qt::Key_Escape);
+    else
+        Click(qPrintable(how));
+    QVERIFY(!Window());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(f->state->settings.ignoreList, (QStringList{"rogue", "bandit"}));
+    QVERIFY(f->state->settings.ignoreActive);
+    f->windows->ShowChatIgnore(true, true);
+    QCOMPARE(Rows(), (QStringList{"rogue", "bandit"}));
+    f->windows->ShowChatIgnore(false, true);
+}
+
+QTEST_MAIN(tst_ChatIgnore)
+#include "tst_chatignore.moc"
