@@ -314,6 +314,14 @@ public:
     // C2S 0xb2: the saved channel types of the game state; nothing without one.
     void SendOpenChannels();
     // --- Friends, party, guild (GameConnection_social.cpp) ------------------
+    // Party: a member's status and place; a member joining, leaving or
+    // changing its shield. Health and mana reach every creature.
+    void ParsePartyMemberStatus(const MessagePtr &message);
+    void ParsePartyMembers(const MessagePtr &message);
+    void ParseCreatureManaPercent(const MessagePtr &message);
+    void ParseCreatureHealthPercent(const MessagePtr &message);
+    // C2S 0xd1: invite, join, leave, share experience and the rest (100..109).
+    void SendPartyAction(std::uint32_t id, std::uint8_t action);
     void SendGuildRequest();  // C2S 0x6f sub-code 0; the answer opens the guild or search window
     // --- Market (GameConnection_market.cpp) ---------------------------------
     // The gold transfer and name change windows; no fields.

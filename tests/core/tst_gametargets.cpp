@@ -134,9 +134,11 @@ void TstGameTargets::targetChangesRepaintTheBattleList()
     QVERIFY(QTest::qWaitForWindowExposed(&battle));
     QCoreApplication::processEvents();
     PaintCounter counter;
-    battle.installEventFilter(&counter);
+    battle.Painter()->installEventFilter(&counter);
 
+    // The queued refresh, then the paint it asks for.
     Apply(state, call, false);
+    QCoreApplication::processEvents();
     QCoreApplication::processEvents();
 
     QCOMPARE(counter.paints > 0, repainted);

@@ -51,16 +51,27 @@ inline void Leave()
 }
 
 // Every request the world received since the last call, as hex without
-// the frame header; a keep-alive sent and awaited marks the end.
+// the frame header. A keep-alive sent and awaited marks the end; a ping
+// answered after it proves the client has also applied every answer the
+// server gave to those requests, so the next step starts from a settled
+// window.
 inline QStringList Requests(TestServer &server)
 {
+    constexpr std::uint8_t kKeepAlive = 0x10, kPing = 0x21, kPong = 0x11;
     GameConnection &connection = GameConnection::Instance();
     connection.SendKeepAlive();
-    PumpUntil(connection, [&] { return server.HasReceived('W', 0x10); });
+    PumpUntil(connection, [&] { return server.HasReceived('W', kKeepAlive); });
     QStringList out;
     for (const TestServer::Received &r : server.GetReceived())
-        if (r.server == 'W' && r.opcode != 0x10)
+        if (r.server == 'W' && r.opcode != kKeepAlive)
             out << QString::fromLatin1(r.frame.mid(12).toHex());
+    server.ClearReceived();
+
+    QByteArray ping;
+    TestServer::PutU8(ping, kPing);
+    TestServer::PutU32(ping, 0);
+    server.SendToWorld(TestServer::Frame(ping));
+    PumpUntil(connection, [&] { return server.HasReceived('W', kPong); });
     server.ClearReceived();
     return out;
 }

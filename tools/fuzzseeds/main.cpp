@@ -3,8 +3,9 @@
 // lifecycle target reads them (each message a u32 little-endian size and
 // its content: entering the local test server's world, walking in it, a
 // creature with a lasting effect, the hotkey bar's messages, the chat
-// scene's lines, logging out), and the player's files as a first start
-// writes them. The fuzzer grows the rest.
+// scene's lines, the battle scene's crowd and fight, logging out), and the
+// player's files as a first start writes them. The fuzzer grows the rest.
+#include "BattleScene.h"
 #include "ChatScene.h"
 #include "HotkeyScene.h"
 #include "WorldScene.h"
@@ -161,6 +162,14 @@ int main(int argc, char **argv)
          << ChatScene::Speaker(Position(kCentre.x - 1, kCentre.y, kCentre.z), setup.speakerOutfit);
     for (int line = 0; line < int(ChatScene::Line::Count); ++line)
         chat << ChatScene::SceneLine(ChatScene::Line(line), player, setup);
+    // The battle scene: the crowd and the party, a fight until a monster
+    // falls and stands up, a player joining the party.
+    QList<QByteArray> battle = Entry();
+    BattleScene crowd(kCentre, kPlayer, "Alba", types);
+    battle << crowd.Start().toList();
+    for (int tick = 0; tick < 6; ++tick)
+        battle << crowd.Tick().toList();
+    battle << crowd.Answer(BattleScene::Orin, 100).toList();
     QList<QByteArray> logout = Entry();
     logout << (U8(0x09) + U8(1)) << WorldScene::PlayerStats(8, 4300, 170, 220);
 
@@ -169,7 +178,8 @@ int main(int argc, char **argv)
         const char *name;
         QList<QByteArray> messages;
     } seeds[] = {{"seed-entry", Entry()}, {"seed-walk", walk}, {"seed-effect", effect},
-                 {"seed-hotkeys", hotkeys}, {"seed-chat", chat}, {"seed-logout", logout}};
+                 {"seed-hotkeys", hotkeys}, {"seed-chat", chat}, {"seed-battle", battle},
+                 {"seed-logout", logout}};
     for (const auto &seed : seeds) {
         if (!WriteFile(folder.filePath(QLatin1String(seed.name)), Session(seed.messages))) {
             QTextStream(stderr) << "cannot write into " << folder.path() << "\n";

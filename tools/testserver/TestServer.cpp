@@ -43,6 +43,12 @@ void TestServer::Stop()
     m_thread = nullptr;
 }
 
+void TestServer::TickBattleScene()
+{
+    if (m_worker)
+        QMetaObject::invokeMethod(m_worker, [this] { m_worker->TickBattleScene(); }, Qt::BlockingQueuedConnection);
+}
+
 std::uint16_t TestServer::LoginPort() const
 {
     if (!m_worker)

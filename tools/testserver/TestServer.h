@@ -100,6 +100,11 @@ public:
         // by moving the player.
         WorldScene::Types sceneTypes;
         Position sceneCentre{100, 100, 7};
+        // With the scene: the battle scene's crowd (BattleScene.h), its fight
+        // ticking every battleTickMs (0: only on TickBattleScene), and party
+        // requests answered.
+        bool battleScene = false;
+        int battleTickMs = 1000;
         // With the world played: what the head-up display shows (a lit
         // lamp, a highlighted bag, a corpse, conditions, timers and texts),
         // and a loot notice every few seconds.
@@ -154,6 +159,8 @@ public:
 
     // Lets a client held in the login queue into the world.
     void ReleaseQueue();
+    // One tick of the battle scene on every world connection that plays it.
+    void TickBattleScene();
     // Sends bytes as they are on the newest world (or login) connection.
     void SendToWorld(const QByteArray &bytes);
     void SendToLogin(const QByteArray &bytes);

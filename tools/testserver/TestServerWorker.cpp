@@ -250,6 +250,9 @@ void TestServerWorker::Handle(QTcpSocket *socket, Peer &peer, const QByteArray &
     case 0x20:
         HandleWalk(socket, peer, frame, s);
         break;
+    case 0xd1:
+        HandlePartyAction(socket, peer, frame);
+        break;
     case 0xdc: {
         const QByteArray answer = AccountScene::TransferAnswer(s.accountScene);
         if (!answer.isEmpty())
@@ -597,6 +600,14 @@ void TestServerWorker::SendScene(QTcpSocket *socket, Peer &peer, const TestServe
     m_chat->Enter(socket, ChatPlayer(peer), s.chatScene);
     if (s.hudScene)
         SendHudScene(socket, peer, s);
+    if (s.battleScene)
+        StartBattleScene(socket, peer, name, s);
+}
+
+void TestServerWorker::WriteEach(QTcpSocket *socket, const QVector<QByteArray> &messages)
+{
+    for (const QByteArray &m : messages)
+        Write(socket, TestServer::Frame(m));
 }
 
 void TestServerWorker::SendHudScene(QTcpSocket *socket, const Peer &peer, const TestServer::Script &s)
@@ -629,6 +640,35 @@ ChatScene::Player TestServerWorker::ChatPlayer(const Peer &peer)
     player.level = peer.characterLevel;
     player.at = peer.at;
     return player;
+}
+
+void TestServerWorker::StartBattleScene(QTcpSocket *socket, Peer &peer, const QByteArray &name,
+                                        const TestServer::Script &s)
+{
+    peer.battle = std::make_shared<BattleScene>(peer.at, s.playerId, name, s.sceneTypes);
+    WriteEach(socket, peer.battle->Start());
+    if (s.battleTickMs > 0 && !m_battleTimer) {
+        m_battleTimer = new QTimer(this);
+        connect(m_battleTimer, &QTimer::timeout, this, &TestServerWorker::TickBattleScene);
+        m_battleTimer->start(s.battleTickMs);
+    }
+}
+
+void TestServerWorker::TickBattleScene()
+{
+    for (auto it = m_peers.begin(); it != m_peers.end(); ++it) {
+        if (it->battle)
+            WriteEach(it.key(), it->battle->Tick());
+    }
+}
+
+void TestServerWorker::HandlePartyAction(QTcpSocket *socket, Peer &peer, const QByteArray &frame)
+{
+    FieldReader r(frame);
+    const std::uint32_t id = r.Take(4);
+    const std::uint8_t action = std::uint8_t(r.Take(1));
+    if (r.ok() && peer.battle)
+        WriteEach(socket, peer.battle->Answer(id, action));
 }
 
 void TestServerWorker::HandleWalk(QTcpSocket *socket, Peer &peer, const QByteArray &frame,

@@ -2,6 +2,7 @@
 // The server side of TestServer, living on the server thread: the listeners,
 // one state per connection and the answers to each request.
 
+#include "BattleScene.h"
 #include "TestServer.h"
 
 #include "net/Handshake.h"
@@ -12,6 +13,8 @@
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
+#include <memory>
 #include <mutex>
 
 class TestServerWorker : public QObject
@@ -34,6 +37,7 @@ public:
     bool Open(std::uint16_t port, const QVector<TestServer::World> &worldList);
     void Close();
     void ReleaseQueue();
+    void TickBattleScene();
     void SendRaw(char server, const QByteArray &bytes);
 
 private:
@@ -49,6 +53,7 @@ private:
         bool inWorld = false;
         Position at;                  // where the player stands in the world played
         QByteArray characterName;     // of the character entering
+        std::shared_ptr<BattleScene> battle;  // while the battle scene plays
         std::uint16_t characterLevel = 1;
     };
 
@@ -68,6 +73,10 @@ private:
     void SendHudScene(QTcpSocket *socket, const Peer &peer, const TestServer::Script &s);
     void HandleWalk(QTcpSocket *socket, Peer &peer, const QByteArray &frame, const TestServer::Script &s);
     void SendAccountScene(QTcpSocket *socket, const TestServer::Script &s);
+    void StartBattleScene(QTcpSocket *socket, Peer &peer, const QByteArray &name, const TestServer::Script &s);
+    void HandlePartyAction(QTcpSocket *socket, Peer &peer, const QByteArray &frame);
+    // Each message in a frame of its own.
+    static void WriteEach(QTcpSocket *socket, const QVector<QByteArray> &messages);
     static ChatScene::Player ChatPlayer(const Peer &peer);
     QByteArray WorldList(const TestServer::Script &s) const;
     QByteArray CharacterList(const TestServer::Script &s) const;
@@ -81,5 +90,6 @@ private:
     // so a ping that comes late never takes the place of the one played on.
     QVector<QPointer<QTcpSocket>> m_worldConnections;
     QVector<QPointer<QTcpSocket>> m_heldPings;
+    QTimer *m_battleTimer = nullptr;
     ChatScene *m_chat = new ChatScene(this);
 };

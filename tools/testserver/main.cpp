@@ -77,6 +77,8 @@ int main(int argc, char **argv)
     script.sceneTypes.outfit = SampleData::Outfit;
     script.sceneTypes.monsterOutfit = SampleData::RatLook;
     script.sceneTypes.groundAbove = false;
+    // Creatures to list, fight and party with.
+    script.battleScene = true;
     // Around the player: a lamp, a highlighted bag, a rat's corpse, the
     // head-up timer, conditions, texts and a loot notice every few seconds.
     script.hudScene = !parser.isSet(noHud);

@@ -16,6 +16,7 @@
 #include "ui/dialogs/social/dlg_party.h"
 #include "ui/dialogs/social/dlg_vip.h"
 #include "ui/main/MainWindow.h"
+#include "ui/widgets/dlg_menu_context.h"
 #include "ui/widgets/dlg_tooltip_game.h"
 
 void WindowManager::CreateGameWindows()
@@ -28,8 +29,10 @@ void WindowManager::CreateGameWindows()
     chatWindow->hide();
     tooltipWindow = new dlg_tooltip_game(&m_main);
     tooltipWindow->hide();
-    // The dragged item and the context menu are made here too once they exist.
+    // The dragged item is made here too once it exists.
     optionMenuWindow = nullptr;
+    contextMenu = new dlg_menu_context(&m_main);
+    contextMenu->hide();
     battleWindow = new dlg_battle_ogl(&m_main, battleAlpha);
     battleWindow->SetFollow(state && state->settings.battleFollow);
     battleWindow->hide();

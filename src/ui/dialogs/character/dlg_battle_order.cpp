@@ -1,12 +1,107 @@
 #include "ui/dialogs/character/dlg_battle_order.h"
 
-#include "ui/widgets/PlainWindowLook.h"
+#include "core/GameState.h"
+#include "ui/main/MainWindow.h"
+#include "ui/main/WindowManager.h"
+#include "ui/widgets/Skin.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr uint32_t kFirstCaption = 3141;
+
+} // namespace
 
 dlg_battle_order::dlg_battle_order(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("dlg_battle_order"));
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
-    ApplyPlainWindowLook(this);
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_AlwaysShowToolTips);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::ClickFocus);
+    setMinimumWidth(206);
+    resize(218, 188);
+
+    const GameState *state = GameState::Current();
+    auto *layout = new QVBoxLayout(this);
+    layout->setObjectName(QStringLiteral("verticalLayout"));
+    QFont bold = font();
+    bold.setBold(true);
+    for (int order = 1; order <= 8; ++order) {
+        auto *box = new QCheckBox(this);
+        box->setObjectName(QStringLiteral("cbx_order_%1").arg(order));
+        box->setAutoExclusive(true);
+        box->setFont(bold);
+        box->setStyleSheet(QStringLiteral("QCheckBox { color: rgb(230, 230, 230); }"
+                                          "QCheckBox::indicator:unchecked { image: url(:/imagens/check_box_uncheck.png); }"
+                                          "QCheckBox::indicator:checked { image: url(:/imagens/check_box_checked.png); }"));
+        if (state) {
+            box->setText(state->GetText(kFirstCaption + uint32_t(order - 1)));
+            box->setChecked(state->settings.battleOrder == order);
+        }
+        layout->addWidget(box);
+        if (order > 1)
+            setTabOrder(m_boxes[size_t(order - 2)], box);
+        m_boxes[size_t(order - 1)] = box;
+    }
+    QMetaObject::connectSlotsByName(this);
 }
 
 dlg_battle_order::~dlg_battle_order() = default;
+
+void dlg_battle_order::Choose(int order)
+{
+    GameState *state = GameState::Current();
+    if (!state || !MainWindow::Instance())
+        return;
+    state->settings.battleOrder = uint8_t(order);
+    Close();
+}
+
+void dlg_battle_order::Close()
+{
+    MainWindow *main = MainWindow::Instance();
+    if (m_closing || !main)
+        return;
+    m_closing = true;
+    main->Windows().ShowBattleOrder(false, true);
+}
+
+bool dlg_battle_order::event(QEvent *event)
+{
+    const bool escape =
+        event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape;
+    // The focus moving to one of its own boxes stays inside the popup.
+    const QWidget *to = QApplication::focusWidget();
+    const bool focusLeft = event->type() == QEvent::FocusOut && !(to && to != this && isAncestorOf(to));
+    if (escape || focusLeft) {
+        Close();
+        return true;
+    }
+    return QDialog::event(event);
+}
+
+void dlg_battle_order::paintEvent(QPaintEvent *event)
+{
+    {
+        QPainter p(this);
+        p.fillRect(rect(), QColor(27, 20, 20, 204));
+        Skin::PaintFrame(p, rect());
+    }
+    QDialog::paintEvent(event);
+}
+
+void dlg_battle_order::on_cbx_order_1_clicked() { Choose(1); }
+void dlg_battle_order::on_cbx_order_2_clicked() { Choose(2); }
+void dlg_battle_order::on_cbx_order_3_clicked() { Choose(3); }
+void dlg_battle_order::on_cbx_order_4_clicked() { Choose(4); }
+void dlg_battle_order::on_cbx_order_5_clicked() { Choose(5); }
+void dlg_battle_order::on_cbx_order_6_clicked() { Choose(6); }
+void dlg_battle_order::on_cbx_order_7_clicked() { Choose(7); }
+void dlg_battle_order::on_cbx_order_8_clicked() { Choose(8); }

@@ -1,18 +1,127 @@
 #include "ui/dialogs/social/dlg_party.h"
 
-#include "ui/widgets/PlainWindowLook.h"
+#include "core/GameState.h"
+#include "core/PartyMember.h"
+#include "core/PlayerSession.h"
+#include "ui/main/MainWindow.h"
+#include "ui/main/WindowManager.h"
+#include "ui/widgets/dlg_menu_context.h"
+#include "world/Creature.h"
 
-dlg_party::dlg_party(QWidget *parent, int alpha) : QDialog(parent), m_alpha(alpha)
+#include <QMouseEvent>
+#include <algorithm>
+
+namespace {
+
+constexpr uint32_t kTitleText = 7769;
+constexpr int kIconX = 165;
+constexpr int kIconStep = 14;
+
+} // namespace
+
+// ---------------------------------------------------------------- GLParty
+
+GLParty::GLParty(QWidget *parent, int alpha) : CreatureListPainter(parent, alpha)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAutoFillBackground(false);
+}
+
+GLParty::~GLParty() = default;
+
+void GLParty::RebuildMembers()
+{
+    const GameState *state = GameState::Current();
+    if (!state || !MainWindow::Instance())
+        return;
+    ForgetRows();
+    m_members.clear();
+    const std::shared_ptr<Creature> player = PlayerSession::Instance().GetLocalPlayer();
+    const uint32_t own = player ? player->GetId() : 0;
+    for (const std::shared_ptr<PartyMember> &member : state->party) {
+        if (member && member->IsInParty() && member->id != own)
+            m_members.push_back(member);
+    }
+    std::sort(m_members.begin(), m_members.end(),
+              [](const std::shared_ptr<PartyMember> &a, const std::shared_ptr<PartyMember> &b) { return a->id < b->id; });
+}
+
+bool GLParty::PrepareWalk()
+{
+    const GameState *state = GameState::Current();
+    if (!state || !MainWindow::Instance())
+        return false;
+    m_attackTarget = state->GetAttackTarget();
+    return true;
+}
+
+void GLParty::FillRow(std::size_t index, Row &row)
+{
+    PartyMember &member = *m_members[index];
+    row.id = member.id;
+    row.hovered = row.id == m_hovered;
+    row.target = row.id == m_attackTarget;
+    row.picture = member.GetOutfitPixmap();
+    row.text = member.name;
+    int offset = 0;
+    if (member.further2 != 0) {
+        row.AddIcon(557 + member.further2, kIconX);
+        offset = kIconStep;
+    }
+    if (member.GetShield() != 0)
+        row.AddIcon(513 + member.GetShield(), kIconX - offset);
+    row.healthPercent = member.GetHealthPercent();
+}
+
+void GLParty::mouseMoveEvent(QMouseEvent *event)
+{
+    const uint32_t id = IdAt(event->pos().y());
+    if (id == m_hovered)
+        return;
+    m_hovered = id;
+    update();
+}
+
+void GLParty::leaveEvent(QEvent *event)
+{
+    CreatureListPainter::leaveEvent(event);
+    if (m_hovered == 0)
+        return;
+    m_hovered = 0;
+    update();
+}
+
+void GLParty::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::RightButton)
+        return;
+    const GameState *state = GameState::Current();
+    MainWindow *main = MainWindow::Instance();
+    if (!state || !main)
+        return;
+    const std::shared_ptr<PartyMember> member = state->FindPartyMember(IdAt(event->pos().y()));
+    dlg_menu_context *menu = main->Windows().contextMenu;
+    if (!member || !menu)
+        return;
+    menu->BuildPartyMemberMenu(member, true);
+    menu->owner.clear();
+    menu->mode = 0;
+    menu->targetPosition = member->position;
+    menu->ShowAt(event->globalPos().x(), event->globalPos().y());
+}
+
+// ---------------------------------------------------------------- dlg_party
+
+dlg_party::dlg_party(QWidget *parent, int alpha)
+    : CreatureListWindow(parent, alpha, "processPartyUpdate"), m_painter(new GLParty(nullptr, alpha))
 {
     setObjectName(QStringLiteral("dlg_party"));
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
-    ApplyPlainWindowLook(this);
+    BuildForm(kTitleText, m_painter);
+    QMetaObject::connectSlotsByName(this);
 }
 
 dlg_party::~dlg_party() = default;
 
-void dlg_party::RequestUpdate(bool rebuild)
-{
-    m_rebuild = m_rebuild || rebuild;
-    update();
-}
+void dlg_party::processPartyUpdate() { RunUpdate(); }
+
+void dlg_party::Rebuild() { m_painter->RebuildMembers(); }

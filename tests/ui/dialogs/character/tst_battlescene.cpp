@@ -1,0 +1,233 @@
+// Both creature lists in the local test server's battle scene, on the
+// sample data set under an X display: the crowd arrives over loopback (map,
+// creature records, party records and status), the lists show who they
+// should, a fight's ticks change health until a monster falls out of the
+// list, and a party request brings a player into the party. Pictures of
+// both windows at two heights are kept beside the test program for a person
+// to look at.
+#include "BattleScene.h"
+#include "SampleStores.h"
+#include "TestServer.h"
+#include "TestWorldEntry.h"
+
+#include "core/GameState.h"
+#include "core/PartyMember.h"
+#include "core/PlayerSession.h"
+#include "fixtures/SampleDataSet.h"
+#include "net/GameConnection.h"
+#include "platform/NativeWindowing.h"
+#include "ui/dialogs/character/dlg_battle_ogl.h"
+#include "ui/dialogs/social/dlg_party.h"
+#include "ui/main/MainWindow.h"
+#include "ui/main/WindowManager.h"
+#include "world/Creature.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <algorithm>
+
+namespace {
+
+const Position kCentre(100, 100, 7);
+constexpr quint32 kRat = 0x40000001;  // the scene's own monster
+
+QString OutputPath(const QString &name) { return QStringLiteral(KV_TEST_OUTPUT_DIR "/%1.png").arg(name); }
+
+void Pump()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+bool Near(QRgb got, const QColor &want)
+{
+    return qAbs(qRed(got) - want.red()) <= 3 && qAbs(qGreen(got) - want.green()) <= 3 &&
+           qAbs(qBlue(got) - want.blue()) <= 3;
+}
+
+// A grab kept for a person; the title strip is the window's own colour.
+bool Keep(QWidget &window, const QString &name)
+{
+    const QImage image = window.grab().toImage();
+    return image.save(OutputPath(name)) && Near(image.pixel(100, 4), QColor(80, 50, 50));
+}
+
+} // namespace
+
+class tst_BattleScene : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void listsShowTheCrowd();
+    void fightChangesHealthUntilAMonsterFalls();
+    void partyRequestBringsAPlayerIn();
+    void picturesAtTwoHeights();
+
+private:
+    template <typename Done> bool PumpServer(Done done)
+    {
+        const bool ok = PumpUntil(GameConnection::Instance(), done);
+        Pump();
+        return ok;
+    }
+    std::vector<uint32_t> Listed() const;
+    std::vector<uint32_t> PartyIds() const;
+
+    QTemporaryDir m_dir;
+    QString m_previousDir;
+    GameState *m_state = nullptr;  // the window's
+    std::unique_ptr<MainWindow> m_window;
+    TestServer m_server;
+    dlg_battle_ogl *m_battle = nullptr;
+    dlg_party *m_party = nullptr;
+};
+
+void tst_BattleScene::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_previousDir = QDir::currentPath();
+    QDir::setCurrent(m_dir.path());
+    const QString data = m_dir.filePath(QStringLiteral("gamedata"));
+    QVERIFY(SampleStores::WriteAndOpen(data));
+    NativeWindowing::InstallFontSubstitutes();
+    QApplication::setFont(QFont(QStringLiteral("Microsoft Sans Serif"), 8, 75));
+    QDir().mkpath(QStringLiteral("data"));
+    m_state = new GameState();
+    QVERIFY(SampleStores::LoadTexts(*m_state, data));
+    m_window = std::make_unique<MainWindow>(nullptr, m_state);
+    m_window->Windows().CreateGameWindows();
+    m_window->Windows().ApplyBattleFilters();
+    m_battle = m_window->Windows().battleWindow;
+    m_party = m_window->Windows().partyWindow;
+
+    QVERIFY(m_server.Start(0));
+    TestServer::Script script;
+    script.sceneTypes.ground = SampleData::Grass;
+    script.sceneTypes.chair = SampleData::Torch;
+    script.sceneTypes.outfit = SampleData::Outfit;
+    script.sceneTypes.monsterOutfit = SampleData::RatLook;
+    script.sceneTypes.groundAbove = false;
+    script.sceneCentre = kCentre;
+    script.battleScene = true;
+    script.battleTickMs = 0;  // the test ticks
+    m_server.SetScript(script);
+    QVERIFY(TestWorldEntry::Enter(m_server, QStringLiteral("Knight")));
+    // The scene ends with the party's status.
+    QVERIFY(PumpServer([this] {
+        const auto bram = m_state->FindPartyMember(BattleScene::Bram);
+        return bram && bram->maxHealth != 0;
+    }));
+
+    m_window->Windows().ShowBattle(true);
+    m_window->Windows().ShowParty(true);
+    m_battle->move(40, 40);
+    m_party->move(280, 40);
+    QVERIFY(QTest::qWaitForWindowExposed(m_battle));
+    QVERIFY(QTest::qWaitForWindowExposed(m_party));
+    Pump();
+}
+
+void tst_BattleScene::cleanupTestCase()
+{
+    TestWorldEntry::Leave();
+    m_server.Stop();
+    m_window.reset();
+    QDir::setCurrent(m_previousDir);
+}
+
+std::vector<uint32_t> tst_BattleScene::Listed() const
+{
+    std::vector<uint32_t> ids;
+    for (const auto &c : m_battle->Painter()->GetCreatures())
+        ids.push_back(c->GetId());
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+std::vector<uint32_t> tst_BattleScene::PartyIds() const
+{
+    std::vector<uint32_t> ids;
+    for (const auto &member : m_party->Painter()->GetMembers())
+        ids.push_back(member->id);
+    return ids;
+}
+
+void tst_BattleScene::listsShowTheCrowd()
+{
+    // Everyone on the screen and the floor, the player's own guild and party
+    // included; not the creature beyond the edge nor the one upstairs.
+    std::vector<uint32_t> expected{kRat};
+    for (quint32 id = BattleScene::Wolf; id <= BattleScene::Bram; ++id)
+        expected.push_back(id);
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(Listed(), expected);
+    // 284 pixels of rows: nine in view and the one cut off.
+    QCOMPARE(m_battle->Painter()->GetRowIds().size(), size_t(10));
+    QCOMPARE(PartyIds(), (std::vector<uint32_t>{BattleScene::Tessa, BattleScene::Bram}));
+
+    // The guild filter alone keeps the player's guild.
+    for (int f = 0; f < 6; ++f)
+        m_state->settings.battleFilter[f] = f == 2;
+    m_window->Windows().ApplyBattleFilters();
+    m_battle->RequestUpdate(false);
+    Pump();
+    QCOMPARE(m_battle->Painter()->GetRowIds(), (std::vector<uint32_t>{BattleScene::Orin, BattleScene::Maren}));
+    for (bool &f : m_state->settings.battleFilter)
+        f = true;
+    m_window->Windows().ApplyBattleFilters();
+}
+
+void tst_BattleScene::fightChangesHealthUntilAMonsterFalls()
+{
+    const auto spider = m_state->FindCreature(BattleScene::Spider);
+    QVERIFY(spider);
+    const int rebuilds = m_battle->GetRebuildCount();
+    // Four ticks: 75, 50, 25, then 0.
+    for (int tick = 1; tick <= 3; ++tick)
+        m_server.TickBattleScene();
+    QVERIFY(PumpServer([&] { return spider->GetHealthPercent() == 25; }));
+    QCOMPARE(m_battle->GetRebuildCount(), rebuilds);  // order 1: repaints only
+    m_server.TickBattleScene();
+    // The tick's last message: the party's status, Bram at 70 by now.
+    const auto bram = m_state->FindPartyMember(BattleScene::Bram);
+    QVERIFY(PumpServer([&] { return spider->GetHealthPercent() == 0 && bram->GetHealthPercent() == 70; }));
+    QCOMPARE(m_battle->GetRebuildCount(), rebuilds + 1);
+    const std::vector<uint32_t> listed = Listed();
+    QVERIFY(std::find(listed.begin(), listed.end(), quint32(BattleScene::Spider)) == listed.end());
+}
+
+void tst_BattleScene::partyRequestBringsAPlayerIn()
+{
+    GameConnection::Instance().SendPartyAction(BattleScene::Orin, 100);
+    QVERIFY(PumpServer([this] {
+        const auto orin = m_state->FindPartyMember(BattleScene::Orin);
+        return orin && orin->IsInParty();
+    }));
+    QCOMPARE(PartyIds(), (std::vector<uint32_t>{BattleScene::Orin, BattleScene::Tessa, BattleScene::Bram}));
+    QCOMPARE(m_state->FindCreature(BattleScene::Orin)->GetPartyShield(), quint8(3));
+    QVERIFY(m_server.HasReceived('W', 0xd1));
+}
+
+void tst_BattleScene::picturesAtTwoHeights()
+{
+    m_state->SetAttackTarget(BattleScene::Wolf, true, false);
+    m_state->SetHighlightedCreature(BattleScene::Vell);
+    Pump();
+    QVERIFY(Keep(*m_battle, QStringLiteral("battle_331")));
+    QVERIFY(Keep(*m_party, QStringLiteral("party_331")));
+    for (QWidget *window : {static_cast<QWidget *>(m_battle), static_cast<QWidget *>(m_party)})
+        window->resize(window->width(), 170);
+    m_battle->ScrollBar()->setValue(2);
+    Pump();
+    QVERIFY(m_battle->ScrollBar()->maximum() > 0);
+    QVERIFY(Keep(*m_battle, QStringLiteral("battle_170")));
+    QVERIFY(Keep(*m_party, QStringLiteral("party_170")));
+}
+
+QTEST_MAIN(tst_BattleScene)
+#include "tst_battlescene.moc"

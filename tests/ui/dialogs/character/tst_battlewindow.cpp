@@ -1,0 +1,425 @@
+// The battle list on the offscreen platform: refreshes coalesced through the
+// real event loop and counted, the show rule over every kind and filter,
+// rows, icons and the health bar as painted, the scroll bar, and clicks
+// (attack, follow, menu, a waiting spell or item) on the row painted under
+// the pointer.
+#include "CreatureListFixture.h"
+#include "WorldWire.h"
+
+#include "core/GameState.h"
+#include "net/GameConnection.h"
+#include "ui/dialogs/character/dlg_battle_ogl.h"
+#include "ui/main/MainWindow.h"
+#include "ui/main/WindowManager.h"
+#include "ui/widgets/dlg_menu_context.h"
+
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QtTest>
+
+using namespace CreatureListFixture;
+
+namespace {
+
+const QRgb kRed = qRgb(195, 41, 41);
+
+// The flags by name, "all" for every one.
+void SetFlags(GLBattle &painter, const QString &names)
+{
+    const char *all[] = {"player", "pvp", "party", "guild", "monster", "summon"};
+    for (int f = 0; f < GLBattle::ShowFlagCount; ++f)
+        painter.SetShowFlag(GLBattle::ShowFlag(f), names == QLatin1String("all") ||
+                                                        names.split(QLatin1Char(' ')).contains(QLatin1String(all[f])));
+}
+
+} // namespace
+
+class tst_BattleWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void requestsInOnePassRebuildAndRepaintOnce();
+    void hiddenListWaitsAndRebuildsOnceWhenShown();
+    void filterButtonRepaintsWithoutRebuilding();
+    void showRuleCoversEveryKindAndFlag_data();
+    void showRuleCoversEveryKindAndFlag();
+    void pinnedPlayersAreNumberedAndFirst();
+    void iconsStandInTheirPlaces_data();
+    void iconsStandInTheirPlaces();
+    void healthBarNeverPaintsPastItsLength_data();
+    void healthBarNeverPaintsPastItsLength();
+    void scrollMaximumFollowsTheListedCount();
+    void clicksAttackFollowOrOpenTheMenu_data();
+    void clicksAttackFollowOrOpenTheMenu();
+    void waitingSpellGoesToTheRowAndWaitingItemOnlyEnds();
+    void clickAfterScrollingAddressesThePaintedRow();
+    void escapeLeavesTheListOpen();
+
+private:
+    // Shows the list and lets it build and paint.
+    void Show();
+    GameState &State() { return *m_f->main.state; }
+
+    std::unique_ptr<Fixture> m_f;
+    dlg_battle_ogl *m_battle = nullptr;
+    GLBattle *m_painter = nullptr;
+};
+
+void tst_BattleWindow::init()
+{
+    QVERIFY(WorldFixture::LoadData());
+    m_f = std::make_unique<Fixture>();
+    m_battle = m_f->main.windows->battleWindow;
+    m_painter = m_battle->Painter();
+    m_battle->SetOpacity(255);
+}
+
+void tst_BattleWindow::cleanup()
+{
+    m_f.reset();
+    m_battle = nullptr;
+    m_painter = nullptr;
+}
+
+void tst_BattleWindow::Show()
+{
+    m_f->main.windows->ShowBattle(true);
+    QVERIFY(Settle(*m_battle));
+}
+
+void tst_BattleWindow::requestsInOnePassRebuildAndRepaintOnce()
+{
+    m_f->Add(2, 'M', QStringLiteral("Rat"));
+    Show();
+    const int rebuilds = m_battle->GetRebuildCount();
+    const int paints = m_painter->GetPaintCount();
+    for (int i = 0; i < 10; ++i)
+        m_battle->RequestUpdate(i % 3 == 0);
+    QVERIFY(m_battle->IsUpdatePending());
+    Pump();
+    QCOMPARE(m_battle->GetRebuildCount(), rebuilds + 1);
+    QCOMPARE(m_painter->GetPaintCount(), paints + 1);
+    // Target and highlight changes ask through the game state: a repaint.
+    State().SetAttackTarget(2, true, false);
+    State().SetHighlightedCreature(2);
+    Pump();
+    QCOMPARE(m_battle->GetRebuildCount(), rebuilds + 1);
+    QCOMPARE(m_painter->GetPaintCount(), paints + 2);
+}
+
+void tst_BattleWindow::hiddenListWaitsAndRebuildsOnceWhenShown()
+{
+    m_f->Add(2, 'M', QStringLiteral("Rat"));
+    for (int i = 0; i < 3; ++i)
+        m_battle->RequestUpdate(true);
+    Pump();
+    QCOMPARE(m_battle->GetRebuildCount(), 0);
+    QCOMPARE(m_painter->GetPaintCount(), 0);
+    QVERIFY(m_battle->IsRebuildPending());
+    QVERIFY(!m_battle->IsUpdatePending());
+    Show();
+    QCOMPARE(m_battle->GetRebuildCount(), 1);
+    QCOMPARE(int(m_painter->GetCreatures().size()), 1);
+    QCOMPARE(m_painter->GetRowIds(), std::vector<uint32_t>{2});
+}
+
+void tst_BattleWindow::filterButtonRepaintsWithoutRebuilding()
+{
+    m_f->Add(2, 'M', QStringLiteral("Rat"));
+    m_f->Add(3, 'P', QStringLiteral("Bea"), 2);
+    Show();
+    QCOMPARE(m_painter->GetRowIds(), (std::vector<uint32_t>{2, 3}));
+    const int rebuilds = m_battle->GetRebuildCount();
+    const int paints = m_painter->GetPaintCount();
+    auto *monsters = m_battle->findChild<QPushButton *>(QStringLiteral("pb_filter_monster"));
+    QVERIFY(monsters && monsters->isChecked());
+    QTest::mouseClick(monsters, Qt::LeftButton);
+    Pump();
+    QVERIFY(!monsters->isChecked());
+    QVERIFY(!State().settings.battleFilter[1]);
+    QVERIFY(!m_battle->GetFilter(1));
+    QCOMPARE(m_painter->GetRowIds(), std::vector<uint32_t>{3});
+    QCOMPARE(m_battle->GetRebuildCount(), rebuilds);
+    QCOMPARE(m_painter->GetPaintCount(), paints + 1);
+
+    for (const char *name : {"pb_filter_player", "pb_filter_guild", "pb_filter_pvp", "pb_filter_party",
+                             "pb_filter_summon"})
+        QTest::mouseClick(m_battle->findChild<QPushButton *>(QLatin1String(name)), Qt::LeftButton);
+    Pump();
+    QVERIFY(m_painter->GetRowIds().empty());
+    QCOMPARE(m_battle->ScrollBar()->maximum(), 0);
+    QCOMPARE(m_battle->GetRebuildCount(), rebuilds);
+}
+
+void tst_BattleWindow::showRuleCoversEveryKindAndFlag_data()
+{
+    QTest::addColumn<char>("kind");
+    QTest::addColumn<int>("skull");
+    QTest::addColumn<int>("shield");
+    QTest::addColumn<QString>("guild");
+    QTest::addColumn<int>("rank");
+    QTest::addColumn<int>("summon");
+    QTest::addColumn<int>("ownRank");
+    QTest::addColumn<QString>("flags");
+    QTest::addColumn<bool>("shown");
+
+    const QString none, order = QStringLiteral("Order");
+    QTest::newRow("plain player, player filter") << 'P' << 0 << 0 << none << 0 << 0 << 1 << "player" << true;
+    QTest::newRow("plain player, every other filter")
+        << 'P' << 0 << 0 << none << 0 << 0 << 1 << "pvp party guild monster summon" << false;
+    QTest::newRow("PvP player, PvP filter") << 'P' << 2 << 0 << none << 0 << 0 << 1 << "pvp" << true;
+    QTest::newRow("PvP player is not plain") << 'P' << 2 << 0 << none << 0 << 0 << 1 << "player" << false;
+    QTest::newRow("party member, party filter") << 'P' << 0 << 3 << none << 0 << 0 << 1 << "party" << true;
+    QTest::newRow("shield 9 is no party") << 'P' << 0 << 9 << none << 0 << 0 << 1 << "party" << false;
+    QTest::newRow("shield 9 is plain") << 'P' << 0 << 9 << none << 0 << 0 << 1 << "player" << true;
+    QTest::newRow("guild member, guild filter") << 'P' << 0 << 0 << order << 2 << 0 << 1 << "guild" << true;
+    QTest::newRow("guild member is not plain") << 'P' << 0 << 0 << order << 2 << 0 << 1 << "player" << false;
+    QTest::newRow("guild and PvP, guild filter") << 'P' << 1 << 0 << order << 2 << 0 << 1 << "guild" << true;
+    QTest::newRow("guild and PvP, PvP filter") << 'P' << 1 << 0 << order << 2 << 0 << 1 << "pvp" << true;
+    QTest::newRow("guild and PvP, player filter") << 'P' << 1 << 0 << order << 2 << 0 << 1 << "player" << false;
+    QTest::newRow("same guild name without a shield is plain")
+        << 'P' << 0 << 0 << order << 0 << 0 << 1 << "player" << true;
+    QTest::newRow("another guild is plain") << 'P' << 0 << 0 << "Other" << 2 << 0 << 1 << "guild" << false;
+    QTest::newRow("without an own guild nobody is a guild member")
+        << 'P' << 0 << 0 << order << 2 << 0 << 0 << "guild" << false;
+    QTest::newRow("monster, monster filter") << 'M' << 0 << 0 << none << 0 << 0 << 1 << "monster" << true;
+    QTest::newRow("monster, summon filter") << 'M' << 0 << 0 << none << 0 << 0 << 1 << "summon" << false;
+    QTest::newRow("summon, summon filter") << 'M' << 0 << 0 << none << 0 << 1 << 1 << "summon" << true;
+    QTest::newRow("summon, monster filter") << 'M' << 0 << 0 << none << 0 << 1 << 1 << "monster" << false;
+    QTest::newRow("NPC, every filter") << 'N' << 0 << 0 << none << 0 << 0 << 1 << "all" << false;
+}
+
+void tst_BattleWindow::showRuleCoversEveryKindAndFlag()
+{
+    QFETCH(char, kind);
+    QFETCH(int, skull);
+    QFETCH(int, shield);
+    QFETCH(QString, guild);
+    QFETCH(int, rank);
+    QFETCH(int, summon);
+    QFETCH(int, ownRank);
+    QFETCH(QString, flags);
+    QFETCH(bool, shown);
+    auto c = m_f->Add(2, kind, QStringLiteral("Someone"));
+    c->SetSkull(quint8(skull));
+    c->SetPartyShield(quint8(shield));
+    c->SetGuildName(guild);
+    c->SetGuildRankIndex(quint16(rank));
+    c->SetMonsterIconFlag(quint8(summon));
+    m_f->player->SetGuildRankIndex(quint16(ownRank));
+    SetFlags(*m_painter, flags);
+    QCOMPARE(m_painter->IsShown(*c, m_f->player.get()), shown);
+}
+
+void tst_BattleWindow::pinnedPlayersAreNumberedAndFirst()
+{
+    m_f->Add(2, 'M', QStringLiteral("Rat"));
+    m_f->Add(3, 'P', QStringLiteral("Bea"), 2);
+    m_f->Add(4, 'M', QStringLiteral("Wolf"), 3);
+    State().PinCreature(0, 4);
+    State().PinCreature(1, 3);
+    Show();
+    QCOMPARE(m_painter->GetRowIds(), (std::vector<uint32_t>{4, 3, 2}));
+    CreatureListPainter::Row row;
+    QVERIFY(m_painter->DescribeRow(0, row));
+    QCOMPARE(row.text, QStringLiteral("Wolf"));  // a pinned monster has no number
+    QVERIFY(m_painter->DescribeRow(1, row));
+    QCOMPARE(row.text, QStringLiteral("[2] Bea"));
+    QVERIFY(m_painter->DescribeRow(2, row));
+    QCOMPARE(row.text, QStringLiteral("Rat"));
+}
+
+void tst_BattleWindow::iconsStandInTheirPlaces_data()
+{
+    QTest::addColumn<char>("kind");
+    QTest::addColumn<int>("summon");
+    QTest::addColumn<int>("marker");
+    QTest::addColumn<int>("skull");
+    QTest::addColumn<int>("shield");
+    QTest::addColumn<QList<QPoint>>("icons");  // (image id, left edge)
+    QTest::newRow("summon") << 'M' << 1 << 0 << 0 << 0 << QList<QPoint>{{807, 165}};
+    QTest::newRow("marked monster") << 'M' << 0 << 1 << 0 << 0 << QList<QPoint>{{954, 165}};
+    QTest::newRow("a summon's marker is not drawn") << 'M' << 1 << 1 << 0 << 0 << QList<QPoint>{{807, 165}};
+    QTest::newRow("plain monster") << 'M' << 0 << 2 << 0 << 0 << QList<QPoint>{};
+    QTest::newRow("skull and shield") << 'P' << 0 << 0 << 3 << 4 << QList<QPoint>{{560, 165}, {517, 151}};
+    QTest::newRow("shield alone") << 'P' << 0 << 0 << 0 << 9 << QList<QPoint>{{522, 165}};
+    QTest::newRow("summon with skull and shield")
+        << 'M' << 1 << 0 << 1 << 2 << QList<QPoint>{{807, 165}, {558, 151}, {515, 137}};
+}
+
+void tst_BattleWindow::iconsStandInTheirPlaces()
+{
+    QFETCH(char, kind);
+    QFETCH(int, summon);
+    QFETCH(int, marker);
+    QFETCH(int, skull);
+    QFETCH(int, shield);
+    QFETCH(QList<QPoint>, icons);
+    auto c = m_f->Add(2, kind, QStringLiteral("Someone"));
+    c->SetMonsterIconFlag(quint8(summon));
+    c->SetMonsterIcon(quint8(marker));
+    c->SetSkull(quint8(skull));
+    c->SetPartyShield(quint8(shield));
+    Show();
+    CreatureListPainter::Row row;
+    QVERIFY(m_painter->DescribeRow(0, row));
+    QList<QPoint> got;
+    for (int i = 0; i < row.iconCount; ++i)
+        got << QPoint(row.icons[size_t(i)].first, row.icons[size_t(i)].second);
+    QCOMPARE(got, icons);
+    // Painted at their places: the middle of each square in its colour.
+    const QImage image = Grab(*m_painter);
+    for (const QPoint &icon : icons)
+        QCOMPARE(QColor(image.pixel(icon.y() + 5, 8 + 5)), SkinArchive::ColourOf(icon.x()));
+}
+
+void tst_BattleWindow::healthBarNeverPaintsPastItsLength_data()
+{
+    QTest::addColumn<int>("percent");
+    QTest::addColumn<int>("width");
+    QTest::newRow("half") << 50 << 70;
+    QTest::newRow("one percent") << 1 << 1;
+    QTest::newRow("full") << 100 << 140;
+    QTest::newRow("above 100 from the server: full, no longer") << 180 << 140;
+    QTest::newRow("the largest byte") << 255 << 140;
+}
+
+void tst_BattleWindow::healthBarNeverPaintsPastItsLength()
+{
+    QFETCH(int, percent);
+    QFETCH(int, width);
+    auto c = m_f->Add(2, 'M', QStringLiteral("Rat"));
+    c->SetHealthPercent(quint8(percent));
+    Show();
+    QCOMPARE(CreatureListPainter::HealthBarWidth(percent), width);
+    const QImage image = Grab(*m_painter);
+    QCOMPARE(image.pixel(37, 26), kRed);
+    QCOMPARE(image.pixel(37 + width - 1, 26), kRed);
+    QVERIFY(image.pixel(37 + width, 26) != kRed);
+}
+
+void tst_BattleWindow::scrollMaximumFollowsTheListedCount()
+{
+    // 40 shown in a list 150 pixels high: 5 rows in view.
+    for (quint32 i = 0; i < 40; ++i)
+        m_f->Add(10 + i, 'M', QStringLiteral("Rat"), int(i % 20) - 10, int(i / 20) + 1);
+    Show();
+    m_battle->resize(m_battle->width(), m_battle->height() - m_painter->height() + 150);
+    Pump();
+    QCOMPARE(m_painter->height(), 150);
+    QCOMPARE(m_painter->GetVisibleRows(), 5);
+    QCOMPARE(m_battle->ScrollBar()->maximum(), 36);
+    // Up to one row more than the rows in view is painted.
+    QCOMPARE(int(m_painter->GetRowIds().size()), 6);
+}
+
+void tst_BattleWindow::clicksAttackFollowOrOpenTheMenu_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("followSwitch");
+    QTest::addColumn<bool>("alreadyTarget");
+    QTest::addColumn<quint32>("attack");
+    QTest::addColumn<quint32>("follow");
+    QTest::addColumn<bool>("menu");
+    const int left = Qt::LeftButton, right = Qt::RightButton, none = Qt::NoModifier;
+    QTest::newRow("left: attack") << left << none << false << false << 2u << 0u << false;
+    QTest::newRow("shift: attack and follow") << left << int(Qt::ShiftModifier) << false << false << 2u << 2u << false;
+    QTest::newRow("follow switch: attack and follow") << left << none << true << false << 2u << 2u << false;
+    QTest::newRow("the current target again: both cleared") << left << none << false << true << 0u << 0u << false;
+    QTest::newRow("control: the menu") << left << int(Qt::ControlModifier) << false << false << 0u << 0u << true;
+    QTest::newRow("right: the menu") << right << none << false << false << 0u << 0u << true;
+    QTest::newRow("alt: nothing") << left << int(Qt::AltModifier) << false << false << 0u << 0u << false;
+}
+
+void tst_BattleWindow::clicksAttackFollowOrOpenTheMenu()
+{
+    QFETCH(int, button);
+    QFETCH(int, modifiers);
+    QFETCH(bool, followSwitch);
+    QFETCH(bool, alreadyTarget);
+    QFETCH(quint32, attack);
+    QFETCH(quint32, follow);
+    QFETCH(bool, menu);
+    const auto c = m_f->Add(2, 'M', QStringLiteral("Rat"), 3, -2);
+    State().settings.battleFollow = followSwitch;
+    if (alreadyTarget) {
+        State().SetAttackTarget(2, true, false);
+        State().SetFollowTarget(2, true, false);
+    }
+    Show();
+    QTest::mouseClick(m_painter, Qt::MouseButton(button), Qt::KeyboardModifiers(modifiers), QPoint(60, 10));
+    QCOMPARE(State().GetAttackTarget(), attack);
+    QCOMPARE(State().GetFollowTarget(), follow);
+    dlg_menu_context *context = m_f->main.windows->contextMenu;
+    QCOMPARE(context->isVisible(), menu);
+    if (menu) {
+        QCOMPARE(context->GetCreature(), c);
+        QCOMPARE(context->mode, 0);
+        QCOMPARE(context->targetPosition, c->GetPosition());
+        context->hide();
+    }
+}
+
+void tst_BattleWindow::waitingSpellGoesToTheRowAndWaitingItemOnlyEnds()
+{
+    m_f->Add(2, 'M', QStringLiteral("Rat"), 3, -2);
+    Show();
+    MainWindow &main = *m_f->main.window;
+    auto clickRow = [this](GameConnection &) { QTest::mouseClick(m_painter, Qt::LeftButton, {}, QPoint(60, 10)); };
+
+    main.pendingUseMode = 2;
+    main.pendingUseId = 7;
+    main.pendingSpellLevel = 2;
+    const QByteArray cast = WorldWire::Capture(clickRow, &GameConnection::Instance());
+    // Spell 7, level 2, target kind 4, creature 2 at (103, 98, 7).
+    QCOMPARE(cast.toHex(), QByteArray("91070000000204020000006700620007"));
+    QCOMPARE(main.pendingUseMode, 0);
+    QCOMPARE(State().GetCursorMode(), quint8(1));
+
+    main.pendingUseMode = 1;
+    main.pendingUseId = 121;
+    State().SetCursorMode(3);
+    QVERIFY(WorldWire::Capture(clickRow, &GameConnection::Instance()).isEmpty());
+    QCOMPARE(main.pendingUseMode, 0);
+    QCOMPARE(main.pendingUseId, 0);
+    QCOMPARE(State().GetCursorMode(), quint8(1));
+    QCOMPARE(State().GetAttackTarget(), 0u);
+}
+
+void tst_BattleWindow::clickAfterScrollingAddressesThePaintedRow()
+{
+    for (quint32 i = 0; i < 12; ++i)
+        m_f->Add(10 + i, 'M', QStringLiteral("Rat"), int(i) - 6, 2);
+    Show();
+    m_battle->ScrollBar()->setValue(3);
+    Pump();
+    QCOMPARE(m_painter->GetFirstRow(), 3);
+    QCOMPARE(m_painter->GetRowIds().front(), 13u);
+    QMouseEvent move(QEvent::MouseMove, QPoint(60, 34 + 10), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(m_painter, &move);
+    QCOMPARE(State().GetHighlightedCreature(), 14u);
+    QTest::mouseClick(m_painter, Qt::LeftButton, {}, QPoint(60, 10));
+    QCOMPARE(State().GetAttackTarget(), 13u);
+    // Below the last painted row: nothing.
+    State().SetAttackTarget(0, true, false);
+    m_battle->ScrollBar()->setValue(m_battle->ScrollBar()->maximum());
+    Pump();
+    QTest::mouseClick(m_painter, Qt::LeftButton, {}, QPoint(60, m_painter->height() - 2));
+    QCOMPARE(State().GetAttackTarget(), 0u);
+}
+
+void tst_BattleWindow::escapeLeavesTheListOpen()
+{
+    Show();
+    m_battle->activateWindow();
+    QTest::keyClick(m_battle, Qt::Key_Escape);
+    Pump();
+    QVERIFY(m_battle->isVisible());
+}
+
+QTEST_MAIN(tst_BattleWindow)
+#include "tst_battlewindow.moc"

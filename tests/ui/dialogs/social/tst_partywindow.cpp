@@ -1,0 +1,235 @@
+// The party list on the offscreen platform: refreshes coalesced through the
+// real event loop and counted, which members it lists and in what order,
+// rows in view and the scroll bar, the hover and target marks and the health
+// bar as painted, and the right click on the member painted under it.
+#include "CreatureListFixture.h"
+
+#include "core/GameState.h"
+#include "core/PartyMember.h"
+#include "ui/dialogs/social/dlg_party.h"
+#include "ui/main/WindowManager.h"
+#include "ui/widgets/dlg_menu_context.h"
+
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QtTest>
+
+using namespace CreatureListFixture;
+
+namespace {
+
+const QRgb kRed = qRgb(195, 41, 41);
+
+bool Near(QRgb got, const QColor &want)
+{
+    return qAbs(qRed(got) - want.red()) <= 2 && qAbs(qGreen(got) - want.green()) <= 2
+           && qAbs(qBlue(got) - want.blue()) <= 2;
+}
+
+} // namespace
+
+class tst_PartyWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void requestsInOnePassRebuildAndRepaintOnce();
+    void hiddenListWaitsAndRebuildsOnceWhenShown();
+    void listsOtherMembersInThePartyByCreatureId();
+    void rowsInViewAndScrollMaximum();
+    void hoverAndTargetAreMarked();
+    void healthBarNeverPaintsPastItsLength_data();
+    void healthBarNeverPaintsPastItsLength();
+    void rightClickOpensTheMenuOfThePaintedMember();
+    void escapeIsSwallowed();
+
+private:
+    void Show();
+    // A member with its shield; the other values as SetPartyMember leaves them.
+    void AddMember(quint32 id, quint8 shield, quint8 healthPercent = 100);
+    std::vector<uint32_t> ListedIds() const;
+    GameState &State() { return *m_f->main.state; }
+
+    std::unique_ptr<Fixture> m_f;
+    dlg_party *m_party = nullptr;
+    GLParty *m_painter = nullptr;
+};
+
+void tst_PartyWindow::init()
+{
+    QVERIFY(WorldFixture::LoadData());
+    m_f = std::make_unique<Fixture>();
+    m_party = m_f->main.windows->partyWindow;
+    m_painter = m_party->Painter();
+    m_party->SetOpacity(255);
+}
+
+void tst_PartyWindow::cleanup()
+{
+    m_f.reset();
+    m_party = nullptr;
+    m_painter = nullptr;
+}
+
+void tst_PartyWindow::Show()
+{
+    m_f->main.windows->ShowParty(true);
+    QVERIFY(Settle(*m_party));
+}
+
+void tst_PartyWindow::AddMember(quint32 id, quint8 shield, quint8 healthPercent)
+{
+    PartyMember record;
+    record.id = id;
+    record.name = QStringLiteral("Member %1").arg(id);
+    record.position = Position(quint16(100 + id), 100, 7);
+    record.SetShield(shield);
+    State().SetPartyMember(record);
+    State().FindPartyMember(id)->healthPercent = healthPercent;
+}
+
+std::vector<uint32_t> tst_PartyWindow::ListedIds() const
+{
+    std::vector<uint32_t> ids;
+    for (const auto &member : m_painter->GetMembers())
+        ids.push_back(member->id);
+    return ids;
+}
+
+void tst_PartyWindow::requestsInOnePassRebuildAndRepaintOnce()
+{
+    AddMember(3, 4);
+    Show();
+    const int rebuilds = m_party->GetRebuildCount();
+    const int paints = m_painter->GetPaintCount();
+    // A burst of party messages: members set and removed, status changes.
+    AddMember(5, 4);
+    AddMember(6, 4);
+    State().RemovePartyMember(6);
+    for (int i = 0; i < 5; ++i)
+        m_party->RequestUpdate(false);
+    Pump();
+    QCOMPARE(m_party->GetRebuildCount(), rebuilds + 1);
+    QCOMPARE(m_painter->GetPaintCount(), paints + 1);
+    QCOMPARE(ListedIds(), (std::vector<uint32_t>{3, 5}));
+}
+
+void tst_PartyWindow::hiddenListWaitsAndRebuildsOnceWhenShown()
+{
+    AddMember(3, 4);
+    AddMember(4, 5);
+    Pump();
+    QCOMPARE(m_party->GetRebuildCount(), 0);
+    QCOMPARE(m_painter->GetPaintCount(), 0);
+    QVERIFY(m_party->IsRebuildPending());
+    QVERIFY(m_painter->GetMembers().empty());
+    Show();
+    QCOMPARE(m_party->GetRebuildCount(), 1);
+    QCOMPARE(ListedIds(), (std::vector<uint32_t>{3, 4}));
+    QCOMPARE(m_painter->GetRowIds(), (std::vector<uint32_t>{3, 4}));
+}
+
+void tst_PartyWindow::listsOtherMembersInThePartyByCreatureId()
+{
+    // Joined in this order; the local player (1) and shields 2 and 9 are not listed.
+    for (const auto &[id, shield] : {std::pair<quint32, quint8>{9, 3}, {kPlayerId, 4}, {4, 8}, {7, 2}, {2, 9}, {6, 5}})
+        AddMember(id, shield);
+    Show();
+    QCOMPARE(ListedIds(), (std::vector<uint32_t>{4, 6, 9}));
+    QCOMPARE(m_painter->GetRowIds(), (std::vector<uint32_t>{4, 6, 9}));
+}
+
+void tst_PartyWindow::rowsInViewAndScrollMaximum()
+{
+    for (quint32 id = 2; id <= 6; ++id)
+        AddMember(id, 4);
+    Show();
+    m_party->resize(m_party->width(), m_party->height() - m_painter->height() + 80);
+    Pump();
+    QCOMPARE(m_painter->height(), 80);
+    QCOMPARE(m_painter->GetVisibleRows(), 3);
+    QCOMPARE(m_party->ScrollBar()->maximum(), 3);
+    // The third row is cut off by the edge, the fourth lies outside it.
+    QCOMPARE(m_painter->GetRowIds(), (std::vector<uint32_t>{2, 3, 4, 5}));
+}
+
+void tst_PartyWindow::hoverAndTargetAreMarked()
+{
+    AddMember(3, 4);
+    AddMember(4, 4);
+    Show();
+    const QImage plain = Grab(*m_painter);
+    QMouseEvent move(QEvent::MouseMove, QPoint(60, 34 + 10), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(m_painter, &move);
+    QCOMPARE(m_painter->GetHoveredMember(), 4u);
+    State().SetAttackTarget(3, true, false);
+    m_party->RequestUpdate(false);
+    Pump();
+    const QImage marked = Grab(*m_painter);
+    // The target's shade darkens its row at the left; the hovered row is lighter.
+    const QPoint target(1, 3), hovered(20, 34 + 3);
+    QVERIFY(Near(marked.pixel(target), QColor(60, 60, 60)));
+    QVERIFY(qRed(marked.pixel(hovered)) > qRed(plain.pixel(hovered)) + 30);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(m_painter, &leave);
+    QCOMPARE(m_painter->GetHoveredMember(), 0u);
+}
+
+void tst_PartyWindow::healthBarNeverPaintsPastItsLength_data()
+{
+    QTest::addColumn<int>("percent");
+    QTest::addColumn<int>("width");
+    QTest::newRow("half") << 50 << 70;
+    QTest::newRow("none: no red") << 0 << 0;
+    QTest::newRow("above 100 from the server: full, no longer") << 200 << 140;
+}
+
+void tst_PartyWindow::healthBarNeverPaintsPastItsLength()
+{
+    QFETCH(int, percent);
+    QFETCH(int, width);
+    AddMember(3, 4, quint8(percent));
+    Show();
+    const QImage image = Grab(*m_painter);
+    if (width > 0) {
+        QCOMPARE(image.pixel(37, 26), kRed);
+        QCOMPARE(image.pixel(37 + width - 1, 26), kRed);
+    }
+    QVERIFY(image.pixel(37 + width, 26) != kRed);
+}
+
+void tst_PartyWindow::rightClickOpensTheMenuOfThePaintedMember()
+{
+    for (quint32 id = 2; id <= 6; ++id)
+        AddMember(id, 4);
+    Show();
+    m_party->resize(m_party->width(), m_party->height() - m_painter->height() + 80);
+    Pump();
+    m_party->ScrollBar()->setValue(1);
+    Pump();
+    dlg_menu_context *menu = m_f->main.windows->contextMenu;
+    QTest::mouseClick(m_painter, Qt::LeftButton, {}, QPoint(60, 10));
+    QVERIFY(!menu->isVisible());
+    QTest::mouseClick(m_painter, Qt::RightButton, {}, QPoint(60, 10));
+    QVERIFY(menu->isVisible());
+    QCOMPARE(menu->GetPartyMember(), State().FindPartyMember(3));
+    QCOMPARE(menu->mode, 0);
+    QCOMPARE(menu->targetPosition, Position(103, 100, 7));
+    menu->hide();
+    // A member gone from the game state opens nothing, though still painted.
+    State().party.remove(4);
+    QTest::mouseClick(m_painter, Qt::RightButton, {}, QPoint(60, 34 + 10));
+    QVERIFY(!menu->isVisible());
+}
+
+void tst_PartyWindow::escapeIsSwallowed()
+{
+    Show();
+    QTest::keyClick(m_party, Qt::Key_Escape);
+    Pump();
+    QVERIFY(m_party->isVisible());
+}
+
+QTEST_MAIN(tst_PartyWindow)
+#include "tst_partywindow.moc"
