@@ -44,10 +44,10 @@ void TstClientAccountWindows::humanCheckStartsAnewWithItsDeadline()
     QPointer<dlg_check_human> first = f.windows->checkHumanWindow;
     QVERIFY(first && first->isVisible());
     QCOMPARE(first->GetNumber(), quint16(4711));
-    QCOMPARE(first->GetDeadlineMs(), Clock::NowMs() + 30000);
+    QCOMPARE(first->GetDeadlineMs(), Clock::SteadyMs() + 30000);
     m_clock.AdvanceMs(1000);
     windows.RestartHumanCheck(5000);
-    QCOMPARE(first->GetDeadlineMs(), Clock::NowMs() + 5000);
+    QCOMPARE(first->GetDeadlineMs(), Clock::SteadyMs() + 5000);
     windows.StartHumanCheck(815, 9000);
     QVERIFY(f.windows->checkHumanWindow != first.data());
     QCOMPARE(f.windows->checkHumanWindow->GetNumber(), quint16(815));
@@ -70,7 +70,7 @@ void TstClientAccountWindows::deathScreenShowsCountdownAndText()
     windows.ShowDeadWithText(60000, QStringLiteral("You are dead."));
     QVERIFY(f.windows->deadWindow && f.windows->deadWindow->isVisible());
     QCOMPARE(f.windows->deadWindow->GetText(), QStringLiteral("You are dead."));
-    QCOMPARE(f.windows->deadWindow->GetDeadlineMs(), Clock::NowMs() + 60000);
+    QCOMPARE(f.windows->deadWindow->GetDeadlineMs(), Clock::SteadyMs() + 60000);
 }
 
 void TstClientAccountWindows::transferListIsFilledThenShown()
