@@ -46,6 +46,8 @@ public:
     virtual void RestartHumanCheck(std::uint32_t limitMs) = 0;
     // The death window, shown without activation (dlg_dead::Show).
     virtual void ShowDeadWithText(std::uint32_t countdownMs, const QString &text) = 0;
+    // dlg_dead::SetText, only while the death window exists.
+    virtual void SetDeadText(const QString &text) = 0;
     // dlg_transfer_server::SetServers, keyed by world id.
     virtual void ShowTransferServers(const QMap<std::uint16_t, TransferWorld> &servers) = 0;
     // dlg_transfer_server::ShowError, only while the window is open.

@@ -167,6 +167,7 @@ public:
     void ParseHumanCheckStart(const MessagePtr &message);
     void ParseHumanCheckTime(const MessagePtr &message);
     void ParseDeathWindow(const MessagePtr &message);
+    void ParseDeathText(const MessagePtr &message);  // 0x94: the death window's later text
     void ParseTransferServerList(const MessagePtr &message);
     void ParseTransferServerError(const MessagePtr &message);
     // The report's UTF-8 text. Never waits for a lock (nothing is sent while

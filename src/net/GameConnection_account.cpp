@@ -84,6 +84,13 @@ void GameConnection::ParseDeathWindow(const MessagePtr &message)
         windows->ShowDeadWithText(countdownMs, text);
 }
 
+void GameConnection::ParseDeathText(const MessagePtr &message)
+{
+    const QString text = QString::fromUtf8(message->ReadString());
+    if (AccountWindows *windows = AccountWindows::Instance())
+        windows->SetDeadText(text);
+}
+
 void GameConnection::ParseTransferServerList(const MessagePtr &message)
 {
     const std::uint16_t n = message->ReadU16OrThrow();

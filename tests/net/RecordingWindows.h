@@ -33,6 +33,7 @@ public:
     {
         calls << QStringLiteral("dead %1|%2").arg(countdownMs).arg(text);
     }
+    void SetDeadText(const QString &text) override { calls << QStringLiteral("dead text %1").arg(text); }
     void ShowTransferServers(const QMap<std::uint16_t, TransferWorld> &list) override
     {
         servers = list;

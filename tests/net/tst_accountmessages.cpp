@@ -72,6 +72,8 @@ private slots:
     void questionsShowOnlyWhenTheSettingAllows();
     void humanCheckAndDeathWindowReachTheirWindows();
     void deathWindowWithoutTextLeavesTheStringUnread();
+    void windowOpeningsReachTheirWindows_data();
+    void windowOpeningsReachTheirWindows();
     void transferListNeedsSevenBytesPerWorld_data();
     void transferListNeedsSevenBytesPerWorld();
     void transferListKeepsTheLastOfARepeatedWorld();
@@ -204,6 +206,27 @@ void tst_AccountMessages::deathWindowWithoutTextLeavesTheStringUnread()
     m_connection->Dispatch(m);
     QCOMPARE(m_windows->calls, QStringList{QStringLiteral("dead 5000|")});
     QCOMPARE(m->GetPosition(), 12u + 1 + 4 + 1);
+}
+
+void tst_AccountMessages::windowOpeningsReachTheirWindows_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("call");
+    QTest::newRow("death text") << U8(0x94) + Str("Bênção") << QStringLiteral("dead text Bênção");
+    QTest::newRow("empty death text") << U8(0x94) + Str("") << QStringLiteral("dead text ");
+    QTest::newRow("gold transfer") << U8(0xc5) << QStringLiteral("gold transfer");
+    QTest::newRow("name change") << U8(0xc6) << QStringLiteral("change name");
+}
+
+void tst_AccountMessages::windowOpeningsReachTheirWindows()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, call);
+    // Each followed by a probe: the reader ends where its message does.
+    const MessagePtr m = Message(content + U8(0x67) + U32(3));
+    m_connection->Dispatch(m);
+    m_connection->Dispatch(m);
+    QCOMPARE(m_windows->calls, (QStringList{call, QStringLiteral("countdown 3")}));
 }
 
 void tst_AccountMessages::transferListNeedsSevenBytesPerWorld_data()

@@ -3,6 +3,7 @@
 #include "core/ClientGlobals.h"
 #include "net/GameConnection.h"
 #include "ui/dialogs/login/dlg_check_human.h"
+#include "ui/dialogs/login/dlg_dead.h"
 #include "ui/dialogs/login/dlg_device_code.h"
 #include "ui/dialogs/login/dlg_login.h"
 #include "ui/dialogs/login/dlg_transfer_server.h"
@@ -66,6 +67,13 @@ void ClientAccountWindows::ShowDeadWithText(std::uint32_t countdownMs, const QSt
 {
     if (MainWindow *window = MainWindow::Instance())
         window->Windows().ShowDeadWithText(countdownMs, text);
+}
+
+void ClientAccountWindows::SetDeadText(const QString &text)
+{
+    MainWindow *window = MainWindow::Instance();
+    if (window && window->Windows().deadWindow)
+        window->Windows().deadWindow->SetText(text);
 }
 
 void ClientAccountWindows::ShowTransferServers(const QMap<std::uint16_t, TransferWorld> &servers)

@@ -18,6 +18,7 @@ public:
     void StartHumanCheck(std::uint16_t number, std::uint32_t limitMs) override;
     void RestartHumanCheck(std::uint32_t limitMs) override;
     void ShowDeadWithText(std::uint32_t countdownMs, const QString &text) override;
+    void SetDeadText(const QString &text) override;
     void ShowTransferServers(const QMap<std::uint16_t, TransferWorld> &servers) override;
     void ShowTransferError(const QString &text) override;
     void ShowGoldTransfer() override;
