@@ -3,8 +3,10 @@
 // lifecycle target reads them (each message a u32 little-endian size and
 // its content: entering the local test server's world, walking in it, a
 // creature with a lasting effect, the hotkey bar's messages, the chat
-// scene's lines, the battle scene's crowd and fight, logging out), and the
-// player's files as a first start writes them. The fuzzer grows the rest.
+// scene's lines, the battle scene's crowd and fight, the account windows'
+// scene, logging out), and the player's files as a first start writes
+// them. The fuzzer grows the rest.
+#include "AccountScene.h"
 #include "BattleScene.h"
 #include "ChatScene.h"
 #include "HotkeyScene.h"
@@ -170,6 +172,17 @@ int main(int argc, char **argv)
     for (int tick = 0; tick < 6; ++tick)
         battle << crowd.Tick().toList();
     battle << crowd.Answer(BattleScene::Orin, 100).toList();
+    // The account windows' scene: each of its openings and later messages,
+    // and the answer to a transfer request.
+    QList<QByteArray> account = Entry();
+    for (const AccountScene::Kind kind :
+         {AccountScene::Kind::Death, AccountScene::Kind::DeathWithText, AccountScene::Kind::HumanCheck,
+          AccountScene::Kind::GoldTransfer, AccountScene::Kind::ChangeName, AccountScene::Kind::Transfer}) {
+        account << AccountScene::Opening(kind).toList();
+        if (!AccountScene::FollowUp(kind).isEmpty())
+            account << AccountScene::FollowUp(kind);
+    }
+    account << AccountScene::TransferAnswer(AccountScene::Kind::Transfer);
     QList<QByteArray> logout = Entry();
     logout << (U8(0x09) + U8(1)) << WorldScene::PlayerStats(8, 4300, 170, 220);
 
@@ -179,7 +192,7 @@ int main(int argc, char **argv)
         QList<QByteArray> messages;
     } seeds[] = {{"seed-entry", Entry()}, {"seed-walk", walk}, {"seed-effect", effect},
                  {"seed-hotkeys", hotkeys}, {"seed-chat", chat}, {"seed-battle", battle},
-                 {"seed-logout", logout}};
+                 {"seed-account", account}, {"seed-logout", logout}};
     for (const auto &seed : seeds) {
         if (!WriteFile(folder.filePath(QLatin1String(seed.name)), Session(seed.messages))) {
             QTextStream(stderr) << "cannot write into " << folder.path() << "\n";
