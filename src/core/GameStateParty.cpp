@@ -5,8 +5,8 @@
 #include "core/GameStateWindows.h"
 #include "core/PartyMember.h"
 #include "core/PlayerSession.h"
+#include "minimap/MinimapManager.h"
 #include "world/Creature.h"
-#include "world/GameMap.h"
 
 namespace {
 
@@ -16,7 +16,8 @@ void RefreshPartyViews(const PartyMember &member, bool rebuild)
     GameStateWindows *windows = GameStateWindows::Instance();
     if (!windows)
         return;
-    if (member.position.z == GameMap::Instance().GetCentre().z)
+    // The minimap shows the members on the floor it views.
+    if (member.position.z == MinimapManager::Instance().GetViewPosition().z)
         windows->UpdateMinimap();
     windows->RequestPartyUpdate(rebuild);
 }

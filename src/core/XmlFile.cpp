@@ -1,8 +1,9 @@
 #include "core/XmlFile.h"
 
+#include "core/WholeFile.h"
+
 #include <QDomDocument>
 #include <QFile>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 
 namespace XmlFile {
@@ -32,19 +33,6 @@ void KeepAside(const QString &path, const QString &why)
         qWarning("%s %s; it is kept as %s and not read.", qPrintable(path), qPrintable(why), qPrintable(aside));
     else
         qWarning("%s %s; it is not read.", qPrintable(path), qPrintable(why));
-}
-
-bool Replace(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
 }
 
 } // namespace
@@ -88,7 +76,7 @@ bool Save(const QString &path, const QDomDocument &document)
 {
     QString text = document.toString(1);
     text.remove(QStringLiteral("&#xd;"));
-    if (Replace(path, text.toUtf8()))
+    if (WholeFile::Replace(path, text.toUtf8()))
         return true;
     qWarning("%s could not be saved; the file there is left as it was.", qPrintable(path));
     return false;

@@ -1,41 +1,82 @@
 #include "minimap/Minimap.h"
 
+#include "core/GameState.h"
+#include "data/ColorPalette.h"
+#include "data/Item.h"
+#include "data/ItemType.h"
+#include "minimap/MinimapBlockFile.h"
+#include "minimap/MinimapManager.h"
+#include "minimap/MinimapMarksFile.h"
 #include "world/GameMap.h"
 #include "world/Tile.h"
 
-const MinimapCell *Minimap::FindBlock(uint32_t key) const
-{
-    const auto it = m_blocks.find(key);
-    return it == m_blocks.end() ? nullptr : it->second->cells;
-}
+#include <QtDebug>
+#include <cmath>
+#include <exception>
 
-MinimapCell Minimap::GetCell(const Position &p) const
-{
-    if (p.z > 15)
-        return MinimapCell();
-    QMutexLocker lock(&m_mutex);
-    const MinimapCell *block = FindBlock(BlockKey(p));
-    return block ? block[CellIndex(p)] : MinimapCell();
-}
+namespace {
 
-MinimapCell Minimap::Reader::GetCell(const Position &p)
+// The stack classes the map leaves out of a cell's items: stairs and the
+// like (2), the two kinds of '9' (4, 6) and the 'I' items (8).
+bool ShownOnMap(const ItemType &type)
 {
-    if (p.z > 15)
-        return MinimapCell();
-    const uint32_t key = BlockKey(p);
-    if (key != m_blockKey) {
-        m_blockKey = key;
-        m_block = m_minimap.FindBlock(key);
+    switch (type.stackClass) {
+    case 2: case 4: case 6: case 8: return false;
+    default: return type.movable == 0;
     }
-    return m_block ? m_block[CellIndex(p)] : MinimapCell();
+}
+
+// The palette as opaque pixels, by colour byte.
+const std::array<QRgb, 256> &PixelColours()
+{
+    static const std::array<QRgb, 256> table = [] {
+        std::array<QRgb, 256> t{};
+        const ColorPalette &palette = ColorPalette::Instance();
+        for (int i = 0; i < 256; ++i)
+            t[size_t(i)] = palette.GetColor(i).rgb() | 0xff000000u;
+        return t;
+    }();
+    return table;
+}
+
+uint64_t ImageKey(const Position &p) { return (uint64_t(p.z) << 32) | MinimapBlock::IndexOf(p); }
+
+} // namespace
+
+bool Minimap::LoadBlock(const Position &p)
+{
+    const Position origin = MinimapBlock::OriginOf(p);
+    try {
+        if (m_store.HasBlock(origin))
+            return true;
+        MinimapBlockContent content;
+        const MinimapBlockFile::Result result = MinimapBlockFile(m_areaId).Read(origin, content);
+        if (result == MinimapBlockFile::Refused)
+            return false;
+        const bool legacy = result == MinimapBlockFile::FromLegacy;
+        if (!m_store.InsertBlock(origin, std::move(content), legacy))
+            return m_store.HasBlock(origin);
+        // Written again in the current format at the next save.
+        if (legacy)
+            MinimapManager::Instance().RequestSave();
+        return true;
+    } catch (const std::exception &e) {
+        qWarning() << "Erro ao carregar bloco do minimapa:" << e.what();
+    } catch (...) {
+        qWarning() << "Erro desconhecido ao carregar bloco do minimapa.";
+    }
+    return false;
 }
 
 void Minimap::UpdateFromTile(const Position &p, const Tile *tile, bool force)
 {
-    if (!force && p.z != GameMap::Instance().GetCentre().z)
+    if (p.z > MinimapBlock::kMaxFloor || (!force && p.z != GameMap::Instance().GetCentre().z))
         return;
-    MinimapCell cell;
-    cell.flags = 0;
+    MinimapCell cell{0, 0, 255};
+    // The items the map shows, those drawn in the later pass after the others.
+    thread_local std::vector<uint32_t> ids, later;
+    ids.clear();
+    later.clear();
     if (tile) {
         cell.colour = tile->GetGroundColour();
         cell.speed = tile->GetGroundSpeed();
@@ -47,24 +88,141 @@ void Minimap::UpdateFromTile(const Position &p, const Tile *tile, bool force)
         }
         if (passability.pathable)
             cell.flags |= MinimapCell::Pathable;
+        for (const std::shared_ptr<Item> &item : tile->GetItems()) {
+            const ItemType *type = item ? item->GetType() : nullptr;
+            if (type && ShownOnMap(*type))
+                (type->effectKind == 0 ? ids : later).push_back(type->id);
+        }
+        ids.insert(ids.end(), later.begin(), later.end());
     }
-    SetCell(p, cell);
+    if (m_store.UpdateLoadedCell(p, cell, ids.data(), ids.size()))
+        return;
+    // The explored block comes from its file before it is written.
+    LoadBlock(p);
+    m_store.SetCell(p, cell);
+    m_store.SetCellItems(p, ids);
 }
 
-void Minimap::SetCell(const Position &p, const MinimapCell &cell)
+bool Minimap::CopyBlock(const Position &p, MinimapBlockItems &out) const
 {
-    if (p.z > 15)
-        return;
-    QMutexLocker lock(&m_mutex);
-    std::unique_ptr<Block> &block = m_blocks[BlockKey(p)];
-    if (!block)
-        block = std::make_unique<Block>();
-    block->cells[CellIndex(p)] = cell;
+    uint64_t revision = 0;
+    return m_store.CopyBlockItems(p, out, revision);
+}
+
+QImage Minimap::GetBlockImage(const Position &p)
+{
+    const uint64_t key = ImageKey(p);
+    for (;;) {
+        MinimapBlockColours colours;
+        uint64_t revision = 0;
+        if (!m_store.CopyBlockColours(p, colours, revision))
+            return QImage();
+        {
+            std::lock_guard<std::mutex> lock(m_imageMutex);
+            const auto it = m_images.find(key);
+            if (it != m_images.end() && it->second.revision == revision && !it->second.image.isNull())
+                return it->second.image;
+        }
+        QImage image(MinimapBlock::kSide, MinimapBlock::kSide, QImage::Format_ARGB32_Premultiplied);
+        const std::array<QRgb, 256> &pixels = PixelColours();
+        for (int row = 0; row < MinimapBlock::kSide; ++row) {
+            auto *line = reinterpret_cast<QRgb *>(image.scanLine(row));
+            for (int column = 0; column < MinimapBlock::kSide; ++column)
+                line[column] = pixels[colours.colour[size_t(row * MinimapBlock::kSide + column)]];
+        }
+        ++m_imagesBuilt;
+        std::lock_guard<std::mutex> lock(m_imageMutex);
+        CachedImage &cached = m_images[key];
+        // Another thread may have stored a newer picture meanwhile: then
+        // this one is stale and the colours are copied again.
+        if (cached.image.isNull() || cached.revision <= revision) {
+            cached.revision = revision;
+            cached.image = image;
+            return image;
+        }
+    }
+}
+
+bool Minimap::PointToPosition(const QPoint &point, Position &out)
+{
+    const MinimapManager &manager = MinimapManager::Instance();
+    return PointToPosition(point, manager.GetViewPosition(), manager.GetZoom(), out);
+}
+
+bool Minimap::PointToPosition(const QPoint &point, const Position &view, float zoom, Position &out)
+{
+    const int rx = point.x() - 12;
+    const int ry = point.y() - 17;
+    if (rx < 0 || rx > 173 || ry < 0 || ry > 173 || !(zoom > 0))
+        return false;
+    // Halves go away from zero; the sums wrap to 16 bits.
+    const long dx = std::lround((rx - 85) / double(zoom));
+    const long dy = std::lround((ry - 85) / double(zoom));
+    out = Position(uint16_t(view.x + dx), uint16_t(view.y + dy), view.z);
+    return true;
+}
+
+void Minimap::Clear()
+{
+    m_store.Clear();
+    std::lock_guard<std::mutex> lock(m_imageMutex);
+    m_images.clear();
 }
 
 void Minimap::Save()
 {
-    // Area 99999 is never saved. The cells of the other areas live in memory
-    // only until the block files that keep them across sessions are written,
-    // so there is nothing else to do yet.
+    if (m_areaId == kUnsavedArea)
+        return;
+    const std::vector<Position> dirty = m_store.GetDirtyBlockPositions();
+    // A folder removed while the client runs is made again rather than
+    // every block being lost.
+    if (!dirty.empty())
+        MinimapBlockFile::EnsureFolder();
+    const MinimapBlockFile file(m_areaId);
+    MinimapBlockSnapshot snapshot;
+    for (const Position &p : dirty) {
+        uint64_t cellRevision = 0, itemRevision = 0;
+        if (m_store.SnapshotDirtyBlock(p, snapshot, cellRevision, itemRevision) && file.Write(snapshot))
+            m_store.MarkBlockSaved(p, cellRevision, itemRevision);
+    }
+    SaveMarks();
+}
+
+MinimapMarkChange Minimap::AddMark(const MinimapMarkEntry &mark)
+{
+    const MinimapMarkChange change = m_store.AddMark(mark);
+    if (change.code != MinimapMarkChange::Added && change.code != MinimapMarkChange::Updated)
+        return change;
+    if (GameState *state = GameState::Current())
+        state->screenMessage = std::make_shared<GameMessage>(1, state->GetText(2738), 1);
+    return change;
+}
+
+void Minimap::AddServerMark(const std::shared_ptr<MinimapMark> &mark)
+{
+    if (!mark)
+        return;
+    MinimapMarkEntry entry;
+    entry.description = mark->description;
+    entry.position = mark->position;
+    entry.type = mark->type;
+    entry.id = mark->id;
+    AddMark(entry);
+}
+
+void Minimap::LoadMarks()
+{
+    std::vector<MinimapMarkEntry> marks;
+    if (MinimapMarksFile::Read(MinimapMarksFile::PathFor(m_areaId), marks))
+        m_store.ReplaceMarks(marks);
+}
+
+void Minimap::SaveMarks()
+{
+    if (m_areaId == kUnsavedArea)
+        return;
+    std::vector<MinimapMarkEntry> marks;
+    uint64_t revision = 0;
+    if (m_store.GetMarksIfDirty(marks, revision) && MinimapMarksFile::Write(MinimapMarksFile::PathFor(m_areaId), marks))
+        m_store.MarkMarksSaved(revision);
 }

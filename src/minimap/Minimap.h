@@ -1,72 +1,126 @@
 #pragma once
-// The explored map of one map area: the cells recorded from the tiles the
-// server described, served to the path finder and the map windows. Any
-// thread; every operation takes the area's own lock and no other. Cells are
-// kept in blocks of 64 x 64 on one floor, made when a cell in them is first
-// recorded.
+// The explored map of one map area: it turns the tiles the server describes
+// into cells of its store (MinimapStore), loads blocks from their files on
+// demand, serves cells, item lists, copies and 16 x 16 block pictures to the
+// path finder, the minimap, the big map and the house previews, and keeps
+// the area's marks with their file. Held by shared pointer: a caller keeps
+// its copy while it works. Made by MinimapManager, one per area, never
+// dropped.
+//
+// Threads. Cells, blocks, images and marks: any thread, each operation
+// taking the store's lock or the image cache's briefly, never both, and
+// never while a file is read or written. None of the copies loads a block:
+// a reader that needs one calls LoadBlock first (the big map's worker does
+// only that, and may race the user-interface thread for the same block:
+// the first insert wins and both see the block afterwards).
+// UpdateFromTile, PointToPosition and the status message of AddMark read
+// the visible map, the view and the game state: user-interface thread only.
+// Save and SaveMarks: the save thread only.
 
 #include "core/Position.h"
+#include "minimap/MinimapBlockCopies.h"
 #include "minimap/MinimapCell.h"
+#include "minimap/MinimapMark.h"
+#include "minimap/MinimapStore.h"
 
-#include <QMutex>
+#include <QImage>
+#include <QPoint>
+#include <atomic>
+#include <map>
 #include <memory>
-#include <unordered_map>
+#include <mutex>
+#include <vector>
 
 class Tile;
 
 class Minimap
 {
 public:
+    // The one area whose blocks and marks never reach the disk.
+    static constexpr int kUnsavedArea = 99999;
+
     explicit Minimap(int areaId) : m_areaId(areaId) {}
+    Minimap(const Minimap &) = delete;
+    Minimap &operator=(const Minimap &) = delete;
 
     int GetAreaId() const { return m_areaId; }
+    MinimapStore &GetStore() { return m_store; }
 
-    // The recorded cell, or the unexplored default.
-    MinimapCell GetCell(const Position &p) const;
+    // ---- The explored map
+    // Makes sure the block of p is in memory, reading its file when it is
+    // not (a block without a file comes in as unexplored and clean; one read
+    // from the older files comes in dirty and asks for a save). False when
+    // the file is unreadable or malformed: the next call tries it again.
+    bool LoadBlock(const Position &p);
+    // Records a tile as a cell when it lies on the floor of the map centre,
+    // or always with force: its flags (4 walkable, 2 walkable but not in the
+    // strict test, 1 pathable), colour, speed and the ids of the items the
+    // map shows (a seen cell without a tile is recorded as not walkable).
+    void UpdateFromTile(const Position &p, const Tile *tile, bool force);
+    MinimapCell GetCell(const Position &p) const { return m_store.GetCell(p); }
+    std::vector<uint32_t> GetCellItems(const Position &p) const { return m_store.GetCellItems(p); }
+    bool HasBlock(const Position &p) const { return m_store.HasBlock(p); }
+    bool CopyBlock(const Position &p, MinimapBlockItems &out) const;
+    bool CopyBlockItems(const Position &p, MinimapBlockItems &out, uint64_t &itemRevision) const
+    {
+        return m_store.CopyBlockItems(p, out, itemRevision);
+    }
+    bool CopyBlockColours(const Position &p, MinimapBlockColours &out, uint64_t &cellRevision) const
+    {
+        return m_store.CopyBlockColours(p, out, cellRevision);
+    }
+    bool GetBlockRevisions(const Position &p, uint64_t &cellRevision, uint64_t &itemRevision) const
+    {
+        return m_store.GetBlockRevisions(p, cellRevision, itemRevision);
+    }
+    // The block's colours as a 16 x 16 picture, rebuilt only after its cell
+    // revision changed; null while the block is not in memory.
+    QImage GetBlockImage(const Position &p);
+    // How many block pictures were drawn (not taken from the cache).
+    uint64_t GetBlockImagesBuilt() const { return m_imagesBuilt.load(); }
+    // The map cell under a point of the minimap's drawing surface, from the
+    // manager's zoom and view; false outside the map square.
+    static bool PointToPosition(const QPoint &point, Position &out);
+    static bool PointToPosition(const QPoint &point, const Position &view, float zoom, Position &out);
+    // Forgets the blocks, marks and pictures; the files stay.
+    void Clear();
+    // Writes the dirty blocks, then the marks when they changed.
+    void Save();
 
-    // Holds the area's lock while it lives, for many look-ups in a row (a
-    // path search); other threads wait for it meanwhile.
+    // ---- Marks
+    // Codes 0 and 1 tell the player on the game screen (text 2738).
+    MinimapMarkChange AddMark(const MinimapMarkEntry &mark);
+    void AddServerMark(const std::shared_ptr<MinimapMark> &mark);
+    MinimapMarkChange RemoveMark(uint16_t id) { return m_store.RemoveMarkById(id); }
+    MinimapMarkChange RemoveMarkAt(const Position &p) { return m_store.RemoveMarkAt(p); }
+    bool GetMark(const Position &p, MinimapMarkEntry &out) const { return m_store.GetMark(p, out); }
+    std::vector<MinimapMarkEntry> GetMarks() const { return m_store.GetMarks(); }
+    // Once, when the area is made; the marks read are clean.
+    void LoadMarks();
+    void SaveMarks();
+
+    // Cell reads for a path search under one hold of the store's lock;
+    // other threads wait while it lives.
     class Reader
     {
     public:
-        explicit Reader(const Minimap &minimap) : m_minimap(minimap), m_lock(&minimap.m_mutex) {}
-        MinimapCell GetCell(const Position &p);
+        explicit Reader(const Minimap &minimap) : m_reader(minimap.m_store) {}
+        MinimapCell GetCell(const Position &p) { return m_reader.GetCell(p); }
 
     private:
-        const Minimap &m_minimap;
-        QMutexLocker m_lock;
-        uint32_t m_blockKey = ~0u;  // of the block looked up last
-        const MinimapCell *m_block = nullptr;
+        MinimapStore::Reader m_reader;
     };
-
-    // Records one tile as a cell when it lies on the floor of the map centre
-    // (or force is set). An empty tile records a seen cell that is not
-    // walkable.
-    void UpdateFromTile(const Position &p, const Tile *tile, bool force);
-
-    // Save thread only. Writes what changed since the last save.
-    void Save();
 
 private:
-    static constexpr int kBlockBits = 6;
-    static constexpr int kBlockSide = 1 << kBlockBits;
-    struct Block
+    struct CachedImage
     {
-        MinimapCell cells[kBlockSide * kBlockSide];
+        uint64_t revision = 0;
+        QImage image;
     };
-    static uint32_t BlockKey(const Position &p)
-    {
-        return (uint32_t(p.z) << 20) | (uint32_t(p.y >> kBlockBits) << 10) | uint32_t(p.x >> kBlockBits);
-    }
-    static size_t CellIndex(const Position &p)
-    {
-        return (size_t(p.y & (kBlockSide - 1)) << kBlockBits) | size_t(p.x & (kBlockSide - 1));
-    }
-    // Lock held; null when no cell of the block was recorded.
-    const MinimapCell *FindBlock(uint32_t key) const;
-    void SetCell(const Position &p, const MinimapCell &cell);
 
     const int m_areaId;
-    mutable QMutex m_mutex;
-    std::unordered_map<uint32_t, std::unique_ptr<Block>> m_blocks;  // floors 0..15
+    MinimapStore m_store;
+    std::mutex m_imageMutex;  // guards m_images only
+    std::map<uint64_t, CachedImage> m_images;  // by (floor << 32 | block index)
+    std::atomic<uint64_t> m_imagesBuilt{0};
 };

@@ -1,5 +1,6 @@
 #include "minimap/MinimapManager.h"
 
+#include "core/GameStateWindows.h"
 #include "minimap/Minimap.h"
 #include "world/GameMap.h"
 
@@ -15,11 +16,27 @@ std::shared_ptr<Minimap> MinimapManager::GetMinimap(int areaId)
 {
     if (areaId == -1)
         areaId = GameMap::Instance().GetAreaId();
+    {
+        QMutexLocker lock(&m_mapMutex);
+        const auto it = m_areas.find(areaId);
+        if (it != m_areas.end())
+            return it->second;
+    }
+    // Made and its marks read without the lock; should another thread have
+    // made the area meanwhile, that one stays.
+    auto made = std::make_shared<Minimap>(areaId);
+    made->LoadMarks();
     QMutexLocker lock(&m_mapMutex);
-    std::shared_ptr<Minimap> &slot = m_areas[areaId];
-    if (!slot)
-        slot = std::make_shared<Minimap>(areaId);
-    return slot;
+    return m_areas.emplace(areaId, std::move(made)).first->second;
+}
+
+void MinimapManager::SetViewPosition(const Position &p)
+{
+    if (p == m_view)
+        return;
+    m_view = p;
+    if (GameStateWindows *windows = GameStateWindows::Instance())
+        windows->UpdateMinimap();
 }
 
 MinimapManager::~MinimapManager()
@@ -75,18 +92,46 @@ unsigned MinimapManager::GetSaveRounds() const
     return m_saveRounds;
 }
 
+bool MinimapManager::IsSavePending() const
+{
+    std::lock_guard<std::mutex> lock(m_workerMutex);
+    return m_pending;
+}
+
+void MinimapManager::SetSaveInterval(std::chrono::milliseconds interval)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_workerMutex);
+        m_interval = interval;
+    }
+    m_wake.notify_all();
+}
+
+void MinimapManager::SetRoundObserver(std::function<void()> observer)
+{
+    std::lock_guard<std::mutex> lock(m_workerMutex);
+    m_roundObserver = std::move(observer);
+}
+
 void MinimapManager::WorkerLoop()
 {
     std::unique_lock<std::mutex> lock(m_workerMutex);
     for (;;) {
-        m_wake.wait_for(lock, kSaveInterval, [this] { return m_stop || m_pending; });
+        // A changed interval wakes the wait, which then counts from the
+        // same start.
+        const auto since = std::chrono::steady_clock::now();
+        while (!m_stop && !m_pending
+               && m_wake.wait_until(lock, since + m_interval) == std::cv_status::no_timeout) {
+        }
         const bool stop = m_stop;
         m_pending = false;
+        const std::function<void()> observer = m_roundObserver;
         lock.unlock();
+        if (observer)
+            observer();
         SaveAll();
         lock.lock();
         ++m_saveRounds;
-        m_saved.notify_all();
         if (stop)
             return;
     }

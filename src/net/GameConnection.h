@@ -331,6 +331,9 @@ public:
     // --- Store (GameConnection_store.cpp) -----------------------------------
     // --- NPCs (GameConnection_npc.cpp) --------------------------------------
     // --- Minimap, bestiary, trackers (GameConnection_minimap.cpp) -----------
+    void ParseAddMapMark(const MessagePtr &message);        // 0x34
+    void ParseRemoveMapMark(const MessagePtr &message);     // 0x35
+    void ParseClearMinimapArea(const MessagePtr &message);  // 0x98
 
 private:
     // One per family source file; together they fill the catalogue.

@@ -413,6 +413,7 @@ void GameConnection::ParseMapDescription(const MessagePtr &message)
             GameMap::Instance().SetAreaId(int(areaId));
         FloorsAround(centre.z).ForEach([&](int f) { ParseTileBlock(*this, m, WindowAround(centre), f); });
         PlacePlayerAfterJump(player, centre);
+        MinimapManager::Instance().SetViewPosition(centre);
         RequestBattleListUpdate(true);
         return;
     }
@@ -425,6 +426,7 @@ void GameConnection::ParseMapDescription(const MessagePtr &message)
     if (!player)
         return;
     MovePlayerAfterStep(player, centre, old, mode);
+    MinimapManager::Instance().SetViewPosition(centre);
     RequestBattleListUpdate(true);
 }
 

@@ -5,6 +5,8 @@
 // main loop. Input is synthesized; screenshots of the login window, the
 // world list, the character page and the world are saved in the test's
 // output folder.
+#include "ClientScript.h"
+#include "SampleWorld.h"
 #include "TestServer.h"
 
 #include "app/ClientStartup.h"
@@ -24,7 +26,6 @@
 #include <QElapsedTimer>
 #include <QWindow>
 #include <QPushButton>
-#include <QScreen>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QKeyEvent>
@@ -35,16 +36,6 @@
 namespace {
 
 const Position kArrival(100, 100, 7);
-
-QString OutputPath(const QString &name) { return QStringLiteral(KV_TEST_OUTPUT_DIR "/%1.png").arg(name); }
-
-// What the X display shows, as the player sees it (the game view's OpenGL
-// frame included).
-QImage Screen()
-{
-    QScreen *screen = QGuiApplication::primaryScreen();
-    return screen ? screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32) : QImage();
-}
 
 // The pixel a background image puts at imagePoint when the login window
 // paints it centred in its client area.
@@ -80,25 +71,12 @@ private slots:
     void logsInChoosesACharacterAndWalksTheWorld();
 
 private:
-    // One step of the script: ready() says it can act, act() acts once.
-    struct Step
-    {
-        const char *name;
-        std::function<bool()> ready;
-        std::function<void()> act;
-    };
-    void Tick();
-    void Fail(const QString &why);
-
     QTemporaryDir m_dir;
     QString m_previousDir;
     ClientStartup m_client;
     TestServer m_server;
 
-    std::vector<Step> m_steps;
-    std::size_t m_next = 0;
-    QElapsedTimer m_stepTimer;
-    QString m_failure;
+    ClientScript m_script{m_client, QStringLiteral("newcomer_failed")};
     QImage m_loginShot, m_charactersShot, m_worldShot;
     bool m_loginBackgroundShown = false;
     bool m_selectionBackgroundShown = false;
@@ -120,15 +98,10 @@ void tst_NewcomerPath::initTestCase()
     second.name = QStringLiteral("World 2");
     QVERIFY(m_server.Start(0, {first, second}));
     TestServer::Script script;
-    script.sceneTypes.ground = SampleData::Grass;
-    script.sceneTypes.chair = SampleData::Torch;
-    script.sceneTypes.outfit = SampleData::Outfit;
-    script.sceneTypes.monsterOutfit = SampleData::RatLook;
-    script.sceneTypes.groundAbove = false;
+    script.sceneTypes = SampleWorld::Types();
     script.sceneCentre = kArrival;
     m_server.SetScript(script);
-    m_server.SetCharacters({TestServer::Character{1, QStringLiteral("Knight"), 8, 1, SampleData::Outfit, {78, 68, 58, 76, 0, 0}},
-                            TestServer::Character{2, QStringLiteral("Sorcerer"), 12, 2, SampleData::Outfit, {94, 86, 88, 114, 0, 0}}});
+    m_server.SetCharacters(SampleWorld::Characters());
 
     QVERIFY(m_client.Start());
     GameConnection::Instance().SetLoginPort(m_server.LoginPort());
@@ -139,34 +112,6 @@ void tst_NewcomerPath::cleanupTestCase()
     m_client.Shutdown();
     m_server.Stop();
     QDir::setCurrent(m_previousDir);
-}
-
-void tst_NewcomerPath::Fail(const QString &why)
-{
-    if (m_failure.isEmpty()) {
-        m_failure = why;
-        Screen().save(OutputPath(QStringLiteral("newcomer_failed")));
-    }
-    if (MainWindow *window = m_client.GetMainWindow())
-        window->SetRunning(false);
-}
-
-void tst_NewcomerPath::Tick()
-{
-    if (m_next >= m_steps.size() || !m_failure.isEmpty())
-        return;
-    Step &step = m_steps[m_next];
-    if (!step.ready()) {
-        if (m_stepTimer.elapsed() > 15000)
-            Fail(QStringLiteral("stuck before: %1").arg(QLatin1String(step.name)));
-        return;
-    }
-    // The next step may already run inside a wait the action opens.
-    ++m_next;
-    m_stepTimer.restart();
-    step.act();
-    if (m_next >= m_steps.size())
-        m_client.GetMainWindow()->SetRunning(false);
 }
 
 void tst_NewcomerPath::logsInChoosesACharacterAndWalksTheWorld()
@@ -186,10 +131,10 @@ void tst_NewcomerPath::logsInChoosesACharacterAndWalksTheWorld()
     };
     // Holds the arrow until the server's answer has moved the player there.
     auto walk = [this, window, arrivedAt](const char *name, int key, const Position &to) {
-        m_steps.push_back({name, [] { return true; }, [window, key] { QTest::keyPress(KeyTarget(window), Qt::Key(key)); }});
+        m_script.Add({name, [] { return true; }, [window, key] { QTest::keyPress(KeyTarget(window), Qt::Key(key)); }});
         // A held key repeats its press, as the keyboard does; a press that
         // came while a window held the keyboard is then not the only one.
-        m_steps.push_back({name,
+        m_script.Add({name,
                            [arrivedAt, to, window, key, ticks = 0]() mutable {
                                if (arrivedAt(to))
                                    return true;
@@ -202,35 +147,35 @@ void tst_NewcomerPath::logsInChoosesACharacterAndWalksTheWorld()
                            [window, key] { QTest::keyRelease(KeyTarget(window), Qt::Key(key)); }});
     };
 
-    m_steps.push_back({"login window shown",
+    m_script.Add({"login window shown",
                        [this] {
                            return g_loginWindow->isVisible() && g_loginWindow->windowHandle() &&
-                                  g_loginWindow->windowHandle()->isExposed() && m_stepTimer.elapsed() > 300;
+                                  g_loginWindow->windowHandle()->isExposed() && m_script.StepElapsedMs() > 300;
                        },
                        [&] {
-                           m_loginShot = Screen();
+                           m_loginShot = ClientScript::Screen();
                            const QPoint at = BackgroundPointOnScreen(g_loginWindow, *loginBackground, loginMoon);
                            m_loginBackgroundShown =
                                Near(m_loginShot.pixel(at), loginBackground->pixel(loginMoon));
-                           m_loginShot.save(OutputPath(QStringLiteral("newcomer_login")));
+                           m_loginShot.save(ClientScript::OutputPath(QStringLiteral("newcomer_login")));
                            QTest::keyClicks(g_loginWindow->AccountField(), QStringLiteral("account"));
                            QTest::keyClicks(g_loginWindow->PasswordField(), QStringLiteral("secret"));
                            QTest::keyClick(g_loginWindow->PasswordField(), Qt::Key_Return);
                        }});
-    m_steps.push_back({"world list shown",
+    m_script.Add({"world list shown",
                        [this] {
                            const dlg_servers *list = g_loginWindow->ServerList();
                            return list && list->isVisible() && list->windowHandle() &&
-                                  list->windowHandle()->isExposed() && m_stepTimer.elapsed() > 300;
+                                  list->windowHandle()->isExposed() && m_script.StepElapsedMs() > 300;
                        },
                        [] {
-                           Screen().save(OutputPath(QStringLiteral("newcomer_worlds")));
+                           ClientScript::Screen().save(ClientScript::OutputPath(QStringLiteral("newcomer_worlds")));
                            dlg_servers *list = g_loginWindow->ServerList();
                            list->Table()->selectRow(0);
                            QTest::mouseClick(list->findChild<QPushButton *>(QStringLiteral("pb_confirm")),
                                              Qt::LeftButton);
                        }});
-    m_steps.push_back({"character page shown",
+    m_script.Add({"character page shown",
                        [] {
                            auto *first = g_loginWindow->findChild<gBtnChar *>(QStringLiteral("pb_char1"));
                            return !g_loginWindow->ServerList() && g_loginWindow->CurrentPage() == 1 && first &&
@@ -238,18 +183,18 @@ void tst_NewcomerPath::logsInChoosesACharacterAndWalksTheWorld()
                        },
                        [] {}});
     // The carousel's figures are drawn by the main loop's animation passes.
-    m_steps.push_back({"character page painted", [this] { return m_stepTimer.elapsed() > 400; },
+    m_script.Add({"character page painted", [this] { return m_script.StepElapsedMs() > 400; },
                        [&] {
-                           m_charactersShot = Screen();
+                           m_charactersShot = ClientScript::Screen();
                            const QPoint at =
                                BackgroundPointOnScreen(g_loginWindow, *selectionBackground, selectionMoon);
                            m_selectionBackgroundShown =
                                Near(m_charactersShot.pixel(at), selectionBackground->pixel(selectionMoon));
-                           m_charactersShot.save(OutputPath(QStringLiteral("newcomer_characters")));
+                           m_charactersShot.save(ClientScript::OutputPath(QStringLiteral("newcomer_characters")));
                            QTest::mouseClick(g_loginWindow->findChild<QPushButton *>(QStringLiteral("pb_play_game")),
                                              Qt::LeftButton);
                        }});
-    m_steps.push_back({"world entered", [&] { return g_inGame && window->isVisible() && arrivedAt(kArrival); },
+    m_script.Add({"world entered", [&] { return g_inGame && window->isVisible() && arrivedAt(kArrival); },
                        [] {}});
     const Position east(kArrival.x + 1, kArrival.y, kArrival.z);
     const Position eastAgain(kArrival.x + 2, kArrival.y, kArrival.z);
@@ -258,9 +203,9 @@ void tst_NewcomerPath::logsInChoosesACharacterAndWalksTheWorld()
     walk("walked east again", Qt::Key_Right, eastAgain);
     walk("walked south", Qt::Key_Down, south);
     // A few frames after the last step, the world as it stands.
-    m_steps.push_back({"world drawn", [this] { return m_stepTimer.elapsed() > 500; }, [&] {
-                           m_worldShot = Screen();
-                           m_worldShot.save(OutputPath(QStringLiteral("newcomer_world")));
+    m_script.Add({"world drawn", [this] { return m_script.StepElapsedMs() > 500; }, [&] {
+                           m_worldShot = ClientScript::Screen();
+                           m_worldShot.save(ClientScript::OutputPath(QStringLiteral("newcomer_world")));
                            // A tile of grass three cells west of the player, away from
                            // the torch and the rat.
                            const int t = window->GetTileSize();
@@ -275,15 +220,8 @@ void tst_NewcomerPath::logsInChoosesACharacterAndWalksTheWorld()
                                                 QSize(t, t + t / 4));
                        }});
 
-    QTimer ticker;
-    connect(&ticker, &QTimer::timeout, this, &tst_NewcomerPath::Tick);
-    ticker.start(20);
-    QTimer::singleShot(60000, this, [this] { Fail(QStringLiteral("the whole path took over a minute")); });
-    m_stepTimer.start();
-    m_client.Run();
-    ticker.stop();
-
-    QVERIFY2(m_failure.isEmpty(), qPrintable(m_failure + QStringLiteral(" (screen saved as newcomer_failed.png)")));
+    const QString failure = m_script.Run();
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
     QVERIFY2(m_loginBackgroundShown, "the login window does not show its background");
     QVERIFY2(m_selectionBackgroundShown, "the character page does not show its background");
     QCOMPARE(Player()->GetPosition(), south);

@@ -438,7 +438,7 @@ void tst_ChatMessages::chatSceneTalksAndAnswers()
     };
     QVERIFY(PumpUntil(connection, [&] {
         return seen("open 4|") && seen("speech 0|7|Mira|Hello, Alba!") && seen("localized 4|2|Mira|")
-               && seen("add 4|8||Rat: ") && seen("speech 0|5|<b>Jester</b>|<font color=red>")
+               && seen("add 4|8||Rat: ") && seen("speech 4|5|<b>Jester</b>|<font color=red>")
                && seen("speech 2|2|Mira|") && seen("localized 0|6|Mira|");
     }));
     QVERIFY(State().FindCreature(0x10000042));

@@ -1,5 +1,4 @@
-#include "ReferenceFrames.h"
-#include "SceneSamples.h"
+#include "ViewFixture.h"
 
 #include "core/Clock.h"
 #include "core/GameState.h"
@@ -102,7 +101,7 @@ bool AnyPixel(const QImage &frame, const QRect &area, const QColor &want, int to
 
 } // namespace
 
-class tst_GameScene : public QObject
+class tst_GameScene : public QObject, private ViewFixture
 {
     Q_OBJECT
 private slots:
@@ -147,65 +146,21 @@ private slots:
     void stillSceneRendersNoTextRecoloursNoOutfitRebuildsNoTileList();
     void matchesTheReferenceScreenshot_data();
     void matchesTheReferenceScreenshot();
-
-private:
-    QImage Render();
-    void SaveFailure(const QImage &frame, const QString &name);
-
-    QTemporaryDir m_dir;
-    ManualClock m_clock;
-    std::unique_ptr<GameState> m_state;
-    std::unique_ptr<Host> m_host;
-    std::unique_ptr<GLGameWidget> m_view;
 };
 
 void tst_GameScene::initTestCase()
 {
-    QVERIFY(m_dir.isValid());
-    QDir::setCurrent(m_dir.path());
-    QFont f(QStringLiteral("DejaVu Sans"));
-    f.setPointSize(8);
-    f.setBold(true);
-    QApplication::setFont(f);
-    QVERIFY(WriteAndLoad(m_dir.path()));
+    QVERIFY(PrepareData());
 }
 
 void tst_GameScene::init()
 {
-    Clock::SetSource(&m_clock);
-    m_state = std::make_unique<GameState>();
-    m_host = std::make_unique<Host>();
-    m_host->state = m_state.get();
-    ResetMap(kCentre);
-    m_view = std::make_unique<GLGameWidget>(QGLFormat::defaultFormat(), nullptr);
-    m_view->SetHost(m_host.get());
-    m_view->setFixedSize(21 * 64, 13 * 64);
+    StartView(kCentre);
 }
 
 void tst_GameScene::cleanup()
 {
-    m_view.reset();
-    PlayerSession::Instance().localPlayer.reset();
-    m_host.reset();
-    m_state.reset();
-    ResetMap(kCentre);
-    Clock::SetSource(nullptr);
-}
-
-QImage tst_GameScene::Render()
-{
-    if (!m_view->isVisible()) {
-        m_view->show();
-        if (!QTest::qWaitForWindowExposed(m_view.get()))
-            return QImage();
-    }
-    m_view->repaint();
-    return m_view->grabFrameBuffer();
-}
-
-void tst_GameScene::SaveFailure(const QImage &frame, const QString &name)
-{
-    qWarning("saved the frame got to %s", qPrintable(ReferenceFrames::SaveFrame(frame, name)));
+    StopView();
 }
 
 void tst_GameScene::drawsTheLayersOfATile_data()

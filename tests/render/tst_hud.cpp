@@ -5,8 +5,7 @@
 // and the text renders a still display costs.
 #include "../core/RecordingGameStateWindows.h"
 #include "GlTestMode.h"
-#include "ReferenceFrames.h"
-#include "SceneSamples.h"
+#include "ViewFixture.h"
 
 #include "core/Clock.h"
 #include "core/GameMessage.h"
@@ -76,7 +75,7 @@ enum Slot { kBoost, kNotice, kPing, kFps, kSave, kVip, kAnnouncement };
 
 } // namespace
 
-class tst_Hud : public QObject
+class tst_Hud : public QObject, private ViewFixture
 {
     Q_OBJECT
 private slots:
@@ -104,76 +103,30 @@ private slots:
     void stillHudRendersNoTextAndANewStateRedrawsEveryLine();
 
 private:
-    QImage Render();
-    void Fail(const QImage &frame, const QString &name);
     void FillEveryLine(GameState &state);
-
-    QTemporaryDir m_dir;
-    ManualClock m_clock;
-    std::unique_ptr<GameState> m_state;
-    std::unique_ptr<Host> m_host;
-    std::unique_ptr<GLGameWidget> m_view;
 };
 
 void tst_Hud::initTestCase()
 {
-    QVERIFY(m_dir.isValid());
-    QDir::setCurrent(m_dir.path());
-    QFont f(QStringLiteral("DejaVu Sans"));
-    f.setPointSize(8);
-    f.setBold(true);
-    QApplication::setFont(f);
-    QVERIFY(WriteAndLoad(m_dir.path()));
+    QVERIFY(PrepareData());
     GlTestMode::Apply();
 }
 
 void tst_Hud::init()
 {
-    Clock::SetSource(&m_clock);
-    m_state = std::make_unique<GameState>();
+    StartView(kCentre);
     QVERIFY(m_state->LoadMessages(0, true));
     m_state->settings.showFps = false;
-    m_host = std::make_unique<Host>();
-    m_host->state = m_state.get();
-    ResetMap(kCentre);
-    for (int dx = -11; dx <= 12; ++dx)
-        for (int dy = -7; dy <= 8; ++dy)
-            PutGround(Position(uint16_t(kCentre.x + dx), uint16_t(kCentre.y + dy), kCentre.z));
-    m_host->player = MakeCreature(1, 'P', QStringLiteral("Knight"), kCentre, *m_state);
+    PutGroundAndPlayer();
     PlayerSession &session = PlayerSession::Instance();
-    session.localPlayer = m_host->player;
     session.SetVipSecondsLeft(0);
     session.SetSaveSecondsLeft(0);
     session.mana = session.maxMana = session.health = session.maxHealth = 0;
-    m_view = std::make_unique<GLGameWidget>(QGLFormat::defaultFormat(), nullptr);
-    m_view->SetHost(m_host.get());
-    m_view->setFixedSize(kWidth, kHeight);
 }
 
 void tst_Hud::cleanup()
 {
-    m_view.reset();
-    PlayerSession::Instance().localPlayer.reset();
-    m_host.reset();
-    m_state.reset();
-    ResetMap(kCentre);
-    Clock::SetSource(nullptr);
-}
-
-QImage tst_Hud::Render()
-{
-    if (!m_view->isVisible()) {
-        m_view->show();
-        if (!QTest::qWaitForWindowExposed(m_view.get()))
-            return QImage();
-    }
-    m_view->repaint();
-    return m_view->grabFrameBuffer();
-}
-
-void tst_Hud::Fail(const QImage &frame, const QString &name)
-{
-    qWarning("saved the frame got to %s", qPrintable(ReferenceFrames::SaveFrame(frame, name)));
+    StopView();
 }
 
 void tst_Hud::cornerLinesFollowVipSaveAndShowFps_data()
@@ -213,7 +166,7 @@ void tst_Hud::cornerLinesFollowVipSaveAndShowFps()
     const bool white = AnyPixel(frame, QRect(kWidth - 90, kHeight - 40, 80, 40),
                                 [](QRgb p) { return qRed(p) > 220 && qGreen(p) > 220 && qBlue(p) > 220; });
     if (red != !vip.isEmpty() || white != showFps)
-        Fail(frame, QStringLiteral("hud_corner_lines"));
+        SaveFailure(frame, QStringLiteral("hud_corner_lines"));
     QCOMPARE(red, !vip.isEmpty());
     QCOMPARE(white, showFps);
 }
@@ -251,7 +204,7 @@ void tst_Hud::timerLinesFollowTheHeadUpTimer()
     const bool boostBand = Near(frame.pixel(5, 136), band);
     const bool noticeBand = Near(frame.pixel(5, 157), band);
     if (boostBand != !boost.isEmpty() || noticeBand != !notice.isEmpty())
-        Fail(frame, QStringLiteral("hud_timer_lines"));
+        SaveFailure(frame, QStringLiteral("hud_timer_lines"));
     QCOMPARE(boostBand, !boost.isEmpty());
     QCOMPARE(noticeBand, !notice.isEmpty());
     if (!boost.isEmpty()) {
@@ -289,7 +242,7 @@ void tst_Hud::lootNoticeShowsSixSecondsFadesAndDropsItsTexts()
                       int((kNoticeBackground.green() + kGround.green()) / 2.0 + 0.5),
                       int((kNoticeBackground.blue() + kGround.blue()) / 2.0 + 0.5));
     if (!Near(frame.pixel(background), half))
-        Fail(frame, QStringLiteral("hud_notice_fading"));
+        SaveFailure(frame, QStringLiteral("hud_notice_fading"));
     QVERIFY(Near(frame.pixel(background), half));
     m_clock.AdvanceMs(501);
     frame = Render();
@@ -369,7 +322,7 @@ void tst_Hud::conditionIconsSitBesideThePanelAndThePlayer()
             wrong << QStringLiteral("background too wide");
     }
     if (!wrong.isEmpty())
-        Fail(frame, QStringLiteral("hud_conditions"));
+        SaveFailure(frame, QStringLiteral("hud_conditions"));
     QCOMPARE(wrong.join(QStringLiteral(", ")), QString());
 }
 
@@ -468,7 +421,7 @@ void tst_Hud::arcsShowHealthLeftAndManaMirroredRight()
     if (!Near(frame.pixel(manaHigh), shaded(kGround)))
         wrong << QStringLiteral("mana beyond its value");
     if (!wrong.isEmpty())
-        Fail(frame, QStringLiteral("hud_arcs"));
+        SaveFailure(frame, QStringLiteral("hud_arcs"));
     QCOMPARE(wrong.join(QStringLiteral(", ")), QString());
 }
 
@@ -487,7 +440,7 @@ void tst_Hud::screenTextHasWingsAndFades()
     const int tw = QFontMetrics(font).horizontalAdvance(text);
     const int x = kWidth / 2 - tw / 2;
     if (!Near(frame.pixel(x - 41, y), kGround, 4) || !Near(frame.pixel(x - 2, y), shade, 10))
-        Fail(frame, QStringLiteral("hud_screen_text"));
+        SaveFailure(frame, QStringLiteral("hud_screen_text"));
     QVERIFY(Near(frame.pixel(x - 2, y), shade, 10));
     QVERIFY(!Near(frame.pixel(x - 30, y), shade, 4) && !Near(frame.pixel(x - 30, y), kGround, 4));
     QVERIFY(Near(frame.pixel(x - 41, y), kGround, 4));
@@ -519,7 +472,7 @@ void tst_Hud::announcementTakesItsPosition()
     for (int i = 0; i < 3; ++i) {
         const bool found = AnyPixel(frame, bands[i], [&colour](QRgb p) { return Near(p, colour, 10); });
         if (found != (i == band))
-            Fail(frame, QStringLiteral("hud_announcement"));
+            SaveFailure(frame, QStringLiteral("hud_announcement"));
         QCOMPARE(found, i == band);
     }
     m_clock.AdvanceMs(5001);

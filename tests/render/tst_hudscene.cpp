@@ -9,6 +9,7 @@
 #include "GlTestMode.h"
 #include "HudScene.h"
 #include "ReferenceFrames.h"
+#include "SampleWorld.h"
 #include "WorldScene.h"
 #include "WorldWire.h"
 
@@ -176,12 +177,7 @@ void tst_HudScene::matchesTheReferenceScreenshot()
     // What the server sends on entering, then loot every few seconds: the
     // frame is taken 7.1 s in, when the short condition has 4.9 s left.
     const HudScene::Types types = SceneTypes();
-    WorldScene::Types world;
-    world.ground = SampleData::Grass;
-    world.chair = SampleData::Torch;
-    world.outfit = SampleData::Outfit;
-    world.monsterOutfit = SampleData::RatLook;
-    world.groundAbove = false;
+    const WorldScene::Types world = SampleWorld::Types();
     GLGameWidget view(QGLFormat::defaultFormat(), nullptr);
     view.SetHost(&host);
     view.setFixedSize(21 * tileSize, 13 * tileSize);

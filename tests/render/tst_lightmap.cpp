@@ -3,8 +3,7 @@
 // the grabbed frame, the level underground, the player's light through a
 // step, and the framebuffer freed when lighting goes off and with the view.
 #include "GlTestMode.h"
-#include "ReferenceFrames.h"
-#include "SceneSamples.h"
+#include "ViewFixture.h"
 
 #include "core/Clock.h"
 #include "core/GameState.h"
@@ -58,7 +57,7 @@ QColor GroundLitBy(const std::vector<LightSource> &lights, QPoint at)
 
 } // namespace
 
-class tst_LightMap : public QObject
+class tst_LightMap : public QObject, private ViewFixture
 {
     Q_OBJECT
 private slots:
@@ -80,70 +79,28 @@ private slots:
     void viewFreesTheFramebufferWithItsContext();
 
 private:
-    QImage Render();
-    void Fail(const QImage &frame, const QString &name);
     void Lit(uint8_t level, const QColor &colour);
-
-    QTemporaryDir m_dir;
-    ManualClock m_clock;
-    std::unique_ptr<GameState> m_state;
-    std::unique_ptr<Host> m_host;
-    std::unique_ptr<GLGameWidget> m_view;
 };
 
 void tst_LightMap::initTestCase()
 {
-    QVERIFY(m_dir.isValid());
-    QDir::setCurrent(m_dir.path());
-    QVERIFY(WriteAndLoad(m_dir.path()));
+    QVERIFY(PrepareData());
     GlTestMode::Apply();
 }
 
 void tst_LightMap::init()
 {
-    Clock::SetSource(&m_clock);
-    m_state = std::make_unique<GameState>();
+    StartView(kCentre);
     // Nothing over the scene but the light: no status panel, no names.
     m_state->settings.showFps = false;
     m_state->settings.ownName = m_state->settings.ownHealth = false;
-    m_host = std::make_unique<Host>();
-    m_host->state = m_state.get();
-    ResetMap(kCentre);
-    for (int dx = -11; dx <= 12; ++dx)
-        for (int dy = -7; dy <= 8; ++dy)
-            PutGround(Position(uint16_t(kCentre.x + dx), uint16_t(kCentre.y + dy), kCentre.z));
-    m_host->player = MakeCreature(1, 'P', QStringLiteral("Knight"), kCentre, *m_state);
-    PlayerSession::Instance().localPlayer = m_host->player;
-    m_view = std::make_unique<GLGameWidget>(QGLFormat::defaultFormat(), nullptr);
-    m_view->SetHost(m_host.get());
-    m_view->setFixedSize(21 * 64, 13 * 64);
+    PutGroundAndPlayer();
     LightMap::Instance().ClearLights();
 }
 
 void tst_LightMap::cleanup()
 {
-    m_view.reset();
-    PlayerSession::Instance().localPlayer.reset();
-    m_host.reset();
-    m_state.reset();
-    ResetMap(kCentre);
-    Clock::SetSource(nullptr);
-}
-
-QImage tst_LightMap::Render()
-{
-    if (!m_view->isVisible()) {
-        m_view->show();
-        if (!QTest::qWaitForWindowExposed(m_view.get()))
-            return QImage();
-    }
-    m_view->repaint();
-    return m_view->grabFrameBuffer();
-}
-
-void tst_LightMap::Fail(const QImage &frame, const QString &name)
-{
-    qWarning("saved the frame got to %s", qPrintable(ReferenceFrames::SaveFrame(frame, name)));
+    StopView();
 }
 
 void tst_LightMap::Lit(uint8_t level, const QColor &colour)
@@ -213,7 +170,7 @@ void tst_LightMap::levelAndColourScaleTheScene()
     const QRgb p = frame.pixel(100, 700);
     const QColor want = GlTestMode::HasLight() ? ground : kGround;
     if (!Near(p, want))
-        Fail(frame, QStringLiteral("light_level"));
+        SaveFailure(frame, QStringLiteral("light_level"));
     QVERIFY2(Near(p, want), qPrintable(Describe(p)));
 }
 
@@ -246,7 +203,7 @@ void tst_LightMap::levelZeroIsBlackExceptAroundLights()
     expect(QPoint(632, 416), GroundLitBy(light.GetLights(), QPoint(632, 416)), "beside the player");
     expect(QPoint(500, 300), GroundLitBy(light.GetLights(), QPoint(500, 300)), "in the falloff");
     if (!wrong.isEmpty())
-        Fail(frame, QStringLiteral("light_level_zero"));
+        SaveFailure(frame, QStringLiteral("light_level_zero"));
     QCOMPARE(wrong.join(QStringLiteral(", ")), QString());
 }
 
@@ -338,7 +295,7 @@ void tst_LightMap::playerLightStaysOnThePlayerThroughAStep()
         // The middle of the middle cell, where the player stands.
         const QPoint at(lights[0].x, lights[0].y);
         if (at != QPoint(672, 416) || !Near(frame.pixel(672 - 40, 416), GroundLitBy(lights, QPoint(632, 416)), 8))
-            Fail(frame, QStringLiteral("light_step_%1_%2").arg(direction).arg(quarter));
+            SaveFailure(frame, QStringLiteral("light_step_%1_%2").arg(direction).arg(quarter));
         QCOMPARE(at, QPoint(672, 416));
         m_clock.AdvanceMs(duration / 4);
     }

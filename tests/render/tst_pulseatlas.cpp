@@ -3,8 +3,7 @@
 // from it in a warm tint that swings over time, and items drawn normally
 // once both options are off or without the pulse shader.
 #include "GlTestMode.h"
-#include "ReferenceFrames.h"
-#include "SceneSamples.h"
+#include "ViewFixture.h"
 
 #include "core/Clock.h"
 #include "core/GameState.h"
@@ -56,7 +55,7 @@ QColor Pulsed(const QColor &c, double elapsedMs)
 
 } // namespace
 
-class tst_PulseAtlas : public QObject
+class tst_PulseAtlas : public QObject, private ViewFixture
 {
     Q_OBJECT
 private slots:
@@ -75,68 +74,26 @@ private slots:
     void bothOptionsOffDrawTheItemsNormallyAtOnce();
 
 private:
-    QImage Render();
-    void Fail(const QImage &frame, const QString &name);
     std::shared_ptr<Item> Put(int dx, int dy, uint32_t type, uint8_t look = 0);
     void Highlight(int dx, int dy, uint32_t type, int areaOffset = 0);
-
-    QTemporaryDir m_dir;
-    ManualClock m_clock;
-    std::unique_ptr<GameState> m_state;
-    std::unique_ptr<Host> m_host;
-    std::unique_ptr<GLGameWidget> m_view;
 };
 
 void tst_PulseAtlas::initTestCase()
 {
-    QVERIFY(m_dir.isValid());
-    QDir::setCurrent(m_dir.path());
-    QVERIFY(WriteAndLoad(m_dir.path()));
+    QVERIFY(PrepareData());
     GlTestMode::Apply();
 }
 
 void tst_PulseAtlas::init()
 {
-    Clock::SetSource(&m_clock);
-    m_state = std::make_unique<GameState>();
+    StartView(kCentre);
     m_state->settings.showFps = false;
-    m_host = std::make_unique<Host>();
-    m_host->state = m_state.get();
-    ResetMap(kCentre);
-    for (int dx = -11; dx <= 12; ++dx)
-        for (int dy = -7; dy <= 8; ++dy)
-            PutGround(At(dx, dy));
-    m_host->player = MakeCreature(1, 'P', QStringLiteral("Knight"), kCentre, *m_state);
-    PlayerSession::Instance().localPlayer = m_host->player;
-    m_view = std::make_unique<GLGameWidget>(QGLFormat::defaultFormat(), nullptr);
-    m_view->SetHost(m_host.get());
-    m_view->setFixedSize(21 * 64, 13 * 64);
+    PutGroundAndPlayer();
 }
 
 void tst_PulseAtlas::cleanup()
 {
-    m_view.reset();
-    PlayerSession::Instance().localPlayer.reset();
-    m_host.reset();
-    m_state.reset();
-    ResetMap(kCentre);
-    Clock::SetSource(nullptr);
-}
-
-QImage tst_PulseAtlas::Render()
-{
-    if (!m_view->isVisible()) {
-        m_view->show();
-        if (!QTest::qWaitForWindowExposed(m_view.get()))
-            return QImage();
-    }
-    m_view->repaint();
-    return m_view->grabFrameBuffer();
-}
-
-void tst_PulseAtlas::Fail(const QImage &frame, const QString &name)
-{
-    qWarning("saved the frame got to %s", qPrintable(ReferenceFrames::SaveFrame(frame, name)));
+    StopView();
 }
 
 std::shared_ptr<Item> tst_PulseAtlas::Put(int dx, int dy, uint32_t type, uint8_t look)
@@ -302,7 +259,7 @@ void tst_PulseAtlas::highlightedItemSwingsInAWarmTint()
         return;
     }
     if (!Near(a, Pulsed(plain, 448.8), 3) || !Near(b, Pulsed(plain, 1346.4), 3))
-        Fail(high, QStringLiteral("pulse_high"));
+        SaveFailure(high, QStringLiteral("pulse_high"));
     QVERIFY2(Near(a, Pulsed(plain, 448.8), 3), qPrintable(Describe(a)));
     QVERIFY2(Near(b, Pulsed(plain, 1346.4), 3), qPrintable(Describe(b)));
     // Warm: more red than green, less blue; red and green swing, blue stays.
@@ -321,7 +278,7 @@ void tst_PulseAtlas::corpseIsDrawnTheRightWayUp()
     const QColor wantBottom =
         pulse ? Pulsed(kCorpseBottom, double(m_view->GetAnimationTime()) / 1000.0) : kCorpseBottom;
     if (!Near(top, wantTop, 3) || !Near(bottom, wantBottom, 3))
-        Fail(frame, QStringLiteral("pulse_corpse"));
+        SaveFailure(frame, QStringLiteral("pulse_corpse"));
     QVERIFY2(Near(top, wantTop, 3), qPrintable(Describe(top)));
     QVERIFY2(Near(bottom, wantBottom, 3), qPrintable(Describe(bottom)));
     // Whole cells, nothing of the neighbouring cell.

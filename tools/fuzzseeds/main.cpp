@@ -10,6 +10,7 @@
 #include "BattleScene.h"
 #include "ChatScene.h"
 #include "HotkeyScene.h"
+#include "SampleWorld.h"
 #include "WorldScene.h"
 
 #include "core/GameState.h"
@@ -49,21 +50,10 @@ QByteArray Session(const QList<QByteArray> &messages)
     return input;
 }
 
-WorldScene::Types SampleTypes()
-{
-    WorldScene::Types types;
-    types.ground = SampleData::Grass;
-    types.chair = SampleData::Torch;
-    types.outfit = SampleData::Outfit;
-    types.monsterOutfit = SampleData::RatLook;
-    types.groundAbove = false;
-    return types;
-}
-
 // World login accepted, session start, world entered, the scene.
 QList<QByteArray> Entry()
 {
-    const WorldScene::Types types = SampleTypes();
+    const WorldScene::Types types = SampleWorld::Types();
     return {U8(0x08) + U8(1),
             U8(0x20) + U32(kPlayer) + U32(0) + U32(3600) + U32(0) + U8(0) + U8(0),
             U8(0x14),
@@ -134,7 +124,7 @@ int main(int argc, char **argv)
     const QDir corpus(QDir(QString::fromLocal8Bit(argv[1])).absolutePath());
     const QDir folder(corpus.filePath(QStringLiteral("lifecycle")));
     QDir().mkpath(folder.path());
-    const WorldScene::Types types = SampleTypes();
+    const WorldScene::Types types = SampleWorld::Types();
     const Position monster(kCentre.x, std::uint16_t(kCentre.y - 2), kCentre.z);
     const Position east = WorldScene::StepTarget(kCentre, 2);
 
@@ -154,12 +144,7 @@ int main(int argc, char **argv)
     ChatScene::Player player;
     player.name = "Alba";
     player.at = kCentre;
-    ChatScene::Setup setup;
-    setup.speakerOutfit = SampleData::Outfit;
-    setup.coins = SampleData::GoldCoins;
-    setup.sword = SampleData::Sword;
-    setup.potion = SampleData::HealthPotion;
-    setup.torch = SampleData::Torch;
+    const ChatScene::Setup setup = SampleWorld::Chat(0);
     chat << ChatScene::OpenChannel(ChatScene::kOpenedChannel)
          << ChatScene::Speaker(Position(kCentre.x - 1, kCentre.y, kCentre.z), setup.speakerOutfit);
     for (int line = 0; line < int(ChatScene::Line::Count); ++line)

@@ -391,6 +391,27 @@ bool WriteAll(const QDir &dir)
 
 } // namespace chat
 
+namespace minimap {
+
+// 12 x 12: the player's place on the minimap, a white cross with a black
+// rim, legible on every ground colour.
+QImage PlayerMarker()
+{
+    QImage img(12, 12, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.fillRect(QRect(4, 0, 4, 12), Qt::black);
+    p.fillRect(QRect(0, 4, 12, 4), Qt::black);
+    p.fillRect(QRect(5, 1, 2, 10), Qt::white);
+    p.fillRect(QRect(1, 5, 10, 2), Qt::white);
+    return img;
+}
+
+bool WriteAll(const QDir &dir) { return Write(dir.filePath(QStringLiteral("imagens/minimap_char_pos.png")), Png(PlayerMarker())); }
+
+} // namespace minimap
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -426,5 +447,6 @@ int main(int argc, char **argv)
             ok = Write(dir.filePath(QStringLiteral("login/%1%2.png").arg(QLatin1String(plate.stem), QLatin1String(st.suffix))),
                        Png(Plate(plate.size, st.state))) && ok;
     ok = chat::WriteAll(dir) && ok;
+    ok = minimap::WriteAll(dir) && ok;
     return ok ? 0 : 1;
 }

@@ -152,8 +152,10 @@ QByteArray ChatScene::SceneLine(Line line, const Player &player, const Setup &se
     case Line::Loot:
         return Loot(setup);
     case Line::Markup:
-        return Speech(0, 5, "<font color=red>not red</font> <img src=':/imagens/close_icon.png'> <a href='x'>no link</a>",
-                      "<b>Jester</b>", 5, Beside(player.at, 1, 1));
+        // An announcer in the loot channel, among the client's own rich lines.
+        return Speech(kOpenedChannel, 5,
+                      "<font color=red>not red</font> <img src=':/imagens/close_icon.png'> <a href='x'>no link</a>",
+                      "<b>Jester</b>", 5, Position());
     case Line::WorldSpeech:
         return Speech(2, 2, "Anyone selling torches?", kSpeaker, kSpeakerLevel, mira);
     case Line::RichLocalized:

@@ -3,8 +3,8 @@
 // entering it opens the loot channel itself and puts Mira, a talkative
 // character, beside the player; every interval one more line arrives in
 // turn: Mira in the default channel (with her place), a localized line, a
-// loot line, a line whose sender and text hold markup, Mira in the world
-// channel and a localized line that is rich text. Each line the player says
+// loot line, a line in the loot channel whose sender and text hold markup,
+// Mira in the world channel and a localized line that is rich text. Each line the player says
 // comes back into its channel with the player's name and level, a private
 // line is answered by its partner, and a client command gets a system line
 // in channel 2. Lives on the server thread.

@@ -1,5 +1,6 @@
 // kv-test-server: the local login and world servers for trying the client
 // by hand. Listens on 127.0.0.1 until interrupted.
+#include "SampleWorld.h"
 #include "TestServer.h"
 
 #include "fixtures/SampleDataSet.h"
@@ -72,11 +73,7 @@ int main(int argc, char **argv)
     script.createdOutfit = SampleData::Outfit;
     // The world played after entering is made of the sample data set's
     // grass, a torch and its creature look.
-    script.sceneTypes.ground = SampleData::Grass;
-    script.sceneTypes.chair = SampleData::Torch;
-    script.sceneTypes.outfit = SampleData::Outfit;
-    script.sceneTypes.monsterOutfit = SampleData::RatLook;
-    script.sceneTypes.groundAbove = false;
+    script.sceneTypes = SampleWorld::Types();
     // Creatures to list, fight and party with.
     script.battleScene = true;
     // Around the player: a lamp, a highlighted bag, a rat's corpse, the
@@ -98,15 +95,9 @@ int main(int argc, char **argv)
     script.ownedCount = 25;
     script.printRequests = true;
     // Mira talks every three seconds.
-    script.chatScene.intervalMs = 3000;
-    script.chatScene.speakerOutfit = SampleData::Outfit;
-    script.chatScene.coins = SampleData::GoldCoins;
-    script.chatScene.sword = SampleData::Sword;
-    script.chatScene.potion = SampleData::HealthPotion;
-    script.chatScene.torch = SampleData::Torch;
+    script.chatScene = SampleWorld::Chat(3000);
     server.SetScript(script);
-    server.SetCharacters({TestServer::Character{1, QStringLiteral("Knight"), 8, 1, SampleData::Outfit, {78, 68, 58, 76, 0, 0}},
-                          TestServer::Character{2, QStringLiteral("Sorcerer"), 12, 2, SampleData::Outfit, {94, 86, 88, 114, 0, 0}}});
+    server.SetCharacters(SampleWorld::Characters());
 
     // Whoever waits in the queue gets in at the next tick.
     QTimer queueTick;

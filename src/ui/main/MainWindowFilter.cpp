@@ -10,6 +10,7 @@
 #include "data/Item.h"
 #include "data/ItemType.h"
 #include "data/ItemTypeDatabase.h"
+#include "minimap/MinimapManager.h"
 #include "net/GameConnection.h"
 #include "platform/HeldKeys.h"
 #include "platform/VirtualKeys.h"
@@ -17,6 +18,8 @@
 #include "ui/dialogs/character/dlg_player_info.h"
 #include "ui/dialogs/character/dlg_quest_log.h"
 #include "ui/dialogs/character/dlg_skills.h"
+#include "ui/dialogs/minimap/MinimapLabel.h"
+#include "ui/dialogs/minimap/dlg_minimap.h"
 #include "ui/dialogs/settings/dlg_option_menu.h"
 #include "ui/dialogs/trade/dlg_npc_change_vocation.h"
 #include "ui/dialogs/trade/dlg_npc_talk.h"
@@ -49,6 +52,12 @@ bool IsInside(const QObject *obj, const QWidget *area)
         if (o == area)
             return true;
     return false;
+}
+
+// The see-through minimap lets the mouse reach the game view below it.
+bool IsSeeThroughMinimap(const QObject *obj, const WindowManager &w)
+{
+    return w.minimapWindow && MinimapManager::Instance().GetStyle() == 1 && IsInside(obj, w.minimapWindow);
 }
 
 } // namespace
@@ -120,7 +129,8 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
             const auto *mouse = static_cast<QMouseEvent *>(event);
             const QPoint p = wgt_game->mapFromGlobal(static_cast<QWidget *>(watched)->mapToGlobal(mouse->pos()));
             int column = 0, row = 0;
-            const bool onMap = watched == gameView || watched == wgt_game;
+            const bool onMap =
+                watched == gameView || watched == wgt_game || IsSeeThroughMinimap(watched, *m_windows);
             if (onMap && gameState->dragSource.kind == ItemLocation::MapTile && CellAt(p, column, row))
                 WalkToCell(column, row);
         } else {
@@ -130,18 +140,26 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         itemDragState = 0;
     }
 
-    if (watched == wgt_game) {
+    const bool seeThroughMinimap = m_windows->minimapWindow
+                                   && watched == m_windows->minimapWindow->GetMinimapLabel()
+                                   && IsSeeThroughMinimap(watched, *m_windows);
+    if (watched == wgt_game || seeThroughMinimap) {
+        // Positions on the minimap are taken to the game view below it.
+        const auto inGameArea = [&](const QPoint &pos) {
+            return watched == wgt_game ? pos
+                                       : wgt_game->mapFromGlobal(static_cast<QWidget *>(watched)->mapToGlobal(pos));
+        };
         if (type == QEvent::Enter) {
             SetToolTipDelay(300);
             int column = 0, row = 0;
-            if (CellAt(static_cast<QEnterEvent *>(event)->pos(), column, row)) {
+            if (CellAt(inGameArea(static_cast<QEnterEvent *>(event)->pos()), column, row)) {
                 hoverCol = column;
                 hoverRow = row;
             }
             cursorOverMap = true;
         } else if (type == QEvent::MouseButtonPress &&
                    static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-            PressOnMap(static_cast<QMouseEvent *>(event)->pos());
+            PressOnMap(inGameArea(static_cast<QMouseEvent *>(event)->pos()));
         } else if (type == QEvent::Leave) {
             cursorOverMap = false;
             lastHoverCol = -1;
@@ -179,6 +197,13 @@ void MainWindow::FilterToolTip(QObject *obj, QEvent *event)
         tooltip->SetText(gameState->GetText(uint32_t(3255 + 2 * i)));
         tooltip->SetTitle(gameState->GetText(uint32_t(3254 + 2 * i)));
         tooltipChanged = true;
+        return;
+    }
+    if (obj == m_windows->minimapWindow) {
+        if (m_windows->minimapWindow->ShowMarkTooltip(help->pos())) {
+            tooltipOwner = 7;
+            tooltipChanged = true;
+        }
         return;
     }
     if (obj != wgt_game)

@@ -10,6 +10,7 @@
 #include "ui/main/ClientCreatureWindows.h"
 #include "ui/main/ClientGameStateWindows.h"
 #include "ui/main/ClientMapWindows.h"
+#include "ui/main/ClientMinimapWindows.h"
 #include "ui/main/ClientPlayerWindows.h"
 #include "ui/main/MainWindow.h"
 
@@ -85,7 +86,8 @@ WindowManager::WindowManager(MainWindow &main)
       m_mapWindows(std::make_unique<ClientMapWindows>(main)),
       m_creatureWindows(std::make_unique<ClientCreatureWindows>(main)),
       m_playerWindows(std::make_unique<ClientPlayerWindows>(main)),
-      m_chatWindows(std::make_unique<ClientChatWindows>())
+      m_chatWindows(std::make_unique<ClientChatWindows>()),
+      m_minimapWindows(std::make_unique<ClientMinimapWindows>(main))
 {
 }
 

@@ -33,6 +33,7 @@ class ClientChatWindows;
 class ClientCreatureWindows;
 class ClientGameStateWindows;
 class ClientMapWindows;
+class ClientMinimapWindows;
 class ClientPlayerWindows;
 class GameState;
 class MainWindow;
@@ -329,6 +330,7 @@ private:
     std::unique_ptr<ClientCreatureWindows> m_creatureWindows;
     std::unique_ptr<ClientPlayerWindows> m_playerWindows;
     std::unique_ptr<ClientChatWindows> m_chatWindows;
+    std::unique_ptr<ClientMinimapWindows> m_minimapWindows;
     std::unordered_map<WindowId, std::shared_ptr<WindowGuardianOptions>> m_registry;
     bool m_gameKeysAllowed = false;
     bool m_windowHoldsKeyboard = false;

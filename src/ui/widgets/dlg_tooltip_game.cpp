@@ -21,6 +21,8 @@ dlg_tooltip_game::dlg_tooltip_game(QWidget *parent)
     lbl_text = new QLabel(this);
     lbl_text->setObjectName(QStringLiteral("lbl_text"));
     lbl_text->setWordWrap(true);
+    // Texts come from the server and the player (map marks): never markup.
+    lbl_text->setTextFormat(Qt::PlainText);
     layout->addWidget(lbl_name);
     layout->addWidget(lbl_text);
 }

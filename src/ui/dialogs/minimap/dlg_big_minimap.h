@@ -19,6 +19,10 @@ public:
     void GoToPlayer();
     void SetZoomLevel(int level) { m_zoom = level; }
     void CenterOnPlayer();
+    // The scene of blocks, marks and members drawn anew; the blocks drawn of
+    // an area dropped.
+    void RebuildScene() {}
+    void InvalidateArea(int areaId) { Q_UNUSED(areaId); }
     int GetZoomLevel() const { return m_zoom; }
     bool IsSurface() const { return m_surface; }
     bool IsShowMarks() const { return m_showMarks; }

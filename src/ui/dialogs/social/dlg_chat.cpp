@@ -131,7 +131,12 @@ void dlg_chat::SetupForm()
     te_chat->setFocusPolicy(Qt::NoFocus);
     te_chat->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     te_chat->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    te_chat->setStyleSheet(QStringLiteral("QTextEdit { background: transparent; border: none; }"));
+    te_chat->setStyleSheet(QStringLiteral(
+        "QTextEdit { background: transparent; border: none; }"
+        "QScrollBar:vertical { background: rgb(30, 24, 28); width: 10px; margin: 0px; }"
+        "QScrollBar::handle:vertical { background: rgb(96, 76, 70); min-height: 16px; }"
+        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0px; }"
+        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
     te_chat->viewport()->setAutoFillBackground(false);
     QFont viewFont = te_chat->font();
     viewFont.setBold(true);

@@ -112,7 +112,9 @@ void dlg_chat_ignore::SetupForm()
     le_char_name->setObjectName(QStringLiteral("le_char_name"));
     le_char_name->setMaxLength(20);
     le_char_name->setAlignment(Qt::AlignRight);
-    le_char_name->setStyleSheet(QStringLiteral("QLineEdit { color: white; background: transparent; }"));
+    // Transparent, with a thin rim so the field can be found.
+    le_char_name->setStyleSheet(
+        QStringLiteral("QLineEdit { color: white; background: transparent; border: 1px solid rgb(96, 76, 70); }"));
     pb_add = Button(this, "pb_add", QSize(50, 23));
     pb_del = Button(this, "pb_del", QSize(50, 23));
 
@@ -163,7 +165,10 @@ void dlg_chat_ignore::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    Skin::DrawStretched(p, rect(), kBackgroundImage);
+    if (Skin::Image(kBackgroundImage))
+        Skin::DrawStretched(p, rect(), kBackgroundImage);
+    else  // a see-through window would be lost over the game view
+        p.fillRect(rect(), QColor(30, 25, 32, 235));
 }
 
 void dlg_chat_ignore::Load()

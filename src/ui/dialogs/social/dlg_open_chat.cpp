@@ -123,7 +123,8 @@ void dlg_open_chat::SetupForm()
 void dlg_open_chat::paintEvent(QPaintEvent *)
 {
     QImage picture(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::transparent);
+    // A see-through window would be lost over the game view.
+    picture.fill(Skin::Image(216) ? QColor(Qt::transparent) : QColor(30, 25, 32, 235));
     {
         QPainter p(&picture);
         Skin::DrawAt(p, QPoint(0, 0), 216);

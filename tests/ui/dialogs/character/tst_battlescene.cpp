@@ -7,13 +7,13 @@
 // to look at.
 #include "BattleScene.h"
 #include "SampleStores.h"
+#include "SampleWorld.h"
 #include "TestServer.h"
 #include "TestWorldEntry.h"
 
 #include "core/GameState.h"
 #include "core/PartyMember.h"
 #include "core/PlayerSession.h"
-#include "fixtures/SampleDataSet.h"
 #include "net/GameConnection.h"
 #include "platform/NativeWindowing.h"
 #include "ui/dialogs/character/dlg_battle_ogl.h"
@@ -107,11 +107,7 @@ void tst_BattleScene::initTestCase()
 
     QVERIFY(m_server.Start(0));
     TestServer::Script script;
-    script.sceneTypes.ground = SampleData::Grass;
-    script.sceneTypes.chair = SampleData::Torch;
-    script.sceneTypes.outfit = SampleData::Outfit;
-    script.sceneTypes.monsterOutfit = SampleData::RatLook;
-    script.sceneTypes.groundAbove = false;
+    script.sceneTypes = SampleWorld::Types();
     script.sceneCentre = kCentre;
     script.battleScene = true;
     script.battleTickMs = 0;  // the test ticks

@@ -78,6 +78,14 @@ void tst_ChatIgnore::showsTheStoredNamesAndSwitches()
     QVERIFY(Window()->findChild<QCheckBox *>(QStringLiteral("cbx_friends"))->isChecked());
     QCOMPARE(Window()->findChild<QCheckBox *>(QStringLiteral("cbx_active"))->text(),
              QStringLiteral("Ignore the listed names"));
+    // The panel covers the whole window.
+    const QImage shot = Window()->grab().toImage();
+    const bool painted = shot.pixelColor(shot.width() / 2, shot.height() - 30).alpha() == 255
+                         && shot.pixelColor(4, shot.height() / 2).alpha() == 255;
+    const QString got = QDir::temp().filePath(QStringLiteral("chat_ignore_got.png"));
+    if (!painted)
+        shot.save(got);
+    QVERIFY2(painted, qPrintable(QStringLiteral("the panel is not painted; the grab is %1").arg(got)));
     // Without a row chosen, delete does nothing.
     Table()->clearSelection();
     Click("pb_del");

@@ -24,6 +24,7 @@ private slots:
     void init();
     void cleanup();
     void listsEveryKindButTheDefaultChannel();
+    void paintsItsPanelWithTheSampleTexts();
     void opensTheChosenChannelAndHides_data();
     void opensTheChosenChannelAndHides();
     void draggingKeepsTheWindowInsideTheMainWindow_data();
@@ -72,6 +73,20 @@ void tst_OpenChat::listsEveryKindButTheDefaultChannel()
                                 "Events|7"}));
     QCOMPARE(List()->currentRow(), 0);
     QCOMPARE(Window()->focusWidget(), static_cast<QWidget *>(Name()));
+}
+
+void tst_OpenChat::paintsItsPanelWithTheSampleTexts()
+{
+    QCOMPARE(Window()->findChild<QLabel *>(QStringLiteral("lbl_title"))->text(), QStringLiteral("Open a channel"));
+    const QImage shot = Window()->grab().toImage();
+    // The panel's reddish title band under the title, its face below the list.
+    const QColor band = shot.pixelColor(30, 14);
+    const bool painted = band.red() > band.blue() + 10 && band.red() > band.green() + 10
+                         && shot.pixelColor(200, 190).alpha() == 255;
+    const QString got = QDir::temp().filePath(QStringLiteral("open_chat_got.png"));
+    if (!painted)
+        shot.save(got);
+    QVERIFY2(painted, qPrintable(QStringLiteral("the panel is not painted; the grab is %1").arg(got)));
 }
 
 void tst_OpenChat::opensTheChosenChannelAndHides_data()

@@ -1,0 +1,223 @@
+// The cells and blocks of MinimapStore; its marks are in MinimapStoreMarks.cpp.
+#include "minimap/MinimapStore.h"
+
+MinimapBlock *MinimapStore::Find(const Position &p) const
+{
+    if (p.z > MinimapBlock::kMaxFloor)
+        return nullptr;
+    const uint64_t key = KeyOf(p);
+    if (key == m_lastKey)
+        return m_lastBlock;
+    const Blocks &blocks = m_floors[p.z];
+    const auto it = blocks.find(MinimapBlock::IndexOf(p));
+    if (it == blocks.end())
+        return nullptr;
+    m_lastKey = key;
+    m_lastBlock = it->second.get();
+    return m_lastBlock;
+}
+
+MinimapBlock &MinimapStore::FindOrInsert(const Position &p, bool &created)
+{
+    created = false;
+    if (MinimapBlock *block = Find(p))
+        return *block;
+    std::unique_ptr<MinimapBlock> &slot = m_floors[p.z][MinimapBlock::IndexOf(p)];
+    slot = std::make_unique<MinimapBlock>();
+    created = true;
+    m_lastKey = KeyOf(p);
+    m_lastBlock = slot.get();
+    return *slot;
+}
+
+void MinimapStore::WriteCell(MinimapBlock &block, const Position &p, bool created, const MinimapCell &cell)
+{
+    // A new block is dirty even when the cell keeps the default values.
+    const bool changed = block.SetCell(MinimapBlock::CellOf(p), cell);
+    if (created && !changed)
+        MinimapBlock::Raise(block.cellRevision);
+    if (changed || created)
+        m_dirty.insert(KeyOf(p));
+}
+
+void MinimapStore::WriteCellItems(MinimapBlock &block, const Position &p, const uint32_t *ids, size_t n)
+{
+    const int cell = MinimapBlock::CellOf(p);
+    if (block.HasCellItems(cell, ids, n))
+        return;
+    if (block.ReplaceCellItems(cell, ids, n))
+        m_dirty.insert(KeyOf(p));
+}
+
+MinimapCell MinimapStore::GetCell(const Position &p) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const MinimapBlock *block = Find(p);
+    return block ? block->content.Cell(MinimapBlock::CellOf(p)) : MinimapCell();
+}
+
+void MinimapStore::SetCell(const Position &p, const MinimapCell &cell)
+{
+    if (p.z > MinimapBlock::kMaxFloor)
+        return;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    bool created = false;
+    MinimapBlock &block = FindOrInsert(p, created);
+    WriteCell(block, p, created, cell);
+}
+
+std::vector<uint32_t> MinimapStore::GetCellItems(const Position &p) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const MinimapBlock *block = Find(p);
+    if (!block)
+        return {};
+    const MinimapItemRange &r = block->content.ranges[size_t(MinimapBlock::CellOf(p))];
+    const auto first = block->content.pool.begin() + r.first;
+    return std::vector<uint32_t>(first, first + r.count);
+}
+
+void MinimapStore::SetCellItems(const Position &p, const std::vector<uint32_t> &ids)
+{
+    if (p.z > MinimapBlock::kMaxFloor)
+        return;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    MinimapBlock *block = Find(p);
+    if (!block) {
+        if (ids.empty())
+            return;
+        bool created = false;
+        block = &FindOrInsert(p, created);
+    }
+    WriteCellItems(*block, p, ids.data(), ids.size());
+}
+
+bool MinimapStore::UpdateLoadedCell(const Position &p, const MinimapCell &cell, const uint32_t *ids, size_t n)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    MinimapBlock *block = Find(p);
+    if (!block)
+        return false;
+    WriteCell(*block, p, false, cell);
+    WriteCellItems(*block, p, ids, n);
+    return true;
+}
+
+bool MinimapStore::HasBlock(const Position &p) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return Find(p) != nullptr;
+}
+
+bool MinimapStore::InsertBlock(const Position &p, MinimapBlockContent content, bool markDirty)
+{
+    if (p.z > MinimapBlock::kMaxFloor || !content.RangesInsidePool())
+        return false;
+    auto block = std::make_unique<MinimapBlock>();
+    block->content = std::move(content);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::unique_ptr<MinimapBlock> &slot = m_floors[p.z][MinimapBlock::IndexOf(p)];
+    if (slot)
+        return false;
+    slot = std::move(block);
+    if (markDirty)
+        m_dirty.insert(KeyOf(p));
+    return true;
+}
+
+bool MinimapStore::CopyBlockColours(const Position &p, MinimapBlockColours &out, uint64_t &cellRevision) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const MinimapBlock *block = Find(p);
+    if (!block)
+        return false;
+    out.index = MinimapBlock::IndexOf(p);
+    out.floor = p.z;
+    out.colour = block->content.colour;
+    cellRevision = block->cellRevision;
+    return true;
+}
+
+bool MinimapStore::CopyBlockItems(const Position &p, MinimapBlockItems &out, uint64_t &itemRevision) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const MinimapBlock *block = Find(p);
+    if (!block)
+        return false;
+    out.index = MinimapBlock::IndexOf(p);
+    out.floor = p.z;
+    out.ranges = block->content.ranges;
+    out.pool = block->content.pool;
+    itemRevision = block->itemRevision;
+    return true;
+}
+
+bool MinimapStore::GetBlockRevisions(const Position &p, uint64_t &cellRevision, uint64_t &itemRevision) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const MinimapBlock *block = Find(p);
+    if (!block)
+        return false;
+    cellRevision = block->cellRevision;
+    itemRevision = block->itemRevision;
+    return true;
+}
+
+std::vector<Position> MinimapStore::GetDirtyBlockPositions() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::vector<Position> out;
+    out.reserve(m_dirty.size());
+    for (const uint64_t key : m_dirty)
+        out.push_back(MinimapBlock::Origin(uint32_t(key), uint8_t(key >> 32)));
+    return out;
+}
+
+bool MinimapStore::SnapshotDirtyBlock(const Position &p, MinimapBlockSnapshot &out, uint64_t &cellRevision,
+                                      uint64_t &itemRevision) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const MinimapBlock *block = Find(p);
+    if (!block || m_dirty.count(KeyOf(p)) == 0)
+        return false;
+    out.index = MinimapBlock::IndexOf(p);
+    out.floor = p.z;
+    out.content = block->content;
+    cellRevision = block->cellRevision;
+    itemRevision = block->itemRevision;
+    return true;
+}
+
+void MinimapStore::MarkBlockSaved(const Position &p, uint64_t cellRevision, uint64_t itemRevision)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const MinimapBlock *block = Find(p);
+    if (block && block->cellRevision == cellRevision && block->itemRevision == itemRevision)
+        m_dirty.erase(KeyOf(p));
+}
+
+void MinimapStore::Clear()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (Blocks &blocks : m_floors)
+        blocks.clear();
+    m_dirty.clear();
+    m_lastKey = UINT64_MAX;
+    m_lastBlock = nullptr;
+    m_marksByPosition.clear();
+    m_marksById.clear();
+    m_marksBySerial.clear();
+    m_marksDirty = false;
+}
+
+MinimapCell MinimapStore::Reader::GetCell(const Position &p)
+{
+    if (p.z > MinimapBlock::kMaxFloor)
+        return MinimapCell();
+    const uint64_t key = KeyOf(p);
+    if (key != m_key) {
+        m_key = key;
+        m_block = m_store.Find(p);
+    }
+    return m_block ? m_block->content.Cell(MinimapBlock::CellOf(p)) : MinimapCell();
+}

@@ -1,0 +1,195 @@
+// The chat as a player meets it: the client's own start-up on the sample
+// data set, into the local test server's world, whose chat scene talks.
+// A private talk is opened and answered, the loot channel is chosen while
+// the other channels keep talking, and a screenshot of the chat panel is
+// saved in the test's output folder (chat_scene.png) for a person to look
+// at: several tabs, unread ones red, coloured loot lines and a line whose
+// markup shows as typed.
+#include "ClientScript.h"
+#include "SampleWorld.h"
+#include "TestServer.h"
+
+#include "app/ClientStartup.h"
+#include "core/ChatMessage.h"
+#include "core/ClientGlobals.h"
+#include "core/PlayerSession.h"
+#include "fixtures/SampleDataSet.h"
+#include "net/GameConnection.h"
+#include "ui/dialogs/login/dlg_login.h"
+#include "ui/dialogs/login/dlg_servers.h"
+#include "ui/dialogs/social/ChatModel.h"
+#include "ui/dialogs/social/GameChannel.h"
+#include "ui/dialogs/social/GameTab.h"
+#include "ui/dialogs/social/dlg_chat.h"
+#include "ui/main/MainWindow.h"
+#include "ui/main/WindowManager.h"
+#include "ui/widgets/gBtnChar.h"
+#include "ui/widgets/gLineEdit.h"
+
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QWindow>
+#include <QtTest>
+#include <functional>
+#include <vector>
+
+namespace {
+
+dlg_chat *Chat()
+{
+    MainWindow *main = MainWindow::Instance();
+    return main ? main->Windows().chatWindow : nullptr;
+}
+
+// Lines of the open channel whose text holds part.
+int Count(uint8_t type, const QString &name, const char *part)
+{
+    const auto channel = ChatModel::Instance().FindChannel(type, name);
+    int n = 0;
+    if (channel)
+        for (const auto &line : channel->Lines())
+            n += line->text.contains(QLatin1String(part)) ? 1 : 0;
+    return n;
+}
+
+bool Near(QRgb a, const QColor &b, int tolerance)
+{
+    return qAbs(qRed(a) - b.red()) <= tolerance && qAbs(qGreen(a) - b.green()) <= tolerance
+           && qAbs(qBlue(a) - b.blue()) <= tolerance;
+}
+
+int PixelsNear(const QImage &image, const QColor &colour, int tolerance = 12)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += Near(image.pixel(x, y), colour, tolerance) ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+class tst_ChatScene : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void talksInTabsAndShowsLootAndMarkup();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_previousDir;
+    ClientStartup m_client;
+    TestServer m_server;
+    ClientScript m_script{m_client, QStringLiteral("chat_scene_failed")};
+    QImage m_shot;
+};
+
+void tst_ChatScene::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_previousDir = QDir::currentPath();
+    QDir::setCurrent(m_dir.path());
+    QVERIFY(SampleData::Write(m_dir.filePath(QStringLiteral("gamedata"))));
+    QVERIFY(m_server.Start(0));
+    TestServer::Script script;
+    script.sceneTypes = SampleWorld::Types();
+    script.chatScene = SampleWorld::Chat(120);
+    m_server.SetScript(script);
+    m_server.SetCharacters(SampleWorld::Characters());
+    QVERIFY(m_client.Start());
+    GameConnection::Instance().SetLoginPort(m_server.LoginPort());
+}
+
+void tst_ChatScene::cleanupTestCase()
+{
+    m_client.Shutdown();
+    m_server.Stop();
+    QDir::setCurrent(m_previousDir);
+}
+
+void tst_ChatScene::talksInTabsAndShowsLootAndMarkup()
+{
+    QVERIFY(g_loginWindow);
+    const QString loot = QStringLiteral("Saque");
+    m_script.Add({"login window shown",
+                       [] { return g_loginWindow->isVisible(); },
+                       [] {
+                           QTest::keyClicks(g_loginWindow->AccountField(), QStringLiteral("account"));
+                           QTest::keyClicks(g_loginWindow->PasswordField(), QStringLiteral("secret"));
+                           QTest::keyClick(g_loginWindow->PasswordField(), Qt::Key_Return);
+                       }});
+    m_script.Add({"world list shown",
+                       [] { return g_loginWindow->ServerList() && g_loginWindow->ServerList()->isVisible(); },
+                       [] {
+                           dlg_servers *list = g_loginWindow->ServerList();
+                           list->Table()->selectRow(0);
+                           QTest::mouseClick(list->findChild<QPushButton *>(QStringLiteral("pb_confirm")),
+                                             Qt::LeftButton);
+                       }});
+    m_script.Add({"character page shown",
+                       [] {
+                           auto *first = g_loginWindow->findChild<gBtnChar *>(QStringLiteral("pb_char1"));
+                           return !g_loginWindow->ServerList() && g_loginWindow->CurrentPage() == 1 && first
+                                  && first->text() == QLatin1String("Knight");
+                       },
+                       [] {
+                           QTest::mouseClick(g_loginWindow->findChild<QPushButton *>(QStringLiteral("pb_play_game")),
+                                             Qt::LeftButton);
+                       }});
+    // Entering reopens the default and the world channels; the server opens
+    // the loot channel and starts talking.
+    m_script.Add({"chat shown with its channels",
+                       [] {
+                           return g_inGame && Chat() && Chat()->isVisible()
+                                  && ChatModel::Instance().FindChannel(ChatModel::kLootChannel, QString())
+                                  && Count(0, QString(), "Hello, Knight!") > 0;
+                       },
+                       [] {
+                           // As the context menu's private talk does.
+                           ChatModel::Instance().OpenChannel(ChatModel::kPrivateChannel, QStringLiteral("Mira"));
+                           Chat()->SetInputEnabled(1);
+                           Chat()->findChild<QLineEdit *>(QStringLiteral("le_text"))
+                               ->setText(QStringLiteral("Hello Mira, any <b>news</b>?"));
+                           Chat()->SendInputLine();
+                           Chat()->SetInputEnabled(0);
+                       }});
+    m_script.Add({"the private talk answered",
+                       [] { return Count(8, QStringLiteral("Mira"), "You said") > 0; },
+                       [] { Chat()->SelectChannel(ChatModel::kLootChannel, QString()); }});
+    // While the loot channel is read, the default one talks on.
+    m_script.Add({"loot, markup and unread tabs",
+                       [] {
+                           const QTabBar *tabs = Chat()->findChild<QTabWidget *>(QStringLiteral("tabChat"))->tabBar();
+                           return Count(4, QString(), "Rat: ") >= 2 && Count(4, QString(), "not red") >= 2
+                                  && tabs->tabTextColor(0) == QColor(195, 46, 46);
+                       },
+                       [] {}});
+    m_script.Add({"chat drawn", [this] { return m_script.StepElapsedMs() > 400; },
+                       [this] {
+                           dlg_chat *chat = Chat();
+                           const QRect area(chat->mapToGlobal(QPoint(0, 0)), chat->size());
+                           m_shot = ClientScript::Screen().copy(area.adjusted(-8, -8, 8, 8));
+                           m_shot.save(ClientScript::OutputPath(QStringLiteral("chat_scene")));
+                       }});
+
+    const QString failure = m_script.Run();
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QVERIFY(!m_shot.isNull());
+    // The loot line's class colours, drawn from the client's own rich text.
+    QVERIFY2(PixelsNear(m_shot, QColor(250, 190, 0)) > 10, "no legendary loot colour in chat_scene.png");
+    QVERIFY2(PixelsNear(m_shot, QColor(50, 100, 255)) > 10, "no rare loot colour in chat_scene.png");
+    // The markup line in its own colour, with its markup as typed.
+    QVERIFY2(PixelsNear(m_shot, QColor(250, 40, 40)) > 10, "no plain red line in chat_scene.png");
+    QCOMPARE(Chat()->CurrentTab()->name, loot);
+}
+
+QTEST_MAIN(tst_ChatScene)
+#include "tst_chatscene.moc"

@@ -1,0 +1,226 @@
+#include "minimap/MinimapBlock.h"
+#include "minimap/MinimapStore.h"
+
+#include <QtTest>
+
+using Ids = std::vector<uint32_t>;
+Q_DECLARE_METATYPE(Ids)
+Q_DECLARE_METATYPE(MinimapCell)
+
+namespace {
+
+const MinimapCell kSeen{5, 10, 100};
+const Ids kSeenItems{7, 8};
+
+Ids Many(size_t n) { return Ids(n, 42u); }
+
+struct Revisions
+{
+    uint64_t cell = 0, items = 0;
+};
+
+Revisions RevisionsOf(const MinimapStore &store, const Position &p)
+{
+    Revisions r;
+    store.GetBlockRevisions(p, r.cell, r.items);
+    return r;
+}
+
+bool IsDirty(const MinimapStore &store, const Position &p)
+{
+    const std::vector<Position> dirty = store.GetDirtyBlockPositions();
+    return std::find(dirty.begin(), dirty.end(), MinimapBlock::OriginOf(p)) != dirty.end();
+}
+
+// The save thread's handshake without the file: true when the block became clean.
+bool SaveBlock(MinimapStore &store, const Position &p)
+{
+    MinimapBlockSnapshot snapshot;
+    uint64_t cell = 0, items = 0;
+    if (!store.SnapshotDirtyBlock(MinimapBlock::OriginOf(p), snapshot, cell, items))
+        return false;
+    store.MarkBlockSaved(MinimapBlock::OriginOf(p), cell, items);
+    return !IsDirty(store, p);
+}
+
+} // namespace
+
+class tst_MinimapStore : public QObject
+{
+    Q_OBJECT
+private slots:
+    void missingBlocksReadAsUnexplored();
+    void secondWriteChangesOnlyWhatDiffers_data();
+    void secondWriteChangesOnlyWhatDiffers();
+    void itemListsStayInCellOrderInOnePool();
+    void blockChangedDuringSaveStaysDirty();
+    void insertedBlocksKeepTheFirstAndCheckTheirRanges();
+    void clearForgetsBlocksButFilesAndSerialsGoOn();
+};
+
+void tst_MinimapStore::missingBlocksReadAsUnexplored()
+{
+    MinimapStore store;
+    const Position p(1000, 1000, 7);
+    QCOMPARE(store.GetCell(p), MinimapCell());
+    QCOMPARE(int(MinimapCell().flags), 4);
+    QCOMPARE(int(MinimapCell().speed), 255);
+    QVERIFY(store.GetCellItems(p).empty());
+    // An empty list makes no block; a floor above 15 takes nothing.
+    store.SetCellItems(p, {});
+    QVERIFY(!store.HasBlock(p));
+    const Position deep(1000, 1000, 16);
+    store.SetCell(deep, kSeen);
+    store.SetCellItems(deep, kSeenItems);
+    QVERIFY(!store.HasBlock(deep));
+    QCOMPARE(store.GetCell(deep), MinimapCell());
+    QVERIFY(store.GetDirtyBlockPositions().empty());
+    // The first write makes the block dirty even with the default values.
+    store.SetCell(p, MinimapCell());
+    QVERIFY(store.HasBlock(Position(992, 1007, 7)));
+    QVERIFY(!store.HasBlock(Position(1008, 1007, 7)));
+    QVERIFY(IsDirty(store, p));
+}
+
+void tst_MinimapStore::secondWriteChangesOnlyWhatDiffers_data()
+{
+    QTest::addColumn<MinimapCell>("cell");
+    QTest::addColumn<Ids>("items");
+    QTest::addColumn<int>("cellRise");
+    QTest::addColumn<int>("itemRise");
+    QTest::newRow("same values") << kSeen << kSeenItems << 0 << 0;
+    QTest::newRow("flags") << MinimapCell{4, 10, 100} << kSeenItems << 1 << 0;
+    QTest::newRow("colour") << MinimapCell{5, 11, 100} << kSeenItems << 1 << 0;
+    QTest::newRow("speed") << MinimapCell{5, 10, 255} << kSeenItems << 1 << 0;
+    QTest::newRow("items reordered") << kSeen << Ids{8, 7} << 0 << 1;
+    QTest::newRow("items cleared") << kSeen << Ids{} << 0 << 1;
+    QTest::newRow("most a cell holds") << kSeen << Many(65535) << 0 << 1;
+    QTest::newRow("one too many: refused") << kSeen << Many(65536) << 0 << 0;
+    QTest::newRow("both") << MinimapCell{0, 0, 255} << Ids{9} << 1 << 1;
+}
+
+void tst_MinimapStore::secondWriteChangesOnlyWhatDiffers()
+{
+    QFETCH(MinimapCell, cell);
+    QFETCH(Ids, items);
+    QFETCH(int, cellRise);
+    QFETCH(int, itemRise);
+    MinimapStore store;
+    const Position p(203, 117, 7);
+    store.SetCell(p, kSeen);
+    store.SetCellItems(p, kSeenItems);
+    QVERIFY(SaveBlock(store, p));
+    const Revisions before = RevisionsOf(store, p);
+
+    store.SetCell(p, cell);
+    store.SetCellItems(p, items);
+    const Revisions after = RevisionsOf(store, p);
+    QCOMPARE(after.cell - before.cell, uint64_t(cellRise));
+    QCOMPARE(after.items - before.items, uint64_t(itemRise));
+    QCOMPARE(IsDirty(store, p), cellRise + itemRise > 0);
+    QCOMPARE(store.GetCell(p), cell);
+    QCOMPARE(store.GetCellItems(p), itemRise ? items : kSeenItems);
+}
+
+void tst_MinimapStore::itemListsStayInCellOrderInOnePool()
+{
+    MinimapStore store;
+    const Position origin(320, 160, 3);
+    const auto at = [&](int cell) { return Position(origin.x + cell % 16, origin.y + cell / 16, origin.z); };
+    store.SetCellItems(at(200), {1, 2, 3});
+    store.SetCellItems(at(5), {4});
+    store.SetCellItems(at(255), {5, 6});
+    store.SetCellItems(at(200), {7});  // shrinks in the middle
+    store.SetCellItems(at(0), {8, 9});
+
+    MinimapBlockItems copy;
+    uint64_t revision = 0;
+    QVERIFY(store.CopyBlockItems(at(77), copy, revision));
+    QCOMPARE(copy.index, MinimapBlock::IndexOf(origin));
+    QCOMPARE(int(copy.floor), 3);
+    QCOMPARE(copy.pool, (Ids{8, 9, 4, 7, 5, 6}));
+    MinimapBlockContent content;
+    content.ranges = copy.ranges;
+    content.pool = copy.pool;
+    QVERIFY(content.RangesCoverPool());
+    QCOMPARE(store.GetCellItems(at(200)), Ids{7});
+    QCOMPARE(store.GetCellItems(at(255)), (Ids{5, 6}));
+    QVERIFY(store.GetCellItems(at(1)).empty());
+}
+
+void tst_MinimapStore::blockChangedDuringSaveStaysDirty()
+{
+    MinimapStore store;
+    const Position p(50, 60, 7), other(66, 60, 7);
+    store.SetCell(p, kSeen);
+    store.SetCell(other, kSeen);
+    QCOMPARE(store.GetDirtyBlockPositions(), (std::vector<Position>{Position(48, 48, 7), Position(64, 48, 7)}));
+
+    MinimapBlockSnapshot snapshot;
+    uint64_t cell = 0, items = 0;
+    QVERIFY(store.SnapshotDirtyBlock(Position(48, 48, 7), snapshot, cell, items));
+    QCOMPARE(snapshot.content.Cell(MinimapBlock::CellOf(p)), kSeen);
+    store.SetCell(Position(51, 60, 7), kSeen);  // while the file is written
+    store.MarkBlockSaved(Position(48, 48, 7), cell, items);
+    QVERIFY(IsDirty(store, p));
+    QVERIFY(SaveBlock(store, p));
+    QVERIFY(!store.SnapshotDirtyBlock(Position(48, 48, 7), snapshot, cell, items));
+
+    // The same for the item lists.
+    QVERIFY(store.SnapshotDirtyBlock(Position(64, 48, 7), snapshot, cell, items));
+    store.SetCellItems(other, {1});
+    store.MarkBlockSaved(Position(64, 48, 7), cell, items);
+    QVERIFY(IsDirty(store, other));
+}
+
+void tst_MinimapStore::insertedBlocksKeepTheFirstAndCheckTheirRanges()
+{
+    MinimapStore store;
+    const Position p(16, 32, 7);
+    MinimapBlockContent bad;
+    bad.pool = {1, 2};
+    bad.ranges[3] = {1, 2};  // reaches past the pool
+    QVERIFY(!store.InsertBlock(p, bad, true));
+    QVERIFY(!store.HasBlock(p));
+
+    MinimapBlockContent first;
+    first.colour[0] = 33;
+    first.pool = {1, 2};
+    first.ranges[4] = {0, 2};
+    QVERIFY(store.InsertBlock(p, first, false));
+    QVERIFY(store.GetDirtyBlockPositions().empty());
+    MinimapBlockContent second;
+    second.colour[0] = 44;
+    QVERIFY(!store.InsertBlock(p, second, true));
+    QCOMPARE(int(store.GetCell(p).colour), 33);
+    QCOMPARE(store.GetCellItems(Position(20, 32, 7)), (Ids{1, 2}));
+    QVERIFY(store.GetDirtyBlockPositions().empty());
+    QCOMPARE(RevisionsOf(store, p).cell, uint64_t(1));
+
+    QVERIFY(store.InsertBlock(Position(32, 32, 7), MinimapBlockContent(), true));
+    QVERIFY(IsDirty(store, Position(32, 32, 7)));
+    QVERIFY(!store.InsertBlock(Position(32, 32, 16), MinimapBlockContent(), true));
+}
+
+void tst_MinimapStore::clearForgetsBlocksButFilesAndSerialsGoOn()
+{
+    MinimapStore store;
+    const Position p(100, 100, 7);
+    store.SetCell(p, kSeen);
+    MinimapMarkEntry mark;
+    mark.position = p;
+    QCOMPARE(store.AddMark(mark).b.serial, uint64_t(1));
+    const uint64_t revision = store.GetMarksRevision();
+    store.Clear();
+    QVERIFY(!store.HasBlock(p));
+    QVERIFY(store.GetDirtyBlockPositions().empty());
+    QVERIFY(store.GetMarks().empty());
+    std::vector<MinimapMarkEntry> marks;
+    uint64_t copied = 0;
+    QVERIFY(!store.GetMarksIfDirty(marks, copied));
+    QCOMPARE(store.GetMarksRevision(), revision);
+    QCOMPARE(store.AddMark(mark).b.serial, uint64_t(2));
+}
+
+QTEST_APPLESS_MAIN(tst_MinimapStore)
+#include "tst_minimapstore.moc"

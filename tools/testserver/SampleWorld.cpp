@@ -1,0 +1,36 @@
+#include "SampleWorld.h"
+
+#include "fixtures/SampleDataSet.h"
+
+namespace SampleWorld {
+
+WorldScene::Types Types()
+{
+    WorldScene::Types types;
+    types.ground = SampleData::Grass;
+    types.chair = SampleData::Torch;
+    types.outfit = SampleData::Outfit;
+    types.monsterOutfit = SampleData::RatLook;
+    types.groundAbove = false;
+    return types;
+}
+
+QVector<TestServer::Character> Characters()
+{
+    return {TestServer::Character{1, QStringLiteral("Knight"), 8, 1, SampleData::Outfit, {78, 68, 58, 76, 0, 0}},
+            TestServer::Character{2, QStringLiteral("Sorcerer"), 12, 2, SampleData::Outfit, {94, 86, 88, 114, 0, 0}}};
+}
+
+ChatScene::Setup Chat(int intervalMs)
+{
+    ChatScene::Setup setup;
+    setup.intervalMs = intervalMs;
+    setup.speakerOutfit = SampleData::Outfit;
+    setup.coins = SampleData::GoldCoins;
+    setup.sword = SampleData::Sword;
+    setup.potion = SampleData::HealthPotion;
+    setup.torch = SampleData::Torch;
+    return setup;
+}
+
+} // namespace SampleWorld
