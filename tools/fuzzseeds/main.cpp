@@ -10,6 +10,7 @@
 #include "BattleScene.h"
 #include "ChatScene.h"
 #include "HotkeyScene.h"
+#include "MinimapScene.h"
 #include "SampleWorld.h"
 #include "WorldScene.h"
 
@@ -168,6 +169,12 @@ int main(int argc, char **argv)
             account << AccountScene::FollowUp(kind);
     }
     account << AccountScene::TransferAnswer(AccountScene::Kind::Transfer);
+    // The explored map: the preview and the mark, the mark moved and
+    // removed, the area wiped.
+    QList<QByteArray> minimap = Entry();
+    minimap << MinimapScene::Opening(kCentre, SampleWorld::Minimap())
+            << MinimapScene::AddMark(MinimapScene::kSpawnMarkId, Position(104, 98, 7), 9, "moved")
+            << MinimapScene::RemoveMark(MinimapScene::kSpawnMarkId) << MinimapScene::ClearArea(1, 1);
     QList<QByteArray> logout = Entry();
     logout << (U8(0x09) + U8(1)) << WorldScene::PlayerStats(8, 4300, 170, 220);
 
@@ -177,7 +184,7 @@ int main(int argc, char **argv)
         QList<QByteArray> messages;
     } seeds[] = {{"seed-entry", Entry()}, {"seed-walk", walk}, {"seed-effect", effect},
                  {"seed-hotkeys", hotkeys}, {"seed-chat", chat}, {"seed-battle", battle},
-                 {"seed-account", account}, {"seed-logout", logout}};
+                 {"seed-minimap", minimap}, {"seed-account", account}, {"seed-logout", logout}};
     for (const auto &seed : seeds) {
         if (!WriteFile(folder.filePath(QLatin1String(seed.name)), Session(seed.messages))) {
             QTextStream(stderr) << "cannot write into " << folder.path() << "\n";

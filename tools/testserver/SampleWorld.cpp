@@ -33,4 +33,14 @@ ChatScene::Setup Chat(int intervalMs)
     return setup;
 }
 
+MinimapScene::Setup Minimap()
+{
+    MinimapScene::Setup setup;
+    setup.grounds[0] = SampleData::Grass;
+    setup.grounds[1] = SampleData::StoneFloor;
+    setup.grounds[2] = SampleData::Water;
+    setup.wall = SampleData::Wall;
+    return setup;
+}
+
 } // namespace SampleWorld

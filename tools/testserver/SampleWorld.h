@@ -2,7 +2,7 @@
 // The world the local test server plays on the sample data set, as the
 // kv-test-server command starts it and the tests that walk the whole
 // client meet it: the scene's types, the two characters of the account and
-// the chat scene's talker and items.
+// the chat scene's talker and items, and the explored preview.
 
 #include "ChatScene.h"
 #include "TestServer.h"
@@ -18,5 +18,7 @@ WorldScene::Types Types();
 QVector<TestServer::Character> Characters();
 // The chat scene talking every interval.
 ChatScene::Setup Chat(int intervalMs);
+// Grass, stone and water crossed by a wall.
+MinimapScene::Setup Minimap();
 
 } // namespace SampleWorld

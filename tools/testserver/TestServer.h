@@ -15,6 +15,7 @@
 #include "ChatScene.h"
 #include "HotkeyScene.h"
 #include "HudScene.h"
+#include "MinimapScene.h"
 #include "WorldScene.h"
 
 #include <QByteArray>
@@ -124,6 +125,8 @@ public:
         bool printRequests = false;
         // A non-zero interval: the world talks (ChatScene.h).
         ChatScene::Setup chatScene;
+        // With a first ground: an explored preview and a mark (MinimapScene.h).
+        MinimapScene::Setup minimapScene;
     };
 
     // What the key-exchange check found.

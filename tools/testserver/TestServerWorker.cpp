@@ -598,6 +598,8 @@ void TestServerWorker::SendScene(QTcpSocket *socket, Peer &peer, const TestServe
     if (s.ownedItem != 0)
         Write(socket, TestServer::Frame(HotkeyScene::OwnedCount(s.ownedItem, s.ownedCount)));
     m_chat->Enter(socket, ChatPlayer(peer), s.chatScene);
+    if (s.minimapScene.grounds[0] != 0)
+        WriteEach(socket, MinimapScene::Opening(peer.at, s.minimapScene).toVector());
     if (s.hudScene)
         SendHudScene(socket, peer, s);
     if (s.battleScene)

@@ -96,6 +96,7 @@ int main(int argc, char **argv)
     script.printRequests = true;
     // Mira talks every three seconds.
     script.chatScene = SampleWorld::Chat(3000);
+    script.minimapScene = SampleWorld::Minimap();
     server.SetScript(script);
     server.SetCharacters(SampleWorld::Characters());
 

@@ -314,6 +314,17 @@ bool MainWindow::FilterMousePress(QObject *obj, QEvent *event)
             return true;
         }
     }
+    if (obj == wgt_game && mouse->button() == Qt::RightButton && !(mouse->modifiers() & Qt::ControlModifier)) {
+        // The right button on an NPC talks to it.
+        int column = 0, row = 0;
+        const std::shared_ptr<Tile> tile =
+            CellAt(mouse->pos(), column, row) ? GameMap::Instance().GetTileAtScreenCell(column, row) : nullptr;
+        const std::shared_ptr<Creature> top = tile ? tile->GetTopCreature() : nullptr;
+        if (top && top->GetKind() == 'N') {
+            GameConnection::Instance().SendTalkToNpc(top->GetId());
+            return true;
+        }
+    }
     if (HotkeyButton *button = IsHotkeyButton(obj)) {
         // The right button opens the editor on the slot and lets the press
         // reach the button; the left one uses the slot's hotkey at once.

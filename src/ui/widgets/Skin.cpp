@@ -6,12 +6,19 @@
 #include <QEvent>
 #include <QImage>
 #include <QPainter>
+#include <QPixmap>
 
 const QImage *Skin::Image(int id)
 {
     if (id <= 0)
         return nullptr;
     return ImageArchive::Instance().GetImage(id);
+}
+
+QIcon Skin::Icon(int id)
+{
+    const QImage *image = Image(id);
+    return image ? QIcon(QPixmap::fromImage(*image)) : QIcon();
 }
 
 QFont Skin::PaintFont(const QFont &own, bool fractionalSize)

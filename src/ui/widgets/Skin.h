@@ -5,6 +5,7 @@
 // image the archive cannot supply, so a missing picture never stops a paint.
 
 #include <QFont>
+#include <QIcon>
 #include <QRect>
 
 class QEvent;
@@ -16,6 +17,8 @@ class Skin
 public:
     // The interface image of that id, owned by the archive; null when missing.
     static const QImage *Image(int id);
+    // The same image as a button icon; empty when missing.
+    static QIcon Icon(int id);
 
     // A copy of the application font with the weight (normal below 58, else
     // bold) and the point size of the widget's own font.

@@ -13,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QMouseEvent>
-#include <QPixmap>
 #include <QPushButton>
 
 namespace {
@@ -25,12 +24,6 @@ constexpr int kIconStep = 14;
 constexpr int kPickItem = 1;
 constexpr int kPickSpell = 2;
 constexpr uint8_t kTargetCreature = 4;
-
-QIcon ArchiveIcon(int imageId)
-{
-    const QImage *image = Skin::Image(imageId);
-    return image ? QIcon(QPixmap::fromImage(*image)) : QIcon();
-}
 
 QString Text(uint32_t id)
 {
@@ -54,7 +47,7 @@ QPushButton *MakeSwitch(QWidget *parent, const QString &name)
 void ShowSwitch(QPushButton *button, bool on, int imageOff, int imageOn, uint32_t tipOff, uint32_t tipOn)
 {
     button->setChecked(on);
-    button->setIcon(ArchiveIcon(on ? imageOn : imageOff));
+    button->setIcon(Skin::Icon(on ? imageOn : imageOff));
     button->setToolTip(Text(on ? tipOn : tipOff));
 }
 
@@ -251,7 +244,7 @@ QWidget *dlg_battle_ogl::MakeButtonRow()
     layout->addWidget(pb_follow);
     pb_order = MakeSwitch(row, QStringLiteral("pb_order"));
     pb_order->setCheckable(false);
-    pb_order->setIcon(ArchiveIcon(889));
+    pb_order->setIcon(Skin::Icon(889));
     pb_order->setToolTip(Text(3162));
     layout->addWidget(pb_order);
     return row;

@@ -1,18 +1,17 @@
 #include "ui/dialogs/minimap/dlg_minimap.h"
 
 #include "core/PlayerSession.h"
-#include "data/ImageArchive.h"
 #include "minimap/MinimapManager.h"
 #include "ui/dialogs/minimap/MinimapLabel.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
 #include "ui/widgets/MoveButton.h"
+#include "ui/widgets/Skin.h"
 #include "ui/widgets/dlg_tooltip_game.h"
 #include "world/Creature.h"
 
 #include <QHBoxLayout>
 #include <QIcon>
-#include <QPixmap>
 #include <QPushButton>
 #include <algorithm>
 
@@ -28,12 +27,6 @@ constexpr int kFloorUpImage = 698;
 constexpr int kFloorDownImage = 697;
 
 constexpr float kZooms[] = {0.5f, 1.0f, 2.0f, 4.0f, 8.0f};
-
-QIcon ArchiveIcon(int id)
-{
-    const QImage *image = ImageArchive::Instance().GetImage(id);
-    return image ? QIcon(QPixmap::fromImage(*image)) : QIcon();
-}
 
 } // namespace
 
@@ -57,7 +50,7 @@ QPushButton *dlg_minimap::MakeButton(const char *name, const QRect &geometry, in
     button->setFocusPolicy(Qt::NoFocus);
     button->setStyleSheet(QStringLiteral("border-radius: 6px;"));
     if (imageId != 0) {
-        button->setIcon(ArchiveIcon(imageId));
+        button->setIcon(Skin::Icon(imageId));
         button->setIconSize(geometry.size());
     }
     return button;
@@ -185,6 +178,6 @@ void dlg_minimap::on_pb_style_clicked()
     MinimapManager &manager = MinimapManager::Instance();
     const bool seeThrough = manager.GetStyle() == 0;
     manager.SetStyle(seeThrough ? 1 : 0);
-    pb_style->setIcon(ArchiveIcon(seeThrough ? kStyleSeeThroughImage : kStyleNormalImage));
+    pb_style->setIcon(Skin::Icon(seeThrough ? kStyleSeeThroughImage : kStyleNormalImage));
     RefreshView();
 }

@@ -1,0 +1,163 @@
+// The map mark messages and the area wipe from the local test server over
+// loopback: a mark beside the spawn after entering, then a move, removals and
+// wipes, each followed in its frame by a world-light message (0x48) whose
+// level proves that the message before it read exactly its own bytes. The
+// windows are a recording fake.
+#include "MinimapScene.h"
+#include "PumpUntil.h"
+#include "RecordingMinimapWindows.h"
+#include "TestServer.h"
+#include "TestWorldEntry.h"
+#include "WorldFixture.h"
+#include "WorldWire.h"
+
+#include "core/GameState.h"
+#include "core/PlayerSession.h"
+#include "minimap/Minimap.h"
+#include "minimap/MinimapManager.h"
+#include "net/GameConnection.h"
+#include "world/GameMap.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace WorldFixture;
+
+namespace {
+
+const Position kSpawn(200, 200, 7);
+const Position kBeside(201, 200, 7);
+
+QByteArray Probe(quint8 level) { return Wire().U8(0x48).U8(level).U32(0x102030); }
+
+Minimap &Current() { return *MinimapManager::Instance().GetMinimap(-1); }
+
+QString MarkOn(const Position &p)
+{
+    MinimapMarkEntry m;
+    return Current().GetMark(p, m) ? QStringLiteral("%1|%2|%3").arg(m.id).arg(m.type).arg(m.description)
+                                   : QStringLiteral("-");
+}
+
+} // namespace
+
+class tst_MinimapMessages : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void serverMarksComeMoveAndGo();
+    void areaWipeNamesItsArea_data();
+    void areaWipeNamesItsArea();
+
+private:
+    // Sends the messages and a probe in one frame and waits for the probe.
+    bool Send(const QByteArray &messages);
+
+    QTemporaryDir m_dir;
+    QString m_old;
+    std::unique_ptr<Session> m_session;
+    std::unique_ptr<RecordingMinimapWindows> m_windows;
+    std::unique_ptr<TestServer> m_server;
+        quint8 m_probe = 1;
+};
+
+void tst_MinimapMessages::initTestCase()
+{
+    QVERIFY(LoadData());
+    m_old = QDir::currentPath();
+    QDir::setCurrent(m_dir.path());
+    m_session = std::make_unique<Session>();
+    m_windows = std::make_unique<RecordingMinimapWindows>();
+    m_server = std::make_unique<TestServer>();
+    QVERIFY(m_server->Start(0));
+    TestServer::Script script;
+    script.sceneTypes.ground = Ground;
+    script.sceneTypes.chair = Chair;
+    script.sceneTypes.outfit = Outfit;
+    script.sceneCentre = kSpawn;
+    script.minimapScene.grounds[0] = Ground;
+    script.minimapScene.grounds[1] = SlowGround;
+    script.minimapScene.grounds[2] = Ground;
+    script.minimapScene.wall = Wall;
+    m_server->SetScript(script);
+    QVERIFY(TestWorldEntry::Enter(*m_server, QStringLiteral("Alba")));
+}
+
+void tst_MinimapMessages::cleanupTestCase()
+{
+    TestWorldEntry::Leave();
+    m_server.reset();
+    m_windows.reset();
+    m_session.reset();
+    QDir::setCurrent(m_old);
+}
+
+bool tst_MinimapMessages::Send(const QByteArray &messages)
+{
+    const quint8 level = ++m_probe;
+    m_server->SendToWorld(TestServer::Frame(messages + Probe(level)));
+    return PumpUntil(GameConnection::Instance(), [&] { return m_session->State().worldLightLevel == level; });
+}
+
+void tst_MinimapMessages::serverMarksComeMoveAndGo()
+{
+    QVERIFY(PumpUntil(GameConnection::Instance(), [] { return MarkOn(kBeside) != QLatin1String("-"); }));
+    QCOMPARE(GameMap::Instance().GetAreaId(), 1);
+    QCOMPARE(MarkOn(kBeside), QStringLiteral("1|2|Spring <of> the spawn"));
+    QVERIFY(m_windows->calls.contains(QStringLiteral("rebuild")));
+    // The preview north of the screen is explored: grounds, and the wall
+    // that is not walkable.
+    const Position north(kSpawn.x, kSpawn.y - MinimapScene::kPreviewNorth, 7);
+    QCOMPARE(int(Current().GetCell(north).speed), 150);
+    QCOMPARE(int(Current().GetCell(Position(north.x - 7, north.y, 7)).speed), 100);
+    const MinimapCell wall = Current().GetCell(Position(north.x + MinimapScene::kWallEast, north.y + 3, 7));
+    QCOMPARE(int(wall.flags & MinimapCell::Walkable), 0);
+
+    m_windows->calls.clear();
+    const Position moved(210, 205, 7);
+    QVERIFY(Send(MinimapScene::AddMark(MinimapScene::kSpawnMarkId, moved, 5, "moved")));
+    QCOMPARE(MarkOn(kBeside), QStringLiteral("-"));
+    QCOMPARE(MarkOn(moved), QStringLiteral("1|5|moved"));
+    QCOMPARE(m_windows->calls, (QStringList{"rebuild", "refresh"}));
+
+    m_windows->calls.clear();
+    QVERIFY(Send(MinimapScene::RemoveMark(0) + MinimapScene::RemoveMark(9)));
+    QCOMPARE(MarkOn(moved), QStringLiteral("1|5|moved"));
+    QVERIFY(Send(MinimapScene::RemoveMark(MinimapScene::kSpawnMarkId)));
+    QCOMPARE(MarkOn(moved), QStringLiteral("-"));
+    QVERIFY(Current().GetMarks().empty());
+}
+
+void tst_MinimapMessages::areaWipeNamesItsArea_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<uint>("area");
+    QTest::addColumn<bool>("wiped");
+    QTest::newRow("kind 0 names none") << 0 << 0u << false;
+    QTest::newRow("area 0") << 1 << 0u << false;
+    QTest::newRow("all bits set is no sentinel") << 1 << 0xffffffffu << false;
+    QTest::newRow("another area") << 1 << 2u << false;
+    QTest::newRow("the current area") << 1 << 1u << true;
+}
+
+void tst_MinimapMessages::areaWipeNamesItsArea()
+{
+    QFETCH(int, kind);
+    QFETCH(uint, area);
+    QFETCH(bool, wiped);
+    const Position seen(150, 150, 7);
+    Current().GetStore().SetCell(seen, MinimapCell{5, 33, 100});
+    MinimapMarkEntry mark;
+    mark.position = seen;
+    Current().AddMark(mark);
+    m_windows->calls.clear();
+    QVERIFY(Send(MinimapScene::ClearArea(quint8(kind), area)));
+    QCOMPARE(!Current().HasBlock(seen), wiped);
+    QCOMPARE(Current().GetMarks().empty(), wiped);
+    QCOMPARE(m_windows->calls.contains(QStringLiteral("invalidate %1").arg(area)), wiped || area == 2u);
+}
+
+QTEST_MAIN(tst_MinimapMessages)
+#include "tst_minimapmessages.moc"
