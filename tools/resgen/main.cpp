@@ -207,6 +207,32 @@ QImage ScrollButton()
     return img;
 }
 
+// 92 x 26: a tab caption of the options dialog, a plate open at the
+// bottom; the chosen tab is lighter with a bronze line along its top.
+QImage TabCaption(bool chosen)
+{
+    QImage img(92, 26, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient fill(0, 0, 0, 26);
+    fill.setColorAt(0, chosen ? QColor(92, 64, 58) : QColor(46, 36, 38));
+    fill.setColorAt(1, chosen ? QColor(40, 28, 28, 230) : QColor(24, 18, 20, 230));
+    QPainterPath plate;
+    plate.moveTo(1, 26);
+    plate.lineTo(1, 5);
+    plate.quadTo(1, 1, 5, 1);
+    plate.lineTo(87, 1);
+    plate.quadTo(91, 1, 91, 5);
+    plate.lineTo(91, 26);
+    p.setPen(QPen(QColor(12, 8, 8), 1));
+    p.setBrush(fill);
+    p.drawPath(plate);
+    p.setPen(QPen(chosen ? QColor(214, 170, 110) : QColor(110, 84, 60), 1));
+    p.drawLine(QPointF(5, 2.5), QPointF(87, 2.5));
+    return img;
+}
+
 // A Windows cursor file: one 32-bit image with alpha and its AND mask.
 QByteArray CurFile(const QImage &src, int hotX, int hotY)
 {
@@ -436,6 +462,8 @@ int main(int argc, char **argv)
     ok = Write(dir.filePath(QStringLiteral("imagens/hotkey_box.png")), Png(HotkeyBox())) && ok;
     ok = Write(dir.filePath(QStringLiteral("imagens/scroll_btn.png")), Png(ScrollButton())) && ok;
     ok = Write(dir.filePath(QStringLiteral("imagens/label001.png")), Png(NameField())) && ok;
+    ok = Write(dir.filePath(QStringLiteral("imagens/aba_foco.png")), Png(TabCaption(true))) && ok;
+    ok = Write(dir.filePath(QStringLiteral("imagens/aba_sem_foco.png")), Png(TabCaption(false))) && ok;
     ok = Write(dir.filePath(QStringLiteral("login/Other_button_box.png")), Png(PlateBox(QSize(114, 36)))) && ok;
     ok = Write(dir.filePath(QStringLiteral("login/Play_button_box.png")), Png(PlateBox(QSize(228, 88)))) && ok;
     const struct { const char *stem; QSize size; } plates[] = {{"Other_button", QSize(104, 28)},

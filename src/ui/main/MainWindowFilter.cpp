@@ -297,8 +297,13 @@ bool MainWindow::FilterMousePress(QObject *obj, QEvent *event)
     if (!obj->isWidgetType())
         return false;
     const auto *mouse = static_cast<QMouseEvent *>(event);
-    if (m_windows->optionMenuWindow && obj != m_windows->optionMenuWindow)
+    if (m_windows->optionMenuWindow && obj != m_windows->optionMenuWindow) {
         m_windows->ShowOptionMenu(false);
+        // The menu button's press only closes the menu: the click it would
+        // end in must not open a new one.
+        if (obj == pb_menu)
+            return true;
+    }
     if (pendingUseMode != 0) {
         // The press picks or cancels the map target. The game view hands it
         // on to the game area; a left press on an item window's slot is
