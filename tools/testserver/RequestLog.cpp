@@ -33,6 +33,8 @@ constexpr Known kRequests[] = {
     {0x0a, "wait keep-alive", false},  {0xa8, "change name", false, "s"},  {0xb0, "death: return", false},
     {0xb1, "death: resurrect", false}, {0xd5, "gold transfer", false, "sd"}, {0xd6, "human check answer", false, "w"},
     {0xda, "bug report", false, "bss"}, {0xdc, "server transfer", false, "d"},
+    {0xe0, "talk to NPC", false},      {0xe1, "NPC window closed", false}, {0xe2, "NPC answer", false},
+    {0xe3, "NPC trade", false},        {0xe8, "change vocation", false},
 };
 
 std::uint32_t Le(const QByteArray &b, int at, int width)
