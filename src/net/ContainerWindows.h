@@ -1,7 +1,7 @@
 #pragma once
 // What the container, loot and depot messages tell the windows: container
-// windows shown, hidden and repainted, the cells of the trade grids, the
-// death window's text and the depot window's page of items. Registered as
+// windows shown, hidden and repainted, the cells of the trade grids and the
+// depot window's page of items. Registered as
 // core/GameStateWindows.h tells. Every call is made whether or not its
 // window exists: a missing window takes nothing. User-interface thread only.
 
@@ -32,8 +32,6 @@ public:
     // dlg_exchange::SetOwnItem and SetPartnerItem; an empty item clears.
     virtual void SetOwnItem(const std::shared_ptr<Item> &item, std::uint8_t slot) = 0;
     virtual void SetPartnerItem(const std::shared_ptr<Item> &item, std::uint8_t slot) = 0;
-    // dlg_dead::SetText.
-    virtual void SetDeadText(const QString &text) = 0;
 
     // WindowManager::ShowDepot, then the dlg_depot calls of the same names.
     virtual void ShowDepot(bool show, bool activate) = 0;

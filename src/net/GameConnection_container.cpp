@@ -258,13 +258,6 @@ void GameConnection::ParseEquipmentSlotClear(const MessagePtr &message)
         state->equipment[slot].reset();
 }
 
-void GameConnection::ParseDeathText(const MessagePtr &message)
-{
-    const QString text = QString::fromUtf8(message->ReadString());
-    if (ContainerWindows *windows = Windows())
-        windows->SetDeadText(text);
-}
-
 void GameConnection::ParseDepotOpen(const MessagePtr &message)
 {
     BinaryData &m = *message;
@@ -372,7 +365,7 @@ void GameConnection::RouteContainerMessages(MessageRoutes &routes)
     routes.Parse<&GameConnection::ParseOpenContainerOfType>(0x85, "ParseOpenContainerOfType");
     routes.Parse<&GameConnection::ParseOpenContainerOfType2>(0x86, "ParseOpenContainerOfType2");
     routes.Parse<&GameConnection::ParseLootClose>(0x87, "close the loot window");
-    routes.Parse<&GameConnection::ParseDeathText>(0x94, "death window text");
+    routes.Parse<&GameConnection::ParseDeathText>(0x94, "ParseDeathText");
     routes.Inline(0x95, "no effect", [](GameConnection &, const MessagePtr &) {});
     routes.Parse<&GameConnection::ParseDepotItems>(0xb0, "ParseDepotItems");
     routes.Parse<&GameConnection::ParseDepotRemoveItem>(0xb1, "ParseDepotRemoveItem");

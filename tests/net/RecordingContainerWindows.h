@@ -23,7 +23,6 @@ public:
     {
         Cell("partner", item, slot);
     }
-    void SetDeadText(const QString &text) override { calls << QStringLiteral("dead ") + text; }
     void ShowDepot(bool show, bool activate) override { Note("depot", show, activate); }
     void OpenDepot(std::uint32_t creatureId, std::uint32_t imageId, const QString &title, std::uint32_t used,
                    std::uint32_t capacity) override

@@ -62,7 +62,6 @@ private slots:
     void closingTileAndLootAsksTheirWindows();
     void equipmentPairsFillOrEmptyTheirSlot_data();
     void equipmentPairsFillOrEmptyTheirSlot();
-    void deathTextGoesToItsWindow();
     void depotMessagesAreReadWholeAndPassedOn_data();
     void depotMessagesAreReadWholeAndPassedOn();
     void withoutAWindowTheMessagesAreReadAndDropped();
@@ -307,13 +306,6 @@ void tst_ContainerMessages::equipmentPairsFillOrEmptyTheirSlot()
     const std::shared_ptr<Item> &item = State().equipment[size_t(slot)];
     QCOMPARE(item ? int(item->GetTypeId()) : 0, type);
     QVERIFY(m_windows->calls.isEmpty());
-}
-
-void tst_ContainerMessages::deathTextGoesToItsWindow()
-{
-    Deliver({Wire().U8(0x94).Str("Você morreu").Raw(Probe(1))});
-    QCOMPARE(int(State().worldLightLevel), 1);
-    QCOMPARE(m_windows->calls, QStringList{QStringLiteral("dead Você morreu")});
 }
 
 void tst_ContainerMessages::depotMessagesAreReadWholeAndPassedOn_data()

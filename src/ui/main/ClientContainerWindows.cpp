@@ -34,12 +34,6 @@ void ClientContainerWindows::SetPartnerItem(const std::shared_ptr<Item> &item, s
         exchange->SetPartnerItem(item, slot);
 }
 
-void ClientContainerWindows::SetDeadText(const QString &text)
-{
-    if (dlg_dead *dead = m_main.Windows().deadWindow)
-        dead->SetText(text);
-}
-
 void ClientContainerWindows::ShowDepot(bool show, bool activate) { m_main.Windows().ShowDepot(show, activate); }
 
 void ClientContainerWindows::OpenDepot(std::uint32_t creatureId, std::uint32_t imageId, const QString &title,

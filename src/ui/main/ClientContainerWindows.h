@@ -19,7 +19,6 @@ public:
     void UpdateContainerSlot(std::uint8_t location, std::uint8_t slot) override;
     void SetOwnItem(const std::shared_ptr<Item> &item, std::uint8_t slot) override;
     void SetPartnerItem(const std::shared_ptr<Item> &item, std::uint8_t slot) override;
-    void SetDeadText(const QString &text) override;
     void ShowDepot(bool show, bool activate) override;
     void OpenDepot(std::uint32_t creatureId, std::uint32_t imageId, const QString &title, std::uint32_t used,
                    std::uint32_t capacity) override;
