@@ -32,6 +32,7 @@ class ClientAccountWindows;
 class ClientChatWindows;
 class ClientNpcWindows;
 class ClientHouseWindows;
+class ClientQuestWindows;
 class ClientCreatureWindows;
 class ClientGameStateWindows;
 class ClientMapWindows;
@@ -333,6 +334,7 @@ private:
     std::unique_ptr<ClientMinimapWindows> m_minimapWindows;
     std::unique_ptr<ClientNpcWindows> m_npcWindows;
     std::unique_ptr<ClientHouseWindows> m_houseWindows;
+    std::unique_ptr<ClientQuestWindows> m_questWindows;
     std::unordered_map<WindowId, std::shared_ptr<WindowGuardianOptions>> m_registry;
     bool m_gameKeysAllowed = false;
     bool m_windowHoldsKeyboard = false;
