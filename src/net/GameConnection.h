@@ -170,6 +170,7 @@ public:
     void ParseHumanCheckStart(const MessagePtr &message);
     void ParseHumanCheckTime(const MessagePtr &message);
     void ParseDeathWindow(const MessagePtr &message);
+    void ParseDeathText(const MessagePtr &message);  // 0x94: the death window's later text
     void ParseTransferServerList(const MessagePtr &message);
     void ParseTransferServerError(const MessagePtr &message);
     // The report's UTF-8 text. Never waits for a lock (nothing is sent while
@@ -359,6 +360,9 @@ public:
     void SendPartyAction(std::uint32_t id, std::uint8_t action);
     void SendGuildRequest();  // C2S 0x6f sub-code 0; the answer opens the guild or search window
     // --- Market (GameConnection_market.cpp) ---------------------------------
+    // The gold transfer and name change windows; no fields.
+    void ParseOpenGoldTransfer(const MessagePtr &message);
+    void ParseOpenChangeName(const MessagePtr &message);
     // --- Store (GameConnection_store.cpp) -----------------------------------
     // --- NPCs (GameConnection_npc.cpp) --------------------------------------
     void ParseCloseServerDialogs(const MessagePtr &message);
