@@ -34,6 +34,7 @@
 #include "ui/dialogs/equipment/dlg_gems.h"
 #include "ui/dialogs/equipment/dlg_rarity_upgrade.h"
 #include "ui/dialogs/equipment/dlg_repair_batch.h"
+#include "ui/dialogs/houses/ClientHouseWindows.h"
 #include "ui/dialogs/houses/dlg_house.h"
 #include "ui/dialogs/houses/dlg_house_door_manage.h"
 #include "ui/dialogs/houses/dlg_house_enter.h"
@@ -87,6 +88,7 @@ WindowManager::WindowManager(MainWindow &main)
       m_chatWindows(std::make_unique<ClientChatWindows>()),
       m_minimapWindows(std::make_unique<ClientMinimapWindows>(main)),
       m_npcWindows(std::make_unique<ClientNpcWindows>(main)),
+      m_houseWindows(std::make_unique<ClientHouseWindows>(main)),
       m_questWindows(std::make_unique<ClientQuestWindows>(main))
 {
 }

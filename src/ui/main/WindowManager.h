@@ -31,6 +31,7 @@
 class ClientAccountWindows;
 class ClientChatWindows;
 class ClientNpcWindows;
+class ClientHouseWindows;
 class ClientQuestWindows;
 class ClientCreatureWindows;
 class ClientGameStateWindows;
@@ -332,6 +333,7 @@ private:
     std::unique_ptr<ClientChatWindows> m_chatWindows;
     std::unique_ptr<ClientMinimapWindows> m_minimapWindows;
     std::unique_ptr<ClientNpcWindows> m_npcWindows;
+    std::unique_ptr<ClientHouseWindows> m_houseWindows;
     std::unique_ptr<ClientQuestWindows> m_questWindows;
     std::unordered_map<WindowId, std::shared_ptr<WindowGuardianOptions>> m_registry;
     bool m_gameKeysAllowed = false;
