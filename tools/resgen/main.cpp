@@ -224,25 +224,6 @@ QImage ContainerSlot()
     return img;
 }
 
-// 11 x 11: a light bar (minimise) or a light box outline (restore) with a
-// dark rim, as the close icon is drawn.
-QImage TitleIcon(bool restore)
-{
-    QImage img(11, 11, QImage::Format_ARGB32);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    const QColor rim(20, 14, 12), core(226, 214, 196);
-    if (restore) {
-        p.fillRect(QRect(1, 1, 9, 9), rim);
-        p.fillRect(QRect(2, 2, 7, 7), core);
-        p.fillRect(QRect(3, 4, 5, 4), rim);
-    } else {
-        p.fillRect(QRect(1, 6, 9, 4), rim);
-        p.fillRect(QRect(2, 7, 7, 2), core);
-    }
-    return img;
-}
-
 // 180 x 2: the line under a loot row, bright in the middle, fading out.
 QImage LootRowLine()
 {
@@ -514,6 +495,35 @@ bool WriteAll(const QDir &dir)
 
 } // namespace trade
 
+namespace character {
+
+// 11 x 11: the quest log's expand (a plus) and collapse (a minus) buttons,
+// light strokes with a dark rim, like the close icon.
+QImage TreeIcon(bool expand)
+{
+    QImage img(11, 11, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    for (const auto &pen : {QPen(QColor(20, 14, 12), 3.2, Qt::SolidLine, Qt::RoundCap),
+                            QPen(QColor(226, 214, 196), 1.4, Qt::SolidLine, Qt::RoundCap)}) {
+        p.setPen(pen);
+        p.drawLine(QPointF(2, 5.5), QPointF(9, 5.5));
+        if (expand)
+            p.drawLine(QPointF(5.5, 2), QPointF(5.5, 9));
+    }
+    return img;
+}
+
+// Also the bags' minimise and restore buttons: one picture per name.
+bool WriteAll(const QDir &dir)
+{
+    return Write(dir.filePath(QStringLiteral("imagens/maximaze_icon.png")), Png(TreeIcon(true)))
+        && Write(dir.filePath(QStringLiteral("imagens/minimize_icon.png")), Png(TreeIcon(false)));
+}
+
+} // namespace character
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -534,8 +544,6 @@ int main(int argc, char **argv)
     ok = Write(dir.filePath(QStringLiteral("imagens/check_box_checked.png")), Png(CheckBox(true))) && ok;
     ok = Write(dir.filePath(QStringLiteral("imagens/check_box_uncheck.png")), Png(CheckBox(false))) && ok;
     ok = Write(dir.filePath(QStringLiteral("slot_container.png")), Png(ContainerSlot())) && ok;
-    ok = Write(dir.filePath(QStringLiteral("imagens/minimize_icon.png")), Png(TitleIcon(false))) && ok;
-    ok = Write(dir.filePath(QStringLiteral("imagens/maximaze_icon.png")), Png(TitleIcon(true))) && ok;
     ok = Write(dir.filePath(QStringLiteral("imagens/borda loot.png")), Png(LootRowLine())) && ok;
     ok = Write(dir.filePath(QStringLiteral("imagens/radio_checked.png")), Png(RadioButton(true))) && ok;
     ok = Write(dir.filePath(QStringLiteral("imagens/radio_uncheck.png")), Png(RadioButton(false))) && ok;
@@ -557,5 +565,6 @@ int main(int argc, char **argv)
     ok = chat::WriteAll(dir) && ok;
     ok = minimap::WriteAll(dir) && ok;
     ok = trade::WriteAll(dir) && ok;
+    ok = character::WriteAll(dir) && ok;
     return ok ? 0 : 1;
 }

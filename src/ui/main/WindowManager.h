@@ -32,6 +32,7 @@ class ClientAccountWindows;
 class ClientChatWindows;
 class ClientContainerWindows;
 class ClientNpcWindows;
+class ClientHouseWindows;
 class ClientQuestWindows;
 class ClientCreatureWindows;
 class ClientGameStateWindows;
@@ -336,6 +337,7 @@ private:
     std::unique_ptr<ClientItemDragWindows> m_itemDragWindows;
     std::unique_ptr<ClientMinimapWindows> m_minimapWindows;
     std::unique_ptr<ClientNpcWindows> m_npcWindows;
+    std::unique_ptr<ClientHouseWindows> m_houseWindows;
     std::unique_ptr<ClientQuestWindows> m_questWindows;
     std::unordered_map<WindowId, std::shared_ptr<WindowGuardianOptions>> m_registry;
     bool m_gameKeysAllowed = false;
