@@ -65,7 +65,9 @@
 #include "ui/dialogs/social/dlg_guild_search.h"
 #include "ui/dialogs/social/dlg_open_chat.h"
 #include "ui/dialogs/social/dlg_vip.h"
+#include "ui/dialogs/trade/ClientMarketWindows.h"
 #include "ui/dialogs/trade/ClientNpcWindows.h"
+#include "ui/dialogs/trade/ClientStoreWindows.h"
 #include "ui/dialogs/trade/dlg_market.h"
 #include "ui/dialogs/trade/dlg_npc_change_vocation.h"
 #include "ui/dialogs/trade/dlg_npc_talk.h"
@@ -85,7 +87,9 @@ WindowManager::WindowManager(MainWindow &main)
       m_playerWindows(std::make_unique<ClientPlayerWindows>(main)),
       m_chatWindows(std::make_unique<ClientChatWindows>()),
       m_minimapWindows(std::make_unique<ClientMinimapWindows>(main)),
-      m_npcWindows(std::make_unique<ClientNpcWindows>(main))
+      m_npcWindows(std::make_unique<ClientNpcWindows>(main)),
+      m_marketWindows(std::make_unique<ClientMarketWindows>(main)),
+      m_storeWindows(std::make_unique<ClientStoreWindows>(main))
 {
 }
 

@@ -30,7 +30,9 @@
 
 class ClientAccountWindows;
 class ClientChatWindows;
+class ClientMarketWindows;
 class ClientNpcWindows;
+class ClientStoreWindows;
 class ClientCreatureWindows;
 class ClientGameStateWindows;
 class ClientMapWindows;
@@ -331,6 +333,8 @@ private:
     std::unique_ptr<ClientChatWindows> m_chatWindows;
     std::unique_ptr<ClientMinimapWindows> m_minimapWindows;
     std::unique_ptr<ClientNpcWindows> m_npcWindows;
+    std::unique_ptr<ClientMarketWindows> m_marketWindows;
+    std::unique_ptr<ClientStoreWindows> m_storeWindows;
     std::unordered_map<WindowId, std::shared_ptr<WindowGuardianOptions>> m_registry;
     bool m_gameKeysAllowed = false;
     bool m_windowHoldsKeyboard = false;
