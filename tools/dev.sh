@@ -59,7 +59,10 @@ case "$what" in
   test)
     install_packages
     # Said outright: a folder once configured without them gets them back.
-    configure_and_build "$test_build" -DKV_BUILD_TESTS=ON -DKV_BUILD_BENCH=ON
+    # The test programs each link the whole client; linked without debug
+    # sections (the objects keep theirs) the folder is ~1.5 GB, not 8.
+    configure_and_build "$test_build" -DKV_BUILD_TESTS=ON -DKV_BUILD_BENCH=ON \
+      -DCMAKE_EXE_LINKER_FLAGS=-Wl,--strip-debug
     if [ -z "${DISPLAY:-}" ]; then
       # One X server for every OpenGL test of the run, on a display it
       # picks free itself; its number is written once it accepts clients.

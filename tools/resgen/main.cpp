@@ -419,6 +419,31 @@ bool WriteAll(const QDir &dir) { return Write(dir.filePath(QStringLiteral("image
 
 } // namespace minimap
 
+namespace trade {
+
+// 7 x 15: the amount box's arrow, pointing right or left, in bronze.
+QImage Arrow(bool right)
+{
+    QImage img(7, 15, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(214, 176, 108));
+    const QPolygonF pointing = right ? QPolygonF({QPointF(0.5, 1), QPointF(6.5, 7.5), QPointF(0.5, 14)})
+                                     : QPolygonF({QPointF(6.5, 1), QPointF(0.5, 7.5), QPointF(6.5, 14)});
+    p.drawPolygon(pointing);
+    return img;
+}
+
+bool WriteAll(const QDir &dir)
+{
+    return Write(dir.filePath(QStringLiteral("imagens/Shop_ButtonRight.png")), Png(Arrow(true)))
+        && Write(dir.filePath(QStringLiteral("imagens/Shop_ButtonLeft.png")), Png(Arrow(false)));
+}
+
+} // namespace trade
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -456,5 +481,6 @@ int main(int argc, char **argv)
                        Png(Plate(plate.size, st.state))) && ok;
     ok = chat::WriteAll(dir) && ok;
     ok = minimap::WriteAll(dir) && ok;
+    ok = trade::WriteAll(dir) && ok;
     return ok ? 0 : 1;
 }
