@@ -185,6 +185,21 @@ public:
     // --- Quests, outfits, books, tutorials (GameConnection_quest.cpp) -------
     void SendQuestLogRequest();      // C2S 0xe6; the quest list opens the quest log
     void SendOutfitWindowRequest();  // C2S 0xe9; the store's contents open its window
+    void SendQuestDetailsRequest(std::uint32_t questId);  // C2S 0xe7
+    void SendAcceptMission(std::uint32_t missionId);      // C2S 0xb3
+    void SendNewMissionList();                            // C2S 0xb8
+    void SendWriteText(const QString &text);              // C2S 0xa2, the whole text
+    // C2S 0xa3: the outfit and its six colour indexes.
+    void SendSetOutfit(std::uint32_t outfitId, const std::array<std::uint8_t, 6> &colours);
+    void ParseMissionState(const MessagePtr &message);
+    void ParseShowImage(const MessagePtr &message);
+    void ParseShowTutorial(const MessagePtr &message);
+    void ParseMissionsBoard(const MessagePtr &message);
+    void ParseQuestLog(const MessagePtr &message);
+    void ParseQuestDetails(const MessagePtr &message);
+    void ParseReadText(const MessagePtr &message);
+    void ParseCloseRead(const MessagePtr &message);
+    void ParseOutfitList(const MessagePtr &message);
     // --- Map, tiles and items (GameConnection_map.cpp) ----------------------
     // The item record of every message that carries items: empty for no item
     // (type 0, or fewer than two bytes left); throws InvalidItemIdPacket for

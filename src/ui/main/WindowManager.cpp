@@ -68,6 +68,7 @@
 #include "ui/dialogs/trade/ClientMarketWindows.h"
 #include "ui/dialogs/trade/ClientNpcWindows.h"
 #include "ui/dialogs/trade/ClientStoreWindows.h"
+#include "ui/dialogs/character/ClientQuestWindows.h"
 #include "ui/dialogs/trade/dlg_market.h"
 #include "ui/dialogs/trade/dlg_npc_change_vocation.h"
 #include "ui/dialogs/trade/dlg_npc_talk.h"
@@ -89,7 +90,8 @@ WindowManager::WindowManager(MainWindow &main)
       m_minimapWindows(std::make_unique<ClientMinimapWindows>(main)),
       m_npcWindows(std::make_unique<ClientNpcWindows>(main)),
       m_marketWindows(std::make_unique<ClientMarketWindows>(main)),
-      m_storeWindows(std::make_unique<ClientStoreWindows>(main))
+      m_storeWindows(std::make_unique<ClientStoreWindows>(main)),
+      m_questWindows(std::make_unique<ClientQuestWindows>(main))
 {
 }
 
