@@ -4,6 +4,7 @@
 // premium time remains.
 
 #include <QString>
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 
@@ -21,4 +22,18 @@ struct MarketOfferTotals
     // offer, kind 0) a total and fee together beyond it.
     static std::optional<MarketOfferTotals> Compute(std::uint8_t kind, const QString &priceText, int amount,
                                                     bool premium);
+
+    // A line's total, amount times unit price; nothing when either is 0 or
+    // the product would pass the limit (the line then shows "-").
+    static std::optional<std::uint64_t> LineTotal(std::uint64_t amount, std::uint64_t unitPrice)
+    {
+        if (amount == 0 || unitPrice == 0 || unitPrice > kLimit / amount)
+            return std::nullopt;
+        return amount * unitPrice;
+    }
+    // The most an accept request can carry of an offer: its amount is a u16.
+    static std::uint16_t AcceptableAmount(std::uint32_t offerAmount)
+    {
+        return std::uint16_t(std::min<std::uint32_t>(offerAmount, 65535));
+    }
 };

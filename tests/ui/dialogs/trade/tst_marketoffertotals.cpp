@@ -1,5 +1,6 @@
 // The total and fee of a new market offer: the minimum fee, the premium
-// rate, and every limit that keeps the arithmetic from wrapping.
+// rate, and every limit that keeps the arithmetic from wrapping; the total
+// of a shown line; the amount an accept request can carry.
 #include "ui/dialogs/trade/MarketOfferTotals.h"
 
 #include <QtTest>
@@ -10,6 +11,10 @@ class tst_MarketOfferTotals : public QObject
 private slots:
     void compute_data();
     void compute();
+    void lineTotals_data();
+    void lineTotals();
+    void acceptedAmountFitsItsField_data();
+    void acceptedAmountFitsItsField();
 };
 
 void tst_MarketOfferTotals::compute_data()
@@ -69,6 +74,44 @@ void tst_MarketOfferTotals::compute()
         QCOMPARE(totals->total, total);
         QCOMPARE(totals->fee, fee);
     }
+}
+
+void tst_MarketOfferTotals::lineTotals_data()
+{
+    QTest::addColumn<quint64>("amount");
+    QTest::addColumn<quint64>("price");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("amount times price") << 3ull << 50ull << "150";
+    QTest::newRow("at the signed limit") << 1ull << 9223372036854775807ull << "9223372036854775807";
+    QTest::newRow("beyond the signed limit") << 2ull << 4611686018427387904ull << "-";
+    QTest::newRow("a price beyond the signed range") << 1ull << 9223372036854775808ull << "-";
+    QTest::newRow("no price") << 3ull << 0ull << "-";
+    QTest::newRow("no amount") << 0ull << 50ull << "-";
+}
+
+void tst_MarketOfferTotals::lineTotals()
+{
+    QFETCH(quint64, amount);
+    QFETCH(quint64, price);
+    QFETCH(QString, shown);
+    const auto total = MarketOfferTotals::LineTotal(amount, price);
+    QCOMPARE(total ? QString::number(*total) : QStringLiteral("-"), shown);
+}
+
+void tst_MarketOfferTotals::acceptedAmountFitsItsField_data()
+{
+    QTest::addColumn<quint32>("offered");
+    QTest::addColumn<int>("acceptable");
+    QTest::newRow("a small offer whole") << 7u << 7;
+    QTest::newRow("exactly the field's top") << 65535u << 65535;
+    QTest::newRow("a larger offer stops at the field's top") << 70000u << 65535;
+}
+
+void tst_MarketOfferTotals::acceptedAmountFitsItsField()
+{
+    QFETCH(quint32, offered);
+    QFETCH(int, acceptable);
+    QCOMPARE(int(MarketOfferTotals::AcceptableAmount(offered)), acceptable);
 }
 
 QTEST_GUILESS_MAIN(tst_MarketOfferTotals)
