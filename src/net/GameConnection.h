@@ -169,6 +169,7 @@ public:
     void ParseHumanCheckStart(const MessagePtr &message);
     void ParseHumanCheckTime(const MessagePtr &message);
     void ParseDeathWindow(const MessagePtr &message);
+    void ParseDeathText(const MessagePtr &message);  // 0x94: the death window's later text
     void ParseTransferServerList(const MessagePtr &message);
     void ParseTransferServerError(const MessagePtr &message);
     // The report's UTF-8 text. Never waits for a lock (nothing is sent while
@@ -361,6 +362,9 @@ public:
     void SendMarketCancelOffer(std::uint32_t offerId, std::uint64_t offerTime);  // C2S 0xc5
     void SendMarketOwnOffers();                                                 // C2S 0xc4
     void SendMarketOfferKind(std::uint8_t kind);                                // C2S 0xce: 0 buy, 1 sell
+    // The gold transfer and name change windows; no fields.
+    void ParseOpenGoldTransfer(const MessagePtr &message);
+    void ParseOpenChangeName(const MessagePtr &message);
     // --- Store (GameConnection_store.cpp) -----------------------------------
     // Each list's count is checked against the bytes left before it is read.
     void ParseStoreCatalogue(const MessagePtr &message);

@@ -1,10 +1,12 @@
 // Market: pages of offers, the player's own offers and history, removals,
 // the answer about an item chosen for a new offer, the opening of the
 // window; and the requests that search, accept, add, cancel and switch tabs.
+// The block also opens two account windows: gold transfer and name change.
 #include "net/GameConnection.h"
 
 #include "core/Clock.h"
 #include "data/Item.h"
+#include "net/AccountWindows.h"
 #include "net/InvalidPacket.h"
 #include "net/MarketWindows.h"
 
@@ -58,8 +60,8 @@ void GameConnection::RouteMarketMessages(MessageRoutes &routes)
                   [](GameConnection &c, const MessagePtr &m) { c.ParseMarketOwnOffers(m, true); });
     routes.Parse<&GameConnection::ParseMarketHistory>(0xc3, "ParseMarketHistory");
     routes.Parse<&GameConnection::ParseMarketOfferRemoved>(0xc4, "ParseMarketOfferRemoved");
-    routes.Pending(0xc5, "ParseOpenGoldTransfer");
-    routes.Pending(0xc6, "ParseOpenChangeName");
+    routes.Parse<&GameConnection::ParseOpenGoldTransfer>(0xc5, "ParseOpenGoldTransfer");
+    routes.Parse<&GameConnection::ParseOpenChangeName>(0xc6, "ParseOpenChangeName");
     routes.Parse<&GameConnection::ParseMarketOpen>(0xee, "ParseMarketOpen");
 }
 
@@ -148,6 +150,18 @@ void GameConnection::ParseMarketOpen(const MessagePtr &message)
     const QString text = QString::fromUtf8(m.ReadString());
     if (MarketWindows *windows = MarketWindows::Instance())
         windows->OpenMarket(value, text);
+}
+
+void GameConnection::ParseOpenGoldTransfer(const MessagePtr &)
+{
+    if (AccountWindows *windows = AccountWindows::Instance())
+        windows->ShowGoldTransfer();
+}
+
+void GameConnection::ParseOpenChangeName(const MessagePtr &)
+{
+    if (AccountWindows *windows = AccountWindows::Instance())
+        windows->ShowChangeName();
 }
 
 void GameConnection::SendMarketSearch(std::uint8_t kind, std::uint16_t filter, std::uint16_t page,
