@@ -34,6 +34,7 @@
 #include "ui/dialogs/equipment/dlg_gems.h"
 #include "ui/dialogs/equipment/dlg_rarity_upgrade.h"
 #include "ui/dialogs/equipment/dlg_repair_batch.h"
+#include "ui/dialogs/houses/ClientHouseWindows.h"
 #include "ui/dialogs/houses/dlg_house.h"
 #include "ui/dialogs/houses/dlg_house_door_manage.h"
 #include "ui/dialogs/houses/dlg_house_enter.h"
@@ -91,6 +92,7 @@ WindowManager::WindowManager(MainWindow &main)
       m_npcWindows(std::make_unique<ClientNpcWindows>(main)),
       m_marketWindows(std::make_unique<ClientMarketWindows>(main)),
       m_storeWindows(std::make_unique<ClientStoreWindows>(main)),
+      m_houseWindows(std::make_unique<ClientHouseWindows>(main)),
       m_questWindows(std::make_unique<ClientQuestWindows>(main))
 {
 }

@@ -33,6 +33,7 @@ class ClientChatWindows;
 class ClientMarketWindows;
 class ClientNpcWindows;
 class ClientStoreWindows;
+class ClientHouseWindows;
 class ClientQuestWindows;
 class ClientCreatureWindows;
 class ClientGameStateWindows;
@@ -336,6 +337,7 @@ private:
     std::unique_ptr<ClientNpcWindows> m_npcWindows;
     std::unique_ptr<ClientMarketWindows> m_marketWindows;
     std::unique_ptr<ClientStoreWindows> m_storeWindows;
+    std::unique_ptr<ClientHouseWindows> m_houseWindows;
     std::unique_ptr<ClientQuestWindows> m_questWindows;
     std::unordered_map<WindowId, std::shared_ptr<WindowGuardianOptions>> m_registry;
     bool m_gameKeysAllowed = false;
