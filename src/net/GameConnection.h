@@ -27,6 +27,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrlQuery>
+#include <QVector>
 #include <array>
 #include <vector>
 #include <bitset>
@@ -448,10 +449,39 @@ public:
     void SendPartyAction(std::uint32_t id, std::uint8_t action);
     void SendGuildRequest();  // C2S 0x6f sub-code 0; the answer opens the guild or search window
     // --- Market (GameConnection_market.cpp) ---------------------------------
+    // Offers with u64 prices (0xc9) or u32 ones (0xc0); own offers likewise
+    // (0xca, 0xc2), their count checked against the least own offer.
+    void ParseMarketOffers(const MessagePtr &message, bool widePrice);
+    void ParseMarketOwnOffers(const MessagePtr &message, bool widePrice);
+    void ParseMarketHistory(const MessagePtr &message);
+    void ParseMarketOfferRemoved(const MessagePtr &message);
+    void ParseMarketItemAnswer(const MessagePtr &message);  // 3 accepts the chosen item, 4 clears it
+    void ParseMarketOpen(const MessagePtr &message);
+    // C2S 0xcd; at most kMaxMarketSearchIds ids go out (a u16 count).
+    static constexpr int kMaxMarketSearchIds = 65535;
+    void SendMarketSearch(std::uint8_t kind, std::uint16_t filter, std::uint16_t page, std::uint8_t sortKey,
+                          std::uint8_t secondFilter, const QVector<std::uint32_t> &itemTypeIds);
+    // C2S 0xc1: side 1 buys from a sell offer, 0 sells into a buy offer.
+    void SendMarketAcceptOffer(std::uint8_t side, std::uint32_t itemTypeId, std::uint16_t amount,
+                               std::uint32_t offerId, std::uint64_t offerTime);
+    void SendMarketAddOffer(std::uint8_t kind, std::uint32_t itemTypeId, std::uint16_t amount,
+                            std::uint64_t unitPrice, bool anonymous);  // C2S 0xc2
+    void SendMarketCancelOffer(std::uint32_t offerId, std::uint64_t offerTime);  // C2S 0xc5
+    void SendMarketOwnOffers();                                                 // C2S 0xc4
+    void SendMarketOfferKind(std::uint8_t kind);                                // C2S 0xce: 0 buy, 1 sell
     // The gold transfer and name change windows; no fields.
     void ParseOpenGoldTransfer(const MessagePtr &message);
     void ParseOpenChangeName(const MessagePtr &message);
     // --- Store (GameConnection_store.cpp) -----------------------------------
+    // Each list's count is checked against the bytes left before it is read.
+    void ParseStoreCatalogue(const MessagePtr &message);
+    void ParseStoreRewards(const MessagePtr &message);
+    void ParseStoreHistory(const MessagePtr &message);
+    void ParseStoreOfferPrice(const MessagePtr &message);
+    void SendStorePurchase(std::uint32_t offerId);                              // C2S 0xc6
+    void SendStoreClaimReward(std::uint32_t firstId, std::uint32_t itemTypeId);  // C2S 0xba
+    void SendStoreHistory();                                                    // C2S 0xc7
+    void SendStoreRedeem();                                                     // C2S 0xb9
     // --- NPCs (GameConnection_npc.cpp) --------------------------------------
     void ParseCloseServerDialogs(const MessagePtr &message);
     void ParseNpcTalk(const MessagePtr &message);

@@ -68,7 +68,9 @@
 #include "ui/dialogs/social/dlg_guild_search.h"
 #include "ui/dialogs/social/dlg_open_chat.h"
 #include "ui/dialogs/social/dlg_vip.h"
+#include "ui/dialogs/trade/ClientMarketWindows.h"
 #include "ui/dialogs/trade/ClientNpcWindows.h"
+#include "ui/dialogs/trade/ClientStoreWindows.h"
 #include "ui/dialogs/character/ClientQuestWindows.h"
 #include "ui/dialogs/trade/dlg_market.h"
 #include "ui/dialogs/trade/dlg_npc_change_vocation.h"
@@ -92,6 +94,8 @@ WindowManager::WindowManager(MainWindow &main)
       m_itemDragWindows(std::make_unique<ClientItemDragWindows>()),
       m_minimapWindows(std::make_unique<ClientMinimapWindows>(main)),
       m_npcWindows(std::make_unique<ClientNpcWindows>(main)),
+      m_marketWindows(std::make_unique<ClientMarketWindows>(main)),
+      m_storeWindows(std::make_unique<ClientStoreWindows>(main)),
       m_houseWindows(std::make_unique<ClientHouseWindows>(main)),
       m_questWindows(std::make_unique<ClientQuestWindows>(main))
 {

@@ -31,7 +31,9 @@
 class ClientAccountWindows;
 class ClientChatWindows;
 class ClientContainerWindows;
+class ClientMarketWindows;
 class ClientNpcWindows;
+class ClientStoreWindows;
 class ClientHouseWindows;
 class ClientQuestWindows;
 class ClientCreatureWindows;
@@ -337,6 +339,8 @@ private:
     std::unique_ptr<ClientItemDragWindows> m_itemDragWindows;
     std::unique_ptr<ClientMinimapWindows> m_minimapWindows;
     std::unique_ptr<ClientNpcWindows> m_npcWindows;
+    std::unique_ptr<ClientMarketWindows> m_marketWindows;
+    std::unique_ptr<ClientStoreWindows> m_storeWindows;
     std::unique_ptr<ClientHouseWindows> m_houseWindows;
     std::unique_ptr<ClientQuestWindows> m_questWindows;
     std::unordered_map<WindowId, std::shared_ptr<WindowGuardianOptions>> m_registry;

@@ -1,0 +1,23 @@
+#pragma once
+// The store messages' calls, on the window manager and the store window.
+// The window manager owns it; it is registered while it exists.
+// User-interface thread only.
+
+#include "net/StoreWindows.h"
+
+class MainWindow;
+
+class ClientStoreWindows : public StoreWindows
+{
+public:
+    explicit ClientStoreWindows(MainWindow &main);
+
+    void OpenStoreCatalogue(const StoreCategoryList &categories, const StoreItemList &items,
+                            const StoreOutfitList &outfits) override;
+    void OpenStoreRewards(const GiftItemList &rewards) override;
+    void OpenStoreHistory(const HistoricItemList &history) override;
+    void SetStoreOfferPrice(std::uint32_t offerId, std::uint32_t price) override;
+
+private:
+    MainWindow &m_main;
+};
