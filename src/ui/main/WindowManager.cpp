@@ -7,6 +7,7 @@
 #include "net/GameConnection.h"
 #include "ui/dialogs/login/ClientAccountWindows.h"
 #include "ui/dialogs/social/ClientChatWindows.h"
+#include "ui/dialogs/social/ClientSocialWindows.h"
 #include "ui/main/ClientCreatureWindows.h"
 #include "ui/main/ClientGameStateWindows.h"
 #include "ui/main/ClientMapWindows.h"
@@ -87,7 +88,8 @@ WindowManager::WindowManager(MainWindow &main)
       m_creatureWindows(std::make_unique<ClientCreatureWindows>(main)),
       m_playerWindows(std::make_unique<ClientPlayerWindows>(main)),
       m_chatWindows(std::make_unique<ClientChatWindows>()),
-      m_minimapWindows(std::make_unique<ClientMinimapWindows>(main))
+      m_minimapWindows(std::make_unique<ClientMinimapWindows>(main)),
+      m_socialWindows(std::make_unique<ClientSocialWindows>(main))
 {
 }
 

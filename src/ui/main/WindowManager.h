@@ -35,6 +35,7 @@ class ClientGameStateWindows;
 class ClientMapWindows;
 class ClientMinimapWindows;
 class ClientPlayerWindows;
+class ClientSocialWindows;
 class GameState;
 class MainWindow;
 struct GameWindowOption;
@@ -331,6 +332,7 @@ private:
     std::unique_ptr<ClientPlayerWindows> m_playerWindows;
     std::unique_ptr<ClientChatWindows> m_chatWindows;
     std::unique_ptr<ClientMinimapWindows> m_minimapWindows;
+    std::unique_ptr<ClientSocialWindows> m_socialWindows;
     std::unordered_map<WindowId, std::shared_ptr<WindowGuardianOptions>> m_registry;
     bool m_gameKeysAllowed = false;
     bool m_windowHoldsKeyboard = false;
