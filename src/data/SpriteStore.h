@@ -2,7 +2,7 @@
 // Game sprites (64 x 64 cells) by id from korvalithe.spr. Open reads only the
 // index; each sprite is read and decoded the first time anybody asks and
 // kept until exit. GetPixmap may be called from any thread: a cached sprite
-// is one bounds check and one atomic load, decoding is serialised by the
+// is one bounds check and two atomic loads, decoding is serialised by the
 // data lock (which the map renderers also take), and each sprite is decoded
 // at most once. Handed-out pointers stay valid until exit.
 
@@ -10,7 +10,6 @@
 #include <QString>
 #include <QtGlobal>
 #include <atomic>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -52,6 +51,17 @@ public:
 private:
     QString m_folder;
     bool ReadIndex();
+    bool BuildOffsetTable();
+    quint32 OffsetOf(quint32 id) const;
+
+    // Cached pictures in pages of kPageSize ids, made when the first sprite
+    // of a page is decoded, so opening a large index allocates no cache.
+    static constexpr int kPageBits = 10;
+    static constexpr quint32 kPageSize = 1u << kPageBits;
+    struct Page
+    {
+        std::atomic<QPixmap *> pictures[kPageSize];
+    };
 
     bool m_opened = false;
     bool m_openResult = false;
@@ -60,14 +70,13 @@ private:
     quint32 m_version = 0;
     quint32 m_count = 0;
     quint32 m_highestId = 0;
-    std::vector<quint32> m_offsets;  // by id; 0 = no entry
-    // Zeroed by the allocator, so a large index costs no pass over the cache.
-    struct FreeCache
-    {
-        void operator()(std::atomic<QPixmap *> *cache) const { std::free(cache); }
-    };
-    std::unique_ptr<std::atomic<QPixmap *>[], FreeCache> m_cache;
-    size_t m_cacheSize = 0;
+    // The index entries as stored (id and offset, big-endian). When they
+    // name the ids 1 to count in order, as written, entry id - 1 gives the
+    // offset; otherwise the table below does.
+    std::unique_ptr<uchar[]> m_entries;
+    std::vector<quint32> m_offsets;  // by id; 0 = no entry; empty when the entries serve
+    std::unique_ptr<std::atomic<Page *>[]> m_pages;
+    size_t m_pageCount = 0;
     std::vector<QPixmap *> m_decoded;  // every cached picture, for the destructor; under the lock
     std::atomic<int> m_decodeCount{0};
     QMutex m_lock;

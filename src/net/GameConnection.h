@@ -17,6 +17,7 @@
 
 #include "net/BinaryData.h"
 #include "net/Handshake.h"
+#include "net/ItemTrade.h"
 #include "net/MessageRoutes.h"
 #include "net/TcpClient.h"
 #include "net/WebNetWork.h"
@@ -351,6 +352,26 @@ public:
     // --- Market (GameConnection_market.cpp) ---------------------------------
     // --- Store (GameConnection_store.cpp) -----------------------------------
     // --- NPCs (GameConnection_npc.cpp) --------------------------------------
+    void ParseCloseServerDialogs(const MessagePtr &message);
+    void ParseNpcTalk(const MessagePtr &message);
+    // A trade offer is checked field by field; a rejected one opens nothing,
+    // is logged, and ends its frame.
+    void ParseNpcTrade(const MessagePtr &message);
+    void ParseNpcTradeOwnedCounts(const MessagePtr &message);
+    void ParseVocationNpc(const MessagePtr &message);
+    // The line of a rejected offer, read from start on, to the debug log and
+    // the rejection log; moves the message to its end.
+    static void LogNpcTradeRejection(BinaryData &message, std::uint32_t start, const char *field);
+    static QString NpcTradeRejectionLogPath();
+    void SendTalkToNpc(std::uint32_t creatureId);  // C2S 0xe0
+    void SendNpcAnswer(std::uint8_t answer);       // C2S 0xe2: 1 for the first answer
+    // C2S 0xe1, the close notification of every window an NPC opened.
+    void SendNpcTalkClose();
+    // C2S 0xe3: the lines with an amount, and for a sale the storage type.
+    // Nothing is sent (false) for a line without an item, an amount above
+    // 65535 or above the line's limit, or more than 65535 lines.
+    bool SendNpcTrade(bool buy, const ItemTradeList &lines, std::uint8_t storage);
+    void SendChangeVocation(std::uint8_t mainVocation, std::uint8_t subVocation);  // C2S 0xe8
     // --- Minimap, bestiary, trackers (GameConnection_minimap.cpp) -----------
     void ParseAddMapMark(const MessagePtr &message);        // 0x34
     void ParseRemoveMapMark(const MessagePtr &message);     // 0x35

@@ -16,7 +16,13 @@ uint8_t MouseButtonNumber(Qt::MouseButton button)
 
 namespace {
 
-QString KeyText(int32_t key) { return QKeySequence(key).toString(QKeySequence::PortableText); }
+QString KeyText(int32_t key)
+{
+    // A key sequence names a modifier only together with another key.
+    if (key == Qt::Key_Meta)
+        return QStringLiteral("Meta");
+    return QKeySequence(key).toString(QKeySequence::PortableText);
+}
 
 } // namespace
 
@@ -33,6 +39,18 @@ QString Text(int32_t key, uint8_t mouseButton, bool control, bool shift, bool al
     if (alt)
         text += QStringLiteral("Alt+");
     return text + (mouse ? QStringLiteral("MOUSE%1").arg(mouseButton) : KeyText(key));
+}
+
+QString MenuText(int32_t key, bool control, bool shift, bool alt)
+{
+    QString text;
+    if (alt)
+        text += QStringLiteral("ALT + ");
+    if (control)
+        text += QStringLiteral("CTRL + ");
+    if (shift)
+        text += QStringLiteral("SHIFT + ");
+    return key != 0 ? text + KeyText(key) : text;
 }
 
 QString ShortText(int32_t key, uint8_t mouseButton, bool control, bool shift, bool alt)

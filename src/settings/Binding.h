@@ -19,6 +19,11 @@ uint8_t MouseButtonNumber(Qt::MouseButton button);
 // key's portable text ("F1", "Q"); empty without key and mouse button.
 QString Text(int32_t key, uint8_t mouseButton, bool control, bool shift, bool alt);
 
+// The option menu's form: "ALT + ", "CTRL + ", "SHIFT + " for the held
+// modifiers, then the key's portable text; a mouse binding shows only its
+// modifiers.
+QString MenuText(int32_t key, bool control, bool shift, bool alt);
+
 // The hotkey bar's corner form: "C", "S", "A", then "M4" or the key's text.
 QString ShortText(int32_t key, uint8_t mouseButton, bool control, bool shift, bool alt);
 

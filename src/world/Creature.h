@@ -102,6 +102,7 @@ public:
     uint8_t GetPlayerByte(int index) const { return m_playerBytes[size_t(index)]; }
     void SetPlayerByte(int index, uint8_t v) { m_playerBytes[size_t(index)] = v; }
     uint8_t GetVocation() const { return m_playerBytes[1]; }
+    uint8_t GetSubVocation() const { return m_playerBytes[2]; }
     uint16_t GetSpeed() const { return m_speed; }
     void SetSpeed(uint16_t v) { m_speed = v; }
     uint32_t GetAttackTime() const { return m_attackTime; }

@@ -61,6 +61,8 @@ public:
             MakeTile(tile, p);
         return tile.get();
     }
+    // The tile in a slot of SlotIndex(GetCentre(), p); valid until the window moves.
+    Tile *TileInSlot(int slot) const { return m_slots[size_t(slot)].get(); }
     void SetCentre(const Position &p);
     void SetAreaId(int id);
     void Tick(uint64_t elapsedUs);

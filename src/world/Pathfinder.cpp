@@ -16,13 +16,15 @@
 
 namespace {
 
-// One cell reached by the search: its cost from the start (g), g plus the
-// estimate to the target (f), the cost of entering it and the step that
-// entered it from its parent (an index into the node list; -1 for the start).
+// One cell reached by the search: its cost from the start (g), its estimate
+// to the target (h, fixed by the cell), g + h (f), the cost of entering it
+// and the step that entered it from its parent (an index into the node
+// list; -1 for the start).
 struct Node
 {
     float g = 0.0f;
     float f = 0.0f;
+    float h = 0.0f;
     Position cell;
     int32_t parent = -1;
     uint8_t base = 100;
@@ -35,53 +37,168 @@ struct OpenEntry
     int32_t node;
 };
 
-// std::push_heap keeps the largest on top; invert for a min-heap on f.
-struct LaterInHeap
+// A binary min-heap on f that moves its entries exactly as std::push_heap
+// and std::pop_heap do with the comparison a.f > b.f, so entries of equal f
+// come out in the same order; the larger child is chosen without a branch.
+class OpenHeap
 {
-    bool operator()(const OpenEntry &a, const OpenEntry &b) const { return a.f > b.f; }
+public:
+    void Clear() { m_heap.clear(); }
+    bool Empty() const { return m_heap.empty(); }
+
+    void Push(OpenEntry entry)
+    {
+        m_heap.push_back(entry);
+        SiftUp(m_heap.size() - 1, entry);
+    }
+
+    OpenEntry Pop()
+    {
+        const OpenEntry top = m_heap.front();
+        const OpenEntry last = m_heap.back();
+        m_heap.pop_back();
+        const size_t n = m_heap.size();
+        if (n == 0)
+            return top;
+        // The hole left at the top goes down to a leaf by the smaller child,
+        // then the last entry rises into it from there.
+        OpenEntry *heap = m_heap.data();
+        size_t hole = 0;
+        size_t child = 0;
+        while (child < (n - 1) / 2) {
+            child = 2 * (child + 1);
+            child -= size_t(heap[child].f > heap[child - 1].f);
+            heap[hole] = heap[child];
+            hole = child;
+        }
+        if ((n & 1) == 0 && child == (n - 2) / 2) {
+            child = 2 * (child + 1);
+            heap[hole] = heap[child - 1];
+            hole = child - 1;
+        }
+        SiftUp(hole, last);
+        return top;
+    }
+
+private:
+    void SiftUp(size_t hole, OpenEntry entry)
+    {
+        OpenEntry *heap = m_heap.data();
+        while (hole > 0) {
+            const size_t parent = (hole - 1) / 2;
+            if (!(heap[parent].f > entry.f))
+                break;
+            heap[hole] = heap[parent];
+            hole = parent;
+        }
+        heap[hole] = entry;
+    }
+
+    std::vector<OpenEntry> m_heap;
 };
 
 // Every cell of the search's floor that it looked at: the index of its node,
 // or kBlocked for a cell that cannot be entered. Cells are kept in blocks of
 // 32 x 32, made as the search reaches them; neighbours mostly share the block
-// of the cell before.
+// of the cell before. Blocks are kept for later searches: a cell stamped by
+// an earlier search reads as unseen.
 class CellTable
 {
 public:
     static constexpr int32_t kBlocked = -1;
     static constexpr int32_t kUnseen = -2;
 
-    // The slot of p (on the search's floor), kUnseen when never looked at.
-    int32_t &At(const Position &p)
+    // Forgets every cell.
+    void Begin()
+    {
+        m_keys.clear();
+        m_lastKey = ~0u;
+        if (++m_stamp == 0) {
+            for (const std::unique_ptr<Slot[]> &block : m_blocks)
+                std::fill_n(block.get(), kSide * kSide, Slot());
+            m_stamp = 1;
+        }
+    }
+
+    struct Slot
+    {
+        int32_t value = kUnseen;
+        uint32_t stamp = 0;
+    };
+
+    // The slot of p (on the search's floor); read it through Value.
+    Slot *SlotOf(const Position &p)
     {
         const uint32_t key = (uint32_t(p.y >> kBits) << 16) | uint32_t(p.x >> kBits);
         if (key != m_lastKey) {
             m_last = FindBlock(key);
             m_lastKey = key;
         }
-        return m_last[(size_t(p.y & kMask) << kBits) | size_t(p.x & kMask)];
+        return &m_last[(size_t(p.y & kMask) << kBits) | size_t(p.x & kMask)];
     }
+    // The node index or kBlocked, kUnseen when never looked at.
+    int32_t &Value(Slot *slot)
+    {
+        if (slot->stamp != m_stamp) {
+            slot->stamp = m_stamp;
+            slot->value = kUnseen;
+        }
+        return slot->value;
+    }
+    int32_t &At(const Position &p) { return Value(SlotOf(p)); }
+
+    // Whether every neighbour of p lies in p's block, at SlotOf(p) + Offset.
+    static bool AllNeighboursInBlock(const Position &p)
+    {
+        return ((p.x + 1) & kMask) > 1 && ((p.y + 1) & kMask) > 1;
+    }
+    static std::ptrdiff_t Offset(int dx, int dy) { return std::ptrdiff_t(dy) * kSide + dx; }
 
 private:
     static constexpr int kBits = 5;
     static constexpr int kSide = 1 << kBits;
     static constexpr int kMask = kSide - 1;
 
-    int32_t *FindBlock(uint32_t key)
+    Slot *FindBlock(uint32_t key)
     {
         for (size_t i = 0; i < m_keys.size(); ++i)
             if (m_keys[i] == key)
                 return m_blocks[i].get();
         m_keys.push_back(key);
-        m_blocks.emplace_back(new int32_t[kSide * kSide]);
-        std::fill_n(m_blocks.back().get(), kSide * kSide, kUnseen);
-        return m_blocks.back().get();
+        if (m_blocks.size() < m_keys.size())
+            m_blocks.emplace_back(new Slot[kSide * kSide]);
+        return m_blocks[m_keys.size() - 1].get();
     }
 
-    std::vector<uint32_t> m_keys;
-    std::vector<std::unique_ptr<int32_t[]>> m_blocks;
+    std::vector<uint32_t> m_keys;                 // of this search, in the order of m_blocks
+    std::vector<std::unique_ptr<Slot[]>> m_blocks;
+    uint32_t m_stamp = 0;
     uint32_t m_lastKey = ~0u;
-    int32_t *m_last = nullptr;
+    Slot *m_last = nullptr;
+};
+
+// The eight neighbours in the order they are tried.
+struct Step
+{
+    int8_t dx;
+    int8_t dy;
+    uint8_t direction;
+    float costFactor;  // per unit of base cost
+};
+constexpr Step kSteps[8] = {
+    {-1, -1, Direction::Toward(-1, -1), 0.03f}, {-1, 0, Direction::Toward(-1, 0), 0.01f},
+    {-1, 1, Direction::Toward(-1, 1), 0.03f},   {0, -1, Direction::Toward(0, -1), 0.01f},
+    {0, 1, Direction::Toward(0, 1), 0.01f},     {1, -1, Direction::Toward(1, -1), 0.03f},
+    {1, 0, Direction::Toward(1, 0), 0.01f},     {1, 1, Direction::Toward(1, 1), 0.03f},
+};
+
+// What a search needs besides its answer, kept between searches (they run on
+// the main thread one at a time) so that a short one allocates nothing.
+struct Workspace
+{
+    std::vector<Node> nodes;
+    CellTable cells;
+    OpenHeap open;
 };
 
 } // namespace
@@ -102,13 +219,14 @@ uint8_t Pathfinder::FindPath(const Position &from, const Position &to, int32_t n
     }
 
     const std::shared_ptr<Creature> player = WorldContext::LocalPlayer();
+    const Position centre = map.GetCentre();
     GameState *state = WorldContext::State();
     // The map slots where a creature blocks walking, gathered once: the
     // creature test of Tile::IsWalkable for every cell of the window.
     std::bitset<GameMap::kSlotCount> creatureBlocked;
     if (state && withCreatures) {
         for (const Position &p : WorldContext::WalkBlockingCreaturePositions(state)) {
-            const int slot = GameMap::SlotIndex(map.GetCentre(), p);
+            const int slot = GameMap::SlotIndex(centre, p);
             if (slot >= 0)
                 creatureBlocked.set(size_t(slot));
         }
@@ -124,12 +242,12 @@ uint8_t Pathfinder::FindPath(const Position &from, const Position &to, int32_t n
         const bool strict = (flags & Strict) != 0 && !isTarget;
         base = 100;
         if (player && player->IsInMapWindow(n)) {
-            const Tile *tile = map.TileAt(n, false);
+            const int slot = GameMap::SlotIndex(centre, n);
+            const Tile *tile = slot >= 0 ? map.TileInSlot(slot) : nullptr;
             if (!tile)
                 return false;
             base = tile->GetGroundSpeed();
-            return state && tile->IsWalkableGround(strict)
-                && !creatureBlocked.test(size_t(GameMap::SlotIndex(map.GetCentre(), n)));
+            return state && tile->IsWalkableGround(strict) && !creatureBlocked.test(size_t(slot));
         }
         if (!explored) {
             minimap = MinimapManager::Instance().GetMinimap(-1);
@@ -140,23 +258,30 @@ uint8_t Pathfinder::FindPath(const Position &from, const Position &to, int32_t n
         return strict ? (cell.flags & 6) == MinimapCell::Walkable : (cell.flags & MinimapCell::Walkable) != 0;
     };
 
-    // Room for a short walk without growing.
-    constexpr size_t kFirstRoom = 256;
-    std::vector<Node> nodes;
-    nodes.reserve(kFirstRoom);
-    CellTable cells;
-    std::vector<OpenEntry> open;
-    open.reserve(kFirstRoom);
+    static thread_local Workspace workspace;
+    // Written by index up to used, grown by whole blocks: a new node is one store.
+    std::vector<Node> &nodes = workspace.nodes;
+    size_t used = 0;
+    CellTable &cells = workspace.cells;
+    cells.Begin();
+    OpenHeap &open = workspace.open;
+    open.Clear();
     int32_t best = -1;
 
-    nodes.emplace_back();
-    nodes.back().cell = from;
+    constexpr size_t kGrowth = 1024;
+    if (nodes.size() < kGrowth)
+        nodes.resize(kGrowth);
+    nodes[0] = Node();
+    nodes[0].cell = from;
+    used = 1;
     cells.At(from) = 0;
     int32_t current = 0;
 
     for (;;) {
-        if (int64_t(nodes.size()) > int64_t(nodeLimit))
+        if (int64_t(used) > int64_t(nodeLimit))
             return NodeLimit;
+        if (nodes.size() - used < 8)
+            nodes.resize(nodes.size() + kGrowth);
         const Node &at = nodes[size_t(current)];
         const Position cell = at.cell;
         const float hereG = at.g;
@@ -166,50 +291,45 @@ uint8_t Pathfinder::FindPath(const Position &from, const Position &to, int32_t n
         if (best >= 0 && hereF >= nodes[size_t(best)].g)
             break;
 
-        for (int dx = -1; dx <= 1; ++dx) {
-            for (int dy = -1; dy <= 1; ++dy) {
-                if (dx == 0 && dy == 0)
+        const bool sameBlock = CellTable::AllNeighboursInBlock(cell);
+        CellTable::Slot *const here = sameBlock ? cells.SlotOf(cell) : nullptr;
+        for (const Step &step : kSteps) {
+            const Position n(uint16_t(cell.x + step.dx), uint16_t(cell.y + step.dy), cell.z);
+            int32_t &slot = cells.Value(sameBlock ? here + CellTable::Offset(step.dx, step.dy) : cells.SlotOf(n));
+            if (slot == CellTable::kBlocked)
+                continue;
+            if (slot == CellTable::kUnseen) {
+                uint8_t base = 100;
+                const bool isTarget = n == to;
+                if (!examine(n, isTarget, base) && !isTarget) {
+                    slot = CellTable::kBlocked;
                     continue;
-                const Position n(uint16_t(cell.x + dx), uint16_t(cell.y + dy), cell.z);
-                int32_t &slot = cells.At(n);
-                if (slot == CellTable::kBlocked)
-                    continue;
-                const bool diagonal = dx != 0 && dy != 0;
-                if (slot == CellTable::kUnseen) {
-                    uint8_t base = 100;
-                    const bool isTarget = n == to;
-                    if (!examine(n, isTarget, base) && !isTarget) {
-                        slot = CellTable::kBlocked;
-                        continue;
-                    }
-                    slot = int32_t(nodes.size());
-                    Node &node = nodes.emplace_back();
-                    node.cell = n;
-                    node.base = base;
-                    node.g = hereG + float(base) * (diagonal ? 0.03f : 0.01f);
-                } else {
-                    Node &node = nodes[size_t(slot)];
-                    const float g = hereG + float(node.base) * (diagonal ? 0.03f : 0.01f);
-                    if (g >= node.g)
-                        continue;
-                    node.g = g;
                 }
-                Node &node = nodes[size_t(slot)];
-                node.parent = current;
+                slot = int32_t(used);
+                Node &node = nodes[used++];
+                node.cell = n;
+                node.base = base;
+                node.g = hereG + float(base) * step.costFactor;
                 const float ex = float(int(to.x) - int(n.x));
                 const float ey = float(int(to.y) - int(n.y));
-                node.f = node.g + std::sqrt(ex * ex + ey * ey);
-                node.direction = Direction::Toward(dx, dy);
-                open.push_back({node.f, slot});
-                std::push_heap(open.begin(), open.end(), LaterInHeap());
+                node.h = std::sqrt(ex * ex + ey * ey);
+            } else {
+                Node &node = nodes[size_t(slot)];
+                const float g = hereG + float(node.base) * step.costFactor;
+                if (g >= node.g)
+                    continue;
+                node.g = g;
             }
+            Node &node = nodes[size_t(slot)];
+            node.parent = current;
+            node.f = node.g + node.h;
+            node.direction = step.direction;
+            open.Push({node.f, slot});
         }
 
         int32_t next = -1;
-        while (!open.empty()) {
-            std::pop_heap(open.begin(), open.end(), LaterInHeap());
-            const OpenEntry entry = open.back();
-            open.pop_back();
+        while (!open.Empty()) {
+            const OpenEntry entry = open.Pop();
             if (entry.f == nodes[size_t(entry.node)].f) {
                 next = entry.node;
                 break;

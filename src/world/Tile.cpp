@@ -367,12 +367,6 @@ bool Tile::IsWalkable(bool strict, bool checkCreatures) const
     return !checkCreatures || !HasBlockingCreature(state);
 }
 
-bool Tile::IsWalkableGround(bool strict) const
-{
-    const uint8_t blocking = strict ? HasBlocking | HasAvoided : HasBlocking;
-    return !m_items.empty() && (m_itemFlags & (blocking | HasGround)) == HasGround;
-}
-
 Tile::Passability Tile::GetPassability() const
 {
     Passability p;

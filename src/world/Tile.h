@@ -73,7 +73,12 @@ public:
     bool IsWalkable(bool strict, bool checkCreatures) const;
     // The item part of IsWalkable: ground, and nothing that blocks (or, when
     // strict, is avoided).
-    bool IsWalkableGround(bool strict) const;
+    bool IsWalkableGround(bool strict) const
+    {
+        // A ground item among the flags means the list is not empty.
+        const uint8_t blocking = strict ? HasBlocking | HasAvoided : HasBlocking;
+        return (m_itemFlags & (blocking | HasGround)) == HasGround;
+    }
     // Both walk tests (blocking creatures counted) and the pathable test at
     // once: what the minimap records of a tile.
     struct Passability

@@ -163,16 +163,28 @@ private slots:
 
     // An index of several read chunks, its ids out of order and beyond the
     // count: every entry lands on its id, a later one for an id wins.
+    void readsAnIndexOfManyChunks_data()
+    {
+        QTest::addColumn<int>("order");
+        QTest::newRow("ids out of order") << 0;
+        QTest::newRow("ids in order") << 1;
+        QTest::newRow("in order but one, late in the file") << 2;
+    }
     void readsAnIndexOfManyChunks()
     {
+        QFETCH(int, order);
         const QByteArray red = Red(), green = FixturePictures::SpritePng(Shape::Square, Qt::green);
-        constexpr quint32 kEntries = 20000;
+        constexpr quint32 kEntries = 20003;
         BigEndianWriter w;
         w.U32(149).U32(kEntries);
         const quint32 redAt = 8 + 8 * kEntries, greenAt = redAt + 4 + quint32(red.size());
         std::map<quint32, bool> isGreen;  // by id, the last entry's
         for (quint32 i = 0; i < kEntries; ++i) {
-            const quint32 id = i % 2 ? i : 3 * i + 1;
+            quint32 id = i + 1;
+            if (order == 0)
+                id = i % 2 ? i : 3 * i + 1;
+            else if (order == 2 && i == 18000)
+                id = 7;
             const bool g = i % 3 == 0;
             w.U32(id).U32(g ? greenAt : redAt);
             isGreen[id] = g;
@@ -192,7 +204,10 @@ private slots:
             ++checked;
         }
         QVERIFY(checked > 100);
-        QVERIFY(!store.GetPixmap(2));
+        if (order == 0)
+            QVERIFY(!store.GetPixmap(2));
+        if (order == 2)
+            QVERIFY(!store.GetPixmap(18001));
     }
 
     void refusesArchivesItCannotIndex_data()

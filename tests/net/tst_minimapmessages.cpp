@@ -16,6 +16,7 @@
 #include "minimap/Minimap.h"
 #include "minimap/MinimapManager.h"
 #include "net/GameConnection.h"
+#include "world/Creature.h"
 #include "world/GameMap.h"
 
 #include <QTemporaryDir>
@@ -50,6 +51,7 @@ private slots:
     void serverMarksComeMoveAndGo();
     void areaWipeNamesItsArea_data();
     void areaWipeNamesItsArea();
+    void doorCellTakesThePlayerIntoAnotherArea();
 
 private:
     // Sends the messages and a probe in one frame and waits for the probe.
@@ -157,6 +159,34 @@ void tst_MinimapMessages::areaWipeNamesItsArea()
     QCOMPARE(!Current().HasBlock(seen), wiped);
     QCOMPARE(Current().GetMarks().empty(), wiped);
     QCOMPARE(m_windows->calls.contains(QStringLiteral("invalidate %1").arg(area)), wiped || area == 2u);
+}
+
+void tst_MinimapMessages::doorCellTakesThePlayerIntoAnotherArea()
+{
+    const std::shared_ptr<Creature> player = PlayerSession::Instance().GetLocalPlayer();
+    QVERIFY(player);
+    MinimapMarkEntry mark;
+    mark.position = kBeside;
+    Current().AddMark(mark);
+    const auto step = [&](std::uint8_t direction, int x) {
+        GameConnection::Instance().SendWalk({direction});
+        return PumpUntil(GameConnection::Instance(), [&] { return player->GetPosition().x == x; });
+    };
+    const int door = kSpawn.x + MinimapScene::kDoorEast;
+    QVERIFY(step(2, kSpawn.x + 1));
+    QVERIFY(step(2, kSpawn.x + 2));
+    QVERIFY(step(2, door));
+    QCOMPARE(GameMap::Instance().GetAreaId(), int(MinimapScene::kDoorArea));
+    QCOMPARE(Current().GetAreaId(), int(MinimapScene::kDoorArea));
+    QVERIFY(Current().GetMarks().empty());
+    QCOMPARE(int(Current().GetCell(Position(uint16_t(door + 1), kSpawn.y, 7)).speed), 100);
+    // The first area keeps what it knew.
+    QCOMPARE(int(MinimapManager::Instance().GetMinimap(1)->GetMarks().size()), 1);
+
+    QVERIFY(step(4, door - 1));
+    QVERIFY(step(2, door));
+    QCOMPARE(Current().GetAreaId(), 1);
+    QCOMPARE(MarkOn(kBeside), QStringLiteral("0|0|"));
 }
 
 QTEST_MAIN(tst_MinimapMessages)

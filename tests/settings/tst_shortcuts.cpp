@@ -121,6 +121,7 @@ void TstShortcuts::bindingText_data()
     QTest::newRow("space") << int(Qt::Key_Space) << 0 << true << false << false << QStringLiteral("Control+Space");
     QTest::newRow("function key") << int(Qt::Key_F8) << 0 << false << false << false << QStringLiteral("F8");
     QTest::newRow("digit") << int(Qt::Key_6) << 0 << false << false << false << QStringLiteral("6");
+    QTest::newRow("meta alone") << int(Qt::Key_Meta) << 0 << false << true << false << QStringLiteral("Shift+Meta");
     QTest::newRow("mouse") << 0 << 4 << false << false << true << QStringLiteral("Alt+MOUSE4");
     QTest::newRow("empty") << 0 << 0 << true << false << false << QString();
     QTest::newRow("unbindable mouse is empty") << 0 << 2 << false << false << false << QString();

@@ -206,6 +206,32 @@ QImage ScrollButton()
     return img;
 }
 
+// 92 x 26: a tab caption of the options dialog, a plate open at the
+// bottom; the chosen tab is lighter with a bronze line along its top.
+QImage TabCaption(bool chosen)
+{
+    QImage img(92, 26, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient fill(0, 0, 0, 26);
+    fill.setColorAt(0, chosen ? QColor(92, 64, 58) : QColor(46, 36, 38));
+    fill.setColorAt(1, chosen ? QColor(40, 28, 28, 230) : QColor(24, 18, 20, 230));
+    QPainterPath plate;
+    plate.moveTo(1, 26);
+    plate.lineTo(1, 5);
+    plate.quadTo(1, 1, 5, 1);
+    plate.lineTo(87, 1);
+    plate.quadTo(91, 1, 91, 5);
+    plate.lineTo(91, 26);
+    p.setPen(QPen(QColor(12, 8, 8), 1));
+    p.setBrush(fill);
+    p.drawPath(plate);
+    p.setPen(QPen(chosen ? QColor(214, 170, 110) : QColor(110, 84, 60), 1));
+    p.drawLine(QPointF(5, 2.5), QPointF(87, 2.5));
+    return img;
+}
+
 // A Windows cursor file: one 32-bit image with alpha and its AND mask.
 QByteArray CurFile(const QImage &src, int hotX, int hotY)
 {
@@ -372,6 +398,56 @@ bool WriteAll(const QDir &dir)
 
 } // namespace chat
 
+namespace social {
+
+// 23 x 23: a bronze arrow on a dark round plate, pointing left or right.
+QImage ShieldArrow(bool right)
+{
+    QImage img(23, 23, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(20, 10, 8), 1));
+    p.setBrush(QColor(62, 34, 30));
+    p.drawEllipse(QRectF(1.5, 1.5, 20, 20));
+    const double tip = right ? 16 : 7, back = right ? 9 : 14;
+    const QPointF arrow[] = {{tip, 11.5}, {back, 6.5}, {back, 16.5}};
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(214, 170, 110));
+    p.drawPolygon(arrow, 3);
+    return img;
+}
+
+// 28 x 28: the search button's square plate, darker while pressed; the
+// magnifier itself is the button's icon.
+QImage SearchPlate(bool pressed)
+{
+    QImage img(28, 28, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient fill(0, 0, 0, 28);
+    fill.setColorAt(0, pressed ? QColor(40, 28, 26) : QColor(96, 70, 64));
+    fill.setColorAt(1, pressed ? QColor(70, 50, 46) : QColor(48, 34, 34));
+    p.setPen(QPen(QColor(110, 82, 56), 1));
+    p.setBrush(fill);
+    p.drawRoundedRect(QRectF(0.5, 0.5, 27, 27), 4, 4);
+    return img;
+}
+
+bool WriteAll(const QDir &dir)
+{
+    dir.mkpath(QStringLiteral("social"));
+    const auto path = [&dir](const char *name) { return dir.filePath(QLatin1String(name)); };
+    bool ok = Write(path("social/Shop_ButtonLeft.png"), Png(ShieldArrow(false)));
+    ok = Write(path("social/Shop_ButtonRight.png"), Png(ShieldArrow(true))) && ok;
+    ok = Write(path("social/Market_Search_Button.png"), Png(SearchPlate(false))) && ok;
+    ok = Write(path("social/Market_Search_Button_Press.png"), Png(SearchPlate(true))) && ok;
+    return ok;
+}
+
+} // namespace social
+
 namespace minimap {
 
 // 12 x 12: the player's place on the minimap, a white cross with a black
@@ -416,6 +492,8 @@ int main(int argc, char **argv)
     ok = Write(dir.filePath(QStringLiteral("imagens/radio_uncheck.png")), Png(RadioButton(false))) && ok;
     ok = Write(dir.filePath(QStringLiteral("imagens/hotkey_box.png")), Png(HotkeyBox())) && ok;
     ok = Write(dir.filePath(QStringLiteral("imagens/scroll_btn.png")), Png(ScrollButton())) && ok;
+    ok = Write(dir.filePath(QStringLiteral("imagens/aba_foco.png")), Png(TabCaption(true))) && ok;
+    ok = Write(dir.filePath(QStringLiteral("imagens/aba_sem_foco.png")), Png(TabCaption(false))) && ok;
     ok = Write(dir.filePath(QStringLiteral("login/Other_button_box.png")), Png(PlateBox(QSize(114, 36)))) && ok;
     ok = Write(dir.filePath(QStringLiteral("login/Play_button_box.png")), Png(PlateBox(QSize(228, 88)))) && ok;
     const struct { const char *stem; QSize size; } plates[] = {{"Other_button", QSize(104, 28)},
@@ -428,5 +506,6 @@ int main(int argc, char **argv)
                        Png(Plate(plate.size, st.state))) && ok;
     ok = chat::WriteAll(dir) && ok;
     ok = minimap::WriteAll(dir) && ok;
+    ok = social::WriteAll(dir) && ok;
     return ok ? 0 : 1;
 }

@@ -55,6 +55,11 @@ QByteArray AreaPreview(const Position &centre, const Setup &setup)
     return c;
 }
 
+bool IsDoor(const Position &spawn, const Position &at)
+{
+    return at == Position(std::uint16_t(spawn.x + kDoorEast), spawn.y, spawn.z);
+}
+
 QList<QByteArray> Opening(const Position &spawn, const Setup &setup)
 {
     const Position north(spawn.x, std::uint16_t(spawn.y - kPreviewNorth), spawn.z);

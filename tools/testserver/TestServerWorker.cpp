@@ -552,6 +552,7 @@ void TestServerWorker::SendScene(QTcpSocket *socket, Peer &peer, const TestServe
         return;
     peer.inWorld = true;
     peer.at = s.sceneCentre;
+    peer.area = kSceneArea;
     const QByteArray name = peer.characterName.isEmpty() ? QByteArrayLiteral("Alba") : peer.characterName;
     const QByteArray messages[] = {
         WorldScene::MapDescription(kSceneArea, peer.at, s.sceneTypes, s.playerId, kSceneMonster, true, name),
@@ -668,6 +669,12 @@ void TestServerWorker::HandleWalk(QTcpSocket *socket, Peer &peer, const QByteArr
         step = c;
     } else {
         peer.at = to;
+        if (s.minimapScene.grounds[0] != 0 && MinimapScene::IsDoor(s.sceneCentre, to)) {
+            // The whole map again, in the other area.
+            peer.area = peer.area == kSceneArea ? MinimapScene::kDoorArea : kSceneArea;
+            const QByteArray name = peer.characterName.isEmpty() ? QByteArrayLiteral("Alba") : peer.characterName;
+            step = WorldScene::MapDescription(peer.area, to, s.sceneTypes, s.playerId, kSceneMonster, true, name);
+        }
     }
     Write(socket, TestServer::Frame(step));
 }

@@ -50,6 +50,7 @@ private:
         bool inQueue = false;
         bool inWorld = false;
         Position at;                  // where the player stands in the world played
+        std::uint32_t area = 1;       // the map area it stands in
         QByteArray characterName;     // of the character entering
         std::shared_ptr<BattleScene> battle;  // while the battle scene plays
         std::uint16_t characterLevel = 1;

@@ -297,8 +297,13 @@ bool MainWindow::FilterMousePress(QObject *obj, QEvent *event)
     if (!obj->isWidgetType())
         return false;
     const auto *mouse = static_cast<QMouseEvent *>(event);
-    if (m_windows->optionMenuWindow && obj != m_windows->optionMenuWindow)
+    if (m_windows->optionMenuWindow && obj != m_windows->optionMenuWindow) {
         m_windows->ShowOptionMenu(false);
+        // The menu button's press only closes the menu: the click it would
+        // end in must not open a new one.
+        if (obj == pb_menu)
+            return true;
+    }
     if (pendingUseMode != 0) {
         // The press picks or cancels the map target. The game view hands it
         // on to the game area; a left press on an item window's slot is
@@ -311,6 +316,17 @@ bool MainWindow::FilterMousePress(QObject *obj, QEvent *event)
         }
         if (mouse->button() == Qt::RightButton || IsInside(obj, wgt_left) || IsInside(obj, wgt_right)) {
             CancelMapTarget();
+            return true;
+        }
+    }
+    if (obj == wgt_game && mouse->button() == Qt::RightButton && !(mouse->modifiers() & Qt::ControlModifier)) {
+        // The right button on an NPC talks to it.
+        int column = 0, row = 0;
+        const std::shared_ptr<Tile> tile =
+            CellAt(mouse->pos(), column, row) ? GameMap::Instance().GetTileAtScreenCell(column, row) : nullptr;
+        const std::shared_ptr<Creature> top = tile ? tile->GetTopCreature() : nullptr;
+        if (top && top->GetKind() == 'N') {
+            GameConnection::Instance().SendTalkToNpc(top->GetId());
             return true;
         }
     }

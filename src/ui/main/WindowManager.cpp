@@ -66,6 +66,7 @@
 #include "ui/dialogs/social/dlg_guild_search.h"
 #include "ui/dialogs/social/dlg_open_chat.h"
 #include "ui/dialogs/social/dlg_vip.h"
+#include "ui/dialogs/trade/ClientNpcWindows.h"
 #include "ui/dialogs/trade/dlg_market.h"
 #include "ui/dialogs/trade/dlg_npc_change_vocation.h"
 #include "ui/dialogs/trade/dlg_npc_talk.h"
@@ -76,10 +77,6 @@
 #include <QPushButton>
 #include <type_traits>
 
-namespace {
-constexpr uint8_t kCloseServerWindow = 0xe1;
-}
-
 WindowManager::WindowManager(MainWindow &main)
     : m_main(main),
       m_gameStateWindows(std::make_unique<ClientGameStateWindows>(main)),
@@ -89,7 +86,8 @@ WindowManager::WindowManager(MainWindow &main)
       m_playerWindows(std::make_unique<ClientPlayerWindows>(main)),
       m_chatWindows(std::make_unique<ClientChatWindows>()),
       m_minimapWindows(std::make_unique<ClientMinimapWindows>(main)),
-      m_socialWindows(std::make_unique<ClientSocialWindows>(main))
+      m_socialWindows(std::make_unique<ClientSocialWindows>(main)),
+      m_npcWindows(std::make_unique<ClientNpcWindows>(main))
 {
 }
 
@@ -188,13 +186,6 @@ void WindowManager::UpdateInputState()
 
 // ---------------------------------------------------------------- toggle
 
-void WindowManager::SendCloseRequest()
-{
-    BinaryData message(64);
-    message.WriteU8(kCloseServerWindow);
-    GameConnection::Instance().Send(message);
-}
-
 void WindowManager::PlaceFromRecord(QWidget *window, const GameWindowOption &record)
 {
     window->resize(record.w, record.h);
@@ -271,7 +262,7 @@ void WindowManager::ToggleByTable(bool show, bool activate, WindowId windowId, T
         close = [onClose] {
             if (onClose)
                 onClose();
-            SendCloseRequest();
+            GameConnection::Instance().SendNpcTalkClose();
         };
     }
     ToggleWindow<T>(show, activate, windowId, row.optionId, slot, row.releasesKeys, row.allowsGameKeys, onOpen, close,

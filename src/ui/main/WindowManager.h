@@ -30,6 +30,7 @@
 
 class ClientAccountWindows;
 class ClientChatWindows;
+class ClientNpcWindows;
 class ClientCreatureWindows;
 class ClientGameStateWindows;
 class ClientMapWindows;
@@ -315,8 +316,6 @@ private:
     void ToggleByTable(bool show, bool activate, WindowId windowId, T *&slot,
                        const std::function<void()> &onOpen = {}, const std::function<void()> &onClose = {},
                        const std::function<T *()> &make = {}, bool closeRequest = true);
-    // The close request of the server-driven windows.
-    static void SendCloseRequest();
     void PlaceFromRecord(QWidget *window, const GameWindowOption &record);
     // The persistent window list walked by restore and close: option id and window.
     std::vector<std::pair<uint8_t, QWidget *>> PersistentWindowList() const;
@@ -333,6 +332,7 @@ private:
     std::unique_ptr<ClientChatWindows> m_chatWindows;
     std::unique_ptr<ClientMinimapWindows> m_minimapWindows;
     std::unique_ptr<ClientSocialWindows> m_socialWindows;
+    std::unique_ptr<ClientNpcWindows> m_npcWindows;
     std::unordered_map<WindowId, std::shared_ptr<WindowGuardianOptions>> m_registry;
     bool m_gameKeysAllowed = false;
     bool m_windowHoldsKeyboard = false;

@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include <algorithm>
+
 const QImage *Skin::Image(int id)
 {
     if (id <= 0)
@@ -54,11 +56,20 @@ void Skin::DrawAt(QPainter &p, const QPoint &pos, int id)
         p.drawImage(pos, *img);
 }
 
-void Skin::PaintFrame(QPainter &p, const QRect &r)
+void Skin::PaintFrame(QPainter &p, const QRect &r) { PaintFrame(p, r, r.x() + r.width(), r.x() + r.width()); }
+
+void Skin::PaintFrame(QPainter &p, const QRect &r, int gapLeft, int gapRight)
 {
     const int x = r.x(), y = r.y(), w = r.width(), h = r.height();
     DrawStretched(p, QRect(x, y, 3, 3), 580);
-    DrawStretched(p, QRect(x + 3, y, w - 6, 3), 581);
+    // The top edge on both sides of the gap, each part kept inside the corners.
+    const int edgeLeft = x + 3, edgeRight = x + w - 3;
+    const int openLeft = std::clamp(gapLeft, edgeLeft, edgeRight);
+    const int openRight = std::clamp(gapRight, openLeft, edgeRight);
+    if (openLeft > edgeLeft)
+        DrawStretched(p, QRect(edgeLeft, y, openLeft - edgeLeft, 3), 581);
+    if (edgeRight > openRight)
+        DrawStretched(p, QRect(openRight, y, edgeRight - openRight, 3), 581);
     DrawStretched(p, QRect(x + w - 3, y, 3, 3), 582);
     DrawStretched(p, QRect(x + w - 3, y + 3, 3, h - 6), 583);
     DrawAt(p, QPoint(x + w - 3, y + h - 3), 584);

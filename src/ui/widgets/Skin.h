@@ -44,4 +44,7 @@ public:
 
     // The frame of images 580..587 (corners 3 x 3, edges stretched) around r.
     static void PaintFrame(QPainter &p, const QRect &r);
+    // The same frame with its top edge left open from x gapLeft to gapRight,
+    // as under the chosen tab of a tab page.
+    static void PaintFrame(QPainter &p, const QRect &r, int gapLeft, int gapRight);
 };

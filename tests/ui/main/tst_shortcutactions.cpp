@@ -4,6 +4,7 @@
 // once per press. Logging out asks while connected and leaves at once when
 // not.
 #include "MainWindowFixture.h"
+#include "NamedWindows.h"
 #include "TestServer.h"
 #include "TestWorldEntry.h"
 #include "WorldFixture.h"
@@ -50,7 +51,7 @@ private slots:
 
 private:
     // The window an action toggles, by the name the table gives it.
-    QWidget *Window(const QString &name) const;
+    QWidget *Window(const QString &name) const { return NamedWindow(*m_main->windows, name); }
     QStringList Requests() { return TestWorldEntry::Requests(*m_server); }
 
     std::unique_ptr<MainWindowFixture> m_main;
@@ -85,20 +86,6 @@ void TstShortcutActions::init()
 {
     m_main->windows->ClearWindowRegistry();
     Requests();
-}
-
-QWidget *TstShortcutActions::Window(const QString &name) const
-{
-    const WindowManager &w = *m_main->windows;
-    const std::map<QString, QWidget *> windows = {
-        {"inventory", w.inventoryWindow}, {"skills", w.skillsWindow},       {"minimap", w.minimapWindow},
-        {"battle", w.battleWindow},       {"friends", w.vipWindow},         {"chat", w.chatWindow},
-        {"tutorial", w.tutorialWindow},   {"options", w.optionsWindow},     {"bug report", w.bugRepotWindow},
-        {"open chat", w.openChatWindow},  {"big map", w.bigMinimapWindow},  {"cyclopedia", w.cyclopediaWindow},
-        {"kill tracker", w.trackerWindow}, {"loot tracker", w.trackerDropWindow}, {"party", w.partyWindow},
-        {"question", g_messageBox}};
-    const auto it = windows.find(name);
-    return it == windows.end() ? nullptr : it->second;
 }
 
 void TstShortcutActions::eachActionRunsOncePerPress_data()

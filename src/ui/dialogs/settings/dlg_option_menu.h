@@ -1,13 +1,18 @@
 #pragma once
-// The option menu above the main window's menu button (window 40). Made on
-// first show and deleted when hidden by the main window's window manager. What
-// the rest of the client asks of it so far stands below; its form grows here.
+// The option menu (window 40): a small frameless popup above the main
+// window's menu button listing sixteen game windows, each entry with its
+// icon, name and the key label of its shortcut; a left click on an entry
+// opens or closes that window, or asks the server for the data that opens
+// it. Made on show and deleted when hidden by the window manager, and built
+// afresh at every opening, so the key labels show the current bindings. The
+// main window's event filter closes it on any press outside itself. Empty
+// without a game state.
 
-#include <QDialog>
-#include <QString>
-#include <cstdint>
+#include <QWidget>
 
-class dlg_option_menu : public QDialog
+class QVBoxLayout;
+
+class dlg_option_menu : public QWidget
 {
     Q_OBJECT
 
@@ -15,6 +20,13 @@ public:
     explicit dlg_option_menu(QWidget *parent = nullptr);
     ~dlg_option_menu() override;
 
-    // Builds its entries from the windows open now; on every show.
+    // Puts in the sixteen entries (in place of any it had) and fits the
+    // menu to them; on every show, before the menu is placed.
     void BuildEntries();
+
+protected:
+    void paintEvent(QPaintEvent *e) override;
+
+private:
+    QVBoxLayout *verticalLayout = nullptr;
 };

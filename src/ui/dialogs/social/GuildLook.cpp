@@ -59,6 +59,7 @@ GameBtn *Button(QWidget *parent, const char *name, const QString &text, int leas
     auto *button = new GameBtn(parent);
     button->setObjectName(QLatin1String(name));
     button->setMinimumSize(leastWidth, 23);
+    button->setFont(Skin::AppFont(50, 8));
     button->setText(text);
     return button;
 }

@@ -167,6 +167,7 @@ void dlg_guild::SetupForm()
     tabWidget = new QTabWidget(this);
     tabWidget->setObjectName(QStringLiteral("tabWidget"));
     tabWidget->setGeometry(6, 26, 487, 437);
+    tabWidget->setFont(Skin::AppFont(50, 8));
     tabWidget->setStyleSheet(QStringLiteral(
         "QTabWidget::pane { border: none; background: transparent; }"
         "QTabBar::tab { color: rgb(200, 200, 200); background: rgba(0, 0, 0, 90); padding: 4px 14px; }"
@@ -237,6 +238,7 @@ QWidget *dlg_guild::SetupMemberTab()
     tableWidget->verticalHeader()->setMinimumSectionSize(20);
     tableWidget->verticalHeader()->setDefaultSectionSize(20);
     RowTable::Apply(tableWidget);
+    tableWidget->setFont(Skin::AppFont(50, 8));
     tableWidget->setStyleSheet(GuildLook::RowTableStyle());
     const struct { const char *name; uint32_t text; GameBtn **button; } buttons[] = {
         {"pb_private", PrivateText, &pb_private},       {"pb_promote", PromoteText, &pb_promote},

@@ -99,7 +99,10 @@ void dlg_guild_invites::SetupForm()
 void dlg_guild_invites::SetListKind(uint8_t kind)
 {
     listKind = kind;
-    tableWidget->verticalHeader()->setDefaultSectionSize(kind ? 35 : 20);
+    // The guild's list has one line a row: its rows may be lower.
+    const int height = kind ? 35 : 20;
+    tableWidget->verticalHeader()->setMinimumSectionSize(height);
+    tableWidget->verticalHeader()->setDefaultSectionSize(height);
 }
 
 void dlg_guild_invites::SetEntries(const GuildInviteList &list)

@@ -1,19 +1,201 @@
 #include "ui/dialogs/trade/dlg_npc_talk.h"
 
-#include "ui/widgets/PlainWindowLook.h"
+#include "core/GameState.h"
+#include "data/ItemType.h"
+#include "net/GameConnection.h"
+#include "ui/main/MainWindow.h"
+#include "ui/main/WindowManager.h"
+#include "ui/widgets/MoveButton.h"
+#include "ui/widgets/Skin.h"
+#include "ui/widgets/StrokeLabel.h"
+#include "world/Creature.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kPlainBackground = 563;
+constexpr int kPortraitBackground = 379;
+constexpr int kTextWidth = 450;
+
+const char *const kContentStyle =
+    "QLabel { text-align: left; color: rgb(143,178,226); border: none; outline: none; margin: 0px; padding: 0px; }"
+    "QLabel#questionLabel { color: rgb(255, 255, 255); }";
+
+QPixmap Picture(int id)
+{
+    const QImage *image = Skin::Image(id);
+    return image ? QPixmap::fromImage(*image) : QPixmap();
+}
+
+} // namespace
 
 dlg_npc_talk::dlg_npc_talk(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("dlg_npc_talk"));
+    SetupForm();
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
-    ApplyPlainWindowLook(this);
+    setAttribute(Qt::WA_TranslucentBackground);
 }
 
 dlg_npc_talk::~dlg_npc_talk() = default;
 
-void dlg_npc_talk::SetConversation(uint32_t creatureId, const QString &question, const QStringList &answers)
+void dlg_npc_talk::SetupForm()
 {
-    m_creatureId = creatureId;
-    m_question = question;
-    m_answers = answers;
+    setObjectName(QStringLiteral("dlg_npc_talk"));
+    setFixedSize(635, 440);
+
+    lbl_fundo = new QLabel(this);
+    lbl_fundo->setObjectName(QStringLiteral("lbl_fundo"));
+    lbl_fundo->setGeometry(10, 0, 627, 461);
+    lbl_fundo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lbl_fundo->setPixmap(Picture(kPlainBackground));
+
+    lbl_avatar = new QLabel(this);
+    lbl_avatar->setObjectName(QStringLiteral("lbl_avatar"));
+    lbl_avatar->setGeometry(0, 0, 139, 157);
+
+    lbl_npc_name = new StrokeLabel(this);
+    lbl_npc_name->setObjectName(QStringLiteral("lbl_npc_name"));
+    lbl_npc_name->setGeometry(170, 30, 441, 20);
+    lbl_npc_name->setTextFormat(Qt::PlainText);
+    lbl_npc_name->setFont(Skin::AppFont(QFont::Bold, 9));
+    lbl_npc_name->setStyleSheet(QStringLiteral("color: rgb(213,194,53);"));
+
+    scrollArea = new QScrollArea(this);
+    scrollArea->setObjectName(QStringLiteral("scrollArea"));
+    scrollArea->setGeometry(170, 63, 450, 361);
+    scrollArea->setFrameShape(QFrame::NoFrame);
+    scrollArea->setWidgetResizable(true);
+    scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scrollArea->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    scrollArea->viewport()->setAutoFillBackground(false);
+    scrollArea->verticalScrollBar()->setStyleSheet(QLatin1String(Skin::VerticalScrollBarStyle()));
+    scrollArea->verticalScrollBar()->setContextMenuPolicy(Qt::NoContextMenu);
+    scrollArea->horizontalScrollBar()->setContextMenuPolicy(Qt::NoContextMenu);
+    scrollAreaWidgetContents = new QWidget();
+    scrollAreaWidgetContents->setObjectName(QStringLiteral("scrollAreaWidgetContents"));
+    scrollAreaWidgetContents->setGeometry(0, 0, 450, 361);
+    scrollArea->setWidget(scrollAreaWidgetContents);
+    scrollAreaWidgetContents->setAutoFillBackground(false);
+
+    pb_close = new QPushButton(this);
+    pb_close->setObjectName(QStringLiteral("pb_close"));
+    pb_close->setGeometry(612, 34, 11, 11);
+    pb_close->setFlat(true);
+    pb_close->setFocusPolicy(Qt::NoFocus);
+    pb_close->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+    pb_close->setIcon(QIcon(QStringLiteral(":/imagens/close_icon.png")));
+    pb_close->setIconSize(QSize(11, 11));
+
+    pb_move = new MoveButton(this);
+    pb_move->setObjectName(QStringLiteral("pb_move"));
+    pb_move->setGeometry(137, 30, 471, 21);
+    pb_move->setFocusPolicy(Qt::NoFocus);
+    pb_move->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+    pb_move->target = this;
+
+    lbl_fundo->lower();
+    QMetaObject::connectSlotsByName(this);
+}
+
+StrokeLabel *dlg_npc_talk::TextLine(QWidget *parent, const QString &text)
+{
+    auto *line = new StrokeLabel(parent);
+    line->setTextFormat(Qt::PlainText);
+    line->setFont(Skin::AppFont(QFont::Bold, 8));
+    line->setAlignment(Qt::AlignJustify);
+    line->setWordWrap(true);
+    line->setFixedWidth(kTextWidth);
+    line->SetTextFitHeight(text);
+    return line;
+}
+
+void dlg_npc_talk::SetConversation(uint32_t creatureId, const QString &newQuestion, const QStringList &newAnswers)
+{
+    const GameState *state = GameState::Current();
+    if (!MainWindow::Instance() || !state)
+        return;
+    npcId = creatureId;
+    question = newQuestion;
+    answers = newAnswers;
+
+    lbl_npc_name->setText(QString());
+    lbl_fundo->setPixmap(Picture(kPlainBackground));
+    lbl_avatar->setPixmap(QPixmap());
+    if (const std::shared_ptr<Creature> npc = state->FindCreature(npcId)) {
+        lbl_npc_name->setText(npc->GetName());
+        const ItemType *look = npc->GetOutfitType();
+        const QPixmap portrait = look ? Picture(int(look->lookImageId)) : QPixmap();
+        if (!portrait.isNull()) {
+            lbl_fundo->setPixmap(Picture(kPortraitBackground));
+            lbl_avatar->setPixmap(portrait);
+        }
+    }
+
+    // The old step goes once control is back in the event loop: its answer
+    // may be what is being clicked now.
+    if (QWidget *old = scrollArea->takeWidget())
+        old->deleteLater();
+
+    auto *content = new QWidget();
+    content->setObjectName(QStringLiteral("scrollAreaWidgetContents"));
+    content->setStyleSheet(QLatin1String(kContentStyle));
+    auto *layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(answers.size() >= kDenseAnswers ? kDenseSpacing : kSpacing);
+
+    StrokeLabel *questionLabel = TextLine(content, question);
+    questionLabel->setObjectName(QStringLiteral("questionLabel"));
+    layout->addWidget(questionLabel);
+    layout->addSpacerItem(new QSpacerItem(10, 10, QSizePolicy::Fixed, QSizePolicy::Fixed));
+
+    for (int i = 0; i < answers.size(); ++i) {
+        QString text = answers.at(i);
+        if (text.endsWith(QLatin1Char('\n')))
+            text.chop(1);
+        StrokeLabel *answer = TextLine(content, text);
+        answer->setObjectName(QStringLiteral("answer"));
+        answer->hasHoverColor = true;
+        answer->hoverColor = QColor(105, 131, 166);
+        answer->index = i + 1;
+        connect(answer, &StrokeLabel::clicked, this, &dlg_npc_talk::on_answer_clicked);
+        layout->addWidget(answer);
+    }
+    layout->addSpacerItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    content->adjustSize();
+    scrollArea->setWidget(content);
+    content->setAutoFillBackground(false);
+    scrollAreaWidgetContents = content;
+}
+
+void dlg_npc_talk::on_answer_clicked(StrokeLabel *answer)
+{
+    if (answer)
+        GameConnection::Instance().SendNpcAnswer(uint8_t(answer->index & 0xff));
+}
+
+void dlg_npc_talk::on_pb_close_clicked() { Close(); }
+
+void dlg_npc_talk::Close()
+{
+    GameConnection::Instance().SendNpcTalkClose();
+    if (MainWindow *main = MainWindow::Instance())
+        main->Windows().ShowNpcTalk(false, true);
+    else
+        hide();
+}
+
+bool dlg_npc_talk::event(QEvent *e)
+{
+    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->key() == Qt::Key_Escape) {
+        Close();
+        return true;
+    }
+    return QDialog::event(e);
 }

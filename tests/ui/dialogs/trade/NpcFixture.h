@@ -1,0 +1,84 @@
+#pragma once
+// The NPC windows as the player meets them: the sample data set's texts (in
+// English), images and item types, a main window around a fresh game state,
+// a local player, the merchant beside it with its portrait, and every request
+// the client sends recorded by a loopback server. One per test program.
+
+#include "RequestRecorder.h"
+
+#include "core/GameState.h"
+#include "core/PlayerSession.h"
+#include "data/ImageArchive.h"
+#include "data/ItemTypeDatabase.h"
+#include "data/SpriteStore.h"
+#include "fixtures/SampleDataSet.h"
+#include "net/GameConnection.h"
+#include "settings/OptionsFile.h"
+#include "ui/main/MainWindow.h"
+#include "ui/main/WindowManager.h"
+#include "world/Creature.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <memory>
+
+struct NpcFixture
+{
+    static constexpr uint32_t kPlayerId = 0x10000001;
+    static constexpr uint32_t kMerchantId = 0x40000001;
+
+    NpcFixture()
+    {
+        m_old = QDir::currentPath();
+        QDir::setCurrent(m_dir.path());
+        QDir().mkpath(QStringLiteral("data"));
+        const QString gamedata = m_dir.filePath(QStringLiteral("gamedata"));
+        SampleData::Write(gamedata);
+        ImageArchive::Instance().SetFolder(gamedata);
+        ImageArchive::Instance().Open();
+        // The item types and sprites load once per process.
+        ItemTypeDatabase::Instance().SetFolder(gamedata);
+        SpriteStore::Instance().SetFolder(gamedata);
+        loaded = ItemTypeDatabase::Instance().Load() && SpriteStore::Instance().Open();
+        state = new GameState();
+        state->Texts().Load(gamedata + QStringLiteral("/korvalithe.msg"), 1);
+        OptionsFile::BuildDefaultWindows(state->settings, QSize(1920, 1080));
+        window = std::make_unique<MainWindow>(nullptr, state);
+        windows = &window->Windows();
+        player = Creature::Create(kPlayerId);
+        player->SetKind('P');
+        player->SetName(QStringLiteral("Alba"));
+        player->SetPosition(Position(100, 100, 7));
+        PlayerSession::Instance().localPlayer = player;
+        merchant = Creature::Create(kMerchantId);
+        merchant->SetKind('N');
+        merchant->SetName(QStringLiteral("Tomas"));
+        merchant->SetOutfitType(SampleData::MerchantLook);
+        merchant->SetPosition(Position(101, 100, 7));
+        state->AddCreature(merchant);
+        requests = std::make_unique<RequestRecorder>(GameConnection::Instance());
+    }
+    ~NpcFixture()
+    {
+        requests.reset();
+        PlayerSession::Instance().localPlayer.reset();
+        window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QDir::setCurrent(m_old);
+    }
+
+    static QImage Grab(QWidget &w) { return w.grab().toImage().convertToFormat(QImage::Format_ARGB32); }
+
+    QTemporaryDir m_dir;
+    QString m_old;
+    bool loaded = false;
+    GameState *state = nullptr;  // owned by the window
+    std::unique_ptr<MainWindow> window;
+    WindowManager *windows = nullptr;
+    std::shared_ptr<Creature> player;
+    std::shared_ptr<Creature> merchant;
+    std::unique_ptr<RequestRecorder> requests;
+};

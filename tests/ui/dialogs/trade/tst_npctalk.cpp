@@ -1,0 +1,193 @@
+// The NPC conversation window on the offscreen platform, opened the way the
+// server's message opens it: answers as numbered lines with their spacing,
+// the NPC's name and portrait, the answer and close requests on the wire, a
+// new step replacing the old, and a screenshot to look at.
+#include "NpcFixture.h"
+
+#include "ui/dialogs/trade/dlg_npc_talk.h"
+#include "ui/widgets/StrokeLabel.h"
+
+#include <QLabel>
+#include <QLayout>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QtTest>
+
+class tst_NpcTalk : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void answersCarryTheirNumberAndSpacing_data();
+    void answersCarryTheirNumberAndSpacing();
+    void onlyOneTrailingLineFeedIsDropped_data();
+    void onlyOneTrailingLineFeedIsDropped();
+    void clickingAnAnswerSendsItsNumber();
+    void closingTellsTheServerOnce_data();
+    void closingTellsTheServerOnce();
+    void showsTheNpcFromItsCreature_data();
+    void showsTheNpcFromItsCreature();
+    void aNewStepReplacesTheContent();
+    void screenshot();
+
+private:
+    dlg_npc_talk *Window() const { return m_f->windows->npcTalkWindow; }
+    void Open(uint32_t npcId, const QString &question, const QStringList &answers)
+    {
+        m_f->windows->OpenNpcTalk(npcId, question, answers);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QList<StrokeLabel *> Answers() const;
+
+    std::unique_ptr<NpcFixture> m_f;
+};
+
+void tst_NpcTalk::initTestCase()
+{
+    m_f = std::make_unique<NpcFixture>();
+    QVERIFY(m_f->loaded);
+}
+
+void tst_NpcTalk::cleanupTestCase() { m_f.reset(); }
+
+void tst_NpcTalk::init()
+{
+    m_f->windows->ShowNpcTalk(false, true);
+    m_f->requests->Take();
+}
+
+QList<StrokeLabel *> tst_NpcTalk::Answers() const
+{
+    QWidget *content = Window()->findChild<QScrollArea *>(QStringLiteral("scrollArea"))->widget();
+    return content->findChildren<StrokeLabel *>(QStringLiteral("answer"));
+}
+
+void tst_NpcTalk::answersCarryTheirNumberAndSpacing_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("spacing");
+    QTest::newRow("twelve answers") << 12 << 10;
+    QTest::newRow("thirteen answers") << 13 << 5;
+}
+
+void tst_NpcTalk::answersCarryTheirNumberAndSpacing()
+{
+    QFETCH(int, count);
+    QFETCH(int, spacing);
+    QStringList answers;
+    for (int i = 1; i <= count; ++i)
+        answers << QStringLiteral("answer %1").arg(i);
+    Open(NpcFixture::kMerchantId, QStringLiteral("Well?"), answers);
+    QWidget *content = Window()->findChild<QScrollArea *>(QStringLiteral("scrollArea"))->widget();
+    content->layout()->activate();
+    const QList<StrokeLabel *> lines = Answers();
+    QCOMPARE(lines.size(), count);
+    for (int i = 0; i < count; ++i) {
+        QCOMPARE(lines[i]->index, i + 1);
+        QCOMPARE(lines[i]->text(), answers[i]);
+        QCOMPARE(lines[i]->textFormat(), Qt::PlainText);
+        if (i > 0)
+            QCOMPARE(lines[i]->y() - lines[i - 1]->geometry().bottom() - 1, spacing);
+    }
+}
+
+void tst_NpcTalk::onlyOneTrailingLineFeedIsDropped_data()
+{
+    QTest::addColumn<QString>("received");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("one line feed") << "Trade\n" << "Trade";
+    QTest::newRow("two line feeds keep one") << "Trade\n\n" << "Trade\n";
+    QTest::newRow("none") << "Trade" << "Trade";
+    QTest::newRow("markup stays text") << "<b>Trade</b>\n" << "<b>Trade</b>";
+}
+
+void tst_NpcTalk::onlyOneTrailingLineFeedIsDropped()
+{
+    QFETCH(QString, received);
+    QFETCH(QString, shown);
+    Open(NpcFixture::kMerchantId, QStringLiteral("?"), {received});
+    QCOMPARE(Answers().value(0)->text(), shown);
+}
+
+void tst_NpcTalk::clickingAnAnswerSendsItsNumber()
+{
+    Open(NpcFixture::kMerchantId, QStringLiteral("Well?"), {"trade", "vocation", "bye"});
+    m_f->requests->Take();
+    QTest::mouseClick(Answers().value(2), Qt::LeftButton);
+    QCOMPARE(m_f->requests->Take(), QStringList{QStringLiteral("e203000000")});
+    QVERIFY(Window());
+}
+
+void tst_NpcTalk::closingTellsTheServerOnce_data()
+{
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("close button") << false;
+    QTest::newRow("Escape") << true;
+}
+
+void tst_NpcTalk::closingTellsTheServerOnce()
+{
+    QFETCH(bool, escape);
+    Open(NpcFixture::kMerchantId, QStringLiteral("Well?"), {"bye"});
+    m_f->requests->Take();
+    if (escape)
+        QTest::keyClick(Window(), Qt::Key_Escape);
+    else
+        QTest::mouseClick(Window()->findChild<QPushButton *>(QStringLiteral("pb_close")), Qt::LeftButton);
+    QCOMPARE(m_f->requests->Take(), QStringList{QStringLiteral("e1")});
+    QVERIFY(!Window());
+}
+
+void tst_NpcTalk::showsTheNpcFromItsCreature_data()
+{
+    QTest::addColumn<uint>("npcId");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("portrait");
+    QTest::newRow("a known merchant") << uint(NpcFixture::kMerchantId) << "Tomas" << true;
+    QTest::newRow("a creature not in view") << 77u << "" << false;
+}
+
+void tst_NpcTalk::showsTheNpcFromItsCreature()
+{
+    QFETCH(uint, npcId);
+    QFETCH(QString, name);
+    QFETCH(bool, portrait);
+    Open(npcId, QStringLiteral("Hello"), {});
+    QCOMPARE(Window()->findChild<StrokeLabel *>(QStringLiteral("lbl_npc_name"))->text(), name);
+    const QPixmap avatar = Window()->findChild<QLabel *>(QStringLiteral("lbl_avatar"))->pixmap(Qt::ReturnByValue);
+    QCOMPARE(!avatar.isNull(), portrait);
+    const QPixmap background = Window()->findChild<QLabel *>(QStringLiteral("lbl_fundo"))->pixmap(Qt::ReturnByValue);
+    const QImage *expected = ImageArchive::Instance().GetImage(portrait ? 379 : 563);
+    QVERIFY(expected);
+    QCOMPARE(background.toImage().convertToFormat(QImage::Format_ARGB32),
+             expected->convertToFormat(QImage::Format_ARGB32));
+    QVERIFY(Answers().isEmpty());
+}
+
+void tst_NpcTalk::aNewStepReplacesTheContent()
+{
+    Open(NpcFixture::kMerchantId, QStringLiteral("First?"), {"a", "b"});
+    QPointer<QWidget> first = Window()->findChild<QScrollArea *>(QStringLiteral("scrollArea"))->widget();
+    Open(NpcFixture::kMerchantId, QStringLiteral("Second?"), {"c"});
+    QVERIFY(!first);
+    QCOMPARE(Window()->GetQuestion(), QStringLiteral("Second?"));
+    QCOMPARE(Answers().size(), 1);
+    QCOMPARE(Answers().first()->text(), QStringLiteral("c"));
+}
+
+void tst_NpcTalk::screenshot()
+{
+    Open(NpcFixture::kMerchantId,
+         QStringLiteral("Welcome to my shop, traveller! I trade in the finest goods of the valley, and I can teach "
+                        "you another way of life, if you wish."),
+         {"I want to trade.", "I want a new vocation.", "Goodbye."});
+    QVERIFY(QTest::qWaitForWindowExposed(Window()));
+    const QImage shot = NpcFixture::Grab(*Window());
+    QVERIFY(shot.save(QStringLiteral(KV_TEST_OUTPUT_DIR "/npc_talk.png")));
+    QCOMPARE(shot.size(), QSize(635, 440));
+}
+
+QTEST_MAIN(tst_NpcTalk)
+#include "tst_npctalk.moc"
