@@ -59,15 +59,23 @@ case "$what" in
   test)
     install_packages
     # Said outright: a folder once configured without them gets them back.
-    configure_and_build "$test_build" -DKV_BUILD_TESTS=ON -DKV_BUILD_BENCH=ON
+    # The test programs each link the whole client; linked without debug
+    # sections (the objects keep theirs) the folder is ~1.5 GB, not 8.
+    configure_and_build "$test_build" -DKV_BUILD_TESTS=ON -DKV_BUILD_BENCH=ON \
+      -DCMAKE_EXE_LINKER_FLAGS=-Wl,--strip-debug
     if [ -z "${DISPLAY:-}" ]; then
-      # one X server for every OpenGL test of the run
-      display=:$((90 + RANDOM % 400))
-      Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+      # One X server for every OpenGL test of the run, on a display it
+      # picks free itself; its number is written once it accepts clients.
+      display_file=$(mktemp)
+      Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
       xvfb_pid=$!
-      trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
-      export DISPLAY=$display
-      sleep 1
+      trap 'kill $xvfb_pid 2>/dev/null || true; rm -f "$display_file"' EXIT
+      for _ in $(seq 300); do
+        [ -s "$display_file" ] && break
+        sleep 0.1
+      done
+      [ -s "$display_file" ] || { echo "dev.sh: Xvfb did not start" >&2; exit 1; }
+      export DISPLAY=:$(head -n1 "$display_file")
     fi
     # A test that fails is run once more before the run counts as failed:
     # tests that start processes and servers can lose a race on a busy machine.

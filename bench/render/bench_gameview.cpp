@@ -7,6 +7,7 @@
 // pulsating sprites animating; each as a ratio to (a) from the same run,
 // with the light map's redraws, the atlas renders and the text renders per
 // frame.
+#include "BatchFloor.h"
 #include "SceneSamples.h"
 
 #include "core/Clock.h"
@@ -18,6 +19,7 @@
 #include "core/TileItemHighLight.h"
 #include "data/Condition.h"
 #include "data/Item.h"
+#include "data/SpriteStore.h"
 #include "render/GLGameWidget.h"
 #include "render/LightMap.h"
 #include "world/GameMap.h"
@@ -31,6 +33,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <ctime>
 #include <map>
 #include <vector>
 
@@ -55,9 +58,73 @@ Scene *g_scene = nullptr;
 struct Figures
 {
     double median = 0, p95 = 0;
+    double cpu = 0;  // median main-thread CPU per frame, ms
 };
-// The plain scene's figures by tile size, measured first in each run.
+// The plain scene's figures by tile size, measured first in each run, and
+// the floor's.
 std::map<int, Figures> g_plain;
+std::map<int, Figures> g_floor;
+// Quads the plain scene draws a frame, by tile size.
+std::map<int, int> g_quads;
+std::unique_ptr<BatchFloor> g_floorView;
+
+double ThreadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+double Median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Up to n sprite ids the sprite store has pictures for.
+std::vector<quint32> KnownSprites(size_t n)
+{
+    std::vector<quint32> ids;
+    for (quint32 id = 1; id < 65536 && ids.size() < n; ++id)
+        if (const QPixmap *p = SpriteStore::Instance().GetPixmap(id))
+            if (!p->isNull())
+                ids.push_back(id);
+    return ids;
+}
+
+// The same number of quads as the plain scene, from one atlas in one array.
+void FloorFrame(benchmark::State &st, int tileSize)
+{
+    BatchFloor &floor = *g_floorView;
+    floor.setFixedSize(21 * tileSize, 13 * tileSize);
+    floor.SetQuads(g_quads[tileSize], tileSize);
+    QApplication::processEvents();
+    for (int i = 0; i < 20; ++i)
+        floor.repaint();
+    std::vector<double> ms, cpu;
+    ms.reserve(1000);
+    cpu.reserve(1000);
+    const auto before = floor.GetCounters();
+    for (auto _ : st) {
+        const double c0 = ThreadCpuMs();
+        const auto t0 = std::chrono::steady_clock::now();
+        floor.repaint();
+        const auto t1 = std::chrono::steady_clock::now();
+        cpu.push_back(ThreadCpuMs() - c0);
+        ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    }
+    const double frames = double(std::max<size_t>(1, ms.size()));
+    Figures f;
+    f.median = Median(ms);
+    f.cpu = Median(cpu);
+    g_floor[tileSize] = f;
+    st.counters["median_ms"] = f.median;
+    st.counters["cpu_ms"] = f.cpu;
+    st.counters["quads_per_frame"] = double(floor.GetCounters().quads - before.quads) / frames;
+    st.counters["draw_calls_per_frame"] = double(floor.GetCounters().drawCalls - before.drawCalls) / frames;
+}
 
 Position At(int dx, int dy)
 {
@@ -196,9 +263,10 @@ void TearDown(Scene &s, Case c)
     }
 }
 
-void FrameTime(benchmark::State &st, Case c, int tileSize)
+void FrameTime(benchmark::State &st, Case c, int tileSize, bool batched)
 {
     Scene &s = *g_scene;
+    GLGameWidget::SetBatchingForTesting(batched);
     s.host.tileSize = tileSize;
     s.view->setFixedSize(21 * tileSize, 13 * tileSize);
     QApplication::processEvents();
@@ -217,8 +285,12 @@ void FrameTime(benchmark::State &st, Case c, int tileSize)
     const quint64 atlas = s.view->GetCounters().atlasRenders;
     const quint64 redraws = LightMap::Instance().GetCounters().redraws;
     const uint64_t animationStart = s.view->GetAnimationTime();
-    std::vector<double> ms;
+    const auto batch = s.view->GetBatchCounters();
+    const quint64 painterDraws = s.view->PainterDrawCount();
+    const quint64 uploads = s.view->AtlasUploadCount();
+    std::vector<double> ms, cpu;
     ms.reserve(1000);
+    cpu.reserve(1000);
     for (auto _ : st) {
         if (c == MovingLight) {
             // One lamp walks along the row of lamp places.
@@ -226,9 +298,11 @@ void FrameTime(benchmark::State &st, Case c, int tileSize)
             PutItem(kLamps[++lamp % 10], SceneSamples::Lamp);
         }
         s.clock.AdvanceUs(stepUs);
+        const double c0 = ThreadCpuMs();
         const auto t0 = std::chrono::steady_clock::now();
         s.view->repaint();
         const auto t1 = std::chrono::steady_clock::now();
+        cpu.push_back(ThreadCpuMs() - c0);
         ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
     }
     std::sort(ms.begin(), ms.end());
@@ -237,9 +311,21 @@ void FrameTime(benchmark::State &st, Case c, int tileSize)
         f.median = ms[ms.size() / 2];
         f.p95 = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
     }
-    if (c == Plain)
+    f.cpu = Median(cpu);
+    if (c == Plain && batched)
         g_plain[tileSize] = f;
     const double frames = double(std::max<size_t>(1, ms.size()));
+    const auto &after = s.view->GetBatchCounters();
+    st.counters["cpu_ms"] = f.cpu;
+    const Figures floor = g_floor.count(tileSize) ? g_floor[tileSize] : Figures();
+    st.counters["ratio"] = floor.cpu > 0 ? f.cpu / floor.cpu : 0;
+    st.counters["quads_per_frame"] = double(after.quads - batch.quads) / frames;
+    st.counters["painter_draws_per_frame"] = double(s.view->PainterDrawCount() - painterDraws) / frames;
+    st.counters["draw_calls_per_frame"] =
+        double(after.drawCalls - batch.drawCalls + s.view->PainterDrawCount() - painterDraws) / frames;
+    st.counters["texture_binds_per_frame"] = double(after.textureBinds - batch.textureBinds) / frames;
+    st.counters["culled_per_frame"] = double(after.culled - batch.culled) / frames;
+    st.counters["uploads"] = double(s.view->AtlasUploadCount() - uploads);
     st.counters["median_ms"] = f.median;
     st.counters["p95_ms"] = f.p95;
     const Figures plain = g_plain.count(tileSize) ? g_plain[tileSize] : Figures();
@@ -254,6 +340,7 @@ void FrameTime(benchmark::State &st, Case c, int tileSize)
     st.counters["outfits_coloured"] = double(OutfitImage::ColouringCount() - colourings);
     st.counters["tile_lists_built"] = double(s.view->GetCounters().tileListBuilds - builds);
     TearDown(s, c);
+    GLGameWidget::SetBatchingForTesting(true);
 }
 
 } // namespace
@@ -284,10 +371,32 @@ int main(int argc, char **argv)
         scene.view->show();
         if (!QTest::qWaitForWindowExposed(scene.view.get()))
             return 1;
+        g_floorView = std::make_unique<BatchFloor>(format, KnownSprites(151));
+        g_floorView->show();
+        if (!QTest::qWaitForWindowExposed(g_floorView.get()))
+            return 1;
         for (int tile : {64, 96}) {
+            // How many quads a frame of the plain scene draws.
+            scene.host.tileSize = tile;
+            scene.view->setFixedSize(21 * tile, 13 * tile);
+            QApplication::processEvents();
+            scene.view->repaint();
+            const auto before = scene.view->GetBatchCounters();
+            const quint64 painterDraws = scene.view->PainterDrawCount();
+            scene.view->repaint();
+            g_quads[tile] = int(scene.view->GetBatchCounters().quads - before.quads +
+                                scene.view->PainterDrawCount() - painterDraws);
+            const std::string size = "/tile" + std::to_string(tile);
+            benchmark::RegisterBenchmark(("BusySceneFrame/floor" + size).c_str(), FloorFrame, tile)
+                ->Iterations(1000)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(("BusySceneFrame/a_plain_through_painter" + size).c_str(), FrameTime,
+                                         Plain, tile, false)
+                ->Iterations(1000)
+                ->Unit(benchmark::kMillisecond);
             for (Case c : {Plain, FullHud, StillLights, MovingLight, Pulsing}) {
-                const std::string name = std::string("BusySceneFrame/") + kCaseNames[c] + "/tile" + std::to_string(tile);
-                benchmark::RegisterBenchmark(name.c_str(), FrameTime, c, tile)
+                const std::string name = std::string("BusySceneFrame/") + kCaseNames[c] + size;
+                benchmark::RegisterBenchmark(name.c_str(), FrameTime, c, tile, true)
                     ->Iterations(1000)
                     ->Unit(benchmark::kMillisecond);
             }
@@ -295,6 +404,7 @@ int main(int argc, char **argv)
         benchmark::Initialize(&argc, argv);
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();
+        g_floorView.reset();
         scene.view.reset();
         PlayerSession::Instance().localPlayer.reset();
         Clock::SetSource(nullptr);

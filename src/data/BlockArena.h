@@ -2,7 +2,9 @@
 // Hands out runs of default-made values from blocks it owns and never moves
 // or frees before it dies: the item type database keeps its types, frames
 // and images so, in a few large allocations instead of one per value.
-// Values are made as they are handed out, so memory is written once.
+// Values are made as they are handed out, so memory is written once. An
+// arena told to leave its values is for values whose destructor has nothing
+// to do unless their owner destroys them itself.
 
 #include <algorithm>
 #include <cstddef>
@@ -14,12 +16,13 @@
 template <typename T> class BlockArena
 {
 public:
-    explicit BlockArena(size_t blockSize) : m_blockSize(blockSize) {}
+    enum Ending { DestroyValues, LeaveValues };
+    explicit BlockArena(size_t blockSize, Ending ending = DestroyValues) : m_blockSize(blockSize), m_ending(ending) {}
     BlockArena(const BlockArena &) = delete;
     BlockArena &operator=(const BlockArena &) = delete;
     ~BlockArena()
     {
-        if (!std::is_trivially_destructible<T>::value)
+        if (!std::is_trivially_destructible<T>::value && m_ending == DestroyValues)
             for (Block &block : m_blocks)
                 for (size_t i = 0; i < block.used; ++i)
                     block.values()[i].~T();
@@ -51,5 +54,6 @@ private:
     };
 
     size_t m_blockSize;
+    Ending m_ending;
     std::vector<Block> m_blocks;
 };

@@ -14,15 +14,22 @@ Item::Item(ItemType *type, quint16 count) : m_type(type), m_count(count) {}
 
 Item::~Item() = default;
 
-void Item::Renew(ItemType *type, quint16 count) { *this = Item(type, count); }
-
-quint32 Item::GetTypeId() const { return m_type ? m_type->id : 0; }
-
-bool Item::IsStackable() const { return m_type && m_type->stackable; }
-
-quint8 Item::GetStackClass() const { return m_type ? m_type->stackClass : 5; }
-
-bool Item::IsContainer() const { return m_type && m_type->IsContainer(); }
+// Field by field, so that the attribute list keeps its room for the next
+// item's attributes. A new field must be reset here too.
+static_assert(sizeof(Item) == 88, "Item::Renew resets every field: add the new one");
+void Item::Renew(ItemType *type, quint16 count)
+{
+    m_type = type;
+    m_count = count;
+    m_attributes.clear();
+    m_frame = 0;
+    m_elapsedUs = 0;
+    m_pauseUs = 0;
+    m_highlighted = 0;
+    m_lookByte = 0;
+    m_countdownExtraUs = 0;
+    m_countdownShown = 0;
+}
 
 ItemAttributeKind Item::GetAttributeKind(quint8 id) const
 {
@@ -208,10 +215,8 @@ Item::TickResult Item::Tick(quint64 elapsedUs)
     return CycleEnded;
 }
 
-bool Item::NeedsTick() const
+bool Item::NeedsTickLookingUp() const
 {
-    if (!m_type)
-        return false;
     if (GetAttributeValue64(AttrRemainingTime) != 0 && GetAttributeValue(AttrCountdownPaused) != 1)
         return true;
     if (m_type->frames.size() < 2)

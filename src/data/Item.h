@@ -6,6 +6,7 @@
 
 #include "data/ItemAttribute.h"
 #include "data/ItemCellOptions.h"
+#include "data/ItemType.h"
 #include "data/Thing.h"
 
 #include <QByteArray>
@@ -14,7 +15,6 @@
 #include <memory>
 #include <vector>
 
-class ItemType;
 class QPainter;
 class QPixmap;
 
@@ -45,12 +45,12 @@ public:
     void Renew(ItemType *type, quint16 count);
 
     ItemType *GetType() const { return m_type; }
-    quint32 GetTypeId() const;
+    quint32 GetTypeId() const { return m_type ? m_type->id : 0; }
     quint16 GetCount() const { return m_count; }
     void SetCount(quint16 count) { m_count = count; }
-    bool IsStackable() const;
-    quint8 GetStackClass() const;
-    bool IsContainer() const;
+    bool IsStackable() const { return m_type && m_type->stackable; }
+    quint8 GetStackClass() const { return m_type ? m_type->stackClass : 5; }
+    bool IsContainer() const { return m_type && m_type->IsContainer(); }
 
     // Readers give 0, an empty string or no value when the item lacks the id.
     // The numeric readers convert between the numeric kinds.
@@ -87,7 +87,13 @@ public:
 
     // Advances the countdown and the animation by elapsedUs microseconds.
     TickResult Tick(quint64 elapsedUs);
-    bool NeedsTick() const;
+    bool NeedsTick() const
+    {
+        // Most items have no attribute and a still type: nothing to look up.
+        if (!m_type || (m_attributes.empty() && m_type->frames.size() < 2))
+            return false;
+        return NeedsTickLookingUp();
+    }
 
     quint8 GetFrameIndex() const { return m_frame; }
     quint64 GetElapsedUs() const { return m_elapsedUs; }
@@ -103,7 +109,6 @@ public:
     void SetLookByte(quint8 value) { m_lookByte = value; }
 
 private:
-    Item &operator=(const Item &) = default;
     const ItemAttribute *Find(quint8 id) const
     {
         for (const ItemAttribute &a : m_attributes)
@@ -114,6 +119,7 @@ private:
     void Store(quint8 id, ItemAttribute::Value value);
     // Stores a number under id in the kind already held there (or the given one).
     void StoreNumber(quint8 id, quint64 value, ItemAttributeKind kindIfNew);
+    bool NeedsTickLookingUp() const;
     void TickCountdown(quint64 elapsedUs);
     void DrawNewPause();
 

@@ -15,9 +15,9 @@ public:
     const ItemImage *FindImage(quint8 row, quint8 column, quint8 layer) const;
 
     quint8 number = 0;      // position of the frame within its direction/state group
-    quint32 duration = 0;   // milliseconds; 1 marks a frame the animation skips
     quint8 direction = 3;   // 1 north, 2 east, 3 south, 4 west
     char state = 'S';       // 'S' standing, 'W' walking, 'A' attacking, 'D' dead
+    quint32 duration = 0;   // milliseconds; 1 marks a frame the animation skips
     quint32 reserved1 = 0;
     quint32 reserved2 = 0;
     Span<ItemImage> images;

@@ -89,7 +89,16 @@ const QPixmap *ItemType::GetPixmap() const
         }
     }
     m_picture.reset(new QPixmap(QPixmap::fromImage(image)));
+    KeepsRunTimeState();
     return m_picture.get();
+}
+
+void ItemType::KeepsRunTimeState() const
+{
+    if (m_owner && !m_toldOwner) {
+        m_toldOwner = true;
+        m_owner->DestroyAtEnd(this);
+    }
 }
 
 void ItemType::AddTrackedDrop(const std::shared_ptr<TrackLootInfo> &drop)
@@ -98,5 +107,6 @@ void ItemType::AddTrackedDrop(const std::shared_ptr<TrackLootInfo> &drop)
         return;
     dropTotal += drop->count;
     drops.push_back(drop);
+    KeepsRunTimeState();
     ItemTypeDatabase::Instance().NotifyDropsChanged();
 }

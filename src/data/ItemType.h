@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+class ItemTypeDatabase;
 class QPixmap;
 
 class ItemType
@@ -120,6 +121,14 @@ public:
     std::vector<std::shared_ptr<TrackLootInfo>> drops;
 
 private:
+    friend class ItemTypeDatabase;
+    // The first time the type holds something to free (a picture, a drop
+    // list), it tells the database that made it, which then destroys it.
+    void KeepsRunTimeState() const;
+
+    // The database whose arena holds the type; null for a type made alone.
+    const ItemTypeDatabase *m_owner = nullptr;
+    mutable bool m_toldOwner = false;
     // Out of line, where QPixmap is known; lets the type itself be made and
     // destroyed inline (the database makes tens of thousands at start-up).
     struct DeletePicture

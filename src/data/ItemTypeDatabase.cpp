@@ -87,7 +87,11 @@ ItemTypeDatabase::ItemTypeDatabase(const QString &folder)
 {
 }
 
-ItemTypeDatabase::~ItemTypeDatabase() = default;
+ItemTypeDatabase::~ItemTypeDatabase()
+{
+    for (ItemType *type : m_typesToDestroy)
+        type->~ItemType();
+}
 
 bool ItemTypeDatabase::Load()
 {
@@ -153,6 +157,7 @@ ItemType *ItemTypeDatabase::ReadRecord(FileCursor &file)
     if (id > kMaxTypeId)
         return nullptr;
     ItemType *t = m_typeStore.Allocate(1);
+    t->m_owner = this;
     t->id = id;
     t->category = b.U32();
     t->typeCode = char(b.U8());

@@ -69,8 +69,14 @@ private:
     quint32 m_version = 0;
     quint32 m_recordCount = 0;
     quint32 m_highestId = 0;
+    friend class ItemType;
+    // A type that holds run-time state is destroyed with the database; the
+    // others have nothing to free and are left with their blocks.
+    void DestroyAtEnd(const ItemType *type) const { m_typesToDestroy.push_back(const_cast<ItemType *>(type)); }
+
     // Types, frames and images in a few large blocks, kept until exit.
-    BlockArena<ItemType> m_typeStore{1024};
+    BlockArena<ItemType> m_typeStore{1024, BlockArena<ItemType>::LeaveValues};
+    mutable std::vector<ItemType *> m_typesToDestroy;
     BlockArena<ItemFrame> m_frameStore{4096};
     BlockArena<ItemImage> m_imageStore{16384};
     std::vector<ItemType *> m_types;  // by id; null where no record defined one

@@ -4,6 +4,7 @@
 #include "render/GameViewHost.h"
 #include "render/LightMap.h"
 #include "render/NativeQuad.h"
+#include "render/SpriteAtlas.h"
 
 #include <QLinearGradient>
 #include <QOpenGLFramebufferObject>
@@ -87,6 +88,10 @@ GLGameWidget::~GLGameWidget()
     if (context() && context()->isValid()) {
         makeCurrent();
         ReleaseAtlas();
+        m_spriteAtlas.reset();
+        if (m_batchBuffer && m_fixedFunctions)
+            m_fixedFunctions->glDeleteBuffers(1, &m_batchBuffer);
+        m_batchBuffer = 0;
         // The light map's framebuffer was made in this context.
         LightMap::Instance().Clear();
         delete m_pulseShader;
@@ -100,6 +105,9 @@ GLGameWidget::~GLGameWidget()
         m_quadVao = m_quadBuffer = 0;
         doneCurrent();
     } else {
+        // Whatever the context held went with it.
+        if (m_spriteAtlas)
+            m_spriteAtlas->Abandon();
         ReleaseAtlas();
         delete m_pulseShader;
         m_pulseShader = nullptr;
@@ -109,11 +117,20 @@ GLGameWidget::~GLGameWidget()
 void GLGameWidget::initializeGL()
 {
     m_gl33Available = initializeOpenGLFunctions();
+    m_fixedFunctions = NativeQuad::Functions();
+    if (m_fixedFunctions && m_fixedFunctions->initializeOpenGLFunctions()) {
+        m_spriteAtlas = std::make_unique<SpriteAtlas>(*m_fixedFunctions);
+        // With buffers the batch is streamed into one; else it is drawn
+        // from client memory.
+        if (m_gl33Available)
+            m_fixedFunctions->glGenBuffers(1, &m_batchBuffer);
+    } else {
+        m_fixedFunctions = nullptr;
+    }
     if (!m_gl33Available) {
         qWarning("OpenGL 3.3 functions unavailable; lighting and pulsating effects disabled.");
         return;
     }
-    m_fixedFunctions = NativeQuad::Functions();
     if (!m_host || !m_host->GetGameState())
         return;
     InitShader();
@@ -196,6 +213,7 @@ void GLGameWidget::RenderScene()
         m_creatureMarks.reserve(384);
     m_frameNowMs = Clock::NowMs();
 
+    m_batch.SetView(size());
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
@@ -210,6 +228,7 @@ void GLGameWidget::RenderScene()
     }
     DrawWorld(painter, *state, player);
     DrawHud(painter, *state);
+    FlushBatch(painter);
 }
 
 std::shared_ptr<GLGameText> GLGameWidget::GetText(uint32_t id, const QString &text, uint8_t bold,

@@ -7,6 +7,7 @@
 // masks) are rebuilt only when the map reports a change; text images and
 // composed pictures only when their inputs change. Main thread only.
 
+#include "render/QuadBatch.h"
 #include "render/StatusPanel.h"
 #include "render/TextImageCache.h"
 #include "render/ViewGeometry.h"
@@ -36,6 +37,7 @@ class QOpenGLShaderProgram;
 class QOpenGLTexture;
 struct LightRecord;
 class SpellType;
+class SpriteAtlas;
 struct SpellLevel;
 class Tile;
 
@@ -91,14 +93,37 @@ public:
     const Counters &GetCounters() const { return m_counters; }
     quint64 TextRenderCount() const { return m_texts->RenderCount(); }
 
+    // The frame's pictures and plain fills go into one batch of quads drawn
+    // from the sprite atlas, in the order given; whatever the painter draws
+    // itself must flush the batch first. Targets are in the painter's
+    // coordinates; a painter that rotates or mirrors, a picture too large
+    // for the atlas or a context without the fixed-function calls draw
+    // through the painter instead.
+    void Blit(QPainter &painter, QPointF at, const QPixmap &pixmap);
+    void Blit(QPainter &painter, const QRectF &target, const QPixmap &pixmap);
+    void Blit(QPainter &painter, QPointF at, const QImage &image);
+    void Blit(QPainter &painter, const QRectF &target, const QImage &image, const QRectF &source);
+    void Fill(QPainter &painter, const QRectF &target, const QColor &colour);
+    void FlushBatch(QPainter &painter);
+    // Benchmarks and tests draw every picture through the painter, to
+    // compare.
+    static void SetBatchingForTesting(bool on);
+    const QuadBatch::Counters &GetBatchCounters() const { return m_batch.GetCounters(); }
+    // Pictures copied into the atlas so far.
+    quint64 AtlasUploadCount() const;
+    // Draws that went through the painter instead of the batch.
+    quint64 PainterDrawCount() const { return m_painterDraws; }
+
     // Drawing helpers that carry their own layout.
     static void DrawArc(QPainter &painter, const QRectF &rect, float value, const QColor &colour,
                         int width, uint8_t outlined);
     static QPainterPath ArcPath(const QRectF &rect, float value, int width);
+    // With a view, through its batch.
     static void DrawImageAt(QPainter &painter, const QRectF &panel, double k, const QImage *image,
-                            double ax, double ay, double f);
+                            double ax, double ay, double f, GLGameWidget *view = nullptr);
     static void DrawBar(QPainter &painter, const QRectF &panel, double k, const QImage *frame,
-                        double ax, double ay, int percent, const QColor &colour, int fillHeight);
+                        double ax, double ay, int percent, const QColor &colour, int fillHeight,
+                        GLGameWidget *view = nullptr);
     static int BarFillWidth(int frameWidth, int percent);
     // Pixels of the player timer bar's 62-pixel track that have run, or -1
     // when the bar is over (a bar of no duration is over at once).
@@ -289,6 +314,13 @@ private:
     QPoint GetTextWalkOffset(const std::shared_ptr<Creature> &creature);
     QPixmap ComposeOutfit(const std::shared_ptr<Creature> &creature, int columns, int rows, int cellSize);
 
+    // Where a batched quad would go in widget pixels; false when the
+    // painter's transform is not a plain shift and upright scale.
+    bool MapToView(const QPainter &painter, const QRectF &target, QRectF &view) const;
+    // Adds the picture's quad, or answers false for the painter to draw it.
+    template <typename Picture>
+    bool BatchPicture(QPainter &painter, const QRectF &target, const Picture &picture, const QRectF &source);
+
     GameViewHost *m_host = nullptr;
 
     std::vector<std::shared_ptr<Tile>> m_tileList;
@@ -326,6 +358,10 @@ private:
     GLuint m_quadBuffer = 0;
     Counters m_counters;
     QOpenGLFunctions_2_1 *m_fixedFunctions = nullptr;  // the context's, for native painting
+    std::unique_ptr<SpriteAtlas> m_spriteAtlas;
+    QuadBatch m_batch;
+    GLuint m_batchBuffer = 0;
+    quint64 m_painterDraws = 0;
     int32_t m_fps = 0;                                 // the last value reported to the host
     bool m_lighting = false;                           // this frame
     int64_t m_frameNowMs = 0;

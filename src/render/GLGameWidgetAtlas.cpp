@@ -216,6 +216,7 @@ bool GLGameWidget::DrawAtlasSprite(QPainter &painter, uint32_t spriteId, const Q
     auto it = m_atlasCells.find(spriteId);
     if (it == m_atlasCells.end())
         return false;
+    FlushBatch(painter);
     const QRect &cell = it->second.cell;
     const float w = float(m_atlasFbo->width()), h = float(m_atlasFbo->height());
     // The atlas holds its cells upside down.

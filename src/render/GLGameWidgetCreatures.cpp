@@ -27,17 +27,19 @@ const QImage *Image(int id)
     return ImageArchive::Instance().GetImage(id);
 }
 
-void DrawImage(QPainter &painter, int x, int y, const QImage *image)
+void DrawImage(GLGameWidget &view, QPainter &painter, int x, int y, const QImage *image)
 {
     if (image && !image->isNull())
-        painter.drawImage(x, y, *image);
+        view.Blit(painter, QPointF(x, y), *image);
 }
 
 // The leftmost fill columns of a bar image.
-void DrawFill(QPainter &painter, int x, int y, const QImage *image, int fill)
+void DrawFill(GLGameWidget &view, QPainter &painter, int x, int y, const QImage *image, int fill)
 {
-    if (image && !image->isNull() && fill > 0)
-        painter.drawImage(QPoint(x, y), *image, QRect(0, 0, qMin(fill, image->width()), image->height()));
+    if (!image || image->isNull() || fill <= 0)
+        return;
+    const QRectF part(0, 0, qMin(fill, image->width()), image->height());
+    view.Blit(painter, part.translated(x, y), *image, part);
 }
 
 int FillWidth(const QImage *frame, double percent)
@@ -144,23 +146,23 @@ void GLGameWidget::DrawNamesAndBars(QPainter &painter, GameState &state)
         case 'P': {
             int shift = 0;
             if (c->GetSkull()) {
-                DrawImage(painter, bx + 96, by + 30, Image(557 + c->GetSkull()));
+                DrawImage(*this, painter, bx + 96, by + 30, Image(557 + c->GetSkull()));
                 shift = 14;
             }
             if (c->GetPartyShield())
-                DrawImage(painter, bx + 96 - shift, by + 30, Image(513 + c->GetPartyShield()));
+                DrawImage(*this, painter, bx + 96 - shift, by + 30, Image(513 + c->GetPartyShield()));
             if (c->GetMark())
-                DrawImage(painter, bx + 14, by + 44, Image(523));
+                DrawImage(*this, painter, bx + 14, by + 44, Image(523));
             break;
         }
         case 'M':
             if (c->GetMonsterIconFlag())
-                DrawImage(painter, bx + 96, by + 30, Image(807));
+                DrawImage(*this, painter, bx + 96, by + 30, Image(807));
             else if (c->GetMonsterIcon() == 1)
-                DrawImage(painter, bx + 96, by + 30, Image(954));
+                DrawImage(*this, painter, bx + 96, by + 30, Image(954));
             break;
         case 'N':
-            DrawImage(painter, bx + 18, by + 44, Image(535));
+            DrawImage(*this, painter, bx + 18, by + 44, Image(535));
             break;
         default:
             break;
@@ -173,24 +175,24 @@ void GLGameWidget::DrawNamesAndBars(QPainter &painter, GameState &state)
                            (settings.creatureHealth && !isPlayer && targetRule) || partyShown);
         if (bars) {
             if (isPlayer || c->IsPartyMember()) {
-                DrawImage(painter, bx + 44, y, barFrame);
+                DrawImage(*this, painter, bx + 44, y, barFrame);
                 const int fill = FillWidth(barFrame, c->GetManaPercent());
                 if (fill > 0)
-                    DrawFill(painter, bx + 44, y, Image(946), fill);
+                    DrawFill(*this, painter, bx + 44, y, Image(946), fill);
                 y -= 6;
             }
-            DrawImage(painter, bx + 44, y, barFrame);
+            DrawImage(*this, painter, bx + 44, y, barFrame);
             const int fill = FillWidth(barFrame, c->GetHealthPercent());
             if (fill > 0) {
-                DrawFill(painter, bx + 44, y, Image(HealthFillImage(c->GetHealthPercent())), fill);
+                DrawFill(*this, painter, bx + 44, y, Image(HealthFillImage(c->GetHealthPercent())), fill);
                 y -= 6;
             }
             if (isPlayer && session.thirdBarValue != 0 && session.thirdBarMaximum != 0) {
-                DrawImage(painter, bx + 44, y, barFrame);
+                DrawImage(*this, painter, bx + 44, y, barFrame);
                 const int third = FillWidth(barFrame, double(float(session.thirdBarValue) * 100.0f /
                                                              float(session.thirdBarMaximum)));
                 if (third > 0)
-                    DrawFill(painter, bx + 44, y, Image(1099), third);
+                    DrawFill(*this, painter, bx + 44, y, Image(1099), third);
                 y -= 6;
             }
             y -= 2;
@@ -205,21 +207,21 @@ void GLGameWidget::DrawNamesAndBars(QPainter &painter, GameState &state)
                 auto guild = UpdateText(c->GuildNameImage(), c->GetGuildName(), 0, 8, 1, Qt::white,
                                         QRect(0, 0, 160, 20), centred, 1, 1);
                 if (guild)
-                    painter.drawImage(bx - 6, y - 10, guild->image);
+                    Blit(painter, QPointF(bx - 6, y - 10), guild->image);
                 const int rank = c->GetGuildRankIndex();
                 if (rank >= 1 && rank <= 3)
-                    DrawImage(painter, bx + 26, y + 9, Image(939 + 2 * rank));
+                    DrawImage(*this, painter, bx + 26, y + 9, Image(939 + 2 * rank));
                 y -= 12;
             }
             auto name = UpdateText(c->NameImage(), c->GetName(), 1, 9, 1, NameColour(c->GetHealthPercent()),
                                    QRect(0, 0, 160, 20), centred, 1, 1);
             if (name)
-                painter.drawImage(bx - 6, y - 12, name->image);
+                Blit(painter, QPointF(bx - 6, y - 12), name->image);
         }
 
         if (isPlayer)
             for (int k = 0; k < session.statusByte; ++k)
-                DrawImage(painter, bx + 49 + 20 * k, y - 21, Image(1202));
+                DrawImage(*this, painter, bx + 49 + 20 * k, y - 21, Image(1202));
     }
 }
 
@@ -230,6 +232,7 @@ void GLGameWidget::DrawPlayerTimerBar(QPainter &painter, GameState &state)
         bar.reset();
     if (!bar || (m_player->GetState() != 'S' && m_player->GetState() != 'A'))
         return;
+    FlushBatch(painter);
     painter.save();
     DrawTimerBar(painter, ViewGeometry::Scale(m_host->GetTileSize()),
                  TimerBarProgress(bar->ElapsedMs(), int64_t(bar->durationMs)));
@@ -278,7 +281,7 @@ void GLGameWidget::DrawFloatingTexts(QPainter &painter, GameState &state)
         auto image = UpdateText(text.TextImage(), label, 1, size, 1, ColorPalette::Instance().GetColor(text.GetColour()),
                                 QRect(1, 1, 300, 26), Qt::AlignHCenter, 1, 0);
         if (image)
-            painter.drawImage(x - 1, y - 1, image->image);
+            Blit(painter, QPointF(x - 1, y - 1), image->image);
     }
     painter.setOpacity(1.0);
 }
@@ -327,7 +330,7 @@ void GLGameWidget::DrawSpeech(QPainter &painter, GameState &state)
         for (const auto &image : b.images) {
             if (!image)
                 continue;
-            painter.drawImage(b.x, y, image->image);
+            Blit(painter, QPointF(b.x, y), image->image);
             y += image->image.height();
         }
     }

@@ -48,12 +48,15 @@ void GLGameWidget::DrawArc(QPainter &painter, const QRectF &rect, float value, c
 }
 
 void GLGameWidget::DrawImageAt(QPainter &painter, const QRectF &o, double k, const QImage *image,
-                               double ax, double ay, double f)
+                               double ax, double ay, double f, GLGameWidget *view)
 {
     if (!image || image->isNull())
         return;
-    painter.drawImage(QRectF(o.left() + ax * k, o.top() + ay * k, image->width() * f, image->height() * f),
-                      *image);
+    const QRectF target(o.left() + ax * k, o.top() + ay * k, image->width() * f, image->height() * f);
+    if (view)
+        view->Blit(painter, target, *image, QRectF(image->rect()));
+    else
+        painter.drawImage(target, *image);
 }
 
 int GLGameWidget::BarFillWidth(int frameWidth, int percent)
@@ -65,13 +68,18 @@ int GLGameWidget::BarFillWidth(int frameWidth, int percent)
 }
 
 void GLGameWidget::DrawBar(QPainter &painter, const QRectF &o, double k, const QImage *frame,
-                           double ax, double ay, int percent, const QColor &colour, int fillHeight)
+                           double ax, double ay, int percent, const QColor &colour, int fillHeight,
+                           GLGameWidget *view)
 {
     const int fill = BarFillWidth(frame ? frame->width() : 0, percent);
-    if (fill > 0)
-        painter.fillRect(QRectF(o.left() + (ax + 22) * k, o.top() + (ay + 2) * k, fill * k, fillHeight * k),
-                         colour);
-    DrawImageAt(painter, o, k, frame, ax + 20, ay, k);
+    if (fill > 0) {
+        const QRectF bar(o.left() + (ax + 22) * k, o.top() + (ay + 2) * k, fill * k, fillHeight * k);
+        if (view)
+            view->Fill(painter, bar, colour);
+        else
+            painter.fillRect(bar, colour);
+    }
+    DrawImageAt(painter, o, k, frame, ax + 20, ay, k, view);
 }
 
 int GLGameWidget::TimerBarProgress(int64_t elapsedMs, int64_t durationMs)
@@ -109,6 +117,7 @@ void GLGameWidget::DrawCursorMark(QPainter &painter)
     const int r = m_host ? m_host->GetCursorMarkRadius() : 0;
     if (r <= 20)
         return;
+    FlushBatch(painter);
     const QPointF c = mapFromGlobal(QCursor::pos());
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));

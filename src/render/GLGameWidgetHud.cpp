@@ -36,10 +36,10 @@ const QImage *Image(int id)
     return image && !image->isNull() ? image : nullptr;
 }
 
-void DrawSlot(QPainter &painter, const std::shared_ptr<GameText> &slot, int x, int y)
+void DrawSlot(GLGameWidget &view, QPainter &painter, const std::shared_ptr<GameText> &slot, int x, int y)
 {
     if (slot)
-        painter.drawImage(x, y, slot->GetImage());
+        view.Blit(painter, QPointF(x, y), slot->GetImage());
 }
 
 // A head-up line of bold 8-point outlined text, made again only when its
@@ -50,19 +50,20 @@ void DrawLine(GLGameWidget &view, QPainter &painter, std::shared_ptr<GameText> &
 {
     if (!slot || changed)
         view.UpdateText(slot, make(), 1, 8, 1, colour, QRect(), Qt::AlignLeft, 1, 0);
-    DrawSlot(painter, slot, x, y);
+    DrawSlot(view, painter, slot, x, y);
 }
 
 // A timer line on the left: a dark band under the text ending in the fade.
-void DrawBand(QPainter &painter, const std::shared_ptr<GameText> &slot, const QImage &fadeTail, int y)
+void DrawBand(GLGameWidget &view, QPainter &painter, const std::shared_ptr<GameText> &slot, const QImage &fadeTail,
+              int y)
 {
     if (!slot)
         return;
     const QImage image = slot->GetImage();
     const int w = image.width();
-    painter.fillRect(0, y, w + 22, 19, QColor(0, 0, 0, 120));
-    painter.drawImage(20, y + 2, image);
-    painter.drawImage(w + 22, y, fadeTail);
+    view.Fill(painter, QRectF(0, y, w + 22, 19), QColor(0, 0, 0, 120));
+    view.Blit(painter, QPointF(20, y + 2), image);
+    view.Blit(painter, QPointF(w + 22, y), fadeTail);
 }
 
 } // namespace
@@ -107,6 +108,7 @@ void GLGameWidget::DrawArcs(QPainter &painter, GameState &state)
     const GameSettings &settings = state.settings;
     if (!settings.playerArcs || !m_player)
         return;
+    FlushBatch(painter);
     const int alpha = qBound(0, settings.arcOpacity * 255 / 100, 255);
     const int health = qMin<int>(m_player->GetHealthPercent(), 100);
     QColor healthColour = settings.hpArcDefault ? HudFormat::ArcHealthColour(health) : settings.hpArcColor;
@@ -183,7 +185,7 @@ void GLGameWidget::DrawTimerLines(QPainter &painter, GameState &state)
                     QStringLiteral("%1 : %2").arg(state.GetText(kBoostTextId), HudFormat::FormatDuration(secs));
                 UpdateText(lines[kBoostSlot], text, 1, 8, 1, Qt::white, QRect(), Qt::AlignLeft, 1, 0);
             }
-            DrawBand(painter, lines[kBoostSlot], m_fadeTail, 135);
+            DrawBand(*this, painter, lines[kBoostSlot], m_fadeTail, 135);
         }
     }
     if (state.hudBannerShown) {
@@ -191,7 +193,7 @@ void GLGameWidget::DrawTimerLines(QPainter &painter, GameState &state)
             m_hud.notice = state.GetText(kNoticeTextId);
             UpdateText(lines[kNoticeSlot], m_hud.notice, 1, 8, 1, Qt::white, QRect(), Qt::AlignLeft, 1, 0);
         }
-        DrawBand(painter, lines[kNoticeSlot], m_fadeTail, 156);
+        DrawBand(*this, painter, lines[kNoticeSlot], m_fadeTail, 156);
     }
 }
 
@@ -220,16 +222,16 @@ void GLGameWidget::DrawLootNotices(QPainter &painter, GameState &state)
         const int64_t left = int64_t(notice.endMs - uint64_t(now));
         painter.setOpacity(left < 1000 ? double(left) * 0.001 : 1.0);
         if (background)
-            painter.drawImage(x, y, *background);
+            Blit(painter, QPointF(x, y), *background);
         if (const QPixmap *picture = notice.item->GetPixmap())
-            painter.drawPixmap(x + 60, y + 2, ScaledPixmap(*picture, 48, 48));
+            Blit(painter, QPointF(x + 60, y + 2), ScaledPixmap(*picture, 48, 48));
         const ItemType *type = notice.item->GetType();
         const QString name = type ? state.GetText(type->nameTextId) : QString();
         if (auto text = CachedText(notice.nameTextId, name, 1, 12, 1, QColor(240, 160, 80)))
-            painter.drawImage(x + 125, y + 8, text->image);
+            Blit(painter, QPointF(x + 125, y + 8), text->image);
         if (auto text = CachedText(notice.countTextId, QStringLiteral("x%1").arg(notice.count), 1, 8, 1,
                                    QColor(250, 250, 250)))
-            painter.drawImage(x + 125, y + 29, text->image);
+            Blit(painter, QPointF(x + 125, y + 29), text->image);
         y += bh + 2;
     }
     painter.setOpacity(1.0);
@@ -259,14 +261,15 @@ void GLGameWidget::DrawScreenText(QPainter &painter, GameState &state)
     QLinearGradient in(x - 40, 0, x, 0);
     in.setColorAt(0, clear);
     in.setColorAt(1, shade);
+    FlushBatch(painter);
     painter.fillRect(x - 40, y, 40, h, in);
     QLinearGradient out(x + tw, 0, x + tw + 40, 0);
     out.setColorAt(0, shade);
     out.setColorAt(1, clear);
     painter.fillRect(x + tw, y, 40, h, out);
-    painter.fillRect(x, y, tw, h, shade);
+    Fill(painter, QRectF(x, y, tw, h), shade);
     if (screen->textImage)
-        painter.drawImage(x, y, screen->textImage->GetImage());
+        Blit(painter, QPointF(x, y), screen->textImage->GetImage());
     painter.setOpacity(1.0);
 }
 
@@ -330,6 +333,7 @@ void GLGameWidget::DrawConditionIcons(QPainter &painter, GameState &state)
         const int h = qMin(n, 5) * 20 + 4;
         const int x = position == 2 ? cx + en - 2 : cx - h2 - en - columns * 20 - 2;
         const int y = cy - 2 + v;
+        FlushBatch(painter);
         painter.save();
         painter.setOpacity(1.0);
         painter.setPen(Qt::NoPen);
@@ -344,10 +348,10 @@ void GLGameWidget::DrawConditionIcons(QPainter &painter, GameState &state)
         // Blinks through its last five seconds.
         const bool dim = condition.duration != 0 && remaining >= 1 && remaining <= 5000 && remaining % 500 > 250;
         painter.setOpacity(dim ? 0.5 : 1.0);
-        painter.drawImage(146 + (i % 7) * 20, 89 + (i / 7) * 20, icon);
+        Blit(painter, QPointF(146 + (i % 7) * 20, 89 + (i / 7) * 20), icon);
         if (position != 0) {
             const int x = position == 2 ? cx + en + (i / 5) * 20 : cx - h2 - (i / 5) * 20 - en - 20;
-            painter.drawImage(x, cy + v + (i % 5) * 20, icon);
+            Blit(painter, QPointF(x, cy + v + (i % 5) * 20), icon);
         }
     }
     painter.setOpacity(1.0);
@@ -374,18 +378,18 @@ void GLGameWidget::DrawAnnouncement(QPainter &painter, GameState &state)
         y = height() / 2 - picture.height() / 2;
     else if (message->value == 3)
         y = height() - picture.height() - 10;
-    painter.drawImage(width() / 2 - picture.width() / 2, y, picture);
+    Blit(painter, QPointF(width() / 2 - picture.width() / 2, y), picture);
 }
 
 void GLGameWidget::DrawCorners(QPainter &painter)
 {
     const int w = width(), h = height();
     if (const QImage *image = Image(525))
-        painter.drawImage(w - image->width() + 3, -3, *image);
+        Blit(painter, QPointF(w - image->width() + 3, -3), *image);
     if (const QImage *image = Image(526))
-        painter.drawImage(-3, -3, *image);
+        Blit(painter, QPointF(-3, -3), *image);
     if (const QImage *image = Image(527))
-        painter.drawImage(w - image->width() + 3, h - image->height() + 3, *image);
+        Blit(painter, QPointF(w - image->width() + 3, h - image->height() + 3), *image);
     if (const QImage *image = Image(528))
-        painter.drawImage(-3, h - image->height() + 3, *image);
+        Blit(painter, QPointF(-3, h - image->height() + 3), *image);
 }

@@ -114,17 +114,17 @@ void GLGameWidget::DrawStatusPanel(QPainter &painter, const StatusRecord &r, QPo
     if (!e || e->panel.isNull() || k <= 0)
         return;
     const QRectF o(p, QSizeF(e->panel.width() * k, e->panel.height() * k));
-    painter.drawImage(o, e->panel);
-    DrawImageAt(painter, o, k, &e->nameImage, 92, nameOffsetY + 2, nameUnscaled == 1 ? 1.0 : k);
-    DrawImageAt(painter, o, k, &e->levelImage, 87, 79, k);
+    Blit(painter, o, e->panel, QRectF(e->panel.rect()));
+    DrawImageAt(painter, o, k, &e->nameImage, 92, nameOffsetY + 2, nameUnscaled == 1 ? 1.0 : k, this);
+    DrawImageAt(painter, o, k, &e->levelImage, 87, 79, k, this);
     const int barFill = e->barFrame.height() < 6 ? 0 : e->barFrame.height() - 5;
-    DrawBar(painter, o, k, &e->barFrame, 96, 24, r.healthPercent, QColor(255, 0, 0), barFill);
-    DrawImageAt(painter, o, k, &e->healthText, 118, 24, k);
-    DrawBar(painter, o, k, &e->barFrame, 96, 41, r.manaPercent, QColor(0, 144, 255), barFill);
-    DrawImageAt(painter, o, k, &e->manaText, 118, 41, k);
+    DrawBar(painter, o, k, &e->barFrame, 96, 24, r.healthPercent, QColor(255, 0, 0), barFill, this);
+    DrawImageAt(painter, o, k, &e->healthText, 118, 24, k, this);
+    DrawBar(painter, o, k, &e->barFrame, 96, 41, r.manaPercent, QColor(0, 144, 255), barFill, this);
+    DrawImageAt(painter, o, k, &e->manaText, 118, 41, k, this);
     if (r.experienceShown) {
         const int expFill = e->experienceFrame.height() < 5 ? 0 : e->experienceFrame.height() - 4;
-        DrawBar(painter, o, k, &e->experienceFrame, 96, 60, r.levelPercent, QColor(45, 221, 232), expFill);
+        DrawBar(painter, o, k, &e->experienceFrame, 96, 60, r.levelPercent, QColor(45, 221, 232), expFill, this);
     }
 }
 

@@ -152,7 +152,7 @@ void GLGameWidget::DrawItemCells(QPainter &painter, const Item &item, QPoint bas
         for (int r = 1; r <= h; ++r) {
             const QPixmap *pix = sprites.GetPixmap(item.GetSpriteId(uint8_t(r), uint8_t(c), 0));
             if (pix && !pix->isNull())
-                painter.drawPixmap(base.x() + (c - 1) * 64 + a - ox, base.y() + (r - 1) * 64 + b - oy, *pix);
+                Blit(painter, QPointF(base.x() + (c - 1) * 64 + a - ox, base.y() + (r - 1) * 64 + b - oy), *pix);
         }
     }
 }
@@ -391,7 +391,7 @@ int GLGameWidget::DrawTileItems(QPainter &painter, const std::shared_ptr<Tile> &
                         continue;
                     const int x = sx + e + (c - 1) * 64 + a, y = sy + e + (r - 1) * 64 + b;
                     if (!pulses || !DrawAtlasSprite(painter, sprite, QRect(x - 128, y - 128, 64, 64)))
-                        painter.drawPixmap(x, y, *pix);
+                        Blit(painter, QPointF(x, y), *pix);
                 } else {
                     const int ee = type->elevated ? e : 0;
                     const uint32_t sprite = item->GetSpriteId(uint8_t(r), uint8_t(c), 0);
@@ -401,7 +401,7 @@ int GLGameWidget::DrawTileItems(QPainter &painter, const std::shared_ptr<Tile> &
                         continue;
                     const QPixmap *pix = sprites.GetPixmap(sprite);
                     if (pix && !pix->isNull())
-                        painter.drawPixmap(QRect(x, y, 64, 64), *pix);
+                        Blit(painter, QRectF(x, y, 64, 64), *pix);
                 }
             }
         }
@@ -433,7 +433,8 @@ void GLGameWidget::DrawSpellAreaAndHover(QPainter &painter, const Tile &tile, co
                 blocked = true;
         for (uint8_t reach : marks->second) {
             const QColor colour = (reach && !blocked) ? QColor(0, 200, 0) : QColor(200, 0, 0);
-            painter.fillRect(sx + 64, sy + 64, 64, 64, QColor(colour.red(), colour.green(), colour.blue(), 45));
+            Fill(painter, QRectF(sx + 64, sy + 64, 64, 64), QColor(colour.red(), colour.green(), colour.blue(), 45));
+            FlushBatch(painter);
             painter.save();
             painter.setPen(QPen(colour, 3));
             painter.setBrush(Qt::NoBrush);
@@ -442,7 +443,7 @@ void GLGameWidget::DrawSpellAreaAndHover(QPainter &painter, const Tile &tile, co
         }
     }
     if (t.mouseHere)
-        painter.fillRect(sx + 64, sy + 64, 64, 64, QColor(255, 255, 255, 51));
+        Fill(painter, QRectF(sx + 64, sy + 64, 64, 64), QColor(255, 255, 255, 51));
 }
 
 void GLGameWidget::DrawDeadCreatures(QPainter &painter, const Tile &tile, const TileContext &t, int e)
@@ -470,7 +471,7 @@ void GLGameWidget::DrawDeadCreatures(QPainter &painter, const Tile &tile, const 
         for (int c = 1; c <= look->columns; ++c)
             for (int r = 1; r <= look->rows; ++r)
                 if (const QPixmap *pix = CreatureOutfit::GetOutfitCell(*creature, uint8_t(r), uint8_t(c)))
-                    painter.drawPixmap(sx + e + wo.x() + (c - 1) * 64 + a, sy + e + wo.y() + (r - 1) * 64 + b, *pix);
+                    Blit(painter, QPointF(sx + e + wo.x() + (c - 1) * 64 + a, sy + e + wo.y() + (r - 1) * 64 + b), *pix);
         m_creatureMarks.push_back(CreatureMark{sx + wo.x(), sy + wo.y(), creature});
     }
 }
@@ -559,12 +560,12 @@ void GLGameWidget::DrawLivingCreatures(QPainter &painter, GameState &state, cons
             for (int c = 1; c <= w; ++c)
                 for (int r = 1; r <= h; ++r)
                     if (const QPixmap *pix = CreatureOutfit::GetOutfitCell(*creature, uint8_t(r), uint8_t(c)))
-                        painter.drawPixmap(x + (c - 1) * 64, y + (r - 1) * 64, *pix);
+                        Blit(painter, QPointF(x + (c - 1) * 64, y + (r - 1) * 64), *pix);
         } else {
             const int cell = int(size * 0.64);
             const QPixmap composed = ComposeOutfit(creature, w, h, cell);
             if (!composed.isNull())
-                painter.drawPixmap(x + int(w * 64.0) - w * cell, y + int(h * 64.0) - h * cell, composed);
+                Blit(painter, QPointF(x + int(w * 64.0) - w * cell, y + int(h * 64.0) - h * cell), composed);
         }
         if (mark)
             m_creatureMarks.push_back(CreatureMark{x - a, y - b, creature});
@@ -591,7 +592,7 @@ void GLGameWidget::DrawTargetMark(QPainter &painter, const GameState &state, con
         for (int r = 1; r <= type->rows; ++r) {
             const QPixmap *pix = sprites.GetPixmap(mark->GetSpriteId(uint8_t(r), uint8_t(c), 0));
             if (pix && !pix->isNull())
-                painter.drawPixmap(at.x() + c * 64, at.y() + r * 64, *pix);
+                Blit(painter, QPointF(at.x() + c * 64, at.y() + r * 64), *pix);
         }
 }
 
@@ -614,13 +615,15 @@ void GLGameWidget::DrawFloorTail(QPainter &painter, GameState &state, int floor,
             off.x(), off.y());
         painter.save();
         painter.setOpacity(floorOpacity * state.GetMissileOpacity(m->GetOrigin()));
-        painter.drawImage(at, m->GetPicture());
+        Blit(painter, QPointF(at), m->GetPicture());
         painter.restore();
     }
 
     for (const DeferredItem &d : m_overlayItems)
         DrawItemCells(painter, *d.item, QPoint(int(d.column * 64.0 + off.x()), int(d.row * 64.0 + off.y())), false);
 
+    if (ringsAtStart < m_timerRings.size())
+        FlushBatch(painter);
     for (size_t i = ringsAtStart; i < m_timerRings.size(); ++i) {
         const TimerRing &ring = m_timerRings[i];
         const QRect r(ring.x + 80, ring.y + 80, 10, 10);
@@ -661,6 +664,8 @@ void GLGameWidget::AddSceneLight(QPoint logical, const LightRecord &record)
 
 void GLGameWidget::ComposeLighting(QPainter &painter)
 {
-    if (m_lighting)
-        LightMap::Instance().Render(rect(), painter, this);
+    if (!m_lighting)
+        return;
+    FlushBatch(painter);
+    LightMap::Instance().Render(rect(), painter, this);
 }

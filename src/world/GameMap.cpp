@@ -117,19 +117,6 @@ std::shared_ptr<Tile> GameMap::GetTileAtScreenCell(int column, int row)
                    false);
 }
 
-void GameMap::RegisterItem(Item *item)
-{
-    if (item && item->NeedsTick())
-        m_itemTicks.insert(item);
-}
-
-void GameMap::UnregisterItem(Item *item)
-{
-    // Most items never animate: no hashing while nothing is registered.
-    if (!m_itemTicks.empty())
-        m_itemTicks.erase(item);
-}
-
 void GameMap::RegisterEffectTile(Tile *tile)
 {
     if (tile)
@@ -292,20 +279,18 @@ GameMap::ItemAnimationStart GameMap::ChooseItemAnimation(const Item &item) const
     return start;
 }
 
-void GameMap::InitItemAnimation(const std::shared_ptr<Item> &item)
+void GameMap::StartItemAnimation(Item &item)
 {
-    if (!item || !item->GetType() || item->GetType()->animationMode != 1)
-        return;
-    const ItemAnimationStart start = ChooseItemAnimation(*item);
+    const ItemAnimationStart start = ChooseItemAnimation(item);
     switch (start.kind) {
     case ItemAnimationStart::Keep:
         break;
     case ItemAnimationStart::SyncWith:
         // Only the low half of the partner's elapsed time is taken over.
-        item->SetAnimationState(start.frame, start.with->GetElapsedUs() & 0xffffffffu);
+        item.SetAnimationState(start.frame, start.with->GetElapsedUs() & 0xffffffffu);
         break;
     case ItemAnimationStart::Random:
-        item->SetAnimationState(start.frame, start.elapsedUs);
+        item.SetAnimationState(start.frame, start.elapsedUs);
         break;
     }
 }

@@ -8,6 +8,7 @@
 // the moved flag and the revision. One per process; main thread only.
 
 #include "core/Position.h"
+#include "data/Item.h"
 
 #include <array>
 #include <cstdint>
@@ -17,7 +18,6 @@
 #include <utility>
 #include <vector>
 
-class Item;
 class MapViewSource;
 class Missile;
 class Tile;
@@ -82,8 +82,17 @@ public:
     std::pair<int, int> GetScreenCell(const Position &p) const;
     std::shared_ptr<Tile> GetTileAtScreenCell(int column, int row);
 
-    void RegisterItem(Item *item);
-    void UnregisterItem(Item *item);
+    void RegisterItem(Item *item)
+    {
+        if (item && item->NeedsTick())
+            m_itemTicks.insert(item);
+    }
+    void UnregisterItem(Item *item)
+    {
+        // Most items never animate: no hashing while nothing is registered.
+        if (!m_itemTicks.empty())
+            m_itemTicks.erase(item);
+    }
     void RegisterEffectTile(Tile *tile);
     void UnregisterEffectTile(Tile *tile);
     bool IsItemRegistered(Item *item) const { return m_itemTicks.count(item) != 0; }
@@ -110,7 +119,12 @@ public:
         uint64_t elapsedUs = 0;     // Random
     };
     ItemAnimationStart ChooseItemAnimation(const Item &item) const;
-    void InitItemAnimation(const std::shared_ptr<Item> &item);
+    void InitItemAnimation(const std::shared_ptr<Item> &item)
+    {
+        // Only continuously animating types start anywhere but frame 0.
+        if (item && item->GetType() && item->GetType()->animationMode == 1)
+            StartItemAnimation(*item);
+    }
 
     // The game view's owner tells where the view is centred; without one the
     // map centre is used.
@@ -124,6 +138,7 @@ public:
 
 private:
     GameMap();
+    void StartItemAnimation(Item &item);
     Position ViewCentre() const;
     static void MakeTile(std::shared_ptr<Tile> &slot, const Position &p);
 

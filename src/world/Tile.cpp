@@ -81,21 +81,6 @@ void Tile::RefreshGroundInfo()
         GameMap::Instance().BumpRevision();
 }
 
-uint8_t Tile::FlagsOf(const Item &item)
-{
-    const ItemType *type = item.GetType();
-    if (!type)
-        return HasUnpathable;
-    uint8_t flags = type->pathable ? 0 : HasUnpathable;
-    if (type->typeCode == '1')
-        flags |= HasGround;
-    if (type->walkKind == 0)
-        flags |= HasBlocking;
-    else if (type->walkKind == 2)
-        flags |= HasAvoided;
-    return flags;
-}
-
 void Tile::UpdateItemFlags()
 {
     uint8_t flags = 0;
@@ -107,7 +92,10 @@ void Tile::UpdateItemFlags()
 void Tile::InsertItem(size_t index, std::shared_ptr<Item> item)
 {
     Item *added = item.get();
-    m_items.insert(m_items.begin() + std::ptrdiff_t(index), std::move(item));
+    if (index == m_items.size())
+        m_items.push_back(std::move(item));
+    else
+        m_items.insert(m_items.begin() + std::ptrdiff_t(index), std::move(item));
     m_itemFlags |= FlagsOf(*added);
     GameMap::Instance().RegisterItem(added);
 }

@@ -7,6 +7,7 @@
 // lies here and unregistered before the tile lets go of it. Main thread only.
 
 #include "core/Position.h"
+#include "data/Item.h"
 
 #include <cstdint>
 #include <memory>
@@ -14,7 +15,6 @@
 
 class Creature;
 class GameState;
-class Item;
 
 class Tile : public std::enable_shared_from_this<Tile>
 {
@@ -98,7 +98,20 @@ private:
         HasAvoided = 4,     // some item has walk kind 2
         HasUnpathable = 8,  // some item lacks the pathable flag or a type
     };
-    static uint8_t FlagsOf(const Item &item);
+    static uint8_t FlagsOf(const Item &item)
+    {
+        const ItemType *type = item.GetType();
+        if (!type)
+            return HasUnpathable;
+        uint8_t flags = type->pathable ? 0 : HasUnpathable;
+        if (type->typeCode == '1')
+            flags |= HasGround;
+        if (type->walkKind == 0)
+            flags |= HasBlocking;
+        else if (type->walkKind == 2)
+            flags |= HasAvoided;
+        return flags;
+    }
     void UpdateItemFlags();
     bool HasBlockingCreature(GameState *state) const;
 

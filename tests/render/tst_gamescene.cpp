@@ -146,6 +146,8 @@ private slots:
     void stillSceneRendersNoTextRecoloursNoOutfitRebuildsNoTileList();
     void matchesTheReferenceScreenshot_data();
     void matchesTheReferenceScreenshot();
+    void batchedFrameMatchesThePaintersFrame_data();
+    void batchedFrameMatchesThePaintersFrame();
 };
 
 void tst_GameScene::initTestCase()
@@ -870,11 +872,21 @@ void tst_GameScene::stillSceneRendersNoTextRecoloursNoOutfitRebuildsNoTileList()
     Render();
     const quint64 texts = m_view->TextRenderCount();
     const quint64 colourings = OutfitImage::ColouringCount();
+    const quint64 uploads = m_view->AtlasUploadCount();
     const auto before = m_view->GetCounters();
+    const auto batch = m_view->GetBatchCounters();
+    const quint64 painterDraws = m_view->PainterDrawCount();
     for (int i = 0; i < 5; ++i)
         Render();
     QCOMPARE(m_view->TextRenderCount(), texts);
     QCOMPARE(OutfitImage::ColouringCount(), colourings);
+    QCOMPARE(m_view->AtlasUploadCount(), uploads);
+    // The pictures reach OpenGL in a few batches, not one draw each.
+    const auto after = m_view->GetBatchCounters();
+    const quint64 quads = (after.quads - batch.quads) / 5, draws = (after.drawCalls - batch.drawCalls) / 5;
+    QVERIFY2(quads > 500, qPrintable(QString::number(quads)));
+    QVERIFY2(draws + (m_view->PainterDrawCount() - painterDraws) / 5 < 50, qPrintable(QString::number(draws)));
+    QVERIFY(after.culled > batch.culled);
     QCOMPARE(m_view->GetCounters().tileListBuilds, before.tileListBuilds);
     QCOMPARE(m_view->GetCounters().outfitCompositions, before.outfitCompositions);
     // A changed tile keeps the list but drops the cover masks; a move rebuilds it.
@@ -905,6 +917,38 @@ void tst_GameScene::matchesTheReferenceScreenshot()
     if (ReferenceFrames::Writing())
         QSKIP("reference written");
     QVERIFY2(why.isEmpty(), qPrintable(why));
+}
+
+void tst_GameScene::batchedFrameMatchesThePaintersFrame_data()
+{
+    QTest::addColumn<int>("tileSize");
+    QTest::newRow("tile size 64") << 64;
+    QTest::newRow("tile size 96, scaled up") << 96;
+    QTest::newRow("tile size 40, scaled down") << 40;
+}
+
+void tst_GameScene::batchedFrameMatchesThePaintersFrame()
+{
+    QFETCH(int, tileSize);
+    BuildBusyScene(*m_state, *m_host, kCentre);
+    m_host->tileSize = tileSize;
+    m_view->setFixedSize(21 * tileSize, 13 * tileSize);
+    const QImage batched = Render().convertToFormat(QImage::Format_RGB32);
+    GLGameWidget::SetBatchingForTesting(false);
+    const QImage painted = Render().convertToFormat(QImage::Format_RGB32);
+    GLGameWidget::SetBatchingForTesting(true);
+    QCOMPARE(batched.size(), painted.size());
+    // The same pictures sampled the same way: at most a level or two apart
+    // where the two round a scaled edge differently.
+    qint64 off = 0;
+    for (int y = 0; y < batched.height(); ++y)
+        for (int x = 0; x < batched.width(); ++x)
+            off += Near(batched.pixel(x, y), painted.pixel(x, y), 8) ? 0 : 1;
+    if (off > 0) {
+        SaveFailure(batched, QStringLiteral("batched_%1").arg(tileSize));
+        SaveFailure(painted, QStringLiteral("painted_%1").arg(tileSize));
+    }
+    QVERIFY2(off <= qint64(batched.width()) * batched.height() / 1000, qPrintable(QString::number(off)));
 }
 
 QTEST_MAIN(tst_GameScene)

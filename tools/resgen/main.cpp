@@ -400,24 +400,6 @@ bool WriteAll(const QDir &dir)
 
 namespace social {
 
-// 23 x 23: a bronze arrow on a dark round plate, pointing left or right.
-QImage ShieldArrow(bool right)
-{
-    QImage img(23, 23, QImage::Format_ARGB32);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(20, 10, 8), 1));
-    p.setBrush(QColor(62, 34, 30));
-    p.drawEllipse(QRectF(1.5, 1.5, 20, 20));
-    const double tip = right ? 16 : 7, back = right ? 9 : 14;
-    const QPointF arrow[] = {{tip, 11.5}, {back, 6.5}, {back, 16.5}};
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(214, 170, 110));
-    p.drawPolygon(arrow, 3);
-    return img;
-}
-
 // 28 x 28: the search button's square plate, darker while pressed; the
 // magnifier itself is the button's icon.
 QImage SearchPlate(bool pressed)
@@ -439,9 +421,7 @@ bool WriteAll(const QDir &dir)
 {
     dir.mkpath(QStringLiteral("social"));
     const auto path = [&dir](const char *name) { return dir.filePath(QLatin1String(name)); };
-    bool ok = Write(path("social/Shop_ButtonLeft.png"), Png(ShieldArrow(false)));
-    ok = Write(path("social/Shop_ButtonRight.png"), Png(ShieldArrow(true))) && ok;
-    ok = Write(path("social/Market_Search_Button.png"), Png(SearchPlate(false))) && ok;
+    bool ok = Write(path("social/Market_Search_Button.png"), Png(SearchPlate(false)));
     ok = Write(path("social/Market_Search_Button_Press.png"), Png(SearchPlate(true))) && ok;
     return ok;
 }
@@ -468,6 +448,31 @@ QImage PlayerMarker()
 bool WriteAll(const QDir &dir) { return Write(dir.filePath(QStringLiteral("imagens/minimap_char_pos.png")), Png(PlayerMarker())); }
 
 } // namespace minimap
+
+namespace trade {
+
+// 7 x 15: the amount box's arrow, pointing right or left, in bronze.
+QImage Arrow(bool right)
+{
+    QImage img(7, 15, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(214, 176, 108));
+    const QPolygonF pointing = right ? QPolygonF({QPointF(0.5, 1), QPointF(6.5, 7.5), QPointF(0.5, 14)})
+                                     : QPolygonF({QPointF(6.5, 1), QPointF(0.5, 7.5), QPointF(6.5, 14)});
+    p.drawPolygon(pointing);
+    return img;
+}
+
+bool WriteAll(const QDir &dir)
+{
+    return Write(dir.filePath(QStringLiteral("imagens/Shop_ButtonRight.png")), Png(Arrow(true)))
+        && Write(dir.filePath(QStringLiteral("imagens/Shop_ButtonLeft.png")), Png(Arrow(false)));
+}
+
+} // namespace trade
 
 } // namespace
 
@@ -506,6 +511,7 @@ int main(int argc, char **argv)
                        Png(Plate(plate.size, st.state))) && ok;
     ok = chat::WriteAll(dir) && ok;
     ok = minimap::WriteAll(dir) && ok;
+    ok = trade::WriteAll(dir) && ok;
     ok = social::WriteAll(dir) && ok;
     return ok ? 0 : 1;
 }

@@ -26,6 +26,8 @@ constexpr Known kRequests[] = {
     {0x9b, "use hotkey item", false},  {0xb7, "character sheet", false},   {0xd0, "cancel", false},
     {0xd1, "party action", false},
     {0xd2, "PvP mode", false},         {0xe6, "quest log", false},         {0xe9, "store", false},
+    {0xe0, "talk to NPC", false},      {0xe1, "NPC window closed", false}, {0xe2, "NPC answer", false},
+    {0xe3, "NPC trade", false},        {0xe8, "change vocation", false},
 };
 
 std::uint32_t Le(const QByteArray &b, int at, int width)

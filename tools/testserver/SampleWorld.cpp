@@ -43,4 +43,17 @@ MinimapScene::Setup Minimap()
     return setup;
 }
 
+NpcScene::Types Merchant()
+{
+    NpcScene::Types types;
+    types.look = SampleData::MerchantLook;
+    types.potion = SampleData::HealthPotion;
+    types.sword = SampleData::Sword;
+    types.shield = SampleData::Shield;
+    types.torch = SampleData::Torch;
+    types.bag = SampleData::Bag;
+    types.coins = SampleData::GoldCoins;
+    return types;
+}
+
 } // namespace SampleWorld

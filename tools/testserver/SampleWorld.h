@@ -20,5 +20,7 @@ QVector<TestServer::Character> Characters();
 ChatScene::Setup Chat(int intervalMs);
 // Grass, stone and water crossed by a wall.
 MinimapScene::Setup Minimap();
+// The merchant, dealing in the sample potions, arms, torches, bags and coins.
+NpcScene::Types Merchant();
 
 } // namespace SampleWorld

@@ -14,6 +14,7 @@
 #include "ChatScene.h"
 #include "HotkeyScene.h"
 #include "HudScene.h"
+#include "NpcScene.h"
 #include "MinimapScene.h"
 #include "WorldScene.h"
 
@@ -117,6 +118,8 @@ public:
         ChatScene::Setup chatScene;
         // With a first ground: an explored preview and a mark (MinimapScene.h).
         MinimapScene::Setup minimapScene;
+        // With a look: the merchant beside the player (NpcScene.h).
+        NpcScene::Types npcScene;
     };
 
     // What the key-exchange check found.

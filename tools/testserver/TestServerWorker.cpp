@@ -269,6 +269,11 @@ void TestServerWorker::Handle(QTcpSocket *socket, Peer &peer, const QByteArray &
         break;
     }
     default:
+        if (peer.npc && NpcScene::Takes(opcode)) {
+            peer.npc->SetMalformedOffers(s.npcScene.malformedOffers);
+            WriteEach(socket, peer.npc->Answer(opcode, frame).toVector());
+            break;
+        }
         // Keep-alives, pongs and the rest are only recorded.
         if (peer.inWorld)
             m_chat->Answer(socket, ChatPlayer(peer), opcode, frame);
@@ -571,6 +576,10 @@ void TestServerWorker::SendScene(QTcpSocket *socket, Peer &peer, const TestServe
     m_chat->Enter(socket, ChatPlayer(peer), s.chatScene);
     if (s.minimapScene.grounds[0] != 0)
         WriteEach(socket, MinimapScene::Opening(peer.at, s.minimapScene).toVector());
+    if (s.npcScene.look != 0) {
+        peer.npc = std::make_shared<NpcScene>(s.npcScene, peer.at);
+        WriteEach(socket, peer.npc->Enter().toVector());
+    }
     if (s.hudScene)
         SendHudScene(socket, peer, s);
     if (s.battleScene)

@@ -53,6 +53,7 @@ private:
         std::uint32_t area = 1;       // the map area it stands in
         QByteArray characterName;     // of the character entering
         std::shared_ptr<BattleScene> battle;  // while the battle scene plays
+        std::shared_ptr<NpcScene> npc;        // while a merchant stands there
         std::uint16_t characterLevel = 1;
     };
 

@@ -39,8 +39,10 @@ int main(int argc, char **argv)
                                           QStringLiteral("Keep one message per frame after the session start."));
     const QCommandLineOption noHud(QStringLiteral("no-hud-scene"),
                                    QStringLiteral("Show the world without the head-up scene and its loot notices."));
+    const QCommandLineOption malformedOffers(QStringLiteral("malformed-offers"),
+                                             QStringLiteral("Answer the merchant's trade with an offer to refuse."));
     parser.addOptions({port, worlds, account, password, queue, refuseLogin, refuseWorld, refuseLogout, deviceCheck,
-                       singleFrames, noHud});
+                       singleFrames, noHud, malformedOffers});
     parser.process(app);
 
     QVector<TestServer::World> list;
@@ -91,6 +93,9 @@ int main(int argc, char **argv)
     // Mira talks every three seconds.
     script.chatScene = SampleWorld::Chat(3000);
     script.minimapScene = SampleWorld::Minimap();
+    // Tomas, a merchant north-east of the player, trades and changes vocations.
+    script.npcScene = SampleWorld::Merchant();
+    script.npcScene.malformedOffers = parser.isSet(malformedOffers);
     server.SetScript(script);
     server.SetCharacters(SampleWorld::Characters());
 

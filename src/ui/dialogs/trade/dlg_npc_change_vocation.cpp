@@ -2,8 +2,8 @@
 
 #include "core/GameState.h"
 #include "core/PlayerSession.h"
-#include "data/ItemType.h"
 #include "net/GameConnection.h"
+#include "ui/dialogs/trade/NpcWindowParts.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
 #include "ui/widgets/GameBtn.h"
@@ -13,7 +13,6 @@
 #include "world/Creature.h"
 
 #include <QButtonGroup>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -33,18 +32,15 @@ const char *const kVocationNames[kVocations] = {"knight", "barbarian", "mage", "
 constexpr int kShownOrder[kVocations] = {5, 2, 1, 3, 4};  // archer, barbarian, knight, mage, shaman
 const int kLevelY[kVocations] = {176, 206, 236, 267, 297};
 
-QPixmap Picture(int id)
-{
-    const QImage *image = Skin::Image(id);
-    return image ? QPixmap::fromImage(*image) : QPixmap();
-}
-
+// A light caption in the application font, bold, 8 points.
 StrokeLabel *Stroke(QWidget *parent, const QString &name, const QRect &at)
 {
     auto *label = new StrokeLabel(parent);
     label->setObjectName(name);
     label->setGeometry(at);
     label->setTextFormat(Qt::PlainText);
+    label->setFont(Skin::AppFont(QFont::Bold, 8));
+    label->setStyleSheet(QStringLiteral("color: rgb(230,230,230);"));
     return label;
 }
 
@@ -53,6 +49,7 @@ QRadioButton *Radio(QWidget *parent, QLayout *layout, QButtonGroup *group, const
     auto *button = new QRadioButton(parent);
     button->setObjectName(name);
     button->setFocusPolicy(Qt::NoFocus);
+    button->setFont(Skin::AppFont(QFont::Normal, 8));
     button->setStyleSheet(QStringLiteral("QRadioButton { color: white; } QRadioButton:disabled { color: gray; }"));
     layout->addWidget(button);
     group->addButton(button);
@@ -102,33 +99,17 @@ void dlg_npc_change_vocation::SetupForm()
     lbl_avatar->setObjectName(QStringLiteral("lbl_avatar"));
     lbl_avatar->setGeometry(0, 0, 138, 156);
 
-    pb_move = new MoveButton(this);
-    pb_move->setObjectName(QStringLiteral("pb_move"));
-    pb_move->setGeometry(140, 26, 497, 57);
-    pb_move->setFocusPolicy(Qt::NoFocus);
-    pb_move->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
-    pb_move->target = this;
+    pb_move = NpcWindowParts::MoveStrip(this, QRect(140, 26, 497, 57));
 
     lbl_npc_dialog = Stroke(this, QStringLiteral("lbl_npc_dialog"), QRect(150, 44, 470, 35));
     lbl_npc_dialog->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lbl_npc_dialog->setWordWrap(true);
     lbl_npc_dialog->setStyleSheet(QStringLiteral("color: white;"));
 
-    pb_close = new QPushButton(this);
-    pb_close->setObjectName(QStringLiteral("pb_close"));
-    pb_close->setGeometry(615, 30, 11, 11);
-    pb_close->setFlat(true);
-    pb_close->setFocusPolicy(Qt::NoFocus);
-    pb_close->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
-    pb_close->setIcon(QIcon(QStringLiteral(":/imagens/close_icon.png")));
-    pb_close->setIconSize(QSize(11, 11));
+    pb_close = NpcWindowParts::CloseButton(this, QRect(615, 30, 11, 11));
 
     lbl_npc_name = new QLabel(this);
-    lbl_npc_name->setObjectName(QStringLiteral("lbl_npc_name"));
-    lbl_npc_name->setGeometry(150, 27, 501, 16);
-    lbl_npc_name->setTextFormat(Qt::PlainText);
-    lbl_npc_name->setFont(Skin::AppFont(QFont::Bold, 9));
-    lbl_npc_name->setStyleSheet(QStringLiteral("color: rgb(213,194,53);"));
+    NpcWindowParts::StyleNameLabel(lbl_npc_name, QRect(150, 27, 501, 16));
 
     lbl_main_voc = Stroke(this, QStringLiteral("lbl_main_voc"), QRect(153, 107, 141, 20));
     lbl_sub_voc = Stroke(this, QStringLiteral("lbl_sub_voc"), QRect(306, 107, 151, 20));
@@ -225,14 +206,7 @@ void dlg_npc_change_vocation::Open(uint32_t npcId, const QString &text, const Vo
     if (!MainWindow::Instance() || !state)
         return;
     lbl_npc_dialog->setText(text);
-    if (const std::shared_ptr<Creature> npc = state->FindCreature(npcId)) {
-        lbl_npc_name->setText(npc->GetName());
-        if (const ItemType *look = npc->GetOutfitType()) {
-            const QPixmap portrait = Picture(int(look->lookImageId));
-            if (!portrait.isNull())
-                lbl_avatar->setPixmap(portrait);
-        }
-    }
+    NpcWindowParts::ShowNpc(npcId, lbl_npc_name, lbl_avatar);
     for (int v = 0; v < kVocations; ++v)
         lbl_lvl[v]->setText(QStringLiteral("Lv. %1").arg(records[size_t(v)].level));
 
@@ -337,7 +311,7 @@ void dlg_npc_change_vocation::Close()
 
 bool dlg_npc_change_vocation::event(QEvent *e)
 {
-    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->key() == Qt::Key_Escape) {
+    if (NpcWindowParts::IsEscape(e)) {
         Close();
         return true;
     }

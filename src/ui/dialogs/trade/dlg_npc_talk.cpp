@@ -1,21 +1,20 @@
 #include "ui/dialogs/trade/dlg_npc_talk.h"
 
 #include "core/GameState.h"
-#include "data/ItemType.h"
 #include "net/GameConnection.h"
+#include "ui/dialogs/trade/NpcWindowParts.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
 #include "ui/widgets/MoveButton.h"
 #include "ui/widgets/Skin.h"
 #include "ui/widgets/StrokeLabel.h"
-#include "world/Creature.h"
 
-#include <QKeyEvent>
 #include <QLabel>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+
+using NpcWindowParts::Picture;
 
 namespace {
 
@@ -26,12 +25,6 @@ constexpr int kTextWidth = 450;
 const char *const kContentStyle =
     "QLabel { text-align: left; color: rgb(143,178,226); border: none; outline: none; margin: 0px; padding: 0px; }"
     "QLabel#questionLabel { color: rgb(255, 255, 255); }";
-
-QPixmap Picture(int id)
-{
-    const QImage *image = Skin::Image(id);
-    return image ? QPixmap::fromImage(*image) : QPixmap();
-}
 
 } // namespace
 
@@ -60,11 +53,7 @@ void dlg_npc_talk::SetupForm()
     lbl_avatar->setGeometry(0, 0, 139, 157);
 
     lbl_npc_name = new StrokeLabel(this);
-    lbl_npc_name->setObjectName(QStringLiteral("lbl_npc_name"));
-    lbl_npc_name->setGeometry(170, 30, 441, 20);
-    lbl_npc_name->setTextFormat(Qt::PlainText);
-    lbl_npc_name->setFont(Skin::AppFont(QFont::Bold, 9));
-    lbl_npc_name->setStyleSheet(QStringLiteral("color: rgb(213,194,53);"));
+    NpcWindowParts::StyleNameLabel(lbl_npc_name, QRect(170, 30, 441, 20));
 
     scrollArea = new QScrollArea(this);
     scrollArea->setObjectName(QStringLiteral("scrollArea"));
@@ -84,21 +73,8 @@ void dlg_npc_talk::SetupForm()
     scrollArea->setWidget(scrollAreaWidgetContents);
     scrollAreaWidgetContents->setAutoFillBackground(false);
 
-    pb_close = new QPushButton(this);
-    pb_close->setObjectName(QStringLiteral("pb_close"));
-    pb_close->setGeometry(612, 34, 11, 11);
-    pb_close->setFlat(true);
-    pb_close->setFocusPolicy(Qt::NoFocus);
-    pb_close->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
-    pb_close->setIcon(QIcon(QStringLiteral(":/imagens/close_icon.png")));
-    pb_close->setIconSize(QSize(11, 11));
-
-    pb_move = new MoveButton(this);
-    pb_move->setObjectName(QStringLiteral("pb_move"));
-    pb_move->setGeometry(137, 30, 471, 21);
-    pb_move->setFocusPolicy(Qt::NoFocus);
-    pb_move->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
-    pb_move->target = this;
+    pb_close = NpcWindowParts::CloseButton(this, QRect(612, 34, 11, 11));
+    pb_move = NpcWindowParts::MoveStrip(this, QRect(137, 30, 471, 21));
 
     lbl_fundo->lower();
     QMetaObject::connectSlotsByName(this);
@@ -128,15 +104,8 @@ void dlg_npc_talk::SetConversation(uint32_t creatureId, const QString &newQuesti
     lbl_npc_name->setText(QString());
     lbl_fundo->setPixmap(Picture(kPlainBackground));
     lbl_avatar->setPixmap(QPixmap());
-    if (const std::shared_ptr<Creature> npc = state->FindCreature(npcId)) {
-        lbl_npc_name->setText(npc->GetName());
-        const ItemType *look = npc->GetOutfitType();
-        const QPixmap portrait = look ? Picture(int(look->lookImageId)) : QPixmap();
-        if (!portrait.isNull()) {
-            lbl_fundo->setPixmap(Picture(kPortraitBackground));
-            lbl_avatar->setPixmap(portrait);
-        }
-    }
+    if (NpcWindowParts::ShowNpc(npcId, lbl_npc_name, lbl_avatar))
+        lbl_fundo->setPixmap(Picture(kPortraitBackground));
 
     // The old step goes once control is back in the event loop: its answer
     // may be what is being clicked now.
@@ -193,7 +162,7 @@ void dlg_npc_talk::Close()
 
 bool dlg_npc_talk::event(QEvent *e)
 {
-    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->key() == Qt::Key_Escape) {
+    if (NpcWindowParts::IsEscape(e)) {
         Close();
         return true;
     }

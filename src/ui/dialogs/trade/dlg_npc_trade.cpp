@@ -7,6 +7,7 @@
 #include "data/ItemType.h"
 #include "data/ItemTypeDatabase.h"
 #include "net/GameConnection.h"
+#include "ui/dialogs/trade/NpcWindowParts.h"
 #include "ui/main/HotkeyButton.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
@@ -14,7 +15,6 @@
 #include "ui/widgets/MoveButton.h"
 #include "ui/widgets/Skin.h"
 #include "ui/widgets/StrokeLabel.h"
-#include "world/Creature.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -22,7 +22,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QHelpEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -34,6 +33,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+using NpcWindowParts::Picture;
+
 namespace {
 
 constexpr int kRowHeight = 38;
@@ -44,12 +45,6 @@ const QColor kRowText(230, 230, 230);
 const QColor kEmptyRowText(90, 90, 90);
 const QColor kStockText(79, 173, 33);
 const QColor kDisabledEntry(112, 112, 112);
-
-QPixmap Picture(int id)
-{
-    const QImage *image = Skin::Image(id);
-    return image ? QPixmap::fromImage(*image) : QPixmap();
-}
 
 // The icon of a line's currency in a row.
 QPixmap RowCurrencyIcon(const ItemTrade &line)
@@ -258,18 +253,16 @@ void dlg_npc_trade::SetupForm()
     tw_items->verticalScrollBar()->setContextMenuPolicy(Qt::NoContextMenu);
     tw_items->horizontalScrollBar()->setContextMenuPolicy(Qt::NoContextMenu);
 
-    pb_close = new QPushButton(this);
-    pb_close->setObjectName(QStringLiteral("pb_close"));
-    pb_close->setGeometry(657, 30, 11, 11);
-    pb_close->setFlat(true);
-    pb_close->setFocusPolicy(Qt::NoFocus);
-    pb_close->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
-    pb_close->setIcon(QIcon(QStringLiteral(":/imagens/close_icon.png")));
-    pb_close->setIconSize(QSize(11, 11));
+    pb_close = NpcWindowParts::CloseButton(this, QRect(657, 30, 11, 11));
 
     lbl_name = Stroke(this, "lbl_name", QRect(130, 177, 166, 18));
     lbl_value = Stroke(this, "lbl_value", QRect(309, 176, 74, 20));
     lbl_amount = Stroke(this, "lbl_amount", QRect(393, 180, 72, 13));
+    lbl_economy = Stroke(this, "lbl_economy", QRect(526, 266, 121, 16));
+    for (StrokeLabel *caption : {lbl_name, lbl_value, lbl_amount, lbl_economy}) {
+        caption->setFont(Skin::AppFont(QFont::Bold, 8));
+        caption->setStyleSheet(QStringLiteral("color: rgb(230,230,230);"));
+    }
     lbl_total = Stroke(this, "lbl_total", QRect(525, 160, 121, 16));
     lbl_total->setFont(Skin::AppFont(QFont::Normal, 10));
     lbl_total->setStyleSheet(QStringLiteral("color: rgb(230,230,230);"));
@@ -277,33 +270,25 @@ void dlg_npc_trade::SetupForm()
     lbl_t_crystal = Icon(this, "lbl_t_crystal", QRect(530, 229, 16, 14), kSecondIcon);
     lbl_gold_value_total = Stroke(this, "lbl_gold_value_total", QRect(550, 189, 93, 13));
     lbl_crystal_value_total = Stroke(this, "lbl_crystal_value_total", QRect(550, 229, 93, 13));
-    lbl_economy = Stroke(this, "lbl_economy", QRect(526, 266, 121, 16));
     lbl_c_gold = Icon(this, "lbl_c_gold", QRect(526, 288, 16, 14), kGoldIcon);
     lbl_c_crystal = Icon(this, "lbl_c_crystal", QRect(527, 310, 16, 14), kSecondIcon);
     lbl_gold = Stroke(this, "lbl_gold", QRect(550, 287, 102, 20));
     lbl_crystal = Stroke(this, "lbl_crystal", QRect(550, 309, 102, 20));
     for (StrokeLabel *figure : {lbl_gold_value_total, lbl_crystal_value_total, lbl_gold, lbl_crystal}) {
         figure->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        figure->setFont(Skin::AppFont(QFont::Bold, 8));
         figure->setStyleSheet(QStringLiteral("color: white;"));
     }
 
     lbl_npc_name = new QLabel(this);
-    lbl_npc_name->setObjectName(QStringLiteral("lbl_npc_name"));
-    lbl_npc_name->setGeometry(150, 27, 501, 16);
-    lbl_npc_name->setTextFormat(Qt::PlainText);
-    lbl_npc_name->setFont(Skin::AppFont(QFont::Bold, 9));
-    lbl_npc_name->setStyleSheet(QStringLiteral("color: rgb(213,194,53);"));
+    NpcWindowParts::StyleNameLabel(lbl_npc_name, QRect(150, 27, 501, 16));
     lbl_npc_dialog = Stroke(this, "lbl_npc_dialog", QRect(150, 44, 501, 35));
     lbl_npc_dialog->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lbl_npc_dialog->setWordWrap(true);
+    lbl_npc_dialog->setFont(Skin::AppFont(QFont::Bold, 8));
     lbl_npc_dialog->setStyleSheet(QStringLiteral("color: white;"));
 
-    pb_move = new MoveButton(this);
-    pb_move->setObjectName(QStringLiteral("pb_move"));
-    pb_move->setGeometry(140, 26, 513, 57);
-    pb_move->setFocusPolicy(Qt::NoFocus);
-    pb_move->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
-    pb_move->target = this;
+    pb_move = NpcWindowParts::MoveStrip(this, QRect(140, 26, 513, 57));
 
     auto *buttons = new QWidget(this);
     buttons->setGeometry(528, 410, 118, 151);
@@ -347,6 +332,10 @@ void dlg_npc_trade::SetupForm()
 
     lbl_storage = Stroke(this, "lbl_storage", QRect(503, 339, 121, 16));
     lbl_depot_npc_sell = Stroke(this, "lbl_depot_npc_sell", QRect(170, 110, 481, 20));
+    for (StrokeLabel *caption : {lbl_storage, lbl_depot_npc_sell}) {
+        caption->setFont(Skin::AppFont(QFont::Bold, 8));
+        caption->setStyleSheet(QStringLiteral("color: rgb(230,230,230);"));
+    }
 
     lbl_background->lower();
     QMetaObject::connectSlotsByName(this);
@@ -432,14 +421,7 @@ void dlg_npc_trade::Open(uint32_t newNpcId, const QString &text, uint32_t newDef
         return;
 
     lbl_npc_dialog->setText(dialogueText);
-    if (const std::shared_ptr<Creature> npc = state->FindCreature(npcId)) {
-        lbl_npc_name->setText(npc->GetName());
-        if (const ItemType *look = npc->GetOutfitType()) {
-            const QPixmap portrait = Picture(int(look->lookImageId));
-            if (!portrait.isNull())
-                lbl_avatar->setPixmap(portrait);
-        }
-    }
+    NpcWindowParts::ShowNpc(npcId, lbl_npc_name, lbl_avatar);
     pb_buy->setEnabled(!buyList.empty());
     pb_sell->setEnabled(!sellList.empty());
     if (!sellList.empty() && (keepSell || buyList.empty()))
@@ -655,7 +637,7 @@ void dlg_npc_trade::on_pb_close_clicked()
 
 bool dlg_npc_trade::event(QEvent *e)
 {
-    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->key() == Qt::Key_Escape) {
+    if (NpcWindowParts::IsEscape(e)) {
         on_pb_close_clicked();
         return true;
     }

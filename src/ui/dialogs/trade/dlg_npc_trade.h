@@ -102,10 +102,11 @@ private slots:
     void on_pb_confirm_clicked();
     void on_pb_select_clicked();
     void on_pb_clear_clicked();
-    void on_timer_update();
     void on_cbx_storage_type_currentIndexChanged(int index);
 
 private:
+    // Connected to the timer by hand: it has no object name to match.
+    void on_timer_update();
     void SetupForm();
     void SetTexts();
     void SetSecondCurrencyIcon();

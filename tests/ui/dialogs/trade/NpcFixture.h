@@ -1,8 +1,10 @@
 #pragma once
 // The NPC windows as the player meets them: the sample data set's texts (in
 // English), images and item types, a main window around a fresh game state,
-// a local player, the merchant beside it with its portrait, and every request
-// the client sends recorded by a loopback server. One per test program.
+// a local player, the merchant beside it with its portrait, and (unless a
+// test server takes the connection) every request the client sends recorded
+// by a loopback server. The user's data folder is the fixture's own. One per
+// test program.
 
 #include "RequestRecorder.h"
 
@@ -30,8 +32,9 @@ struct NpcFixture
     static constexpr uint32_t kPlayerId = 0x10000001;
     static constexpr uint32_t kMerchantId = 0x40000001;
 
-    NpcFixture()
+    explicit NpcFixture(bool recordRequests = true)
     {
+        qputenv("XDG_DATA_HOME", m_dir.filePath(QStringLiteral("share")).toUtf8());
         m_old = QDir::currentPath();
         QDir::setCurrent(m_dir.path());
         QDir().mkpath(QStringLiteral("data"));
@@ -59,7 +62,8 @@ struct NpcFixture
         merchant->SetOutfitType(SampleData::MerchantLook);
         merchant->SetPosition(Position(101, 100, 7));
         state->AddCreature(merchant);
-        requests = std::make_unique<RequestRecorder>(GameConnection::Instance());
+        if (recordRequests)
+            requests = std::make_unique<RequestRecorder>(GameConnection::Instance());
     }
     ~NpcFixture()
     {

@@ -1,0 +1,186 @@
+// The local test server's merchant end to end, over loopback with the real
+// windows on the sample data set: talk to it, trade (a purchase and a sale
+// from both storages, with the request bytes the server received and the
+// balances, stock and counts it answers with), and change vocation. Then
+// the script's malformed offer, which the client refuses.
+#include "NpcFixture.h"
+#include "TestServer.h"
+#include "TestWorldEntry.h"
+
+#include "ui/dialogs/trade/dlg_npc_change_vocation.h"
+#include "ui/dialogs/trade/dlg_npc_talk.h"
+#include "ui/dialogs/trade/dlg_npc_trade.h"
+#include "ui/widgets/StrokeLabel.h"
+
+#include <QComboBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QtTest>
+
+namespace {
+
+QString Hex32(quint32 v) { return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(&v), 4).toHex()); }
+QString Hex16(quint16 v) { return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(&v), 2).toHex()); }
+
+} // namespace
+
+class tst_NpcScene : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void talksTradesAndChangesVocation();
+    void aMalformedOfferOpensNothing();
+
+private:
+    bool Pump(const std::function<bool()> &done) { return PumpUntil(GameConnection::Instance(), done); }
+    // Talks to the merchant and picks an answer of its conversation.
+    bool Answer(int number);
+    QSpinBox *AmountBox(dlg_npc_trade &trade, quint32 type) const;
+    QString LastTrade() const
+    {
+        return QString::fromLatin1(m_server.LastReceived('W', 0xe3).mid(12).toHex());
+    }
+
+    std::unique_ptr<NpcFixture> m_f;
+    TestServer m_server;
+};
+
+void tst_NpcScene::initTestCase()
+{
+    m_f = std::make_unique<NpcFixture>(false);
+    QVERIFY(m_f->loaded);
+    QVERIFY(m_server.Start(0));
+    TestServer::Script script;
+    script.sceneTypes.ground = SampleData::Grass;
+    script.sceneTypes.chair = SampleData::Torch;
+    script.sceneTypes.outfit = SampleData::Outfit;
+    script.npcScene.look = SampleData::MerchantLook;
+    script.npcScene.potion = SampleData::HealthPotion;
+    script.npcScene.sword = SampleData::Sword;
+    script.npcScene.shield = SampleData::Shield;
+    script.npcScene.torch = SampleData::Torch;
+    script.npcScene.bag = SampleData::Bag;
+    script.npcScene.coins = SampleData::GoldCoins;
+    m_server.SetScript(script);
+    QVERIFY(TestWorldEntry::Enter(m_server, QStringLiteral("Alba")));
+    QVERIFY(Pump([this] { return m_f->state->FindCreature(NpcScene::kMerchantId) != nullptr; }));
+    QVERIFY(Pump([] { return PlayerSession::Instance().gold == 5000; }));
+}
+
+void tst_NpcScene::cleanupTestCase()
+{
+    TestWorldEntry::Leave();
+    m_server.Stop();
+    m_f.reset();
+}
+
+bool tst_NpcScene::Answer(int number)
+{
+    WindowManager &w = *m_f->windows;
+    const auto content = [&w]() -> QWidget * {
+        return w.npcTalkWindow ? w.npcTalkWindow->findChild<QScrollArea *>(QStringLiteral("scrollArea"))->widget()
+                               : nullptr;
+    };
+    // A window still open shows the last step until the new one replaces it.
+    QPointer<QWidget> last = content();
+    GameConnection::Instance().SendTalkToNpc(NpcScene::kMerchantId);
+    if (!Pump([&] { return content() && content() != last.data(); }))
+        return false;
+    const QList<StrokeLabel *> answers = content()->findChildren<StrokeLabel *>(QStringLiteral("answer"));
+    if (answers.size() != 3)
+        return false;
+    QTest::mouseClick(answers[number - 1], Qt::LeftButton);
+    return true;
+}
+
+QSpinBox *tst_NpcScene::AmountBox(dlg_npc_trade &trade, quint32 type) const
+{
+    const bool selling = trade.findChild<QPushButton *>(QStringLiteral("pb_sell"))->isChecked();
+    const ItemTradeList &shown = selling ? trade.SellList() : trade.BuyList();
+    auto *table = trade.findChild<QTableWidget *>(QStringLiteral("tw_items"));
+    for (size_t row = 0; row < shown.size(); ++row)
+        if (shown[row]->TypeId() == type)
+            return table->cellWidget(int(row), 0)->findChild<QSpinBox *>();
+    return nullptr;
+}
+
+void tst_NpcScene::talksTradesAndChangesVocation()
+{
+    using namespace SampleData;
+    WindowManager &w = *m_f->windows;
+    PlayerSession &session = PlayerSession::Instance();
+    QVERIFY(Answer(1));
+    QVERIFY(Pump([&] { return w.npcTradeWindow && w.npcTradeWindow->BuyList().size() == 6; }));
+    dlg_npc_trade &trade = *w.npcTradeWindow;
+    QCOMPARE(trade.SellList().size(), size_t(3));
+
+    // Two swords for gold and five potions from a stock of 50.
+    AmountBox(trade, Sword)->setValue(2);
+    AmountBox(trade, HealthPotion)->setValue(5);
+    QTest::mouseClick(trade.findChild<QPushButton *>(QStringLiteral("pb_confirm")), Qt::LeftButton);
+    QVERIFY(Pump([&] { return session.gold == 5000 - 2 * 1200 - 5 * 45; }));
+    QVERIFY(Pump([&] {
+        for (const auto &line : trade.BuyList())
+            if (line->TypeId() == HealthPotion)
+                return line->limit == 45;
+        return false;
+    }));
+    QCOMPARE(LastTrade(), QStringLiteral("e3010200") + Hex32(HealthPotion) + Hex16(5) + Hex32(Sword) + Hex16(2));
+
+    // Every sword, from what is carried and from the depot.
+    QTest::mouseClick(trade.findChild<QPushButton *>(QStringLiteral("pb_sell")), Qt::LeftButton);
+    trade.findChild<QComboBox *>(QStringLiteral("cbx_storage_type"))->setCurrentIndex(2);
+    QCOMPARE(AmountBox(trade, Sword)->maximum(), 5);
+    AmountBox(trade, Sword)->setValue(5);
+    const quint64 before = session.gold;
+    QTest::mouseClick(trade.findChild<QPushButton *>(QStringLiteral("pb_confirm")), Qt::LeftButton);
+    QVERIFY(Pump([&] { return session.gold == before + 5 * 400; }));
+    QCOMPARE(LastTrade(), QStringLiteral("e3000100") + Hex32(Sword) + Hex16(5) + QStringLiteral("02"));
+    // The new offer keeps the sell tab and the storage for the same merchant.
+    QVERIFY(Pump([&] {
+        const auto &sell = w.npcTradeWindow->SellList();
+        return std::any_of(sell.begin(), sell.end(),
+                           [](const auto &l) { return l->TypeId() == Sword && l->inventoryCount == 0; });
+    }));
+    QVERIFY(trade.findChild<QPushButton *>(QStringLiteral("pb_sell"))->isChecked());
+    QCOMPARE(trade.GetStorageType(), quint8(2));
+    QTest::keyClick(&trade, Qt::Key_Escape);
+    QVERIFY(!w.npcTradeWindow);
+
+    // A new vocation: main Mage, sub none.
+    QVERIFY(Answer(2));
+    QVERIFY(Pump([&] { return w.npcChangeVocationWindow != nullptr; }));
+    auto *mage = w.npcChangeVocationWindow->findChild<QRadioButton *>(QStringLiteral("rbt_mage"));
+    QTest::mouseClick(mage, Qt::LeftButton, {}, QPoint(5, mage->height() / 2));
+    w.npcChangeVocationWindow->findChild<QRadioButton *>(QStringLiteral("rbt_sub_none"))->setChecked(true);
+    QTest::mouseClick(w.npcChangeVocationWindow->findChild<QPushButton *>(QStringLiteral("pb_confirm")),
+                      Qt::LeftButton);
+    QVERIFY(!w.npcChangeVocationWindow);
+    const QStringList requests = TestWorldEntry::Requests(m_server);
+    QVERIFY(requests.contains(QStringLiteral("e80300")));
+    QVERIFY(requests.indexOf(QStringLiteral("e80300")) < requests.lastIndexOf(QStringLiteral("e1")));
+
+    // Goodbye closes the conversation from the server's side.
+    QVERIFY(Answer(3));
+    QVERIFY(Pump([&] { return !w.npcTalkWindow; }));
+}
+
+void tst_NpcScene::aMalformedOfferOpensNothing()
+{
+    TestServer::Script script = m_server.GetScript();
+    script.npcScene.malformedOffers = true;
+    m_server.SetScript(script);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("field=source_permissions")));
+    QVERIFY(Answer(1));
+    TestWorldEntry::Requests(m_server);
+    QVERIFY(!m_f->windows->npcTradeWindow);
+}
+
+QTEST_MAIN(tst_NpcScene)
+#include "tst_npcscene.moc"

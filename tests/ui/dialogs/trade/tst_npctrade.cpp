@@ -1,0 +1,453 @@
+// The NPC trade window on the offscreen platform, opened the way the
+// server's offer opens it, on the sample data set's item types: what each
+// amount box offers, the totals and their overflow, the balance checks
+// before a purchase goes out (with the request's exact bytes), the storage
+// of a sale and its recount, the sort orders, what is kept for the same NPC,
+// the remaining time on an injected clock, and a screenshot to look at.
+#include "NpcFixture.h"
+
+#include "core/Clock.h"
+#include "data/Item.h"
+#include "net/NpcWindows.h"
+#include "ui/dialogs/trade/dlg_npc_trade.h"
+#include "ui/widgets/StrokeLabel.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableWidget>
+#include <QtTest>
+#include <limits>
+
+namespace {
+
+constexpr quint64 kMax64 = std::numeric_limits<quint64>::max();
+
+struct Line
+{
+    quint32 type = SampleData::Sword;
+    quint32 currency = CurrencyGold;
+    quint64 price = 1;
+    quint32 limit = ItemTrade::kUnlimited;
+    quint32 carried = 0;
+    quint32 depot = 0;
+    quint32 currencyItem = 0;
+};
+
+ItemTradeList Lines(const QList<Line> &specs, bool sold)
+{
+    ItemTradeList list;
+    for (const Line &spec : specs) {
+        auto line = std::make_shared<ItemTrade>();
+        line->item = std::make_shared<Item>(ItemTypeDatabase::Instance().FindType(spec.type));
+        line->currency = spec.currency;
+        line->currencyItemType = spec.currencyItem;
+        line->unitPrice = spec.price;
+        line->inventoryCount = spec.carried;
+        line->depotCount = spec.depot;
+        line->limit = sold ? std::min<quint32>(spec.carried, ItemTrade::kMaxAmount) : spec.limit;
+        list.push_back(line);
+    }
+    return list;
+}
+
+QString Hex32(quint32 v) { return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(&v), 4).toHex()); }
+QString Hex16(quint16 v) { return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(&v), 2).toHex()); }
+
+} // namespace
+
+Q_DECLARE_METATYPE(Line)
+Q_DECLARE_METATYPE(QList<Line>)
+Q_DECLARE_METATYPE(QList<int>)
+
+class tst_NpcTrade : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void amountBoxOffersAtMost_data();
+    void amountBoxOffersAtMost();
+    void totalsShowDashOnOverflow_data();
+    void totalsShowDashOnOverflow();
+    void purchaseIsCheckedPerCurrency_data();
+    void purchaseIsCheckedPerCurrency();
+    void saleSendsItsStorage();
+    void storageChoiceRecountsAndClears();
+    void storageEntriesFollowThePermission();
+    void rowsAreSorted_data();
+    void rowsAreSorted();
+    void tabAndStorageKeptForTheSameNpc_data();
+    void tabAndStorageKeptForTheSameNpc();
+    void ownedCountsSetStockAndClearAmounts();
+    void secondBalanceFollowsTheCurrency_data();
+    void secondBalanceFollowsTheCurrency();
+    void remainingTime_data();
+    void remainingTime();
+    void closingTellsTheServerOnce_data();
+    void closingTellsTheServerOnce();
+    void aRowIndexOutsideItsListWritesNothing();
+    void screenshot();
+
+private:
+    dlg_npc_trade *Window() const { return m_f->windows->npcTradeWindow; }
+    void Open(const ItemTradeList &buy, const ItemTradeList &sell, bool depot = false, quint32 maximum = 100,
+              quint32 npcId = NpcFixture::kMerchantId, const QString &text = QStringLiteral("What do you need?"))
+    {
+        NpcWindows::Instance()->OpenNpcTrade(npcId, text, maximum, buy, sell, depot);
+    }
+    QSpinBox *AmountBox(int row) const
+    {
+        QWidget *cell = Window()->findChild<QTableWidget *>(QStringLiteral("tw_items"))->cellWidget(row, 0);
+        return cell ? cell->findChild<QSpinBox *>() : nullptr;
+    }
+    QString Text(const char *label) const { return Window()->findChild<StrokeLabel *>(QLatin1String(label))->text(); }
+    template <typename T = QPushButton> T *Child(const char *name) const
+    {
+        return Window()->findChild<T *>(QLatin1String(name));
+    }
+    void Click(const char *button) { QTest::mouseClick(Child(button), Qt::LeftButton); }
+
+    std::unique_ptr<NpcFixture> m_f;
+};
+
+void tst_NpcTrade::initTestCase()
+{
+    m_f = std::make_unique<NpcFixture>();
+    QVERIFY(m_f->loaded);
+}
+
+void tst_NpcTrade::cleanupTestCase() { m_f.reset(); }
+
+void tst_NpcTrade::init()
+{
+    m_f->windows->ShowNpcTrade(false, true);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    PlayerSession &session = PlayerSession::Instance();
+    session.gold = 1000;
+    session.crystals = 50;
+    session.value2747 = 20;
+    session.value4770 = 30;
+    m_f->requests->Take();
+}
+
+void tst_NpcTrade::amountBoxOffersAtMost_data()
+{
+    QTest::addColumn<bool>("sold");
+    QTest::addColumn<Line>("line");
+    QTest::addColumn<quint32>("defaultMaximum");
+    QTest::addColumn<int>("maximum");
+    using namespace SampleData;
+    QTest::newRow("unlimited stack: the trade value times 100") << false << Line{HealthPotion} << 10u << 1000;
+    QTest::newRow("unlimited single item: the trade value") << false << Line{Sword} << 10u << 10;
+    QTest::newRow("a stock of 5") << false << Line{HealthPotion, 'G', 1, 5} << 10u << 5;
+    QTest::newRow("a large trade value times 100 stops at 65535") << false << Line{HealthPotion} << 1000u << 65535;
+    QTest::newRow("a trade value past the int range") << false << Line{Sword} << 0xFFFFFFFEu << 65535;
+    QTest::newRow("a stock past the int range") << false << Line{Sword, 'G', 1, 0x80000000u} << 10u << 65535;
+    QTest::newRow("a sale of 70000 carried") << true << Line{Sword, 'G', 1, 0, 70000} << 10u << 65535;
+}
+
+void tst_NpcTrade::amountBoxOffersAtMost()
+{
+    QFETCH(bool, sold);
+    QFETCH(Line, line);
+    QFETCH(quint32, defaultMaximum);
+    QFETCH(int, maximum);
+    const ItemTradeList lines = Lines({line}, sold);
+    Open(sold ? ItemTradeList() : lines, sold ? lines : ItemTradeList(), false, defaultMaximum);
+    QVERIFY(AmountBox(0));
+    QCOMPARE(AmountBox(0)->maximum(), maximum);
+    QCOMPARE(AmountBox(0)->minimum(), 0);
+}
+
+void tst_NpcTrade::totalsShowDashOnOverflow_data()
+{
+    QTest::addColumn<QList<Line>>("lines");
+    QTest::addColumn<QList<int>>("amounts");
+    QTest::addColumn<QString>("gold");
+    QTest::addColumn<QString>("other");
+    const QString dash = QStringLiteral("-");
+    QTest::newRow("one unit at the largest price") << QList<Line>{{SampleData::Sword, 'G', kMax64}} << QList<int>{1}
+                                                   << QStringLiteral("%L1").arg(kMax64) << QStringLiteral("0");
+    QTest::newRow("two units at the largest price") << QList<Line>{{SampleData::Sword, 'G', kMax64}}
+                                                    << QList<int>{2} << dash << dash;
+    QTest::newRow("two gold lines whose sum passes 2^64")
+        << QList<Line>{{SampleData::Sword, 'G', kMax64 / 2 + 1}, {SampleData::Shield, 'G', kMax64 / 2 + 1}}
+        << QList<int>{1, 1} << dash << dash;
+    QTest::newRow("gold and another currency apart")
+        << QList<Line>{{SampleData::Sword, 'G', 7}, {SampleData::Shield, 'C', 3}, {SampleData::Bag, 'E', 2}}
+        << QList<int>{2, 3, 1} << QStringLiteral("14") << QStringLiteral("11");
+}
+
+void tst_NpcTrade::totalsShowDashOnOverflow()
+{
+    QFETCH(QList<Line>, lines);
+    QFETCH(QList<int>, amounts);
+    QFETCH(QString, gold);
+    QFETCH(QString, other);
+    Open(Lines(lines, false), {});
+    // Rows are sorted by name: find each line's box by its line.
+    for (int row = 0; row < lines.size(); ++row) {
+        const auto &line = Window()->BuyList()[size_t(row)];
+        for (int i = 0; i < lines.size(); ++i)
+            if (line->unitPrice == lines[i].price && line->TypeId() == lines[i].type)
+                AmountBox(row)->setValue(amounts[i]);
+    }
+    QCOMPARE(Text("lbl_gold_value_total"), gold);
+    QCOMPARE(Text("lbl_crystal_value_total"), other);
+    QCOMPARE(Child<QPushButton>("pb_confirm")->isEnabled(), gold != QLatin1String("-"));
+    QCOMPARE(Window()->TotalsValid(), gold != QLatin1String("-"));
+    // With the balance to pay it, only the overflow keeps the purchase back.
+    PlayerSession::Instance().gold = kMax64;
+    m_f->requests->Take();
+    Window()->findChild<QPushButton *>(QStringLiteral("pb_confirm"))->click();
+    QCOMPARE(m_f->requests->Take().isEmpty(), gold == QLatin1String("-"));
+}
+
+void tst_NpcTrade::purchaseIsCheckedPerCurrency_data()
+{
+    QTest::addColumn<Line>("line");
+    QTest::addColumn<int>("amount");
+    QTest::addColumn<bool>("sent");
+    using namespace SampleData;
+    // Balances: gold 1000, crystals 50, E 20, T 30.
+    QTest::newRow("gold within the balance") << Line{Sword, 'G', 500} << 2 << true;
+    QTest::newRow("gold past the balance") << Line{Sword, 'G', 501} << 2 << false;
+    QTest::newRow("crystals within") << Line{Sword, 'C', 25} << 2 << true;
+    QTest::newRow("crystals past") << Line{Sword, 'C', 26} << 2 << false;
+    QTest::newRow("E exactly its balance") << Line{Sword, 'E', 10} << 2 << true;
+    QTest::newRow("E one unit more") << Line{Sword, 'E', 10} << 3 << false;
+    QTest::newRow("E of 2^32 and more, low bits small") << Line{Sword, 'E', (quint64(1) << 32) + 1} << 1 << false;
+    QTest::newRow("T within") << Line{Sword, 'T', 15} << 2 << true;
+    QTest::newRow("T of 2^32 and more") << Line{Sword, 'T', quint64(1) << 32} << 1 << false;
+    QTest::newRow("an item as currency is never checked")
+        << Line{Sword, 'I', 1000000, ItemTrade::kUnlimited, 0, 0, HealthPotion} << 2 << true;
+}
+
+void tst_NpcTrade::purchaseIsCheckedPerCurrency()
+{
+    QFETCH(Line, line);
+    QFETCH(int, amount);
+    QFETCH(bool, sent);
+    Open(Lines({line}, false), {});
+    AmountBox(0)->setValue(amount);
+    m_f->requests->Take();
+    Click("pb_confirm");
+    const QStringList expected{QStringLiteral("e3010100") + Hex32(line.type) + Hex16(quint16(amount))};
+    QCOMPARE(m_f->requests->Take(), sent ? expected : QStringList());
+    QVERIFY(Window());
+}
+
+void tst_NpcTrade::saleSendsItsStorage()
+{
+    using namespace SampleData;
+    Open({}, Lines({{Sword, 'G', 5, 0, 3, 4}, {Shield, 'G', 2, 0, 1, 0}}, true), true);
+    QVERIFY(Child("pb_sell")->isChecked());
+    Child<QComboBox>("cbx_storage_type")->setCurrentIndex(2);
+    Click("pb_select");
+    m_f->requests->Take();
+    Click("pb_confirm");
+    // Both lines, by name: shield (1 carried), sword (3 + 4); storage 2.
+    QCOMPARE(m_f->requests->Take(), QStringList{QStringLiteral("e3000200") + Hex32(Shield) + Hex16(1) + Hex32(Sword)
+                                                + Hex16(7) + QStringLiteral("02")});
+}
+
+void tst_NpcTrade::storageChoiceRecountsAndClears()
+{
+    using namespace SampleData;
+    Open({}, Lines({{Sword, 'G', 5, 0, 3, 4}, {Shield, 'G', 2, 0, 6, 0}}, true), true);
+    Click("pb_select");
+    QCOMPARE(Window()->SellList()[0]->amount, 6u);  // shield, carried
+    QCOMPARE(Window()->SellList()[1]->amount, 3u);  // sword, carried
+    auto *storage = Child<QComboBox>("cbx_storage_type");
+    storage->setCurrentIndex(1);
+    QCOMPARE(Window()->GetStorageType(), quint8(1));
+    for (const auto &line : Window()->SellList())
+        QCOMPARE(line->amount, 0u);
+    // From the depot the shield has none: it moves behind the sword.
+    QCOMPARE(Window()->SellList()[0]->TypeId(), quint32(Sword));
+    QCOMPARE(Window()->SellList()[1]->limit, 0u);
+    Click("pb_select");
+    QCOMPARE(Window()->SellList()[0]->amount, 4u);
+    QCOMPARE(AmountBox(0)->maximum(), 4);
+    QCOMPARE(AmountBox(1)->maximum(), 0);
+}
+
+void tst_NpcTrade::storageEntriesFollowThePermission()
+{
+    Open({}, Lines({{SampleData::Sword, 'G', 5, 0, 3, 4}}, true), false);
+    auto *storage = Child<QComboBox>("cbx_storage_type");
+    auto *model = qobject_cast<QStandardItemModel *>(storage->model());
+    QVERIFY(!model->item(1)->isEnabled());
+    QVERIFY(!model->item(2)->isEnabled());
+    QVERIFY(Child<StrokeLabel>("lbl_depot_npc_sell")->isVisibleTo(Window()));
+    storage->setCurrentIndex(2);
+    QCOMPARE(storage->currentIndex(), 0);
+    QCOMPARE(Window()->GetStorageType(), quint8(0));
+}
+
+void tst_NpcTrade::rowsAreSorted_data()
+{
+    QTest::addColumn<bool>("sold");
+    QTest::addColumn<QList<Line>>("lines");
+    QTest::addColumn<QList<int>>("order");  // type ids top to bottom
+    using namespace SampleData;
+    QTest::newRow("bought by name") << false
+                                    << QList<Line>{{Sword}, {Bag}, {Shield}, {GoldCoins}, {HealthPotion}}
+                                    << QList<int>{Bag, GoldCoins, HealthPotion, Shield, Sword};
+    QTest::newRow("sold: what can be sold first, then by name")
+        << true << QList<Line>{{Sword, 'G', 1, 0, 2}, {Bag, 'G', 1, 0, 0}, {Shield, 'G', 1, 0, 1}, {Torch}}
+        << QList<int>{Shield, Sword, Bag, Torch};
+}
+
+void tst_NpcTrade::rowsAreSorted()
+{
+    QFETCH(bool, sold);
+    QFETCH(QList<Line>, lines);
+    QFETCH(QList<int>, order);
+    const ItemTradeList list = Lines(lines, sold);
+    Open(sold ? ItemTradeList() : list, sold ? list : ItemTradeList());
+    const ItemTradeList &shown = sold ? Window()->SellList() : Window()->BuyList();
+    QList<int> got;
+    for (const auto &line : shown)
+        got << int(line->TypeId());
+    QCOMPARE(got, order);
+}
+
+void tst_NpcTrade::tabAndStorageKeptForTheSameNpc_data()
+{
+    QTest::addColumn<quint32>("nextNpc");
+    QTest::addColumn<bool>("sellTab");
+    QTest::addColumn<int>("storage");
+    QTest::newRow("the same NPC") << quint32(NpcFixture::kMerchantId) << true << 2;
+    QTest::newRow("another NPC") << quint32(77) << false << 0;
+}
+
+void tst_NpcTrade::tabAndStorageKeptForTheSameNpc()
+{
+    QFETCH(quint32, nextNpc);
+    QFETCH(bool, sellTab);
+    QFETCH(int, storage);
+    using namespace SampleData;
+    Open(Lines({{Bag}}, false), Lines({{Sword, 'G', 5, 0, 3, 4}}, true), true);
+    QVERIFY(Child("pb_buy")->isChecked());
+    Click("pb_sell");
+    Child<QComboBox>("cbx_storage_type")->setCurrentIndex(2);
+    Open(Lines({{Bag}}, false), Lines({{Sword, 'G', 5, 0, 3, 4}}, true), true, 100, nextNpc);
+    QCOMPARE(Child("pb_sell")->isChecked(), sellTab);
+    QCOMPARE(Child<QComboBox>("cbx_storage_type")->currentIndex(), storage);
+}
+
+void tst_NpcTrade::ownedCountsSetStockAndClearAmounts()
+{
+    using namespace SampleData;
+    Open(Lines({{Bag, 'G', 1, 9}, {Sword, 'G', 1, 9}}, false), {});
+    AmountBox(0)->setValue(4);
+    NpcWindows::Instance()->UpdateNpcTradeOwnedCounts({{Bag, 2}});
+    QCOMPARE(Window()->BuyList()[0]->limit, 2u);
+    QCOMPARE(Window()->BuyList()[1]->limit, 9u);
+    QCOMPARE(Window()->BuyList()[0]->amount, 0u);
+    QCOMPARE(AmountBox(0)->maximum(), 2);
+    QCOMPARE(Text("lbl_gold_value_total"), QStringLiteral("0"));
+}
+
+void tst_NpcTrade::secondBalanceFollowsTheCurrency_data()
+{
+    QTest::addColumn<quint32>("currency");
+    QTest::addColumn<QString>("balance");
+    QTest::addColumn<int>("icon");
+    QTest::newRow("crystals keep the second icon") << quint32('C') << "50" << 827;
+    QTest::newRow("E") << quint32('E') << "20" << 827;
+    QTest::newRow("T takes its own icon") << quint32('T') << "30" << 1109;
+}
+
+void tst_NpcTrade::secondBalanceFollowsTheCurrency()
+{
+    QFETCH(quint32, currency);
+    QFETCH(QString, balance);
+    QFETCH(int, icon);
+    Open(Lines({{SampleData::Sword, currency, 3}}, false), {});
+    QCOMPARE(Text("lbl_crystal"), balance);
+    QCOMPARE(Text("lbl_gold"), QStringLiteral("%L1").arg(1000));
+    const QImage shown = Child<QLabel>("lbl_c_crystal")->pixmap(Qt::ReturnByValue).toImage();
+    QCOMPARE(shown.convertToFormat(QImage::Format_ARGB32),
+             ImageArchive::Instance().GetImage(icon)->convertToFormat(QImage::Format_ARGB32));
+}
+
+void tst_NpcTrade::remainingTime_data()
+{
+    QTest::addColumn<qint64>("ahead");  // ms; 0 gives no end time
+    QTest::addColumn<QString>("text");
+    QTest::newRow("one second") << qint64(1000) << "00:00:01";
+    QTest::newRow("a day, an hour, a minute, a second") << qint64((86400 + 3661) * 1000) << "1d 01:01:01";
+    QTest::newRow("a day, two hours, three minutes, four seconds") << qint64((86400 + 7384) * 1000)
+                                                                   << "1d 02:03:04";
+    QTest::newRow("no end time") << qint64(0) << "-";
+    QTest::newRow("past") << qint64(-1) << "-";
+}
+
+void tst_NpcTrade::remainingTime()
+{
+    QFETCH(qint64, ahead);
+    QFETCH(QString, text);
+    ScopedManualClock clock;
+    const quint64 end = ahead == 0 ? 0 : quint64(clock.SystemMs() + ahead);
+    QCOMPARE(dlg_npc_trade::FormatRemainingTime(end), text);
+}
+
+void tst_NpcTrade::closingTellsTheServerOnce_data()
+{
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("close button") << false;
+    QTest::newRow("Escape") << true;
+}
+
+void tst_NpcTrade::closingTellsTheServerOnce()
+{
+    QFETCH(bool, escape);
+    Open(Lines({{SampleData::Bag}}, false), {});
+    m_f->requests->Take();
+    if (escape)
+        QTest::keyClick(Window(), Qt::Key_Escape);
+    else
+        Click("pb_close");
+    QCOMPARE(m_f->requests->Take(), QStringList{QStringLiteral("e1")});
+    QVERIFY(!Window());
+}
+
+void tst_NpcTrade::aRowIndexOutsideItsListWritesNothing()
+{
+    Open(Lines({{SampleData::Bag, 'G', 3}}, false), {});
+    Window()->SetAmount(true, 1, 5);
+    Window()->SetAmount(false, 0, 5);
+    Window()->SetAmount(true, -1, 5);
+    QCOMPARE(Window()->BuyList()[0]->amount, 0u);
+    QCOMPARE(Text("lbl_gold_value_total"), QStringLiteral("0"));
+}
+
+void tst_NpcTrade::screenshot()
+{
+    using namespace SampleData;
+    ScopedManualClock clock;
+    const quint64 inAnHour = quint64(clock.SystemMs() + 3723000);
+    ItemTradeList buy = Lines({{HealthPotion, 'G', 45}, {Sword, 'G', 1200, 3}, {Shield, 'C', 8}, {Bag, 'E', 12},
+                               {Torch, 'I', 2, ItemTrade::kUnlimited, 0, 0, GoldCoins}},
+                              false);
+    buy[1]->endTime = inAnHour;
+    buy[0]->packCount = 5;
+    Open(buy, Lines({{Sword, 'G', 400, 0, 2}}, true), false, 100, NpcFixture::kMerchantId,
+         QStringLiteral("Take a look, <b>friend</b>: fine wares for fair coin."));
+    AmountBox(0)->setValue(1);
+    AmountBox(3)->setValue(10);
+    QCOMPARE(Text("lbl_npc_dialog"), QStringLiteral("Take a look, <b>friend</b>: fine wares for fair coin."));
+    QCOMPARE(Child<StrokeLabel>("lbl_npc_dialog")->textFormat(), Qt::PlainText);
+    QVERIFY(QTest::qWaitForWindowExposed(Window()));
+    const QImage shot = NpcFixture::Grab(*Window());
+    QVERIFY(shot.save(QStringLiteral(KV_TEST_OUTPUT_DIR "/npc_trade.png")));
+    QCOMPARE(shot.size(), QSize(680, 580));
+}
+
+QTEST_MAIN(tst_NpcTrade)
+#include "tst_npctrade.moc"

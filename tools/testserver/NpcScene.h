@@ -1,0 +1,89 @@
+#pragma once
+// The merchant the local test server puts beside a player in the world: a
+// creature of kind 'N' that talks (trade, a new vocation, goodbye), offers
+// goods in every currency, buys with the player's carried and depot counts,
+// and changes vocations. It keeps a small shop of its own per connection:
+// balances, counts and stock change with each trade it accepts, which it
+// answers with the offer anew, the balances and the stock. A trade
+// request whose bytes do not check out changes nothing and is answered by
+// nothing. With malformed offers set it sends a trade offer the client must
+// refuse. Lives on the server thread.
+
+#include "core/Position.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <cstdint>
+
+class NpcScene
+{
+public:
+    // The item and look types the merchant deals in.
+    struct Types
+    {
+        std::uint16_t look = 0;  // the merchant's outfit; 0: no merchant
+        std::uint16_t potion = 0;  // stackable, in limited stock with an end time
+        std::uint16_t sword = 0;
+        std::uint16_t shield = 0;
+        std::uint16_t torch = 0;
+        std::uint16_t bag = 0;
+        std::uint16_t coins = 0;  // stackable; bought with potions
+        bool malformedOffers = false;
+    };
+
+    static constexpr std::uint32_t kMerchantId = 0x40000042;
+    static constexpr std::uint32_t kTradeValue = 100;
+
+    NpcScene(const Types &types, const Position &player);
+
+    // The merchant beside the player and the balances it trades with.
+    QList<QByteArray> Enter() const;
+    // The answer to a request (opcode and frame as received); none for a
+    // request that is not the merchant's or does not check out.
+    QList<QByteArray> Answer(std::uint8_t opcode, const QByteArray &frame);
+    // True for the opcodes of the requests Answer takes.
+    static bool Takes(std::uint8_t opcode);
+    void SetMalformedOffers(bool on) { m_types.malformedOffers = on; }
+
+    // Message contents (opcode and fields) the scene sends.
+    QByteArray Conversation() const;
+    QByteArray Offer() const;
+    QByteArray Stock() const;
+    QByteArray Statistics() const;
+    QByteArray VocationOffer() const;
+
+    // What the shop holds now.
+    std::uint64_t Gold() const { return m_gold; }
+    std::uint32_t Carried(std::uint32_t type) const { return m_carried.value(type); }
+    std::uint32_t Depot(std::uint32_t type) const { return m_depot.value(type); }
+    std::uint8_t MainVocation() const { return m_main; }
+    std::uint8_t SubVocation() const { return m_sub; }
+
+private:
+    struct Line
+    {
+        std::uint16_t type;
+        std::uint8_t currency;
+        std::uint64_t price;
+        std::uint32_t currencyItem = 0;
+    };
+    QList<QByteArray> Trade(const QByteArray &frame);
+    bool Pay(const Line &line, std::uint64_t cost);
+    void Earn(const Line &line, std::uint64_t amount);
+
+    Types m_types;
+    Position m_at;
+    QList<Line> m_buy;
+    QList<Line> m_sell;
+    std::uint64_t m_endTime = 0;
+    std::uint64_t m_gold = 5000;
+    std::uint64_t m_crystals = 40;
+    std::uint32_t m_currencyE = 300;
+    std::uint32_t m_currencyT = 25;
+    QMap<std::uint32_t, std::uint32_t> m_carried;
+    QMap<std::uint32_t, std::uint32_t> m_depot;
+    QMap<std::uint32_t, std::uint32_t> m_stock;  // limited buy lines
+    std::uint8_t m_main = 1;
+    std::uint8_t m_sub = 0;
+};
