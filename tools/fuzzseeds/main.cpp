@@ -3,13 +3,15 @@
 // lifecycle target reads them (each message a u32 little-endian size and
 // its content: entering the local test server's world, walking in it, a
 // creature with a lasting effect, the hotkey bar's messages, the chat
-// scene's lines, the battle scene's crowd and fight, logging out), and the
+// scene's lines, the battle scene's crowd and fight, the social scene's
+// friends and guild, logging out), and the
 // player's files as a first start writes them. The fuzzer grows the rest.
 #include "BattleScene.h"
 #include "ChatScene.h"
 #include "HotkeyScene.h"
 #include "MinimapScene.h"
 #include "SampleWorld.h"
+#include "SocialScene.h"
 #include "WorldScene.h"
 
 #include "core/GameState.h"
@@ -162,6 +164,10 @@ int main(int argc, char **argv)
     minimap << MinimapScene::Opening(kCentre, SampleWorld::Minimap())
             << MinimapScene::AddMark(MinimapScene::kSpawnMarkId, Position(104, 98, 7), 9, "moved")
             << MinimapScene::RemoveMark(MinimapScene::kSpawnMarkId) << MinimapScene::ClearArea(1, 1);
+    // The social scene: the friends, the guild list, invitations, the
+    // guild and its changes.
+    QList<QByteArray> social = Entry();
+    social << SocialScene::Samples();
     QList<QByteArray> logout = Entry();
     logout << (U8(0x09) + U8(1)) << WorldScene::PlayerStats(8, 4300, 170, 220);
 
@@ -171,7 +177,7 @@ int main(int argc, char **argv)
         QList<QByteArray> messages;
     } seeds[] = {{"seed-entry", Entry()}, {"seed-walk", walk}, {"seed-effect", effect},
                  {"seed-hotkeys", hotkeys}, {"seed-chat", chat}, {"seed-battle", battle},
-                 {"seed-minimap", minimap}, {"seed-logout", logout}};
+                 {"seed-minimap", minimap}, {"seed-social", social}, {"seed-logout", logout}};
     for (const auto &seed : seeds) {
         if (!WriteFile(folder.filePath(QLatin1String(seed.name)), Session(seed.messages))) {
             QTextStream(stderr) << "cannot write into " << folder.path() << "\n";

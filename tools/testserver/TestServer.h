@@ -15,6 +15,7 @@
 #include "HotkeyScene.h"
 #include "HudScene.h"
 #include "MinimapScene.h"
+#include "SocialScene.h"
 #include "WorldScene.h"
 
 #include <QByteArray>
@@ -117,6 +118,8 @@ public:
         ChatScene::Setup chatScene;
         // With a first ground: an explored preview and a mark (MinimapScene.h).
         MinimapScene::Setup minimapScene;
+        // A non-zero delay: friends and a guild (SocialScene.h).
+        SocialScene::Setup socialScene;
     };
 
     // What the key-exchange check found.

@@ -91,6 +91,8 @@ int main(int argc, char **argv)
     // Mira talks every three seconds.
     script.chatScene = SampleWorld::Chat(3000);
     script.minimapScene = SampleWorld::Minimap();
+    // A friend comes online five seconds after entering.
+    script.socialScene.friendOnlineMs = 5000;
     server.SetScript(script);
     server.SetCharacters(SampleWorld::Characters());
 
