@@ -24,7 +24,7 @@ constexpr Known kRequests[] = {
     {0x92, "attack", false},           {0x93, "loot all", false},          {0x95, "act on own tile", false},
     {0x98, "use item on location", false}, {0x99, "use item", false},      {0x9a, "use item on creature", false},
     {0x9b, "use hotkey item", false},  {0xb7, "character sheet", false},   {0xd0, "cancel", false},
-    {0xd1, "party action", false},
+    {0xd1, "party action", false},     {0xd4, "friend action", false},
     {0xd2, "PvP mode", false},         {0xe6, "quest log", false},         {0xe9, "store", false},
     {0xe0, "talk to NPC", false},      {0xe1, "NPC window closed", false}, {0xe2, "NPC answer", false},
     {0xe3, "NPC trade", false},        {0xe8, "change vocation", false},

@@ -16,6 +16,7 @@
 #include "HudScene.h"
 #include "NpcScene.h"
 #include "MinimapScene.h"
+#include "SocialScene.h"
 #include "WorldScene.h"
 
 #include <QByteArray>
@@ -120,6 +121,8 @@ public:
         MinimapScene::Setup minimapScene;
         // With a look: the merchant beside the player (NpcScene.h).
         NpcScene::Types npcScene;
+        // A non-zero delay: friends and a guild (SocialScene.h).
+        SocialScene::Setup socialScene;
     };
 
     // What the key-exchange check found.

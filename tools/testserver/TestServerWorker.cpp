@@ -275,8 +275,10 @@ void TestServerWorker::Handle(QTcpSocket *socket, Peer &peer, const QByteArray &
             break;
         }
         // Keep-alives, pongs and the rest are only recorded.
-        if (peer.inWorld)
+        if (peer.inWorld) {
             m_chat->Answer(socket, ChatPlayer(peer), opcode, frame);
+            m_social->Answer(socket, opcode, frame);
+        }
         break;
     }
 }
@@ -574,6 +576,7 @@ void TestServerWorker::SendScene(QTcpSocket *socket, Peer &peer, const TestServe
     if (s.ownedItem != 0)
         Write(socket, TestServer::Frame(HotkeyScene::OwnedCount(s.ownedItem, s.ownedCount)));
     m_chat->Enter(socket, ChatPlayer(peer), s.chatScene);
+    m_social->Enter(socket, name, s.socialScene);
     if (s.minimapScene.grounds[0] != 0)
         WriteEach(socket, MinimapScene::Opening(peer.at, s.minimapScene).toVector());
     if (s.npcScene.look != 0) {
