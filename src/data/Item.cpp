@@ -82,6 +82,11 @@ const GemData *Item::GetAttributeGem(quint8 id) const
 
 void Item::Store(quint8 id, ItemAttribute::Value value)
 {
+    // The wire sends most attributes in increasing id order.
+    if (m_attributes.empty() || m_attributes.back().id < id) {
+        m_attributes.push_back(ItemAttribute{id, std::move(value)});
+        return;
+    }
     auto it = m_attributes.begin();
     while (it != m_attributes.end() && it->id < id)
         ++it;

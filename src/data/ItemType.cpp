@@ -9,16 +9,6 @@
 
 void ItemType::DeletePicture::operator()(QPixmap *picture) const { delete picture; }
 
-bool ItemType::IsContainer() const
-{
-    switch (typeCode) {
-    case 'C': case 'J': case 'T': case 'Z':
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool ItemType::IsEquipment() const
 {
     switch (typeCode) {

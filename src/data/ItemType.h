@@ -24,7 +24,10 @@ public:
     ItemType(const ItemType &) = delete;
     ItemType &operator=(const ItemType &) = delete;
 
-    bool IsContainer() const;  // 'C', 'J', 'T', 'Z'
+    bool IsContainer() const
+    {
+        return typeCode == 'C' || typeCode == 'J' || typeCode == 'T' || typeCode == 'Z';
+    }
     bool IsEquipment() const;
     bool IsLook() const { return typeCode == 'T'; }
     // True when mask shares a bit with the vocations the type allows.

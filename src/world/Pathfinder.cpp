@@ -43,26 +43,26 @@ struct OpenEntry
 class OpenHeap
 {
 public:
-    void Clear() { m_heap.clear(); }
-    bool Empty() const { return m_heap.empty(); }
+    void Clear() { m_size = 0; }
+    bool Empty() const { return m_size == 0; }
 
     void Push(OpenEntry entry)
     {
-        m_heap.push_back(entry);
-        SiftUp(m_heap.size() - 1, entry);
+        if (m_size == m_heap.size())
+            m_heap.resize(m_heap.size() * 2 + 256);
+        SiftUp(m_size++, entry);
     }
 
     OpenEntry Pop()
     {
-        const OpenEntry top = m_heap.front();
-        const OpenEntry last = m_heap.back();
-        m_heap.pop_back();
-        const size_t n = m_heap.size();
+        OpenEntry *heap = m_heap.data();
+        const OpenEntry top = heap[0];
+        const size_t n = --m_size;
         if (n == 0)
             return top;
+        const OpenEntry last = heap[n];
         // The hole left at the top goes down to a leaf by the smaller child,
         // then the last entry rises into it from there.
-        OpenEntry *heap = m_heap.data();
         size_t hole = 0;
         size_t child = 0;
         while (child < (n - 1) / 2) {
@@ -94,7 +94,9 @@ private:
         heap[hole] = entry;
     }
 
+    // Entries up to m_size; the vector only grows.
     std::vector<OpenEntry> m_heap;
+    size_t m_size = 0;
 };
 
 // Every cell of the search's floor that it looked at: the index of its node,

@@ -7,7 +7,11 @@
 #include "ui/dialogs/trade/dlg_npc_talk.h"
 #include "ui/widgets/StrokeLabel.h"
 
+#include "world/GameMap.h"
+#include "world/Tile.h"
+
 #include <QLabel>
+#include <QMouseEvent>
 #include <QLayout>
 #include <QPushButton>
 #include <QScrollArea>
@@ -30,6 +34,8 @@ private slots:
     void showsTheNpcFromItsCreature_data();
     void showsTheNpcFromItsCreature();
     void aNewStepReplacesTheContent();
+    void rightButtonOnAnNpcTalksToIt_data();
+    void rightButtonOnAnNpcTalksToIt();
     void screenshot();
 
 private:
@@ -175,6 +181,54 @@ void tst_NpcTalk::aNewStepReplacesTheContent()
     QCOMPARE(Window()->GetQuestion(), QStringLiteral("Second?"));
     QCOMPARE(Answers().size(), 1);
     QCOMPARE(Answers().first()->text(), QStringLiteral("c"));
+}
+
+void tst_NpcTalk::rightButtonOnAnNpcTalksToIt_data()
+{
+    QTest::addColumn<char>("kind");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QStringList>("requests");
+    const QStringList talk{QStringLiteral("e0") + QString::fromLatin1(QByteArray("\x01\x00\x00\x40", 4).toHex())};
+    QTest::newRow("an NPC") << 'N' << int(Qt::RightButton) << int(Qt::NoModifier) << talk;
+    QTest::newRow("a monster is no one to talk to") << 'M' << int(Qt::RightButton) << int(Qt::NoModifier)
+                                                    << QStringList();
+    QTest::newRow("Control opens the menu instead") << 'N' << int(Qt::RightButton) << int(Qt::ControlModifier)
+                                                    << QStringList();
+    QTest::newRow("the left button") << 'N' << int(Qt::LeftButton) << int(Qt::NoModifier) << QStringList();
+}
+
+void tst_NpcTalk::rightButtonOnAnNpcTalksToIt()
+{
+    QFETCH(char, kind);
+    QFETCH(int, button);
+    QFETCH(int, modifiers);
+    QFETCH(QStringList, requests);
+    MainWindow &w = *m_f->window;
+    w.EnableGameInput();
+    GameMap &map = GameMap::Instance();
+    map.SetCentre(Position(1100, 1100, 7));
+    // The merchant stands on the view's centre, cell (10, 6).
+    const Position centre(100, 100, 7);
+    map.SetCentre(centre);
+    w.walkOrigin = centre;
+    const std::shared_ptr<Tile> tile = map.GetTile(centre, true);
+    m_f->merchant->SetKind(kind);
+    m_f->merchant->SetPosition(centre);
+    m_f->merchant->SetPresent(true);
+    const int t = w.GetTileSize();
+    const QPointF at(10 * t + t / 2, 6 * t + t / 2);
+    QMouseEvent press(QEvent::MouseButtonPress, at, at, Qt::MouseButton(button), Qt::MouseButton(button),
+                      Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(map.GetTileAtScreenCell(10, 6), tile);
+    const bool taken = static_cast<QObject &>(w).eventFilter(w.GetGameArea(), &press);
+    QCOMPARE(m_f->requests->Take(), requests);
+    if (!requests.isEmpty())
+        QVERIFY(taken);
+    m_f->merchant->SetKind('N');
+    m_f->merchant->SetPosition(Position(101, 100, 7));
+    map.SetCentre(Position(1100, 1100, 7));
+    w.LeaveGameInput();
 }
 
 void tst_NpcTalk::screenshot()
