@@ -3,7 +3,8 @@
 # otherwise): writes the sample game data there when it has none, starts the
 # local test server when it was built (it stops with the client), then the
 # client itself. Usage: tools/play.sh [build folder], build-run/ (the one
-# "tools/dev.sh run" builds) by default.
+# "tools/dev.sh run" builds) by default. KV_SERVER_ARGS adds options of the
+# test server (kv-test-server --help lists them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -32,7 +33,8 @@ if [ ! -f "$run/gamedata/korvalithe.dat" ] || { [ -f "$mark" ] && [ "$sample" -n
 fi
 
 if [ -x "$server" ]; then
-  "$server" &
+  # shellcheck disable=SC2086 # the options are meant to be split
+  "$server" ${KV_SERVER_ARGS:-} &
   server_pid=$!
   trap 'kill "$server_pid" 2>/dev/null || true' EXIT
   sleep 0.5

@@ -1,8 +1,9 @@
 #pragma once
 // What the account messages ask of the login and account windows while the
 // server drives them: the shared message box and the question box, the human
-// check, the death window, the server transfer window, the device-code
-// window of the login window, and going offline. Until an implementation is
+// check, the death window, the server transfer window, the gold transfer and
+// name change windows, the device-code window of the login window, and going
+// offline. Until an implementation is
 // registered (core/GameStateWindows.h tells the pattern) the server's
 // notices are read and have no visible effect.
 //
@@ -16,12 +17,13 @@
 #include <QString>
 #include <cstdint>
 
-struct TransferServerEntry
+// One world the server offers a character's move to.
+struct TransferWorld
 {
     std::uint16_t id = 0;
     QString name;
-    QString secondText;
-    std::uint8_t value = 0;
+    QString country;        // "BR", "US" and "FR" have flags
+    std::uint8_t kind = 0;  // 0 shows as peaceful, anything else as open
 };
 
 class AccountWindows : public Registered<AccountWindows>
@@ -44,10 +46,18 @@ public:
     virtual void RestartHumanCheck(std::uint32_t limitMs) = 0;
     // The death window, shown without activation (dlg_dead::Show).
     virtual void ShowDeadWithText(std::uint32_t countdownMs, const QString &text) = 0;
+    // dlg_dead::SetText, only while the death window exists.
+    virtual void SetDeadText(const QString &text) = 0;
     // dlg_transfer_server::SetServers, keyed by world id.
-    virtual void ShowTransferServers(const QMap<std::uint16_t, TransferServerEntry> &servers) = 0;
+    virtual void ShowTransferServers(const QMap<std::uint16_t, TransferWorld> &servers) = 0;
     // dlg_transfer_server::ShowError, only while the window is open.
     virtual void ShowTransferError(const QString &text) = 0;
+    // The gold transfer window (WindowManager::ShowGoldTransfer), shown and
+    // activated.
+    virtual void ShowGoldTransfer() = 0;
+    // The name change window (WindowManager::ShowChangeName), shown and
+    // activated.
+    virtual void ShowChangeName() = 0;
     // The device-code window records the last sub-code, while it exists.
     virtual void SetDeviceCodeStatus(std::uint8_t subCode) = 0;
     // dlg_login::SetDeviceCodeMessage.

@@ -168,6 +168,7 @@ public:
     void ParseHumanCheckStart(const MessagePtr &message);
     void ParseHumanCheckTime(const MessagePtr &message);
     void ParseDeathWindow(const MessagePtr &message);
+    void ParseDeathText(const MessagePtr &message);  // 0x94: the death window's later text
     void ParseTransferServerList(const MessagePtr &message);
     void ParseTransferServerError(const MessagePtr &message);
     // The report's UTF-8 text. Never waits for a lock (nothing is sent while
@@ -184,6 +185,21 @@ public:
     // --- Quests, outfits, books, tutorials (GameConnection_quest.cpp) -------
     void SendQuestLogRequest();      // C2S 0xe6; the quest list opens the quest log
     void SendOutfitWindowRequest();  // C2S 0xe9; the store's contents open its window
+    void SendQuestDetailsRequest(std::uint32_t questId);  // C2S 0xe7
+    void SendAcceptMission(std::uint32_t missionId);      // C2S 0xb3
+    void SendNewMissionList();                            // C2S 0xb8
+    void SendWriteText(const QString &text);              // C2S 0xa2, the whole text
+    // C2S 0xa3: the outfit and its six colour indexes.
+    void SendSetOutfit(std::uint32_t outfitId, const std::array<std::uint8_t, 6> &colours);
+    void ParseMissionState(const MessagePtr &message);
+    void ParseShowImage(const MessagePtr &message);
+    void ParseShowTutorial(const MessagePtr &message);
+    void ParseMissionsBoard(const MessagePtr &message);
+    void ParseQuestLog(const MessagePtr &message);
+    void ParseQuestDetails(const MessagePtr &message);
+    void ParseReadText(const MessagePtr &message);
+    void ParseCloseRead(const MessagePtr &message);
+    void ParseOutfitList(const MessagePtr &message);
     // --- Map, tiles and items (GameConnection_map.cpp) ----------------------
     // The item record of every message that carries items: empty for no item
     // (type 0, or fewer than two bytes left); throws InvalidItemIdPacket for
@@ -350,6 +366,9 @@ public:
     void SendGuildSaveOptions(std::uint16_t shield, std::uint8_t recruiting, std::uint16_t minLevel,
                               const QString &description);
     // --- Market (GameConnection_market.cpp) ---------------------------------
+    // The gold transfer and name change windows; no fields.
+    void ParseOpenGoldTransfer(const MessagePtr &message);
+    void ParseOpenChangeName(const MessagePtr &message);
     // --- Store (GameConnection_store.cpp) -----------------------------------
     // --- NPCs (GameConnection_npc.cpp) --------------------------------------
     void ParseCloseServerDialogs(const MessagePtr &message);

@@ -84,18 +84,25 @@ void GameConnection::ParseDeathWindow(const MessagePtr &message)
         windows->ShowDeadWithText(countdownMs, text);
 }
 
+void GameConnection::ParseDeathText(const MessagePtr &message)
+{
+    const QString text = QString::fromUtf8(message->ReadString());
+    if (AccountWindows *windows = AccountWindows::Instance())
+        windows->SetDeadText(text);
+}
+
 void GameConnection::ParseTransferServerList(const MessagePtr &message)
 {
     const std::uint16_t n = message->ReadU16OrThrow();
     if (std::uint64_t(message->GetRemaining()) < kTransferEntryMinimum * n)
         throw InvalidPacketCount();
-    QMap<std::uint16_t, TransferServerEntry> servers;
+    QMap<std::uint16_t, TransferWorld> servers;
     for (std::uint16_t i = 0; i < n; ++i) {
-        TransferServerEntry entry;
+        TransferWorld entry;
         entry.id = message->ReadU16();
         entry.name = QString::fromUtf8(message->ReadString());
-        entry.secondText = QString::fromUtf8(message->ReadString());
-        entry.value = message->ReadU8();
+        entry.country = QString::fromUtf8(message->ReadString());
+        entry.kind = message->ReadU8();
         servers.insert(entry.id, entry);
     }
     if (AccountWindows *windows = AccountWindows::Instance())

@@ -13,7 +13,7 @@ void GameConnection::RouteContainerMessages(MessageRoutes &routes)
     routes.Pending(0x85, "ParseOpenContainerOfType");
     routes.Pending(0x86, "ParseOpenContainerOfType2");
     routes.Pending(0x87, "close the loot window");
-    routes.Pending(0x94, "death window text");
+    routes.Parse<&GameConnection::ParseDeathText>(0x94, "ParseDeathText");
     routes.Pending(0x95, "no effect");
     routes.Pending(0xb0, "ParseDepotItems");
     routes.Pending(0xb1, "ParseDepotRemoveItem");

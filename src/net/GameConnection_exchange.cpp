@@ -3,7 +3,6 @@
 
 void GameConnection::RouteExchangeMessages(MessageRoutes &routes)
 {
-    routes.Pending(0xb6, "show a tutorial");
     routes.Pending(0xb7, "trade opened");
     routes.Pending(0xb8, "partner's offer");
     routes.Pending(0xb9, "trade closed");

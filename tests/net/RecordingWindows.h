@@ -9,7 +9,7 @@ class RecordingWindows : public AccountWindows
 {
 public:
     QStringList calls;
-    QMap<std::uint16_t, TransferServerEntry> servers;
+    QMap<std::uint16_t, TransferWorld> servers;
 
     void ShowServerMessage(const QString &title, const QString &text, std::uint32_t buttons,
                            std::uint32_t focus) override
@@ -33,12 +33,15 @@ public:
     {
         calls << QStringLiteral("dead %1|%2").arg(countdownMs).arg(text);
     }
-    void ShowTransferServers(const QMap<std::uint16_t, TransferServerEntry> &list) override
+    void SetDeadText(const QString &text) override { calls << QStringLiteral("dead text %1").arg(text); }
+    void ShowTransferServers(const QMap<std::uint16_t, TransferWorld> &list) override
     {
         servers = list;
         calls << QStringLiteral("transfer list %1").arg(list.size());
     }
     void ShowTransferError(const QString &text) override { calls << QStringLiteral("transfer error %1").arg(text); }
+    void ShowGoldTransfer() override { calls << QStringLiteral("gold transfer"); }
+    void ShowChangeName() override { calls << QStringLiteral("change name"); }
     void SetDeviceCodeStatus(std::uint8_t subCode) override { calls << QStringLiteral("device status %1").arg(subCode); }
     void SetDeviceCodeMessage(std::uint32_t textId) override
     {

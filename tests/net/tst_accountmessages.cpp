@@ -72,6 +72,8 @@ private slots:
     void questionsShowOnlyWhenTheSettingAllows();
     void humanCheckAndDeathWindowReachTheirWindows();
     void deathWindowWithoutTextLeavesTheStringUnread();
+    void windowOpeningsReachTheirWindows_data();
+    void windowOpeningsReachTheirWindows();
     void transferListNeedsSevenBytesPerWorld_data();
     void transferListNeedsSevenBytesPerWorld();
     void transferListKeepsTheLastOfARepeatedWorld();
@@ -206,6 +208,27 @@ void tst_AccountMessages::deathWindowWithoutTextLeavesTheStringUnread()
     QCOMPARE(m->GetPosition(), 12u + 1 + 4 + 1);
 }
 
+void tst_AccountMessages::windowOpeningsReachTheirWindows_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("call");
+    QTest::newRow("death text") << U8(0x94) + Str("Bênção") << QStringLiteral("dead text Bênção");
+    QTest::newRow("empty death text") << U8(0x94) + Str("") << QStringLiteral("dead text ");
+    QTest::newRow("gold transfer") << U8(0xc5) << QStringLiteral("gold transfer");
+    QTest::newRow("name change") << U8(0xc6) << QStringLiteral("change name");
+}
+
+void tst_AccountMessages::windowOpeningsReachTheirWindows()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, call);
+    // Each followed by a probe: the reader ends where its message does.
+    const MessagePtr m = Message(content + U8(0x67) + U32(3));
+    m_connection->Dispatch(m);
+    m_connection->Dispatch(m);
+    QCOMPARE(m_windows->calls, (QStringList{call, QStringLiteral("countdown 3")}));
+}
+
 void tst_AccountMessages::transferListNeedsSevenBytesPerWorld_data()
 {
     QTest::addColumn<QByteArray>("content");
@@ -236,10 +259,10 @@ void tst_AccountMessages::transferListKeepsTheLastOfARepeatedWorld()
                                    + Str("Tres") + Str("US") + U8(0) + U16(9) + Str("Nove de novo") + Str("PL")
                                    + U8(5)));
     QCOMPARE(m_windows->servers.keys(), (QList<std::uint16_t>{3, 9}));
-    const TransferServerEntry nine = m_windows->servers.value(9);
+    const TransferWorld nine = m_windows->servers.value(9);
     QCOMPARE(nine.name, QStringLiteral("Nove de novo"));
-    QCOMPARE(nine.secondText, QStringLiteral("PL"));
-    QCOMPARE(int(nine.value), 5);
+    QCOMPARE(nine.country, QStringLiteral("PL"));
+    QCOMPARE(int(nine.kind), 5);
 }
 
 void tst_AccountMessages::transferErrorShowsItsText()
@@ -357,7 +380,7 @@ void tst_AccountMessages::deviceCodeGoesToTheLoginServer()
     // The server says the code is wrong.
     QTRY_VERIFY(m_connection->ReceiveStep() || m_connection->GetClient()->GetQueuedFrames() > 0);
     m_connection->ProcessIncoming(true);
-    QVERIFY(m_windows->calls.contains(QStringLiteral("device message 77")));
+    QVERIFY(m_windows->calls.contains(QStringLiteral("device message 78")));
 
     server.Stop();
     const std::shared_ptr<TcpClient> before = m_connection->GetClient();

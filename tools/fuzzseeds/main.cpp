@@ -4,9 +4,10 @@
 // its content: entering the local test server's world, walking in it, a
 // creature with a lasting effect, the hotkey bar's messages, the chat
 // scene's lines, the battle scene's crowd and fight, the merchant's talk,
-// trade and vocation offers, the social scene's friends and guild, logging
-// out), and the
-// player's files as a first start writes them. The fuzzer grows the rest.
+// trade and vocation offers, the account windows' scene, the social scene's
+// friends and guild, logging out), and the player's files as a first start
+// writes them. The fuzzer grows the rest.
+#include "AccountScene.h"
 #include "BattleScene.h"
 #include "ChatScene.h"
 #include "HotkeyScene.h"
@@ -160,6 +161,17 @@ int main(int argc, char **argv)
     for (int tick = 0; tick < 6; ++tick)
         battle << crowd.Tick().toList();
     battle << crowd.Answer(BattleScene::Orin, 100).toList();
+    // The account windows' scene: each of its openings and later messages,
+    // and the answer to a transfer request.
+    QList<QByteArray> account = Entry();
+    for (const AccountScene::Kind kind :
+         {AccountScene::Kind::Death, AccountScene::Kind::DeathWithText, AccountScene::Kind::HumanCheck,
+          AccountScene::Kind::GoldTransfer, AccountScene::Kind::ChangeName, AccountScene::Kind::Transfer}) {
+        account << AccountScene::Opening(kind).toList();
+        if (!AccountScene::FollowUp(kind).isEmpty())
+            account << AccountScene::FollowUp(kind);
+    }
+    account << AccountScene::TransferAnswer(AccountScene::Kind::Transfer);
     // The explored map: the preview and the mark, the mark moved and
     // removed, the area wiped.
     QList<QByteArray> minimap = Entry();
@@ -188,7 +200,8 @@ int main(int argc, char **argv)
         QList<QByteArray> messages;
     } seeds[] = {{"seed-entry", Entry()}, {"seed-walk", walk}, {"seed-effect", effect},
                  {"seed-hotkeys", hotkeys}, {"seed-chat", chat}, {"seed-battle", battle},
-                 {"seed-minimap", minimap}, {"seed-npc", npc}, {"seed-social", social}, {"seed-logout", logout}};
+                 {"seed-minimap", minimap}, {"seed-npc", npc}, {"seed-account", account},
+                 {"seed-social", social}, {"seed-logout", logout}};
     for (const auto &seed : seeds) {
         if (!WriteFile(folder.filePath(QLatin1String(seed.name)), Session(seed.messages))) {
             QTextStream(stderr) << "cannot write into " << folder.path() << "\n";

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSaveFile>
@@ -280,6 +281,24 @@ bool Write(const QString &path, const QByteArray &bytes)
     return true;
 }
 
+// 196 x 25: the sunken field under the character creation's name box.
+QImage NameField()
+{
+    QImage img(196, 25, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient fill(0, 0, 0, 25);
+    fill.setColorAt(0, QColor(10, 7, 9));
+    fill.setColorAt(1, QColor(28, 20, 24));
+    p.setPen(QPen(QColor(150, 112, 64), 1));
+    p.setBrush(fill);
+    p.drawRoundedRect(QRectF(0.5, 0.5, 195, 24), 3, 3);
+    p.setPen(QPen(QColor(0, 0, 0, 160), 1));
+    p.drawLine(QPointF(3, 2.5), QPointF(193, 2.5));
+    return img;
+}
+
 QByteArray Png(const QImage &img)
 {
     QByteArray bytes;
@@ -497,6 +516,7 @@ int main(int argc, char **argv)
     ok = Write(dir.filePath(QStringLiteral("imagens/radio_uncheck.png")), Png(RadioButton(false))) && ok;
     ok = Write(dir.filePath(QStringLiteral("imagens/hotkey_box.png")), Png(HotkeyBox())) && ok;
     ok = Write(dir.filePath(QStringLiteral("imagens/scroll_btn.png")), Png(ScrollButton())) && ok;
+    ok = Write(dir.filePath(QStringLiteral("imagens/label001.png")), Png(NameField())) && ok;
     ok = Write(dir.filePath(QStringLiteral("imagens/aba_foco.png")), Png(TabCaption(true))) && ok;
     ok = Write(dir.filePath(QStringLiteral("imagens/aba_sem_foco.png")), Png(TabCaption(false))) && ok;
     ok = Write(dir.filePath(QStringLiteral("login/Other_button_box.png")), Png(PlateBox(QSize(114, 36)))) && ok;

@@ -1,5 +1,6 @@
 #include "RequestLog.h"
 
+#include <QStringList>
 #include <cstdint>
 
 namespace RequestLog {
@@ -11,6 +12,9 @@ struct Known
     std::uint8_t opcode;
     const char *name;
     bool secret;  // carries the password: no fields are shown
+    // The fields spelled out, one letter each: b u8, w u16, d u32, s string;
+    // null for the bytes in hex.
+    const char *fields = nullptr;
 };
 
 constexpr Known kRequests[] = {
@@ -26,6 +30,9 @@ constexpr Known kRequests[] = {
     {0x9b, "use hotkey item", false},  {0xb7, "character sheet", false},   {0xd0, "cancel", false},
     {0xd1, "party action", false},     {0xd4, "friend action", false},
     {0xd2, "PvP mode", false},         {0xe6, "quest log", false},         {0xe9, "store", false},
+    {0x0a, "wait keep-alive", false},  {0xa8, "change name", false, "s"},  {0xb0, "death: return", false},
+    {0xb1, "death: resurrect", false}, {0xd5, "gold transfer", false, "sd"}, {0xd6, "human check answer", false, "w"},
+    {0xda, "bug report", false, "bss"}, {0xdc, "server transfer", false, "d"},
     {0xe0, "talk to NPC", false},      {0xe1, "NPC window closed", false}, {0xe2, "NPC answer", false},
     {0xe3, "NPC trade", false},        {0xe8, "change vocation", false},
 };
@@ -53,6 +60,29 @@ QString UseWith(const QByteArray &f)
         .arg(Le(f, 14, 1));
 }
 
+// The fields by their letters; empty when the bytes do not hold them.
+QString Spelled(const QByteArray &f, const char *spec)
+{
+    QStringList parts;
+    int at = 0;
+    for (const char *c = spec; *c; ++c) {
+        const int width = *c == 'b' ? 1 : (*c == 'w' || *c == 's' ? 2 : 4);
+        if (at + width > f.size())
+            return {};
+        const std::uint32_t v = Le(f, at, width);
+        at += width;
+        if (*c != 's') {
+            parts << QString::number(v);
+            continue;
+        }
+        if (at + int(v) > f.size())
+            return {};
+        parts << QStringLiteral("\"%1\"").arg(QString::fromUtf8(f.mid(at, int(v))));
+        at += int(v);
+    }
+    return QStringLiteral(": ") + parts.join(QStringLiteral(", "));
+}
+
 // A said line, spelled out: channel type, text and channel name.
 QString Say(const QByteArray &f)
 {
@@ -77,15 +107,17 @@ QString Describe(const QByteArray &frame)
         return QStringLiteral("world request: a frame without an opcode");
     const std::uint8_t opcode = std::uint8_t(frame[12]);
     QString line = QStringLiteral("world request 0x%1").arg(opcode, 2, 16, QLatin1Char('0'));
+    const QByteArray fields = frame.mid(13);
     for (const Known &k : kRequests) {
         if (k.opcode != opcode)
             continue;
         line += QStringLiteral(" %1").arg(QLatin1String(k.name));
         if (k.secret)
             return line + QStringLiteral(" (fields withheld)");
+        if (k.fields && !Spelled(fields, k.fields).isEmpty())
+            return line + Spelled(fields, k.fields);
         break;
     }
-    const QByteArray fields = frame.mid(13);
     if (opcode == 0x91 && !UseWith(fields).isEmpty())
         return line + UseWith(fields);
     if (opcode == 0x51 && !Say(fields).isEmpty())

@@ -11,6 +11,7 @@
 // Every public method is thread-safe; the script is read when a request
 // arrives, so change it before the request it is meant for.
 
+#include "AccountScene.h"
 #include "ChatScene.h"
 #include "HotkeyScene.h"
 #include "HudScene.h"
@@ -70,11 +71,16 @@ public:
         std::uint32_t worldListValue = 7;
         std::uint32_t privilegeValue = 30;
         std::uint16_t loginRefusal = 0;   // non-zero: the login is answered by 0xff with it
-        int deviceCheck = -1;             // 0..2: the login is answered by 0x6d with it
-        QByteArray deviceCode = "123456";  // the code that passes the device check
+        // 0..2: a login from a device not known yet is answered by 0x6d with
+        // it; the right code (answered by result 3) makes the device of the
+        // last login known, a wrong one is answered by result 2.
+        int deviceCheck = -1;
+        QByteArray deviceCode = "123456";
         std::uint32_t deviceCodeTextId = 77;
+        std::uint32_t wrongCodeTextId = 78;
         std::uint32_t accountValue = 9;
         std::uint16_t createRefusal = 0;
+        std::uint32_t createdOutfit = 128;  // the look of a created character
         std::uint16_t deleteRefusal = 0;
         bool deleteSkipsAccept = false;  // answer 0x04 without the 0xf0 before it
         std::uint8_t worldLoginResult = 1;  // sent when the sealed reply checks out
@@ -113,6 +119,10 @@ public:
         QVector<HotkeyScene::LearnedSpell> learnedSpells;
         std::uint32_t ownedItem = 0;
         std::uint32_t ownedCount = 0;
+        // After entering: the account windows' scene; its second message
+        // follows that many ms later.
+        AccountScene::Kind accountScene = AccountScene::Kind::None;
+        std::uint32_t accountFollowUpMs = 5000;
         // Print each world request on standard output (RequestLog).
         bool printRequests = false;
         // A non-zero interval: the world talks (ChatScene.h).

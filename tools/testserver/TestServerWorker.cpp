@@ -253,6 +253,12 @@ void TestServerWorker::Handle(QTcpSocket *socket, Peer &peer, const QByteArray &
     case 0xd1:
         HandlePartyAction(socket, peer, frame);
         break;
+    case 0xdc: {
+        const QByteArray answer = AccountScene::TransferAnswer(s.accountScene);
+        if (!answer.isEmpty())
+            Write(socket, TestServer::Frame(answer));
+        break;
+    }
     case 0xd2: {
         // The server takes the mode and tells it back.
         FieldReader r(frame);
@@ -290,11 +296,13 @@ void TestServerWorker::HandleLogin(QTcpSocket *socket, const QByteArray &frame, 
     const QByteArray account = r.String();
     const QByteArray password = r.String();
     const QByteArray device = r.String();
+    bool known = false;
     {
         std::lock_guard<std::mutex> lock(mutex);
         lastDeviceId = device;
+        known = knownDevices.contains(device);
     }
-    if (s.deviceCheck >= 0) {
+    if (s.deviceCheck >= 0 && !known) {
         QByteArray c;
         TestServer::PutU8(c, 0x6d);
         TestServer::PutU8(c, std::uint8_t(s.deviceCheck));
@@ -320,14 +328,21 @@ void TestServerWorker::HandleDeviceCode(QTcpSocket *socket, const QByteArray &fr
     const QByteArray account = r.String();
     const QByteArray password = r.String();
     const QByteArray code = r.String();
-    if (r.ok() && account == s.account && password == s.password && code == s.deviceCode) {
-        Write(socket, WorldList(s));
-        return;
+    const bool accepted = r.ok() && account == s.account && password == s.password && code == s.deviceCode;
+    if (s.printRequests) {
+        std::printf("login request 0x6d device code: %s\n", accepted ? "accepted" : "refused");
+        std::fflush(stdout);
     }
     QByteArray c;
     TestServer::PutU8(c, 0x6d);
-    TestServer::PutU8(c, 2);
-    TestServer::PutU32(c, s.deviceCodeTextId);
+    if (accepted) {
+        std::lock_guard<std::mutex> lock(mutex);
+        knownDevices.insert(lastDeviceId);
+        TestServer::PutU8(c, 3);
+    } else {
+        TestServer::PutU8(c, 2);
+        TestServer::PutU32(c, s.wrongCodeTextId);
+    }
     Write(socket, TestServer::Frame(c));
 }
 
@@ -429,6 +444,7 @@ void TestServerWorker::HandleCreate(QTcpSocket *socket, const QByteArray &frame,
     const QByteArray account = r.String();
     const QByteArray password = r.String();
     TestServer::Character ch;
+    ch.outfitType = s.createdOutfit;
     ch.name = QString::fromUtf8(r.String());
     ch.vocation = std::uint8_t(r.Take(1));
     r.Take(1);
@@ -511,6 +527,20 @@ void TestServerWorker::HandleEnterGame(QTcpSocket *socket, Peer &peer, const QBy
     }
     SendSessionStart(socket, s);
     SendScene(socket, peer, s);
+    SendAccountScene(socket, s);
+}
+
+void TestServerWorker::SendAccountScene(QTcpSocket *socket, const TestServer::Script &s)
+{
+    for (const QByteArray &message : AccountScene::Opening(s.accountScene))
+        Write(socket, TestServer::Frame(message));
+    const QByteArray later = AccountScene::FollowUp(s.accountScene);
+    if (later.isEmpty())
+        return;
+    const QPointer<QTcpSocket> target(socket);
+    QTimer::singleShot(int(s.accountFollowUpMs), this, [target, later] {
+        Write(target.data(), TestServer::Frame(later));
+    });
 }
 
 void TestServerWorker::ReleaseQueue()

@@ -8,6 +8,7 @@
 #include "net/Handshake.h"
 
 #include <QHash>
+#include <QSet>
 #include <QObject>
 #include <QPointer>
 #include <QTcpServer>
@@ -28,6 +29,7 @@ public:
     QVector<TestServer::Received> received;
     TestServer::SealCheck sealCheck = TestServer::SealCheck::None;
     QByteArray lastDeviceId;
+    QSet<QByteArray> knownDevices;
     QByteArray lastServerBytes;
     std::uint16_t loginPort = 0;
     QVector<std::uint16_t> worldPorts;
@@ -72,6 +74,7 @@ private:
     void SendScene(QTcpSocket *socket, Peer &peer, const TestServer::Script &s);
     void SendHudScene(QTcpSocket *socket, const Peer &peer, const TestServer::Script &s);
     void HandleWalk(QTcpSocket *socket, Peer &peer, const QByteArray &frame, const TestServer::Script &s);
+    void SendAccountScene(QTcpSocket *socket, const TestServer::Script &s);
     void StartBattleScene(QTcpSocket *socket, Peer &peer, const QByteArray &name, const TestServer::Script &s);
     void HandlePartyAction(QTcpSocket *socket, Peer &peer, const QByteArray &frame);
     // Each message in a frame of its own.

@@ -37,12 +37,16 @@ int main(int argc, char **argv)
                                          QStringLiteral("sub-code"), QStringLiteral("-1"));
     const QCommandLineOption singleFrames(QStringLiteral("single-frames"),
                                           QStringLiteral("Keep one message per frame after the session start."));
+    const QCommandLineOption accountScene(
+        QStringLiteral("account-scene"),
+        QStringLiteral("After entering, show an account window: %1.").arg(AccountScene::Names().join(QStringLiteral(", "))),
+        QStringLiteral("scene"));
     const QCommandLineOption noHud(QStringLiteral("no-hud-scene"),
                                    QStringLiteral("Show the world without the head-up scene and its loot notices."));
     const QCommandLineOption malformedOffers(QStringLiteral("malformed-offers"),
                                              QStringLiteral("Answer the merchant's trade with an offer to refuse."));
     parser.addOptions({port, worlds, account, password, queue, refuseLogin, refuseWorld, refuseLogout, deviceCheck,
-                       singleFrames, noHud, malformedOffers});
+                       singleFrames, accountScene, noHud, malformedOffers});
     parser.process(app);
 
     QVector<TestServer::World> list;
@@ -67,6 +71,8 @@ int main(int argc, char **argv)
     script.logoutResult = parser.isSet(refuseLogout) ? 0 : 1;
     script.deviceCheck = parser.value(deviceCheck).toInt();
     script.multiMessage = !parser.isSet(singleFrames);
+    script.accountScene = AccountScene::FromName(parser.value(accountScene));
+    script.createdOutfit = SampleData::Outfit;
     // The world played after entering is made of the sample data set's
     // grass, a torch and its creature look.
     script.sceneTypes = SampleWorld::Types();

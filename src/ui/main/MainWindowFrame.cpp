@@ -13,6 +13,8 @@
 #include "ui/dialogs/items/dlg_container.h"
 #include "ui/dialogs/items/dlg_corpse.h"
 #include "ui/dialogs/items/dlg_inventory.h"
+#include "ui/dialogs/login/dlg_check_human.h"
+#include "ui/dialogs/login/dlg_dead.h"
 #include "ui/main/WindowManager.h"
 #include "ui/widgets/dlg_tooltip_game.h"
 #include "world/Creature.h"
@@ -33,6 +35,8 @@ void MainWindow::UpdateFrame(int64_t elapsedUs)
     if (!isVisible())
         return;
     const uint64_t elapsed = uint64_t(std::max<int64_t>(elapsedUs, 0));
+    if (m_windows->deadWindow)
+        m_windows->deadWindow->UpdateCountdown();
     GameMap::Instance().Tick(elapsed);
     if (gameState)
         gameState->AdvanceCreatureAnimations();
@@ -85,6 +89,8 @@ void MainWindow::UpdateFrame(int64_t elapsedUs)
         w.forjaWindow->Tick(int64_t(elapsed));
     if (w.forgeMakeWindow && w.forgeMakeWindow->isVisible())
         w.forgeMakeWindow->Tick(int64_t(elapsed));
+    if (w.checkHumanWindow && w.checkHumanWindow->isVisible())
+        w.checkHumanWindow->UpdateCountdown();
     if (w.trackerDropWindow && w.trackerDropWindow->isVisible())
         w.trackerDropWindow->Tick(int64_t(elapsed));
 

@@ -67,6 +67,7 @@
 #include "ui/dialogs/social/dlg_open_chat.h"
 #include "ui/dialogs/social/dlg_vip.h"
 #include "ui/dialogs/trade/ClientNpcWindows.h"
+#include "ui/dialogs/character/ClientQuestWindows.h"
 #include "ui/dialogs/trade/dlg_market.h"
 #include "ui/dialogs/trade/dlg_npc_change_vocation.h"
 #include "ui/dialogs/trade/dlg_npc_talk.h"
@@ -87,7 +88,8 @@ WindowManager::WindowManager(MainWindow &main)
       m_chatWindows(std::make_unique<ClientChatWindows>()),
       m_minimapWindows(std::make_unique<ClientMinimapWindows>(main)),
       m_socialWindows(std::make_unique<ClientSocialWindows>(main)),
-      m_npcWindows(std::make_unique<ClientNpcWindows>(main))
+      m_npcWindows(std::make_unique<ClientNpcWindows>(main)),
+      m_questWindows(std::make_unique<ClientQuestWindows>(main))
 {
 }
 

@@ -31,6 +31,7 @@
 class ClientAccountWindows;
 class ClientChatWindows;
 class ClientNpcWindows;
+class ClientQuestWindows;
 class ClientCreatureWindows;
 class ClientGameStateWindows;
 class ClientMapWindows;
@@ -333,6 +334,7 @@ private:
     std::unique_ptr<ClientMinimapWindows> m_minimapWindows;
     std::unique_ptr<ClientSocialWindows> m_socialWindows;
     std::unique_ptr<ClientNpcWindows> m_npcWindows;
+    std::unique_ptr<ClientQuestWindows> m_questWindows;
     std::unordered_map<WindowId, std::shared_ptr<WindowGuardianOptions>> m_registry;
     bool m_gameKeysAllowed = false;
     bool m_windowHoldsKeyboard = false;

@@ -3,6 +3,8 @@
 // hidden by the main window's window manager. What the rest of the client asks
 // of it so far stands below; its form grows here.
 
+#include "net/QuestRecords.h"
+
 #include <QDialog>
 #include <QString>
 #include <cstdint>
@@ -14,4 +16,12 @@ class dlg_outfit : public QDialog
 public:
     explicit dlg_outfit(QWidget *parent = nullptr);
     ~dlg_outfit() override;
+
+    // The outfits the server offers, by id; Refresh shows them.
+    void SetOutfits(const OutfitMap &list) { outfits = list; }
+    const OutfitMap &Outfits() const { return outfits; }
+    void Refresh() {}
+
+private:
+    OutfitMap outfits;
 };

@@ -3,7 +3,10 @@
 // main window's window manager. What the rest of the client asks of it so far
 // stands below; its form grows here.
 
+#include "net/QuestRecords.h"
+
 #include <QDialog>
+#include <QList>
 #include <QString>
 #include <cstdint>
 
@@ -14,4 +17,13 @@ class dlg_quest_log : public QDialog
 public:
     explicit dlg_quest_log(QWidget *parent = nullptr);
     ~dlg_quest_log() override;
+
+    // The quests as the server last listed them, with the steps received.
+    QList<QuestEntry> quests;
+    // Rebuilds the table from the quests.
+    void RebuildTable() { ++rebuilds; }
+    int RebuildCount() const { return rebuilds; }
+
+private:
+    int rebuilds = 0;
 };

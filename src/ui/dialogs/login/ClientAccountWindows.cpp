@@ -3,6 +3,8 @@
 #include "core/ClientGlobals.h"
 #include "net/GameConnection.h"
 #include "ui/dialogs/login/dlg_check_human.h"
+#include "ui/dialogs/login/dlg_dead.h"
+#include "ui/dialogs/login/dlg_device_code.h"
 #include "ui/dialogs/login/dlg_login.h"
 #include "ui/dialogs/login/dlg_transfer_server.h"
 #include "ui/main/MainWindow.h"
@@ -67,7 +69,14 @@ void ClientAccountWindows::ShowDeadWithText(std::uint32_t countdownMs, const QSt
         window->Windows().ShowDeadWithText(countdownMs, text);
 }
 
-void ClientAccountWindows::ShowTransferServers(const QMap<std::uint16_t, TransferServerEntry> &servers)
+void ClientAccountWindows::SetDeadText(const QString &text)
+{
+    MainWindow *window = MainWindow::Instance();
+    if (window && window->Windows().deadWindow)
+        window->Windows().deadWindow->SetText(text);
+}
+
+void ClientAccountWindows::ShowTransferServers(const QMap<std::uint16_t, TransferWorld> &servers)
 {
     MainWindow *window = MainWindow::Instance();
     if (!window)
@@ -86,10 +95,22 @@ void ClientAccountWindows::ShowTransferError(const QString &text)
         window->Windows().transferServerWindow->ShowError(text);
 }
 
+void ClientAccountWindows::ShowGoldTransfer()
+{
+    if (MainWindow *window = MainWindow::Instance())
+        window->Windows().ShowGoldTransfer(true, true);
+}
+
+void ClientAccountWindows::ShowChangeName()
+{
+    if (MainWindow *window = MainWindow::Instance())
+        window->Windows().ShowChangeName(true, true);
+}
+
 void ClientAccountWindows::SetDeviceCodeStatus(std::uint8_t subCode)
 {
     if (g_loginWindow && g_loginWindow->DeviceCodeWindow())
-        g_loginWindow->SetDeviceCodeStatus(subCode);
+        g_loginWindow->DeviceCodeWindow()->SetStatus(subCode);
 }
 
 void ClientAccountWindows::SetDeviceCodeMessage(std::uint32_t textId)

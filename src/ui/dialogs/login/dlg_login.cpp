@@ -5,8 +5,10 @@
 
 #include "core/ClientGlobals.h"
 #include "core/GameState.h"
+#include "core/PlayerSession.h"
 #include "core/SoundManager.h"
 #include "ui/dialogs/login/LoginWebPages.h"
+#include "ui/dialogs/login/dlg_device_code.h"
 #include "ui/dialogs/login/dlg_servers.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
@@ -630,25 +632,24 @@ void dlg_login::closeEvent(QCloseEvent *e)
 void dlg_login::SetDeviceCodeMessage(quint32 textId)
 {
     const GameState *state = GameState::Current();
-    if (m_deviceCodeMessage && state)
-        m_deviceCodeMessage->setText(state->GetText(textId));
+    if (m_deviceCode && state && MainWindow::Instance())
+        m_deviceCode->SetErrorText(state->GetText(textId));
 }
 
 void dlg_login::ShowDeviceCode(bool show)
 {
     if (!show) {
-        delete m_deviceCode;
-        m_deviceCode = nullptr;
-        m_deviceCodeMessage = nullptr;
+        if (m_deviceCode) {
+            m_deviceCode->hide();
+            m_deviceCode->deleteLater();
+            m_deviceCode = nullptr;
+            // Only the code's request needed the password again.
+            PlayerSession::Instance().ClearPassword();
+        }
         return;
     }
-    if (!m_deviceCode) {
-        m_deviceCode = new QDialog(this);
-        m_deviceCode->setObjectName(QStringLiteral("dlg_device_code"));
-        auto *layout = new QVBoxLayout(m_deviceCode);
-        m_deviceCodeMessage = new QLabel(m_deviceCode);
-        m_deviceCodeMessage->setObjectName(QStringLiteral("lbl_message"));
-        layout->addWidget(m_deviceCodeMessage);
-    }
+    if (!m_deviceCode)
+        m_deviceCode = new dlg_device_code(this);
     m_deviceCode->show();
+    m_deviceCode->activateWindow();
 }

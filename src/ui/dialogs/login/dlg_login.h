@@ -24,6 +24,8 @@ class QLabel;
 class QPushButton;
 class QStackedWidget;
 class StrokeLabel;
+class dlg_device_code;
+class dlg_new_char;
 class dlg_servers;
 class dlg_wait_connection;
 class gBtnChar;
@@ -82,17 +84,16 @@ public:
     void FillCharacterButtons();
     void SelectFirstCharacter();
 
-    // Puts the text of that id into the device-code window's message label.
+    // Puts the text of that id on the device-code window's error line.
     void SetDeviceCodeMessage(quint32 textId);
-    // true makes the device-code window once and shows it; false deletes it.
+    // true makes the device-code window once and shows it; false forgets it
+    // at once and deletes it later (it may be inside one of its own slots).
     void ShowDeviceCode(bool show);
-    // The device-code window keeps the last sub-code of the server's check.
-    void SetDeviceCodeStatus(quint8 subCode) { m_deviceCodeStatus = subCode; }
-    quint8 GetDeviceCodeStatus() const { return m_deviceCodeStatus; }
 
     gLineEdit *AccountField() const { return le_username; }
     gLineEdit *PasswordField() const { return le_password; }
-    QDialog *DeviceCodeWindow() const { return m_deviceCode; }
+    dlg_device_code *DeviceCodeWindow() const { return m_deviceCode; }
+    dlg_new_char *NewCharacterWindow() const { return m_newChar; }
     dlg_servers *ServerList() const { return m_servers; }
     selCharWidget *CharacterPanel() const { return wgt_chars; }
     int CurrentPage() const;
@@ -133,8 +134,6 @@ private slots:
     void on_pb_char_right_clicked();
 
 private:
-    enum class WaitExit { Done, Error, Cancelled };
-
     void SetupForm();
     void SetupLoginPage();
     void SetupSelectionPage();
@@ -147,17 +146,13 @@ private:
     void UnbindCharacterButtons();
     // One play attempt; true when the queue asks for another one.
     bool PlayOnce();
-    // The wait loop of the login steps: pumps one message a pass until done()
-    // holds, an error code is set, the box is cancelled or the connection is
-    // gone with nothing left to read.
-    WaitExit Wait(dlg_wait_connection &box, bool boxShown, qint64 keepAliveMs, const std::function<bool()> &done);
     // The pings of a world list that has arrived, under the same box (its
     // delay counted from start); false when the player cancelled.
     bool WaitForPings(dlg_wait_connection &box, qint64 start);
     std::function<bool()> CancelCallback(dlg_wait_connection &box);
 
-    QDialog *m_deviceCode = nullptr;
-    QLabel *m_deviceCodeMessage = nullptr;
+    dlg_device_code *m_deviceCode = nullptr;
+    dlg_new_char *m_newChar = nullptr;
     dlg_servers *m_servers = nullptr;
     QTimer m_messageTimer;
 
@@ -193,5 +188,4 @@ private:
     QPushButton *pb_play_game = nullptr;
 
     quint64 m_animationPasses = 0;
-    quint8 m_deviceCodeStatus = 0;
 };

@@ -8,7 +8,9 @@
 #include "core/PlayerSession.h"
 #include "core/ServerInfo.h"
 #include "net/GameConnection.h"
+#include "ui/dialogs/login/LoginWait.h"
 #include "ui/dialogs/login/dlg_login_queue.h"
+#include "ui/dialogs/login/dlg_new_char.h"
 #include "ui/dialogs/login/dlg_servers.h"
 #include "ui/dialogs/login/dlg_wait_connection.h"
 #include "ui/main/MainWindow.h"
@@ -27,7 +29,6 @@
 
 namespace {
 
-constexpr qint64 kKeepAliveMs = 5000;
 constexpr quint32 kTextConnectFailed = 3;
 constexpr quint32 kTextDeleteTitle = 189;
 constexpr quint32 kTextDeleteQuestion = 366;
@@ -70,7 +71,7 @@ void dlg_login::RequestCharacterList()
     }
 
     session.characterListReceived = 1;
-    const WaitExit exit = Wait(box, true, kKeepAliveMs, [&session, &connection] {
+    const LoginWait::Exit exit = LoginWait::Run(box, true, LoginWait::kKeepAliveMs, [&session, &connection] {
         const quint8 linkState = session.characterListReceived;
         if (linkState == 4 || linkState == 5)
             return true;
@@ -82,11 +83,11 @@ void dlg_login::RequestCharacterList()
     });
     box.hide();
     switch (exit) {
-    case WaitExit::Done:
+    case LoginWait::Exit::Done:
         connection.Disconnect();
         FillCharacterButtons();
         break;
-    case WaitExit::Error: {
+    case LoginWait::Exit::Error: {
         // Without the world list (a reload after a deletion) the page shows it.
         const QString text = state->GetText(connection.GetErrorCode());
         if (m_servers)
@@ -96,7 +97,7 @@ void dlg_login::RequestCharacterList()
         connection.Disconnect();
         break;
     }
-    case WaitExit::Cancelled:
+    case LoginWait::Exit::Cancelled:
         lbl_alert_info->clear();
         if (m_servers)
             m_servers->SetErrorText(QString());
@@ -253,9 +254,11 @@ void dlg_login::UnbindCharacterButtons()
 
 void dlg_login::on_pb_add_char_clicked()
 {
-    // The creation dialog is not part of this window yet; the limit holds.
     if (PlayerSession::Instance().characters.size() >= kMostCharacters)
         return;
+    if (!m_newChar)
+        m_newChar = new dlg_new_char(this);
+    m_newChar->ResetAndShow();
 }
 
 void dlg_login::on_pb_del_char_clicked()

@@ -9,7 +9,7 @@
 #include "core/PlayerSession.h"
 #include "core/SoundManager.h"
 #include "net/GameConnection.h"
-#include "net/TcpClient.h"
+#include "ui/dialogs/login/LoginWait.h"
 #include "ui/dialogs/login/dlg_login_queue.h"
 #include "ui/dialogs/login/dlg_servers.h"
 #include "ui/dialogs/login/dlg_wait_connection.h"
@@ -28,8 +28,6 @@
 
 namespace {
 
-constexpr qint64 kBoxDelayMs = 1000;
-constexpr qint64 kKeepAliveMs = 5000;
 constexpr qint64 kLoadingKeepAliveMs = 1000;
 constexpr qint64 kQueueRefreshMs = 1000;
 constexpr quint32 kTextConnectFailed = 3;
@@ -38,88 +36,14 @@ constexpr quint32 kTextNoneSelected = 5142;
 
 bool StepRunning() { return dlg_wait_connection::IsStepRunning() || dlg_login_queue::IsQueueRunning(); }
 
-// Gone means closed with every frame that arrived before the close read.
-bool ConnectionGone(const GameConnection &connection)
-{
-    if (connection.IsConnected())
-        return false;
-    const std::shared_ptr<TcpClient> client = connection.GetClient();
-    return !client || client->GetQueuedFrames() == 0;
-}
-
-// The wait box's share of a wait: it shows once the wait has lasted a
-// second, then turns with the time and keeps the window's events going; a
-// pass without the box only sleeps.
-class WaitBoxPace
-{
-public:
-    WaitBoxPace(dlg_wait_connection &box, bool shown, qint64 start)
-        : m_box(box), m_shown(shown), m_start(start), m_lastSpinner(start)
-    {
-    }
-    // The spinner leaves out the time a keep-alive took.
-    void Restart(qint64 now) { m_lastSpinner = now; }
-    void Pass(qint64 now)
-    {
-        if (!m_shown && now - m_start > kBoxDelayMs) {
-            m_box.show();
-            m_box.activateWindow();
-            m_shown = true;
-            m_lastSpinner = now;
-        }
-        if (m_shown) {
-            m_box.Advance(now - m_lastSpinner);
-            m_lastSpinner = now;
-            QApplication::processEvents();
-        }
-        QThread::msleep(1);
-    }
-
-private:
-    dlg_wait_connection &m_box;
-    bool m_shown;
-    qint64 m_start;
-    qint64 m_lastSpinner;
-};
-
 } // namespace
 
-dlg_login::WaitExit dlg_login::Wait(dlg_wait_connection &box, bool boxShown, qint64 keepAliveMs,
-                                    const std::function<bool()> &done)
-{
-    GameConnection &connection = GameConnection::Instance();
-    const qint64 start = Clock::SteadyMs();
-    qint64 lastKeepAlive = start;
-    WaitBoxPace pace(box, boxShown, start);
-    if (boxShown)
-        connection.ProcessIncoming(true);
-    for (;;) {
-        connection.ProcessIncoming(true);
-        if (box.IsCancelled())
-            return WaitExit::Cancelled;
-        // The answer is judged before the connection: a server may answer
-        // and close right after.
-        if (done())
-            return WaitExit::Done;
-        if (connection.GetErrorCode() != 0)
-            return WaitExit::Error;
-        if (ConnectionGone(connection))
-            return WaitExit::Cancelled;
-
-        const qint64 now = Clock::SteadyMs();
-        if (now - lastKeepAlive > keepAliveMs) {
-            connection.SendWaitKeepAlive();
-            lastKeepAlive = now;
-            pace.Restart(now);
-        }
-        pace.Pass(now);
-    }
-}
+using LoginWait::Exit;
 
 bool dlg_login::WaitForPings(dlg_wait_connection &box, qint64 start)
 {
     GameConnection &connection = GameConnection::Instance();
-    WaitBoxPace pace(box, box.isVisible(), start);
+    LoginWait::BoxPace pace(box, box.isVisible(), start);
     while (!connection.CollectServerPings()) {
         if (box.IsCancelled()) {
             connection.DropServerPings();
@@ -161,9 +85,9 @@ void dlg_login::on_pb_login_clicked()
 
     dlg_wait_connection box(this);
     const qint64 start = Clock::SteadyMs();
-    const WaitExit exit = Wait(box, false, kKeepAliveMs,
+    const Exit exit = LoginWait::Run(box, false, LoginWait::kKeepAliveMs,
                                [&session] { return session.loginState == 1 || session.loginState == 2; });
-    const bool listed = exit == WaitExit::Done && session.loginState == 1;
+    const bool listed = exit == Exit::Done && session.loginState == 1;
     if (listed)
         connection.Disconnect();
     // The worlds' pings are still under way; the box stays up for them.
@@ -179,7 +103,7 @@ void dlg_login::on_pb_login_clicked()
     }
     le_password->clear();
     le_password->setFocus(Qt::OtherFocusReason);
-    if (exit == WaitExit::Error) {
+    if (exit == Exit::Error) {
         ShowLoginError(state->GetText(connection.GetErrorCode()));
         connection.Disconnect();
         session.ClearPassword();
@@ -286,23 +210,23 @@ bool dlg_login::PlayOnce()
         }
         state->AddCondition(0, 0);
 
-        auto failed = [&](WaitExit exit) {
+        auto failed = [&](Exit exit) {
             box.hide();
-            if (exit == WaitExit::Error)
+            if (exit == Exit::Error)
                 ShowSelectionError(state->GetText(connection.GetErrorCode()));
             else
                 lbl_info_erro2->clear();
             connection.Disconnect();
         };
-        WaitExit exit = Wait(box, true, kKeepAliveMs, [&session] { return session.worldEntryValue != 0; });
-        if (exit != WaitExit::Done) {
+        Exit exit = LoginWait::Run(box, true, LoginWait::kKeepAliveMs, [&session] { return session.worldEntryValue != 0; });
+        if (exit != Exit::Done) {
             failed(exit);
             return false;
         }
         box.hide();
         if (session.worldEntryValue != 2) {
-            exit = Wait(box, false, kLoadingKeepAliveMs, [&session] { return session.worldEntryValue == 3; });
-            if (exit != WaitExit::Done) {
+            exit = LoginWait::Run(box, false, kLoadingKeepAliveMs, [&session] { return session.worldEntryValue == 3; });
+            if (exit != Exit::Done) {
                 failed(exit);
                 return false;
             }

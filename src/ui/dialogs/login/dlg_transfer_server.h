@@ -1,16 +1,27 @@
 #pragma once
-// The server transfer window (window 53). Made on first show and deleted when
-// hidden by the main window's window manager. What the rest of the client asks
-// of it so far stands below; its form grows here.
+// The server transfer window (window 53): the worlds the server offers the
+// character's move to, each with its country flag, name and kind. The
+// player picks one, confirms a question in the shared message box, and the
+// chosen world's id goes to the server, whose problems come back as a text
+// on the error line for five seconds. The window never closes by itself;
+// the window manager makes it for the server's list and deletes it once
+// hidden. User-interface thread only.
 
 #include "net/AccountWindows.h"
 
-#include <QDialog>
 #include <QMap>
-#include <QString>
+#include <QWidget>
 #include <cstdint>
 
-class dlg_transfer_server : public QDialog
+class GameBtn;
+class MoveButton;
+class QLabel;
+class QPushButton;
+class QTableWidget;
+class QTimer;
+enum class MESSAGEBOX_BUTTON : int;
+
+class dlg_transfer_server : public QWidget
 {
     Q_OBJECT
 
@@ -18,14 +29,40 @@ public:
     explicit dlg_transfer_server(QWidget *parent = nullptr);
     ~dlg_transfer_server() override;
 
-    // Fills the list, keyed by world id.
-    void SetServers(const QMap<uint16_t, TransferServerEntry> &servers) { m_servers = servers; }
-    const QMap<uint16_t, TransferServerEntry> &GetServers() const { return m_servers; }
-    // The error line, cleared after 5000 ms.
+    // Replaces the table with the worlds in ascending id.
+    void SetServers(const QMap<std::uint16_t, TransferWorld> &servers);
+    const QMap<std::uint16_t, TransferWorld> &GetServers() const { return m_servers; }
+    // The error line, cleared 5000 ms after the last error.
     void ShowError(const QString &text);
-    QString GetError() const { return m_error; }
+    QString GetError() const;
+    QTableWidget *Table() const { return twg_servers; }
+
+    static constexpr int kErrorMs = 5000;
+    // The item data role holding a row's world id.
+    static constexpr int kWorldIdRole = Qt::UserRole + 1;
+
+protected:
+    void paintEvent(QPaintEvent *e) override;
+
+private slots:
+    void slot_timer_timeout();
+    void on_pb_confirm_clicked();
+    void slot_confirm_transfer(MESSAGEBOX_BUTTON btn);
+    void on_pb_close_clicked();
 
 private:
-    QMap<uint16_t, TransferServerEntry> m_servers;
-    QString m_error;
+    void SetupForm();
+
+    QMap<std::uint16_t, TransferWorld> m_servers;
+    QTimer *m_errorTimer = nullptr;
+
+    QWidget *widget = nullptr;
+    QPushButton *pb_close = nullptr;
+    QLabel *lbl_title = nullptr;
+    MoveButton *pb_Title = nullptr;
+    QLabel *lbl_server_list = nullptr;
+    QTableWidget *twg_servers = nullptr;
+    GameBtn *pb_confirm = nullptr;
+    QLabel *lbl_error = nullptr;
+    QLabel *lbl_background = nullptr;
 };

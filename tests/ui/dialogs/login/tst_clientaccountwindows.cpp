@@ -5,6 +5,7 @@
 #include "ui/dialogs/login/ClientAccountWindows.h"
 #include "ui/dialogs/login/dlg_check_human.h"
 #include "ui/dialogs/login/dlg_dead.h"
+#include "ui/dialogs/login/dlg_device_code.h"
 #include "ui/dialogs/login/dlg_login.h"
 #include "ui/dialogs/login/dlg_transfer_server.h"
 
@@ -43,10 +44,10 @@ void TstClientAccountWindows::humanCheckStartsAnewWithItsDeadline()
     QPointer<dlg_check_human> first = f.windows->checkHumanWindow;
     QVERIFY(first && first->isVisible());
     QCOMPARE(first->GetNumber(), quint16(4711));
-    QCOMPARE(first->GetDeadlineMs(), Clock::NowMs() + 30000);
+    QCOMPARE(first->GetDeadlineMs(), Clock::SteadyMs() + 30000);
     m_clock.AdvanceMs(1000);
     windows.RestartHumanCheck(5000);
-    QCOMPARE(first->GetDeadlineMs(), Clock::NowMs() + 5000);
+    QCOMPARE(first->GetDeadlineMs(), Clock::SteadyMs() + 5000);
     windows.StartHumanCheck(815, 9000);
     QVERIFY(f.windows->checkHumanWindow != first.data());
     QCOMPARE(f.windows->checkHumanWindow->GetNumber(), quint16(815));
@@ -69,14 +70,14 @@ void TstClientAccountWindows::deathScreenShowsCountdownAndText()
     windows.ShowDeadWithText(60000, QStringLiteral("You are dead."));
     QVERIFY(f.windows->deadWindow && f.windows->deadWindow->isVisible());
     QCOMPARE(f.windows->deadWindow->GetText(), QStringLiteral("You are dead."));
-    QCOMPARE(f.windows->deadWindow->GetDeadlineMs(), Clock::NowMs() + 60000);
+    QCOMPARE(f.windows->deadWindow->GetDeadlineMs(), Clock::SteadyMs() + 60000);
 }
 
 void TstClientAccountWindows::transferListIsFilledThenShown()
 {
     MainWindowFixture f;
     ClientAccountWindows windows;
-    QMap<std::uint16_t, TransferServerEntry> servers;
+    QMap<std::uint16_t, TransferWorld> servers;
     servers[3].id = 3;
     servers[3].name = QStringLiteral("World 3");
     windows.ShowTransferServers(servers);
@@ -94,13 +95,16 @@ void TstClientAccountWindows::deviceCodeWindowKeepsStatusWhileItExists()
     g_loginWindow = &login;
     ClientAccountWindows windows;
     windows.SetDeviceCodeStatus(2);
-    QCOMPARE(int(login.GetDeviceCodeStatus()), 0);
     windows.ShowDeviceCode(true);
-    QVERIFY(login.DeviceCodeWindow() && login.DeviceCodeWindow()->isVisible());
+    QPointer<dlg_device_code> window = login.DeviceCodeWindow();
+    QVERIFY(window && window->isVisible());
+    QCOMPARE(window->GetStatus(), 0);
     windows.SetDeviceCodeStatus(2);
-    QCOMPARE(int(login.GetDeviceCodeStatus()), 2);
+    QCOMPARE(window->GetStatus(), 2);
     windows.ShowDeviceCode(false);
     QVERIFY(!login.DeviceCodeWindow());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!window);
     g_loginWindow = nullptr;
 }
 

@@ -13,8 +13,10 @@
 #include "core/ServerInfo.h"
 #include "fixtures/SampleDataSet.h"
 #include "net/GameConnection.h"
+#include "ui/dialogs/login/dlg_device_code.h"
 #include "ui/dialogs/login/dlg_login.h"
 #include "ui/dialogs/login/dlg_login_queue.h"
+#include "ui/dialogs/login/dlg_new_char.h"
 #include "ui/dialogs/login/dlg_servers.h"
 #include "ui/dialogs/login/dlg_wait_connection.h"
 #include "ui/main/MainWindow.h"
@@ -23,6 +25,7 @@
 #include "ui/widgets/gBtnChar.h"
 #include "ui/widgets/gLineEdit.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTcpServer>
@@ -166,6 +169,11 @@ private slots:
     void deletionAsksAndReloadsTheList();
     void onlyTheServersOwnBoxAnswersTheServer_data();
     void onlyTheServersOwnBoxAnswersTheServer();
+    void deviceCodeWaitCancelledKeepsTheWindow();
+    void deviceCodeLetsThisDeviceIn();
+    void createdCharacterAppearsInTheReloadedList();
+    void creationFailuresAlert_data();
+    void creationFailuresAlert();
 
 private:
     void LogIn(const QString &password = QStringLiteral("secret"));
@@ -666,6 +674,129 @@ void tst_LoginJourney::onlyTheServersOwnBoxAnswersTheServer()
     QTRY_VERIFY_WITH_TIMEOUT(m_server.HasReceived('W', 0x0a), 5000);
     QCOMPARE(m_server.HasReceived('W', 0x59), serverBox);
     QVERIFY(g_inGame);
+}
+
+void tst_LoginJourney::deviceCodeWaitCancelledKeepsTheWindow()
+{
+    // The login server asks this device for a code and keeps the code's
+    // connection without an answer.
+    TestServer::Script script;
+    script.deviceCheck = 1;
+    script.fault = TestServer::Fault::Silent;
+    script.faultOn = 0x6d;
+    m_server.SetScript(script);
+    LogIn();
+    QPointer<dlg_device_code> device = g_loginWindow->DeviceCodeWindow();
+    QVERIFY(device && device->isVisible());
+    QCOMPARE(g_loginWindow->CurrentPage(), 0);
+    device->SetErrorText(QStringLiteral("earlier"));
+    device->findChild<QLineEdit *>(QStringLiteral("le_code"))->setText(QStringLiteral("999"));
+    When cancel = CancelWaitBox(true);
+    device->findChild<QPushButton *>(QStringLiteral("pb_send"))->click();
+    QVERIFY(cancel.Done());
+    QVERIFY(device && device->isVisible());
+    QCOMPARE(device->ErrorText(), QString());
+    QVERIFY(!GameConnection::Instance().IsConnected());
+    device->findChild<QPushButton *>(QStringLiteral("pb_close"))->click();
+    QVERIFY(!g_loginWindow->DeviceCodeWindow());
+    RunDeferredDeletes();
+    QVERIFY(!device);
+}
+
+void tst_LoginJourney::deviceCodeLetsThisDeviceIn()
+{
+    TestServer::Script script;
+    script.deviceCheck = 1;
+    m_server.SetScript(script);
+    LogIn();
+    QPointer<dlg_device_code> device = g_loginWindow->DeviceCodeWindow();
+    QVERIFY(device && device->isVisible());
+    QLineEdit *code = device->findChild<QLineEdit *>(QStringLiteral("le_code"));
+    QTest::keyClicks(code, QStringLiteral("12345678901"));
+    QCOMPARE(code->text(), QStringLiteral("1234567890"));
+
+    // A wrong code: the server's text, the code kept for another try.
+    QPushButton *send = device->findChild<QPushButton *>(QStringLiteral("pb_send"));
+    send->click();
+    QVERIFY(device && device->isVisible());
+    QCOMPARE(device->ErrorText(), Text(script.wrongCodeTextId));
+    QCOMPARE(code->text(), QStringLiteral("1234567890"));
+    device->grab().save(QStringLiteral(KV_TEST_OUTPUT_DIR "/account_device_code.png"));
+
+    code->setText(QString::fromLatin1(script.deviceCode));
+    send->click();
+    QVERIFY(!g_loginWindow->DeviceCodeWindow());
+    RunDeferredDeletes();
+    QVERIFY(!device);
+    QVERIFY(!GameConnection::Instance().IsConnected());
+    QCOMPARE(g_loginWindow->CurrentPage(), 0);
+
+    // The device is known now: the next login gets the worlds.
+    LogIn();
+    QCOMPARE(g_loginWindow->CurrentPage(), 1);
+    QVERIFY(g_loginWindow->ServerList() && g_loginWindow->ServerList()->isVisible());
+}
+
+void tst_LoginJourney::createdCharacterAppearsInTheReloadedList()
+{
+    m_server.SetCharacters(Heroes(2));
+    LogIn();
+    ChooseWorld();
+    Click("pb_add_char");
+    dlg_new_char *create = g_loginWindow->NewCharacterWindow();
+    QVERIFY(create && create->isVisible());
+    QTest::keyClicks(create->findChild<QLineEdit *>(QStringLiteral("le_name")), QStringLiteral(" jOHN smith"));
+    create->findChild<QAbstractButton *>(QStringLiteral("rbt_knight"))->click();
+    create->findChild<QAbstractButton *>(QStringLiteral("pb_create"))->click();
+
+    QVERIFY(!create->isVisible());
+    QCOMPARE(m_server.GetCharacters().size(), 3);
+    QCOMPARE(m_server.GetCharacters().last().name, QStringLiteral("John Smith"));
+    QCOMPARE(int(m_server.GetCharacters().last().vocation), 1);
+    QStringList shown;
+    for (int k = 1; k <= 3; ++k)
+        shown << CharButton(k)->text();
+    QVERIFY2(shown.contains(QStringLiteral("John Smith")), qPrintable(shown.join(QLatin1Char(','))));
+    QVERIFY(!GameConnection::Instance().IsConnected());
+}
+
+void tst_LoginJourney::creationFailuresAlert_data()
+{
+    QTest::addColumn<quint16>("refusal");
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<quint32>("text");
+    QTest::newRow("refused by the world") << quint16(5102) << int(TestServer::Fault::None) << 5102u;
+    QTest::newRow("closed without an answer") << quint16(0) << int(TestServer::Fault::Drop) << 0u;
+    QTest::newRow("wait cancelled") << quint16(0) << int(TestServer::Fault::Silent) << 0u;
+}
+
+void tst_LoginJourney::creationFailuresAlert()
+{
+    QFETCH(quint16, refusal);
+    QFETCH(int, fault);
+    QFETCH(quint32, text);
+    m_server.SetCharacters(Heroes(2));
+    LogIn();
+    ChooseWorld();
+    TestServer::Script script;
+    script.createRefusal = refusal;
+    script.fault = TestServer::Fault(fault);
+    script.faultOn = 0x04;
+    m_server.SetScript(script);
+    When cancel = CancelWaitBox(script.fault == TestServer::Fault::Silent);
+
+    Click("pb_add_char");
+    dlg_new_char *create = g_loginWindow->NewCharacterWindow();
+    create->findChild<QLineEdit *>(QStringLiteral("le_name"))->setText(QStringLiteral("Nova"));
+    create->findChild<QAbstractButton *>(QStringLiteral("rbt_mage"))->click();
+    create->findChild<QAbstractButton *>(QStringLiteral("pb_create"))->click();
+
+    QCOMPARE(cancel.Done(), script.fault == TestServer::Fault::Silent);
+    QVERIFY(create->isVisible());
+    QCOMPARE(create->AlertText(), Text(text));
+    QCOMPARE(m_server.GetCharacters().size(), 2);
+    QVERIFY(!GameConnection::Instance().IsConnected());
+    create->hide();
 }
 
 QTEST_MAIN(tst_LoginJourney)

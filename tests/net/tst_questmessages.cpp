@@ -1,0 +1,199 @@
+// The quest, outfit, book, picture and tutorial messages, read through the
+// real receive pump from frames written by hand from the message tables,
+// each followed in its frame by a world-light message (0x48): when that
+// takes effect, the message read exactly its own bytes; when a malformed one
+// ends its frame, it does not. The windows are a recording fake. Then the
+// requests of these windows on the wire.
+#include "RecordingQuestWindows.h"
+#include "WorldFixture.h"
+#include "WorldWire.h"
+
+#include "core/GameState.h"
+#include "net/GameConnection.h"
+
+#include <QtTest>
+
+using namespace WorldFixture;
+
+namespace {
+
+constexpr quint8 kProbeLevel = 42;
+QByteArray Probe() { return Wire().U8(0x48).U8(kProbeLevel).U32(0x102030); }
+
+QByteArray Hex(const char *spaced) { return QByteArray::fromHex(QByteArray(spaced).replace(' ', "")); }
+
+Wire &OutfitRecord(Wire &w, quint32 id, quint32 name, quint8 vocation)
+{
+    return w.U32(id).U32(name).U32(128 + id).U32(136 + id).U8(vocation).U8(1);
+}
+
+} // namespace
+
+class tst_QuestMessages : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void messagesReadExactlyTheirFields_data();
+    void messagesReadExactlyTheirFields();
+    void malformedMessagesEndTheirFrame_data();
+    void malformedMessagesEndTheirFrame();
+    void tutorialFollowsTheOption();
+    void requestsOnTheWire_data();
+    void requestsOnTheWire();
+
+private:
+    void Deliver(const QByteArray &frame) { QVERIFY(WorldWire::Deliver(m_connection, {frame})); }
+
+    std::unique_ptr<Session> m_session;
+    std::unique_ptr<RecordingQuestWindows> m_windows;
+    GameConnection m_connection;
+};
+
+void tst_QuestMessages::initTestCase()
+{
+    QVERIFY(LoadData());
+    m_session = std::make_unique<Session>();
+    m_windows = std::make_unique<RecordingQuestWindows>();
+}
+
+void tst_QuestMessages::cleanupTestCase()
+{
+    m_windows.reset();
+    m_session.reset();
+}
+
+void tst_QuestMessages::init()
+{
+    m_windows->calls.clear();
+    m_windows->boardOpen = false;
+    m_session->State().worldLightLevel = 0;
+    m_session->State().settings.showTutorial = true;
+}
+
+void tst_QuestMessages::messagesReadExactlyTheirFields_data()
+{
+    QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<bool>("boardOpen");
+    QTest::addColumn<QString>("call");  // empty: consumed without a call
+
+    QTest::newRow("mission state: kind 1 sets a state from the low byte")
+        << Wire().U8(0x60).U8(1).U32(77).U32(0x103).Bytes() << true << QStringLiteral("state 77=3");
+    QTest::newRow("mission state: kind 2 sets the accepts left")
+        << Wire().U8(0x60).U8(2).U32(0x105).U32(9).Bytes() << true << QStringLiteral("remaining 5");
+    QTest::newRow("mission state: another kind is read and dropped")
+        << Wire().U8(0x60).U8(3).U32(1).U32(2).Bytes() << true << QString();
+    QTest::newRow("an image") << Wire().U8(0x65).U32(533).Bytes() << false << QStringLiteral("image 533");
+    QTest::newRow("a tutorial") << Wire().U8(0xb6).U32(4).Bytes() << false << QStringLiteral("tutorial 4");
+
+    Wire board = std::move(Wire().U8(0xd3).U8(1).U8(3).U32(1000000).U16(2));
+    board.U32(11).Str("Rats").Str("Kill %1 rats, %1 at most").U16(5).U8(0).U32(12);
+    board.U32(12).Str("Wolves").Str("No value here").U16(300).U8(1).U32(0);
+    QTest::newRow("a board fills every %1 with the value")
+        << board.Bytes() << false
+        << QStringLiteral("board 3|1000000|11:Rats:Kill 12 rats, 12 at most:5:0:12 12:Wolves:No value here:300:1:0");
+    QTest::newRow("a closing board while it is open refreshes it")
+        << Wire().U8(0xd3).U8(0).U8(0).U32(5).U16(0).Bytes() << true << QStringLiteral("board 0|5|");
+    Wire closed = std::move(Wire().U8(0xd3).U8(0).U8(1).U32(5).U16(1));
+    closed.U32(1).Str("A").Str("B").U16(1).U8(0).U32(0);
+    QTest::newRow("a closing board while none is open is read whole and dropped")
+        << closed.Bytes() << false << QString();
+
+    QTest::newRow("a quest log in message order, none expanded")
+        << Wire().U8(0xe7).U16(2).U32(9).Str("Zeta").U16(20).U8(1).U8(0).U32(4).Str("Alpha").U16(3).U8(0).U8(1).Bytes()
+        << false << QStringLiteral("log 9:Zeta:20:1:0:0 4:Alpha:3:0:1:0");
+    QTest::newRow("quest details") << Wire().U8(0xe8).U32(9).U8(1).Str("Step").Str("Go %1").U16(2).U8(3).U8(4).U32(5).Bytes()
+                                   << false << QStringLiteral("details 9|Step:Go %1:2:3:4:5");
+    QTest::newRow("a text to read") << Wire().U8(0xea).U32(300).Str("Dear <b>you</b>").U64(1767225600000).Str("Ann").Bytes()
+                                    << false << QStringLiteral("read 300|Dear <b>you</b>|1767225600000|Ann");
+    QTest::newRow("closing the reading window") << Wire().U8(0xeb).Bytes() << false << QStringLiteral("close read");
+
+    Wire outfits = std::move(Wire().U8(0xec).U32(0xdeadbeef).U32(3));
+    OutfitRecord(outfits, 2, 500, 0);
+    OutfitRecord(outfits, 1, 501, 3);
+    OutfitRecord(outfits, 2, 502, 1);
+    QTest::newRow("outfits: a repeated id replaces the earlier one")
+        << outfits.Bytes() << false << QStringLiteral("outfits 1:501:129:137:3:1 2:502:130:138:1:1");
+}
+
+void tst_QuestMessages::messagesReadExactlyTheirFields()
+{
+    QFETCH(QByteArray, message);
+    QFETCH(bool, boardOpen);
+    QFETCH(QString, call);
+    m_windows->boardOpen = boardOpen;
+    Deliver(message + Probe());
+    QCOMPARE(m_session->State().worldLightLevel, kProbeLevel);
+    QCOMPARE(m_windows->calls, call.isEmpty() ? QStringList() : QStringList{call});
+}
+
+void tst_QuestMessages::malformedMessagesEndTheirFrame_data()
+{
+    QTest::addColumn<QByteArray>("message");
+    QTest::newRow("a board without its count") << Wire().U8(0xd3).U8(1).U8(0).U32(0).U8(0).Bytes();
+    QTest::newRow("a board promising more missions than fit")
+        << Wire().U8(0xd3).U8(1).U8(0).U32(0).U16(2).U32(1).Str("").Str("").U16(0).U8(0).U32(0).Bytes();
+    QTest::newRow("a quest log promising more quests than fit")
+        << Wire().U8(0xe7).U16(60000).U32(1).Str("").U16(0).U8(0).U8(0).Bytes();
+    QTest::newRow("quest details promising more steps than fit")
+        << Wire().U8(0xe8).U32(1).U8(2).Str("").Str("").U16(0).U8(0).U8(0).U32(0).Bytes();
+    // Three outfits need 54 bytes.
+    Wire outfits = std::move(Wire().U8(0xec).U32(0).U32(3));
+    OutfitRecord(outfits, 1, 1, 0);
+    OutfitRecord(outfits, 2, 2, 0);
+    outfits.U32(3).U32(3).U32(3).U32(3).U8(0);
+    QTest::newRow("three outfits in 53 bytes") << outfits.Bytes();
+}
+
+void tst_QuestMessages::malformedMessagesEndTheirFrame()
+{
+    QFETCH(QByteArray, message);
+    m_windows->boardOpen = true;
+    Deliver(message);
+    QVERIFY(m_windows->calls.isEmpty());
+    QCOMPARE(m_session->State().worldLightLevel, quint8(0));
+}
+
+void tst_QuestMessages::tutorialFollowsTheOption()
+{
+    m_session->State().settings.showTutorial = false;
+    Deliver(Wire().U8(0xb6).U32(4).Bytes() + Probe());
+    QCOMPARE(m_session->State().worldLightLevel, kProbeLevel);
+    QVERIFY(m_windows->calls.isEmpty());
+}
+
+void tst_QuestMessages::requestsOnTheWire_data()
+{
+    QTest::addColumn<int>("request");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("the quest log") << 0 << Hex("e6");
+    QTest::newRow("a quest's details") << 1 << Hex("e7 09000000");
+    QTest::newRow("accepting a mission") << 2 << Hex("b3 0b000000");
+    QTest::newRow("a new mission list") << 3 << Hex("b8");
+    QTest::newRow("a written text") << 4 << Hex("a2 0300 c3a9 21");
+    QTest::newRow("an outfit with its colours") << 5 << Hex("a3 02000000 01 02 03 04 05 06");
+    QTest::newRow("the outfit window") << 6 << Hex("e9");
+}
+
+void tst_QuestMessages::requestsOnTheWire()
+{
+    QFETCH(int, request);
+    QFETCH(QByteArray, bytes);
+    const QByteArray sent = WorldWire::Capture([request](GameConnection &c) {
+        switch (request) {
+        case 0: c.SendQuestLogRequest(); break;
+        case 1: c.SendQuestDetailsRequest(9); break;
+        case 2: c.SendAcceptMission(11); break;
+        case 3: c.SendNewMissionList(); break;
+        case 4: c.SendWriteText(QStringLiteral("\u00e9!")); break;
+        case 5: c.SendSetOutfit(2, {1, 2, 3, 4, 5, 6}); break;
+        default: c.SendOutfitWindowRequest(); break;
+        }
+    });
+    QCOMPARE(sent.toHex(' '), bytes.toHex(' '));
+}
+
+QTEST_MAIN(tst_QuestMessages)
+#include "tst_questmessages.moc"

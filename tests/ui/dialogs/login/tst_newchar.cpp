@@ -1,0 +1,259 @@
+// The character creation window offscreen with the sample data set: the
+// name rules, the create button, the outfit of each sex and vocation with
+// its preview, the colour picker's live preview, Random and Default.
+#include "AccountFixture.h"
+
+#include "data/ColorPalette.h"
+#include "data/ItemType.h"
+#include "data/ItemTypeDatabase.h"
+#include "fixtures/SampleDataSet.h"
+#include "ui/dialogs/login/dlg_new_char.h"
+#include "ui/widgets/Dialog.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QtTest>
+
+namespace {
+
+// Pixels of the preview that are not transparent.
+int Painted(const QImage &image)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += qAlpha(image.pixel(x, y)) != 0;
+    return n;
+}
+
+} // namespace
+
+class tst_NewChar : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void nameFollowsTheRules_data();
+    void nameFollowsTheRules();
+    void refusedNameAlertsAndAcceptedOneIsRewritten();
+    void createButtonNeedsSexVocationAndThreeCharacters();
+    void outfitFollowsSexAndVocation_data();
+    void outfitFollowsSexAndVocation();
+    void pickerPreviewsEachCellAndRestoresOnClose();
+    void pickerKeepsTheConfirmedColour();
+    void randomAndDefaultChangeTheColours();
+    void withoutVocationOnlyTheSlotsChange();
+
+private:
+    QImage Preview() const { return Label("lbl_character")->pixmap(Qt::ReturnByValue).toImage(); }
+    QLabel *Label(const char *name) const { return m_window->findChild<QLabel *>(QLatin1String(name)); }
+    void Click(const char *name) { m_window->findChild<QAbstractButton *>(QLatin1String(name))->click(); }
+    QLineEdit *Name() const { return m_window->findChild<QLineEdit *>(QStringLiteral("le_name")); }
+    bool CreateEnabled() const { return m_window->findChild<QWidget *>(QStringLiteral("pb_create"))->isEnabled(); }
+
+    std::unique_ptr<AccountFixture> f;
+    dlg_new_char *m_window = nullptr;
+};
+
+void tst_NewChar::init()
+{
+    f = std::make_unique<AccountFixture>();
+    QVERIFY(f->opened);
+    m_window = new dlg_new_char(f->window.get());
+    m_window->ResetAndShow();
+}
+
+void tst_NewChar::cleanup()
+{
+    delete m_window;
+    f.reset();
+}
+
+void tst_NewChar::nameFollowsTheRules_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<quint32>("alert");
+    QTest::addColumn<QString>("sent");
+    QTest::newRow("empty") << "" << 2973u << "";
+    QTest::newRow("each word capitalised") << "jOHN smith" << 0u << "John Smith";
+    QTest::newRow("outer blanks dropped") << "  anna  " << 0u << "Anna";
+    QTest::newRow("two blanks between words") << "ana  bea" << 2974u << "";
+    QTest::newRow("blanks only") << "   " << 2974u << "";
+    QTest::newRow("word of two letters") << "ana jo" << 2978u << "";
+    QTest::newRow("three same letters") << "aaa" << 2976u << "";
+    QTest::newRow("three same letters inside") << "brrra" << 2976u << "";
+    QTest::newRow("no vowel") << "xyz" << 2976u << "";
+    QTest::newRow("apostrophe") << "o'nea" << 2976u << "";
+    QTest::newRow("digit") << "ana2" << 2976u << "";
+    QTest::newRow("accent is no vowel") << "\u00e9br" << 2976u << "";
+    QTest::newRow("accent beside a vowel") << "\u00e9va" << 0u << "\u00c9va";
+    QTest::newRow("four words") << "ana bea cid dora" << 2977u << "";
+    QTest::newRow("21 characters before any word") << " abcdefghij abcdefg xy " << 2975u << "";
+    QTest::newRow("20 characters") << "abcdefghij abcdefgha" << 0u << "Abcdefghij Abcdefgha";
+}
+
+void tst_NewChar::nameFollowsTheRules()
+{
+    QFETCH(QString, typed);
+    QFETCH(quint32, alert);
+    QFETCH(QString, sent);
+    const dlg_new_char::NameCheck check = dlg_new_char::CheckName(typed);
+    QCOMPARE(check.alert, alert);
+    QCOMPARE(check.name, sent);
+}
+
+void tst_NewChar::refusedNameAlertsAndAcceptedOneIsRewritten()
+{
+    Name()->setText(QStringLiteral("ana jo"));
+    QVERIFY(!m_window->ValidateName());
+    QCOMPARE(m_window->AlertText(), f->Text(2978));
+    QCOMPARE(Name()->text(), QStringLiteral("ana jo"));
+    Name()->setText(QStringLiteral(" jOHN  "));
+    QVERIFY(m_window->ValidateName());
+    QCOMPARE(Name()->text(), QStringLiteral("John"));
+}
+
+void tst_NewChar::createButtonNeedsSexVocationAndThreeCharacters()
+{
+    QVERIFY(!CreateEnabled());
+    QTest::keyClicks(Name(), QStringLiteral("   "));
+    QVERIFY(!CreateEnabled());
+    Click("rbt_mage");
+    QVERIFY(CreateEnabled());
+    Name()->setText(QStringLiteral("ab"));
+    QVERIFY(!CreateEnabled());
+    Name()->setText(QStringLiteral("   "));
+    // Three blanks are enough for the button, not for the name.
+    Click("pb_create");
+    QCOMPARE(m_window->AlertText(), f->Text(2974));
+    QCOMPARE(f->requests->Take(), QStringList());
+
+    m_window->ResetAndShow();
+    QVERIFY(Name()->text().isEmpty());
+    QVERIFY(m_window->findChild<QRadioButton *>(QStringLiteral("rbt_male"))->isChecked());
+    QVERIFY(!m_window->findChild<QRadioButton *>(QStringLiteral("rbt_mage"))->isChecked());
+    QVERIFY(!CreateEnabled());
+    QVERIFY(Preview().isNull());
+}
+
+void tst_NewChar::outfitFollowsSexAndVocation_data()
+{
+    QTest::addColumn<QString>("vocation");
+    QTest::addColumn<quint32>("male");
+    QTest::addColumn<quint32>("female");
+    QTest::newRow("knight") << "rbt_knight" << quint32(SampleData::KnightMale) << quint32(SampleData::KnightFemale);
+    QTest::newRow("barbarian") << "rbt_barbarian" << quint32(SampleData::BarbarianMale)
+                               << quint32(SampleData::BarbarianFemale);
+    QTest::newRow("mage") << "rbt_mage" << quint32(SampleData::MageMale) << quint32(SampleData::MageFemale);
+    QTest::newRow("shaman") << "rbt_shaman" << quint32(SampleData::ShamanMale) << quint32(SampleData::ShamanFemale);
+    QTest::newRow("archer") << "rbt_archer" << quint32(SampleData::ArcherMale) << quint32(SampleData::ArcherFemale);
+}
+
+void tst_NewChar::outfitFollowsSexAndVocation()
+{
+    QFETCH(QString, vocation);
+    QFETCH(quint32, male);
+    QFETCH(quint32, female);
+    Click(vocation.toLatin1().constData());
+    QCOMPARE(m_window->GetOutfitType(), male);
+    const QImage malePreview = Preview();
+    QCOMPARE(malePreview.size(), QSize(128, 128));
+    QVERIFY(Painted(malePreview) > 1000);
+
+    // The slots take the look's own colours, and each swatch shows its slot.
+    const ItemType *type = ItemTypeDatabase::Instance().FindType(male);
+    QVERIFY(type);
+    for (int slot = 0; slot < 6; ++slot) {
+        QCOMPARE(int(m_window->GetColors()[std::size_t(slot)]), int(type->defaultColors[slot]));
+        const QLabel *label = Label(qPrintable(QStringLiteral("lbl_cor%1").arg(slot + 1)));
+        const QImage swatch = label->pixmap(Qt::ReturnByValue).toImage();
+        QCOMPARE(swatch.size(), QSize(19, 21));
+        QCOMPARE(swatch.pixelColor(9, 10), ColorPalette::Instance().GetColor(type->defaultColors[slot]));
+    }
+
+    // Changing the sex keeps the vocation and switches the look; the colours
+    // stay those already chosen until Default gives the look's own.
+    Click("rbt_female");
+    QCOMPARE(m_window->GetOutfitType(), female);
+    QCOMPARE(Preview(), malePreview);
+    Click("pb_default");
+    QCOMPARE(int(m_window->GetColors()[1]), int(ItemTypeDatabase::Instance().FindType(female)->defaultColors[1]));
+    QVERIFY(Preview() != malePreview);
+    if (vocation == QLatin1String("rbt_knight"))
+        AccountFixture::Keep(m_window, QStringLiteral("account_new_char"));
+}
+
+void tst_NewChar::pickerPreviewsEachCellAndRestoresOnClose()
+{
+    Click("rbt_mage");
+    const std::int16_t before = m_window->GetColors()[2];
+    const QImage shown = Preview();
+    std::int16_t during = -1;
+    QImage duringPreview;
+    QTimer::singleShot(0, this, [&] {
+        Dialog *picker = m_window->Picker();
+        QVERIFY(picker && picker->isVisible());
+        // The marker under the edited slot shows its own image.
+        QVERIFY(!Label("lbl_key3")->pixmap(Qt::ReturnByValue).isNull());
+        QVERIFY(Label("lbl_key1")->pixmap(Qt::ReturnByValue).isNull());
+        picker->findChild<QTableWidget *>()->setCurrentCell(4, 3);  // colour 35
+        during = m_window->GetColors()[2];
+        duringPreview = Preview();
+        picker->findChild<QAbstractButton *>(QStringLiteral("pb_close"))->click();
+    });
+    m_window->PickColor(2);
+    QCOMPARE(int(during), Dialog::CellColor(4, 3));
+    QVERIFY(duringPreview != shown);
+    QCOMPARE(m_window->GetColors()[2], before);
+    QCOMPARE(Preview(), shown);
+    QVERIFY(Label("lbl_key3")->pixmap(Qt::ReturnByValue).isNull());
+}
+
+void tst_NewChar::pickerKeepsTheConfirmedColour()
+{
+    Click("rbt_archer");
+    QTimer::singleShot(0, this, [&] {
+        Dialog *picker = m_window->Picker();
+        picker->findChild<QTableWidget *>()->setCurrentCell(9, 24);  // colour 250
+        picker->findChild<QAbstractButton *>(QStringLiteral("pb_confirm"))->click();
+    });
+    m_window->PickColor(5);
+    QCOMPARE(int(m_window->GetColors()[5]), 250);
+    const QImage swatch = Label("lbl_cor6")->pixmap(Qt::ReturnByValue).toImage();
+    QCOMPARE(swatch.pixelColor(3, 3), ColorPalette::Instance().GetColor(250));
+}
+
+void tst_NewChar::randomAndDefaultChangeTheColours()
+{
+    Click("rbt_shaman");
+    const std::array<std::int16_t, 6> own = m_window->GetColors();
+    bool changed = false;
+    for (int round = 0; round < 4 && !changed; ++round) {
+        Click("pb_random");
+        for (std::int16_t c : m_window->GetColors())
+            QVERIFY(c >= 0 && c <= 250);
+        changed = m_window->GetColors() != own;
+    }
+    QVERIFY(changed);
+    Click("pb_default");
+    QCOMPARE(m_window->GetColors(), own);
+}
+
+void tst_NewChar::withoutVocationOnlyTheSlotsChange()
+{
+    Click("pb_default");
+    for (std::int16_t c : m_window->GetColors())
+        QCOMPARE(int(c), -1);
+    Click("pb_random");
+    for (std::int16_t c : m_window->GetColors())
+        QVERIFY(c >= 0 && c <= 250);
+    QVERIFY(Preview().isNull());
+    QCOMPARE(m_window->GetOutfitType(), 0u);
+}
+
+QTEST_MAIN(tst_NewChar)
+#include "tst_newchar.moc"
