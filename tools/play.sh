@@ -28,7 +28,7 @@ export LSAN_OPTIONS="suppressions=$PWD/tools/lsan-suppressions.txt${LSAN_OPTIONS
 mark="$run/gamedata/.written-by-kv-sample-data"
 if [ ! -f "$run/gamedata/korvalithe.dat" ] || { [ -f "$mark" ] && [ "$sample" -nt "$mark" ]; }; then
   echo "writing the sample game data into $run/gamedata"
-  "$sample" "$run/gamedata"
+  "$sample" "$run/gamedata" "$run/tutorials"
   touch "$mark"
 fi
 

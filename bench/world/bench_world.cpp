@@ -2,6 +2,7 @@
 // the per-frame tick of the visible map.
 
 #include "../FloorRatio.h"
+#include "../WorldBenchMain.h"
 #include "WorldFixture.h"
 
 #include "core/PlayerSession.h"
@@ -13,7 +14,6 @@
 #include "world/Pathfinder.h"
 #include "world/Tile.h"
 
-#include <QApplication>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -313,12 +313,5 @@ BENCHMARK(BM_TickWith500AnimatedItems)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    if (!WorldFixture::LoadData())
-        return 1;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return RunWorldBenchmarks(argc, argv);
 }

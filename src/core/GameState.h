@@ -260,5 +260,6 @@ int HardLightChannel(int colour, int shading);
 // The cursor mask tinted with colour over the shading image; empty when
 // either is missing or their sizes differ.
 QImage TintCursorImage(const QImage &mask, const QImage &shading, const QColor &colour);
-// Experience from the session's experience to the local player's next level.
+// Experience from the session's experience to the local player's next level;
+// 0 once the experience has reached it.
 uint64_t GetExperienceToNextLevel();

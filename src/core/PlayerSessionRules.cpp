@@ -39,5 +39,8 @@ uint64_t GetExperienceToNextLevel()
     const PlayerSession &session = PlayerSession::Instance();
     const auto player = session.GetLocalPlayer();
     const uint64_t level = player ? player->GetLevel() : 0;
-    return PlayerSession::GetExperienceForLevel(level) - session.experience;
+    const uint64_t needed = PlayerSession::GetExperienceForLevel(level);
+    // Experience past the level's (before the server's level change) leaves
+    // nothing to go rather than wrapping.
+    return needed > session.experience ? needed - session.experience : 0;
 }

@@ -22,8 +22,10 @@
 #include "net/TcpClient.h"
 #include "net/WebNetWork.h"
 
+#include <QMap>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QUrlQuery>
 #include <array>
 #include <vector>
@@ -314,6 +316,23 @@ public:
     // --- Equipment services (GameConnection_equipment.cpp) ------------------
     // --- Forge (GameConnection_forge.cpp) -----------------------------------
     // --- Houses (GameConnection_house.cpp) ----------------------------------
+    void ParseHouseList(const MessagePtr &message);
+    void ParseHouseManage(const MessagePtr &message);
+    void ParseHouseEnter(const MessagePtr &message);
+    void ParseHouseDoorManage(const MessagePtr &message);
+    void ParseHouseTransfer(const MessagePtr &message);
+    void ParseHouseUpgrade(const MessagePtr &message);
+    // A house's name: its name text, then its number (when not 0) with at
+    // least the given digits, zero-filled.
+    static QString HouseName(const QString &text, std::uint8_t number, int digits);
+    void SendHouseAction(std::uint32_t houseId);    // C2S 0xb4: buy or leave, as the server decides
+    void SendHouseShowMap(std::uint32_t houseId);   // C2S 0xb5: the area comes back as 0x96
+    void SendHouseSave(const QMap<QString, std::uint8_t> &names);  // C2S 0xb6, in name order
+    void SendHouseEnter(std::uint32_t houseId);     // C2S 0xbe
+    void SendHouseDoorSave(const QStringList &allowed);  // C2S 0xcb: the ticked names
+    void SendHouseTransfer(const QString &receiver, std::uint32_t gold);  // C2S 0xbd
+    void SendHouseUpgrade(std::uint8_t category);   // C2S 0xcc: table row + 1
+    void SendHouseDoorManageRequest(const Position &door);  // C2S 0xdb
     // --- Chat (GameConnection_chat.cpp) -------------------------------------
     void ParseChatMessage(const MessagePtr &message);
     void ParseOpenChannel(const MessagePtr &message);
@@ -421,6 +440,7 @@ private:
 
     // Sends a request that is its opcode alone.
     void SendOpcode(std::uint8_t opcode);
+    void SendHouseId(std::uint8_t opcode, std::uint32_t houseId);
 
     // The only writers of the session's credentials: the account and the
     // password, plain or sealed for a world; the password's copy is wiped

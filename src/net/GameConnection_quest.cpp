@@ -9,7 +9,7 @@ namespace {
 
 // The least bytes one record takes on the wire, strings empty.
 constexpr std::uint64_t kQuestBytes = 10;
-constexpr std::uint64_t kQuestStepBytes = 12;
+constexpr std::uint64_t kQuestMissionBytes = 12;
 constexpr std::uint64_t kMissionBytes = 15;
 constexpr std::uint64_t kOutfitBytes = 18;
 
@@ -161,21 +161,21 @@ void GameConnection::ParseQuestDetails(const MessagePtr &message)
     BinaryData &m = *message;
     const std::uint32_t questId = m.ReadU32();
     const std::uint8_t n = m.ReadU8();
-    RequireRecords(m, n, kQuestStepBytes);
-    QList<QuestStep> steps;
-    steps.reserve(n);
+    RequireRecords(m, n, kQuestMissionBytes);
+    QList<QuestLogMission> missions;
+    missions.reserve(n);
     for (std::uint8_t i = 0; i < n; ++i) {
-        QuestStep step;
-        step.title = Utf8(m.ReadString());
-        step.description = Utf8(m.ReadString());
-        step.level = m.ReadU16();
-        step.first = m.ReadU8();
-        step.second = m.ReadU8();
-        step.value = m.ReadU32();
-        steps.push_back(std::move(step));
+        QuestLogMission mission;
+        mission.name = Utf8(m.ReadString());
+        mission.text = Utf8(m.ReadString());
+        mission.level = m.ReadU16();
+        mission.completed = m.ReadU8();
+        mission.state = m.ReadU8();
+        mission.value = m.ReadU32();
+        missions.push_back(std::move(mission));
     }
     if (QuestWindows *windows = QuestWindows::Instance())
-        windows->SetQuestDetails(questId, steps);
+        windows->SetQuestDetails(questId, missions);
 }
 
 void GameConnection::ParseReadText(const MessagePtr &message)

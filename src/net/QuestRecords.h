@@ -7,18 +7,19 @@
 #include <cstdint>
 #include <memory>
 
-// One step of a quest, as the quest details message sends it.
-struct QuestStep
+// One mission of a quest in the quest log, as the quest details message
+// sends it.
+struct QuestLogMission
 {
-    QString title;
-    QString description;
+    QString name;
+    QString text;  // may hold "%1", the value's place
     std::uint16_t level = 0;
-    std::uint8_t first = 0;
-    std::uint8_t second = 0;
+    std::uint8_t completed = 0;
+    std::uint8_t state = 0;  // 0: drawn in green
     std::uint32_t value = 0;
 };
 
-// One quest of the quest log; its steps arrive when it is first opened.
+// One quest of the quest log; its missions arrive when it is first expanded.
 struct QuestEntry
 {
     std::uint32_t id = 0;
@@ -27,7 +28,7 @@ struct QuestEntry
     std::uint8_t completed = 0;
     std::uint8_t secondFlag = 0;
     std::uint8_t expanded = 0;
-    QList<QuestStep> missions;
+    QList<QuestLogMission> missions;
 };
 
 // One row of the missions board.

@@ -28,9 +28,9 @@ public:
     // WindowManager::ShowQuestLog, the list replaced, dlg_quest_log::RebuildTable,
     // then shown activated.
     virtual void OpenQuestLog(const QList<QuestEntry> &quests) = 0;
-    // The steps of the first quest with that id replaced, then the table
+    // The missions of the first quest with that id replaced, then the table
     // rebuilt, while the quest log exists.
-    virtual void SetQuestDetails(std::uint32_t questId, const QList<QuestStep> &steps) = 0;
+    virtual void SetQuestDetails(std::uint32_t questId, const QList<QuestLogMission> &missions) = 0;
     // WindowManager::ShowRead, dlg_read::Open, then shown activated.
     virtual void OpenRead(std::uint32_t itemType, const QString &text, std::uint64_t date, const QString &author) = 0;
     // WindowManager::ShowRead with show false.

@@ -172,6 +172,10 @@ void TstSessionRules::experienceToNextLevel()
 {
     PlayerSession::Instance().experience = PlayerSession::GetExperienceForLevel(15) - 123;
     QCOMPARE(GetExperienceToNextLevel(), uint64_t(123));
+    for (uint64_t past : {0, 1, 1000}) {
+        PlayerSession::Instance().experience = PlayerSession::GetExperienceForLevel(15) + past;
+        QCOMPARE(GetExperienceToNextLevel(), uint64_t(0));
+    }
 }
 
 void TstSessionRules::hotkeyStatesFollowPlayerEveryTenthSecond()

@@ -41,12 +41,12 @@ public:
                         .arg(q.expanded);
         calls << QStringLiteral("log ") + rows.join(QLatin1Char(' '));
     }
-    void SetQuestDetails(std::uint32_t questId, const QList<QuestStep> &steps) override
+    void SetQuestDetails(std::uint32_t questId, const QList<QuestLogMission> &missions) override
     {
         QStringList rows;
-        for (const QuestStep &s : steps)
-            rows << QStringList{s.title, s.description, QString::number(s.level), QString::number(s.first),
-                                QString::number(s.second), QString::number(s.value)}
+        for (const QuestLogMission &s : missions)
+            rows << QStringList{s.name, s.text, QString::number(s.level), QString::number(s.completed),
+                                QString::number(s.state), QString::number(s.value)}
                         .join(QLatin1Char(':'));
         calls << QStringLiteral("details %1|%2").arg(questId).arg(rows.join(QLatin1Char(' ')));
     }

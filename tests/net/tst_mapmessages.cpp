@@ -17,6 +17,8 @@
 #include "net/GameConnection.h"
 #include "net/InvalidPacket.h"
 #include "ui/dialogs/houses/dlg_house.h"
+#include "ui/main/MainWindow.h"
+#include "ui/main/WindowManager.h"
 #include "world/Creature.h"
 #include "world/GameMap.h"
 #include "world/Tile.h"
@@ -554,7 +556,10 @@ void tst_MapMessages::newScreenItemsDropTheExpiredOnes()
 
 void tst_MapMessages::areaPreviewReadsEveryCellAndRefreshesTheHouseWindow()
 {
-    dlg_house house;
+    WindowManager &windows = m_session->Window().Windows();
+    windows.ShowHouse(true, false);
+    QVERIFY(windows.houseWindow);
+    const dlg_house &house = *windows.houseWindow;
     Wire preview;
     preview.U8(0x96).Pos(500, 600, 7);
     for (int i = 0; i < 31 * 19; ++i) {
@@ -568,6 +573,7 @@ void tst_MapMessages::areaPreviewReadsEveryCellAndRefreshesTheHouseWindow()
     QCOMPARE(house.GetPreviewRevision(), quint64(1));
     const auto minimap = MinimapManager::Instance().GetMinimap(1);
     QCOMPARE(int(minimap->GetCell(Position(484, 590, 7)).colour), 10);  // the ground's colour
+    windows.ShowHouse(false, false);
 }
 
 QTEST_MAIN(tst_MapMessages)

@@ -23,6 +23,7 @@
 #include "net/GameConnection.h"
 #include "ui/dialogs/houses/dlg_house.h"
 #include "ui/main/MainWindow.h"
+#include "ui/main/WindowManager.h"
 #include "world/Creature.h"
 
 #include <QPushButton>
@@ -361,7 +362,10 @@ void tst_PlayerMessages::houseListTextGoesToTheOpenWindowAndTheFrameStaysInStep(
     QFETCH(quint32, textId);
     QFETCH(QString, screen);
     QFETCH(QString, house);
-    std::unique_ptr<dlg_house> list(window ? new dlg_house : nullptr);
+    WindowManager &windows = m_session->Window().Windows();
+    windows.ShowHouse(window, false);
+    const dlg_house *list = windows.houseWindow;
+    QCOMPARE(list != nullptr, window);
     State().screenMessage.reset();
     // Form 1, type 4, the text id, value 9, one argument.
     Deliver(Wire().U8(0x11).U8(1).U8(4).U32(textId).U8(9).U8(1).Str("Elm") + Probe(8));
@@ -369,6 +373,7 @@ void tst_PlayerMessages::houseListTextGoesToTheOpenWindowAndTheFrameStaysInStep(
     QCOMPARE(State().screenMessage ? State().screenMessage->text : QString(), screen);
     if (list)
         QCOMPARE(list->GetMessage(), house);
+    windows.ShowHouse(false, false);
 }
 
 void tst_PlayerMessages::spellListSetsLevelsAndCooldownsOfKnownSpells()

@@ -1,3 +1,4 @@
+#include "PlayerStep.h"
 #include "ViewFixture.h"
 
 #include "core/Clock.h"
@@ -464,24 +465,11 @@ void tst_GameScene::ownCharacterStaysOnTheMiddleCellThroughAStep()
     QFETCH(int, direction);
     const uint8_t d = uint8_t(direction);
     PutGroundAround(kCentre);
-    const int dx = Direction::HeadsEast(d) ? 1 : Direction::HeadsWest(d) ? -1 : 0;
-    const int dy = Direction::HeadsSouth(d) ? 1 : Direction::HeadsNorth(d) ? -1 : 0;
-    // The player already stands on the step's destination; the view stays
-    // on the origin and the grid shifts against the player's step.
-    m_host->player = MakeCreature(1, 'P', QStringLiteral("Knight"),
-                                  Position(uint16_t(kCentre.x + dx), uint16_t(kCentre.y + dy), 7), *m_state);
-    PlayerSession::Instance().localPlayer = m_host->player;
-    m_host->player->SetSpeed(200);
-    m_host->player->SetAnimation('W', d);
+    PlayerStep::Start(*m_host, *m_state, kCentre, d);
     const int duration = m_host->player->GetFrameDuration();
     QVERIFY(duration > 0);
-    m_host->stepping = true;
-    m_host->stepOrigin = kCentre;
     for (int quarter = 0; quarter < 4; ++quarter) {
-        const auto step = m_host->player->GetWalkOffset();
-        const int px = step.first, py = step.second;
-        m_host->playerStep = QPoint(px, py);
-        m_host->gridShift = QPoint(dx > 0 ? -px - 64 : dx < 0 ? -px : 0, dy > 0 ? -py - 64 : dy < 0 ? -py : 0);
+        const QPoint offset = PlayerStep::Follow(*m_host, d);
         const QImage frame = Render();
         // The middle cell, and the name centred in its box starting at 583.
         const bool figure = CoversExactly(frame, QRect(640, 384, 64, 64));
@@ -490,7 +478,7 @@ void tst_GameScene::ownCharacterStaysOnTheMiddleCellThroughAStep()
         if (!figure || !name) {
             SaveFailure(frame, QStringLiteral("step_%1_%2").arg(direction).arg(quarter));
             QFAIL(qPrintable(QStringLiteral("at %1/4 of the step (offset %2, %3): figure %4 name centred at %5")
-                                 .arg(quarter).arg(px).arg(py).arg(figure).arg(nameCentre)));
+                                 .arg(quarter).arg(offset.x()).arg(offset.y()).arg(figure).arg(nameCentre)));
         }
         m_clock.AdvanceMs(duration / 4);
     }

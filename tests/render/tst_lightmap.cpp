@@ -3,6 +3,7 @@
 // the grabbed frame, the level underground, the player's light through a
 // step, and the framebuffer freed when lighting goes off and with the view.
 #include "GlTestMode.h"
+#include "PlayerStep.h"
 #include "ViewFixture.h"
 
 #include "core/Clock.h"
@@ -272,23 +273,12 @@ void tst_LightMap::playerLightStaysOnThePlayerThroughAStep()
         QSKIP("no light without the OpenGL 3.3 functions");
     const uint8_t d = uint8_t(direction);
     Lit(0, Qt::white);
-    const int dx = Direction::HeadsEast(d) ? 1 : Direction::HeadsWest(d) ? -1 : 0;
-    const int dy = Direction::HeadsSouth(d) ? 1 : Direction::HeadsNorth(d) ? -1 : 0;
     GameMap::Instance().GetTile(kCentre, false)->RemoveCreature(m_host->player);
-    m_host->player = MakeCreature(1, 'P', QStringLiteral("Knight"),
-                                  Position(uint16_t(kCentre.x + dx), uint16_t(kCentre.y + dy), 7), *m_state);
-    PlayerSession::Instance().localPlayer = m_host->player;
-    m_host->player->SetSpeed(200);
-    m_host->player->SetAnimation('W', d);
+    PlayerStep::Start(*m_host, *m_state, kCentre, d);
     const int duration = m_host->player->GetFrameDuration();
     QVERIFY(duration > 0);
-    m_host->stepping = true;
-    m_host->stepOrigin = kCentre;
     for (int quarter = 0; quarter < 4; ++quarter) {
-        const auto step = m_host->player->GetWalkOffset();
-        const int px = step.first, py = step.second;
-        m_host->playerStep = QPoint(px, py);
-        m_host->gridShift = QPoint(dx > 0 ? -px - 64 : dx < 0 ? -px : 0, dy > 0 ? -py - 64 : dy < 0 ? -py : 0);
+        PlayerStep::Follow(*m_host, d);
         const QImage frame = Render();
         const auto &lights = LightMap::Instance().GetLights();
         QCOMPARE(lights.size(), size_t(1));

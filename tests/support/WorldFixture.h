@@ -50,6 +50,7 @@ public:
     Session();
     ~Session();
     GameState &State() { return *m_state; }
+    MainWindow &Window() { return *m_window; }
 
 private:
     GameState *m_state;

@@ -493,6 +493,34 @@ bool WriteAll(const QDir &dir)
 
 } // namespace trade
 
+namespace character {
+
+// 11 x 11: the quest log's expand (a plus) and collapse (a minus) buttons,
+// light strokes with a dark rim, like the close icon.
+QImage TreeIcon(bool expand)
+{
+    QImage img(11, 11, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    for (const auto &pen : {QPen(QColor(20, 14, 12), 3.2, Qt::SolidLine, Qt::RoundCap),
+                            QPen(QColor(226, 214, 196), 1.4, Qt::SolidLine, Qt::RoundCap)}) {
+        p.setPen(pen);
+        p.drawLine(QPointF(2, 5.5), QPointF(9, 5.5));
+        if (expand)
+            p.drawLine(QPointF(5.5, 2), QPointF(5.5, 9));
+    }
+    return img;
+}
+
+bool WriteAll(const QDir &dir)
+{
+    return Write(dir.filePath(QStringLiteral("imagens/maximaze_icon.png")), Png(TreeIcon(true)))
+        && Write(dir.filePath(QStringLiteral("imagens/minimize_icon.png")), Png(TreeIcon(false)));
+}
+
+} // namespace character
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -533,5 +561,6 @@ int main(int argc, char **argv)
     ok = minimap::WriteAll(dir) && ok;
     ok = trade::WriteAll(dir) && ok;
     ok = social::WriteAll(dir) && ok;
+    ok = character::WriteAll(dir) && ok;
     return ok ? 0 : 1;
 }

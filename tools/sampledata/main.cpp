@@ -13,12 +13,16 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     QTextStream err(stderr);
     const QStringList args = app.arguments();
-    if (args.size() != 2) {
-        err << "usage: kv-sample-data <folder>\n";
+    if (args.size() != 2 && args.size() != 3) {
+        err << "usage: kv-sample-data <folder> [<tutorials folder>]\n";
         return 2;
     }
     if (!SampleData::Write(args.at(1))) {
         err << "could not write the sample data into " << args.at(1) << "\n";
+        return 1;
+    }
+    if (args.size() == 3 && !SampleData::WriteTutorials(args.at(2))) {
+        err << "could not write the tutorials into " << args.at(2) << "\n";
         return 1;
     }
     return 0;

@@ -1,34 +1,10 @@
 #include "HudScene.h"
 
-#include <QtEndian>
+#include "FieldWriter.h"
 
 namespace HudScene {
 
 namespace {
-
-class Out
-{
-public:
-    template <typename T> Out &Put(T v)
-    {
-        char raw[sizeof(T)];
-        qToLittleEndian<T>(v, raw);
-        bytes.append(raw, int(sizeof(T)));
-        return *this;
-    }
-    Out &U8(std::uint8_t v) { return Put<std::uint8_t>(v); }
-    Out &U16(std::uint16_t v) { return Put<std::uint16_t>(v); }
-    Out &U32(std::uint32_t v) { return Put<std::uint32_t>(v); }
-    Out &U64(std::uint64_t v) { return Put<std::uint64_t>(v); }
-    Out &Pos(const Position &p) { return U16(p.x).U16(p.y).U8(p.z); }
-    Out &Str(const QByteArray &s)
-    {
-        U16(std::uint16_t(s.size()));
-        bytes += s;
-        return *this;
-    }
-    QByteArray bytes;
-};
 
 Position Beside(const Position &p, int dx, int dy)
 {
@@ -39,7 +15,7 @@ Position Beside(const Position &p, int dx, int dy)
 // attributes.
 QByteArray AddItem(const Position &p, std::uint16_t type, int lookByte = -1)
 {
-    Out o;
+    FieldWriter o;
     o.U8(0x70).Pos(p).U32(0xffffffffu).U16(type);
     if (lookByte >= 0)
         o.U8(std::uint8_t(lookByte));
@@ -49,7 +25,7 @@ QByteArray AddItem(const Position &p, std::uint16_t type, int lookByte = -1)
 QByteArray Condition(std::uint8_t id, std::uint32_t durationMs)
 {
     // The condition type's own picture and texts (image 0), with its countdown.
-    return Out().U8(0x28).U8(id).U32(durationMs).U32(0).U32(0).U32(0).U8(1).bytes;
+    return FieldWriter().U8(0x28).U8(id).U32(durationMs).U32(0).U32(0).U32(0).U8(1).bytes;
 }
 
 } // namespace
@@ -60,30 +36,30 @@ QList<QByteArray> Opening(const Position &centre, const Types &t)
     return {
         AddItem(Beside(centre, 0, 1), t.lamp),
         AddItem(bag, t.highlighted),
-        Out().U8(0x2d).Pos(bag).U32(t.area).U32(t.highlighted).U8(1).bytes,
+        FieldWriter().U8(0x2d).Pos(bag).U32(t.area).U32(t.highlighted).U8(1).bytes,
         AddItem(Beside(centre, -1, 1), t.corpse, 1),
         // Dusk: a dim, cool world light.
-        Out().U8(0x48).U8(60).U32(0xb0b8ff).bytes,
+        FieldWriter().U8(0x48).U8(60).U32(0xb0b8ff).bytes,
         Condition(t.longCondition, 60000),
         Condition(t.shortCondition, 12000),
         // Two hours of the head-up timer, with its banner.
-        Out().U8(0x66).U8(1).U64(2 * 3600 * 1000).U8(1).bytes,
+        FieldWriter().U8(0x66).U8(1).U64(2 * 3600 * 1000).U8(1).bytes,
     };
 }
 
 QList<QByteArray> Texts(const Types &t, std::uint8_t announcementPosition)
 {
     return {
-        Out().U8(0x61).U32(1).U32(t.screenText).U8(0).bytes,
+        FieldWriter().U8(0x61).U32(1).U32(t.screenText).U8(0).bytes,
         // A text message of form 2 (a string) in palette colour 184, no arguments.
-        Out().U8(0x11).U8(2).U8(184).Str("Welcome to the square").U8(announcementPosition).U8(0).bytes,
+        FieldWriter().U8(0x11).U8(2).U8(184).Str("Welcome to the square").U8(announcementPosition).U8(0).bytes,
     };
 }
 
 QByteArray LootNotice(int n, const Types &t)
 {
     const int i = (n % 3 + 3) % 3;
-    return Out().U8(0x93).U8(1).U32(t.loot[i]).U32(std::uint32_t(1 + (n * 7) % 40)).bytes;
+    return FieldWriter().U8(0x93).U8(1).U32(t.loot[i]).U32(std::uint32_t(1 + (n * 7) % 40)).bytes;
 }
 
 } // namespace HudScene

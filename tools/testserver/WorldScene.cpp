@@ -1,6 +1,7 @@
 #include "WorldScene.h"
 
-#include <QtEndian>
+#include "FieldWriter.h"
+
 #include <algorithm>
 #include <zlib.h>
 
@@ -8,32 +9,8 @@ namespace WorldScene {
 
 namespace {
 
-class Out
-{
-public:
-    template <typename T> Out &Put(T v)
-    {
-        char raw[sizeof(T)];
-        qToLittleEndian<T>(v, raw);
-        bytes.append(raw, int(sizeof(T)));
-        return *this;
-    }
-    Out &U8(std::uint8_t v) { return Put<std::uint8_t>(v); }
-    Out &U16(std::uint16_t v) { return Put<std::uint16_t>(v); }
-    Out &U32(std::uint32_t v) { return Put<std::uint32_t>(v); }
-    Out &U64(std::uint64_t v) { return Put<std::uint64_t>(v); }
-    Out &Pos(const Position &p) { return U16(p.x).U16(p.y).U8(p.z); }
-    Out &Str(const QByteArray &s)
-    {
-        U16(std::uint16_t(s.size()));
-        bytes += s;
-        return *this;
-    }
-    QByteArray bytes;
-};
-
 // Flag 1, the ground, then optionally a chair; attribute counts 0.
-void Tile(Out &o, const Types &t, bool chair, std::uint32_t monster, std::uint32_t player = 0,
+void Tile(FieldWriter &o, const Types &t, bool chair, std::uint32_t monster, std::uint32_t player = 0,
           const QByteArray &playerName = QByteArray())
 {
     o.U8(1).U8(chair ? 2 : 1).U16(t.ground).U8(0);
@@ -60,7 +37,7 @@ void Tile(Out &o, const Types &t, bool chair, std::uint32_t monster, std::uint32
 }
 
 // A plain ground tile on floor f, or open sky above the player's floor z.
-void Ground(Out &o, const Types &t, int f, int z)
+void Ground(FieldWriter &o, const Types &t, int f, int z)
 {
     if (f < z && !t.groundAbove)
         o.U8(0);
@@ -85,7 +62,7 @@ QByteArray Deflate(const QByteArray &plain)
 QByteArray MapDescription(std::uint32_t area, const Position &centre, const Types &types, std::uint32_t playerId,
                           std::uint32_t monsterId, bool compressed, const QByteArray &playerName)
 {
-    Out d;
+    FieldWriter d;
     d.U8(0).U32(area).Pos(centre);
     const int z = centre.z;
     const int first = z <= 7 ? 7 : std::max(z - 2, 7);
@@ -105,7 +82,7 @@ QByteArray MapDescription(std::uint32_t area, const Position &centre, const Type
             }
         }
     }
-    Out m;
+    FieldWriter m;
     m.U8(0x30);
     if (!compressed) {
         m.U32(0);
@@ -120,7 +97,7 @@ QByteArray MapDescription(std::uint32_t area, const Position &centre, const Type
 
 QByteArray StepEast(const Position &newCentre, const Types &types)
 {
-    Out m;
+    FieldWriter m;
     m.U8(0x30).U32(0).U8(2).Pos(newCentre);
     for (int f = 7; f >= 0; --f)
         for (int y = newCentre.y - 7; y <= newCentre.y + 8; ++y)
@@ -142,7 +119,7 @@ QByteArray Step(const Position &centre, std::uint8_t direction, const Types &typ
     const Position to = StepTarget(centre, direction);
     if (to == centre || centre.z > 7)
         return {};
-    Out m;
+    FieldWriter m;
     m.U8(0x30).U32(0).U8(direction).Pos(to);
     // The same order the client reads: the entering row on every floor,
     // then the entering column on every floor.
@@ -161,12 +138,12 @@ QByteArray Step(const Position &centre, std::uint8_t direction, const Types &typ
 
 QByteArray CreatureMove(std::uint32_t id, const Position &from, const Position &to)
 {
-    return Out().U8(0x43).U32(id).Pos(from).Pos(to).bytes;
+    return FieldWriter().U8(0x43).U32(id).Pos(from).Pos(to).bytes;
 }
 
 QByteArray PlayerStats(std::uint16_t level, std::uint64_t experience, std::uint32_t health, std::uint32_t maxHealth)
 {
-    return Out()
+    return FieldWriter()
         .U8(0x22)
         .U16(level)
         .U64(experience)
@@ -187,6 +164,6 @@ QByteArray PlayerStats(std::uint16_t level, std::uint64_t experience, std::uint3
         .bytes;
 }
 
-QByteArray WorldLight(std::uint8_t level, std::uint32_t rgb) { return Out().U8(0x48).U8(level).U32(rgb).bytes; }
+QByteArray WorldLight(std::uint8_t level, std::uint32_t rgb) { return FieldWriter().U8(0x48).U8(level).U32(rgb).bytes; }
 
 } // namespace WorldScene

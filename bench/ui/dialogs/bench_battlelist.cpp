@@ -3,6 +3,7 @@
 // 500 creatures as with 50 (the counter "ratio" of the paint of 500 over
 // the paint of 50). Runs on the offscreen platform unless told otherwise.
 #include "../../FloorRatio.h"
+#include "../../WorldBenchMain.h"
 #include "WorldFixture.h"
 
 #include "core/GameState.h"
@@ -10,7 +11,6 @@
 #include "ui/dialogs/character/dlg_battle_ogl.h"
 #include "world/Creature.h"
 
-#include <QApplication>
 #include <QImage>
 #include <benchmark/benchmark.h>
 #include <algorithm>
@@ -109,12 +109,5 @@ BENCHMARK(BM_PaintTenRowsOf500Against50)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    if (!WorldFixture::LoadData())
-        return 1;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return RunWorldBenchmarks(argc, argv);
 }

@@ -3,6 +3,7 @@
 #include "ui/dialogs/houses/dlg_house.h"
 #include "ui/dialogs/houses/dlg_house_manage.h"
 #include "ui/main/MainWindow.h"
+#include "ui/main/WindowManager.h"
 
 ClientMapWindows::ClientMapWindows(MainWindow &main) : m_main(main) {}
 
@@ -15,8 +16,9 @@ void ClientMapWindows::StopWalkAnimation() { m_main.StopWalkAnimation(); }
 
 void ClientMapWindows::RefreshHousePreviews()
 {
-    if (dlg_house *house = dlg_house::Current())
+    const WindowManager &windows = m_main.Windows();
+    if (dlg_house *house = windows.houseWindow)
         house->RefreshPreview();
-    if (dlg_house_manage *manage = dlg_house_manage::Current())
+    if (dlg_house_manage *manage = windows.houseManageWindow)
         manage->DrawPreview(manage->GetCurrentHouse());
 }

@@ -21,7 +21,7 @@ void ClientPlayerWindows::SetPvpMode(std::uint8_t mode) { m_main.SetPvpMode(mode
 
 bool ClientPlayerWindows::ShowHouseMessage(const QString &text)
 {
-    dlg_house *house = dlg_house::Current();
+    dlg_house *house = m_main.Windows().houseWindow;
     if (!house)
         return false;
     house->ShowMessage(text);

@@ -35,6 +35,7 @@
 #include "ui/dialogs/equipment/dlg_gems.h"
 #include "ui/dialogs/equipment/dlg_rarity_upgrade.h"
 #include "ui/dialogs/equipment/dlg_repair_batch.h"
+#include "ui/dialogs/houses/ClientHouseWindows.h"
 #include "ui/dialogs/houses/dlg_house.h"
 #include "ui/dialogs/houses/dlg_house_door_manage.h"
 #include "ui/dialogs/houses/dlg_house_enter.h"
@@ -89,6 +90,7 @@ WindowManager::WindowManager(MainWindow &main)
       m_minimapWindows(std::make_unique<ClientMinimapWindows>(main)),
       m_socialWindows(std::make_unique<ClientSocialWindows>(main)),
       m_npcWindows(std::make_unique<ClientNpcWindows>(main)),
+      m_houseWindows(std::make_unique<ClientHouseWindows>(main)),
       m_questWindows(std::make_unique<ClientQuestWindows>(main))
 {
 }

@@ -31,6 +31,7 @@
 class ClientAccountWindows;
 class ClientChatWindows;
 class ClientNpcWindows;
+class ClientHouseWindows;
 class ClientQuestWindows;
 class ClientCreatureWindows;
 class ClientGameStateWindows;
@@ -334,6 +335,7 @@ private:
     std::unique_ptr<ClientMinimapWindows> m_minimapWindows;
     std::unique_ptr<ClientSocialWindows> m_socialWindows;
     std::unique_ptr<ClientNpcWindows> m_npcWindows;
+    std::unique_ptr<ClientHouseWindows> m_houseWindows;
     std::unique_ptr<ClientQuestWindows> m_questWindows;
     std::unordered_map<WindowId, std::shared_ptr<WindowGuardianOptions>> m_registry;
     bool m_gameKeysAllowed = false;

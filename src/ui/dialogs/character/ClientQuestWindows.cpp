@@ -45,14 +45,14 @@ void ClientQuestWindows::OpenQuestLog(const QList<QuestEntry> &quests)
     windows.ShowQuestLog(true, true);
 }
 
-void ClientQuestWindows::SetQuestDetails(std::uint32_t questId, const QList<QuestStep> &steps)
+void ClientQuestWindows::SetQuestDetails(std::uint32_t questId, const QList<QuestLogMission> &missions)
 {
     dlg_quest_log *log = m_main.Windows().questLogWindow;
     if (!log)
         return;
     for (QuestEntry &quest : log->quests) {
         if (quest.id == questId) {
-            quest.missions = steps;
+            quest.missions = missions;
             break;
         }
     }

@@ -18,7 +18,7 @@ public:
     void SetMissionState(std::uint32_t missionId, std::uint8_t state) override;
     void SetRemainingAccepts(std::uint8_t count) override;
     void OpenQuestLog(const QList<QuestEntry> &quests) override;
-    void SetQuestDetails(std::uint32_t questId, const QList<QuestStep> &steps) override;
+    void SetQuestDetails(std::uint32_t questId, const QList<QuestLogMission> &missions) override;
     void OpenRead(std::uint32_t itemType, const QString &text, std::uint64_t date, const QString &author) override;
     void CloseRead() override;
     void OpenOutfits(const OutfitMap &outfits) override;

@@ -2,6 +2,8 @@
 
 #include "core/GameState.h"
 #include "net/GameConnection.h"
+#include "ui/dialogs/character/CharacterWindowParts.h"
+#include "ui/dialogs/trade/NpcWindowParts.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
 #include "ui/widgets/GameBtn.h"
@@ -11,15 +13,14 @@
 #include "ui/widgets/StrokeLabel.h"
 #include "ui/widgets/dlg_messagebox.h"
 
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <algorithm>
+
+using namespace CharacterWindowParts;
 
 namespace {
 
@@ -37,27 +38,9 @@ constexpr uint32_t kRerollQuestion = 2803;
 constexpr uint32_t kQuestionTitle = 189;
 constexpr uint32_t kMissionColumnText = 2217;
 constexpr uint32_t kLevelText = 213;
-constexpr uint32_t kOrderText = 2606;
-constexpr uint32_t kNameText = 355;
 
 // The mission states; only a mission in progress blocks a new list.
 constexpr uint8_t kInProgress = 1;
-
-QString Text(uint32_t id)
-{
-    const GameState *state = GameState::Current();
-    return state ? state->GetText(id) : QString();
-}
-
-StrokeLabel *Stroke(QWidget *parent, const char *name, const QRect &at)
-{
-    auto *label = new StrokeLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    label->setGeometry(at);
-    label->setTextFormat(Qt::PlainText);
-    label->setStyleSheet(QStringLiteral("color: white;"));
-    return label;
-}
 
 } // namespace
 
@@ -79,38 +62,24 @@ void dlg_quest_table::SetupForm()
     lbl_background = new QLabel(this);
     lbl_background->setObjectName(QStringLiteral("lbl_background"));
     lbl_background->setGeometry(0, 0, 583, 445);
-    if (const QImage *board = Skin::Image(kBackground))
-        lbl_background->setPixmap(QPixmap::fromImage(*board));
+    lbl_background->setPixmap(NpcWindowParts::Picture(kBackground));
 
-    lbl_title = Stroke(this, "lbl_title", QRect(0, 3, 583, 20));
+    lbl_title = Caption(this, "lbl_title", QRect(0, 3, 583, 20));
     lbl_title->setAlignment(Qt::AlignCenter);
     lbl_title->setText(Text(kTitleText));
 
-    pb_move = new MoveButton(this);
-    pb_move->setObjectName(QStringLiteral("pb_move"));
-    pb_move->setGeometry(0, 0, 583, 31);
-    pb_move->setFocusPolicy(Qt::NoFocus);
-    pb_move->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
-    pb_move->target = this;
+    pb_move = NpcWindowParts::MoveStrip(this, QRect(0, 0, 583, 31));
+    pb_close = NpcWindowParts::CloseButton(this, QRect(560, 10, 11, 11));
 
-    pb_close = new QPushButton(this);
-    pb_close->setObjectName(QStringLiteral("pb_close"));
-    pb_close->setGeometry(560, 10, 11, 11);
-    pb_close->setFlat(true);
-    pb_close->setFocusPolicy(Qt::NoFocus);
-    pb_close->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
-    pb_close->setIcon(QIcon(QStringLiteral(":/imagens/close_icon.png")));
-    pb_close->setIconSize(QSize(11, 11));
-
-    lbl_info_1 = Stroke(this, "lbl_info_1", QRect(18, 60, 267, 16));
+    lbl_info_1 = Caption(this, "lbl_info_1", QRect(18, 60, 267, 16));
     lbl_info_1->setText(Text(kInfoText));
-    lbl_info_2 = Stroke(this, "lbl_info_2", QRect(18, 80, 267, 16));
+    lbl_info_2 = Caption(this, "lbl_info_2", QRect(18, 80, 267, 16));
     pb_reroll = new GameBtn(this);
     pb_reroll->setObjectName(QStringLiteral("pb_reroll"));
     pb_reroll->setGeometry(169, 100, 121, 29);
     pb_reroll->setFocusPolicy(Qt::NoFocus);
     pb_reroll->SetIcon(kRerollIcon);
-    lbl_reroll = Stroke(this, "lbl_reroll", QRect(18, 106, 141, 16));
+    lbl_reroll = Caption(this, "lbl_reroll", QRect(18, 106, 141, 16));
     lbl_reroll->setText(Text(kRerollText));
 
     const QString caption = QStringLiteral("color: white;");
@@ -124,24 +93,10 @@ void dlg_quest_table::SetupForm()
     lbl_level->setAlignment(Qt::AlignCenter);
     lbl_level->setStyleSheet(caption);
 
-    tableWidget = new QTableWidget(0, 2, this);
-    tableWidget->setObjectName(QStringLiteral("tableWidget"));
-    tableWidget->setGeometry(27, 182, 256, 190);
+    tableWidget = ListTable(this, QRect(27, 182, 256, 190), 2, 26);
     tableWidget->setColumnWidth(0, 212);
     tableWidget->setColumnWidth(1, 25);
-    tableWidget->verticalHeader()->setDefaultSectionSize(26);
-    tableWidget->horizontalHeader()->hide();
-    tableWidget->verticalHeader()->hide();
-    tableWidget->setShowGrid(false);
-    tableWidget->setWordWrap(false);
-    tableWidget->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tableWidget->setSelectionMode(QAbstractItemView::SingleSelection);
-    tableWidget->setSelectionBehavior(QAbstractItemView::SelectRows);
-    tableWidget->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     tableWidget->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    tableWidget->setFont(Skin::AppFont(QFont::Normal, 8));
-    tableWidget->setStyleSheet(QStringLiteral("QTableWidget { background: transparent; color: white; border: none; }")
-                               + QLatin1String(Skin::VerticalScrollBarStyle()));
 
     textEdit = new QTextEdit(this);
     textEdit->setObjectName(QStringLiteral("textEdit"));
@@ -152,25 +107,11 @@ void dlg_quest_table::SetupForm()
     textEdit->setFrameShape(QFrame::NoFrame);
     textEdit->setStyleSheet(QStringLiteral("QTextEdit { background: transparent; color: white; }"));
 
-    auto *order = new QWidget(this);
-    order->setGeometry(8, 402, 271, 35);
-    auto *row = new QHBoxLayout(order);
-    row->setContentsMargins(0, 0, 0, 0);
-    lbl_order = new QLabel(Text(kOrderText), order);
-    lbl_order->setObjectName(QStringLiteral("lbl_order"));
-    lbl_order->setStyleSheet(caption);
-    rbt_name = new QRadioButton(Text(kNameText), order);
-    rbt_name->setObjectName(QStringLiteral("rbt_name"));
-    rbt_level = new QRadioButton(Text(kLevelText), order);
-    rbt_level->setObjectName(QStringLiteral("rbt_level"));
+    const OrderRow order = MakeOrderRow(this, QRect(8, 402, 271, 35));
+    lbl_order = order.label;
+    rbt_name = order.byName;
+    rbt_level = order.byLevel;
     rbt_level->setChecked(true);
-    for (QRadioButton *radio : {rbt_name, rbt_level}) {
-        radio->setFocusPolicy(Qt::NoFocus);
-        radio->setStyleSheet(caption);
-    }
-    row->addWidget(lbl_order);
-    row->addWidget(rbt_name);
-    row->addWidget(rbt_level);
 
     pb_accept = new GameBtn(this);
     pb_accept->setObjectName(QStringLiteral("pb_accept"));
@@ -350,7 +291,7 @@ void dlg_quest_table::Close()
 
 bool dlg_quest_table::event(QEvent *e)
 {
-    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->key() == Qt::Key_Escape) {
+    if (NpcWindowParts::IsEscape(e)) {
         Close();
         return true;
     }

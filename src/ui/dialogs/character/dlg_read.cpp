@@ -4,6 +4,8 @@
 #include "data/ItemType.h"
 #include "data/ItemTypeDatabase.h"
 #include "net/GameConnection.h"
+#include "ui/dialogs/character/CharacterWindowParts.h"
+#include "ui/dialogs/trade/NpcWindowParts.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
 #include "ui/widgets/GameBtn.h"
@@ -11,7 +13,6 @@
 #include "ui/widgets/Skin.h"
 
 #include <QDateTime>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTextEdit>
@@ -28,12 +29,6 @@ constexpr uint32_t kWriteTitle = 1814;
 // Writable kinds of item types.
 constexpr quint8 kAlwaysWritable = 2;
 constexpr quint8 kWritableUnsigned = 3;
-
-QString Text(uint32_t id)
-{
-    const GameState *state = GameState::Current();
-    return state ? state->GetText(id) : QString();
-}
 
 QLabel *Label(QWidget *parent, const char *name, const QRect &at, const QString &style)
 {
@@ -56,6 +51,8 @@ GameBtn *Button(QWidget *parent, const char *name, const QRect &at)
 
 } // namespace
 
+using CharacterWindowParts::Text;
+
 dlg_read::dlg_read(QWidget *parent) : QDialog(parent)
 {
     SetupForm();
@@ -75,24 +72,10 @@ void dlg_read::SetupForm()
     lbl_background = new QLabel(this);
     lbl_background->setObjectName(QStringLiteral("lbl_background"));
     lbl_background->setGeometry(0, 0, 316, 528);
-    if (const QImage *page = Skin::Image(kPageImage))
-        lbl_background->setPixmap(QPixmap::fromImage(*page));
+    lbl_background->setPixmap(NpcWindowParts::Picture(kPageImage));
 
-    pb_move = new MoveButton(this);
-    pb_move->setObjectName(QStringLiteral("pb_move"));
-    pb_move->setGeometry(0, 3, 312, 28);
-    pb_move->setFocusPolicy(Qt::NoFocus);
-    pb_move->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
-    pb_move->target = this;
-
-    pb_close = new QPushButton(this);
-    pb_close->setObjectName(QStringLiteral("pb_close"));
-    pb_close->setGeometry(296, 10, 11, 11);
-    pb_close->setFlat(true);
-    pb_close->setFocusPolicy(Qt::NoFocus);
-    pb_close->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
-    pb_close->setIcon(QIcon(QStringLiteral(":/imagens/close_icon.png")));
-    pb_close->setIconSize(QSize(11, 11));
+    pb_move = NpcWindowParts::MoveStrip(this, QRect(0, 3, 312, 28));
+    pb_close = NpcWindowParts::CloseButton(this, QRect(296, 10, 11, 11));
 
     lbl_title = Label(this, "lbl_title", QRect(0, 9, 312, 15), QStringLiteral("color: rgb(230,230,230);"));
     lbl_title->setFont(Skin::AppFont(QFont::Bold, 10));
@@ -193,7 +176,7 @@ void dlg_read::Close()
 
 bool dlg_read::event(QEvent *e)
 {
-    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->key() == Qt::Key_Escape) {
+    if (NpcWindowParts::IsEscape(e)) {
         Close();
         return true;
     }

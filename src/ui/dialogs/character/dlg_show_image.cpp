@@ -1,6 +1,8 @@
 #include "ui/dialogs/character/dlg_show_image.h"
 
 #include "core/GameState.h"
+#include "ui/dialogs/character/CharacterWindowParts.h"
+#include "ui/dialogs/trade/NpcWindowParts.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
 #include "ui/widgets/GameBtn.h"
@@ -8,7 +10,6 @@
 #include "ui/widgets/Skin.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -19,13 +20,9 @@ namespace {
 constexpr uint32_t kTitleText = 3365;
 constexpr uint32_t kCloseText = 147;
 
-QString Text(uint32_t id)
-{
-    const GameState *state = GameState::Current();
-    return state ? state->GetText(id) : QString();
-}
-
 } // namespace
+
+using CharacterWindowParts::Text;
 
 dlg_show_image::dlg_show_image(QWidget *parent) : QDialog(parent)
 {
@@ -127,7 +124,7 @@ void dlg_show_image::Close()
 
 bool dlg_show_image::event(QEvent *e)
 {
-    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->key() == Qt::Key_Escape) {
+    if (NpcWindowParts::IsEscape(e)) {
         Close();
         return true;
     }

@@ -4,10 +4,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace {
-dlg_house *g_current = nullptr;
-}
-
 dlg_house::dlg_house(QWidget *parent) : QDialog(parent, Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("dlg_house"));
@@ -19,16 +15,16 @@ dlg_house::dlg_house(QWidget *parent) : QDialog(parent, Qt::FramelessWindowHint)
     m_messageTimer = new QTimer(this);
     m_messageTimer->setSingleShot(true);
     connect(m_messageTimer, &QTimer::timeout, lbl_message, &QLabel::clear);
-    g_current = this;
 }
 
-dlg_house::~dlg_house()
+dlg_house::~dlg_house() = default;
+
+void dlg_house::SetHouses(const HouseMap &houses, std::uint8_t flag, std::uint32_t houseId)
 {
-    if (g_current == this)
-        g_current = nullptr;
+    m_houses = houses;
+    m_flag = flag;
+    m_houseId = houseId;
 }
-
-dlg_house *dlg_house::Current() { return g_current; }
 
 void dlg_house::ShowMessage(const QString &text)
 {

@@ -1,8 +1,10 @@
 #pragma once
-// The house list window. What the rest of the client asks of it so far: a
-// status line that shows a server text for five seconds, and a redraw of
-// the selected house's map preview once the server has sent the area.
-// At most one exists at a time; Current() is null while there is none.
+// The house list window: the houses the server offers, a status line that
+// shows a server text for five seconds, and a redraw of the selected house's
+// map preview once the server has sent the area. Made on first show and
+// deleted when hidden by the main window's window manager.
+
+#include "net/HouseInfo.h"
 
 #include <QDialog>
 #include <QString>
@@ -20,8 +22,11 @@ public:
     explicit dlg_house(QWidget *parent = nullptr);
     ~dlg_house() override;
 
-    // The open house list window, or null.
-    static dlg_house *Current();
+    // The houses of a new list; flag and house id as the server sent them.
+    void SetHouses(const HouseMap &houses, std::uint8_t flag, std::uint32_t houseId);
+    const HouseMap &GetHouses() const { return m_houses; }
+    std::uint8_t GetFlag() const { return m_flag; }
+    std::uint32_t GetHouseId() const { return m_houseId; }
 
     // Shows text in the status line for kMessageMs.
     void ShowMessage(const QString &text);
@@ -34,4 +39,7 @@ private:
     QLabel *lbl_message = nullptr;
     QTimer *m_messageTimer = nullptr;
     quint64 m_previewRevision = 0;
+    HouseMap m_houses;
+    std::uint8_t m_flag = 0;
+    std::uint32_t m_houseId = 0;
 };

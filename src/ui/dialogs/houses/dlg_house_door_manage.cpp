@@ -10,3 +10,5 @@ dlg_house_door_manage::dlg_house_door_manage(QWidget *parent) : QDialog(parent)
 }
 
 dlg_house_door_manage::~dlg_house_door_manage() = default;
+
+void dlg_house_door_manage::SetNames(const QMap<QString, bool> &names) { m_names = names; }

@@ -1,7 +1,10 @@
 #pragma once
-// The house management window. What the rest of the client asks of it so
-// far: painting the preview of its current house from the area-1 minimap
-// once the server has sent the area. At most one exists at a time.
+// The house management window: the own house with its guests and
+// sub-owners, and the preview of the house painted from the area-1 minimap
+// once the server has sent the area. Made on first show and deleted when
+// hidden by the main window's window manager.
+
+#include "net/HouseInfo.h"
 
 #include <QDialog>
 
@@ -13,8 +16,9 @@ public:
     explicit dlg_house_manage(QWidget *parent = nullptr);
     ~dlg_house_manage() override;
 
-    // The open house management window, or null.
-    static dlg_house_manage *Current();
+    // The own house and its names by name.
+    void SetHouse(const HouseManageInfo &house, const QMap<QString, std::uint8_t> &names);
+    const HouseManageInfo &GetHouse() const { return m_house; }
 
     uint32_t GetCurrentHouse() const { return m_houseId; }
     void DrawPreview(uint32_t houseId);
@@ -23,4 +27,5 @@ public:
 private:
     uint32_t m_houseId = 0;
     quint64 m_previewRevision = 0;
+    HouseManageInfo m_house;
 };

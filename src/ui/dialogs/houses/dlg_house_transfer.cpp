@@ -10,3 +10,5 @@ dlg_house_transfer::dlg_house_transfer(QWidget *parent) : QDialog(parent)
 }
 
 dlg_house_transfer::~dlg_house_transfer() = default;
+
+void dlg_house_transfer::SetInfo(const HouseTransferInfo &info) { m_info = info; }

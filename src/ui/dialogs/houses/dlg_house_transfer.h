@@ -1,7 +1,9 @@
 #pragma once
 // The house transfer window (window 26). Made on first show and deleted when
-// hidden by the main window's window manager. What the rest of the client asks
-// of it so far stands below; its form grows here.
+// hidden by the main window's window manager. It offers the own house to
+// another player.
+
+#include "net/HouseInfo.h"
 
 #include <QDialog>
 #include <QString>
@@ -14,4 +16,10 @@ class dlg_house_transfer : public QDialog
 public:
     explicit dlg_house_transfer(QWidget *parent = nullptr);
     ~dlg_house_transfer() override;
+
+    void SetInfo(const HouseTransferInfo &info);
+    const HouseTransferInfo &GetInfo() const { return m_info; }
+
+private:
+    HouseTransferInfo m_info;
 };

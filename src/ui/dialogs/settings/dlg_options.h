@@ -75,6 +75,8 @@ public:
 
     // The swatch a colour button shows: the colour in a white outline.
     static QIcon ColorSwatchIcon(const QColor &colour, int width = 16, int height = 16);
+    // The key code a key event is bound and looked up with.
+    static int BindingKeyCode(const QKeyEvent &event);
 
 private slots:
     void on_pb_apply_clicked();
@@ -132,8 +134,6 @@ private:
     void OpenCapture(int row);
     void CancelCapture();
     bool FilterCaptureInput(QObject *watched, QEvent *event);
-    // The key code a key event is bound and looked up with.
-    static int BindingKeyCode(const QKeyEvent &event);
 
     int m_captureRow = -1;
     QPointer<QLabel> m_captureLabel;

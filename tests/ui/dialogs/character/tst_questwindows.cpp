@@ -1,19 +1,27 @@
-// The book, the missions board and the image viewer on the offscreen
-// platform, opened the way the server's messages open them, on the sample
-// data set's texts, images and item types: "<ID>" pages, the writable kinds
-// and the one save request; the accept button per state, the new list only
-// after Yes, state updates; the viewer fitting its picture; screenshots.
+// The book, the missions board, the image viewer, the quest log and the
+// tutorials on the offscreen platform, opened the way the server's messages
+// open them, on the sample data set's texts, images, item types and
+// tutorials: "<ID>" pages, the writable kinds and the one save request; the
+// accept button per state, the new list only after Yes, state updates; the
+// viewer fitting its picture; quest details asked once, order, filter and
+// mission text; the tutorial list, its animations and its keys; screenshots.
 #include "../trade/NpcFixture.h"
 
 #include "fixtures/SampleDataSet.h"
 #include "net/QuestWindows.h"
+#include "ui/dialogs/character/QuestTreeButton.h"
+#include "ui/dialogs/character/dlg_quest_log.h"
 #include "ui/dialogs/character/dlg_quest_table.h"
 #include "ui/dialogs/character/dlg_read.h"
 #include "ui/dialogs/character/dlg_show_image.h"
+#include "ui/dialogs/character/dlg_tutorial.h"
 #include "ui/widgets/GameBtn.h"
+#include "ui/widgets/StrokeLabel.h"
 #include "ui/widgets/dlg_messagebox.h"
 
+#include <QCheckBox>
 #include <QLabel>
+#include <QMovie>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTextEdit>
@@ -31,6 +39,26 @@ QuestMission Mission(uint32_t id, const char *title, uint32_t level, uint8_t sta
     m.description = QStringLiteral("About %1").arg(QLatin1String(title));
     m.level = level;
     m.state = state;
+    return m;
+}
+
+QuestEntry Quest(uint32_t id, const char *name, uint16_t level, bool completed)
+{
+    QuestEntry q;
+    q.id = id;
+    q.name = QLatin1String(name);
+    q.level = level;
+    q.completed = completed;
+    return q;
+}
+
+QuestLogMission LogMission(const char *name, const char *text, uint8_t state, uint32_t value)
+{
+    QuestLogMission m;
+    m.name = QLatin1String(name);
+    m.text = QLatin1String(text);
+    m.state = state;
+    m.value = value;
     return m;
 }
 
@@ -53,11 +81,21 @@ private slots:
     void newListOnlyAfterYes();
     void stateUpdatesAndOrder();
     void viewerFitsItsPicture();
+    void questDetailsAreAskedOnceAndDrawnOnArrival();
+    void questOrderFilterAndMissionText();
+    void tutorialListPlaysItsAnimations();
+    void tutorialAnimationStaysInItsFolder_data();
+    void tutorialAnimationStaysInItsFolder();
+    void tutorialKeysCloseIt_data();
+    void tutorialKeysCloseIt();
 
 private:
     QuestWindows &Windows() const { return *QuestWindows::Instance(); }
     dlg_read *Read() const { return m_f->windows->readWindow; }
     dlg_quest_table *Board() const { return m_f->windows->questTableWindow; }
+    dlg_quest_log *Log() const { return m_f->windows->questLogWindow; }
+    QStringList LogRows() const;
+    void ClickTree(uint32_t quest);
     template <typename T> T *Child(QWidget *w, const char *name) const
     {
         return w->findChild<T *>(QLatin1String(name));
@@ -73,6 +111,8 @@ void tst_QuestWindows::initTestCase()
     m_f = std::make_unique<NpcFixture>();
     QVERIFY(m_f->loaded);
     QVERIFY(QuestWindows::Instance());
+    QVERIFY(SampleData::WriteTutorials(QStringLiteral("tutorials")));
+    m_f->state->options.SetDefaultShortcuts();
     m_box = std::make_unique<dlg_messagebox>();
     g_messageBox = m_box.get();
 }
@@ -88,6 +128,8 @@ void tst_QuestWindows::init()
     m_f->windows->ShowRead(false, true);
     m_f->windows->ShowQuestTable(false, true);
     m_f->windows->ShowShowImage(false, true);
+    m_f->windows->ShowQuestLog(false, true);
+    m_f->windows->ShowTutorial(false, 0, true);
     Settle();
     m_f->requests->Take();
 }
@@ -255,6 +297,126 @@ void tst_QuestWindows::viewerFitsItsPicture()
     viewer->grab().save(Shot(QStringLiteral("questwindows_picture.png")));
     Windows().ShowImage(999999);
     QCOMPARE(image->pixmap(Qt::ReturnByValue).size(), QSize(160, 120));
+}
+
+QStringList tst_QuestWindows::LogRows() const
+{
+    auto *table = Child<QTableWidget>(Log(), "tableWidget");
+    QStringList rows;
+    for (int r = 0; r < table->rowCount(); ++r)
+        rows << table->item(r, 1)->text() + QLatin1Char('/') + table->item(r, 2)->text();
+    return rows;
+}
+
+void tst_QuestWindows::ClickTree(uint32_t quest)
+{
+    for (QuestTreeButton *b : Log()->findChildren<QuestTreeButton *>()) {
+        if (b->Quest() == quest) {
+            b->click();
+            return;
+        }
+    }
+    QFAIL("no tree button of that quest");
+}
+
+void tst_QuestWindows::questDetailsAreAskedOnceAndDrawnOnArrival()
+{
+    Windows().OpenQuestLog({Quest(9, "Rats", 3, false), Quest(4, "Bats", 8, false)});
+    QVERIFY(Log() && Log()->isVisible());
+    QCOMPARE(LogRows(), (QStringList{"Bats/8", "Rats/3"}));
+    ClickTree(9);
+    QCOMPARE(m_f->requests->Take(), QStringList{QStringLiteral("e709000000")});
+    QCOMPARE(LogRows(), (QStringList{"Bats/8", "Rats/3"}));
+    Windows().SetQuestDetails(9, {LogMission("Cellar", "Kill %1 rats", 0, 5), LogMission("Sewer", "Done", 1, 0)});
+    QCOMPARE(LogRows(), (QStringList{"Bats/8", "Rats/3", "   Cellar/0", "   Sewer/0"}));
+    auto *table = Child<QTableWidget>(Log(), "tableWidget");
+    QCOMPARE(table->item(2, 1)->foreground().color(), QColor(40, 230, 40));
+    Windows().SetQuestDetails(77, {LogMission("Lost", "", 0, 0)});
+    QCOMPARE(LogRows().size(), 4);
+    // Collapsing and expanding known missions asks nothing.
+    ClickTree(9);
+    QCOMPARE(LogRows().size(), 2);
+    ClickTree(9);
+    QCOMPARE(LogRows().size(), 4);
+    QCOMPARE(m_f->requests->Take(), QStringList());
+    Log()->grab().save(Shot(QStringLiteral("questwindows_questlog.png")));
+}
+
+void tst_QuestWindows::questOrderFilterAndMissionText()
+{
+    Windows().OpenQuestLog({Quest(1, "Zeta", 2, false), Quest(2, "Alpha", 9, true), Quest(3, "Mid", 5, false)});
+    QCOMPARE(LogRows(), (QStringList{"Mid/5", "Zeta/2"}));
+    Child<QCheckBox>(Log(), "cbx_comp")->click();
+    QCOMPARE(LogRows(), (QStringList{"Alpha/9", "Mid/5", "Zeta/2"}));
+    ClickTree(3);
+    Windows().SetQuestDetails(3, {LogMission("Go", "Walk %1 steps, %1 in all", 1, 7)});
+    auto *table = Child<QTableWidget>(Log(), "tableWidget");
+    table->setCurrentCell(2, 1);
+    QCOMPARE(Child<QTextEdit>(Log(), "textEdit")->toPlainText(), QStringLiteral("Walk 7 steps, 7 in all"));
+    Child<QRadioButton>(Log(), "rbt_level")->click();
+    QCOMPARE(LogRows(), (QStringList{"Zeta/2", "Mid/5", "   Go/0", "Alpha/9"}));
+    QCOMPARE(table->currentRow(), 1);
+    QCOMPARE(Child<QTextEdit>(Log(), "textEdit")->toPlainText(), QString());
+}
+
+void tst_QuestWindows::tutorialListPlaysItsAnimations()
+{
+    Windows().ShowTutorial(1);
+    dlg_tutorial *tutorial = m_f->windows->tutorialWindow;
+    QVERIFY(tutorial && tutorial->isVisible());
+    auto *table = Child<QTableWidget>(tutorial, "tableWidget");
+    QCOMPARE(table->rowCount(), 3);
+    QCOMPARE(table->item(0, 0)->text(), QStringLiteral("Walking"));
+    QCOMPARE(table->item(2, 0)->text(), QStringLiteral("Trading"));
+    QCOMPARE(table->currentRow(), 0);
+    QVERIFY(tutorial->Movie());
+    QCOMPARE(tutorial->Movie()->fileName(), QStringLiteral("tutorials/walking.gif"));
+    QCOMPARE(tutorial->Movie()->state(), QMovie::Running);
+    QCOMPARE(tutorial->Movie()->frameCount(), 4);
+    tutorial->grab().save(Shot(QStringLiteral("questwindows_tutorial.png")));
+
+    tutorial->SelectTutorial(3);
+    QCOMPARE(table->currentRow(), 2);
+    QVERIFY(!tutorial->Movie()->isValid());
+    QCOMPARE(Child<StrokeLabel>(tutorial, "lbl_tut_name")->text(), QStringLiteral("Trading"));
+    tutorial->SelectTutorial(99);
+    QCOMPARE(table->currentRow(), 2);
+}
+
+void tst_QuestWindows::tutorialAnimationStaysInItsFolder_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("a base name") << "intro" << "tutorials/intro.gif";
+    QTest::newRow("a sub folder") << "a/intro" << "";
+    QTest::newRow("a back slash") << "a\\intro" << "";
+    QTest::newRow("a parent") << "..intro" << "";
+    QTest::newRow("a root") << "/etc/x" << "";
+    QTest::newRow("a drive") << "C:intro" << "";
+    QTest::newRow("nothing") << "" << "";
+}
+
+void tst_QuestWindows::tutorialAnimationStaysInItsFolder()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, path);
+    QCOMPARE(dlg_tutorial::AnimationPath(file), path);
+}
+
+void tst_QuestWindows::tutorialKeysCloseIt_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Escape") << int(Qt::Key_Escape);
+    QTest::newRow("the tutorial shortcut") << int(Qt::Key_T);
+}
+
+void tst_QuestWindows::tutorialKeysCloseIt()
+{
+    QFETCH(int, key);
+    Windows().ShowTutorial(2);
+    QVERIFY(m_f->windows->tutorialWindow);
+    QTest::keyClick(m_f->windows->tutorialWindow, Qt::Key(key));
+    QVERIFY(!m_f->windows->tutorialWindow);
 }
 
 QTEST_MAIN(tst_QuestWindows)

@@ -1,0 +1,99 @@
+#include "ui/dialogs/character/CharacterWindowParts.h"
+
+#include "core/GameState.h"
+#include "ui/dialogs/settings/dlg_options.h"
+#include "ui/widgets/Skin.h"
+#include "ui/widgets/StrokeLabel.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTableWidget>
+
+namespace CharacterWindowParts {
+
+namespace {
+
+constexpr std::uint32_t kOrderText = 2606;
+constexpr std::uint32_t kNameText = 355;
+constexpr std::uint32_t kLevelText = 213;
+
+const char kLight[] = "color: white;";
+
+} // namespace
+
+QString Text(std::uint32_t id)
+{
+    const GameState *state = GameState::Current();
+    return state ? state->GetText(id) : QString();
+}
+
+bool IsShortcut(const QEvent *e, std::uint8_t action)
+{
+    const GameState *state = GameState::Current();
+    if (!state || e->type() != QEvent::KeyPress)
+        return false;
+    const auto *key = static_cast<const QKeyEvent *>(e);
+    const Qt::KeyboardModifiers mods = key->modifiers();
+    return state->options.FindShortcutAction(dlg_options::BindingKeyCode(*key), mods & Qt::ControlModifier,
+                                             mods & Qt::ShiftModifier, mods & Qt::AltModifier)
+           == action;
+}
+
+StrokeLabel *Caption(QWidget *window, const char *name, const QRect &at)
+{
+    auto *label = new StrokeLabel(window);
+    label->setObjectName(QLatin1String(name));
+    label->setGeometry(at);
+    label->setTextFormat(Qt::PlainText);
+    label->setStyleSheet(QLatin1String(kLight));
+    return label;
+}
+
+QTableWidget *ListTable(QWidget *window, const QRect &at, int columns, int rowHeight)
+{
+    auto *table = new QTableWidget(0, columns, window);
+    table->setObjectName(QStringLiteral("tableWidget"));
+    table->setGeometry(at);
+    table->verticalHeader()->setDefaultSectionSize(rowHeight);
+    table->horizontalHeader()->hide();
+    table->verticalHeader()->hide();
+    table->setShowGrid(false);
+    table->setWordWrap(false);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table->setFont(Skin::AppFont(QFont::Normal, 8));
+    table->setStyleSheet(QStringLiteral("QTableWidget { background: transparent; color: rgb(210,210,210); border: none; }")
+                         + QLatin1String(Skin::VerticalScrollBarStyle()));
+    return table;
+}
+
+OrderRow MakeOrderRow(QWidget *window, const QRect &at)
+{
+    auto *box = new QWidget(window);
+    box->setGeometry(at);
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    OrderRow order;
+    order.label = new QLabel(Text(kOrderText), box);
+    order.label->setObjectName(QStringLiteral("lbl_order"));
+    order.label->setStyleSheet(QLatin1String(kLight));
+    order.byName = new QRadioButton(Text(kNameText), box);
+    order.byName->setObjectName(QStringLiteral("rbt_name"));
+    order.byLevel = new QRadioButton(Text(kLevelText), box);
+    order.byLevel->setObjectName(QStringLiteral("rbt_level"));
+    for (QRadioButton *radio : {order.byName, order.byLevel}) {
+        radio->setFocusPolicy(Qt::NoFocus);
+        radio->setStyleSheet(QLatin1String(kLight));
+    }
+    row->addWidget(order.label);
+    row->addWidget(order.byName);
+    row->addWidget(order.byLevel);
+    return order;
+}
+
+} // namespace CharacterWindowParts

@@ -1,0 +1,40 @@
+#pragma once
+// What the character windows share: texts by id, their stroked captions,
+// the list tables of the quest log and the missions board, and the order
+// row (by name or by level) under them. The close button, the drag strip
+// and the Escape test are those of NpcWindowParts.
+
+#include <QRect>
+#include <QString>
+#include <cstdint>
+
+class QEvent;
+class QLabel;
+class QRadioButton;
+class QTableWidget;
+class QWidget;
+class StrokeLabel;
+
+namespace CharacterWindowParts {
+
+// The text of that id in the player's language; empty without a game state.
+QString Text(std::uint32_t id);
+// A key press bound (with its Control, Shift and Alt state) to that
+// shortcut action.
+bool IsShortcut(const QEvent *e, std::uint8_t action);
+// A white stroked caption, plain text.
+StrokeLabel *Caption(QWidget *window, const char *name, const QRect &at);
+// A list table: no headers, no grid, no editing, one row selected at a
+// time, the application font at 8 points, no horizontal scroll bar.
+QTableWidget *ListTable(QWidget *window, const QRect &at, int columns, int rowHeight);
+
+struct OrderRow
+{
+    QLabel *label = nullptr;
+    QRadioButton *byName = nullptr;
+    QRadioButton *byLevel = nullptr;
+};
+// The row "order: name / level" (texts 2606, 355, 213) at that place.
+OrderRow MakeOrderRow(QWidget *window, const QRect &at);
+
+} // namespace CharacterWindowParts
