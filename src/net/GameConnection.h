@@ -447,7 +447,32 @@ public:
     void ParseCreatureHealthPercent(const MessagePtr &message);
     // C2S 0xd1: invite, join, leave, share experience and the rest (100..109).
     void SendPartyAction(std::uint32_t id, std::uint8_t action);
-    void SendGuildRequest();  // C2S 0x6f sub-code 0; the answer opens the guild or search window
+    // Friend list: an entry added, changed or removed; the whole list; one
+    // entry's description and mark.
+    void ParseVipEntry(const MessagePtr &message);
+    void ParseVipList(const MessagePtr &message);
+    void ParseVipUpdate(const MessagePtr &message);
+    // C2S 0xd4: 0 add, 2 accept, 4 remove, 5 edit.
+    void SendVipAction(const QString &name, const QString &description, std::uint8_t mark, std::uint8_t action);
+    // Guild: one message, its sub-code first.
+    void ParseGuild(const MessagePtr &message);
+    // C2S 0x6f and a sub-code (0 to 14), then the fields.
+    void SendGuildRequest();  // 0; the answer opens the guild or search window
+    void SendGuildCreate(const QString &name, const QString &description, std::uint8_t recruiting);
+    void SendGuildSearch(const QString &text);  // sent in lower case
+    void SendGuildJoin(std::uint32_t guildId);
+    void SendGuildMyInvitations();
+    void SendGuildApplications();
+    void SendGuildAcceptInvitation(std::uint32_t id);
+    void SendGuildRemoveInvitation(std::uint32_t id);
+    void SendGuildInvite(const QString &playerName);
+    void SendGuildLeave();
+    void SendGuildPassLeadership(std::uint32_t memberId);
+    void SendGuildKick(std::uint32_t memberId);
+    void SendGuildPromote(std::uint32_t memberId);
+    void SendGuildDemote(std::uint32_t memberId);
+    void SendGuildSaveOptions(std::uint16_t shield, std::uint8_t recruiting, std::uint16_t minLevel,
+                              const QString &description);
     // --- Market (GameConnection_market.cpp) ---------------------------------
     // Offers with u64 prices (0xc9) or u32 ones (0xc0); own offers likewise
     // (0xca, 0xc2), their count checked against the least own offer.

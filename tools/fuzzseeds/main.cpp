@@ -4,9 +4,9 @@
 // its content: entering the local test server's world, walking in it, a
 // creature with a lasting effect, the hotkey bar's messages, the chat
 // scene's lines, the battle scene's crowd and fight, the merchant's talk,
-// trade and vocation offers, the account windows' scene, looting and moving
-// items, logging out), and the player's files as a first start writes them.
-// The fuzzer grows the rest.
+// trade and vocation offers, the account windows' scene, the social scene's
+// friends and guild, looting and moving items, logging out), and the
+// player's files as a first start writes them. The fuzzer grows the rest.
 #include "AccountScene.h"
 #include "BattleScene.h"
 #include "ChatScene.h"
@@ -15,6 +15,7 @@
 #include "MinimapScene.h"
 #include "NpcScene.h"
 #include "SampleWorld.h"
+#include "SocialScene.h"
 #include "TestServer.h"
 #include "WorldScene.h"
 
@@ -216,6 +217,10 @@ int main(int argc, char **argv)
     NpcScene::Types refusing = SampleWorld::Merchant();
     refusing.malformedOffers = true;
     npc << NpcScene(refusing, kCentre).Answer(0xe2, QByteArray(13, '\0') + U32(1));
+    // The social scene: the friends, the guild list, invitations, the
+    // guild and its changes.
+    QList<QByteArray> social = Entry();
+    social << SocialScene::Samples();
     QList<QByteArray> logout = Entry();
     logout << (U8(0x09) + U8(1)) << WorldScene::PlayerStats(8, 4300, 170, 220);
 
@@ -226,7 +231,7 @@ int main(int argc, char **argv)
     } seeds[] = {{"seed-entry", Entry()}, {"seed-walk", walk}, {"seed-effect", effect},
                  {"seed-hotkeys", hotkeys}, {"seed-chat", chat}, {"seed-battle", battle},
                  {"seed-minimap", minimap}, {"seed-npc", npc}, {"seed-account", account},
-                 {"seed-items", Items()},
+                 {"seed-social", social}, {"seed-items", Items()},
                  {"seed-logout", logout}};
     for (const auto &seed : seeds) {
         if (!WriteFile(folder.filePath(QLatin1String(seed.name)), Session(seed.messages))) {

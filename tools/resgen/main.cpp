@@ -449,6 +449,36 @@ bool WriteAll(const QDir &dir)
 
 } // namespace chat
 
+namespace social {
+
+// 28 x 28: the search button's square plate, darker while pressed; the
+// magnifier itself is the button's icon.
+QImage SearchPlate(bool pressed)
+{
+    QImage img(28, 28, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient fill(0, 0, 0, 28);
+    fill.setColorAt(0, pressed ? QColor(40, 28, 26) : QColor(96, 70, 64));
+    fill.setColorAt(1, pressed ? QColor(70, 50, 46) : QColor(48, 34, 34));
+    p.setPen(QPen(QColor(110, 82, 56), 1));
+    p.setBrush(fill);
+    p.drawRoundedRect(QRectF(0.5, 0.5, 27, 27), 4, 4);
+    return img;
+}
+
+bool WriteAll(const QDir &dir)
+{
+    dir.mkpath(QStringLiteral("social"));
+    const auto path = [&dir](const char *name) { return dir.filePath(QLatin1String(name)); };
+    bool ok = Write(path("social/Market_Search_Button.png"), Png(SearchPlate(false)));
+    ok = Write(path("social/Market_Search_Button_Press.png"), Png(SearchPlate(true))) && ok;
+    return ok;
+}
+
+} // namespace social
+
 namespace minimap {
 
 // 12 x 12: the player's place on the minimap, a white cross with a black
@@ -565,6 +595,7 @@ int main(int argc, char **argv)
     ok = chat::WriteAll(dir) && ok;
     ok = minimap::WriteAll(dir) && ok;
     ok = trade::WriteAll(dir) && ok;
+    ok = social::WriteAll(dir) && ok;
     ok = character::WriteAll(dir) && ok;
     return ok ? 0 : 1;
 }

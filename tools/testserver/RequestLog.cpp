@@ -28,7 +28,7 @@ constexpr Known kRequests[] = {
     {0x92, "attack", false},           {0x93, "loot all", false},          {0x95, "act on own tile", false},
     {0x98, "use item on location", false}, {0x99, "use item", false},      {0x9a, "use item on creature", false},
     {0x9b, "use hotkey item", false},  {0xb7, "character sheet", false},   {0xd0, "cancel", false},
-    {0xd1, "party action", false},
+    {0xd1, "party action", false},     {0xd4, "friend action", false},
     {0xd2, "PvP mode", false},         {0xe6, "quest log", false},         {0xe9, "store", false},
     {0x0a, "wait keep-alive", false},  {0xa8, "change name", false, "s"},  {0xb0, "death: return", false},
     {0xb1, "death: resurrect", false}, {0xd5, "gold transfer", false, "sd"}, {0xd6, "human check answer", false, "w"},

@@ -18,6 +18,7 @@
 #include "ItemsScene.h"
 #include "NpcScene.h"
 #include "MinimapScene.h"
+#include "SocialScene.h"
 #include "WorldScene.h"
 
 #include <QByteArray>
@@ -133,6 +134,8 @@ public:
         MinimapScene::Setup minimapScene;
         // With a look: the merchant beside the player (NpcScene.h).
         NpcScene::Types npcScene;
+        // A non-zero delay: friends and a guild (SocialScene.h).
+        SocialScene::Setup socialScene;
     };
 
     // What the key-exchange check found.

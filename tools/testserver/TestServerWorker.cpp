@@ -281,12 +281,14 @@ void TestServerWorker::Handle(QTcpSocket *socket, Peer &peer, const QByteArray &
             WriteEach(socket, peer.npc->Answer(opcode, frame).toVector());
             break;
         }
-        // The items scene answers its requests, the chat scene its own;
-        // keep-alives, pongs and the rest are only recorded.
+        // The items scene answers its requests, the chat and social scenes
+        // their own; keep-alives, pongs and the rest are only recorded.
         if (peer.items && peer.inWorld)
             WriteMessages(socket, s, peer.items->Handle(frame, peer.at));
-        if (peer.inWorld)
+        if (peer.inWorld) {
             m_chat->Answer(socket, ChatPlayer(peer), opcode, frame);
+            m_social->Answer(socket, opcode, frame);
+        }
         break;
     }
 }
@@ -627,6 +629,7 @@ void TestServerWorker::SendScene(QTcpSocket *socket, Peer &peer, const TestServe
     if (s.ownedItem != 0)
         Write(socket, TestServer::Frame(HotkeyScene::OwnedCount(s.ownedItem, s.ownedCount)));
     m_chat->Enter(socket, ChatPlayer(peer), s.chatScene);
+    m_social->Enter(socket, name, s.socialScene);
     if (s.minimapScene.grounds[0] != 0)
         WriteEach(socket, MinimapScene::Opening(peer.at, s.minimapScene).toVector());
     if (s.npcScene.look != 0) {

@@ -98,4 +98,5 @@ private:
     QVector<QPointer<QTcpSocket>> m_heldPings;
     QTimer *m_battleTimer = nullptr;
     ChatScene *m_chat = new ChatScene(this);
+    SocialScene *m_social = new SocialScene(this);
 };

@@ -7,6 +7,7 @@
 #include "net/GameConnection.h"
 #include "ui/dialogs/login/ClientAccountWindows.h"
 #include "ui/dialogs/social/ClientChatWindows.h"
+#include "ui/dialogs/social/ClientSocialWindows.h"
 #include "ui/main/ClientContainerWindows.h"
 #include "ui/main/ClientCreatureWindows.h"
 #include "ui/main/ClientGameStateWindows.h"
@@ -93,6 +94,7 @@ WindowManager::WindowManager(MainWindow &main)
       m_containerWindows(std::make_unique<ClientContainerWindows>(main)),
       m_itemDragWindows(std::make_unique<ClientItemDragWindows>()),
       m_minimapWindows(std::make_unique<ClientMinimapWindows>(main)),
+      m_socialWindows(std::make_unique<ClientSocialWindows>(main)),
       m_npcWindows(std::make_unique<ClientNpcWindows>(main)),
       m_marketWindows(std::make_unique<ClientMarketWindows>(main)),
       m_storeWindows(std::make_unique<ClientStoreWindows>(main)),

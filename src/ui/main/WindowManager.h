@@ -42,6 +42,7 @@ class ClientItemDragWindows;
 class ClientMapWindows;
 class ClientMinimapWindows;
 class ClientPlayerWindows;
+class ClientSocialWindows;
 class GameState;
 class MainWindow;
 struct GameWindowOption;
@@ -338,6 +339,7 @@ private:
     std::unique_ptr<ClientContainerWindows> m_containerWindows;
     std::unique_ptr<ClientItemDragWindows> m_itemDragWindows;
     std::unique_ptr<ClientMinimapWindows> m_minimapWindows;
+    std::unique_ptr<ClientSocialWindows> m_socialWindows;
     std::unique_ptr<ClientNpcWindows> m_npcWindows;
     std::unique_ptr<ClientMarketWindows> m_marketWindows;
     std::unique_ptr<ClientStoreWindows> m_storeWindows;

@@ -1,0 +1,86 @@
+#include "ui/dialogs/social/GuildLook.h"
+
+#include "ui/widgets/GameBtn.h"
+#include "ui/widgets/MoveButton.h"
+#include "ui/widgets/Skin.h"
+#include "ui/widgets/StrokeLabel.h"
+
+#include <QColor>
+#include <QDialog>
+#include <QIcon>
+#include <QPainter>
+#include <QPushButton>
+
+namespace GuildLook {
+
+int ShieldImage(int64_t shield)
+{
+    switch (shield) {
+    case 1: return 940;
+    case 2: return 942;
+    case 3: return 944;
+    default: return 0;
+    }
+}
+
+TitleStrip MakeTitleStrip(QDialog *window, int width, const QString &caption)
+{
+    TitleStrip t;
+    t.strip = new QWidget(window);
+    t.strip->setFixedHeight(22);
+    t.pb_move = new MoveButton(t.strip);
+    t.pb_move->setObjectName(QStringLiteral("pb_move"));
+    t.pb_move->setGeometry(0, 0, width, 22);
+    t.pb_move->setFlat(true);
+    t.pb_move->setFocusPolicy(Qt::NoFocus);
+    t.pb_move->setStyleSheet(QString::fromLatin1(Skin::ButtonStyle()));
+    t.pb_move->target = window;
+    t.lbl_title = new StrokeLabel(t.strip);
+    t.lbl_title->setObjectName(QStringLiteral("lbl_title"));
+    t.lbl_title->setGeometry(0, 3, width, 16);
+    t.lbl_title->setAlignment(Qt::AlignCenter);
+    t.lbl_title->setTextFormat(Qt::PlainText);
+    t.lbl_title->setStyleSheet(QStringLiteral("color: rgb(230, 230, 230);"));
+    t.lbl_title->setAttribute(Qt::WA_TransparentForMouseEvents);
+    t.lbl_title->setText(caption);
+    t.pb_close = new QPushButton(t.strip);
+    t.pb_close->setObjectName(QStringLiteral("pb_close"));
+    t.pb_close->setGeometry(width - 20, 5, 11, 11);
+    t.pb_close->setFlat(true);
+    t.pb_close->setFocusPolicy(Qt::NoFocus);
+    t.pb_close->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+    t.pb_close->setIcon(QIcon(QStringLiteral(":/imagens/close_icon.png")));
+    t.pb_close->setIconSize(QSize(11, 11));
+    return t;
+}
+
+GameBtn *Button(QWidget *parent, const char *name, const QString &text, int leastWidth)
+{
+    auto *button = new GameBtn(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setMinimumSize(leastWidth, 23);
+    button->setFont(Skin::AppFont(50, 8));
+    button->setText(text);
+    return button;
+}
+
+QString RowTableStyle()
+{
+    return QStringLiteral("QTableWidget { background: transparent; border: none; color: rgb(180, 180, 180); }"
+                          "QTableWidget::item { background-color: rgba(0, 0, 0, 85);"
+                          " border-bottom: 1px solid rgba(60, 60, 60, 115); }"
+                          "QTableWidget::item:selected { background-color: rgb(50, 20, 20); color: white; }")
+           + QLatin1String(Skin::VerticalScrollBarStyle());
+}
+
+void PaintBackground(QPainter &p, const QRect &r, int imageId)
+{
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    if (Skin::Image(imageId))
+        Skin::DrawStretched(p, r, imageId);
+    else  // a see-through window would be lost over the game view
+        p.fillRect(r, QColor(30, 25, 32, 235));
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+} // namespace GuildLook

@@ -1,0 +1,48 @@
+#include "ui/widgets/RowTable.h"
+
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QStyleFactory>
+#include <QTableWidget>
+
+namespace RowTable {
+
+void Apply(QTableWidget *table, QAbstractItemView::SelectionMode mode)
+{
+    table->horizontalHeader()->setVisible(false);
+    table->verticalHeader()->setVisible(false);
+    table->setShowGrid(false);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionMode(mode);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A widget does not own the style it is given: the scroll bar does.
+    QScrollBar *scrollBar = table->verticalScrollBar();
+    QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion"));
+    fusion->setParent(scrollBar);
+    scrollBar->setStyle(fusion);
+    table->verticalScrollBar()->setContextMenuPolicy(Qt::NoContextMenu);
+    table->horizontalScrollBar()->setContextMenuPolicy(Qt::NoContextMenu);
+}
+
+void Clear(QTableWidget *table)
+{
+    table->setCurrentItem(nullptr);
+    for (int row = table->rowCount() - 1; row >= 0; --row) {
+        for (int column = 0; column < table->columnCount(); ++column)
+            if (QWidget *cell = table->cellWidget(row, column)) {
+                table->removeCellWidget(row, column);
+                delete cell;
+            }
+        table->removeRow(row);
+    }
+}
+
+uint32_t RowId(const QTableWidget *table, int row)
+{
+    const QTableWidgetItem *item = row >= 0 ? table->item(row, 0) : nullptr;
+    return item ? item->data(IdRole).toUInt() : 0;
+}
+
+} // namespace RowTable

@@ -1,0 +1,195 @@
+// Friends and a guild as a player meets them: the client's own start-up on
+// the sample data set, into the local test server's world, whose social
+// scene sends a friend list and answers every request. A friend comes
+// online and a request is accepted; then the player founds a guild, takes
+// in an application and looks at the guild's three tabs. Screenshots for a
+// person to look at, in the test's output folder: social_friends.png and
+// social_guild_0.png to social_guild_2.png.
+#include "ClientScript.h"
+#include "SampleWorld.h"
+#include "SocialScene.h"
+#include "TestServer.h"
+
+#include "app/ClientStartup.h"
+#include "core/ClientGlobals.h"
+#include "core/GameState.h"
+#include "fixtures/SampleDataSet.h"
+#include "net/GameConnection.h"
+#include "ui/dialogs/login/dlg_login.h"
+#include "ui/dialogs/login/dlg_servers.h"
+#include "ui/dialogs/social/VipItem.h"
+#include "ui/dialogs/social/dlg_guild.h"
+#include "ui/dialogs/social/dlg_guild_create.h"
+#include "ui/dialogs/social/dlg_guild_invites.h"
+#include "ui/dialogs/social/dlg_guild_search.h"
+#include "ui/dialogs/social/dlg_vip.h"
+#include "ui/main/MainWindow.h"
+#include "ui/main/WindowManager.h"
+#include "ui/widgets/gBtnChar.h"
+#include "ui/widgets/gLineEdit.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+WindowManager &Windows() { return MainWindow::Instance()->Windows(); }
+
+template <typename T = QPushButton> T *Child(QWidget *w, const char *name)
+{
+    return w ? w->findChild<T *>(QLatin1String(name)) : nullptr;
+}
+
+int Rows(QWidget *w) { return w ? Child<QTableWidget>(w, "tableWidget")->rowCount() : -1; }
+
+bool Shown(QWidget *w) { return w && w->isVisible(); }
+
+const VipEntry Friend(const char *name)
+{
+    const GameState *state = GameState::Current();
+    return state ? state->FindVipEntry(QString::fromLatin1(name)) : VipEntry();
+}
+
+void Shoot(QWidget *w, const char *name)
+{
+    const QRect area(w->mapToGlobal(QPoint(0, 0)), w->size());
+    ClientScript::Screen().copy(area.adjusted(-4, -4, 4, 4)).save(ClientScript::OutputPath(QLatin1String(name)));
+}
+
+} // namespace
+
+class tst_SocialScene : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void friendsAndAGuildLife();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_previousDir;
+    ClientStartup m_client;
+    TestServer m_server;
+    ClientScript m_script{m_client, QStringLiteral("social_scene_failed")};
+};
+
+void tst_SocialScene::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_previousDir = QDir::currentPath();
+    QDir::setCurrent(m_dir.path());
+    QVERIFY(SampleData::Write(m_dir.filePath(QStringLiteral("gamedata"))));
+    QVERIFY(m_server.Start(0));
+    TestServer::Script script;
+    script.sceneTypes = SampleWorld::Types();
+    script.socialScene.friendOnlineMs = 300;
+    m_server.SetScript(script);
+    m_server.SetCharacters(SampleWorld::Characters());
+    QVERIFY(m_client.Start());
+    GameConnection::Instance().SetLoginPort(m_server.LoginPort());
+}
+
+void tst_SocialScene::cleanupTestCase()
+{
+    m_client.Shutdown();
+    m_server.Stop();
+    QDir::setCurrent(m_previousDir);
+}
+
+void tst_SocialScene::friendsAndAGuildLife()
+{
+    QVERIFY(g_loginWindow);
+    m_script.Add({"login window shown", [] { return g_loginWindow->isVisible(); },
+                  [] {
+                      QTest::keyClicks(g_loginWindow->AccountField(), QStringLiteral("account"));
+                      QTest::keyClicks(g_loginWindow->PasswordField(), QStringLiteral("secret"));
+                      QTest::keyClick(g_loginWindow->PasswordField(), Qt::Key_Return);
+                  }});
+    m_script.Add({"world list shown",
+                  [] { return g_loginWindow->ServerList() && g_loginWindow->ServerList()->isVisible(); },
+                  [] {
+                      dlg_servers *list = g_loginWindow->ServerList();
+                      list->Table()->selectRow(0);
+                      QTest::mouseClick(list->findChild<QPushButton *>(QStringLiteral("pb_confirm")), Qt::LeftButton);
+                  }});
+    m_script.Add({"character page shown",
+                  [] {
+                      auto *first = g_loginWindow->findChild<gBtnChar *>(QStringLiteral("pb_char1"));
+                      return !g_loginWindow->ServerList() && g_loginWindow->CurrentPage() == 1 && first
+                             && first->text() == QLatin1String("Knight");
+                  },
+                  [] {
+                      QTest::mouseClick(g_loginWindow->findChild<QPushButton *>(QStringLiteral("pb_play_game")),
+                                        Qt::LeftButton);
+                  }});
+    m_script.Add({"friends listed", [] { return g_inGame && GameState::Current()->friends.size() == 4; },
+                  [] { Windows().ShowVip(true, true); }});
+    // Rurik comes online: four rows with the offline friends hidden.
+    m_script.Add({"a friend online",
+                  [] { return Friend("Rurik").online == 1 && Rows(Windows().vipWindow) == 4; },
+                  [] {
+                      dlg_vip *vip = Windows().vipWindow;
+                      auto *table = Child<QTableWidget>(vip, "tableWidget");
+                      for (int row = 0; row < table->rowCount(); ++row)
+                          if (qobject_cast<VipItem *>(table->cellWidget(row, 0))->name == QLatin1String("Lia"))
+                              QTest::mouseClick(table->cellWidget(row, 0), Qt::LeftButton, {}, QPoint(30, 8));
+                      QTest::mouseClick(Child(vip, "pb_accept"), Qt::LeftButton);
+                  }});
+    m_script.Add({"a request accepted",
+                  [this] { return Friend("Lia").relation == 2 && m_script.StepElapsedMs() > 300; },
+                  [] {
+                      Shoot(Windows().vipWindow, "social_friends");
+                      GameConnection::Instance().SendGuildRequest();
+                  }});
+    m_script.Add({"the guilds listed", [] { return Shown(Windows().guildSearchWindow) && Rows(Windows().guildSearchWindow) == 3; },
+                  [] { QTest::mouseClick(Child(Windows().guildSearchWindow, "pb_create"), Qt::LeftButton); }});
+    m_script.Add({"the creation window", [] { return Shown(Windows().guildCreateWindow); },
+                  [] {
+                      dlg_guild_create *create = Windows().guildCreateWindow;
+                      Child<QLineEdit>(create, "le_char_name")->setText(QStringLiteral("Ravens"));
+                      QTest::mouseClick(Child(create, "pb_create"), Qt::LeftButton);
+                  }});
+    m_script.Add({"the new guild", [] { return Shown(Windows().guildWindow) && Rows(Windows().guildWindow) == 1; },
+                  [] {
+                      Child<QTabWidget>(Windows().guildWindow, "tabWidget")->setCurrentIndex(2);
+                      QTest::mouseClick(Child(Windows().guildWindow, "pb_guild_invites"), Qt::LeftButton);
+                  }});
+    m_script.Add({"the guild's list", [] { return Shown(Windows().guildInvitesWindow) && !Windows().guildWindow; },
+                  [] {
+                      dlg_guild_invites *invites = Windows().guildInvitesWindow;
+                      QTest::mouseClick(Child(invites, "pb_apps"), Qt::LeftButton);
+                      Child<QTableWidget>(invites, "tableWidget")->setCurrentCell(0, 0);
+                      QTest::mouseClick(Child(invites, "pb_action"), Qt::LeftButton);
+                  }});
+    m_script.Add({"an application taken in", [] { return Rows(Windows().guildInvitesWindow) == 1; },
+                  [] { QTest::mouseClick(Child(Windows().guildInvitesWindow, "pb_btn_close"), Qt::LeftButton); }});
+    for (int tab = 0; tab < 3; ++tab) {
+        m_script.Add({"a guild tab",
+                      [this, tab] {
+                          return Shown(Windows().guildWindow) && Rows(Windows().guildWindow) == 2
+                                 && (tab == 0 || m_script.StepElapsedMs() > 300);
+                      },
+                      [tab] {
+                          dlg_guild *guild = Windows().guildWindow;
+                          if (tab > 0)
+                              Shoot(guild, qPrintable(QStringLiteral("social_guild_%1").arg(tab - 1)));
+                          Child<QTabWidget>(guild, "tabWidget")->setCurrentIndex(tab);
+                      }});
+    }
+    m_script.Add({"the last tab drawn", [this] { return m_script.StepElapsedMs() > 300; },
+                  [] { Shoot(Windows().guildWindow, "social_guild_2"); }});
+
+    const QString failure = m_script.Run();
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QVERIFY(m_server.HasReceived('W', 0xd4));
+    QVERIFY(m_server.HasReceived('W', 0x6f));
+}
+
+QTEST_MAIN(tst_SocialScene)
+#include "tst_socialscene.moc"

@@ -1,0 +1,344 @@
+// The friend and guild messages, read through the real receive pump from
+// frames written by hand from the message tables. A message that must be
+// read whole is followed in its frame by a world-light message (0x48): when
+// that takes effect, the message read exactly its own bytes. A refused
+// message drops the rest of its frame, so it comes alone, its probe after.
+// The windows are a recording fake. Then the requests on the wire.
+#include "RecordingSocialWindows.h"
+#include "WorldFixture.h"
+#include "WorldWire.h"
+
+#include "core/GameState.h"
+#include "net/GameConnection.h"
+#include "world/Creature.h"
+
+#include <QtTest>
+#include <cstring>
+
+using namespace WorldFixture;
+
+namespace {
+
+QByteArray Probe(quint8 level) { return Wire().U8(0x48).U8(level).U32(0x102030); }
+
+QByteArray Hex(const char *spaced) { return QByteArray::fromHex(QByteArray(spaced).replace(' ', "")); }
+
+quint64 Bits(double value)
+{
+    quint64 bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+VipEntry Entry(const char *name, quint8 relation, quint8 online, quint8 mark = 0, const char *description = "")
+{
+    VipEntry v;
+    v.name = QString::fromUtf8(name);
+    v.description = QString::fromUtf8(description);
+    v.relation = relation;
+    v.online = online;
+    v.mark = mark;
+    return v;
+}
+
+QString Names(const std::vector<VipEntry> &friends)
+{
+    QStringList rows;
+    for (const VipEntry &v : friends)
+        rows << QStringLiteral("%1|%2|%3|%4|%5").arg(v.name, v.description).arg(v.mark).arg(v.relation).arg(v.online);
+    return rows.join(QLatin1Char(' '));
+}
+
+// 0x6f sub-message 17 or 21 entries: id, name, leader, minimum level,
+// maximum members, member count, shield, level.
+Wire GuildEntry(Wire w, quint32 id, const char *name, const char *leader)
+{
+    w.U32(id).Str(name).Str(leader).U32(20).U32(50).U32(12).U32(2).U32(3);
+    return w;
+}
+
+// Sub-message 18 up to and with the own rank: a guild of member count n.
+Wire GuildHead(quint16 n)
+{
+    Wire w;
+    w.U8(0x6f).U8(18).U32(9).Str("Lions").Str("We <b>roar</b>").Str("Ana").U64(Bits(1.5e9));
+    w.U16(30).U16(2).U16(4).U16(n).U16(40).U8(1).U64(123456).U64(7).U8(55).U32(2).U64(8).U8(4);
+    return w;
+}
+
+Wire Member(Wire w, quint32 id, const char *name, quint8 rank)
+{
+    w.U32(id).Str(name).U8(rank).U64(Bits(2.5)).U8(6).U16(77).U8(3);
+    return w;
+}
+
+const QString kLions = QStringLiteral("guild 9|Lions|We <b>roar</b>|Ana|1500000000|30|2|4|%1|40|1|123456|7|55|2|8|4 ");
+
+} // namespace
+
+class tst_SocialMessages : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void friendEntryChangesByExactName_data();
+    void friendEntryChangesByExactName();
+    void friendListReplacesOrAppliesNothing_data();
+    void friendListReplacesOrAppliesNothing();
+    void friendUpdateChangesTheFirstOfThatName_data();
+    void friendUpdateChangesTheFirstOfThatName();
+    void guildMessageReachesItsWindow_data();
+    void guildMessageReachesItsWindow();
+    void refusedGuildMessageChangesNothing_data();
+    void refusedGuildMessageChangesNothing();
+    void creatureTakesItsGuild_data();
+    void creatureTakesItsGuild();
+    void requestsOnTheWire_data();
+    void requestsOnTheWire();
+
+private:
+    GameState &State() { return m_session->State(); }
+
+    std::unique_ptr<Session> m_session;
+    std::unique_ptr<RecordingSocialWindows> m_windows;
+    GameConnection m_connection;
+};
+
+void tst_SocialMessages::initTestCase()
+{
+    QVERIFY(LoadData());
+    m_session = std::make_unique<Session>();
+    m_windows = std::make_unique<RecordingSocialWindows>();
+}
+
+void tst_SocialMessages::cleanupTestCase()
+{
+    m_windows.reset();
+    m_session.reset();
+}
+
+void tst_SocialMessages::init()
+{
+    m_windows->calls.clear();
+    State().worldLightLevel = 0;
+    State().friends = {Entry("Bo", 2, 1, 3, "old"), Entry("Cy", 0, 0)};
+}
+
+void tst_SocialMessages::friendEntryChangesByExactName_data()
+{
+    QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<QString>("friends");
+    QTest::newRow("a new name is appended") << Wire().U8(0x36).Str("Di").Str("new").U8(1).U8(5).U8(1).Bytes()
+                                            << "Bo|old|3|2|1 Cy||0|0|0 Di|new|5|1|1";
+    QTest::newRow("relation comes before mark") << Wire().U8(0x36).Str("Bo").Str("d").U8(1).U8(9).U8(0).Bytes()
+                                                << "Bo|d|9|1|0 Cy||0|0|0";
+    QTest::newRow("relation 4 removes a listed name") << Wire().U8(0x36).Str("Bo").Str("").U8(4).U8(0).U8(0).Bytes()
+                                                      << "Cy||0|0|0";
+    QTest::newRow("relation 4 for another name adds nothing")
+        << Wire().U8(0x36).Str("Zed").Str("").U8(4).U8(0).U8(0).Bytes() << "Bo|old|3|2|1 Cy||0|0|0";
+    QTest::newRow("a name in other case is another entry")
+        << Wire().U8(0x36).Str("bo").Str("").U8(0).U8(0).U8(0).Bytes() << "Bo|old|3|2|1 Cy||0|0|0 bo||0|0|0";
+}
+
+void tst_SocialMessages::friendEntryChangesByExactName()
+{
+    QFETCH(QByteArray, message);
+    QFETCH(QString, friends);
+    QVERIFY(WorldWire::Deliver(m_connection, {message + Probe(40)}));
+    QCOMPARE(State().worldLightLevel, quint8(40));
+    QCOMPARE(Names(State().friends), friends);
+    QCOMPARE(m_windows->calls, QStringList{QStringLiteral("rebuild")});
+}
+
+void tst_SocialMessages::friendListReplacesOrAppliesNothing_data()
+{
+    QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<QString>("friends");
+    QTest::newRow("mark comes before relation, in the sent order")
+        << Wire().U8(0x37).U16(2).Str("Zoe").Str("z").U8(7).U8(1).U8(1).Str("Al").Str("").U8(0).U8(2).U8(0).Bytes()
+        << "Zoe|z|7|1|1 Al||0|2|0";
+    QTest::newRow("an empty list") << Wire().U8(0x37).U16(0).Bytes() << "";
+    QTest::newRow("a count beyond the bytes applies nothing")
+        << Wire().U8(0x37).U16(3).Str("Zoe").Str("z").U8(7).U8(1).U8(1).Str("Al").Str("").U8(0).U8(2).U8(0).Bytes()
+        << "Bo|old|3|2|1 Cy||0|0|0";
+    QTest::newRow("a missing count applies nothing") << Wire().U8(0x37).U8(1).Bytes() << "Bo|old|3|2|1 Cy||0|0|0";
+}
+
+void tst_SocialMessages::friendListReplacesOrAppliesNothing()
+{
+    QFETCH(QByteArray, message);
+    QFETCH(QString, friends);
+    QVERIFY(WorldWire::Deliver(m_connection, {message, Probe(41)}));
+    QCOMPARE(State().worldLightLevel, quint8(41));
+    QCOMPARE(Names(State().friends), friends);
+    const bool applied = !friends.startsWith(QLatin1String("Bo|"));
+    QCOMPARE(m_windows->calls, applied ? QStringList{QStringLiteral("rebuild")} : QStringList());
+}
+
+void tst_SocialMessages::friendUpdateChangesTheFirstOfThatName_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QString>("friends");
+    QTest::addColumn<QStringList>("calls");
+    QTest::newRow("a listed name") << QByteArray("Bo") << "Bo|<i>new</i>|6|2|1 Cy||0|0|0 Bo|x|1|0|0"
+                                   << QStringList{QStringLiteral("update Bo|<i>new</i>|6")};
+    QTest::newRow("a name not listed") << QByteArray("Zed") << "Bo|old|3|2|1 Cy||0|0|0 Bo|x|1|0|0" << QStringList();
+}
+
+void tst_SocialMessages::friendUpdateChangesTheFirstOfThatName()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QString, friends);
+    QFETCH(QStringList, calls);
+    State().friends.push_back(Entry("Bo", 0, 0, 1, "x"));
+    QVERIFY(WorldWire::Deliver(m_connection, {Wire().U8(0x38).Str(name).Str("<i>new</i>").U8(6).Bytes() + Probe(42)}));
+    QCOMPARE(State().worldLightLevel, quint8(42));
+    QCOMPARE(Names(State().friends), friends);
+    QCOMPARE(m_windows->calls, calls);
+}
+
+void tst_SocialMessages::guildMessageReachesItsWindow_data()
+{
+    QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<QStringList>("calls");
+    QTest::newRow("a guild list opens the search, recruiting")
+        << GuildEntry(GuildEntry(Wire().U8(0x6f).U8(17).U16(2), 7, "Owls", "Oda"), 3, "Bees", "Bia").Bytes()
+        << QStringList{"search 3:Bees|Bia|20|50|12|2|3|1 7:Owls|Oda|20|50|12|2|3|1"};
+    QTest::newRow("a repeated guild id replaces the earlier")
+        << GuildEntry(GuildEntry(Wire().U8(0x6f).U8(17).U16(2), 7, "Owls", "Oda"), 7, "Bees", "Bia").Bytes()
+        << QStringList{"search 7:Bees|Bia|20|50|12|2|3|1"};
+    QTest::newRow("a list with recruiting refills")
+        << GuildEntry(Wire().U8(0x6f).U8(21).U16(1), 7, "Owls", "Oda").U8(0).Bytes()
+        << QStringList{"refill 7:Owls|Oda|20|50|12|2|3|0"};
+    QTest::newRow("the guild and its members")
+        << Member(Member(Member(GuildHead(3), 5, "Eli", 3), 2, "Ana", 5), 5, "Eve", 1).Bytes()
+        << QStringList{kLions.arg(3) + "2:Ana|5|2.5|6|77|3 5:Eve|1|2.5|6|77|3"};
+    QTest::newRow("a guild without members") << GuildHead(0).Bytes() << QStringList{kLions.arg(0)};
+    QTest::newRow("the player's invitations")
+        << Wire().U8(0x6f).U8(19).U32(2).U32(8).Str("Owls").Str("Oda").U8(9).U16(12).U16(50).U16(3).U8(1)
+               .U32(4).Str("Bees").Str("Bia").U8(2).U16(1).U16(5).U16(7).U8(0).Bytes()
+        << QStringList{"invites 1 4:Bees|Bia||2|1|5|7|0 8:Owls|Oda||9|12|50|3|1"};
+    QTest::newRow("the guild's applications")
+        << Wire().U8(0x6f).U8(20).U32(2).U32(8).Str("Ivo").U8(0).U32(8).Str("Ian").U8(1).Bytes()
+        << QStringList{"invites 0 8:||Ian|0|0|0|0|1"};
+    QTest::newRow("a member's rank") << Wire().U8(0x6f).U8(22).U32(5).U8(3).Bytes() << QStringList{"rank 5|3"};
+    QTest::newRow("a member leaves") << Wire().U8(0x6f).U8(23).U32(5).Bytes() << QStringList{"remove 5"};
+    QTest::newRow("the guild window closes") << Wire().U8(0x6f).U8(24).Bytes() << QStringList{"close"};
+    QTest::newRow("the guild's options")
+        << Wire().U8(0x6f).U8(25).U16(2).U8(1).U16(40).Str("<b>new</b>").Bytes()
+        << QStringList{"options 2|1|40|<b>new</b>"};
+    QTest::newRow("another sub-code") << Wire().U8(0x6f).U8(14).Bytes() << QStringList();
+}
+
+void tst_SocialMessages::guildMessageReachesItsWindow()
+{
+    QFETCH(QByteArray, message);
+    QFETCH(QStringList, calls);
+    QVERIFY(WorldWire::Deliver(m_connection, {message + Probe(43)}));
+    QCOMPARE(State().worldLightLevel, quint8(43));
+    QCOMPARE(m_windows->calls, calls);
+}
+
+void tst_SocialMessages::refusedGuildMessageChangesNothing_data()
+{
+    QTest::addColumn<QByteArray>("message");
+    QTest::newRow("a guild list beyond its bytes")
+        << GuildEntry(Wire().U8(0x6f).U8(17).U16(2), 7, "Owls", "Oda").Bytes();
+    QTest::newRow("a guild list without its count") << Wire().U8(0x6f).U8(17).U8(0).Bytes();
+    QTest::newRow("a recruiting list beyond its bytes")
+        << GuildEntry(Wire().U8(0x6f).U8(21).U16(2), 7, "Owls", "Oda").U8(1).Bytes();
+    QTest::newRow("a guild whose members are beyond its bytes") << Member(GuildHead(2), 5, "Eli", 3).Bytes();
+    QTest::newRow("a guild cut before its member count")
+        << Wire().U8(0x6f).U8(18).U32(9).Str("Lions").Str("").Str("Ana").U64(0).U16(30).U16(2).U16(4).U8(1).Bytes();
+    QTest::newRow("invitations beyond their bytes")
+        << Wire().U8(0x6f).U8(19).U32(1).U32(8).Str("").Str("").U8(9).U16(12).U16(50).U8(3).Bytes();
+    QTest::newRow("invitations without their count") << Wire().U8(0x6f).U8(19).U16(0).U8(0).Bytes();
+    QTest::newRow("applications beyond their bytes") << Wire().U8(0x6f).U8(20).U32(2).U32(8).Str("").U8(0).Bytes();
+    QTest::newRow("a count that wraps in 32 bits") << Wire().U8(0x6f).U8(20).U32(0xffffffff).U32(8).Bytes();
+}
+
+void tst_SocialMessages::refusedGuildMessageChangesNothing()
+{
+    QFETCH(QByteArray, message);
+    QVERIFY(WorldWire::Deliver(m_connection, {message, Probe(45)}));
+    QCOMPARE(State().worldLightLevel, quint8(45));
+    QVERIFY(m_windows->calls.isEmpty());
+}
+
+void tst_SocialMessages::creatureTakesItsGuild_data()
+{
+    QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<QString>("guild");
+    QTest::newRow("a name and a rank index") << Wire().U8(0x6f).U8(15).U32(77).Str("Lions").U16(3).Bytes()
+                                             << "Lions|3";
+    QTest::newRow("a rank index alone") << Wire().U8(0x6f).U8(16).U32(77).U16(2).Bytes() << "Old|2";
+    QTest::newRow("an unknown creature") << Wire().U8(0x6f).U8(15).U32(78).Str("Lions").U16(3).Bytes() << "Old|1";
+}
+
+void tst_SocialMessages::creatureTakesItsGuild()
+{
+    QFETCH(QByteArray, message);
+    QFETCH(QString, guild);
+    const std::shared_ptr<Creature> c = Creature::Create(77);
+    c->SetGuildName(QStringLiteral("Old"));
+    c->SetGuildRankIndex(1);
+    State().AddCreature(c);
+    QVERIFY(WorldWire::Deliver(m_connection, {message + Probe(46)}));
+    QCOMPARE(State().worldLightLevel, quint8(46));
+    QCOMPARE(QStringLiteral("%1|%2").arg(c->GetGuildName()).arg(c->GetGuildRankIndex()), guild);
+    State().RemoveCreature(77);
+}
+
+void tst_SocialMessages::requestsOnTheWire_data()
+{
+    QTest::addColumn<int>("request");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("a friend action") << 0 << Hex("d4 0300 c3a969 0200 6869 05 00");
+    QTest::newRow("the guild") << 1 << Hex("6f 00");
+    QTest::newRow("found a guild") << 2 << Hex("6f 01 0400 4f776c73 0000 01");
+    QTest::newRow("search in lower case") << 3 << Hex("6f 02 0400 c3a9776c");
+    QTest::newRow("join") << 4 << Hex("6f 03 07000000");
+    QTest::newRow("the player's invitations") << 5 << Hex("6f 04");
+    QTest::newRow("the guild's applications") << 6 << Hex("6f 05");
+    QTest::newRow("accept") << 7 << Hex("6f 06 08000000");
+    QTest::newRow("remove") << 8 << Hex("6f 07 08000000");
+    QTest::newRow("invite") << 9 << Hex("6f 08 0300 496f61");
+    QTest::newRow("leave") << 10 << Hex("6f 09");
+    QTest::newRow("pass the leadership") << 11 << Hex("6f 0a 05000000");
+    QTest::newRow("kick") << 12 << Hex("6f 0b 05000000");
+    QTest::newRow("promote") << 13 << Hex("6f 0c 05000000");
+    QTest::newRow("demote") << 14 << Hex("6f 0d 05000000");
+    QTest::newRow("save the options") << 15 << Hex("6f 0e 0300 00 2800 0200 6869");
+}
+
+void tst_SocialMessages::requestsOnTheWire()
+{
+    QFETCH(int, request);
+    QFETCH(QByteArray, bytes);
+    const QByteArray sent = WorldWire::Capture([request](GameConnection &c) {
+        switch (request) {
+        case 0: c.SendVipAction(QStringLiteral("éi"), QStringLiteral("hi"), 5, 0); break;
+        case 1: c.SendGuildRequest(); break;
+        case 2: c.SendGuildCreate(QStringLiteral("Owls"), QString(), 1); break;
+        case 3: c.SendGuildSearch(QStringLiteral("ÉWL")); break;
+        case 4: c.SendGuildJoin(7); break;
+        case 5: c.SendGuildMyInvitations(); break;
+        case 6: c.SendGuildApplications(); break;
+        case 7: c.SendGuildAcceptInvitation(8); break;
+        case 8: c.SendGuildRemoveInvitation(8); break;
+        case 9: c.SendGuildInvite(QStringLiteral("Ioa")); break;
+        case 10: c.SendGuildLeave(); break;
+        case 11: c.SendGuildPassLeadership(5); break;
+        case 12: c.SendGuildKick(5); break;
+        case 13: c.SendGuildPromote(5); break;
+        case 14: c.SendGuildDemote(5); break;
+        default: c.SendGuildSaveOptions(3, 0, 40, QStringLiteral("hi")); break;
+        }
+    });
+    QCOMPARE(sent.toHex(' '), bytes.toHex(' '));
+}
+
+QTEST_MAIN(tst_SocialMessages)
+#include "tst_socialmessages.moc"
