@@ -22,7 +22,7 @@ using namespace SampleData;
 
 namespace {
 
-QByteArray Probe(quint8 level) { return Wire().U8(0x48).U8(level).U32(0x102030); }
+using WorldWire::Probe;
 
 // Item records: a stack of coins, a sword, a bag, a corpse (with its look byte).
 QByteArray CoinsRecord(quint8 count) { return Wire().U16(GoldCoins).U8(count).U8(0); }

@@ -25,7 +25,7 @@ namespace {
 
 constexpr quint32 kPlayerId = 1;
 
-QByteArray Probe(quint8 level) { return Wire().U8(0x48).U8(level).U32(0xff102030); }
+QByteArray Probe(quint8 level) { return WorldWire::Probe(level, 0xff102030); }
 
 // The fields every record starts with: id, kind, name, direction, speed,
 // level, health percent, passable, blinking.

@@ -24,7 +24,7 @@ constexpr quint8 kProbeLevel = 42;
 constexpr quint32 kHouseText = 9001;
 constexpr qint64 kNow = 1767225600000;
 
-QByteArray Probe() { return Wire().U8(0x48).U8(kProbeLevel).U32(0x102030); }
+QByteArray Probe() { return WorldWire::Probe(kProbeLevel); }
 QByteArray Hex(const char *spaced) { return QByteArray::fromHex(QByteArray(spaced).replace(' ', "")); }
 
 // A house of the list with the given owner, occupancy and tiles: 42 bytes

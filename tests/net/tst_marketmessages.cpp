@@ -20,7 +20,7 @@ namespace {
 
 constexpr quint8 kProbeLevel = 42;
 constexpr qint64 kNowMs = 1767225600000;
-QByteArray Probe() { return Wire().U8(0x48).U8(kProbeLevel).U32(0x102030); }
+QByteArray Probe() { return WorldWire::Probe(kProbeLevel); }
 
 QByteArray Hex(const char *spaced) { return QByteArray::fromHex(QByteArray(spaced).replace(' ', "")); }
 

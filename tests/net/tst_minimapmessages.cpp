@@ -29,7 +29,7 @@ namespace {
 const Position kSpawn(200, 200, 7);
 const Position kBeside(201, 200, 7);
 
-QByteArray Probe(quint8 level) { return Wire().U8(0x48).U8(level).U32(0x102030); }
+using WorldWire::Probe;
 
 Minimap &Current() { return *MinimapManager::Instance().GetMinimap(-1); }
 

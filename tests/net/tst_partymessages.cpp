@@ -21,7 +21,7 @@ namespace {
 constexpr quint32 kPlayerId = 1;
 constexpr quint32 kMember = 3;
 
-QByteArray Probe(quint8 level) { return Wire().U8(0x48).U8(level).U32(0xff102030); }
+QByteArray Probe(quint8 level) { return WorldWire::Probe(level, 0xff102030); }
 
 // 0x89 up to the shield.
 Wire Members(quint32 id, quint8 shield)

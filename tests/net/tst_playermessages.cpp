@@ -34,7 +34,7 @@ using namespace WorldFixture;
 
 namespace {
 
-QByteArray Probe(quint8 level) { return Wire().U8(0x48).U8(level).U32(0x102030); }
+using WorldWire::Probe;
 
 // level, experience, speed, health, maximum, mana, maximum, statistic 1 (u8),
 // 2 and 3 (u16), gold, statistic 4 (u32), crystals, unverified crystals,

@@ -18,7 +18,7 @@ using namespace WorldFixture;
 namespace {
 
 constexpr quint8 kProbeLevel = 42;
-QByteArray Probe() { return Wire().U8(0x48).U8(kProbeLevel).U32(0x102030); }
+QByteArray Probe() { return WorldWire::Probe(kProbeLevel); }
 
 QByteArray Hex(const char *spaced) { return QByteArray::fromHex(QByteArray(spaced).replace(' ', "")); }
 

@@ -19,7 +19,7 @@ using namespace WorldFixture;
 
 namespace {
 
-QByteArray Probe(quint8 level) { return Wire().U8(0x48).U8(level).U32(0x102030); }
+using WorldWire::Probe;
 
 QByteArray Hex(const char *spaced) { return QByteArray::fromHex(QByteArray(spaced).replace(' ', "")); }
 

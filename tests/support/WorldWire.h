@@ -31,6 +31,13 @@ private:
 
 namespace WorldWire {
 
+// A world light message (0x48) of the given level: sent after a message
+// under test, its level shows the reader stayed aligned.
+inline QByteArray Probe(quint8 level, quint32 colour = 0x102030)
+{
+    return Wire().U8(0x48).U8(level).U32(colour);
+}
+
 // One zlib stream of bytes, as the server sends a compressed block.
 QByteArray Deflate(const QByteArray &bytes);
 
