@@ -57,6 +57,22 @@ QImage Solid(int w, int h, const QColor &colour)
     return image;
 }
 
+// Takes the wanted keys as the batch in flight; the batch paints the first
+// one in colour.
+BigmapBatchWorkRequest TakeColourBatch(BigmapRenderController &c, const std::vector<BigmapBlockKey> &wanted)
+{
+    c.SetWanted(wanted, 0);
+    std::vector<BigmapBlockKey> keys;
+    BigmapBatchWorkRequest request;
+    if (!c.TakeNextKeys(0, 0, keys))
+        return request;
+    BigmapRenderBlockRequest render;
+    render.key = keys[0];
+    render.blockImage = ColourBlock();
+    request.renders.push_back(render);
+    return request;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(QList<int>)
@@ -286,15 +302,7 @@ void tst_BigmapRender::batchTravelsThroughTheThread()
 {
     BigmapRenderController c;
     QSignalSpy done(&c, &BigmapRenderController::batchWorkCompleted);
-    c.SetWanted({Key(1)}, 0);
-    std::vector<BigmapBlockKey> keys;
-    QVERIFY(c.TakeNextKeys(0, 0, keys));
-    BigmapBatchWorkRequest request;
-    BigmapRenderBlockRequest render;
-    render.key = keys[0];
-    render.blockImage = ColourBlock();
-    request.renders.push_back(render);
-    c.SendBatch(request);
+    c.SendBatch(TakeColourBatch(c, {Key(1)}));
     QVERIFY(done.wait(5000));
     const auto result = done.takeFirst().at(0).value<BigmapBatchWorkResult>();
     QCOMPARE(int(result.renders.size()), 1);
@@ -336,15 +344,8 @@ void tst_BigmapRender::stopWaitsForThePaintAndDropsItsResult()
 void tst_BigmapRender::destroyingWithABatchQueuedIsQuiet()
 {
     auto c = std::make_unique<BigmapRenderController>();
-    c->SetWanted({Key(1), Key(2)}, 0);
-    std::vector<BigmapBlockKey> keys;
-    QVERIFY(c->TakeNextKeys(0, 0, keys));
-    BigmapBatchWorkRequest request;
-    BigmapRenderBlockRequest render;
-    render.key = keys[0];
-    render.blockImage = ColourBlock();
-    request.renders.push_back(render);
-    c->SendBatch(request);
+    c->SendBatch(TakeColourBatch(*c, {Key(1), Key(2)}));
+    QVERIFY(c->IsBatchInFlight());
     c.reset();
     QCoreApplication::processEvents();
 }

@@ -8,6 +8,7 @@
 
 #include "core/PartyMember.h"
 #include "data/ColorPalette.h"
+#include "data/ItemType.h"
 #include "data/ItemTypeDatabase.h"
 #include "data/SpriteStore.h"
 #include "minimap/Minimap.h"
@@ -46,6 +47,16 @@ uint8_t ColourAt(int x, int y)
     if (x == 604)
         return 86;
     return uint8_t(12 + 40 * ((x / 16 + y / 16) % 3));
+}
+
+// The grass sprite at size x size, as the pictures scale it.
+QImage GrassPicture(int size)
+{
+    const ItemType *grass = ItemTypeDatabase::Instance().FindType(SampleData::Grass);
+    return SpriteStore::Instance()
+        .GetPixmap(grass->frames[0].images[0].spriteId)
+        ->toImage()
+        .scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
 // What the view shows. An OpenGL viewport's own grab holds only what its GL
@@ -340,13 +351,7 @@ void tst_BigmapWindow::drawnBlocksCarryItemSprites()
     gameItemBigmap *item = BlockAt(w, 600, 500);
     QVERIFY(item && item->HasPicture());
     QCOMPARE(item->pos(), QPointF(37 * 16 * 16, 31 * 16 * 16));
-    const QImage grass = SpriteStore::Instance().GetPixmap(ItemTypeDatabase::Instance()
-                                                               .FindType(SampleData::Grass)
-                                                               ->frames[0]
-                                                               .images[0]
-                                                               .spriteId)
-                             ->toImage()
-                             .scaled(16, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    const QImage grass = GrassPicture(16);
     // Cell (601, 497): column 9, row 1 of its block, drawn at picture cell (10, 2).
     QCOMPARE(item->picture.toImage().pixel(10 * 16 + 8, 2 * 16 + 8), grass.pixel(8, 8));
     Save(w, "bigmap_drawn");
@@ -648,13 +653,7 @@ void tst_BigmapWindow::mapPieceDrawsFortyFiveCells()
     QCOMPARE(map.size(), QSize(288, 160));
     // The first cell has nothing; grass fills the others at 32 pixels.
     QCOMPARE(qAlpha(map.pixel(16, 16)), 0);
-    const QImage grass = SpriteStore::Instance().GetPixmap(ItemTypeDatabase::Instance()
-                                                               .FindType(SampleData::Grass)
-                                                               ->frames[0]
-                                                               .images[0]
-                                                               .spriteId)
-                             ->toImage()
-                             .scaled(32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    const QImage grass = GrassPicture(32);
     QCOMPARE(map.pixel(32 + 16, 16), grass.pixel(16, 16));
     // The tree on the centre cell reaches a cell left and up: (128, 64) to (192, 128).
     for (const QPoint cell : {QPoint(144, 80), QPoint(176, 80), QPoint(144, 112), QPoint(176, 112)}) {
