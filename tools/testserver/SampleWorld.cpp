@@ -46,6 +46,8 @@ MinimapScene::Setup Minimap()
     setup.grounds[1] = SampleData::StoneFloor;
     setup.grounds[2] = SampleData::Water;
     setup.wall = SampleData::Wall;
+    setup.tree = SampleData::Tree;
+    setup.outfit = SampleData::Outfit;
     return setup;
 }
 
@@ -59,6 +61,25 @@ NpcScene::Types Merchant()
     types.torch = SampleData::Torch;
     types.bag = SampleData::Bag;
     types.coins = SampleData::GoldCoins;
+    return types;
+}
+
+MarketScene::Types Market()
+{
+    MarketScene::Types types;
+    types.board = SampleData::Sign;
+    types.sword = SampleData::Sword;
+    types.shield = SampleData::Shield;
+    types.potion = SampleData::HealthPotion;
+    types.amulet = SampleData::Amulet;
+    types.outfitBox = SampleData::KnightOutfit;
+    types.maleLook = SampleData::KnightMale;
+    types.femaleLook = SampleData::KnightFemale;
+    types.categoryText = SampleData::kStoreTextBase;
+    types.offerText = SampleData::kStoreTextBase + 10;
+    types.gold = ItemsScene::kGold;
+    types.crystals = ItemsScene::kCrystals;
+    types.unverified = ItemsScene::kUnverifiedCrystals;
     return types;
 }
 

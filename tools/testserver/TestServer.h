@@ -16,6 +16,7 @@
 #include "HotkeyScene.h"
 #include "HudScene.h"
 #include "ItemsScene.h"
+#include "MarketScene.h"
 #include "NpcScene.h"
 #include "MinimapScene.h"
 #include "SocialScene.h"
@@ -130,10 +131,17 @@ public:
         ChatScene::Setup chatScene;
         // Non-zero bag: with the scene, the items scene (ItemsScene.h).
         ItemsScene::Types itemTypes;
-        // With a first ground: an explored preview and a mark (MinimapScene.h).
+        // With a first ground: an explored preview and a mark (MinimapScene.h);
+        // with mapPiece also a map piece with its flag after entering, and
+        // with a non-zero walkerTickMs Wren joins the party and walks a cell
+        // every walkerTickMs.
         MinimapScene::Setup minimapScene;
+        bool mapPiece = false;
+        int walkerTickMs = 0;
         // With a look: the merchant beside the player (NpcScene.h).
         NpcScene::Types npcScene;
+        // With a board: the market board and the store (MarketScene.h).
+        MarketScene::Types marketScene;
         // A non-zero delay: friends and a guild (SocialScene.h).
         SocialScene::Setup socialScene;
     };

@@ -100,9 +100,13 @@ int main(int argc, char **argv)
     script.chatScene = SampleWorld::Chat(3000);
     script.itemTypes = SampleWorld::Items();
     script.minimapScene = SampleWorld::Minimap();
+    script.mapPiece = true;
+    script.walkerTickMs = 1000;
     // Tomas, a merchant north-east of the player, trades and changes vocations.
     script.npcScene = SampleWorld::Merchant();
     script.npcScene.malformedOffers = parser.isSet(malformedOffers);
+    // A market board three steps south of the player; the store button opens the store.
+    script.marketScene = SampleWorld::Market();
     // A friend comes online five seconds after entering.
     script.socialScene.friendOnlineMs = 5000;
     server.SetScript(script);
