@@ -87,19 +87,40 @@ std::uint8_t SmithScene::RecipeTime(std::uint32_t recipe) const { return recipe 
 QByteArray SmithScene::Catalogue(std::uint64_t now) const
 {
     Out o;
-    // Title, vocation and tier filters off, rarity off, time factors follow.
-    o.U8(0xd0).U32(2249).U8(1).U8(0).U8(0x40);
+    // Title, vocation filter on, tier and rarity off; owned counts and
+    // time factors follow.
+    o.U8(0xd0).U32(2249).U8(1).U8(0).U8(0xc0);
     o.U16(2).U32(10).U32(12);
     o.U16(2);
     // Swords: 100 gold and two potions a piece; shields: a potion a piece.
-    o.Raw(Item(m_t.sword)).U32(1).U16(10).U32(120).U8(6).U8(1).U8(RecipeTime(1)).U32(100).F32(62.5f).U32(10);
+    o.Raw(Item(m_t.sword)).U32(1).U16(10).U32(120).U8(6).U8(0).U8(RecipeTime(1)).U32(100).F32(62.5f).U32(10);
     o.U8(1).U32(m_t.potion).U32(2);
-    o.Raw(Item(m_t.shield)).U32(2).U16(12).U32(80).U8(6).U8(1).U8(RecipeTime(2)).U32(0).F32(90.0f).U32(5);
+    o.Raw(Item(m_t.shield)).U32(2).U16(12).U32(80).U8(6).U8(0).U8(RecipeTime(2)).U32(0).F32(90.0f).U32(5);
     o.U8(1).U32(m_t.potion).U32(1);
+    o.Raw(Counts());
     o.U8(kStation).U8(2).U16(3).U32(0).U32(0);
-    const QByteArray queues = QueueRecord(0x9b, now);
-    // The queue record's lines: behind its opcode, station, time and flag.
-    o.Raw(queues.mid(11)).U64(now).U32(1).U32(kQueueFactor);
+    o.Raw(Queues()).U64(now).U32(1).U32(kQueueFactor);
+    return o.bytes;
+}
+
+QByteArray SmithScene::Counts() const
+{
+    // What the station sees of the player's materials.
+    return Out().U16(2).U32(m_t.potion).U32(30).U32(m_t.coins).U32(500).bytes;
+}
+
+QByteArray SmithScene::Queues() const
+{
+    Out o;
+    o.U16(2);
+    for (std::uint8_t q = 0; q < 2; ++q) {
+        const Queue &queue = m_queues[q];
+        o.U8(q).U64(queue.start).U16(std::uint32_t(queue.jobs.size()));
+        for (const Job &j : queue.jobs) {
+            o.U64(j.id).U8(j.state).U32(j.recipe).U8(j.amount).U64(j.waitingSince).U8(1);
+            o.U32(0).U64(j.duration).U32(0);
+        }
+    }
     return o.bytes;
 }
 
@@ -109,15 +130,7 @@ QByteArray SmithScene::QueueRecord(std::uint8_t opcode, std::uint64_t now) const
     o.U8(opcode);
     if (opcode != 0x9b)
         o.U8(0);
-    o.U8(kStation).U64(now).U8(0).U16(2);
-    for (std::uint8_t q = 0; q < 2; ++q) {
-        const Queue &queue = m_queues[q];
-        o.U8(q).U64(queue.start).U16(std::uint32_t(queue.jobs.size()));
-        for (const Job &j : queue.jobs) {
-            o.U64(j.id).U8(j.state).U32(j.recipe).U8(j.amount).U64(j.waitingSince).U8(1);
-            o.U32(0).U64(j.duration).U32(0);
-        }
-    }
+    o.U8(kStation).U64(now).U8(1).Raw(Counts()).Raw(Queues());
     return o.bytes;
 }
 

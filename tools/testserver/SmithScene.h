@@ -66,6 +66,8 @@ private:
     QByteArray Conversation() const;
     QByteArray Catalogue(std::uint64_t now) const;
     QByteArray QueueRecord(std::uint8_t opcode, std::uint64_t now) const;
+    QByteArray Counts() const;
+    QByteArray Queues() const;
     QByteArray ImproveItem(std::uint32_t type) const;
     QByteArray RarityItems() const;
     QByteArray Gems() const;

@@ -76,6 +76,8 @@ void tst_SmithScene::forgeQueuesAndForgesAtOnce()
     QCOMPARE(forge.findChild<QTableWidget *>(QStringLiteral("twg_forge"))->rowCount(), 2);
     QCOMPARE(forge.Station().stationId, SmithScene::kStation);
     QCOMPARE(forge.Station().queueCount, quint8(2));
+    // The station counts 30 potions: five shields, a potion each, at most.
+    QCOMPARE(forge.findChild<QLabel *>(QStringLiteral("lbl_amount"))->text(), QStringLiteral("1/5"));
 
     // A shield queued in queue 1 starts at once.
     GameConnection::Instance().SendForgeStart(2, SampleData::Shield, 1, GameConnection::kForgeAddToQueue, 1);
