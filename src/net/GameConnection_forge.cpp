@@ -137,11 +137,24 @@ bool ReadQueueDetails(BinaryData &m, ForgeQueueInfo &info)
     return ReadJobQueues(m, info.queues);
 }
 
-bool ReadActive(BinaryData &m, ForgeQueueInfo &info)
+// The head of 0x99 (active, station, queue number), 0x9a (active, station)
+// or 0x9b (station), then its details; the head and the details' fixed
+// part must all be there.
+bool ReadQueueRecord(BinaryData &m, ForgeQueueInfo &info, bool withActive, bool withQueueNumber)
 {
-    const std::uint8_t active = m.ReadU8();
-    info.active = active;
-    return active <= 1;
+    const std::uint32_t head = 1 + (withActive ? 1 : 0) + (withQueueNumber ? 1 : 0);
+    if (!m.CanRead(head + kQueueDetailsBytes))
+        return false;
+    if (withActive) {
+        const std::uint8_t active = m.ReadU8();
+        if (active > 1)
+            return false;
+        info.active = active;
+    }
+    info.stationId = m.ReadU8();
+    if (withQueueNumber)
+        info.queueNumber = m.ReadU8();
+    return ReadQueueDetails(m, info);
 }
 
 bool ReadStation(BinaryData &m, ForgeStationInfo &station)
@@ -222,52 +235,27 @@ void GameConnection::ParseForgeData(const MessagePtr &message)
 
 void GameConnection::ParseForgeQueueState(const MessagePtr &message)
 {
-    BinaryData &m = *message;
     ForgeQueueInfo info;
-    if (!m.CanRead(12) || !ReadActive(m, info)) {
-        Abandon(m);
-        return;
-    }
-    info.stationId = m.ReadU8();
-    info.queueNumber = m.ReadU8();
-    if (!ReadQueueDetails(m, info)) {
-        Abandon(m);
-        return;
-    }
+    if (!ReadQueueRecord(*message, info, true, true))
+        return Abandon(*message);
     if (ForgeWindows *windows = ForgeWindows::Instance())
         windows->SetForgeQueueState(info);
 }
 
 void GameConnection::ParseForgeQueueIdle(const MessagePtr &message)
 {
-    BinaryData &m = *message;
     ForgeQueueInfo info;
-    if (!m.CanRead(11) || !ReadActive(m, info)) {
-        Abandon(m);
-        return;
-    }
-    info.stationId = m.ReadU8();
-    if (!ReadQueueDetails(m, info)) {
-        Abandon(m);
-        return;
-    }
+    if (!ReadQueueRecord(*message, info, true, false))
+        return Abandon(*message);
     if (ForgeWindows *windows = ForgeWindows::Instance())
         windows->SetForgeQueueIdle(info);
 }
 
 void GameConnection::ParseForgeQueueJobs(const MessagePtr &message)
 {
-    BinaryData &m = *message;
     ForgeQueueInfo info;
-    if (!m.CanRead(1)) {
-        Abandon(m);
-        return;
-    }
-    info.stationId = m.ReadU8();
-    if (!ReadQueueDetails(m, info)) {
-        Abandon(m);
-        return;
-    }
+    if (!ReadQueueRecord(*message, info, false, false))
+        return Abandon(*message);
     if (ForgeWindows *windows = ForgeWindows::Instance())
         windows->SetForgeQueueJobs(info);
 }

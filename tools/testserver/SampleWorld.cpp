@@ -83,4 +83,15 @@ MarketScene::Types Market()
     return types;
 }
 
+SmithScene::Types Smith()
+{
+    SmithScene::Types types;
+    types.look = SampleData::MerchantLook;
+    types.sword = SampleData::Sword;
+    types.shield = SampleData::Shield;
+    types.potion = SampleData::HealthPotion;
+    types.coins = SampleData::GoldCoins;
+    return types;
+}
+
 } // namespace SampleWorld

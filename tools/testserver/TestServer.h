@@ -19,6 +19,7 @@
 #include "MarketScene.h"
 #include "NpcScene.h"
 #include "MinimapScene.h"
+#include "SmithScene.h"
 #include "SocialScene.h"
 #include "WorldScene.h"
 
@@ -140,6 +141,7 @@ public:
         int walkerTickMs = 0;
         // With a look: the merchant beside the player (NpcScene.h).
         NpcScene::Types npcScene;
+        SmithScene::Types smithScene;
         // With a board: the market board and the store (MarketScene.h).
         MarketScene::Types marketScene;
         // A non-zero delay: friends and a guild (SocialScene.h).

@@ -5,6 +5,7 @@
 #include "RequestLog.h"
 
 #include <QRandomGenerator>
+#include <QDateTime>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -276,6 +277,10 @@ void TestServerWorker::Handle(QTcpSocket *socket, Peer &peer, const QByteArray &
         break;
     }
     default:
+        if (peer.smith && peer.smith->Takes(opcode, frame)) {
+            AnswerSmith(socket, peer.smith, opcode, frame);
+            break;
+        }
         if (peer.market && peer.inWorld) {
             const QList<QByteArray> answer = peer.market->Answer(opcode, frame);
             if (!answer.isEmpty()) {
@@ -647,10 +652,25 @@ void TestServerWorker::SendScene(QTcpSocket *socket, Peer &peer, const TestServe
         peer.npc = std::make_shared<NpcScene>(s.npcScene, peer.at);
         WriteEach(socket, peer.npc->Enter().toVector());
     }
+    if (s.smithScene.look != 0) {
+        peer.smith = std::make_shared<SmithScene>(s.smithScene, peer.at);
+        WriteEach(socket, peer.smith->Enter().toVector());
+    }
     if (s.hudScene)
         SendHudScene(socket, peer, s);
     if (s.battleScene)
         StartBattleScene(socket, peer, name, s);
+}
+
+void TestServerWorker::AnswerSmith(QTcpSocket *socket, const std::shared_ptr<SmithScene> &smith, std::uint8_t opcode,
+                                   const QByteArray &frame)
+{
+    const auto now = [] { return std::uint64_t(QDateTime::currentMSecsSinceEpoch()); };
+    const SmithScene::Reply reply = smith->Answer(opcode, frame, now());
+    WriteEach(socket, reply.messages.toVector());
+    // The timers go with the connection.
+    for (int delay : reply.wakeAfterMs)
+        QTimer::singleShot(delay, socket, [this, socket, smith, now] { WriteEach(socket, smith->Wake(now()).toVector()); });
 }
 
 void TestServerWorker::WriteEach(QTcpSocket *socket, const QVector<QByteArray> &messages)

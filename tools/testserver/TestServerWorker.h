@@ -57,6 +57,7 @@ private:
         QByteArray characterName;     // of the character entering
         std::shared_ptr<BattleScene> battle;  // while the battle scene plays
         std::shared_ptr<NpcScene> npc;        // while a merchant stands there
+        std::shared_ptr<SmithScene> smith;    // while a smith stands there
         std::shared_ptr<MarketScene> market;  // while a market board stands there
         std::uint16_t characterLevel = 1;
         std::shared_ptr<ItemsScene> items;  // with the items scene
@@ -65,6 +66,9 @@ private:
     };
 
     void Accept(QTcpServer *listener, char server, int world);
+    // The smith's answer now, and its later messages when they come due.
+    void AnswerSmith(QTcpSocket *socket, const std::shared_ptr<SmithScene> &smith, std::uint8_t opcode,
+                     const QByteArray &frame);
     void ReadFrames(QTcpSocket *socket);
     void Handle(QTcpSocket *socket, Peer &peer, const QByteArray &frame);
     void HandlePing(QTcpSocket *socket, const Peer &peer, const TestServer::Script &s);

@@ -104,6 +104,7 @@ int main(int argc, char **argv)
     script.walkerTickMs = 1000;
     // Tomas, a merchant north-east of the player, trades and changes vocations.
     script.npcScene = SampleWorld::Merchant();
+    script.smithScene = SampleWorld::Smith();
     script.npcScene.malformedOffers = parser.isSet(malformedOffers);
     // A market board three steps south of the player; the store button opens the store.
     script.marketScene = SampleWorld::Market();

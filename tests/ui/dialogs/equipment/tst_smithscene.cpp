@@ -1,0 +1,131 @@
+// The local test server's smith end to end, over loopback with the real
+// windows on the sample data set: its answers open the forge (recipes, two
+// queues) where a queued order shows as a running job, forging at once opens
+// the progress window that the server's result fills, and the improvement,
+// rarity upgrade, gem, dismantling and repair windows answer their
+// requests.
+#include "../trade/NpcFixture.h"
+#include "SampleWorld.h"
+#include "TestServer.h"
+#include "TestWorldEntry.h"
+
+#include "ui/dialogs/equipment/dlg_equip_improve.h"
+#include "ui/dialogs/equipment/dlg_equip_waste.h"
+#include "ui/dialogs/equipment/dlg_fix_equip.h"
+#include "ui/dialogs/equipment/dlg_forge_make.h"
+#include "ui/dialogs/equipment/dlg_forja.h"
+#include "ui/dialogs/equipment/dlg_gems.h"
+#include "ui/dialogs/equipment/dlg_rarity_upgrade.h"
+#include "ui/dialogs/equipment/dlg_repair_batch.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+
+class tst_SmithScene : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void forgeQueuesAndForgesAtOnce();
+    void everyServiceOpensAndAnswers();
+
+private:
+    bool Pump(const std::function<bool()> &done) { return PumpUntil(GameConnection::Instance(), done); }
+    // Talks to the smith and picks an answer of its conversation.
+    void Answer(std::uint8_t number)
+    {
+        GameConnection::Instance().SendTalkToNpc(SmithScene::kSmithId);
+        GameConnection::Instance().SendNpcAnswer(number);
+    }
+
+    std::unique_ptr<NpcFixture> m_f;
+    TestServer m_server;
+};
+
+void tst_SmithScene::initTestCase()
+{
+    m_f = std::make_unique<NpcFixture>(false);
+    QVERIFY(m_f->loaded);
+    QVERIFY(m_server.Start(0));
+    TestServer::Script script;
+    script.sceneTypes.ground = SampleData::Grass;
+    script.sceneTypes.chair = SampleData::Torch;
+    script.sceneTypes.outfit = SampleData::Outfit;
+    script.smithScene = SampleWorld::Smith();
+    m_server.SetScript(script);
+    QVERIFY(TestWorldEntry::Enter(m_server, QStringLiteral("Alba")));
+    QVERIFY(Pump([this] { return m_f->state->FindCreature(SmithScene::kSmithId) != nullptr; }));
+}
+
+void tst_SmithScene::cleanupTestCase()
+{
+    TestWorldEntry::Leave();
+    m_server.Stop();
+    m_f.reset();
+}
+
+void tst_SmithScene::forgeQueuesAndForgesAtOnce()
+{
+    WindowManager &w = *m_f->windows;
+    Answer(1);
+    QVERIFY(Pump([&] { return w.forjaWindow != nullptr; }));
+    dlg_forja &forge = *w.forjaWindow;
+    QCOMPARE(forge.findChild<QTableWidget *>(QStringLiteral("twg_forge"))->rowCount(), 2);
+    QCOMPARE(forge.Station().stationId, SmithScene::kStation);
+    QCOMPARE(forge.Station().queueCount, quint8(2));
+    // The station counts 30 potions: five shields, a potion each, at most.
+    QCOMPARE(forge.findChild<QLabel *>(QStringLiteral("lbl_amount"))->text(), QStringLiteral("1/5"));
+
+    // A shield queued in queue 1 starts at once.
+    GameConnection::Instance().SendForgeStart(2, SampleData::Shield, 1, GameConnection::kForgeAddToQueue, 1);
+    auto *jobs = forge.findChild<QTableWidget *>(QStringLiteral("twg_line_jobs"));
+    QVERIFY(Pump([&] { return jobs->rowCount() == 1; }));
+    QCOMPARE(qobject_cast<ForgeJobWidget *>(jobs->cellWidget(0, 0))->job.state, quint8(ForgeJobRunning));
+
+    // Forging one at once: the progress window, then its result a second later.
+    GameConnection::Instance().SendForgeStart(2, SampleData::Shield, 1, GameConnection::kForgeNow, 0);
+    QVERIFY(Pump([&] { return w.forgeMakeWindow != nullptr; }));
+    auto *done = w.forgeMakeWindow->findChild<QLabel *>(QStringLiteral("lbl_amount"));
+    QCOMPARE(done->text(), QStringLiteral("0/1"));
+    QVERIFY(Pump([&] { return done->text() == QStringLiteral("1/1"); }));
+}
+
+void tst_SmithScene::everyServiceOpensAndAnswers()
+{
+    WindowManager &w = *m_f->windows;
+    GameConnection &c = GameConnection::Instance();
+    Answer(2);
+    QVERIFY(Pump([&] { return w.equipImproveWindow != nullptr; }));
+    c.SendMoveItemContainerToImprove(SampleData::Sword, 1, 1, 0, 0);
+    QVERIFY(Pump([&] { return w.equipImproveWindow->findChild<QWidget *>(QStringLiteral("wgt_info"))->isVisibleTo(w.equipImproveWindow); }));
+
+    Answer(3);
+    QVERIFY(Pump([&] { return w.rarityUpgradeWindow != nullptr; }));
+    c.SendMoveItemContainerToRarityUpgrade(SampleData::Sword, 1, 0, 0);
+    QVERIFY(Pump([&] { return !w.rarityUpgradeWindow->findChild<QLabel *>(QStringLiteral("lbl_item1_name"))->text().isEmpty(); }));
+
+    Answer(4);
+    QVERIFY(Pump([&] { return w.gemsWindow != nullptr; }));
+    c.SendMoveItemContainerToGems(SampleData::Sword, 1, 0, 0);
+    QVERIFY(Pump([&] { return w.gemsWindow->findChildren<gemWidget *>().size() == 3; }));
+
+    Answer(5);
+    QVERIFY(Pump([&] { return w.equipWasteWindow != nullptr; }));
+    c.SendEquipWasteCommand(GameConnection::kEquipWasteSelectAll);
+    QVERIFY(Pump([&] { return w.equipWasteWindow->findChild<QLabel *>(QStringLiteral("sb_gold"))->text() == QStringLiteral("%L1").arg(500); }));
+
+    Answer(6);
+    QVERIFY(Pump([&] { return w.fixEquipWindow != nullptr; }));
+    c.SendMoveItemContainerToRepair(SampleData::Sword, 1, 1, 0);
+    QVERIFY(Pump([&] { return w.fixEquipWindow->findChild<QPushButton *>(QStringLiteral("pb_confirm"))->isEnabled(); }));
+
+    Answer(7);
+    QVERIFY(Pump([&] { return w.repairBatchWindow != nullptr; }));
+    QCOMPARE(w.repairBatchWindow->batchId, 77u);
+}
+
+QTEST_MAIN(tst_SmithScene)
+#include "tst_smithscene.moc"
