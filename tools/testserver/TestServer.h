@@ -15,6 +15,7 @@
 #include "ChatScene.h"
 #include "HotkeyScene.h"
 #include "HudScene.h"
+#include "TooltipScene.h"
 #include "ItemsScene.h"
 #include "MarketScene.h"
 #include "NpcScene.h"
@@ -133,6 +134,8 @@ public:
         ItemsScene::Types itemTypes;
         // With a first ground: an explored preview and a mark (MinimapScene.h).
         MinimapScene::Setup minimapScene;
+        // Non-zero sword: items north of the player for the tooltip (TooltipScene.h).
+        TooltipScene::Types tooltipScene;
         // With a look: the merchant beside the player (NpcScene.h).
         NpcScene::Types npcScene;
         // With a board: the market board and the store (MarketScene.h).
