@@ -74,10 +74,10 @@ QByteArray Item::GetAttributeBytes(quint8 id) const
     return v ? *v : QByteArray();
 }
 
-const GemData *Item::GetAttributeGem(quint8 id) const
+const gemData *Item::GetAttributeGem(quint8 id) const
 {
     const ItemAttribute *a = Find(id);
-    return a ? std::get_if<GemData>(&a->value) : nullptr;
+    return a ? std::get_if<gemData>(&a->value) : nullptr;
 }
 
 void Item::Store(quint8 id, ItemAttribute::Value value)
@@ -100,7 +100,7 @@ void Item::SetAttributeU32(quint8 id, quint32 value) { Store(id, value); }
 void Item::SetAttributeU64(quint8 id, quint64 value) { Store(id, value); }
 void Item::SetAttributeI32(quint8 id, qint32 value) { Store(id, value); }
 void Item::SetAttributeBytes(quint8 id, const QByteArray &value) { Store(id, value); }
-void Item::SetAttributeGem(quint8 id, const GemData &value) { Store(id, value); }
+void Item::SetAttributeGem(quint8 id, const gemData &value) { Store(id, value); }
 
 void Item::StoreNumber(quint8 id, quint64 value, ItemAttributeKind kindIfNew)
 {

@@ -58,7 +58,7 @@ public:
     quint64 GetAttributeValue64(quint8 id) const;
     qint32 GetAttributeSigned(quint8 id) const;
     QByteArray GetAttributeBytes(quint8 id) const;
-    const GemData *GetAttributeGem(quint8 id) const;
+    const gemData *GetAttributeGem(quint8 id) const;
     bool HasAttribute(quint8 id) const { return Find(id) != nullptr; }
     ItemAttributeKind GetAttributeKind(quint8 id) const;
     // In increasing id order.
@@ -68,7 +68,7 @@ public:
     void SetAttributeU64(quint8 id, quint64 value);
     void SetAttributeI32(quint8 id, qint32 value);
     void SetAttributeBytes(quint8 id, const QByteArray &value);
-    void SetAttributeGem(quint8 id, const GemData &value);
+    void SetAttributeGem(quint8 id, const gemData &value);
 
     // The type's equipment class char, or attribute 52 for class 'R'.
     char GetEquipTypeChar() const;

@@ -4,7 +4,7 @@
 // holds one value per id. Numbers are held inline, so an item with numeric
 // attributes costs one small array and no allocation per value.
 
-#include "data/GemData.h"
+#include "data/gemData.h"
 
 #include <QByteArray>
 #include <QtGlobal>
@@ -15,7 +15,7 @@ enum class ItemAttributeKind : quint8 { U32, U64, I32, Bytes, Gem };
 
 struct ItemAttribute
 {
-    using Value = std::variant<quint32, quint64, qint32, QByteArray, GemData>;
+    using Value = std::variant<quint32, quint64, qint32, QByteArray, gemData>;
 
     quint8 id = 0;
     Value value;

@@ -108,6 +108,8 @@ public:
     quint8 tier = 0;
     quint8 tierClass = 0;
     quint8 listed = 0;
+    // Points the tooltip lists; no file carries it, so it stays 0.
+    quint32 pointsValue = 0;
 
     // Run-time, main thread only; the drop list and the picture are kept
     // out of line (Drops, GetPixmap).

@@ -7,7 +7,7 @@
 #include "core/PlayerSession.h"
 #include "core/PlayerTimerBar.h"
 #include "core/TileItemHighLight.h"
-#include "data/GemData.h"
+#include "data/gemData.h"
 #include "data/Item.h"
 #include "data/ItemType.h"
 #include "data/ItemTypeDatabase.h"
@@ -99,12 +99,12 @@ void ReadAttributes(BinaryData &m, Item &item, bool signedZero)
         case 66:
         case 67:
         case 68: {
-            GemData gem;
-            gem.first = m.ReadU32();
+            gemData gem;
+            gem.gemTypeId = m.ReadU32();
             const std::uint8_t keys = m.ReadU8();
             for (std::uint8_t k = 0; k < keys && m.CanRead(1); ++k) {
                 const std::uint8_t key = m.ReadU8();
-                gem.values[key] = m.ReadU32();
+                gem.attributes[key] = m.ReadU32();
             }
             item.SetAttributeGem(id, gem);
             break;

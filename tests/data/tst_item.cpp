@@ -163,9 +163,9 @@ private slots:
         item.SetAttributeBytes(89, "note");
         QCOMPARE(item.GetAttributeBytes(89), QByteArray("note"));
         QCOMPARE(item.GetAttributeValue(89), 0u);
-        GemData gems;
-        gems.first = 2;
-        gems.values[1] = 10;
+        gemData gems;
+        gems.gemTypeId = 2;
+        gems.attributes[1] = 10;
         item.SetAttributeGem(61, gems);
         QCOMPARE(*item.GetAttributeGem(61), gems);
         item.SetAttributeI32(39, -1);

@@ -10,7 +10,7 @@
 #include "core/GameState.h"
 #include "core/PlayerSession.h"
 #include "core/TileItemHighLight.h"
-#include "data/GemData.h"
+#include "data/gemData.h"
 #include "data/Item.h"
 #include "minimap/Minimap.h"
 #include "minimap/MinimapManager.h"
@@ -373,8 +373,8 @@ void tst_MapMessages::gemAttributeKeepsTheLastValueOfARepeatedKey()
     GameConnection c;
     const std::shared_ptr<Item> item = c.ReadItem(*m);
     QVERIFY(item && item->GetAttributeGem(61));
-    QCOMPARE(item->GetAttributeGem(61)->first, quint32(7));
-    QCOMPARE(item->GetAttributeGem(61)->values, (std::map<quint8, quint32>{{1, 11}}));
+    QCOMPARE(item->GetAttributeGem(61)->gemTypeId, quint32(7));
+    QCOMPARE(item->GetAttributeGem(61)->attributes, (std::map<quint8, quint32>{{1, 11}}));
     QCOMPARE(item->GetAttributeSigned(39), 5);
 }
 

@@ -14,7 +14,7 @@
 #include "core/Clock.h"
 #include "core/GameState.h"
 #include "core/PlayerSession.h"
-#include "data/GemData.h"
+#include "data/gemData.h"
 #include "data/Item.h"
 #include "data/ItemType.h"
 #include "minimap/Minimap.h"
@@ -146,10 +146,10 @@ QString Describe(const Item &item)
         case ItemAttributeKind::U64: s += QStringLiteral("u64:%1").arg(item.GetAttributeValue64(quint8(id))); break;
         case ItemAttributeKind::Bytes: s += QStringLiteral("bytes:") + QString::fromUtf8(item.GetAttributeBytes(quint8(id))); break;
         case ItemAttributeKind::Gem: {
-            const GemData *gem = item.GetAttributeGem(quint8(id));
-            s += QStringLiteral("gem:%1").arg(gem ? gem->first : 0);
+            const gemData *gem = item.GetAttributeGem(quint8(id));
+            s += QStringLiteral("gem:%1").arg(gem ? gem->gemTypeId : 0);
             if (gem)
-                for (const auto &v : gem->values)
+                for (const auto &v : gem->attributes)
                     s += QStringLiteral(",%1:%2").arg(v.first).arg(v.second);
             break;
         }

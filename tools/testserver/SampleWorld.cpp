@@ -39,6 +39,12 @@ ItemsScene::Types Items()
     return {Bag, Sword, Shield, GoldCoins, HealthPotion, Torch, Rope, Corpse, Torch};
 }
 
+TooltipScene::Types Tooltip()
+{
+    using namespace SampleData;
+    return {Sword, Helmet, Bag, Hourglass, RubyGem, EmeraldGem};
+}
+
 MinimapScene::Setup Minimap()
 {
     MinimapScene::Setup setup;

@@ -25,6 +25,7 @@ ChatScene::Setup Chat(int intervalMs);
 ItemsScene::Types Items();
 // Grass, stone and water crossed by a wall.
 MinimapScene::Setup Minimap();
+TooltipScene::Types Tooltip();
 // The merchant, dealing in the sample potions, arms, torches, bags and coins.
 NpcScene::Types Merchant();
 // The smith of the forge and the equipment services.

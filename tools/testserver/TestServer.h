@@ -15,6 +15,7 @@
 #include "ChatScene.h"
 #include "HotkeyScene.h"
 #include "HudScene.h"
+#include "TooltipScene.h"
 #include "ItemsScene.h"
 #include "MarketScene.h"
 #include "NpcScene.h"
@@ -139,6 +140,8 @@ public:
         MinimapScene::Setup minimapScene;
         bool mapPiece = false;
         int walkerTickMs = 0;
+        // Non-zero sword: items north of the player for the tooltip (TooltipScene.h).
+        TooltipScene::Types tooltipScene;
         // With a look: the merchant beside the player (NpcScene.h).
         NpcScene::Types npcScene;
         SmithScene::Types smithScene;

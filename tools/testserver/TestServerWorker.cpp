@@ -658,6 +658,8 @@ void TestServerWorker::SendScene(QTcpSocket *socket, Peer &peer, const TestServe
     }
     if (s.hudScene)
         SendHudScene(socket, peer, s);
+    if (s.tooltipScene.sword != 0)
+        WriteEach(socket, TooltipScene::Opening(peer.at, s.tooltipScene).toVector());
     if (s.battleScene)
         StartBattleScene(socket, peer, name, s);
 }

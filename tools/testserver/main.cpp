@@ -100,6 +100,7 @@ int main(int argc, char **argv)
     script.chatScene = SampleWorld::Chat(3000);
     script.itemTypes = SampleWorld::Items();
     script.minimapScene = SampleWorld::Minimap();
+    script.tooltipScene = SampleWorld::Tooltip();
     script.mapPiece = true;
     script.walkerTickMs = 1000;
     // Tomas, a merchant north-east of the player, trades and changes vocations.

@@ -242,7 +242,7 @@ void MainWindow::FilterToolTip(QObject *obj, QEvent *event)
     if (const std::shared_ptr<Tile> tile = GameMap::Instance().GetTileAtScreenCell(hoverCol, hoverRow)) {
         const std::shared_ptr<Item> item = tile->GetTopUseItem();
         const ItemType *type = item ? item->GetType() : nullptr;
-        if (type && (type->nameTextId != 0 || type->lootTracked)) {
+        if (type && (type->nameTextId != 0 || type->catalogued)) {
             tooltip->SetItem(item);
             tooltipChanged = true;
         }

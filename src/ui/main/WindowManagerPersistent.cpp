@@ -252,13 +252,15 @@ void WindowManager::CloseAllWindows()
         }
         window->hide();
     }
+    // A tooltip shown when the game ends must not stay over the login window.
+    m_main.HideTooltip();
     ShowOpenChat(false, true);
     ShowNpcTalk(false, true);
     ShowPlayerInfo(false, true);
     ShowOutfit(false, true);
     ShowOptions(false, true);
     ShowHotkeyConfig(false, true);
-    m_main.tooltipChanged = false;
+    m_main.HideTooltip();
     ShowForja(false, true, true);
     CloseServerDialogs();
 

@@ -233,7 +233,7 @@ void tst_MinimapWindow::marksStayOnTheDiscAndTellTheirText()
     QVERIFY(m_window->ShowMarkTooltip(expected.center()));
     dlg_tooltip_game *tooltip = m_f->windows->tooltipWindow;
     QCOMPARE(tooltip->GetText(), QStringLiteral("<b>Well</b> & spring"));
-    QCOMPARE(tooltip->findChild<QLabel *>(QStringLiteral("lbl_text"))->textFormat(), Qt::PlainText);
+    QCOMPARE(tooltip->findChild<QLabel *>(QStringLiteral("lbl_descricao"))->textFormat(), Qt::PlainText);
 
     m_f->state->settings.showMinimapMarks = false;
     Render();

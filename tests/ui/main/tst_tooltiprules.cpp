@@ -1,0 +1,89 @@
+// When the main window arms the game tooltip with a map item, and that
+// leaving the game takes a shown tooltip away.
+#include "MainWindowFixture.h"
+
+#include "data/Item.h"
+#include "ui/widgets/dlg_tooltip_game.h"
+#include "world/GameMap.h"
+#include "world/Tile.h"
+
+#include <QHelpEvent>
+#include <QtTest>
+
+class TstTooltipRules : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void mapItemNeedsNameOrLootListFlag_data();
+    void mapItemNeedsNameOrLootListFlag();
+    void leavingTheGameHidesTheTooltip();
+};
+
+void TstTooltipRules::mapItemNeedsNameOrLootListFlag_data()
+{
+    QTest::addColumn<quint32>("nameText");
+    QTest::addColumn<bool>("catalogued");
+    QTest::addColumn<bool>("lootTracked");
+    QTest::addColumn<bool>("armed");
+    QTest::newRow("name text") << 30000u << false << false << true;
+    QTest::newRow("loot-list flag") << 0u << true << false << true;
+    QTest::newRow("only tracked at run time") << 0u << false << true << false;
+    QTest::newRow("neither") << 0u << false << false << false;
+}
+
+void TstTooltipRules::mapItemNeedsNameOrLootListFlag()
+{
+    QFETCH(quint32, nameText);
+    QFETCH(bool, catalogued);
+    QFETCH(bool, lootTracked);
+    QFETCH(bool, armed);
+    MainWindowFixture f;
+    MainWindow &w = *f.window;
+    ItemType type;
+    type.id = 4321;
+    type.typeCode = 'I';
+    type.nameTextId = nameText;
+    type.catalogued = catalogued;
+    type.lootTracked = lootTracked;
+    GameMap &map = GameMap::Instance();
+    const Position centre(100, 100, 7);
+    map.SetCentre(centre);
+    w.walkOrigin = centre;
+    const std::shared_ptr<Tile> tile = map.GetTile(centre, true);
+    tile->AddItem(std::make_shared<Item>(&type, 1), 0);
+    // The view centre is cell (10, 6).
+    QCOMPARE(map.GetTileAtScreenCell(10, 6), tile);
+    QVERIFY(tile->GetTopUseItem());
+    w.hoverCol = 10;
+    w.hoverRow = 6;
+    QHelpEvent rest(QEvent::ToolTip, QPoint(400, 300), w.GetGameArea()->mapToGlobal(QPoint(400, 300)));
+    static_cast<QObject &>(w).eventFilter(w.GetGameArea(), &rest);
+    dlg_tooltip_game *tooltip = f.windows->tooltipWindow;
+    QCOMPARE(w.tooltipOwner, 1);
+    QCOMPARE(w.tooltipChanged, armed);
+    QCOMPARE(tooltip->GetItem() != nullptr, armed);
+    tile->ClearItems();
+    map.SetCentre(Position(1100, 1100, 7));
+}
+
+void TstTooltipRules::leavingTheGameHidesTheTooltip()
+{
+    MainWindowFixture f;
+    MainWindow &w = *f.window;
+    dlg_tooltip_game *tooltip = f.windows->tooltipWindow;
+    tooltip->SetText(QStringLiteral("shown"));
+    w.tooltipOwner = 1;
+    w.tooltipChanged = true;
+    w.tooltipAnchor = w.mapToGlobal(QPoint(20, 20));
+    w.UpdateTooltip();
+    QVERIFY(tooltip->isVisible());
+    w.tooltipChanged = true;
+    f.windows->CloseAllWindows();
+    QVERIFY(!tooltip->isVisible());
+    QCOMPARE(w.tooltipOwner, 0);
+    QVERIFY(!w.tooltipChanged);
+}
+
+QTEST_MAIN(TstTooltipRules)
+#include "tst_tooltiprules.moc"
