@@ -111,8 +111,18 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 
     if (type == QEvent::Wheel && watched == wgt_game)
         return true;
-    if (type == QEvent::MouseButtonPress && FilterMousePress(watched, event))
-        return true;
+    if (type == QEvent::MouseButtonPress) {
+        const bool menuShown = m_windows->contextMenu && m_windows->contextMenu->isVisible();
+        if (FilterMousePress(watched, event))
+            return true;
+        // The press that closed the context menu, and the one on the exit
+        // notice, do nothing else.
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (watched->isWidgetType() && menuShown)
+            return false;
+        if (watched == wgt_game && mouse->button() == Qt::LeftButton && AskExitInstance(mouse->pos()))
+            return false;
+    }
 
     if (type == QEvent::Enter && gameState->dragInProgress) {
         if (watched == wgt_game && DropOnMap(wgt_game->mapFromGlobal(QCursor::pos())))
@@ -524,8 +534,6 @@ bool MainWindow::FilterMousePress(QObject *obj, QEvent *event)
             return true;
         }
     }
-    if (obj == wgt_game && mouse->button() == Qt::LeftButton && AskExitInstance(mouse->pos()))
-        return false;
     if (HotkeyButton *button = IsHotkeyButton(obj)) {
         // The right button opens the editor on the slot and lets the press
         // reach the button; the left one uses the slot's hotkey at once.

@@ -120,6 +120,15 @@ void dlg_menu_context::DeleteEntries()
     listWidget->clear();
 }
 
+void dlg_menu_context::StartEntries(bool clear)
+{
+    if (clear)
+        DeleteEntries();
+    else
+        disconnect(this, &dlg_menu_context::signal_select, nullptr, nullptr);
+    listWidget->scrollToTop();
+}
+
 void dlg_menu_context::Clear()
 {
     m_item.reset();
@@ -207,13 +216,9 @@ void dlg_menu_context::BuildCreatureMenu(const std::shared_ptr<Creature> &c, boo
     if (!state)
         return;
     m_creature = c;
-    if (clear) {
+    if (clear)
         m_item.reset();
-        DeleteEntries();
-    } else {
-        disconnect(this, &dlg_menu_context::signal_select, nullptr, nullptr);
-    }
-    listWidget->scrollToTop();
+    StartEntries(clear);
     if (!c)
         return;
     const std::shared_ptr<Creature> local = PlayerSession::Instance().GetLocalPlayer();
@@ -263,13 +268,9 @@ void dlg_menu_context::BuildPartyMemberMenu(const std::shared_ptr<PartyMember> &
     if (!state || !p)
         return;
     m_creature.reset();
-    if (clear) {
+    if (clear)
         m_item.reset();
-        DeleteEntries();
-    } else {
-        disconnect(this, &dlg_menu_context::signal_select, nullptr, nullptr);
-    }
-    listWidget->scrollToTop();
+    StartEntries(clear);
     const std::shared_ptr<Creature> local = PlayerSession::Instance().GetLocalPlayer();
     const uint8_t localShield = local ? local->GetPartyShield() : 0;
     const uint8_t s = p->GetShield();
@@ -296,13 +297,9 @@ void dlg_menu_context::BuildItemMenu(const std::shared_ptr<Item> &item, bool cle
     if (!type)
         return;
     m_item = item;
-    if (clear) {
+    if (clear)
         m_creature.reset();
-        DeleteEntries();
-    } else {
-        disconnect(this, &dlg_menu_context::signal_select, nullptr, nullptr);
-    }
-    listWidget->scrollToTop();
+    StartEntries(clear);
     if (mode != 3) {
         if (type->useKind != 0)
             AddOption(MenuUse);

@@ -126,6 +126,9 @@ private slots:
 private:
     void SetupForm();
     void DeleteEntries();
+    // A builder's start: with clear every entry goes; either way the menu
+    // answers no custom user any more.
+    void StartEntries(bool clear);
     // Each carries out its share of the options; true when it took it.
     bool PressItemOption(int option);
     bool PressTargetOption(int option, int value, uint32_t id, const QString &name, bool player);
