@@ -202,7 +202,7 @@ void TstMapMouse::controlOpensOneMenuOfCreatureAndItem()
     QCOMPARE(menu->mode, 0);
     QCOMPARE(menu->targetPosition, kEast);
     // The NPC's talk, follow and copy, then the bag's use and copy.
-    QCOMPARE(menu->Options(), (QList<int>{5, 8, 0, 1, 0}));
+    QCOMPARE(menu->GetOptions(), (QList<int>{5, 8, 0, 1, 0}));
     QVERIFY(menu->GetItem());
     menu->hide();
     // A bare tile shows nothing.

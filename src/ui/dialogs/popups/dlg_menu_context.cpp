@@ -102,9 +102,9 @@ QString dlg_menu_context::OptionText(int option)
     return state ? state->GetText(kCaptionTexts[size_t(option)]) : QString();
 }
 
-QList<int> dlg_menu_context::Options() const
+QList<CONTEXT_MENU_OPTION> dlg_menu_context::GetOptions() const
 {
-    QList<int> options;
+    QList<CONTEXT_MENU_OPTION> options;
     for (int i = 0; i < listWidget->count(); ++i)
         options.append(listWidget->item(i)->data(OptionRole).toInt());
     return options;

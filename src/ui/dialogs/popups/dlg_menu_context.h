@@ -21,7 +21,10 @@ class PartyMember;
 class QListWidget;
 class QListWidgetItem;
 
-enum CONTEXT_MENU_OPTION : int {
+// The menu's entries as integers 0..46; custom menus pass their own.
+using CONTEXT_MENU_OPTION = int;
+
+enum : int {
     MenuCopyName = 0,
     MenuUse = 1,
     MenuUseWith = 2,
@@ -63,7 +66,6 @@ enum CONTEXT_MENU_OPTION : int {
     MenuUntrackMonster = 45,
     MenuItemOption46 = 46,
 };
-Q_DECLARE_METATYPE(CONTEXT_MENU_OPTION)
 
 class dlg_menu_context : public QWidget
 {
@@ -100,8 +102,8 @@ public:
     std::shared_ptr<Creature> GetCreature() const { return m_creature; }
     std::shared_ptr<Item> GetItem() const { return m_item; }
     std::shared_ptr<PartyMember> GetPartyMember() const { return m_partyMember; }
-    // The options of the entries, in order (for the callers' checks).
-    QList<int> Options() const;
+    // The options of the entries, in order.
+    QList<CONTEXT_MENU_OPTION> GetOptions() const;
     QListWidget *List() const { return listWidget; }
 
     // 0 a map tile (the target position counts), 2 a container slot, 3 a

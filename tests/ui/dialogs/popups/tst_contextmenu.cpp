@@ -137,7 +137,7 @@ void TstContextMenu::creatureMenus()
     if (attacked)
         f.state->SetAttackTarget(c->GetId(), true, false);
     f.menu->BuildCreatureMenu(c, true);
-    QCOMPARE(f.menu->Options(), options);
+    QCOMPARE(f.menu->GetOptions(), options);
 }
 
 void TstContextMenu::freeMarksOnly()
@@ -148,7 +148,7 @@ void TstContextMenu::freeMarksOnly()
     f.Member(6, 5, 3);
     const std::shared_ptr<PartyMember> p = f.Member(kOtherId, 3, 0);
     f.menu->BuildPartyMemberMenu(p, true);
-    QCOMPARE(f.menu->Options(), (Options{6, 8, 13, 10, 11, 22, 23, 25, 25, 14, 15, 0}));
+    QCOMPARE(f.menu->GetOptions(), (Options{6, 8, 13, 10, 11, 22, 23, 25, 25, 14, 15, 0}));
     QListWidget *list = f.menu->List();
     QCOMPARE(list->item(7)->data(dlg_menu_context::ValueRole).toInt(), 2);
     QCOMPARE(list->item(8)->data(dlg_menu_context::ValueRole).toInt(), 4);
@@ -158,7 +158,7 @@ void TstContextMenu::freeMarksOnly()
     f.Press(25, 4);
     QCOMPARE(p->GetSharedExpState(), uint8_t(4));
     f.menu->BuildPartyMemberMenu(p, true);
-    QVERIFY(f.menu->Options().contains(26));
+    QVERIFY(f.menu->GetOptions().contains(26));
     f.Press(26);
     QCOMPARE(p->GetSharedExpState(), uint8_t(0));
 }
@@ -208,7 +208,7 @@ void TstContextMenu::itemMenus()
         item->SetAttributeU32(100, quint32(house));
     f.menu->mode = mode;
     f.menu->BuildItemMenu(item, true);
-    QCOMPARE(f.menu->Options(), options);
+    QCOMPARE(f.menu->GetOptions(), options);
 }
 
 void TstContextMenu::entriesCarryThemselvesOut_data()
@@ -292,7 +292,7 @@ void TstContextMenu::pinAndUnpinTheCreature()
     f.Press(27, 2);
     QCOMPARE(f.state->GetPinnedCreature(2), kOtherId);
     f.menu->BuildCreatureMenu(c, true);
-    QCOMPARE(f.menu->Options(), (Options{6, 8, 13, 28, 10, 11, 16, 14, 15, 0}));
+    QCOMPARE(f.menu->GetOptions(), (Options{6, 8, 13, 28, 10, 11, 16, 14, 15, 0}));
     f.Press(28);
     QCOMPARE(f.state->GetPinnedCreature(2), 0u);
 }

@@ -179,7 +179,7 @@ void TstItemDropCell::itemViewOpensADisplayOnlyMenu()
     QCOMPARE(menu->mode, 3);
     QCOMPARE(menu->owner.data(), static_cast<QWidget *>(&view));
     // Loot entries and the copy, but no use or inspect.
-    QCOMPARE(menu->Options(), (QList<int>{38, 40, 0}));
+    QCOMPARE(menu->GetOptions(), (QList<int>{38, 40, 0}));
     menu->Close();
 }
 
