@@ -35,6 +35,9 @@ public:
     }
     bool IsEquipment() const;
     bool IsLook() const { return typeCode == 'T'; }
+    // Moving it out of a container, the equipment or the depot onto the map
+    // asks the player first (the record's flag 37).
+    bool IsMoveLocked() const { return flag37; }
     // True when mask shares a bit with the vocations the type allows.
     bool HasFlag(quint8 mask) const { return (quint8(vocations) & mask) != 0; }
     EquipSlot GetEquipSlot() const;

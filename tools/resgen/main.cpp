@@ -554,6 +554,31 @@ bool WriteAll(const QDir &dir)
 
 } // namespace character
 
+namespace popups {
+
+// 240 x 154: the amount chooser's ground, a dark warm sheet with a lighter
+// band behind the title and a rim, under which the form's pieces sit.
+QImage MoveObjectBackground()
+{
+    QImage img(240, 154, QImage::Format_ARGB32_Premultiplied);
+    img.fill(QColor(39, 27, 27, 235));
+    QPainter p(&img);
+    p.fillRect(QRect(0, 0, 240, 30), QColor(80, 50, 50));
+    p.fillRect(QRect(16, 50, 40, 40), QColor(20, 14, 14));
+    p.setPen(QPen(QColor(120, 90, 80), 1));
+    p.drawRect(QRect(16, 50, 39, 39));
+    p.setPen(QPen(QColor(150, 110, 95), 2));
+    p.drawRect(QRect(1, 1, 237, 151));
+    return img;
+}
+
+bool WriteAll(const QDir &dir)
+{
+    return Write(dir.filePath(QStringLiteral("imagens/MoveObject_background.png")), Png(MoveObjectBackground()));
+}
+
+} // namespace popups
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -597,5 +622,6 @@ int main(int argc, char **argv)
     ok = trade::WriteAll(dir) && ok;
     ok = social::WriteAll(dir) && ok;
     ok = character::WriteAll(dir) && ok;
+    ok = popups::WriteAll(dir) && ok;
     return ok ? 0 : 1;
 }

@@ -75,6 +75,17 @@ QByteArray ItemsScene::Record(const Thing &thing) const
     return o + thing.attributes;
 }
 
+QByteArray ItemsScene::Lay(const Position &at, std::uint16_t type, std::uint8_t count)
+{
+    const Thing thing{type, count};
+    m_tiles[at].push_back(thing);
+    QByteArray o;
+    TestServer::PutU8(o, 0x70);
+    PutPosition(o, at);
+    TestServer::PutU32(o, 1);  // right above the ground
+    return o + Record(thing);
+}
+
 QVector<QByteArray> ItemsScene::Enter() const
 {
     // Owned items: the twelve equipment records, the five bags by index,

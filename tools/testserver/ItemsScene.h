@@ -49,6 +49,9 @@ public:
     // The answer to one world request (the whole frame as it arrived) from
     // a player standing at player; empty when there is none.
     QVector<QByteArray> Handle(const QByteArray &frame, const Position &player);
+    // Lays count things of type on the tile at (another scene's things, kept
+    // here so they move like the rest); the message that shows them.
+    QByteArray Lay(const Position &at, std::uint16_t type, std::uint8_t count);
 
 private:
     struct Thing

@@ -21,6 +21,7 @@
 #include "NpcScene.h"
 #include "MinimapScene.h"
 #include "SmithScene.h"
+#include "MouseScene.h"
 #include "SocialScene.h"
 #include "WorldScene.h"
 
@@ -149,6 +150,9 @@ public:
         MarketScene::Types marketScene;
         // A non-zero delay: friends and a guild (SocialScene.h).
         SocialScene::Setup socialScene;
+        // Enabled: coins and a potion on the ground, Mira's invitation and
+        // trade request (MouseScene.h).
+        MouseScene::Setup mouseScene;
     };
 
     // What the key-exchange check found.

@@ -254,6 +254,8 @@ void TestServerWorker::Handle(QTcpSocket *socket, Peer &peer, const QByteArray &
         break;
     case 0xd1:
         HandlePartyAction(socket, peer, frame);
+        if (peer.inWorld)
+            WriteEach(socket, MouseScene::Answer(s.mouseScene, opcode, frame));
         break;
     case 0xdc: {
         const QByteArray answer = AccountScene::TransferAnswer(s.accountScene);
@@ -636,6 +638,7 @@ void TestServerWorker::SendScene(QTcpSocket *socket, Peer &peer, const TestServe
         peer.items = std::make_shared<ItemsScene>(s.itemTypes, peer.at);
         WriteMessages(socket, s, peer.items->Enter());
     }
+    WriteEach(socket, MouseScene::Enter(s.mouseScene, peer.items.get(), peer.at));
     if (!s.learnedSpells.isEmpty())
         Write(socket, TestServer::Frame(HotkeyScene::SpellList(s.learnedSpells)));
     if (s.ownedItem != 0)

@@ -111,6 +111,8 @@ int main(int argc, char **argv)
     script.marketScene = SampleWorld::Market();
     // A friend comes online five seconds after entering.
     script.socialScene.friendOnlineMs = 5000;
+    // Coins and a bag south of the player; Mira invites and asks to trade.
+    script.mouseScene = {true, SampleData::GoldCoins, SampleData::Bag};
     server.SetScript(script);
     server.SetCharacters(SampleWorld::Characters());
 

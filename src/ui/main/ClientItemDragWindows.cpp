@@ -1,9 +1,23 @@
 #include "ui/main/ClientItemDragWindows.h"
 
-ClientItemDragWindows::ClientItemDragWindows() = default;
+#include "ui/dialogs/popups/dlg_mouse_item.h"
+#include "ui/dialogs/popups/dlg_move_items.h"
+#include "ui/main/WindowManager.h"
 
-// The dragged item's picture and the amount chooser come with the popups:
-// until then there is no picture to hide, and no chooser takes a stack.
-void ClientItemDragWindows::HideMouseItem() {}
+ClientItemDragWindows::ClientItemDragWindows(WindowManager &windows) : m_windows(windows) {}
 
-bool ClientItemDragWindows::OpenMoveItems(uint32_t, uint8_t) { return false; }
+void ClientItemDragWindows::HideMouseItem()
+{
+    if (m_windows.mouseItemWindow)
+        m_windows.mouseItemWindow->hide();
+}
+
+bool ClientItemDragWindows::OpenMoveItems(uint32_t itemType, uint8_t count)
+{
+    m_windows.ShowMoveItems(true, false);
+    if (!m_windows.moveItemsWindow)
+        return false;
+    m_windows.moveItemsWindow->Open(itemType, count);
+    m_windows.ShowMoveItems(true, true);
+    return true;
+}

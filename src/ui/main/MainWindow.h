@@ -30,12 +30,14 @@ class Item;
 class QCloseEvent;
 class QEvent;
 class QHBoxLayout;
+class QMouseEvent;
 class QPushButton;
 class QResizeEvent;
 class QScrollArea;
 class QSpacerItem;
 class QVBoxLayout;
 class StrokeLabel;
+class Tile;
 class BtnStore;
 class WindowManager;
 enum class MESSAGEBOX_BUTTON : int;
@@ -270,6 +272,10 @@ public slots:
     void on_pb_hotkey_prev_clicked();
     void on_pb_hotkey_next_clicked();
     void slot_messagebox_close(MESSAGEBOX_BUTTON type);
+    // The answers to the questions the mouse on the map asks: leaving the
+    // instance, and moving an item that asks before it goes on the map.
+    void slot_messagebox_exit_instance(MESSAGEBOX_BUTTON type);
+    void slot_make_move_thing_locked(MESSAGEBOX_BUTTON type);
     void on_pb_store_clicked();
     void on_pb_pvp_white_clicked();
     void on_pb_pvp_yellow_clicked();
@@ -305,13 +311,23 @@ private:
     bool FilterMousePress(QObject *obj, QEvent *event);
     bool FilterMouseMove(QObject *obj, QEvent *event);
     bool FilterKey(QObject *obj, QEvent *event);
-    void PressOnMap(const QPoint &pos);
+    // A press on the game view at pos of the game area; true when consumed.
+    bool PressOnMap(const QPoint &pos, const QMouseEvent &mouse);
+    void RightPressOnMap(const QPoint &pos, const QMouseEvent &mouse);
+    // The instance's exit notice under pos asks whether to leave; true then.
+    bool AskExitInstance(const QPoint &pos);
+    // A pending drop onto a hotkey-bar button makes its hotkey that item.
+    void DropOnHotkey(const HotkeyButton &button);
+    void HideMouseItem();
     // The end of a running drag at its release over global; pressed is the
     // widget the drag began on.
     void EndDrop(QWidget *pressed, const QPoint &global);
-    // The pending drop lands on the tile at pos of the game area, if any.
-    void DropOnMap(const QPoint &pos);
+    // The pending drop lands on the tile at pos of the game area, if any;
+    // true when it asks the player first (the drop stays pending).
+    bool DropOnMap(const QPoint &pos);
     void PickMapTarget(const QPoint &pos);
+    // The tile of the view cell at pos of the game area, or null.
+    std::shared_ptr<Tile> TileAt(const QPoint &pos) const;
     void PutButtonIcons();
     void MakeCreatureMarks();
     void ConnectButtons();

@@ -19,13 +19,18 @@
 #include "ui/dialogs/character/dlg_quest_log.h"
 #include "ui/dialogs/character/dlg_skills.h"
 #include "ui/dialogs/minimap/MinimapLabel.h"
+#include "ui/dialogs/items/ItemCellInput.h"
 #include "ui/dialogs/minimap/dlg_minimap.h"
+#include "ui/dialogs/popups/dlg_menu_context.h"
+#include "ui/dialogs/popups/dlg_mouse_item.h"
 #include "ui/dialogs/settings/dlg_option_menu.h"
 #include "ui/dialogs/trade/dlg_npc_change_vocation.h"
 #include "ui/dialogs/trade/dlg_npc_talk.h"
 #include "ui/main/HotkeyButton.h"
 #include "ui/main/WindowManager.h"
 #include "ui/main/dlg_hotkey_config.h"
+#include "settings/HotkeySets.h"
+#include "ui/widgets/dlg_messagebox.h"
 #include "ui/widgets/dlg_tooltip_game.h"
 #include "world/GameMap.h"
 #include "world/Creature.h"
@@ -41,6 +46,8 @@
 #include <vector>
 
 namespace {
+
+constexpr int kYesNoButtons = int(MESSAGEBOX_BUTTON::YES) | int(MESSAGEBOX_BUTTON::NO);
 
 void SetToolTipDelay(int ms)
 {
@@ -104,17 +111,30 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 
     if (type == QEvent::Wheel && watched == wgt_game)
         return true;
-    if (type == QEvent::MouseButtonPress && FilterMousePress(watched, event))
-        return true;
+    if (type == QEvent::MouseButtonPress) {
+        const bool menuShown = m_windows->contextMenu && m_windows->contextMenu->isVisible();
+        if (FilterMousePress(watched, event))
+            return true;
+        // The press that closed the context menu, and the one on the exit
+        // notice, do nothing else.
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (watched->isWidgetType() && menuShown)
+            return false;
+        if (watched == wgt_game && mouse->button() == Qt::LeftButton && AskExitInstance(mouse->pos()))
+            return false;
+    }
 
     if (type == QEvent::Enter && gameState->dragInProgress) {
-        if (watched == wgt_game)
-            DropOnMap(wgt_game->mapFromGlobal(static_cast<QEnterEvent *>(event)->globalPos()));
+        if (watched == wgt_game && DropOnMap(wgt_game->mapFromGlobal(QCursor::pos())))
+            return true;
         if (watched == wgt_left && itemDragState != 0) {
             // The drag is abandoned over the hotkey column.
             gameState->SetCursorMode(1);
+            HideMouseItem();
             itemDragState = 0;
         }
+        if (const HotkeyButton *button = IsHotkeyButton(watched))
+            DropOnHotkey(*button);
         const WindowManager &w = *m_windows;
         const bool takesNoItems = watched == w.npcTalkWindow || watched == w.npcChangeVocationWindow ||
                                   watched == w.questLogWindow || watched == w.playerInfoWindow ||
@@ -122,6 +142,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         if (gameState->dragInProgress && takesNoItems) {
             gameState->dragInProgress = false;
             gameState->SetCursorMode(1);
+            HideMouseItem();
         }
     }
 
@@ -140,6 +161,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
             itemDragState = 0;
         } else {
             gameState->SetCursorMode(1);
+            HideMouseItem();
             itemDragState = 0;
             if (gameState->dragInProgress)
                 EndDrop(static_cast<QWidget *>(watched), static_cast<QMouseEvent *>(event)->globalPos());
@@ -163,9 +185,10 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
                 hoverRow = row;
             }
             cursorOverMap = true;
-        } else if (type == QEvent::MouseButtonPress &&
-                   static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-            PressOnMap(inGameArea(static_cast<QMouseEvent *>(event)->pos()));
+        } else if (type == QEvent::MouseButtonPress) {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            if (PressOnMap(inGameArea(mouse->pos()), *mouse))
+                return true;
         } else if (type == QEvent::Leave) {
             cursorOverMap = false;
             lastHoverCol = -1;
@@ -249,15 +272,18 @@ void MainWindow::FilterToolTip(QObject *obj, QEvent *event)
     }
 }
 
-void MainWindow::PressOnMap(const QPoint &pos)
+bool MainWindow::PressOnMap(const QPoint &pos, const QMouseEvent &mouse)
 {
+    if (mouse.button() == Qt::RightButton) {
+        RightPressOnMap(pos, mouse);
+        return true;
+    }
+    if (mouse.button() != Qt::LeftButton)
+        return false;
     // The press may become a click (walk there) or a drag of what lies on top.
-    int column = 0, row = 0;
-    if (!CellAt(pos, column, row))
-        return;
-    const std::shared_ptr<Tile> tile = GameMap::Instance().GetTileAtScreenCell(column, row);
+    const std::shared_ptr<Tile> tile = TileAt(pos);
     if (!tile)
-        return;
+        return false;
     itemDragState = 1;
     ItemLocation &source = gameState->dragSource;
     source = ItemLocation();
@@ -270,6 +296,126 @@ void MainWindow::PressOnMap(const QPoint &pos)
         source.itemType = int32_t(creature->GetId());
         source.flag = 1;
     }
+    return false;
+}
+
+void MainWindow::RightPressOnMap(const QPoint &pos, const QMouseEvent &mouse)
+{
+    // The top thing of the tile: talk to an NPC, use what lies under the
+    // player, attack any other creature or use the tile's item; with
+    // Control one menu of the creature's and the item's entries.
+    dlg_menu_context *menu = m_windows->contextMenu;
+    if (menu)
+        menu->Clear();
+    const std::shared_ptr<Tile> tile = TileAt(pos);
+    if (!tile)
+        return;
+    const Qt::KeyboardModifiers mods = mouse.modifiers();
+    const bool control = mods & Qt::ControlModifier;
+    const QPoint at = mouse.globalPos();
+    const auto openMenu = [&](const auto &build) {
+        if (!menu)
+            return;
+        menu->mode = 0;
+        menu->targetPosition = tile->GetPosition();
+        build(*menu);
+        menu->ShowAt(at.x(), at.y());
+    };
+    const auto useOrAim = [&](const Item &item) {
+        const ItemType *t = item.GetType();
+        if (t && (t->useMode & 4)) {
+            ItemLocation source;
+            source.kind = ItemLocation::MapTile;
+            source.itemType = int32_t(item.GetTypeId());
+            source.count = 1;
+            source.position = tile->GetPosition();
+            ItemCellInput::ArmUseWith(source);
+        } else {
+            GameConnection::Instance().SendUseMapThing(tile->GetPosition(), tile->GetPosition(), item.GetTypeId(), 0);
+        }
+    };
+    if (const std::shared_ptr<Creature> c = tile->GetTopCreature()) {
+        const std::shared_ptr<Creature> player = GetLocalPlayer();
+        if (control) {
+            openMenu([&](dlg_menu_context &m) { m.BuildCreatureMenu(c, false); });
+        } else if (c->GetKind() == 'N') {
+            GameConnection::Instance().SendTalkToNpc(c->GetId());
+            return;
+        } else if (player && player->GetId() == c->GetId()) {
+            if (const std::shared_ptr<Item> own = tile->GetTopKind2Item()) {
+                useOrAim(*own);
+                return;
+            }
+        } else {
+            gameState->SetAttackTarget(c->GetId(), false, true);
+            if (gameState->settings.battleFollow || (mods & Qt::ShiftModifier))
+                gameState->SetFollowTarget(c->GetId(), false, true);
+            return;
+        }
+    }
+    const std::shared_ptr<Item> item = tile->GetTopKind2Item();
+    if (!item)
+        return;
+    if (control)
+        openMenu([&](dlg_menu_context &m) { m.BuildItemMenu(item, false); });
+    else if (mods & Qt::ShiftModifier)
+        GameConnection::Instance().SendMapPositionAction(tile->GetPosition());
+    else if (!(mods & Qt::AltModifier))
+        useOrAim(*item);
+}
+
+bool MainWindow::AskExitInstance(const QPoint &pos)
+{
+    // The notice line the head-up display shows while the instance lasts.
+    if (!gameState->hudTimerShown || !gameState->hudBannerShown || !QRect(20, 158, 90, 20).contains(pos) ||
+        !g_messageBox)
+        return false;
+    g_messageBox->DisconnectAll();
+    connect(g_messageBox, &dlg_messagebox::signal_close, this, &MainWindow::slot_messagebox_exit_instance);
+    g_messageBox->ShowMessage(gameState->GetText(189), gameState->GetText(5113), kYesNoButtons, 0);
+    return true;
+}
+
+void MainWindow::slot_messagebox_exit_instance(MESSAGEBOX_BUTTON type)
+{
+    if (g_messageBox)
+        g_messageBox->DisconnectAll();
+    if (type == MESSAGEBOX_BUTTON::YES)
+        GameConnection::Instance().SendExitInstance();
+}
+
+void MainWindow::slot_make_move_thing_locked(MESSAGEBOX_BUTTON type)
+{
+    if (g_messageBox)
+        g_messageBox->DisconnectAll();
+    if (!gameState)
+        return;
+    if (type == MESSAGEBOX_BUTTON::YES) {
+        gameState->CompleteItemDrag(true);
+        gameState->dragInProgress = false;
+        return;
+    }
+    // The item stays where it was, and no later Enter moves it.
+    gameState->CancelItemDrag();
+}
+
+void MainWindow::DropOnHotkey(const HotkeyButton &button)
+{
+    // A type that cannot be used from a hotkey empties the hotkey.
+    if (const std::shared_ptr<Hotkey> hotkey = gameState->hotkeys.GetHotkey(uint8_t(button.index))) {
+        const ItemType *t = ItemTypeDatabase::Instance().FindType(quint32(gameState->dragSource.itemType));
+        const bool usable = t && (t->useKind != 0 || t->IsEquipment()) && !t->IsContainer();
+        hotkey->spell = 0;
+        hotkey->item = usable ? t->id : 0;
+        UpdateHotkeyButton(uint8_t(button.index));
+    }
+    gameState->dragInProgress = false;
+}
+
+void MainWindow::HideMouseItem()
+{
+    if (m_windows->mouseItemWindow)
+        m_windows->mouseItemWindow->hide();
 }
 
 void MainWindow::EndDrop(QWidget *pressed, const QPoint &global)
@@ -301,26 +447,40 @@ void MainWindow::EndDrop(QWidget *pressed, const QPoint &global)
         gameState->CancelItemDrag();
 }
 
-void MainWindow::DropOnMap(const QPoint &pos)
+bool MainWindow::DropOnMap(const QPoint &pos)
 {
-    int column = 0, row = 0;
-    const std::shared_ptr<Tile> tile =
-        CellAt(pos, column, row) ? GameMap::Instance().GetTileAtScreenCell(column, row) : nullptr;
+    const std::shared_ptr<Tile> tile = TileAt(pos);
     if (!tile)
-        return;
+        return false;
     gameState->dragTarget = ItemLocation();
     gameState->dragTarget.kind = ItemLocation::MapTile;
     gameState->dragTarget.position = tile->GetPosition();
+    const ItemLocation &source = gameState->dragSource;
+    const ItemType *t = ItemTypeDatabase::Instance().FindType(quint32(source.itemType));
+    const bool fromBelongings = source.kind == ItemLocation::EquipmentSlot ||
+                                source.kind == ItemLocation::ContainerSlot || source.kind == ItemLocation::Depot;
+    if (t && t->IsMoveLocked() && fromBelongings && g_messageBox) {
+        // The answer completes or cancels the move; the drop stays pending.
+        g_messageBox->DisconnectAll();
+        connect(g_messageBox, &dlg_messagebox::signal_close, this, &MainWindow::slot_make_move_thing_locked);
+        g_messageBox->ShowMessage(gameState->GetText(189), gameState->GetText(2142), kYesNoButtons, 0);
+        return true;
+    }
     gameState->CompleteItemDrag(true);
     gameState->dragInProgress = false;
+    return false;
+}
+
+std::shared_ptr<Tile> MainWindow::TileAt(const QPoint &pos) const
+{
+    int column = 0, row = 0;
+    return CellAt(pos, column, row) ? GameMap::Instance().GetTileAtScreenCell(column, row) : nullptr;
 }
 
 void MainWindow::PickMapTarget(const QPoint &pos)
 {
     // Off any tile the target is dropped without acting.
-    int column = 0, row = 0;
-    const std::shared_ptr<Tile> tile =
-        CellAt(pos, column, row) ? GameMap::Instance().GetTileAtScreenCell(column, row) : nullptr;
+    const std::shared_ptr<Tile> tile = TileAt(pos);
     if (tile && (pendingUseMode == 3 || gotoMapMode)) {
         // The chat's goto command, with the tile picked for it.
         const std::shared_ptr<Creature> player = GetLocalPlayer();
@@ -353,6 +513,12 @@ bool MainWindow::FilterMousePress(QObject *obj, QEvent *event)
         if (obj == pb_menu)
             return true;
     }
+    if (m_windows->contextMenu && m_windows->contextMenu->isVisible()) {
+        // The press that closes the menu does nothing else; on an entry it
+        // still reaches the list, which carries the entry out.
+        m_windows->contextMenu->Close();
+        return false;
+    }
     if (pendingUseMode != 0) {
         // The press picks or cancels the map target. The game view hands it
         // on to the game area; a left press on an item window's slot is
@@ -365,17 +531,6 @@ bool MainWindow::FilterMousePress(QObject *obj, QEvent *event)
         }
         if (mouse->button() == Qt::RightButton || IsInside(obj, wgt_left) || IsInside(obj, wgt_right)) {
             CancelMapTarget();
-            return true;
-        }
-    }
-    if (obj == wgt_game && mouse->button() == Qt::RightButton && !(mouse->modifiers() & Qt::ControlModifier)) {
-        // The right button on an NPC talks to it.
-        int column = 0, row = 0;
-        const std::shared_ptr<Tile> tile =
-            CellAt(mouse->pos(), column, row) ? GameMap::Instance().GetTileAtScreenCell(column, row) : nullptr;
-        const std::shared_ptr<Creature> top = tile ? tile->GetTopCreature() : nullptr;
-        if (top && top->GetKind() == 'N') {
-            GameConnection::Instance().SendTalkToNpc(top->GetId());
             return true;
         }
     }
@@ -434,6 +589,17 @@ bool MainWindow::FilterMouseMove(QObject *obj, QEvent *event)
         gameState->SetCursorMode(2);
         gameState->dragInProgress = true;
         itemDragState = 2;
+        const ItemLocation &source = gameState->dragSource;
+        if (dlg_mouse_item *picture = m_windows->mouseItemWindow; picture && source.itemType != 0 && source.flag == 0) {
+            picture->FollowCursor(g.x(), g.y());
+            picture->SetItem(source.itemType);
+            picture->show();
+            picture->raise();
+        }
+        return true;
+    }
+    if (itemDragState == 2 && m_windows->mouseItemWindow && m_windows->mouseItemWindow->isVisible()) {
+        m_windows->mouseItemWindow->FollowCursor(g.x(), g.y());
         return true;
     }
     return false;

@@ -7,6 +7,8 @@
 #include "settings/GameWindowOption.h"
 #include "net/GameConnection.h"
 #include "ui/dialogs/login/ClientAccountWindows.h"
+#include "ui/dialogs/popups/dlg_move_items.h"
+#include "ui/dialogs/popups/dlg_question.h"
 #include "ui/dialogs/social/ClientChatWindows.h"
 #include "ui/dialogs/social/ClientSocialWindows.h"
 #include "ui/main/ClientContainerWindows.h"
@@ -95,7 +97,7 @@ WindowManager::WindowManager(MainWindow &main)
       m_playerWindows(std::make_unique<ClientPlayerWindows>(main)),
       m_chatWindows(std::make_unique<ClientChatWindows>()),
       m_containerWindows(std::make_unique<ClientContainerWindows>(main)),
-      m_itemDragWindows(std::make_unique<ClientItemDragWindows>()),
+      m_itemDragWindows(std::make_unique<ClientItemDragWindows>(*this)),
       m_minimapWindows(std::make_unique<ClientMinimapWindows>(main)),
       m_socialWindows(std::make_unique<ClientSocialWindows>(main)),
       m_npcWindows(std::make_unique<ClientNpcWindows>(main)),
@@ -482,6 +484,11 @@ void WindowManager::ShowMarket(bool show, bool activate)
     ToggleByTable(show, activate, WindowId::Market, marketWindow);
 }
 
+void WindowManager::ShowMoveItems(bool show, bool activate)
+{
+    ToggleByTable(show, activate, WindowId::MoveItems, moveItemsWindow);
+}
+
 void WindowManager::ShowNpcTalk(bool show, bool activate)
 {
     ToggleByTable(show, activate, WindowId::NpcTalk, npcTalkWindow);
@@ -532,6 +539,11 @@ void WindowManager::ShowPlayerInfo(bool show, bool activate)
 void WindowManager::ShowQuestLog(bool show, bool activate)
 {
     ToggleByTable(show, activate, WindowId::QuestLog, questLogWindow);
+}
+
+void WindowManager::ShowQuestion(bool show, bool activate)
+{
+    ToggleByTable(show, activate, WindowId::Question, questionWindow);
 }
 
 void WindowManager::ShowRarityUpgrade(bool show, bool activate)

@@ -211,6 +211,7 @@ public:
     void ShowMail(bool show);
     void ShowShowMap(bool show, bool activate);
     void ShowMarket(bool show, bool activate);
+    void ShowMoveItems(bool show, bool activate);
     void ShowNpcTalk(bool show, bool activate);
     void ShowNpcChangeVocation(bool show, bool activate);
     void ShowNpcTrade(bool show, bool activate);
@@ -219,6 +220,7 @@ public:
     void ShowOptions(bool show, bool activate);
     void ShowPlayerInfo(bool show, bool activate);
     void ShowQuestLog(bool show, bool activate);
+    void ShowQuestion(bool show, bool activate);
     void ShowRarityUpgrade(bool show, bool activate);
     void ShowRead(bool show, bool activate);
     void ShowQuestTable(bool show, bool activate);

@@ -16,7 +16,8 @@
 #include "ui/dialogs/social/dlg_party.h"
 #include "ui/dialogs/social/dlg_vip.h"
 #include "ui/main/MainWindow.h"
-#include "ui/widgets/dlg_menu_context.h"
+#include "ui/dialogs/popups/dlg_menu_context.h"
+#include "ui/dialogs/popups/dlg_mouse_item.h"
 #include "ui/widgets/dlg_tooltip_game.h"
 
 void WindowManager::CreateGameWindows()
@@ -29,8 +30,9 @@ void WindowManager::CreateGameWindows()
     chatWindow->hide();
     tooltipWindow = new dlg_tooltip_game(&m_main);
     tooltipWindow->hide();
-    // The dragged item is made here too once it exists.
     optionMenuWindow = nullptr;
+    mouseItemWindow = new dlg_mouse_item(&m_main);
+    mouseItemWindow->hide();
     contextMenu = new dlg_menu_context(&m_main);
     contextMenu->hide();
     battleWindow = new dlg_battle_ogl(&m_main, battleAlpha);
@@ -276,7 +278,7 @@ void WindowManager::CloseAllWindows()
     ShowBattleOrder(false, true);
     ShowCheckHuman(false, true);
     ShowShowImage(false, true);
-    // The amount chooser (35) closes here too once it exists.
+    ShowMoveItems(false, true);
     ShowForgeMake(false, true);
     ShowRead(false, true);
     ShowGoldTransfer(false, true);
@@ -291,7 +293,7 @@ void WindowManager::CloseAllWindows()
     ShowItemsInside(false, true);
     ShowRarityUpgrade(false, true);
     ShowGems(false, true);
-    // The server question (44) closes here too once it exists.
+    ShowQuestion(false, true);
     ShowHouseDoorManage(false, true);
     ShowHouseEnter(false, true);
     ShowHouseUpgrade(false, true);

@@ -7,7 +7,7 @@
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
 #include "ui/widgets/Skin.h"
-#include "ui/widgets/dlg_menu_context.h"
+#include "ui/dialogs/popups/dlg_menu_context.h"
 #include "world/Creature.h"
 
 #include <QHBoxLayout>

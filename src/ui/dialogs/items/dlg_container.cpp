@@ -7,7 +7,9 @@
 #include "net/GameConnection.h"
 #include "ui/dialogs/items/ItemCellInput.h"
 #include "ui/dialogs/items/ItemWindowForm.h"
+#include "ui/dialogs/popups/dlg_menu_context.h"
 #include "ui/main/MainWindow.h"
+#include "ui/main/WindowManager.h"
 #include "ui/widgets/ResizeButton.h"
 
 #include <QHeaderView>
@@ -150,9 +152,18 @@ void containerItemWidget::mousePressEvent(QMouseEvent *event)
 
 void containerItemWidget::RightPress(const std::shared_ptr<Item> &item, const QMouseEvent &event)
 {
-    // With Control the item's menu opens here once the context menu exists.
-    if (event.modifiers() & Qt::ControlModifier)
+    if (event.modifiers() & Qt::ControlModifier) {
+        MainWindow *main = MainWindow::Instance();
+        dlg_menu_context *menu = main ? main->Windows().contextMenu : nullptr;
+        if (!menu)
+            return;
+        menu->mode = 2;
+        menu->containerIndex = m_location;
+        menu->slot = m_slot;
+        menu->BuildItemMenu(item, true);
+        menu->ShowAt(event.globalPos().x(), event.globalPos().y());
         return;
+    }
     const ItemType *type = item->GetType();
     if (type && (type->useMode & 4)) {
         ItemCellInput::ArmUseWith(Place(item, 1));

@@ -7,6 +7,7 @@
 #include "ui/dialogs/login/dlg_device_code.h"
 #include "ui/dialogs/login/dlg_login.h"
 #include "ui/dialogs/login/dlg_transfer_server.h"
+#include "ui/dialogs/popups/dlg_question.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
 #include "ui/widgets/dlg_messagebox.h"
@@ -38,9 +39,17 @@ void ClientAccountWindows::ShowNotice(const QString &title, const QString &text,
     g_messageBox->ShowMessage(title, text, int(buttons), int(focus));
 }
 
-void ClientAccountWindows::ShowQuestion(std::uint32_t, std::uint32_t, const QString &)
+void ClientAccountWindows::ShowQuestion(std::uint32_t creatureId, std::uint32_t kind, const QString &text)
 {
-    // The server question box (window 44) answers here once it exists.
+    MainWindow *window = MainWindow::Instance();
+    if (!window)
+        return;
+    // A question still shown is replaced: it gets no answer.
+    WindowManager &windows = window->Windows();
+    windows.ShowQuestion(true, false);
+    if (windows.questionWindow)
+        windows.questionWindow->SetQuestion(creatureId, int32_t(kind), text);
+    windows.ShowQuestion(true, true);
 }
 
 void ClientAccountWindows::StartHumanCheck(std::uint16_t number, std::uint32_t limitMs)

@@ -21,7 +21,7 @@
 #include "ui/widgets/PlainText.h"
 #include "ui/widgets/ResizeButton.h"
 #include "ui/widgets/Skin.h"
-#include "ui/widgets/dlg_menu_context.h"
+#include "ui/dialogs/popups/dlg_menu_context.h"
 #include "world/Creature.h"
 
 #include <QCheckBox>

@@ -9,7 +9,7 @@
 
 #include "core/Position.h"
 #include "minimap/BigmapRenderController.h"
-#include "ui/widgets/dlg_menu_context.h"
+#include "ui/dialogs/popups/dlg_menu_context.h"
 
 #include <QDialog>
 #include <QPointF>

@@ -5,7 +5,7 @@
 #include "core/PlayerSession.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
-#include "ui/widgets/dlg_menu_context.h"
+#include "ui/dialogs/popups/dlg_menu_context.h"
 #include "world/Creature.h"
 
 #include <QMouseEvent>

@@ -11,7 +11,7 @@
 #include "ui/dialogs/character/dlg_battle_ogl.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
-#include "ui/widgets/dlg_menu_context.h"
+#include "ui/dialogs/popups/dlg_menu_context.h"
 
 #include <QMouseEvent>
 #include <QPushButton>

@@ -23,7 +23,7 @@
 #include "ui/dialogs/minimap/gameMarkPlayer.h"
 #include "ui/dialogs/minimap/gameViewBigmap.h"
 #include "ui/dialogs/minimap/mapWidget.h"
-#include "ui/widgets/dlg_menu_context.h"
+#include "ui/dialogs/popups/dlg_menu_context.h"
 
 #include <QCheckBox>
 #include <QFile>

@@ -8,7 +8,7 @@
 #include "core/PartyMember.h"
 #include "ui/dialogs/social/dlg_party.h"
 #include "ui/main/WindowManager.h"
-#include "ui/widgets/dlg_menu_context.h"
+#include "ui/dialogs/popups/dlg_menu_context.h"
 
 #include <QMouseEvent>
 #include <QScrollBar>

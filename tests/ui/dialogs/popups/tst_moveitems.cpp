@@ -1,0 +1,182 @@
+// The amount chooser: a Control-drop of a stack opens it; typed digits (two
+// at most), the scroll bar's keys and the wheel pick the amount, clamped to
+// the stack; Enter moves that many through the usual move request, Escape
+// and close move nothing.
+#include "../items/ItemWindowFixture.h"
+
+#include "ui/dialogs/popups/dlg_move_items.h"
+#include "ui/main/WindowManager.h"
+#include "ui/widgets/StrokeLabel.h"
+
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QScrollBar>
+
+namespace {
+
+constexpr int kControl = 0x11;
+
+struct ChooserFixture : ItemWindowFixture
+{
+    // Coins of a stack of count dragged from bag 1 slot 2 to bag 1 slot 5
+    // with Control held: the drop asks for the amount.
+    dlg_move_items *DropWithControl(int count)
+    {
+        state->dragSource = ItemLocation();
+        state->dragSource.kind = ItemLocation::ContainerSlot;
+        state->dragSource.itemType = int32_t(SampleData::GoldCoins);
+        state->dragSource.count = count;
+        state->dragSource.place = 1;
+        state->dragSource.slot = 2;
+        state->dragTarget = ItemLocation();
+        state->dragTarget.kind = ItemLocation::ContainerSlot;
+        state->dragTarget.place = 1;
+        state->dragTarget.slot = 5;
+        state->dragInProgress = true;
+        HeldKeys::Instance().Press(kControl);
+        state->CompleteItemDrag(true);
+        HeldKeys::Instance().Clear();
+        state->dragInProgress = false;
+        return windows->moveItemsWindow;
+    }
+    static QScrollBar *Bar(dlg_move_items *w) { return w->findChild<QScrollBar *>(QStringLiteral("horizontalScrollBar")); }
+    static QString Shown(dlg_move_items *w) { return w->findChild<StrokeLabel *>(QStringLiteral("lbl_value"))->text(); }
+    static void Key(QWidget *to, int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, mods);
+        QApplication::sendEvent(to, &press);
+    }
+    static QByteArray Move(int count)
+    {
+        return Wire().U8(0x77).U32(SampleData::GoldCoins).U8(quint32(count)).U8(1).U8(2).U8(1).U8(5);
+    }
+};
+
+} // namespace
+
+class TstMoveItems : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void controlDropOfAStackOpensTheChooser();
+    void typedDigitsPickTheAmount_data();
+    void typedDigitsPickTheAmount();
+    void endReachesTheWholeStack();
+    void enterMovesTheChosenAmount();
+    void escapeAndCloseMoveNothing_data();
+    void escapeAndCloseMoveNothing();
+    void leavingTheGameClosesTheChooser();
+};
+
+void TstMoveItems::controlDropOfAStackOpensTheChooser()
+{
+    ChooserFixture f;
+    QVERIFY(f.loaded);
+    QList<QByteArray> sent;
+    dlg_move_items *chooser = nullptr;
+    sent = ItemWindowFixture::Sent([&] { chooser = f.DropWithControl(37); });
+    QVERIFY(sent.isEmpty());
+    QVERIFY(chooser);
+    QVERIFY(chooser->isVisible());
+    QCOMPARE(f.Bar(chooser)->maximum(), 37);
+    QCOMPARE(chooser->Amount(), 1);
+    QCOMPARE(f.Shown(chooser), QStringLiteral("1"));
+    // While it is shown it holds the keyboard and keeps keys from the game.
+    QVERIFY(!f.windows->GameKeysAllowed());
+    QVERIFY(f.windows->WindowHoldsKeyboard());
+    const QString out = QStringLiteral(KV_TEST_OUTPUT_DIR "/popups_move_items.png");
+    QVERIFY(chooser->grab().save(out));
+}
+
+void TstMoveItems::typedDigitsPickTheAmount_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<int>("amount");
+    const auto k = [](std::initializer_list<int> keys) { return QList<int>(keys); };
+    QTest::newRow("50 clamped to 37") << 37 << k({Qt::Key_5, Qt::Key_0}) << 37;
+    QTest::newRow("a third digit starts over") << 37 << k({Qt::Key_5, Qt::Key_0, Qt::Key_2}) << 2;
+    QTest::newRow("one digit each below 10") << 8 << k({Qt::Key_3, Qt::Key_6}) << 6;
+    QTest::newRow("0 changes nothing") << 8 << k({Qt::Key_3, Qt::Key_0}) << 3;
+    QTest::newRow("9 clamped to 8") << 8 << k({Qt::Key_9}) << 8;
+    QTest::newRow("100 typed gives 10") << 100 << k({Qt::Key_1, Qt::Key_0, Qt::Key_0}) << 10;
+    // The codes after the digits and 96..111 are no digits.
+    QTest::newRow("colon and the codes 96..111") << 37 << k({Qt::Key_Colon, Qt::Key_Question, 96, 100, 111}) << 1;
+}
+
+void TstMoveItems::typedDigitsPickTheAmount()
+{
+    QFETCH(int, count);
+    QFETCH(QList<int>, keys);
+    QFETCH(int, amount);
+    ChooserFixture f;
+    dlg_move_items *chooser = f.DropWithControl(count);
+    QVERIFY(chooser);
+    for (const int key : keys)
+        f.Key(f.Bar(chooser), key);
+    QCOMPARE(chooser->Amount(), amount);
+    QCOMPARE(f.Shown(chooser), QString::number(amount));
+    QCOMPARE(f.Bar(chooser)->value(), amount);
+}
+
+void TstMoveItems::endReachesTheWholeStack()
+{
+    ChooserFixture f;
+    dlg_move_items *chooser = f.DropWithControl(100);
+    // Keypad digits count as digits.
+    f.Key(f.Bar(chooser), Qt::Key_4, Qt::KeypadModifier);
+    QCOMPARE(chooser->Amount(), 4);
+    f.Key(f.Bar(chooser), Qt::Key_End);
+    QCOMPARE(chooser->Amount(), 100);
+    QCOMPARE(f.Shown(chooser), QStringLiteral("100"));
+}
+
+void TstMoveItems::enterMovesTheChosenAmount()
+{
+    ChooserFixture f;
+    dlg_move_items *chooser = f.DropWithControl(100);
+    QVERIFY(chooser);
+    const QList<QByteArray> sent = ItemWindowFixture::Sent([&] { f.Key(f.Bar(chooser), Qt::Key_Return); });
+    QCOMPARE(ItemWindowFixture::Hex(sent), ItemWindowFixture::Hex({f.Move(1)}));
+    QVERIFY(!f.windows->moveItemsWindow);
+    QVERIFY(!f.state->dragInProgress);
+    QVERIFY(f.windows->GameKeysAllowed());
+}
+
+void TstMoveItems::escapeAndCloseMoveNothing_data()
+{
+    QTest::addColumn<bool>("closeButton");
+    QTest::newRow("escape") << false;
+    QTest::newRow("close button") << true;
+}
+
+void TstMoveItems::escapeAndCloseMoveNothing()
+{
+    QFETCH(bool, closeButton);
+    ChooserFixture f;
+    dlg_move_items *chooser = f.DropWithControl(20);
+    QVERIFY(chooser);
+    f.Key(f.Bar(chooser), Qt::Key_7);
+    f.state->dragInProgress = true;
+    const QList<QByteArray> sent = ItemWindowFixture::Sent([&] {
+        if (closeButton)
+            chooser->findChild<QPushButton *>(QStringLiteral("pb_close"))->click();
+        else
+            f.Key(f.Bar(chooser), Qt::Key_Escape);
+    });
+    QVERIFY(sent.isEmpty());
+    QVERIFY(!f.windows->moveItemsWindow);
+    QVERIFY(!f.state->dragInProgress);
+}
+
+void TstMoveItems::leavingTheGameClosesTheChooser()
+{
+    ChooserFixture f;
+    QVERIFY(f.DropWithControl(20));
+    f.windows->CloseAllWindows();
+    QVERIFY(!f.windows->moveItemsWindow);
+}
+
+QTEST_MAIN(TstMoveItems)
+#include "tst_moveitems.moc"

@@ -1,0 +1,389 @@
+// The mouse on the game view, through the application-wide filter of an
+// offscreen main window: the right button's one set of rules by what lies
+// on the tile and the modifiers held, the instance's exit notice, the drag
+// picture, drops on the map and on a hotkey button, the locked item's
+// question, and the context menu closed by the next press.
+#include "../dialogs/items/ItemWindowFixture.h"
+
+#include "core/PlayerSession.h"
+#include "data/ItemType.h"
+#include "data/ItemTypeDatabase.h"
+#include "settings/HotkeySets.h"
+#include "ui/dialogs/popups/dlg_menu_context.h"
+#include "ui/dialogs/popups/dlg_mouse_item.h"
+#include "ui/main/HotkeyButton.h"
+#include "ui/main/WindowManager.h"
+#include "ui/widgets/dlg_messagebox.h"
+#include "world/Creature.h"
+#include "world/GameMap.h"
+#include "world/Tile.h"
+
+#include <QListWidget>
+
+namespace {
+
+constexpr uint32_t kPlayerId = 0x10000001;
+constexpr uint32_t kOtherId = 0x40000002;
+const Position kCentre(100, 100, 7);
+// The tile east of the player, and the view cell it is drawn in.
+const Position kEast(101, 100, 7);
+const QPoint kEastCell(11, 6);
+const Position kNorth(100, 99, 7);
+
+struct MapFixture : ItemWindowFixture
+{
+    MapFixture()
+    {
+        GameMap &map = GameMap::Instance();
+        map.SetCentre(Position(1100, 1100, 7));
+        map.SetCentre(kCentre);
+        window->walkOrigin = kCentre;
+        for (const Position &p : {kCentre, kEast, kNorth})
+            map.GetTile(p, true)->AddItem(CreateItem(SampleData::Grass, 1), -1);
+        // The rope, used with a target, as an ordinary thing that a use of
+        // its tile reaches (the sample data makes it a special one).
+        rope = ItemTypeDatabase::Instance().FindType(SampleData::Rope);
+        if (rope)
+            rope->stackClass = 5;
+        player = Creature::Create(kPlayerId);
+        player->SetName(QStringLiteral("Alba"));
+        Place(player, kCentre);
+        PlayerSession::Instance().localPlayer = player;
+        // Shown, so that the widget under a release point is found.
+        window->show();
+        exposed = QTest::qWaitForWindowExposed(window.get());
+        if (!g_messageBox) {
+            box = std::make_unique<dlg_messagebox>();
+            g_messageBox = box.get();
+        }
+    }
+    ~MapFixture()
+    {
+        PlayerSession::Instance().localPlayer.reset();
+        GameMap::Instance().SetCentre(Position(1100, 1100, 7));
+        if (rope)
+            rope->stackClass = 8;
+    }
+    void Place(const std::shared_ptr<Creature> &c, const Position &at)
+    {
+        c->SetHealthPercent(100);
+        c->SetPosition(at);
+        c->SetPresent(true);
+        state->AddCreature(c);
+    }
+    std::shared_ptr<Creature> Other(char kind, const Position &at)
+    {
+        auto c = Creature::Create(kOtherId);
+        c->SetKind(kind);
+        c->SetName(QStringLiteral("Rat"));
+        c->SetTargetable(true);
+        c->SetBlocking(true);
+        Place(c, at);
+        return c;
+    }
+    void Lay(quint32 type, const Position &at, quint16 count = 1)
+    {
+        GameMap::Instance().GetTile(at, true)->AddItem(CreateItem(type, count), -1);
+    }
+    QPoint CellCentre(const QPoint &cell) const
+    {
+        const int t = window->GetTileSize();
+        return QPoint(cell.x() * t + t / 2, cell.y() * t + t / 2);
+    }
+    QList<QByteArray> Press(Qt::MouseButton button, const QPoint &cell, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        return Sent([&] { QTest::mousePress(window->GetGameArea(), button, mods, CellCentre(cell)); });
+    }
+    std::shared_ptr<Creature> player;
+    std::unique_ptr<dlg_messagebox> box;
+    bool exposed = false;
+    ItemType *rope = nullptr;
+};
+
+} // namespace
+
+class TstMapMouse : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void rightButtonActsOnTheTopThing_data();
+    void rightButtonActsOnTheTopThing();
+    void rightPressOnTheAttackTargetStopsIt();
+    void controlOpensOneMenuOfCreatureAndItem();
+    void pressClosingTheMenuDoesNothingElse();
+    void pressOnAnEntryStillCarriesItOut();
+    void exitNoticeAsksBeforeLeaving();
+    void mapDragShowsThePictureAndMovesOnce();
+    void mapDragReleasedOffTheTilesIsCancelled();
+    void dropOnAHotkeyButtonMakesItThatItem_data();
+    void dropOnAHotkeyButtonMakesItThatItem();
+    void lockedItemAsksBeforeItGoesOnTheMap_data();
+    void lockedItemAsksBeforeItGoesOnTheMap();
+};
+
+void TstMapMouse::rightButtonActsOnTheTopThing_data()
+{
+    // What lies east of the player (a creature kind, an item type), the
+    // modifiers, and the request it sends; "aim" for the use-with target.
+    QTest::addColumn<QString>("creature");
+    QTest::addColumn<int>("item");
+    QTest::addColumn<int>("mods");
+    QTest::addColumn<QString>("expect");
+    const auto hex = [](const QByteArray &b) { return QString::fromLatin1(b.toHex(' ')); };
+    const QString talk = hex(Wire().U8(0xe0).U32(kOtherId));
+    const QString useBag = hex(Wire().U8(0x90).Pos(101, 100, 7).Pos(101, 100, 7).U32(SampleData::Bag).U8(0));
+    QTest::newRow("npc") << "N" << 0 << 0 << talk;
+    QTest::newRow("npc with shift") << "N" << 0 << int(Qt::ShiftModifier) << talk;
+    QTest::newRow("usable item") << "" << int(SampleData::Bag) << 0 << useBag;
+    QTest::newRow("item used with a target") << "" << int(SampleData::Rope) << 0 << "aim";
+    QTest::newRow("shift looks at the tile") << "" << int(SampleData::Bag) << int(Qt::ShiftModifier)
+                                             << hex(Wire().U8(0x95).Pos(101, 100, 7));
+    QTest::newRow("alt does nothing") << "" << int(SampleData::Bag) << int(Qt::AltModifier) << "";
+    QTest::newRow("nothing usable") << "" << int(SampleData::Sword) << 0 << "";
+    QTest::newRow("own tile uses its item") << "self" << int(SampleData::Bag) << 0 << useBag;
+    QTest::newRow("own tile aims") << "self" << int(SampleData::Rope) << 0 << "aim";
+    QTest::newRow("own tile, nothing") << "self" << 0 << 0 << "";
+}
+
+void TstMapMouse::rightButtonActsOnTheTopThing()
+{
+    QFETCH(QString, creature);
+    QFETCH(int, item);
+    QFETCH(int, mods);
+    QFETCH(QString, expect);
+    MapFixture f;
+    QVERIFY(f.loaded);
+    if (creature == QLatin1String("self")) {
+        f.player->SetPosition(kEast);
+        f.state->AddCreature(f.player);
+    } else if (!creature.isEmpty()) {
+        f.Other(creature.at(0).toLatin1(), kEast);
+    }
+    if (item)
+        f.Lay(quint32(item), kEast);
+    const QList<QByteArray> sent = f.Press(Qt::RightButton, kEastCell, Qt::KeyboardModifiers(mods));
+    if (expect == QLatin1String("aim")) {
+        QVERIFY(sent.isEmpty());
+        QCOMPARE(f.window->pendingUseMode, 1);
+        QCOMPARE(f.window->pendingUseId, item);
+        QCOMPARE(f.state->dragSource.kind, int32_t(ItemLocation::MapTile));
+        QCOMPARE(f.state->dragSource.position, kEast);
+        QCOMPARE(f.state->GetCursorMode(), quint8(2));
+    } else {
+        QCOMPARE(ItemWindowFixture::Hex(sent), expect.isEmpty() ? QStringList() : QStringList{expect});
+        QCOMPARE(f.window->pendingUseMode, 0);
+    }
+    QVERIFY(!f.windows->contextMenu->isVisible());
+}
+
+void TstMapMouse::rightPressOnTheAttackTargetStopsIt()
+{
+    MapFixture f;
+    const std::shared_ptr<Creature> rat = f.Other('M', kEast);
+    f.Press(Qt::RightButton, kEastCell);
+    QCOMPARE(f.state->GetAttackTarget(), kOtherId);
+    QCOMPARE(f.state->GetFollowTarget(), 0u);
+    // Again: the attack stops; with Shift the rat is followed instead.
+    f.Press(Qt::RightButton, kEastCell, Qt::ShiftModifier);
+    QCOMPARE(f.state->GetAttackTarget(), 0u);
+    QCOMPARE(f.state->GetFollowTarget(), kOtherId);
+}
+
+void TstMapMouse::controlOpensOneMenuOfCreatureAndItem()
+{
+    MapFixture f;
+    f.Other('N', kEast);
+    f.Lay(SampleData::Bag, kEast);
+    const QList<QByteArray> sent = f.Press(Qt::RightButton, kEastCell, Qt::ControlModifier);
+    QVERIFY(sent.isEmpty());
+    dlg_menu_context *menu = f.windows->contextMenu;
+    QVERIFY(menu->isVisible());
+    QCOMPARE(menu->mode, 0);
+    QCOMPARE(menu->targetPosition, kEast);
+    // The NPC's talk, follow and copy, then the bag's use and copy.
+    QCOMPARE(menu->GetOptions(), (QList<int>{5, 8, 0, 1, 0}));
+    QVERIFY(menu->GetItem());
+    menu->hide();
+    // A bare tile shows nothing.
+    const std::shared_ptr<Tile> east = GameMap::Instance().GetTile(kEast, false);
+    east->ClearItems();
+    east->AddItem(CreateItem(SampleData::Grass, 1), -1);
+    f.state->RemoveCreature(kOtherId);
+    f.Press(Qt::RightButton, kEastCell, Qt::ControlModifier);
+    QVERIFY(!menu->isVisible());
+}
+
+void TstMapMouse::pressClosingTheMenuDoesNothingElse()
+{
+    MapFixture f;
+    f.Lay(SampleData::Bag, kEast);
+    f.Press(Qt::RightButton, kEastCell, Qt::ControlModifier);
+    QVERIFY(f.windows->contextMenu->isVisible());
+    const QList<QByteArray> sent = f.Press(Qt::RightButton, kEastCell);
+    QVERIFY(sent.isEmpty());
+    QVERIFY(!f.windows->contextMenu->isVisible());
+    QCOMPARE(f.window->itemDragState, 0);
+}
+
+void TstMapMouse::pressOnAnEntryStillCarriesItOut()
+{
+    MapFixture f;
+    f.Lay(SampleData::Bag, kEast);
+    f.Press(Qt::RightButton, kEastCell, Qt::ControlModifier);
+    dlg_menu_context *menu = f.windows->contextMenu;
+    QListWidget *list = menu->List();
+    QCOMPARE(list->item(0)->data(dlg_menu_context::OptionRole).toInt(), 1);
+    const QPoint at = list->visualItemRect(list->item(0)).center();
+    const QList<QByteArray> sent =
+        ItemWindowFixture::Sent([&] { QTest::mousePress(list->viewport(), Qt::LeftButton, {}, at); });
+    QVERIFY(!menu->isVisible());
+    QCOMPARE(ItemWindowFixture::Hex(sent),
+             ItemWindowFixture::Hex(
+                 {Wire().U8(0x90).Pos(101, 100, 7).Pos(101, 100, 7).U32(SampleData::Bag).U8(0)}));
+}
+
+void TstMapMouse::exitNoticeAsksBeforeLeaving()
+{
+    MapFixture f;
+    QVERIFY(g_messageBox);
+    const QPoint notice(40, 165);
+    // Without the notice the press is an ordinary one.
+    QTest::mousePress(f.window->GetGameArea(), Qt::LeftButton, {}, notice);
+    QTest::mouseRelease(f.window->GetGameArea(), Qt::LeftButton, {}, notice);
+    QVERIFY(!g_messageBox->isVisible());
+    f.state->hudTimerShown = true;
+    f.state->hudBannerShown = true;
+    QTest::mousePress(f.window->GetGameArea(), Qt::LeftButton, {}, notice);
+    QVERIFY(g_messageBox->isVisible());
+    QCOMPARE(f.window->itemDragState, 0);
+    const QList<QByteArray> sent = ItemWindowFixture::Sent([&] {
+        emit g_messageBox->signal_close(MESSAGEBOX_BUTTON::YES);
+    });
+    QCOMPARE(ItemWindowFixture::Hex(sent), QStringList{QStringLiteral("5a")});
+    g_messageBox->hide();
+}
+
+void TstMapMouse::mapDragShowsThePictureAndMovesOnce()
+{
+    MapFixture f;
+    QVERIFY(f.exposed);
+    f.Lay(SampleData::GoldCoins, kEast, 12);
+    QWidget *game = f.window->GetGameArea();
+    dlg_mouse_item *picture = f.windows->mouseItemWindow;
+    QVERIFY(picture);
+    const QPoint from = f.CellCentre(kEastCell), to = f.CellCentre(QPoint(10, 5));
+    QTest::mousePress(game, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, from + QPoint(4, 4), game->mapToGlobal(from + QPoint(4, 4)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(game, &move);
+    QVERIFY(picture->isVisible());
+    QCOMPARE(picture->ItemTypeId(), int32_t(SampleData::GoldCoins));
+    QCOMPARE(picture->pos(), game->mapToGlobal(from + QPoint(4, 4)) + QPoint(6, 6));
+    QMouseEvent further(QEvent::MouseMove, to, game->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(game, &further);
+    QCOMPARE(picture->pos(), game->mapToGlobal(to) + QPoint(6, 6));
+    const QString out = QStringLiteral(KV_TEST_OUTPUT_DIR "/mouse_drag_picture.png");
+    QVERIFY(picture->grab().save(out));
+    const QList<QByteArray> sent =
+        ItemWindowFixture::Sent([&] { QTest::mouseRelease(game, Qt::LeftButton, {}, to); });
+    QCOMPARE(ItemWindowFixture::Hex(sent),
+             ItemWindowFixture::Hex({Wire().U8(0x71).U32(SampleData::GoldCoins).U8(12).Pos(101, 100, 7).Pos(100, 99, 7)}));
+    QVERIFY(!picture->isVisible());
+    QVERIFY(!f.state->dragInProgress);
+    // Entering the map later moves nothing.
+    QEvent enter(QEvent::Enter);
+    QVERIFY(ItemWindowFixture::Sent([&] { QApplication::sendEvent(game, &enter); }).isEmpty());
+}
+
+void TstMapMouse::mapDragReleasedOffTheTilesIsCancelled()
+{
+    MapFixture f;
+    f.Lay(SampleData::GoldCoins, kEast, 12);
+    QWidget *game = f.window->GetGameArea();
+    const QPoint from = f.CellCentre(kEastCell), bare = f.CellCentre(QPoint(2, 2));
+    QTest::mousePress(game, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, bare, game->mapToGlobal(bare), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(game, &move);
+    QCOMPARE(f.window->itemDragState, 2);
+    const QList<QByteArray> sent =
+        ItemWindowFixture::Sent([&] { QTest::mouseRelease(game, Qt::LeftButton, {}, bare); });
+    QVERIFY(sent.isEmpty());
+    QVERIFY(!f.state->dragInProgress);
+    QCOMPARE(f.state->dragSource.kind, int32_t(ItemLocation::None));
+}
+
+void TstMapMouse::dropOnAHotkeyButtonMakesItThatItem_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("item");
+    QTest::newRow("usable") << int(SampleData::HealthPotion) << int(SampleData::HealthPotion);
+    QTest::newRow("equipment") << int(SampleData::Sword) << int(SampleData::Sword);
+    QTest::newRow("container refused") << int(SampleData::Bag) << 0;
+    QTest::newRow("unknown refused") << 9999 << 0;
+}
+
+void TstMapMouse::dropOnAHotkeyButtonMakesItThatItem()
+{
+    QFETCH(int, type);
+    QFETCH(int, item);
+    MapFixture f;
+    const std::shared_ptr<Hotkey> hotkey = f.state->hotkeys.GetHotkey(2);
+    QVERIFY(hotkey);
+    hotkey->spell = 3;
+    f.state->dragSource = ItemLocation();
+    f.state->dragSource.kind = ItemLocation::ContainerSlot;
+    f.state->dragSource.itemType = type;
+    f.state->dragInProgress = true;
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(f.window->GetHotkeyButton(2), &enter);
+    QCOMPARE(hotkey->item, uint32_t(item));
+    QCOMPARE(hotkey->spell, 0u);
+    QVERIFY(!f.state->dragInProgress);
+}
+
+void TstMapMouse::lockedItemAsksBeforeItGoesOnTheMap_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("yes moves it") << true;
+    QTest::newRow("no leaves it") << false;
+}
+
+void TstMapMouse::lockedItemAsksBeforeItGoesOnTheMap()
+{
+    QFETCH(bool, yes);
+    MapFixture f;
+    ItemType *sword = ItemTypeDatabase::Instance().FindType(SampleData::Sword);
+    QVERIFY(sword);
+    sword->flag37 = true;
+    f.state->dragSource = ItemLocation();
+    f.state->dragSource.kind = ItemLocation::ContainerSlot;
+    f.state->dragSource.itemType = int32_t(SampleData::Sword);
+    f.state->dragSource.count = 1;
+    f.state->dragSource.place = 1;
+    f.state->dragSource.slot = 4;
+    f.state->dragInProgress = true;
+    QWidget *game = f.window->GetGameArea();
+    QCursor::setPos(game->mapToGlobal(f.CellCentre(kEastCell)));
+    QEvent enter(QEvent::Enter);
+    QVERIFY(ItemWindowFixture::Sent([&] { QApplication::sendEvent(game, &enter); }).isEmpty());
+    QVERIFY(g_messageBox->isVisible());
+    QVERIFY(f.state->dragInProgress);
+    const QList<QByteArray> sent = ItemWindowFixture::Sent([&] {
+        emit g_messageBox->signal_close(yes ? MESSAGEBOX_BUTTON::YES : MESSAGEBOX_BUTTON::NO);
+    });
+    g_messageBox->hide();
+    sword->flag37 = false;
+    const QByteArray move = Wire().U8(0x76).U32(SampleData::Sword).U8(1).Pos(101, 100, 7).U8(1).U8(4);
+    QCOMPARE(ItemWindowFixture::Hex(sent), yes ? ItemWindowFixture::Hex({move}) : QStringList());
+    QVERIFY(!f.state->dragInProgress);
+    // After NO a later Enter over a hotkey button rewrites nothing.
+    const std::shared_ptr<Hotkey> hotkey = f.state->hotkeys.GetHotkey(0);
+    const uint32_t before = hotkey ? hotkey->item : 0;
+    QApplication::sendEvent(f.window->GetHotkeyButton(0), &enter);
+    if (hotkey)
+        QCOMPARE(hotkey->item, before);
+}
+
+QTEST_MAIN(TstMapMouse)
+#include "tst_mapmouse.moc"
