@@ -27,5 +27,8 @@ ItemsScene::Types Items();
 MinimapScene::Setup Minimap();
 // The merchant, dealing in the sample potions, arms, torches, bags and coins.
 NpcScene::Types Merchant();
+// The house clerk, with houses of stone floor on grass, trees around and
+// a banner in each, and an upgrade that needs potions and coins.
+HouseScene::Types HouseClerk();
 
 } // namespace SampleWorld

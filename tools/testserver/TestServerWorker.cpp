@@ -276,6 +276,14 @@ void TestServerWorker::Handle(QTcpSocket *socket, Peer &peer, const QByteArray &
         break;
     }
     default:
+        if (peer.houses) {
+            bool handled = false;
+            const QList<QByteArray> answers = peer.houses->Answer(opcode, frame, handled);
+            if (handled) {
+                WriteEach(socket, answers.toVector());
+                break;
+            }
+        }
         if (peer.npc && NpcScene::Takes(opcode)) {
             peer.npc->SetMalformedOffers(s.npcScene.malformedOffers);
             WriteEach(socket, peer.npc->Answer(opcode, frame).toVector());
@@ -635,6 +643,10 @@ void TestServerWorker::SendScene(QTcpSocket *socket, Peer &peer, const TestServe
     if (s.npcScene.look != 0) {
         peer.npc = std::make_shared<NpcScene>(s.npcScene, peer.at);
         WriteEach(socket, peer.npc->Enter().toVector());
+    }
+    if (s.houseScene.look != 0) {
+        peer.houses = std::make_shared<HouseScene>(s.houseScene, peer.at);
+        WriteEach(socket, peer.houses->Enter().toVector());
     }
     if (s.hudScene)
         SendHudScene(socket, peer, s);

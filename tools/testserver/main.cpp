@@ -103,6 +103,8 @@ int main(int argc, char **argv)
     // Tomas, a merchant north-east of the player, trades and changes vocations.
     script.npcScene = SampleWorld::Merchant();
     script.npcScene.malformedOffers = parser.isSet(malformedOffers);
+    // Hestia, south-west of the player, sells, shows and runs houses.
+    script.houseScene = SampleWorld::HouseClerk();
     // A friend comes online five seconds after entering.
     script.socialScene.friendOnlineMs = 5000;
     server.SetScript(script);
