@@ -17,6 +17,7 @@
 #include "HudScene.h"
 #include "ItemsScene.h"
 #include "HouseScene.h"
+#include "MarketScene.h"
 #include "NpcScene.h"
 #include "MinimapScene.h"
 #include "SocialScene.h"
@@ -137,6 +138,8 @@ public:
         NpcScene::Types npcScene;
         // With a look: the house clerk beside the player (HouseScene.h).
         HouseScene::Types houseScene;
+        // With a board: the market board and the store (MarketScene.h).
+        MarketScene::Types marketScene;
         // A non-zero delay: friends and a guild (SocialScene.h).
         SocialScene::Setup socialScene;
     };

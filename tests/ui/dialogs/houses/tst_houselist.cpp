@@ -172,7 +172,7 @@ void tst_HouseList::secondListAddsNoFilterEntries()
     QVERIFY(Open({MakeHouse(1, kElm, 1, 0, 20, 100), MakeHouse(2, kElm, 2, 19, 20, 100)}));
     auto *filter = Child<QComboBox>("cbx_town_filter");
     QCOMPARE(filter->count(), 2);
-    QCOMPARE(filter->itemText(0), QStringLiteral("All towns"));  // text 359, town 0
+    QCOMPARE(filter->itemText(0), QStringLiteral("All"));  // text 359, town 0
     QCOMPARE(ShownIds(), (QList<quint32>{1, 2}));
     filter->setCurrentIndex(1);
     QVERIFY(Open({MakeHouse(5, kElm, 1, 19, 20, 100), MakeHouse(6, kElm, 2, 0, 20, 100)}));
