@@ -18,7 +18,7 @@
 
 struct HouseFixture : NpcFixture
 {
-    HouseFixture()
+    explicit HouseFixture(bool recordRequests = true) : NpcFixture(recordRequests)
     {
         box = std::make_unique<dlg_messagebox>();
         g_messageBox = box.get();
