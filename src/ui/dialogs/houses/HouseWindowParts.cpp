@@ -25,6 +25,7 @@ namespace HouseWindowParts {
 namespace {
 
 constexpr std::uint8_t kHouseMarkType = 4;
+constexpr int kMapButtonImage = 805;
 
 } // namespace
 
@@ -55,6 +56,23 @@ QLabel *Label(QWidget *parent, const char *name, const QRect &at, bool bold, int
     f.setPointSize(pointSize);
     label->setFont(f);
     return label;
+}
+
+void MapPreview(QWidget *parent, const QPoint &labelAt, const QPoint &buttonAt, QLabel *&label,
+                QPushButton *&button)
+{
+    label = new QLabel(parent);
+    label->setObjectName(QStringLiteral("lbl_map"));
+    label->setGeometry(QRect(labelAt, QSize(248, 152)));
+    label->setStyleSheet(QStringLiteral("background-color: black;"));
+    button = new QPushButton(parent);
+    button->setObjectName(QStringLiteral("pb_map"));
+    button->setGeometry(QRect(buttonAt, QSize(28, 28)));
+    button->setFlat(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setStyleSheet(QLatin1String(FormParts::BorderlessStyle()));
+    button->setIcon(Skin::Icon(kMapButtonImage));
+    button->setIconSize(QSize(28, 28));
 }
 
 GameBtn *Button(QWidget *parent, const char *name, const QRect &at, const QString &text)

@@ -42,6 +42,10 @@ Frame MakeFrame(QDialog *window, const QSize &size, int backgroundImage, const Q
 QString Text(std::uint32_t id);
 // A light plain-text label, bold or not, of that point size.
 QLabel *Label(QWidget *parent, const char *name, const QRect &at, bool bold = false, int pointSize = 8);
+// The black 248 x 152 preview label at labelAt and the flat map button of
+// interface image 805 at buttonAt.
+void MapPreview(QWidget *parent, const QPoint &labelAt, const QPoint &buttonAt, QLabel *&label,
+                QPushButton *&button);
 // A grey text button, bold 9 points.
 GameBtn *Button(QWidget *parent, const char *name, const QRect &at, const QString &text);
 // A table of the house windows, in 8 points: no headers, no grid, no editing, one row,

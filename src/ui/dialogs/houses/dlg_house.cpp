@@ -31,7 +31,6 @@
 namespace {
 
 constexpr int kBackgroundImage = 806;
-constexpr int kMapButtonImage = 805;
 constexpr int kQuestionTitle = 189;
 constexpr int kBuyQuestion = 5140;
 constexpr int kTooLittleGold = 2740;
@@ -117,18 +116,7 @@ void dlg_house::SetupForm()
 
     lbl_house_name_value = Label(this, "lbl_house_name_value", QRect(334, 47, 261, 20), true, 9);
     lbl_house_name_value->setAlignment(Qt::AlignCenter);
-    lbl_map = new QLabel(this);
-    lbl_map->setObjectName(QStringLiteral("lbl_map"));
-    lbl_map->setGeometry(341, 87, 248, 152);
-    lbl_map->setStyleSheet(QStringLiteral("background-color: black;"));
-    pb_map = new QPushButton(this);
-    pb_map->setObjectName(QStringLiteral("pb_map"));
-    pb_map->setGeometry(552, 203, 28, 28);
-    pb_map->setFlat(true);
-    pb_map->setFocusPolicy(Qt::NoFocus);
-    pb_map->setStyleSheet(QLatin1String(FormParts::BorderlessStyle()));
-    pb_map->setIcon(Skin::Icon(kMapButtonImage));
-    pb_map->setIconSize(QSize(28, 28));
+    MapPreview(this, QPoint(341, 87), QPoint(552, 203), lbl_map, pb_map);
     pb_map->setToolTip(Text(2771).toHtmlEscaped());
 
     const struct

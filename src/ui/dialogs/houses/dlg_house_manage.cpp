@@ -19,7 +19,6 @@
 namespace {
 
 constexpr int kBackgroundImage = 810;
-constexpr int kMapButtonImage = 805;
 
 QTextEdit *NameList(QWidget *parent, const char *name, const QRect &at)
 {
@@ -68,18 +67,7 @@ void dlg_house_manage::SetupForm()
     lbl_title->setText(Text(2698));
     lbl_house_name_value = Label(this, "lbl_house_name_value", QRect(23, 57, 261, 20), true, 9);
     lbl_house_name_value->setAlignment(Qt::AlignCenter);
-    lbl_map = new QLabel(this);
-    lbl_map->setObjectName(QStringLiteral("lbl_map"));
-    lbl_map->setGeometry(34, 97, 248, 152);
-    lbl_map->setStyleSheet(QStringLiteral("background-color: black;"));
-    pb_map = new QPushButton(this);
-    pb_map->setObjectName(QStringLiteral("pb_map"));
-    pb_map->setGeometry(250, 216, 28, 28);
-    pb_map->setFlat(true);
-    pb_map->setFocusPolicy(Qt::NoFocus);
-    pb_map->setStyleSheet(QLatin1String(FormParts::BorderlessStyle()));
-    pb_map->setIcon(Skin::Icon(kMapButtonImage));
-    pb_map->setIconSize(QSize(28, 28));
+    MapPreview(this, QPoint(34, 97), QPoint(250, 216), lbl_map, pb_map);
 
     const struct
     {
