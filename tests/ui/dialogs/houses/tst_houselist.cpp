@@ -323,7 +323,11 @@ void tst_HouseList::markGoesOnTheHouseInArea1()
 {
     const House h = MakeHouse(9, kCottage, 4, 2, 10, 50);
     QVERIFY(Open({h}));
+    m_f->state->screenMessage.reset();
     QTest::mouseClick(Child<QPushButton>("pb_add_mark"), Qt::LeftButton);
+    // The map tells the game view itself.
+    QVERIFY(m_f->state->screenMessage);
+    QCOMPARE(m_f->state->screenMessage->text, QStringLiteral("Map mark added."));
     MinimapMarkEntry mark;
     QVERIFY(HouseFixture::HouseArea()->GetMark(h.mark, mark));
     QCOMPARE(mark.description, QStringLiteral("Cottage 04"));
