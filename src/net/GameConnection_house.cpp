@@ -107,7 +107,7 @@ void GameConnection::ParseHouseManage(const MessagePtr &message)
     BinaryData &m = *message;
     HouseManageInfo house;
     house.id = m.ReadU32();
-    house.kept = m.ReadU8();
+    house.access = m.ReadU8();
     house.nameTextId = m.ReadU32();
     house.number = m.ReadU8();
     house.name = HouseName(Text(house.nameTextId), house.number, 0);
@@ -139,12 +139,12 @@ void GameConnection::ParseHouseManage(const MessagePtr &message)
 void GameConnection::ParseHouseEnter(const MessagePtr &message)
 {
     BinaryData &m = *message;
-    const std::uint32_t ownHouse = m.ReadU32();
+    const std::uint32_t firstValue = m.ReadU32();
     const std::uint32_t nameTextId = m.ReadU32();
     const std::uint8_t number = m.ReadU8();
     m.ReadU32();
-    const QString secondCaption = Utf8(m.ReadString());
-    const std::uint32_t buttonChoice = m.ReadU32();
+    const QString owner = Utf8(m.ReadString());
+    const std::uint32_t ownHouse = m.ReadU32();
     const std::uint32_t n = m.ReadU32OrThrow();
     RequireRecords(m, n, kEnterEntryBytes);
     QList<HouseEnterInfo> entries;
@@ -160,8 +160,7 @@ void GameConnection::ParseHouseEnter(const MessagePtr &message)
     }
     HouseWindows *windows = HouseWindows::Instance();
     if (windows && GameState::Current())
-        windows->OpenHouseEnter(ownHouse, HouseName(Text(nameTextId), number, 0), secondCaption, buttonChoice,
-                                entries);
+        windows->OpenHouseEnter(firstValue, HouseName(Text(nameTextId), number, 0), owner, ownHouse, entries);
 }
 
 void GameConnection::ParseHouseDoorManage(const MessagePtr &message)

@@ -41,7 +41,8 @@ using HouseMap = QMap<std::uint32_t, HouseInfoPtr>;
 struct HouseManageInfo
 {
     std::uint32_t id = 0;
-    std::uint8_t kept = 0;
+    // 1 lets the player edit the sub-owners.
+    std::uint8_t access = 0;
     std::uint32_t nameTextId = 0;
     std::uint8_t number = 0;
     QString name;
@@ -83,5 +84,6 @@ struct HouseTransferInfo
     QString owner;
     QString receiver;
     std::uint32_t gold = 0;
+    // The transfer has been accepted: nothing can be changed.
     bool pending = false;
 };

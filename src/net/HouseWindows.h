@@ -18,9 +18,10 @@ public:
     // WindowManager::ShowHouseManage, dlg_house_manage::SetHouse.
     virtual void OpenHouseManage(const HouseManageInfo &house) = 0;
     // WindowManager::ShowHouseEnter, dlg_house_enter::SetOwnHouse and
-    // SetHouses.
-    virtual void OpenHouseEnter(std::uint32_t ownHouseId, const QString &caption, const QString &secondCaption,
-                                std::uint32_t buttonChoice, const QList<HouseEnterInfo> &entries) = 0;
+    // SetHouses. The first value is kept unused; the own house id (0 for
+    // none) is what the own-house button sends.
+    virtual void OpenHouseEnter(std::uint32_t firstValue, const QString &caption, const QString &owner,
+                                std::uint32_t ownHouseId, const QList<HouseEnterInfo> &entries) = 0;
     // WindowManager::ShowHouseDoorManage, dlg_house_door_manage::SetNames.
     virtual void OpenHouseDoorManage(const QMap<QString, bool> &names) = 0;
     // WindowManager::ShowHouseTransfer, dlg_house_transfer::SetInfo.

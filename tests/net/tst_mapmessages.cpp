@@ -560,6 +560,12 @@ void tst_MapMessages::areaPreviewReadsEveryCellAndRefreshesTheHouseWindow()
     windows.ShowHouse(true, false);
     QVERIFY(windows.houseWindow);
     const dlg_house &house = *windows.houseWindow;
+    // The selected house is painted again once its area has come.
+    auto record = std::make_shared<houseInfo>();
+    record->id = 1;
+    record->previewCentre = Position(500, 600, 7);
+    windows.houseWindow->SetHouses({{1, record}}, 0, 0);
+    const quint64 painted = house.GetPreviewRevision();
     Wire preview;
     preview.U8(0x96).Pos(500, 600, 7);
     for (int i = 0; i < 31 * 19; ++i) {
@@ -570,7 +576,7 @@ void tst_MapMessages::areaPreviewReadsEveryCellAndRefreshesTheHouseWindow()
     }
     QVERIFY(WorldWire::Deliver(m_connection, {preview.Bytes() + Probe(10)}));
     QCOMPARE(State().worldLightLevel, quint8(10));
-    QCOMPARE(house.GetPreviewRevision(), quint64(1));
+    QCOMPARE(house.GetPreviewRevision(), painted + 1);
     const auto minimap = MinimapManager::Instance().GetMinimap(1);
     QCOMPARE(int(minimap->GetCell(Position(484, 590, 7)).colour), 10);  // the ground's colour
     windows.ShowHouse(false, false);

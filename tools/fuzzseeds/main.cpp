@@ -4,13 +4,15 @@
 // its content: entering the local test server's world, walking in it, a
 // creature with a lasting effect, the hotkey bar's messages, the chat
 // scene's lines, the battle scene's crowd and fight, the merchant's talk,
-// trade and vocation offers, the account windows' scene, the social scene's
+// trade and vocation offers, the house clerk's windows, the account
+// windows' scene, the social scene's
 // friends and guild, looting and moving items, logging out), and the
 // player's files as a first start writes them. The fuzzer grows the rest.
 #include "AccountScene.h"
 #include "BattleScene.h"
 #include "ChatScene.h"
 #include "HotkeyScene.h"
+#include "HouseScene.h"
 #include "ItemsScene.h"
 #include "MinimapScene.h"
 #include "NpcScene.h"
@@ -219,6 +221,21 @@ int main(int argc, char **argv)
     NpcScene::Types refusing = SampleWorld::Merchant();
     refusing.malformedOffers = true;
     npc << NpcScene(refusing, kCentre).Answer(0xe2, QByteArray(13, '\0') + U32(1));
+    // The house clerk: her talk, each house window's message, a purchase
+    // answered with its text and a new list, the map around a house, an
+    // upgrade, the door access list and goodbye.
+    QList<QByteArray> houses = Entry();
+    HouseScene clerk(SampleWorld::HouseClerk(), kCentre);
+    houses << clerk.Enter();
+    const auto ask = [&clerk](std::uint8_t opcode, const QByteArray &fields) {
+        bool handled = false;
+        return clerk.Answer(opcode, QByteArray(13, '\0') + fields, handled);
+    };
+    houses << ask(0xe0, U32(HouseScene::kClerkId));
+    for (std::uint32_t answer = 1; answer <= 7; ++answer)
+        houses << ask(0xe2, U32(answer));
+    houses << ask(0xe0, U32(HouseScene::kClerkId)) << ask(0xb4, U32(11)) << ask(0xb5, U32(11))
+           << ask(0xcc, U8(1));
     // The social scene: the friends, the guild list, invitations, the
     // guild and its changes.
     QList<QByteArray> social = Entry();
@@ -232,7 +249,7 @@ int main(int argc, char **argv)
         QList<QByteArray> messages;
     } seeds[] = {{"seed-entry", Entry()}, {"seed-walk", walk}, {"seed-effect", effect},
                  {"seed-hotkeys", hotkeys}, {"seed-chat", chat}, {"seed-battle", battle},
-                 {"seed-minimap", minimap}, {"seed-npc", npc}, {"seed-account", account},
+                 {"seed-minimap", minimap}, {"seed-npc", npc}, {"seed-houses", houses}, {"seed-account", account},
                  {"seed-social", social}, {"seed-items", Items()},
                  {"seed-logout", logout}};
     for (const auto &seed : seeds) {

@@ -70,6 +70,20 @@ NpcScene::Types Merchant()
     return types;
 }
 
+HouseScene::Types HouseClerk()
+{
+    HouseScene::Types types;
+    types.look = SampleData::MerchantLook;
+    types.ground = SampleData::Grass;
+    types.floor = SampleData::StoneFloor;
+    types.tree = SampleData::Tree;
+    types.banner = SampleData::HouseBanner;
+    types.needed[0] = SampleData::HealthPotion;
+    types.needed[1] = SampleData::GoldCoins;
+    types.nameText = SampleData::kHouseNameTextBase;
+    return types;
+}
+
 MarketScene::Types Market()
 {
     MarketScene::Types types;

@@ -30,6 +30,9 @@ TooltipScene::Types Tooltip();
 NpcScene::Types Merchant();
 // The smith of the forge and the equipment services.
 SmithScene::Types Smith();
+// The house clerk, with houses of stone floor on grass, trees around and
+// a banner in each, and an upgrade that needs potions and coins.
+HouseScene::Types HouseClerk();
 // The market board three steps south of the player and the store, on the sample
 // arms, potions, amulet and outfit, with the items scene's balances.
 MarketScene::Types Market();

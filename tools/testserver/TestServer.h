@@ -17,6 +17,7 @@
 #include "HudScene.h"
 #include "TooltipScene.h"
 #include "ItemsScene.h"
+#include "HouseScene.h"
 #include "MarketScene.h"
 #include "NpcScene.h"
 #include "MinimapScene.h"
@@ -146,6 +147,8 @@ public:
         // With a look: the merchant beside the player (NpcScene.h).
         NpcScene::Types npcScene;
         SmithScene::Types smithScene;
+        // With a look: the house clerk beside the player (HouseScene.h).
+        HouseScene::Types houseScene;
         // With a board: the market board and the store (MarketScene.h).
         MarketScene::Types marketScene;
         // A non-zero delay: friends and a guild (SocialScene.h).

@@ -283,6 +283,14 @@ void TestServerWorker::Handle(QTcpSocket *socket, Peer &peer, const QByteArray &
             AnswerSmith(socket, peer.smith, opcode, frame);
             break;
         }
+        if (peer.houses) {
+            bool handled = false;
+            const QList<QByteArray> answers = peer.houses->Answer(opcode, frame, handled);
+            if (handled) {
+                WriteEach(socket, answers.toVector());
+                break;
+            }
+        }
         if (peer.market && peer.inWorld) {
             const QList<QByteArray> answer = peer.market->Answer(opcode, frame);
             if (!answer.isEmpty()) {
@@ -658,6 +666,10 @@ void TestServerWorker::SendScene(QTcpSocket *socket, Peer &peer, const TestServe
     if (s.smithScene.look != 0) {
         peer.smith = std::make_shared<SmithScene>(s.smithScene, peer.at);
         WriteEach(socket, peer.smith->Enter().toVector());
+    }
+    if (s.houseScene.look != 0) {
+        peer.houses = std::make_shared<HouseScene>(s.houseScene, peer.at);
+        WriteEach(socket, peer.houses->Enter().toVector());
     }
     if (s.hudScene)
         SendHudScene(socket, peer, s);

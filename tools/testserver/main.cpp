@@ -107,6 +107,8 @@ int main(int argc, char **argv)
     script.npcScene = SampleWorld::Merchant();
     script.smithScene = SampleWorld::Smith();
     script.npcScene.malformedOffers = parser.isSet(malformedOffers);
+    // Hestia, south-west of the player, sells, shows and runs houses.
+    script.houseScene = SampleWorld::HouseClerk();
     // A market board three steps south of the player; the store button opens the store.
     script.marketScene = SampleWorld::Market();
     // A friend comes online five seconds after entering.

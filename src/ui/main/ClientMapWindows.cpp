@@ -20,5 +20,6 @@ void ClientMapWindows::RefreshHousePreviews()
     if (dlg_house *house = windows.houseWindow)
         house->RefreshPreview();
     if (dlg_house_manage *manage = windows.houseManageWindow)
-        manage->DrawPreview(manage->GetCurrentHouse());
+        if (const HouseManageInfo *house = manage->GetHouse())
+            manage->DrawPreview(*house);
 }

@@ -29,14 +29,13 @@ void ClientHouseWindows::OpenHouseManage(const HouseManageInfo &house)
     windows.ShowHouseManage(true, true);
 }
 
-void ClientHouseWindows::OpenHouseEnter(std::uint32_t ownHouseId, const QString &caption,
-                                        const QString &secondCaption, std::uint32_t buttonChoice,
-                                        const QList<HouseEnterInfo> &entries)
+void ClientHouseWindows::OpenHouseEnter(std::uint32_t firstValue, const QString &caption, const QString &owner,
+                                        std::uint32_t ownHouseId, const QList<HouseEnterInfo> &entries)
 {
     WindowManager &windows = m_main.Windows();
     windows.ShowHouseEnter(true, false);
     if (dlg_house_enter *enter = windows.houseEnterWindow) {
-        enter->SetOwnHouse(ownHouseId, caption, secondCaption, buttonChoice);
+        enter->SetOwnHouse(firstValue, caption, owner, ownHouseId);
         enter->SetHouses(entries);
     }
     windows.ShowHouseEnter(true, true);

@@ -15,8 +15,8 @@ public:
 
     void OpenHouseList(std::uint8_t flag, std::uint32_t houseId, const HouseMap &houses) override;
     void OpenHouseManage(const HouseManageInfo &house) override;
-    void OpenHouseEnter(std::uint32_t ownHouseId, const QString &caption, const QString &secondCaption,
-                        std::uint32_t buttonChoice, const QList<HouseEnterInfo> &entries) override;
+    void OpenHouseEnter(std::uint32_t firstValue, const QString &caption, const QString &owner,
+                        std::uint32_t ownHouseId, const QList<HouseEnterInfo> &entries) override;
     void OpenHouseDoorManage(const QMap<QString, bool> &names) override;
     void OpenHouseTransfer(const HouseTransferInfo &info) override;
     void OpenHouseUpgrade(std::uint8_t level, std::uint8_t maximum,
