@@ -8,6 +8,7 @@
 #include "ui/dialogs/login/ClientAccountWindows.h"
 #include "ui/dialogs/social/ClientChatWindows.h"
 #include "ui/dialogs/social/ClientSocialWindows.h"
+#include "ui/main/ClientBestiaryWindows.h"
 #include "ui/main/ClientContainerWindows.h"
 #include "ui/main/ClientCreatureWindows.h"
 #include "ui/main/ClientGameStateWindows.h"
@@ -99,7 +100,8 @@ WindowManager::WindowManager(MainWindow &main)
       m_marketWindows(std::make_unique<ClientMarketWindows>(main)),
       m_storeWindows(std::make_unique<ClientStoreWindows>(main)),
       m_houseWindows(std::make_unique<ClientHouseWindows>(main)),
-      m_questWindows(std::make_unique<ClientQuestWindows>(main))
+      m_questWindows(std::make_unique<ClientQuestWindows>(main)),
+      m_bestiaryWindows(std::make_unique<ClientBestiaryWindows>(main))
 {
 }
 

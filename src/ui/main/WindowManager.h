@@ -29,6 +29,7 @@
 #include <vector>
 
 class ClientAccountWindows;
+class ClientBestiaryWindows;
 class ClientChatWindows;
 class ClientContainerWindows;
 class ClientMarketWindows;
@@ -345,6 +346,7 @@ private:
     std::unique_ptr<ClientStoreWindows> m_storeWindows;
     std::unique_ptr<ClientHouseWindows> m_houseWindows;
     std::unique_ptr<ClientQuestWindows> m_questWindows;
+    std::unique_ptr<ClientBestiaryWindows> m_bestiaryWindows;
     std::unordered_map<WindowId, std::shared_ptr<WindowGuardianOptions>> m_registry;
     bool m_gameKeysAllowed = false;
     bool m_windowHoldsKeyboard = false;
