@@ -27,5 +27,7 @@ ItemsScene::Types Items();
 MinimapScene::Setup Minimap();
 // The merchant, dealing in the sample potions, arms, torches, bags and coins.
 NpcScene::Types Merchant();
+// The sample monster file's rat and wolf, the coins, potion and sword.
+BestiaryScene::Types Bestiary();
 
 } // namespace SampleWorld

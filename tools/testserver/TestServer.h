@@ -12,6 +12,7 @@
 // arrives, so change it before the request it is meant for.
 
 #include "AccountScene.h"
+#include "BestiaryScene.h"
 #include "ChatScene.h"
 #include "HotkeyScene.h"
 #include "HudScene.h"
@@ -136,6 +137,8 @@ public:
         NpcScene::Types npcScene;
         // A non-zero delay: friends and a guild (SocialScene.h).
         SocialScene::Setup socialScene;
+        // With a rat: the bestiary and the loot flags (BestiaryScene.h).
+        BestiaryScene::Types bestiaryScene;
     };
 
     // What the key-exchange check found.

@@ -103,6 +103,8 @@ int main(int argc, char **argv)
     // Tomas, a merchant north-east of the player, trades and changes vocations.
     script.npcScene = SampleWorld::Merchant();
     script.npcScene.malformedOffers = parser.isSet(malformedOffers);
+    // The bestiary: the rat two cells north counts a kill per attack.
+    script.bestiaryScene = SampleWorld::Bestiary();
     // A friend comes online five seconds after entering.
     script.socialScene.friendOnlineMs = 5000;
     server.SetScript(script);
