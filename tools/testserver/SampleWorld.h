@@ -29,5 +29,8 @@ MinimapScene::Setup Minimap();
 NpcScene::Types Merchant();
 // The sample monster file's rat and wolf, the coins, potion and sword.
 BestiaryScene::Types Bestiary();
+// The market board three steps south of the player and the store, on the sample
+// arms, potions, amulet and outfit, with the items scene's balances.
+MarketScene::Types Market();
 
 } // namespace SampleWorld

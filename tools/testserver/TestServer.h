@@ -17,6 +17,7 @@
 #include "HotkeyScene.h"
 #include "HudScene.h"
 #include "ItemsScene.h"
+#include "MarketScene.h"
 #include "NpcScene.h"
 #include "MinimapScene.h"
 #include "SocialScene.h"
@@ -135,6 +136,8 @@ public:
         MinimapScene::Setup minimapScene;
         // With a look: the merchant beside the player (NpcScene.h).
         NpcScene::Types npcScene;
+        // With a board: the market board and the store (MarketScene.h).
+        MarketScene::Types marketScene;
         // A non-zero delay: friends and a guild (SocialScene.h).
         SocialScene::Setup socialScene;
         // With a rat: the bestiary and the loot flags (BestiaryScene.h).
