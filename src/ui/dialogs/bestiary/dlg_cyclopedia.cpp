@@ -80,8 +80,7 @@ GameLabel *Label(QWidget *parent, const char *name, const QRect &geometry, std::
     label->setTextFormat(Qt::PlainText);
     if (textId)
         label->setText(Text(textId));
-    if (white)
-        label->setStyleSheet(QStringLiteral("color: rgb(255, 255, 255);"));
+    label->setStyleSheet(white ? QStringLiteral("color: rgb(255, 255, 255);") : QStringLiteral("color: rgb(190, 190, 190);"));
     return label;
 }
 

@@ -3,21 +3,17 @@
 #include "bestiary/BestiaryDatabase.h"
 #include "core/GameState.h"
 #include "net/GameConnection.h"
-#include "ui/dialogs/bestiary/dlg_cyclopedia.h"
 #include "ui/dialogs/bestiary/MobPicture.h"
 #include "ui/dialogs/bestiary/TrackerForm.h"
+#include "ui/dialogs/bestiary/dlg_cyclopedia.h"
 #include "ui/main/HotkeyButton.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
-#include "ui/widgets/FormParts.h"
 #include "ui/widgets/Skin.h"
 
 #include <QHelpEvent>
-#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPushButton>
-#include <QScrollBar>
 #include <algorithm>
 #include <cmath>
 
@@ -78,11 +74,7 @@ QString KillStageToolTip(std::uint32_t kills, std::uint32_t needed, int zone)
 
 // ---------------------------------------------------------------- GLTracker
 
-GLTracker::GLTracker(QWidget *parent) : QWidget(parent)
-{
-    setObjectName(QStringLiteral("widget_list"));
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
-}
+GLTracker::GLTracker(QWidget *parent) : TrackerList(parent) {}
 
 void GLTracker::RebuildRows()
 {
@@ -91,20 +83,6 @@ void GLTracker::RebuildRows()
         if (entry.second->killCount != 0 && entry.second->tracked == 1)
             rows.push_back(entry.second);
     std::stable_sort(rows.begin(), rows.end(), [](const auto &a, const auto &b) { return a->name < b->name; });
-}
-
-void GLTracker::SetFirstRow(int row)
-{
-    firstRow = row;
-    update();
-}
-
-void GLTracker::SetOpacity(int alpha)
-{
-    if (alpha == opacity)
-        return;
-    opacity = alpha;
-    update();
 }
 
 std::shared_ptr<MobInfo> GLTracker::RowAt(const QPoint &pos) const
@@ -167,10 +145,7 @@ bool GLTracker::event(QEvent *e)
 void GLTracker::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.fillRect(rect(), QColor(54, 38, 42, opacity));
-    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    p.setRenderHint(QPainter::Antialiasing);
+    FillBackground(p);
     p.setFont(Skin::AppFont(75, 8));
     int drawn = 0;
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -187,18 +162,7 @@ void GLTracker::paintEvent(QPaintEvent *)
         p.drawImage(QPoint(kNameLeft, y + 16), DrawKillBar(mob.killCount, mob.killsNeeded));
         ++drawn;
     }
-    const int count = int(rows.size());
-    if (count != lastRowCount) {
-        lastRowCount = count;
-        emit signal_scrollRange(firstRow, visibleRows <= count ? count - visibleRows + 1 : 0);
-    }
-}
-
-void GLTracker::resizeEvent(QResizeEvent *)
-{
-    visibleRows = int(std::ceil(float(height()) * 0.029411765f));
-    lastRowCount = 0;
-    update();
+    CountedRows(int(rows.size()));
 }
 
 void GLTracker::mousePressEvent(QMouseEvent *e)
@@ -217,66 +181,11 @@ void GLTracker::mousePressEvent(QMouseEvent *e)
 
 // -------------------------------------------------------------- dlg_tracker
 
-dlg_tracker::dlg_tracker(QWidget *parent, int alpha) : QDialog(parent), opacity(ClampAlpha(alpha))
+dlg_tracker::dlg_tracker(QWidget *parent, int alpha) : TrackerWindow(parent, alpha, "dlg_tracker")
 {
-    setObjectName(QStringLiteral("dlg_tracker"));
     widget_list = new GLTracker(this);
-    widget_list->SetOpacity(opacity);
     const GameState *state = GameState::Current();
-    const TrackerForm f = TrackerForm::Build(this, widget_list, nullptr, state ? state->GetText(kTitleTextId) : QString());
-    widget = f.widget;
-    pb_close = f.pb_close;
-    lbl_title = f.lbl_title;
-    pb_move = f.pb_move;
-    verticalScrollBar = f.verticalScrollBar;
-    pb_resize = f.pb_resize;
-    connect(pb_close, &QPushButton::clicked, this, &dlg_tracker::on_pb_close_clicked);
-    connect(verticalScrollBar, &QScrollBar::valueChanged, this, &dlg_tracker::on_verticalScrollBar_valueChanged);
-    connect(widget_list, &GLTracker::signal_scrollRange, this, &dlg_tracker::SetScrollRange);
+    BuildForm(widget_list, nullptr, state ? state->GetText(kTitleTextId) : QString());
 }
 
 dlg_tracker::~dlg_tracker() = default;
-
-void dlg_tracker::SetOpacity(int alpha)
-{
-    alpha = ClampAlpha(alpha);
-    if (alpha == opacity)
-        return;
-    opacity = alpha;
-    widget_list->SetOpacity(alpha);
-    update();
-}
-
-void dlg_tracker::RequestUpdate()
-{
-    if (m_updates.Request(true))
-        QMetaObject::invokeMethod(this, &dlg_tracker::processTrackerUpdate, Qt::QueuedConnection);
-}
-
-void dlg_tracker::processTrackerUpdate()
-{
-    m_updates.Started();
-    if (!isVisible())
-        return;  // the rows stay stale until an update runs while shown
-    if (m_updates.TakeRebuild()) {
-        widget_list->RebuildRows();
-        ++m_rebuilds;
-    }
-    widget_list->update();
-}
-
-void dlg_tracker::SetScrollRange(int value, int maximum)
-{
-    verticalScrollBar->setMaximum(maximum);
-    verticalScrollBar->setValue(value);
-}
-
-void dlg_tracker::on_verticalScrollBar_valueChanged(int value) { widget_list->SetFirstRow(value); }
-
-void dlg_tracker::on_pb_close_clicked() { hide(); }
-
-void dlg_tracker::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    FormParts::PaintSheet(p, size(), QColor(54, 38, 42, opacity));
-}

@@ -9,18 +9,12 @@
 
 #include "ui/dialogs/bestiary/TrackerForm.h"
 
-#include <QDialog>
 #include <QImage>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 class MobInfo;
-class MoveButton;
-class QPushButton;
-class QLabel;
-class QScrollBar;
-class ResizeButton;
 
 // The stage sizes and fill percents of a kill bar: the first stage is 5 per
 // cent of the kills needed, the second up to 50 per cent, the third the
@@ -41,22 +35,16 @@ struct KillBarStages
 // needed for zones 0, 1 and the rest; a threshold of 0 reads 1.
 QString KillStageToolTip(std::uint32_t kills, std::uint32_t needed, int zone);
 
-class GLTracker : public QWidget
+class GLTracker : public TrackerList
 {
     Q_OBJECT
 
 public:
-    static constexpr int kRowHeight = 34;
-
     explicit GLTracker(QWidget *parent = nullptr);
 
     // Tracked monsters with at least one kill, by name.
-    void RebuildRows();
-    void SetFirstRow(int row);
-    void SetOpacity(int alpha);
-    int GetOpacity() const { return opacity; }
+    void RebuildRows() override;
     const std::vector<std::shared_ptr<MobInfo>> &Rows() const { return rows; }
-    int VisibleRows() const { return visibleRows; }
     // The row under a point of the list; null below the last one.
     std::shared_ptr<MobInfo> RowAt(const QPoint &pos) const;
     // The tool tip over a point of the list; empty where there is none.
@@ -65,24 +53,16 @@ public:
     // 150 x 16 with alpha.
     static QImage DrawKillBar(std::uint32_t kills, std::uint32_t needed);
 
-signals:
-    void signal_scrollRange(int value, int maximum);
-
 protected:
     bool event(QEvent *e) override;
     void paintEvent(QPaintEvent *e) override;
-    void resizeEvent(QResizeEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
 
 private:
-    int firstRow = 0;
-    int visibleRows = 0;
-    int lastRowCount = 0;
     std::vector<std::shared_ptr<MobInfo>> rows;
-    int opacity = 153;
 };
 
-class dlg_tracker : public QDialog
+class dlg_tracker : public TrackerWindow
 {
     Q_OBJECT
 
@@ -90,36 +70,10 @@ public:
     dlg_tracker(QWidget *parent, int alpha);
     ~dlg_tracker() override;
 
-    void SetOpacity(int alpha);
-    int GetOpacity() const { return opacity; }
     // Marks the rows stale and queues one update unless one is queued.
-    void RequestUpdate();
-    void SetScrollRange(int value, int maximum);
-
+    void RequestUpdate() { QueueUpdate(true); }
     GLTracker *List() const { return widget_list; }
-    // Updates queued and rows rebuilt since the window was made.
-    int QueuedUpdates() const { return m_updates.Posted(); }
-    int Rebuilds() const { return m_rebuilds; }
-
-public slots:
-    void processTrackerUpdate();
-
-protected:
-    void paintEvent(QPaintEvent *e) override;
 
 private:
-    void on_verticalScrollBar_valueChanged(int value);
-    void on_pb_close_clicked();
-
-    int opacity = 153;
-    TrackerUpdates m_updates;
-    int m_rebuilds = 0;
-
-    QWidget *widget = nullptr;
-    QPushButton *pb_close = nullptr;
-    QLabel *lbl_title = nullptr;
-    MoveButton *pb_move = nullptr;
     GLTracker *widget_list = nullptr;
-    QScrollBar *verticalScrollBar = nullptr;
-    ResizeButton *pb_resize = nullptr;
 };

@@ -12,14 +12,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QSpacerItem>
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -40,7 +37,7 @@ QString Text(const GameState *state, int id) { return state ? state->GetText(std
 
 // ------------------------------------------------------------ GLTrackerDrop
 
-GLTrackerDrop::GLTrackerDrop(QWidget *parent) : QWidget(parent) { setObjectName(QStringLiteral("widget_list")); }
+GLTrackerDrop::GLTrackerDrop(QWidget *parent) : TrackerList(parent) {}
 
 void GLTrackerDrop::RebuildRows()
 {
@@ -64,20 +61,6 @@ void GLTrackerDrop::RebuildRows()
     std::stable_sort(rows.begin(), rows.end(), [](const auto &a, const auto &b) { return a->name < b->name; });
 }
 
-void GLTrackerDrop::SetFirstRow(int row)
-{
-    firstRow = row;
-    update();
-}
-
-void GLTrackerDrop::SetOpacity(int alpha)
-{
-    if (alpha == opacity)
-        return;
-    opacity = alpha;
-    update();
-}
-
 std::shared_ptr<DropTrackInfo> GLTrackerDrop::RowAt(int y) const
 {
     std::shared_ptr<DropTrackInfo> found;
@@ -93,10 +76,7 @@ void GLTrackerDrop::paintEvent(QPaintEvent *)
     if (!state)
         return;
     QPainter p(this);
-    p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.fillRect(rect(), QColor(54, 38, 42, opacity));
-    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    p.setRenderHint(QPainter::Antialiasing);
+    FillBackground(p);
     const QFont bold = Skin::AppFont(QFont::Bold, 8);
     const QFont plain = Skin::AppFont(QFont::Normal, 8);
     const QString totalLabel = state->GetText(kTotalTextId);
@@ -148,17 +128,7 @@ void GLTrackerDrop::paintEvent(QPaintEvent *)
         p.drawText(QRect(37, y + 17, 150, 20), Qt::AlignLeft, QStringLiteral("%1 : %2").arg(totalLabel).arg(type->dropTotal));
         y = line;
     }
-    if (passed != lastRowCount) {
-        lastRowCount = passed;
-        emit signal_scrollRange(firstRow, visibleRows <= passed ? passed - visibleRows + 1 : 0);
-    }
-}
-
-void GLTrackerDrop::resizeEvent(QResizeEvent *)
-{
-    visibleRows = int(std::ceil(float(height()) * 0.029411765f));
-    lastRowCount = 0;
-    update();
+    CountedRows(passed);
 }
 
 void GLTrackerDrop::mousePressEvent(QMouseEvent *e)
@@ -197,12 +167,10 @@ void GLTrackerDrop::slot_selected(int option)
 
 // ---------------------------------------------------------- dlg_trackerDrop
 
-dlg_trackerDrop::dlg_trackerDrop(QWidget *parent, int alpha) : QDialog(parent), opacity(ClampAlpha(alpha))
+dlg_trackerDrop::dlg_trackerDrop(QWidget *parent, int alpha) : TrackerWindow(parent, alpha, "dlg_trackerDrop")
 {
-    setObjectName(QStringLiteral("dlg_trackerDrop"));
     const GameState *state = GameState::Current();
     widget_list = new GLTrackerDrop(this);
-    widget_list->SetOpacity(opacity);
 
     widget_btns = new QWidget(this);
     widget_btns->setObjectName(QStringLiteral("widget_btns"));
@@ -228,13 +196,7 @@ dlg_trackerDrop::dlg_trackerDrop(QWidget *parent, int alpha) : QDialog(parent), 
     horizontalLayout_2->addWidget(pb_show_zero);
     horizontalLayout_2->addWidget(pb_clear_amount);
 
-    const TrackerForm f = TrackerForm::Build(this, widget_list, widget_btns, Text(state, kTitleTextId));
-    widget = f.widget;
-    pb_close = f.pb_close;
-    lbl_title = f.lbl_title;
-    pb_move = f.pb_move;
-    verticalScrollBar = f.verticalScrollBar;
-    pb_resize = f.pb_resize;
+    BuildForm(widget_list, widget_btns, Text(state, kTitleTextId));
     if (state) {
         pb_clear_amount->setToolTip(state->GetText(kClearAmountTip).toHtmlEscaped());
         pb_clear_amount->setIcon(Skin::Icon(kClearAmountImage));
@@ -242,43 +204,12 @@ dlg_trackerDrop::dlg_trackerDrop(QWidget *parent, int alpha) : QDialog(parent), 
     }
     UpdateShowZeroButton();
 
-    connect(pb_close, &QPushButton::clicked, this, &dlg_trackerDrop::on_pb_close_clicked);
     connect(pb_show_zero, &QPushButton::clicked, this, &dlg_trackerDrop::on_pb_show_zero_clicked);
     connect(pb_clear_amount, &QPushButton::clicked, this, &dlg_trackerDrop::on_pb_clear_amount_clicked);
-    connect(verticalScrollBar, &QScrollBar::valueChanged, this, &dlg_trackerDrop::on_verticalScrollBar_valueChanged);
-    connect(widget_list, &GLTrackerDrop::signal_scrollRange, this, &dlg_trackerDrop::SetScrollRange);
     ItemTypeDatabase::Instance().SetDropsChangedListener([this] { RequestRepaint(); });
 }
 
 dlg_trackerDrop::~dlg_trackerDrop() { ItemTypeDatabase::Instance().SetDropsChangedListener({}); }
-
-void dlg_trackerDrop::SetOpacity(int alpha)
-{
-    alpha = ClampAlpha(alpha);
-    if (alpha == opacity)
-        return;
-    opacity = alpha;
-    widget_list->SetOpacity(alpha);
-    update();
-}
-
-void dlg_trackerDrop::RequestUpdate(bool rebuild)
-{
-    if (m_updates.Request(rebuild))
-        QMetaObject::invokeMethod(this, &dlg_trackerDrop::processTrackerUpdate, Qt::QueuedConnection);
-}
-
-void dlg_trackerDrop::processTrackerUpdate()
-{
-    m_updates.Started();
-    if (!isVisible())
-        return;
-    if (m_updates.TakeRebuild()) {
-        widget_list->RebuildRows();
-        ++m_rebuilds;
-    }
-    widget_list->update();
-}
 
 void dlg_trackerDrop::Tick(int64_t elapsedUs)
 {
@@ -289,13 +220,7 @@ void dlg_trackerDrop::Tick(int64_t elapsedUs)
     if (tickElapsed < kTickUs)
         return;
     tickElapsed = 0;
-    RequestUpdate(false);
-}
-
-void dlg_trackerDrop::SetScrollRange(int value, int maximum)
-{
-    verticalScrollBar->setMaximum(maximum);
-    verticalScrollBar->setValue(value);
+    RequestRepaint();
 }
 
 void dlg_trackerDrop::UpdateShowZeroButton()
@@ -313,17 +238,7 @@ void dlg_trackerDrop::on_pb_show_zero_clicked(bool checked)
     if (GameState *state = GameState::Current())
         state->settings.lootTrackerShowZero = checked;
     UpdateShowZeroButton();
-    RequestUpdate(false);
+    RequestRepaint();
 }
 
 void dlg_trackerDrop::on_pb_clear_amount_clicked() { ItemTypeDatabase::Instance().ClearTrackedDropCounts(); }
-
-void dlg_trackerDrop::on_verticalScrollBar_valueChanged(int value) { widget_list->SetFirstRow(value); }
-
-void dlg_trackerDrop::on_pb_close_clicked() { hide(); }
-
-void dlg_trackerDrop::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    FormParts::PaintSheet(p, size(), QColor(54, 38, 42, opacity));
-}
