@@ -8,9 +8,9 @@
 namespace {
 
 // Texts and images of the seals: the sample set's, whatever they show.
-constexpr std::uint32_t kSealName = 3973;
-constexpr std::uint32_t kSealDescription = 3974;
-constexpr std::uint32_t kSealImage = 1080;
+constexpr std::uint32_t kSealName = 4537;
+constexpr std::uint32_t kSealDescription = 7780;
+constexpr std::uint32_t kSealImage = 4000;
 
 std::uint32_t Percent(std::uint32_t kills, std::uint32_t needed)
 {

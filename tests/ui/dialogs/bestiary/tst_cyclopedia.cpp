@@ -212,20 +212,21 @@ void tst_Cyclopedia::asksForDetailsOnlyWhileStale()
 
 void tst_Cyclopedia::killBarPixels()
 {
+    // Over the sample's frame image 957, which leaves the inside clear.
     const QImage bar = dlg_cyclopedia::MakeKillBar(20, 100);  // stages 5, 45, 50: 100 %, 33 %, 0
     QCOMPARE(bar.size(), QSize(132, 17));
     const QColor fill(79, 173, 33), empty(52, 52, 52);
-    QCOMPARE(bar.pixelColor(1, 1), fill);
-    QCOMPARE(bar.pixelColor(42, 1), fill);
-    QCOMPARE(bar.pixelColor(45, 1), fill);
-    QCOMPARE(bar.pixelColor(57, 1), fill);  // 33 x 42 / 100 = 13 pixels
-    QCOMPARE(bar.pixelColor(58, 1), empty);
-    QCOMPARE(bar.pixelColor(90, 1), empty);
-    QCOMPARE(bar.pixelColor(43, 1), QColor(Qt::black));
+    QCOMPARE(bar.pixelColor(1, 2), fill);
+    QCOMPARE(bar.pixelColor(42, 2), fill);
+    QCOMPARE(bar.pixelColor(45, 2), fill);
+    QCOMPARE(bar.pixelColor(57, 2), fill);  // 33 x 42 / 100 = 13 pixels
+    QCOMPARE(bar.pixelColor(58, 2), empty);
+    QCOMPARE(bar.pixelColor(90, 2), empty);
+    QCOMPARE(bar.pixelColor(43, 2), QColor(Qt::black));
     QCOMPARE(bar.pixelColor(130, 8).alpha(), 0);
     const QImage one = dlg_cyclopedia::MakeKillBar(3, 1);
-    QCOMPARE(one.pixelColor(41, 1), fill);
-    QCOMPARE(one.pixelColor(45, 1), empty);
+    QCOMPARE(one.pixelColor(41, 2), fill);
+    QCOMPARE(one.pixelColor(45, 2), empty);
 }
 
 void tst_Cyclopedia::lootGridByClass()
