@@ -528,10 +528,11 @@ public:
     // 65535 or above the line's limit, or more than 65535 lines.
     bool SendNpcTrade(bool buy, const ItemTradeList &lines, std::uint8_t storage);
     void SendChangeVocation(std::uint8_t mainVocation, std::uint8_t subVocation);  // C2S 0xe8
-    // --- Minimap, bestiary, trackers (GameConnection_minimap.cpp) -----------
+    // --- Minimap (GameConnection_minimap.cpp) ------------------------------
     void ParseAddMapMark(const MessagePtr &message);        // 0x34
     void ParseRemoveMapMark(const MessagePtr &message);     // 0x35
     void ParseClearMinimapArea(const MessagePtr &message);  // 0x98
+    void ParseShowMap(const MessagePtr &message);           // 0x97
     // --- Bestiary and loot flags (GameConnection_bestiary.cpp) --------------
     void ParseBestiaryUpdate(const MessagePtr &message);   // 0x6e, by its kind byte
     void ReadBestiaryItem(BinaryData &message);            // kind 2, the overview
