@@ -58,6 +58,10 @@ QByteArray FoldText(const QByteArray &utf8)
 // they are instead of becoming replacement characters.
 QByteArray FoldedWithoutMarks(const QByteArray &utf8)
 {
+    // ASCII folds to itself apart from case, which the byte walk lowers;
+    // most names need no Unicode work at all.
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return utf8;
     QByteArray out;
     int start = 0, i = 0;
     const int n = utf8.size();
