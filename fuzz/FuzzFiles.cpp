@@ -4,8 +4,8 @@
 
 #include "FuzzProcess.h"
 
+#include "bestiary/BestiaryDatabase.h"
 #include "core/GameState.h"
-#include "data/BestiaryDatabase.h"
 #include "data/ConditionTypeTable.h"
 #include "data/ImageArchive.h"
 #include "data/ItemTypeDatabase.h"

@@ -1,7 +1,7 @@
 #include "FuzzProcess.h"
 
+#include "bestiary/BestiaryDatabase.h"
 #include "core/SoundManager.h"
-#include "data/BestiaryDatabase.h"
 #include "data/ConditionTypeTable.h"
 #include "data/DataFiles.h"
 #include "data/ImageArchive.h"

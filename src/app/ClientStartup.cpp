@@ -1,6 +1,7 @@
 #include "app/ClientStartup.h"
 
 #include "app/ClientDuties.h"
+#include "bestiary/BestiaryDatabase.h"
 #include "core/ClientGlobals.h"
 #include "core/Clock.h"
 #include "core/CrashReport.h"
@@ -9,7 +10,6 @@
 #include "core/MainLoop.h"
 #include "core/RichPresence.h"
 #include "core/WorkingFolders.h"
-#include "data/BestiaryDatabase.h"
 #include "data/ConditionTypeTable.h"
 #include "data/DataFiles.h"
 #include "data/ImageArchive.h"

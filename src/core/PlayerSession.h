@@ -134,6 +134,7 @@ public:
     uint8_t statusByte = 0;
     uint32_t privilege = 0;
     uint32_t premiumEnd = 0;  // whole seconds since 1970
+    uint16_t sealRemovalPrice = 0;  // from the bestiary overview; the window shows it times 100
     int32_t saveEnd = 0;      // whole seconds since 1970
 
     std::shared_ptr<Creature> localPlayer;

@@ -69,6 +69,7 @@ GameConnection::GameConnection()
     RouteStoreMessages(m_routes);
     RouteNpcMessages(m_routes);
     RouteMinimapMessages(m_routes);
+    RouteBestiaryMessages(m_routes);
 }
 
 GameConnection::~GameConnection() = default;

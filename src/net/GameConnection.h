@@ -576,11 +576,27 @@ public:
     // 65535 or above the line's limit, or more than 65535 lines.
     bool SendNpcTrade(bool buy, const ItemTradeList &lines, std::uint8_t storage);
     void SendChangeVocation(std::uint8_t mainVocation, std::uint8_t subVocation);  // C2S 0xe8
-    // --- Minimap, bestiary, trackers (GameConnection_minimap.cpp) -----------
+    // --- Minimap (GameConnection_minimap.cpp) ------------------------------
     void ParseAddMapMark(const MessagePtr &message);        // 0x34
     void ParseRemoveMapMark(const MessagePtr &message);     // 0x35
     void ParseClearMinimapArea(const MessagePtr &message);  // 0x98
     void ParseShowMap(const MessagePtr &message);           // 0x97
+    // --- Bestiary and loot flags (GameConnection_bestiary.cpp) --------------
+    void ParseBestiaryUpdate(const MessagePtr &message);   // 0x6e, by its kind byte
+    void ReadBestiaryItem(BinaryData &message);            // kind 2, the overview
+    void ReadBestiaryKills(BinaryData &message);           // kind 3
+    void ReadMobLoot(BinaryData &message);                 // kind 4, a monster's details
+    void ReadBestiaryTotals(BinaryData &message);          // kind 5
+    void ReadBestiaryCategory(BinaryData &message);        // kind 6, one seal
+    void ParseLootTrackerList(const MessagePtr &message);  // 0x69
+    void ParseLootIgnoreFlag(const MessagePtr &message);   // 0x6a
+    void ParseLootTrackFlag(const MessagePtr &message);    // 0x6c
+    // kills x 100 / max(kills, needed) in 64 bits; 0 when both are 0.
+    static std::uint32_t KillProgressPercent(std::uint32_t kills, std::uint32_t needed);
+    void SendBestiarySelect(std::uint32_t mobId);                         // C2S 0x6e 0
+    void SendBestiaryPowerAction(std::uint32_t sealId, std::uint32_t entry);  // C2S 0x6e 1
+    void SendSetLootIgnore(std::uint8_t action, std::uint32_t type);  // C2S 0x22: 1 set, 2 clear
+    void SendSetLootTrack(std::uint8_t action, std::uint32_t type);   // C2S 0x23: 1 set, 2 clear
 
 private:
     // One per family source file; together they fill the catalogue.
@@ -604,9 +620,11 @@ private:
     static void RouteStoreMessages(MessageRoutes &routes);
     static void RouteNpcMessages(MessageRoutes &routes);
     static void RouteMinimapMessages(MessageRoutes &routes);
+    static void RouteBestiaryMessages(MessageRoutes &routes);
 
     // Sends a request that is its opcode alone.
     void SendOpcode(std::uint8_t opcode);
+    void SendLootFlag(std::uint8_t opcode, std::uint8_t action, std::uint32_t type);
     void SendHouseId(std::uint8_t opcode, std::uint32_t houseId);
 
     // The only writers of the session's credentials: the account and the

@@ -1,4 +1,4 @@
-// Minimap, bestiary and trackers.
+// Minimap marks, the wiping of an explored area and the map piece.
 #include "net/GameConnection.h"
 
 #include "minimap/Minimap.h"
@@ -79,10 +79,6 @@ void GameConnection::RouteMinimapMessages(MessageRoutes &routes)
 {
     routes.Parse<&GameConnection::ParseAddMapMark>(0x34, "ParseAddMapMark");
     routes.Parse<&GameConnection::ParseRemoveMapMark>(0x35, "ParseRemoveMapMark");
-    routes.Pending(0x69, "ParseLootTrackerList");
-    routes.Pending(0x6a, "ParseLootIgnoreFlag");
-    routes.Pending(0x6c, "ParseLootTrackFlag");
-    routes.Pending(0x6e, "ParseBestiaryUpdate");
     routes.Parse<&GameConnection::ParseShowMap>(0x97, "ParseShowMap");
     routes.Parse<&GameConnection::ParseClearMinimapArea>(0x98, "ParseClearMinimapArea");
 }

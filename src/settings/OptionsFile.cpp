@@ -1,5 +1,6 @@
 #include "settings/OptionsFile.h"
 
+#include "bestiary/BestiaryDatabase.h"
 #include "core/GameState.h"
 #include "core/SoundManager.h"
 #include "core/XmlFile.h"
@@ -251,8 +252,8 @@ void EveryOption(File &f, Settings &s, Sound &sound, Own &own)
     f.Text(nullptr, "User", own.user);
     f.Switch(nullptr, "Remember", own.remember);
 
-    // Tracked monsters come with the bestiary database.
     f.Section("Bestiary");
+    f.TrackedMonsters();
 
     f.Section("Shortcuts");
     f.Shortcuts();
@@ -400,6 +401,19 @@ public:
             shortcut->alt = IntAttr(e, QStringLiteral("Alt")) != 0;
         });
     }
+    // Every Tracker's Id that names a monster marks it tracked; others are
+    // ignored.
+    void TrackedMonsters()
+    {
+        Each("Tracker", [&](const QDomElement &e) {
+            bool ok = false;
+            const uint id = e.attribute(QStringLiteral("Id")).toUInt(&ok);
+            if (!ok)
+                return;
+            if (const auto mob = BestiaryDatabase::Instance().GetMob(id))
+                mob->tracked = 1;
+        });
+    }
     // The Name of every element inside every List, untrimmed.
     void IgnoreList(QStringList &names)
     {
@@ -519,6 +533,13 @@ public:
             e.setAttribute(QStringLiteral("Shift"), sc->shift ? 1 : 0);
             e.setAttribute(QStringLiteral("Alt"), sc->alt ? 1 : 0);
         }
+    }
+    // One Tracker per tracked monster, in ascending id, so the file is stable.
+    void TrackedMonsters()
+    {
+        for (const auto &[id, mob] : BestiaryDatabase::Instance().Monsters())
+            if (mob->tracked)
+                Child(m_section, QStringLiteral("Tracker")).setAttribute(QStringLiteral("Id"), QString::number(id));
     }
     void IgnoreList(const QStringList &names)
     {

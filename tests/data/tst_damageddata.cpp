@@ -1,4 +1,4 @@
-#include "data/BestiaryDatabase.h"
+#include "bestiary/BestiaryDatabase.h"
 #include "data/ConditionTypeTable.h"
 #include "data/DataFiles.h"
 #include "data/ImageArchive.h"

@@ -1,7 +1,10 @@
+#include "bestiary/BestiaryDatabase.h"
 #include "core/GameState.h"
 #include "core/PlayerSession.h"
 #include "core/SoundManager.h"
 #include "settings/OptionsFile.h"
+#include "fixtures/BigEndianWriter.h"
+#include "fixtures/MonsterFileWriter.h"
 #include "ui/main/MainWindow.h"
 
 #include <QDir>
@@ -202,6 +205,7 @@ private slots:
     void preReadFontSize();
     void refusesDeeplyNestedFilesAndKeepsThemAside_data();
     void refusesDeeplyNestedFilesAndKeepsThemAside();
+    void trackedMonstersSurviveASaveAndARestart();
 
 private:
     QTemporaryDir *m_dir = nullptr;
@@ -687,6 +691,58 @@ void TstOptionsFile::refusesDeeplyNestedFilesAndKeepsThemAside()
     QVERIFY(s.options.Write(s));
     QCOMPARE(ReadFile(aside), xml);
     QVERIFY(ReadFile(OptionsFile::OptionsPath()).startsWith("<?xml"));
+}
+
+void TstOptionsFile::trackedMonstersSurviveASaveAndARestart()
+{
+    BestiaryDatabase &bestiary = BestiaryDatabase::Instance();
+    QVERIFY(FixtureFiles::Write(m_dir->filePath(QStringLiteral("gamedata/korvalithe.mob")),
+                                MonsterFileWriter::Encode({{40, 1, 1, 1, 0, QStringLiteral("Wolf")},
+                                                           {7, 1, 1, 1, 0, QStringLiteral("Rat")},
+                                                           {12, 1, 1, 1, 0, QStringLiteral("Bear")}})));
+    bestiary.SetFolder(m_dir->filePath(QStringLiteral("gamedata")));
+    QVERIFY(bestiary.Load());
+    const auto trackedIds = [&] {
+        QList<uint> ids;
+        for (const auto &[id, mob] : bestiary.Monsters())
+            if (mob->tracked)
+                ids << id;
+        return ids;
+    };
+    bestiary.GetMob(40)->tracked = 1;
+    bestiary.GetMob(7)->tracked = 1;
+    {
+        GameState a;
+        a.options.Read(a);
+        QVERIFY(a.options.Write(a));
+    }
+    QDomDocument document;
+    QVERIFY(document.setContent(ReadFile(OptionsFile::OptionsPath())));
+    QStringList written;
+    const QDomElement section = document.documentElement().firstChildElement(QStringLiteral("Bestiary"));
+    for (QDomElement e = section.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+        written << e.tagName() + QLatin1Char('=') + e.attribute(QStringLiteral("Id"));
+    QCOMPARE(written, (QStringList{QStringLiteral("Tracker=7"), QStringLiteral("Tracker=40")}));
+
+    for (const auto &entry : bestiary.Monsters())
+        entry.second->tracked = 0;
+    {
+        GameState b;
+        b.options.Read(b);
+    }
+    QCOMPARE(trackedIds(), (QList<uint>{7, 40}));
+
+    // Ids that are not monsters, or not numbers, change nothing.
+    bestiary.GetMob(40)->tracked = 0;
+    WriteFile(OptionsFile::OptionsPath(),
+              Options("<Bestiary><Tracker Id=\"999\"/><Tracker Id=\"x12\"/><Tracker/><Tracker Id=\"12\"/></Bestiary>"));
+    {
+        GameState c;
+        c.options.Read(c);
+    }
+    QCOMPARE(trackedIds(), (QList<uint>{7, 12}));
+    for (const auto &entry : bestiary.Monsters())
+        entry.second->tracked = 0;  // the stored files hold no monsters
 }
 
 int main(int argc, char **argv)

@@ -49,6 +49,8 @@ constexpr Known kRequests[] = {
     {0x7b, "move loot to equipment", false}, {0x7c, "move loot to map", false},
     {0x90, "use on the map", false}, {0x94, "loot one", false}, {0x96, "use container item", false},
     {0xe4, "depot page", false},
+    // The bestiary and the loot flags.
+    {0x6e, "bestiary", false}, {0x22, "loot ignore", false, "bd"}, {0x23, "loot track", false, "bd"},
     // The market and the store.
     {0xcd, "market search", false}, {0xc1, "market accept offer", false}, {0xc2, "market add offer", false},
     {0xc4, "market own offers", false}, {0xc5, "market cancel offer", false}, {0xce, "market offer kind", false, "b"},

@@ -84,6 +84,20 @@ HouseScene::Types HouseClerk()
     return types;
 }
 
+BestiaryScene::Types Bestiary()
+{
+    BestiaryScene::Types types;
+    types.rat = 1;
+    types.wolf = 2;
+    types.ratNeeded = 250;
+    types.wolfNeeded = 500;
+    types.ratLook = SampleData::RatLook;
+    types.coins = SampleData::GoldCoins;
+    types.potion = SampleData::HealthPotion;
+    types.sword = SampleData::Sword;
+    return types;
+}
+
 MarketScene::Types Market()
 {
     MarketScene::Types types;

@@ -33,6 +33,8 @@ SmithScene::Types Smith();
 // The house clerk, with houses of stone floor on grass, trees around and
 // a banner in each, and an upgrade that needs potions and coins.
 HouseScene::Types HouseClerk();
+// The sample monster file's rat and wolf, the coins, potion and sword.
+BestiaryScene::Types Bestiary();
 // The market board three steps south of the player and the store, on the sample
 // arms, potions, amulet and outfit, with the items scene's balances.
 MarketScene::Types Market();

@@ -12,6 +12,7 @@
 // arrives, so change it before the request it is meant for.
 
 #include "AccountScene.h"
+#include "BestiaryScene.h"
 #include "ChatScene.h"
 #include "HotkeyScene.h"
 #include "HudScene.h"
@@ -156,6 +157,8 @@ public:
         // Enabled: coins and a potion on the ground, Mira's invitation and
         // trade request (MouseScene.h).
         MouseScene::Setup mouseScene;
+        // With a rat: the bestiary and the loot flags (BestiaryScene.h).
+        BestiaryScene::Types bestiaryScene;
     };
 
     // What the key-exchange check found.

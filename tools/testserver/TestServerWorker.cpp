@@ -303,6 +303,8 @@ void TestServerWorker::Handle(QTcpSocket *socket, Peer &peer, const QByteArray &
             WriteEach(socket, peer.npc->Answer(opcode, frame).toVector());
             break;
         }
+        if (peer.bestiary && peer.inWorld && BestiaryScene::Takes(opcode))
+            WriteEach(socket, peer.bestiary->Answer(opcode, frame).toVector());
         // The items scene answers its requests, the chat and social scenes
         // their own; keep-alives, pongs and the rest are only recorded.
         if (peer.items && peer.inWorld)
@@ -670,6 +672,10 @@ void TestServerWorker::SendScene(QTcpSocket *socket, Peer &peer, const TestServe
     if (s.houseScene.look != 0) {
         peer.houses = std::make_shared<HouseScene>(s.houseScene, peer.at);
         WriteEach(socket, peer.houses->Enter().toVector());
+    }
+    if (s.bestiaryScene.rat != 0) {
+        peer.bestiary = std::make_shared<BestiaryScene>(s.bestiaryScene, kSceneMonster);
+        WriteEach(socket, peer.bestiary->Enter().toVector());
     }
     if (s.hudScene)
         SendHudScene(socket, peer, s);

@@ -59,6 +59,7 @@ private:
         std::shared_ptr<NpcScene> npc;        // while a merchant stands there
         std::shared_ptr<SmithScene> smith;    // while a smith stands there
         std::shared_ptr<HouseScene> houses;   // while the house clerk stands there
+        std::shared_ptr<BestiaryScene> bestiary;  // with the bestiary scene
         std::shared_ptr<MarketScene> market;  // while a market board stands there
         std::uint16_t characterLevel = 1;
         std::shared_ptr<ItemsScene> items;  // with the items scene

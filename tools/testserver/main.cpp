@@ -109,6 +109,8 @@ int main(int argc, char **argv)
     script.npcScene.malformedOffers = parser.isSet(malformedOffers);
     // Hestia, south-west of the player, sells, shows and runs houses.
     script.houseScene = SampleWorld::HouseClerk();
+    // The bestiary: the rat two cells north counts a kill per attack.
+    script.bestiaryScene = SampleWorld::Bestiary();
     // A market board three steps south of the player; the store button opens the store.
     script.marketScene = SampleWorld::Market();
     // A friend comes online five seconds after entering.

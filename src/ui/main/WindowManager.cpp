@@ -11,6 +11,7 @@
 #include "ui/dialogs/popups/dlg_question.h"
 #include "ui/dialogs/social/ClientChatWindows.h"
 #include "ui/dialogs/social/ClientSocialWindows.h"
+#include "ui/main/ClientBestiaryWindows.h"
 #include "ui/main/ClientContainerWindows.h"
 #include "ui/main/ClientCreatureWindows.h"
 #include "ui/main/ClientGameStateWindows.h"
@@ -106,7 +107,8 @@ WindowManager::WindowManager(MainWindow &main)
       m_houseWindows(std::make_unique<ClientHouseWindows>(main)),
       m_questWindows(std::make_unique<ClientQuestWindows>(main)),
       m_forgeWindows(std::make_unique<ClientForgeWindows>(main)),
-      m_equipmentWindows(std::make_unique<ClientEquipmentWindows>(main))
+      m_equipmentWindows(std::make_unique<ClientEquipmentWindows>(main)),
+      m_bestiaryWindows(std::make_unique<ClientBestiaryWindows>(main))
 {
 }
 

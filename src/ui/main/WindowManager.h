@@ -29,6 +29,7 @@
 #include <vector>
 
 class ClientAccountWindows;
+class ClientBestiaryWindows;
 class ClientChatWindows;
 class ClientContainerWindows;
 class ClientMarketWindows;
@@ -351,6 +352,7 @@ private:
     std::unique_ptr<ClientQuestWindows> m_questWindows;
     std::unique_ptr<ClientForgeWindows> m_forgeWindows;
     std::unique_ptr<ClientEquipmentWindows> m_equipmentWindows;
+    std::unique_ptr<ClientBestiaryWindows> m_bestiaryWindows;
     std::unordered_map<WindowId, std::shared_ptr<WindowGuardianOptions>> m_registry;
     bool m_gameKeysAllowed = false;
     bool m_windowHoldsKeyboard = false;

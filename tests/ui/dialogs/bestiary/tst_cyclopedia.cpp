@@ -1,0 +1,421 @@
+// The cyclopedia on the sample data set: the bestiary tab's filters, order
+// and detail gates, the one details request while the details are stale,
+// the kill bar, the loot grid; the seals tab's order, grid, candidates and
+// action; the items tab's list and loot requests; and a screenshot of each
+// tab.
+#include "BestiaryFixture.h"
+
+#include "core/PlayerSession.h"
+#include "data/ItemType.h"
+#include "ui/dialogs/bestiary/dlg_cyclopedia.h"
+#include "ui/dialogs/bestiary/dlg_tracker.h"
+#include "ui/widgets/GameBtn.h"
+#include "ui/widgets/GameLabel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QtTest>
+
+namespace {
+
+constexpr quint32 kRat = 1;   // type 2, 250 kills needed
+constexpr quint32 kWolf = 2;  // type 3, 500 kills needed, badge
+
+QStringList Rows(const QTableWidget *table, int column = 0)
+{
+    QStringList rows;
+    for (int r = 0; r < table->rowCount(); ++r)
+        rows << (table->item(r, column) ? table->item(r, column)->text() : QString());
+    return rows;
+}
+
+std::shared_ptr<BestiaryItem> Seal(quint8 category, qint32 state, quint32 price, quint32 look = 0)
+{
+    auto seal = std::make_shared<BestiaryItem>();
+    seal->category = category;
+    seal->state = state;
+    seal->unlockPrice = price;
+    seal->sealLookType = look;
+    seal->nameTextId = 3973;
+    BestiaryDatabase::Instance().SetCategoryProgress(seal);
+    return seal;
+}
+
+void GiveDetails(MobInfo &mob, quint32 kills)
+{
+    mob.killCount = kills;
+    mob.needsDetails = 0;
+    mob.health = 1500;
+    mob.experience = 1234567;
+    mob.speed = 210;
+    mob.armor = -1;
+    mob.attackDistance = -2;
+    mob.level = 7;
+    mob.points = 25;
+    mob.difficulty = -3;
+    mob.resistances = {10, -20, 0, 5, -5, 1, 100, 9};
+}
+
+} // namespace
+
+class tst_Cyclopedia : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { QVERIFY(m_fixture.loaded); }
+    void init();
+    void cleanup();
+
+    void listsOnlyKilledMonstersByFilter();
+    void searchKeepsTheRankedOrder();
+    void detailsOpenByKillProgress_data();
+    void detailsOpenByKillProgress();
+    void asksForDetailsOnlyWhileStale();
+    void killBarPixels();
+    void lootGridByClass();
+    void trackBoxMarksTheMonster();
+    void sealOrder_data();
+    void sealOrder();
+    void sealGridAndCandidates();
+    void sealUpdateKeepsTheCurrentSeal();
+    void powerActionSendsTheSealAndMonster();
+    void itemsTabListsAndAsks();
+    void escapeCloses();
+    void screenshots();
+
+private:
+    dlg_cyclopedia *Open()
+    {
+        m_fixture.windows->ShowCyclopedia(true, true);
+        return m_fixture.windows->cyclopediaWindow;
+    }
+    static void Select(dlg_cyclopedia *w, const QString &name)
+    {
+        const auto found = w->tableWidget->findItems(name, Qt::MatchExactly);
+        QVERIFY(!found.isEmpty());
+        w->tableWidget->setCurrentItem(found.front());
+    }
+
+    BestiaryFixture m_fixture;
+};
+
+void tst_Cyclopedia::init()
+{
+    m_fixture.Reset();
+    m_fixture.requests->Take();
+}
+
+void tst_Cyclopedia::cleanup()
+{
+    m_fixture.windows->ShowCyclopedia(false, false);
+    m_fixture.windows->ShowTracker(false, false);
+    for (quint8 c = 1; c < 10; ++c)
+        if (const auto seal = BestiaryDatabase::Instance().GetCategoryProgress(c))
+            seal->state = -1;
+}
+
+void tst_Cyclopedia::listsOnlyKilledMonstersByFilter()
+{
+    const auto rat = BestiaryFixture::Mob(kRat), wolf = BestiaryFixture::Mob(kWolf);
+    wolf->killCount = 500;
+    dlg_cyclopedia *w = Open();
+    QCOMPARE(Rows(w->tableWidget), QStringList{"Wolf"});
+    rat->killCount = 3;
+    w->RebuildBestiary();
+    QCOMPARE(Rows(w->tableWidget), (QStringList{"Rat", "Wolf"}));
+    w->cbx_complete->setChecked(true);  // the wolf has exactly what it needs
+    QCOMPARE(Rows(w->tableWidget), QStringList{"Rat"});
+    wolf->killCount = 501;
+    w->RebuildBestiary();
+    QCOMPARE(Rows(w->tableWidget), (QStringList{"Rat", "Wolf"}));
+    w->cbx_complete->setChecked(false);
+    w->le_search->setText(QStringLiteral("wol"));
+    w->cbx_category->setCurrentIndex(w->cbx_category->findData(2));  // clears the search
+    QVERIFY(w->le_search->text().isEmpty());
+    QCOMPARE(Rows(w->tableWidget), QStringList{"Rat"});
+    w->cbx_category->setCurrentIndex(0);
+    QCOMPARE(Rows(w->tableWidget), (QStringList{"Rat", "Wolf"}));
+    QVERIFY(!w->wgt_mob_info->isVisible());
+}
+
+void tst_Cyclopedia::searchKeepsTheRankedOrder()
+{
+    BestiaryFixture::Mob(kRat)->killCount = 1;
+    BestiaryFixture::Mob(kWolf)->killCount = 1;
+    dlg_cyclopedia *w = Open();
+    w->le_search->setText(QStringLiteral("wo"));
+    QTest::keyClick(w->le_search, Qt::Key_Return);
+    QCOMPARE(Rows(w->tableWidget), QStringList{"Wolf"});
+    w->le_search->setText(QStringLiteral("   "));
+    QTest::mouseClick(w->pb_search, Qt::LeftButton);
+    QCOMPARE(Rows(w->tableWidget), (QStringList{"Rat", "Wolf"}));
+}
+
+void tst_Cyclopedia::detailsOpenByKillProgress_data()
+{
+    QTest::addColumn<bool>("details");
+    QTest::addColumn<quint32>("kills");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("no details yet, 40 per cent") << false << 100u << "? ? ? ? ? ? | ? ? ? | ";
+    QTest::newRow("no details yet, 80 per cent") << false << 200u << "? ? ? ? ? ? | 0% 0% 0% | Rat";
+    QTest::newRow("details at 49 per cent") << true << 124u << "1,500 1,234,567 210 65,535 -2 7 | ? ? ? | ";
+    QTest::newRow("details at 50 per cent") << true << 125u
+                                            << "1,500 1,234,567 210 65,535 -2 7 | +10% -20% 0% | Rat";
+}
+
+void tst_Cyclopedia::detailsOpenByKillProgress()
+{
+    QFETCH(bool, details);
+    QFETCH(quint32, kills);
+    const auto rat = BestiaryFixture::Mob(kRat);
+    rat->killCount = kills;
+    if (details)
+        GiveDetails(*rat, kills);
+    dlg_cyclopedia *w = Open();
+    Select(w, QStringLiteral("Rat"));
+    QVERIFY(w->wgt_mob_info->isVisibleTo(w));
+    QCOMPARE(w->lbl_mob_name->text(), QStringLiteral("Rat"));
+    QCOMPARE(w->lbl_amount->text(), QStringLiteral("%1/250").arg(kills));
+    QCOMPARE(w->lbl_category_2->text(), MobTypeName(2));
+    QTEST(QStringLiteral("%1 %2 %3 %4 %5 %6 | %7 %8 %9 | %10")
+              .arg(w->lbl_health_2->text(), w->lbl_exp_2->text(), w->lbl_speed_2->text(), w->lbl_armor_2->text(),
+                   w->lbl_distance_2->text(), w->lbl_level_2->text(), w->lbl_res[0]->text(), w->lbl_res[1]->text(),
+                   w->lbl_res[2]->text())
+              .arg(w->tet_location->toPlainText()),
+          "shown");
+}
+
+void tst_Cyclopedia::asksForDetailsOnlyWhileStale()
+{
+    const auto rat = BestiaryFixture::Mob(kRat), wolf = BestiaryFixture::Mob(kWolf);
+    rat->killCount = 4;
+    wolf->killCount = 9;
+    dlg_cyclopedia *w = Open();
+    Select(w, QStringLiteral("Rat"));
+    QCOMPARE(m_fixture.requests->Take(), QStringList{"6e0001000000"});
+    rat->needsDetails = 0;  // the details arrived
+    Select(w, QStringLiteral("Wolf"));
+    QCOMPARE(m_fixture.requests->Take(), QStringList{"6e0002000000"});
+    Select(w, QStringLiteral("Rat"));
+    QVERIFY(m_fixture.requests->Take().isEmpty());
+    rat->SetKillCount(5);
+    w->RebuildBestiary();
+    Select(w, QStringLiteral("Rat"));
+    QCOMPARE(m_fixture.requests->Take(), QStringList{"6e0001000000"});
+}
+
+void tst_Cyclopedia::killBarPixels()
+{
+    // Over the sample's frame image 957, which leaves the inside clear.
+    const QImage bar = dlg_cyclopedia::MakeKillBar(20, 100);  // stages 5, 45, 50: 100 %, 33 %, 0
+    QCOMPARE(bar.size(), QSize(132, 17));
+    const QColor fill(79, 173, 33), empty(52, 52, 52);
+    QCOMPARE(bar.pixelColor(1, 2), fill);
+    QCOMPARE(bar.pixelColor(42, 2), fill);
+    QCOMPARE(bar.pixelColor(45, 2), fill);
+    QCOMPARE(bar.pixelColor(57, 2), fill);  // 33 x 42 / 100 = 13 pixels
+    QCOMPARE(bar.pixelColor(58, 2), empty);
+    QCOMPARE(bar.pixelColor(90, 2), empty);
+    QCOMPARE(bar.pixelColor(43, 2), QColor(Qt::black));
+    QCOMPARE(bar.pixelColor(130, 8).alpha(), 0);
+    const QImage one = dlg_cyclopedia::MakeKillBar(3, 1);
+    QCOMPARE(one.pixelColor(41, 2), fill);
+    QCOMPARE(one.pixelColor(45, 2), empty);
+}
+
+void tst_Cyclopedia::lootGridByClass()
+{
+    const auto rat = BestiaryFixture::Mob(kRat);
+    GiveDetails(*rat, 30);
+    for (auto [id, lootClass] : {std::pair<quint32, quint8>{SampleData::GoldCoins, 0}, {SampleData::Sword, 2},
+                                 {0, 0}, {SampleData::Shield, 7}})
+        rat->loot.push_back(std::make_shared<MobLootInfo>(MobLootInfo{id, lootClass}));
+    dlg_cyclopedia *w = Open();
+    Select(w, QStringLiteral("Rat"));
+    QCOMPARE(w->twg_loots->rowCount(), 3);
+    QVERIFY(w->twg_loots->cellWidget(0, 0));
+    QVERIFY(w->twg_loots->cellWidget(0, 1));
+    QVERIFY(!w->twg_loots->cellWidget(0, 2));
+    QVERIFY(!w->twg_loots->cellWidget(1, 0));
+    QVERIFY(w->twg_loots->cellWidget(2, 0));
+    QVERIFY(!w->twg_loots->cellWidget(2, 1));
+}
+
+void tst_Cyclopedia::trackBoxMarksTheMonster()
+{
+    const auto rat = BestiaryFixture::Mob(kRat);
+    rat->killCount = 2;
+    m_fixture.windows->ShowTracker(true, true);
+    dlg_cyclopedia *w = Open();
+    Select(w, QStringLiteral("Rat"));
+    QVERIFY(!w->cbx_track->isChecked());
+    w->cbx_track->click();
+    QCOMPARE(int(rat->tracked), 1);
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(m_fixture.windows->trackerWindow->List()->Rows().size(), std::size_t(1));
+    w->cbx_track->click();
+    QCOMPARE(int(rat->tracked), 0);
+}
+
+void tst_Cyclopedia::sealOrder_data()
+{
+    QTest::addColumn<QList<int>>("states");
+    QTest::addColumn<QList<int>>("prices");
+    QTest::addColumn<QList<int>>("order");
+    QTest::newRow("free, holding, locked; each by price")
+        << QList<int>{5, 0, -1, 0} << QList<int>{10, 30, 5, 20} << QList<int>{3, 1, 0, 2};
+    QTest::newRow("any negative state is locked")
+        << QList<int>{-7, 2, -1, 0} << QList<int>{1, 9, 0, 5} << QList<int>{3, 1, 2, 0};
+}
+
+void tst_Cyclopedia::sealOrder()
+{
+    QFETCH(QList<int>, states);
+    QFETCH(QList<int>, prices);
+    std::vector<BestiaryItem> seals(std::size_t(states.size()));
+    QList<int> index;
+    for (int i = 0; i < states.size(); ++i) {
+        seals[std::size_t(i)].state = states[i];
+        seals[std::size_t(i)].unlockPrice = quint32(prices[i]);
+        index << i;
+    }
+    std::sort(index.begin(), index.end(), [&](int a, int b) { return SealOrderLess(seals[std::size_t(a)], seals[std::size_t(b)]); });
+    QTEST(index, "order");
+    for (const BestiaryItem &a : seals)  // irreflexive and asymmetric over what the server may send
+        for (const BestiaryItem &b : seals)
+            QVERIFY(!(SealOrderLess(a, b) && SealOrderLess(b, a)));
+}
+
+void tst_Cyclopedia::sealGridAndCandidates()
+{
+    for (quint8 c = 1; c <= 7; ++c)
+        Seal(c, c == 3 ? 0 : -1, c * 10);
+    Seal(4, 1, 40, SampleData::RatLook);  // the rat is in seal 4
+    const auto rat = BestiaryFixture::Mob(kRat), wolf = BestiaryFixture::Mob(kWolf);
+    rat->killCount = 250;
+    wolf->killCount = 500;  // complete, but its badge keeps it out
+    dlg_cyclopedia *w = Open();
+    w->tabWidget->setCurrentIndex(1);
+    QCOMPARE(w->twg_items->rowCount(), 3);
+    QVERIFY(w->twg_items->cellWidget(2, 0));
+    QVERIFY(!w->twg_items->cellWidget(2, 1));
+    const auto category = [&](int r, int c) { return static_cast<BestiaryItemWidget *>(w->twg_items->cellWidget(r, c))->category; };
+    QCOMPARE(category(0, 0), quint8(3));  // the free one
+    QCOMPARE(category(0, 1), quint8(4));  // the one with a monster
+    QCOMPARE(category(0, 2), quint8(1));  // then the locked by price
+    w->twg_items->setCurrentCell(0, 0);
+    QVERIFY(w->twg_monsters->count() == 0);  // the rat is in a seal, the wolf has its badge
+    BestiaryDatabase::Instance().GetCategoryProgress(4)->state = 0;
+    w->RebuildSealMonsterList();
+    QCOMPARE(w->twg_monsters->count(), 1);
+    QCOMPARE(w->twg_monsters->item(0)->text(), QStringLiteral("Rat"));
+    w->le_seal_search->setText(QStringLiteral("WOL"));
+    QTest::keyClick(w->le_seal_search, Qt::Key_Return);
+    QCOMPARE(w->twg_monsters->count(), 0);
+    w->twg_items->setCurrentCell(0, 2);  // locked: nothing offered
+    QCOMPARE(w->twg_monsters->count(), 0);
+    QVERIFY(!w->lbl_slots_value_action->text().isEmpty());
+}
+
+void tst_Cyclopedia::sealUpdateKeepsTheCurrentSeal()
+{
+    for (quint8 c = 1; c <= 7; ++c)
+        Seal(c, -1, c * 10);
+    dlg_cyclopedia *w = Open();
+    w->twg_items->setCurrentCell(2, 0);  // seal 7
+    BestiaryDatabase::Instance().GetCategoryProgress(1)->unlockPrice = 100;  // moves seal 1 to the end
+    w->RefreshCategories();
+    const QTableWidgetItem *current = w->twg_items->currentItem();
+    QVERIFY(current);
+    QCOMPARE(static_cast<BestiaryItemWidget *>(w->twg_items->cellWidget(current->row(), current->column()))->category,
+             quint8(7));
+    QCOMPARE(current->row(), 1);
+    QCOMPARE(current->column(), 2);
+}
+
+void tst_Cyclopedia::powerActionSendsTheSealAndMonster()
+{
+    Seal(3, 0, 10);
+    BestiaryFixture::Mob(kRat)->killCount = 250;
+    dlg_cyclopedia *w = Open();
+    QTest::mouseClick(w->pb_power_action, Qt::LeftButton);  // no seal: disabled, nothing sent
+    w->twg_items->setCurrentCell(0, 0);
+    QVERIFY(w->pb_power_action->isEnabled());
+    QTest::mouseClick(w->pb_power_action, Qt::LeftButton);
+    QCOMPARE(m_fixture.requests->Take(), QStringList{"6e010300000000000000"});
+    w->twg_monsters->setCurrentRow(0);
+    QTest::mouseClick(w->pb_power_action, Qt::LeftButton);
+    QCOMPARE(m_fixture.requests->Take(), QStringList{"6e010300000001000000"});
+}
+
+void tst_Cyclopedia::itemsTabListsAndAsks()
+{
+    dlg_cyclopedia *w = Open();
+    w->tabWidget->setCurrentIndex(2);
+    QCOMPARE(w->cbx_category_items->count(), 31);
+    QCOMPARE(w->cbx_category_items->itemData(1).toInt(), 255);
+    w->RebuildItemList();
+    QCOMPARE(w->twg_items_list->rowCount(), 0);  // every category, no text: nothing
+    const QString sword = m_fixture.state->GetText(SampleData::kNameTextBase + SampleData::Sword);
+    w->le_search_2->setText(sword.left(3).toUpper());
+    QTest::keyClick(w->le_search_2, Qt::Key_Return);
+    QVERIFY(Rows(w->twg_items_list, 1).contains(sword));
+    w->twg_items_list->setCurrentCell(Rows(w->twg_items_list, 1).indexOf(sword), 1);
+    QVERIFY(w->cbx_loot_track->isEnabled());
+    w->cbx_loot_track->click();
+    QCOMPARE(m_fixture.requests->Take(), QStringList{"23018c000000"});
+    QVERIFY(w->cbx_loot_track->isChecked());
+    w->SetLootTrackChecked(SampleData::Sword, 0);  // the server's answer
+    QVERIFY(!w->cbx_loot_track->isChecked());
+    w->cbx_ignore_loot->click();
+    QCOMPARE(m_fixture.requests->Take(), QStringList{"22018c000000"});
+
+    ItemTypeDatabase::Instance().FindType(SampleData::Sword)->lootIgnored = 1;
+    w->le_search_2->clear();
+    w->cbx_category_items->setCurrentIndex(1);  // the ignored ones
+    QCOMPARE(Rows(w->twg_items_list, 1), QStringList{sword});
+    ItemTypeDatabase::Instance().FindType(SampleData::Sword)->lootIgnored = 0;
+}
+
+void tst_Cyclopedia::escapeCloses()
+{
+    dlg_cyclopedia *w = Open();
+    QTest::keyClick(w, Qt::Key_Escape);
+    QVERIFY(!m_fixture.windows->cyclopediaWindow);
+}
+
+void tst_Cyclopedia::screenshots()
+{
+    const auto rat = BestiaryFixture::Mob(kRat), wolf = BestiaryFixture::Mob(kWolf);
+    GiveDetails(*rat, 180);
+    rat->loot = {std::make_shared<MobLootInfo>(MobLootInfo{SampleData::GoldCoins, 0}),
+                 std::make_shared<MobLootInfo>(MobLootInfo{SampleData::HealthPotion, 1}),
+                 std::make_shared<MobLootInfo>(MobLootInfo{SampleData::Sword, 2})};
+    wolf->killCount = 20;
+    BestiaryDatabase::Instance().pointsCurrent = 1250;
+    BestiaryDatabase::Instance().pointsMax = 5000;
+    Seal(1, 0, 0);
+    Seal(2, 1, 0, SampleData::RatLook);
+    Seal(3, -1, 15000);
+    BestiaryDatabase::Instance().sealsAssigned = 1;
+    BestiaryDatabase::Instance().sealSlots = 3;
+    dlg_cyclopedia *w = Open();
+    Select(w, QStringLiteral("Rat"));
+    QVERIFY(BestiaryFixture::Grab(*w).save(QStringLiteral(KV_TEST_OUTPUT_DIR "/cyclopedia_bestiary.png")));
+    w->tabWidget->setCurrentIndex(1);
+    w->twg_items->setCurrentCell(0, 0);
+    QVERIFY(BestiaryFixture::Grab(*w).save(QStringLiteral(KV_TEST_OUTPUT_DIR "/cyclopedia_seals.png")));
+    w->tabWidget->setCurrentIndex(2);
+    w->le_search_2->setText(QStringLiteral("o"));
+    w->RebuildItemList();
+    QVERIFY(BestiaryFixture::Grab(*w).save(QStringLiteral(KV_TEST_OUTPUT_DIR "/cyclopedia_items.png")));
+}
+
+QTEST_MAIN(tst_Cyclopedia)
+#include "tst_cyclopedia.moc"

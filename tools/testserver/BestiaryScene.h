@@ -1,0 +1,57 @@
+#pragma once
+// The bestiary the local test server keeps for a player in the world: on
+// entering, the overview (kill counts of the rat and the wolf, a free, a
+// filled and a locked seal) and the loot lists (coins ignored, potions
+// tracked); each attack on the scene's monster counts a rat kill and drops a
+// tracked potion on the loot line; a monster's selection is answered with
+// its details as far as its kills allow; the seal action unlocks, fills or
+// empties a seal; the loot flag requests are answered with the new flag.
+// Lives on the server thread.
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <cstdint>
+
+class BestiaryScene
+{
+public:
+    struct Types
+    {
+        std::uint32_t rat = 0;  // monster ids of the sample monster file; 0: no scene
+        std::uint32_t wolf = 0;
+        std::uint32_t ratNeeded = 0;
+        std::uint32_t wolfNeeded = 0;
+        std::uint32_t ratLook = 0;
+        std::uint16_t coins = 0;
+        std::uint16_t potion = 0;
+        std::uint16_t sword = 0;
+    };
+
+    BestiaryScene(const Types &types, std::uint32_t sceneMonster);
+
+    QList<QByteArray> Enter() const;
+    // The answer to a request (opcode and frame as received); none for one
+    // that is not the scene's or does not check out.
+    QList<QByteArray> Answer(std::uint8_t opcode, const QByteArray &frame);
+    static bool Takes(std::uint8_t opcode);
+
+    // Message contents (opcode and fields) the scene sends.
+    QByteArray Overview() const;
+    QByteArray Details(std::uint32_t mob) const;
+
+private:
+    struct Seal
+    {
+        std::int32_t state;
+        std::uint32_t price;
+        std::uint32_t look;
+    };
+    QByteArray Totals(std::uint8_t category) const;
+
+    Types m_types;
+    std::uint32_t m_sceneMonster;
+    QMap<std::uint32_t, std::uint32_t> m_kills;
+    QMap<std::uint8_t, Seal> m_seals;
+    std::uint32_t m_points = 40;
+};
