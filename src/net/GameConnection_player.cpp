@@ -16,6 +16,7 @@
 #include "data/SpellType.h"
 #include "net/InvalidPacket.h"
 #include "net/PlayerWindows.h"
+#include "net/StoreWindows.h"
 #include "world/Creature.h"
 
 #include <algorithm>
@@ -94,7 +95,8 @@ void GameConnection::ParsePlayerStats(const MessagePtr &message)
     s.townIndex = stat1;
     s.value2714 = stat2;
     s.stamina = stat3;
-    const bool moneyChanged = gold != s.gold || crystals != s.crystals || unverified != s.unverifiedCrystals;
+    const bool crystalsChanged = crystals != s.crystals || unverified != s.unverifiedCrystals;
+    const bool moneyChanged = gold != s.gold || crystalsChanged;
     s.gold = gold;
     s.value2747 = stat4;
     s.crystals = crystals;
@@ -115,6 +117,9 @@ void GameConnection::ParsePlayerStats(const MessagePtr &message)
     if (moneyChanged)
         if (PlayerWindows *windows = PlayerWindows::Instance())
             windows->UpdateMoney();
+    if (crystalsChanged)
+        if (StoreWindows *store = StoreWindows::Instance())
+            store->UpdateStoreBalance();
 }
 
 void GameConnection::ParseOwnedItemCounts(const MessagePtr &message)

@@ -16,6 +16,7 @@
 #include "HotkeyScene.h"
 #include "HudScene.h"
 #include "ItemsScene.h"
+#include "MarketScene.h"
 #include "NpcScene.h"
 #include "MinimapScene.h"
 #include "SocialScene.h"
@@ -134,6 +135,8 @@ public:
         MinimapScene::Setup minimapScene;
         // With a look: the merchant beside the player (NpcScene.h).
         NpcScene::Types npcScene;
+        // With a board: the market board and the store (MarketScene.h).
+        MarketScene::Types marketScene;
         // A non-zero delay: friends and a guild (SocialScene.h).
         SocialScene::Setup socialScene;
     };

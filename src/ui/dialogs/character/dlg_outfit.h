@@ -21,7 +21,21 @@ public:
     void SetOutfits(const OutfitMap &list) { outfits = list; }
     const OutfitMap &Outfits() const { return outfits; }
     void Refresh() {}
+    // The store's try-on of one outfit: the offered type's name text and
+    // the two looks. Kept here until the window's form shows them.
+    struct TryOn
+    {
+        std::uint32_t nameTextId = 0;
+        std::uint32_t maleLook = 0;
+        std::uint32_t femaleLook = 0;
+    };
+    void ShowTryOn(std::uint32_t nameTextId, std::uint32_t maleLook, std::uint32_t femaleLook)
+    {
+        tryOn = TryOn{nameTextId, maleLook, femaleLook};
+    }
+    const TryOn &TryOnShown() const { return tryOn; }
 
 private:
     OutfitMap outfits;
+    TryOn tryOn;
 };
