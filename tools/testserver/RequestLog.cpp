@@ -49,6 +49,8 @@ constexpr Known kRequests[] = {
     {0x7b, "move loot to equipment", false}, {0x7c, "move loot to map", false},
     {0x90, "use on the map", false}, {0x94, "loot one", false}, {0x96, "use container item", false},
     {0xe4, "depot page", false},
+    {0xa4, "trade", false}, {0xa5, "move container to trade", false}, {0xa6, "move trade to container", false},
+    {0xa7, "mail", false}, {0x6a, "take out of an item", false},
 };
 
 std::uint32_t Le(const QByteArray &b, int at, int width)

@@ -39,6 +39,24 @@ ItemsScene::Types Items()
     return {Bag, Sword, Shield, GoldCoins, HealthPotion, Torch, Rope, Corpse, Torch};
 }
 
+TradeScene::Types Trade()
+{
+    using namespace SampleData;
+    TradeScene::Types types;
+    types.chest = DepotChest;
+    types.mailbox = Mailbox;
+    types.magicBox = MagicBox;
+    types.letter = Letter;
+    types.partnerLook = Outfit;
+    types.sword = Sword;
+    types.shield = Shield;
+    types.coins = GoldCoins;
+    types.potion = HealthPotion;
+    types.torch = Torch;
+    types.depotPicture = kDepotPicture;
+    return types;
+}
+
 MinimapScene::Setup Minimap()
 {
     MinimapScene::Setup setup;

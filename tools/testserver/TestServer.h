@@ -20,6 +20,7 @@
 #include "NpcScene.h"
 #include "MinimapScene.h"
 #include "SocialScene.h"
+#include "TradeScene.h"
 #include "WorldScene.h"
 
 #include <QByteArray>
@@ -131,6 +132,8 @@ public:
         ChatScene::Setup chatScene;
         // Non-zero bag: with the scene, the items scene (ItemsScene.h).
         ItemsScene::Types itemTypes;
+        // With a chest and the items scene: the trade and storage scene (TradeScene.h).
+        TradeScene::Types tradeScene;
         // With a first ground: an explored preview and a mark (MinimapScene.h).
         MinimapScene::Setup minimapScene;
         // With a look: the merchant beside the player (NpcScene.h).

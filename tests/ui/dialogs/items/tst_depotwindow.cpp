@@ -89,8 +89,8 @@ void tst_DepotWindow::categoriesListAllFirstThenByName()
     QStringList sorted = rest;
     std::sort(sorted.begin(), sorted.end(), [](const QString &a, const QString &b) { return a.localeAwareCompare(b) < 0; });
     QCOMPARE(rest, sorted);
-    QCOMPARE(rest.first(), QStringLiteral("Ammunition"));
-    QCOMPARE(list->item(rest.indexOf(QStringLiteral("Swords")) + 1)->data(dlg_depot::kCategoryRole).toInt(), 10);
+    QCOMPARE(rest.first(), QStringLiteral("Amulets"));
+    QCOMPARE(list->item(rest.indexOf(QStringLiteral("Weapons")) + 1)->data(dlg_depot::kCategoryRole).toInt(), 10);
 }
 
 void tst_DepotWindow::openingAsksForTheFirstPageOnce()
