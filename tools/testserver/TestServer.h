@@ -134,8 +134,13 @@ public:
         ItemsScene::Types itemTypes;
         // With a chest and the items scene: the trade and storage scene (TradeScene.h).
         TradeScene::Types tradeScene;
-        // With a first ground: an explored preview and a mark (MinimapScene.h).
+        // With a first ground: an explored preview and a mark (MinimapScene.h);
+        // with mapPiece also a map piece with its flag after entering, and
+        // with a non-zero walkerTickMs Wren joins the party and walks a cell
+        // every walkerTickMs.
         MinimapScene::Setup minimapScene;
+        bool mapPiece = false;
+        int walkerTickMs = 0;
         // With a look: the merchant beside the player (NpcScene.h).
         NpcScene::Types npcScene;
         // With a board: the market board and the store (MarketScene.h).

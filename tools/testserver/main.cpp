@@ -104,6 +104,8 @@ int main(int argc, char **argv)
     script.tradeScene = SampleWorld::Trade();
     script.itemTypes.letter = SampleData::Letter;
     script.minimapScene = SampleWorld::Minimap();
+    script.mapPiece = true;
+    script.walkerTickMs = 1000;
     // Tomas, a merchant north-east of the player, trades and changes vocations.
     script.npcScene = SampleWorld::Merchant();
     script.npcScene.malformedOffers = parser.isSet(malformedOffers);
