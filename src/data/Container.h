@@ -26,10 +26,14 @@ public:
     void SetOpen(quint8 open) { m_open = open; }
     const QString &GetCaption() const { return m_caption; }
     void SetCaption(const QString &caption) { m_caption = caption; }
+    // A received mail's send time, seconds since 1970-01-01 UTC.
+    qint64 GetSentTime() const { return m_sentTime; }
+    void SetSentTime(qint64 seconds) { m_sentTime = seconds; }
 
 private:
     quint8 m_capacity = 0;
     quint8 m_open = 0;
     QString m_caption;
+    qint64 m_sentTime = 0;
     std::vector<std::shared_ptr<Item>> m_slots;
 };

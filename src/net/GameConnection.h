@@ -35,6 +35,7 @@
 #include <memory>
 #include <mutex>
 
+class Container;
 class Creature;
 class Item;
 class Minimap;
@@ -405,6 +406,36 @@ public:
     void SendMoveItemReceivedMailToMap(std::uint32_t type, std::uint8_t count, std::uint16_t mailRow,
                                        std::uint8_t cell, const Position &to);
     // --- Exchange, mail, items inside (GameConnection_exchange.cpp) ---------
+    // Trade actions of C2S 0xa4: an invitation (the creature id, or the
+    // number that came with the server's question) and an offer (own gold
+    // and crystals) carry values; cancel and confirm carry none.
+    static constexpr std::uint8_t kTradeInvite = 1;
+    static constexpr std::uint8_t kTradeCancel = 2;
+    static constexpr std::uint8_t kTradeOffer = 3;
+    static constexpr std::uint8_t kTradeConfirm = 4;
+    // Mail commands of C2S 0xa7 without fields: the writing window closed,
+    // the received-mail window closed.
+    static constexpr std::uint8_t kMailClose = 2;
+    static constexpr std::uint8_t kMailReceivedClose = 9;
+    void ParseTradeOpened(const MessagePtr &message);  // 0xb7
+    void ParseTradeOffer(const MessagePtr &message);   // 0xb8
+    void ParseTradeClosed(const MessagePtr &message);  // 0xb9
+    void ParseItemsInsideShow(const MessagePtr &message);  // 0xd6
+    void ParseItemsInside(const MessagePtr &message);
+    // 0xed and its sub-messages; rows and cells are the windows' to check.
+    void ParseMail(const MessagePtr &message);
+    void ParseMailSlotItem(const MessagePtr &message);
+    void ParseMailReceivedList(const MessagePtr &message);
+    void ParseMailReceivedInsert(const MessagePtr &message);
+    void ParseMailReceivedItem(const MessagePtr &message);
+    // A mail as the list and the insert carry it; itemNumber counts its
+    // items for the debug log.
+    std::shared_ptr<Container> ReadMail(BinaryData &message, std::uint32_t &itemNumber);
+    void SendTradeRequest(std::uint8_t action, std::uint32_t first = 0, std::uint32_t second = 0);
+    void SendItemsInsideRemove(std::uint32_t itemType);       // C2S 0x6a
+    void SendMailCommand(std::uint8_t command);               // C2S 0xa7 without fields
+    void SendMailSend(const QString &recipient);              // C2S 0xa7 4, the name as typed
+    void SendMailReceivedCommand(std::uint16_t row);          // C2S 0xa7 12: the mail's items to the depot
     // --- Equipment services (GameConnection_equipment.cpp) ------------------
     // C2S 0xd8, the dismantling window's commands; the cell goes only with
     // kEquipWasteTakeOut.

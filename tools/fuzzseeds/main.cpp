@@ -5,8 +5,8 @@
 // creature with a lasting effect, the hotkey bar's messages, the chat
 // scene's lines, the battle scene's crowd and fight, the merchant's talk,
 // trade and vocation offers, the house clerk's windows, the account
-// windows' scene, the social scene's
-// friends and guild, looting and moving items, logging out), and the
+// windows' scene, the social scene's friends and guild, looting and moving
+// items, trading, the depot and the mail, logging out), and the
 // player's files as a first start writes them. The fuzzer grows the rest.
 #include "AccountScene.h"
 #include "BattleScene.h"
@@ -19,6 +19,7 @@
 #include "SampleWorld.h"
 #include "SocialScene.h"
 #include "TestServer.h"
+#include "TradeScene.h"
 #include "WorldScene.h"
 
 #include "core/GameState.h"
@@ -101,6 +102,42 @@ QList<QByteArray> Items()
     };
     for (const QByteArray &request : requests)
         for (const QByteArray &m : scene.Handle(TestServer::Frame(request), kCentre))
+            messages << m;
+    return messages;
+}
+
+// The trade and storage scene: the partner and the things on entering, the
+// trade opened, offered to and ended, the depot's page with an item stored,
+// the mail written, the received mails with one sent to the depot, and the
+// magic box's items with one taken out.
+QList<QByteArray> Trade()
+{
+    ItemsScene::Types itemTypes = SampleWorld::Items();
+    itemTypes.letter = SampleData::Letter;
+    ItemsScene bag(itemTypes, kCentre);
+    TradeScene scene(SampleWorld::Trade(), kCentre, bag);
+    QList<QByteArray> messages = Entry();
+    for (const QByteArray &m : bag.Enter() + scene.Enter() + scene.OpenTrade())
+        messages << m;
+    const QByteArray chest = QByteArray::fromHex("6000640007"), mailbox = QByteArray::fromHex("6000610007"),
+                     magicBox = QByteArray::fromHex("6000670007");
+    const QByteArray coins = U32(SampleData::GoldCoins);
+    const QByteArray requests[] = {
+        U8(0xa5) + coins + U8(37) + U8(1) + U8(0),
+        U8(0xa4) + U8(3) + U32(100) + U32(0),
+        U8(0xa4) + U8(4),
+        U8(0x90) + chest + chest + U32(SampleData::DepotChest) + U8(0),
+        U8(0xe4) + QByteArray::fromHex("0100000000"),
+        U8(0x62) + U32(SampleData::HealthPotion) + U8(3) + U8(1) + U8(1) + U32(0),
+        U8(0x90) + mailbox + mailbox + U32(SampleData::Mailbox) + U8(0),
+        U8(0xa7) + U8(5) + U32(SampleData::Torch) + U8(1) + U8(1) + U8(2),
+        U8(0x96) + U32(SampleData::Letter) + U8(1) + U8(4),
+        U8(0xa7) + U8(12) + QByteArray::fromHex("0000"),
+        U8(0x90) + magicBox + magicBox + U32(SampleData::MagicBox) + U8(0),
+        U8(0x6a) + U32(SampleData::Sword),
+    };
+    for (const QByteArray &request : requests)
+        for (const QByteArray &m : scene.Answer(TestServer::Frame(request), kCentre))
             messages << m;
     return messages;
 }
@@ -250,7 +287,7 @@ int main(int argc, char **argv)
     } seeds[] = {{"seed-entry", Entry()}, {"seed-walk", walk}, {"seed-effect", effect},
                  {"seed-hotkeys", hotkeys}, {"seed-chat", chat}, {"seed-battle", battle},
                  {"seed-minimap", minimap}, {"seed-npc", npc}, {"seed-houses", houses}, {"seed-account", account},
-                 {"seed-social", social}, {"seed-items", Items()},
+                 {"seed-social", social}, {"seed-items", Items()}, {"seed-trade", Trade()},
                  {"seed-logout", logout}};
     for (const auto &seed : seeds) {
         if (!WriteFile(folder.filePath(QLatin1String(seed.name)), Session(seed.messages))) {

@@ -54,12 +54,36 @@ ItemsScene::ItemsScene(const Types &types, const Position &centre)
     m_bag[1] = Thing{types.potion, 3};
     m_bag[2] = Thing{types.torch};
     m_bag[3] = Thing{types.rope};
+    if (types.letter)
+        m_bag[4] = Thing{types.letter};
     m_loot[0] = Thing{types.coins, 12};
     m_loot[1] = Thing{types.potion, 2};
     m_loot[4] = Thing{types.sword, 1, Attributes({{39, 40}})};
     m_tiles[m_corpseAt].push_back(Thing{types.corpse});
     if (types.chair)
         m_tiles[Position(std::uint16_t(centre.x + 1), centre.y, centre.z)].push_back(Thing{types.chair});
+}
+
+std::pair<std::uint16_t, std::uint8_t> ItemsScene::TakeFromBag(std::uint8_t slot, std::uint16_t type,
+                                                                std::uint8_t count, QVector<QByteArray> &out)
+{
+    const Place place = Container(kBagLocation, slot);
+    const Thing *thing = place.where == Where::Bag ? Find(place, type) : nullptr;
+    if (!thing || type == m_types.letter)
+        return {0, 0};
+    const std::uint8_t taken = IsStackable(type) ? std::clamp<std::uint8_t>(count, 1, thing->count) : 1;
+    Take(place, type, taken, out);
+    return {type, taken};
+}
+
+bool ItemsScene::GiveToBag(std::uint8_t slot, std::uint16_t type, std::uint8_t count, QVector<QByteArray> &out)
+{
+    const Thing thing{type, count};
+    const Place target = Target(Place{Where::Bag, std::uint8_t(slot < m_bag.size() ? slot : 0), Position()}, thing);
+    if (target.where != Where::Bag)
+        return false;
+    Put(target, thing, out);
+    return true;
 }
 
 QByteArray ItemsScene::Record(const Thing &thing) const

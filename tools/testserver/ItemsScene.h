@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <vector>
 
 class ItemsScene
@@ -34,6 +35,7 @@ public:
         std::uint16_t rope = 0;
         std::uint16_t corpse = 0;  // a look type: its records carry a look byte
         std::uint16_t chair = 0;   // what the world scene put east of the player
+        std::uint16_t letter = 0;  // with the trade and storage scene: a letter in the bag
     };
 
     // The balances the player enters with.
@@ -52,6 +54,16 @@ public:
     // Lays count things of type on the tile at (another scene's things, kept
     // here so they move like the rest); the message that shows them.
     QByteArray Lay(const Position &at, std::uint16_t type, std::uint8_t count);
+
+    // What other scenes take from the bag and give to it: the type and
+    // count taken from a slot (type 0 when it does not hold that type), and
+    // a thing put into a slot, or the first free one when that is taken
+    // (false when the bag is full). Each adds the slot messages to out.
+    std::pair<std::uint16_t, std::uint8_t> TakeFromBag(std::uint8_t slot, std::uint16_t type, std::uint8_t count,
+                                                       QVector<QByteArray> &out);
+    bool GiveToBag(std::uint8_t slot, std::uint16_t type, std::uint8_t count, QVector<QByteArray> &out);
+    // The record of an item of that type and count, as the scene writes it.
+    QByteArray ItemRecord(std::uint16_t type, std::uint8_t count) const { return Record(Thing{type, count}); }
 
 private:
     struct Thing

@@ -51,6 +51,8 @@ constexpr Known kRequests[] = {
     {0xe4, "depot page", false},
     // The bestiary and the loot flags.
     {0x6e, "bestiary", false}, {0x22, "loot ignore", false, "bd"}, {0x23, "loot track", false, "bd"},
+    {0xa4, "trade", false}, {0xa5, "move container to trade", false}, {0xa6, "move trade to container", false},
+    {0xa7, "mail", false}, {0x6a, "take out of an item", false},
     // The market and the store.
     {0xcd, "market search", false}, {0xc1, "market accept offer", false}, {0xc2, "market add offer", false},
     {0xc4, "market own offers", false}, {0xc5, "market cancel offer", false}, {0xce, "market offer kind", false, "b"},

@@ -45,6 +45,24 @@ TooltipScene::Types Tooltip()
     return {Sword, Helmet, Bag, Hourglass, RubyGem, EmeraldGem};
 }
 
+TradeScene::Types Trade()
+{
+    using namespace SampleData;
+    TradeScene::Types types;
+    types.chest = DepotChest;
+    types.mailbox = Mailbox;
+    types.magicBox = MagicBox;
+    types.letter = Letter;
+    types.partnerLook = Outfit;
+    types.sword = Sword;
+    types.shield = Shield;
+    types.coins = GoldCoins;
+    types.potion = HealthPotion;
+    types.torch = Torch;
+    types.depotPicture = kDepotPicture;
+    return types;
+}
+
 MinimapScene::Setup Minimap()
 {
     MinimapScene::Setup setup;

@@ -9,6 +9,7 @@
 #include "ItemsScene.h"
 #include "MinimapScene.h"
 #include "TestServer.h"
+#include "TradeScene.h"
 #include "WorldScene.h"
 
 #include <QVector>
@@ -23,6 +24,8 @@ QVector<TestServer::Character> Characters();
 ChatScene::Setup Chat(int intervalMs);
 // A bag, a sword and a shield worn, gold, and a rat carcass west of the player.
 ItemsScene::Types Items();
+// The trading partner, the depot chest, the mailbox and the magic box.
+TradeScene::Types Trade();
 // Grass, stone and water crossed by a wall.
 MinimapScene::Setup Minimap();
 TooltipScene::Types Tooltip();

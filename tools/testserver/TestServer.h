@@ -25,6 +25,7 @@
 #include "SmithScene.h"
 #include "MouseScene.h"
 #include "SocialScene.h"
+#include "TradeScene.h"
 #include "WorldScene.h"
 
 #include <QByteArray>
@@ -136,6 +137,8 @@ public:
         ChatScene::Setup chatScene;
         // Non-zero bag: with the scene, the items scene (ItemsScene.h).
         ItemsScene::Types itemTypes;
+        // With a chest and the items scene: the trade and storage scene (TradeScene.h).
+        TradeScene::Types tradeScene;
         // With a first ground: an explored preview and a mark (MinimapScene.h);
         // with mapPiece also a map piece with its flag after entering, and
         // with a non-zero walkerTickMs Wren joins the party and walks a cell

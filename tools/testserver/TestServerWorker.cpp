@@ -307,6 +307,8 @@ void TestServerWorker::Handle(QTcpSocket *socket, Peer &peer, const QByteArray &
             WriteEach(socket, peer.bestiary->Answer(opcode, frame).toVector());
         // The items scene answers its requests, the chat and social scenes
         // their own; keep-alives, pongs and the rest are only recorded.
+        if (peer.trade && peer.inWorld)
+            WriteMessages(socket, s, peer.trade->Answer(frame, peer.at));
         if (peer.items && peer.inWorld)
             WriteMessages(socket, s, peer.items->Handle(frame, peer.at));
         if (peer.inWorld) {
@@ -647,6 +649,7 @@ void TestServerWorker::SendScene(QTcpSocket *socket, Peer &peer, const TestServe
     if (s.itemTypes.bag) {
         peer.items = std::make_shared<ItemsScene>(s.itemTypes, peer.at);
         WriteMessages(socket, s, peer.items->Enter());
+        StartTradeScene(socket, peer, s);
     }
     WriteEach(socket, MouseScene::Enter(s.mouseScene, peer.items.get(), peer.at));
     if (!s.learnedSpells.isEmpty())
@@ -694,6 +697,20 @@ void TestServerWorker::AnswerSmith(QTcpSocket *socket, const std::shared_ptr<Smi
     // The timers go with the connection.
     for (int delay : reply.wakeAfterMs)
         QTimer::singleShot(delay, socket, [this, socket, smith, now] { WriteEach(socket, smith->Wake(now()).toVector()); });
+}
+
+void TestServerWorker::StartTradeScene(QTcpSocket *socket, Peer &peer, const TestServer::Script &s)
+{
+    if (s.tradeScene.chest == 0)
+        return;
+    peer.trade = std::make_shared<TradeScene>(s.tradeScene, peer.at, *peer.items);
+    WriteMessages(socket, s, peer.trade->Enter());
+    // The partner asks for a trade a little later; the timer goes with the connection.
+    std::weak_ptr<TradeScene> trade = peer.trade;
+    QTimer::singleShot(s.tradeScene.tradeAfterMs, socket, [socket, trade] {
+        if (const std::shared_ptr<TradeScene> scene = trade.lock())
+            WriteEach(socket, scene->OpenTrade());
+    });
 }
 
 void TestServerWorker::WriteEach(QTcpSocket *socket, const QVector<QByteArray> &messages)

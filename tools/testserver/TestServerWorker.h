@@ -4,6 +4,7 @@
 
 #include "BattleScene.h"
 #include "ItemsScene.h"
+#include "TradeScene.h"
 #include "TestServer.h"
 
 #include "net/Handshake.h"
@@ -63,6 +64,7 @@ private:
         std::shared_ptr<MarketScene> market;  // while a market board stands there
         std::uint16_t characterLevel = 1;
         std::shared_ptr<ItemsScene> items;  // with the items scene
+        std::shared_ptr<TradeScene> trade;  // with the trade and storage scene
         Position walkerHome{0, 0, 0};       // with the walking party member
         int walkerStep = 0;
     };
@@ -84,6 +86,7 @@ private:
     void SendSessionStart(QTcpSocket *socket, const TestServer::Script &s);
     void SendScene(QTcpSocket *socket, Peer &peer, const TestServer::Script &s);
     void SendHudScene(QTcpSocket *socket, const Peer &peer, const TestServer::Script &s);
+    void StartTradeScene(QTcpSocket *socket, Peer &peer, const TestServer::Script &s);
     void HandleWalk(QTcpSocket *socket, Peer &peer, const QByteArray &frame, const TestServer::Script &s);
     void SendAccountScene(QTcpSocket *socket, const TestServer::Script &s);
     void StartBattleScene(QTcpSocket *socket, Peer &peer, const QByteArray &name, const TestServer::Script &s);

@@ -99,6 +99,10 @@ int main(int argc, char **argv)
     // Mira talks every three seconds.
     script.chatScene = SampleWorld::Chat(3000);
     script.itemTypes = SampleWorld::Items();
+    // Kael, west of north, asks for a trade after four seconds; the chest,
+    // mailbox and magic box south of the player, and the letter in the bag.
+    script.tradeScene = SampleWorld::Trade();
+    script.itemTypes.letter = SampleData::Letter;
     script.minimapScene = SampleWorld::Minimap();
     script.tooltipScene = SampleWorld::Tooltip();
     script.mapPiece = true;

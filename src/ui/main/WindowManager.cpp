@@ -48,6 +48,7 @@
 #include "ui/dialogs/houses/dlg_house_manage.h"
 #include "ui/dialogs/houses/dlg_house_transfer.h"
 #include "ui/dialogs/houses/dlg_house_upgrade.h"
+#include "ui/dialogs/items/ClientExchangeWindows.h"
 #include "ui/dialogs/items/dlgItemsInside.h"
 #include "ui/dialogs/items/dlg_depot.h"
 #include "ui/dialogs/items/dlg_exchange.h"
@@ -98,6 +99,7 @@ WindowManager::WindowManager(MainWindow &main)
       m_playerWindows(std::make_unique<ClientPlayerWindows>(main)),
       m_chatWindows(std::make_unique<ClientChatWindows>()),
       m_containerWindows(std::make_unique<ClientContainerWindows>(main)),
+      m_exchangeWindows(std::make_unique<ClientExchangeWindows>(main)),
       m_itemDragWindows(std::make_unique<ClientItemDragWindows>(*this)),
       m_minimapWindows(std::make_unique<ClientMinimapWindows>(main)),
       m_socialWindows(std::make_unique<ClientSocialWindows>(main)),

@@ -32,6 +32,7 @@ class ClientAccountWindows;
 class ClientBestiaryWindows;
 class ClientChatWindows;
 class ClientContainerWindows;
+class ClientExchangeWindows;
 class ClientMarketWindows;
 class ClientNpcWindows;
 class ClientStoreWindows;
@@ -342,6 +343,7 @@ private:
     std::unique_ptr<ClientPlayerWindows> m_playerWindows;
     std::unique_ptr<ClientChatWindows> m_chatWindows;
     std::unique_ptr<ClientContainerWindows> m_containerWindows;
+    std::unique_ptr<ClientExchangeWindows> m_exchangeWindows;
     std::unique_ptr<ClientItemDragWindows> m_itemDragWindows;
     std::unique_ptr<ClientMinimapWindows> m_minimapWindows;
     std::unique_ptr<ClientSocialWindows> m_socialWindows;

@@ -27,6 +27,12 @@ bool Drop(const ItemLocation &target)
     return true;
 }
 
+bool IsForeignDrop(int32_t kind)
+{
+    const GameState *state = GameState::Current();
+    return state && state->dragInProgress && state->dragSource.kind != kind;
+}
+
 bool IsChoosingUseTarget()
 {
     const MainWindow *main = MainWindow::Instance();

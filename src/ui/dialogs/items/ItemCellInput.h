@@ -15,6 +15,8 @@ void PressItem(const ItemLocation &source);
 // A pending drop lands on target: its move goes out (or the amount is asked
 // first) and the drop is no longer pending. False when none was pending.
 bool Drop(const ItemLocation &target);
+// A drop is pending whose source is not of that kind.
+bool IsForeignDrop(int32_t kind);
 // The main window waits for the target of an item used with something.
 bool IsChoosingUseTarget();
 // The item of source waits for its target, under the aiming cursor.

@@ -2,6 +2,7 @@
 
 #include "data/Item.h"
 #include "data/ItemType.h"
+#include "ui/widgets/FormParts.h"
 #include "ui/widgets/MoveButton.h"
 #include "ui/widgets/ResizeButton.h"
 #include "ui/widgets/Skin.h"
@@ -127,6 +128,43 @@ void SetupItemTable(QTableWidget *table)
     style->setParent(scrollBar);
     scrollBar->setStyle(style);
     scrollBar->setContextMenuPolicy(Qt::NoContextMenu);
+}
+
+TitleStrip MakeTitleStrip(QWidget *window, const QRect &geometry, const QRect &titleAt, const QPoint &closeAt)
+{
+    TitleStrip t;
+    t.widget = new QWidget(window);
+    t.widget->setObjectName(QStringLiteral("widget"));
+    t.widget->setGeometry(geometry);
+    t.title = FormParts::Label(t.widget, "lbl_title", titleAt, QStringLiteral("color: rgb(230, 230, 230);"), true);
+    t.title->setAlignment(Qt::AlignCenter);
+    t.move = FormParts::Mover(t.widget, "pb_move", QRect(QPoint(0, 0), geometry.size()), window);
+    t.close = FormParts::CloseButton(t.widget, "pb_close", QRect(closeAt, QSize(11, 11)));
+    return t;
+}
+
+QTableWidget *MakeCellGrid(QWidget *parent, const char *name, const QRect &geometry, int columns, int rows)
+{
+    auto *grid = new QTableWidget(rows, columns, parent);
+    grid->setObjectName(QLatin1String(name));
+    grid->setGeometry(geometry);
+    grid->horizontalHeader()->hide();
+    grid->verticalHeader()->hide();
+    grid->horizontalHeader()->setMinimumSectionSize(1);
+    grid->verticalHeader()->setMinimumSectionSize(1);
+    grid->horizontalHeader()->setDefaultSectionSize(36);
+    grid->verticalHeader()->setDefaultSectionSize(36);
+    grid->setShowGrid(false);
+    grid->setSelectionMode(QAbstractItemView::NoSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setFocusPolicy(Qt::NoFocus);
+    grid->setAutoScroll(false);
+    grid->setFrameShape(QFrame::NoFrame);
+    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setStyleSheet(QStringLiteral("QTableWidget { background: transparent; border: none; }"));
+    grid->viewport()->setAutoFillBackground(false);
+    return grid;
 }
 
 bool TickShowsChange(Item &item, quint64 elapsedUs)

@@ -11,6 +11,8 @@ class MoveButton;
 class QLabel;
 class QPainter;
 class QPushButton;
+class QPoint;
+class QRect;
 class QTableWidget;
 class QVBoxLayout;
 class QWidget;
@@ -49,6 +51,21 @@ QPushButton *MakeTitleButton(QWidget *bar, const char *name, int x, const char *
 // scroll bar always shown in the framework's common style without a context
 // menu, the horizontal one never.
 void SetupItemTable(QTableWidget *table);
+// The title strip "widget" of the trade service windows at geometry, holding
+// lbl_title (bold, rgb(230, 230, 230), centred) across it, pb_move over it
+// and pb_close at closeAt, both in its own coordinates.
+struct TitleStrip
+{
+    QWidget *widget = nullptr;
+    QLabel *title = nullptr;
+    MoveButton *move = nullptr;
+    QPushButton *close = nullptr;
+};
+TitleStrip MakeTitleStrip(QWidget *window, const QRect &geometry, const QRect &titleAt, const QPoint &closeAt);
+// A grid of columns x rows cells of 36 x 36 pixels at geometry: no headers,
+// grid, scroll bars, selection, editing or focus, over the window's picture.
+// The window puts a cell widget at each position.
+QTableWidget *MakeCellGrid(QWidget *parent, const char *name, const QRect &geometry, int columns, int rows);
 // Advances the item's animation; true when its picture changed and its
 // type animates, so its cell must repaint.
 bool TickShowsChange(Item &item, quint64 elapsedUs);

@@ -1,0 +1,233 @@
+// The trade, depot, mail and items-inside windows against the local test
+// server's trade and storage scene, through the client's own start-up and
+// main loop: the partner's trade with coins from the bag offered and
+// confirmed, the depot chest's page, a search and a potion stored, a mail
+// written with a torch, the received mails with one sent to the depot, and
+// the magic box's items. Screenshots of each window are saved in the test's
+// output folder, to be looked at by eye.
+#include "ClientScript.h"
+#include "SampleWorld.h"
+#include "TestServer.h"
+
+#include "app/ClientStartup.h"
+#include "core/ClientGlobals.h"
+#include "core/GameState.h"
+#include "data/Container.h"
+#include "data/Item.h"
+#include "fixtures/SampleDataSet.h"
+#include "net/GameConnection.h"
+#include "ui/dialogs/items/dlgItemsInside.h"
+#include "ui/dialogs/items/dlg_container.h"
+#include "ui/dialogs/items/dlg_depot.h"
+#include "ui/dialogs/items/dlg_exchange.h"
+#include "ui/dialogs/items/dlg_inventory.h"
+#include "ui/dialogs/items/dlg_mail.h"
+#include "ui/dialogs/items/dlg_mail_recive.h"
+#include "ui/main/MainWindow.h"
+#include "ui/main/WindowManager.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QWindow>
+#include <QtTest>
+
+using namespace SampleData;
+
+namespace {
+
+const Position kArrival(100, 100, 7);
+
+// A drag as the system reports it: press and one move on the widget the
+// drag starts from, and the release to that widget at the drop point.
+void Drag(QWidget *from, QWidget *onto)
+{
+    const QPoint start = from->rect().center(), moved = start + QPoint(3, 3);
+    QTest::mousePress(from, Qt::LeftButton, Qt::NoModifier, start);
+    QMouseEvent move(QEvent::MouseMove, moved, from->mapToGlobal(moved), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(from, &move);
+    QTest::mouseRelease(from, Qt::LeftButton, Qt::NoModifier,
+                        from->mapFromGlobal(onto->mapToGlobal(onto->rect().center())));
+}
+
+void Crop(const QWidget *window, const char *name)
+{
+    ClientScript::Screen()
+        .copy(QRect(window->mapToGlobal(QPoint(0, 0)), window->size()))
+        .save(ClientScript::OutputPath(QLatin1String(name)));
+}
+
+bool Shown(const QWidget *w) { return w && w->isVisible() && w->windowHandle() && w->windowHandle()->isExposed(); }
+
+quint32 TypeAt(const std::shared_ptr<Container> &c, quint8 slot)
+{
+    const std::shared_ptr<Item> item = c ? c->GetItem(slot) : nullptr;
+    return item ? item->GetTypeId() : 0;
+}
+
+void Use(const Position &at, quint32 type) { GameConnection::Instance().SendUseMapThing(at, at, type, 0); }
+
+template <typename T> T *Child(QWidget *w, const char *name) { return w->findChild<T *>(QLatin1String(name)); }
+
+} // namespace
+
+class tst_TradeScene : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void tradesStoresAndMailsAgainstTheServer();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_previousDir;
+    ClientStartup m_client;
+    TestServer m_server;
+    ClientScript m_script{m_client, QStringLiteral("trade_failed")};
+};
+
+void tst_TradeScene::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_previousDir = QDir::currentPath();
+    QDir::setCurrent(m_dir.path());
+    QVERIFY(SampleData::Write(m_dir.filePath(QStringLiteral("gamedata"))));
+    QVERIFY(m_server.Start(0));
+    TestServer::Script script;
+    script.sceneTypes = SampleWorld::Types();
+    script.sceneCentre = kArrival;
+    script.itemTypes = SampleWorld::Items();
+    script.itemTypes.letter = Letter;
+    script.tradeScene = SampleWorld::Trade();
+    script.tradeScene.tradeAfterMs = 300;
+    m_server.SetScript(script);
+    m_server.SetCharacters(SampleWorld::Characters());
+    QVERIFY(m_client.Start());
+    GameConnection::Instance().SetLoginPort(m_server.LoginPort());
+}
+
+void tst_TradeScene::cleanupTestCase()
+{
+    m_client.Shutdown();
+    m_server.Stop();
+    QDir::setCurrent(m_previousDir);
+}
+
+void tst_TradeScene::tradesStoresAndMailsAgainstTheServer()
+{
+    MainWindow *window = m_client.GetMainWindow();
+    QVERIFY(window && g_loginWindow);
+    WindowManager &w = window->Windows();
+    auto state = [window] { return window->GetGameState(); };
+    auto bag = [state] { return state() ? state()->GetContainer(1) : nullptr; };
+    const Position chest(kArrival.x - 4, kArrival.y, kArrival.z);
+    const Position mailbox(kArrival.x - 4, kArrival.y - 3, kArrival.z);
+    const Position magicBox(kArrival.x - 4, kArrival.y + 3, kArrival.z);
+    auto place = [window](QWidget *shown, int x, int y) { shown->move(window->mapToGlobal(QPoint(x, y))); };
+
+    ClientScript &script = m_script;
+    script.AddLogin();
+    script.Add({"world entered with the equipment",
+                [&] { return g_inGame && window->isVisible() && state() && state()->equipment[12]; },
+                [&] {
+                    w.ShowInventory(true);
+                    place(w.inventoryWindow, 40, 60);
+                }});
+    script.Add({"equipment shown", [&] { return Shown(w.inventoryWindow); },
+                [&] { QTest::mousePress(w.inventoryWindow->GetSlot(12), Qt::RightButton); }});
+    script.Add({"the bag opened", [&] { return Shown(w.containerWindows[1]) && TypeAt(bag(), 4) == Letter; },
+                [&] { place(w.containerWindows[1], 40, 330); }});
+    script.Add({"the partner opened a trade",
+                [&] { return Shown(w.exchangeWindow) && w.exchangeWindow->GetPartnerItem(1); },
+                [&] {
+                    place(w.exchangeWindow, 260, 60);
+                    Drag(w.containerWindows[1]->GetCells()[0], w.exchangeWindow->GetCell(0, 0));
+                }});
+    script.Add({"coins offered", [&] { return w.exchangeWindow->GetOwnItem(0) && TypeAt(bag(), 0) == 0; },
+                [&] {
+                    Child<QSpinBox>(w.exchangeWindow, "sb_goldA")->setValue(1000);
+                    QTest::mouseClick(Child<QPushButton>(w.exchangeWindow, "pb_trade"), Qt::LeftButton);
+                }});
+    script.Add({"the partner's offer came", [&] { return w.exchangeWindow->GetTradeState() == 2; }, [] {}});
+    script.Add({"trade painted", [&] { return script.StepElapsedMs() > 300; },
+                [&] {
+                    Crop(w.exchangeWindow, "trade_exchange");
+                    QTest::mouseClick(Child<QPushButton>(w.exchangeWindow, "pb_trade"), Qt::LeftButton);
+                }});
+    script.Add({"the trade ended", [&] { return !w.exchangeWindow; }, [&] { Use(chest, DepotChest); }});
+    script.Add({"the depot's first page",
+                [&] { return Shown(w.depotWindow) && w.depotWindow->GetPageItems().size() == 6; },
+                [&] { place(w.depotWindow, 260, 60); }});
+    script.Add({"depot painted", [&] { return script.StepElapsedMs() > 300; },
+                [&] {
+                    Crop(w.depotWindow, "trade_depot_page");
+                    auto *search = Child<QLineEdit>(w.depotWindow, "le_search");
+                    search->setText(QStringLiteral("MOEDAS"));  // the gold coins, in the client's language
+                    QTest::keyClick(search, Qt::Key_Return);
+                }});
+    script.Add({"the search's page", [&] { return w.depotWindow->GetPageItems().size() == 2; }, [] {}});
+    script.Add({"search painted", [&] { return script.StepElapsedMs() > 300; },
+                [&] {
+                    Crop(w.depotWindow, "trade_depot_search");
+                    Drag(w.containerWindows[1]->GetCells()[1], w.depotWindow->GetCell(2));
+                }});
+    script.Add({"a potion stored",
+                [&] { return TypeAt(bag(), 1) == 0 && w.depotWindow->GetCapacityText().endsWith(QLatin1String(" 7/500")); },
+                [&] {
+                    QTest::mouseClick(Child<QPushButton>(w.depotWindow, "pb_close"), Qt::LeftButton);
+                    Use(mailbox, Mailbox);
+                }});
+    script.Add({"mail writing opened", [&] { return !w.depotWindow && Shown(w.mailWindow); },
+                [&] {
+                    place(w.mailWindow, 260, 60);
+                    Drag(w.containerWindows[1]->GetCells()[2], w.mailWindow->GetCell(10));
+                }});
+    script.Add({"a torch in the mail", [&] { return w.mailWindow->GetCell(0)->GetItem() && TypeAt(bag(), 2) == 0; },
+                [&] { Child<QLineEdit>(w.mailWindow, "le_name")->setText(QStringLiteral("Mira")); }});
+    script.Add({"mail painted", [&] { return script.StepElapsedMs() > 300; },
+                [&] {
+                    Crop(w.mailWindow, "trade_mail");
+                    QTest::mouseClick(Child<QPushButton>(w.mailWindow, "pb_send"), Qt::LeftButton);
+                    GameConnection::Instance().SendContainerItemAction(Letter, 1, 4);
+                }});
+    script.Add({"the received mails", [&] { return !w.mailWindow && Shown(w.mailReciveWindow); },
+                [&] { place(w.mailReciveWindow, 260, 60); }});
+    script.Add({"received mails painted", [&] { return script.StepElapsedMs() > 300; },
+                [&] {
+                    Crop(w.mailReciveWindow, "trade_mail_received");
+                    QTest::mouseClick(Child<QPushButton>(w.mailReciveWindow, "pb_depot"), Qt::LeftButton);
+                }});
+    script.Add({"the first mail went to the depot, a new one came",
+                [&] {
+                    const QListWidget *list = w.mailReciveWindow->GetList();
+                    return list->count() == 2 && list->item(0)->text().startsWith(QLatin1String("Thank you"));
+                },
+                [&] {
+                    QTest::mouseClick(Child<QPushButton>(w.mailReciveWindow, "pb_close"), Qt::LeftButton);
+                    Use(magicBox, MagicBox);
+                }});
+    script.Add({"the magic box's items",
+                [&] { return Shown(w.itemsInsideWindow) && w.itemsInsideWindow->GetList()->rowCount() == 3; },
+                [&] { place(w.itemsInsideWindow, 260, 60); }});
+    script.Add({"items inside painted", [&] { return script.StepElapsedMs() > 300; },
+                [&] {
+                    Crop(w.itemsInsideWindow, "trade_items_inside");
+                    w.itemsInsideWindow->GetList()->setCurrentCell(0, 0);
+                    QTest::mouseClick(Child<QPushButton>(w.itemsInsideWindow, "pb_remove"), Qt::LeftButton);
+                }});
+    script.Add({"one type taken out", [&] { return w.itemsInsideWindow->GetList()->rowCount() == 2; }, [] {}});
+
+    const QString failure = script.Run();
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    for (const quint8 opcode : {0xa4, 0xa5, 0xe4, 0x62, 0xa7, 0x6a})
+        QVERIFY2(m_server.HasReceived('W', opcode), qPrintable(QString::number(opcode, 16)));
+}
+
+QTEST_MAIN(tst_TradeScene)
+#include "tst_tradescene.moc"

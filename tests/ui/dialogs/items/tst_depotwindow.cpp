@@ -1,0 +1,278 @@
+// The depot window on the sample data: the category list, the queries each
+// change of category, search or page sends (read back over loopback), the
+// page buttons within the page range, the capacity and page lines, the
+// cells filled from the server's page, drags in and out, and the pending
+// drop dropped on leaving.
+#include "ItemWindowFixture.h"
+
+#include "net/ContainerWindows.h"
+#include "ui/dialogs/items/dlg_container.h"
+#include "ui/dialogs/items/dlg_depot.h"
+#include "ui/main/MainWindow.h"
+#include "ui/main/WindowManager.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+
+using namespace SampleData;
+
+namespace {
+
+// A depot query: page, category, then the type ids.
+QString Query(int page, int category, const QList<quint32> &ids = {})
+{
+    Wire w;
+    w.U8(0xe4).U16(quint32(page)).U16(quint32(category)).U16(quint32(ids.size()));
+    for (quint32 id : ids)
+        w.U32(id);
+    return QString::fromLatin1(w.Bytes().toHex(' '));
+}
+
+} // namespace
+
+class tst_DepotWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void categoriesListAllFirstThenByName();
+    void openingAsksForTheFirstPageOnce();
+    void searchSendsTheMatchingTypes_data();
+    void searchSendsTheMatchingTypes();
+    void changingTheCategoryClearsTheSearch();
+    void pageButtonsStayInThePageRange_data();
+    void pageButtonsStayInThePageRange();
+    void cellsShowThePage();
+    void dragsMoveItemsInAndOut_data();
+    void dragsMoveItemsInAndOut();
+    void leavingDropsAForeignPendingDrop();
+    void closingEndsTheConversation();
+
+private:
+    dlg_depot *Depot() const { return m_f->windows->depotWindow; }
+    template <typename T> T *Child(const char *name) const { return Depot()->findChild<T *>(QLatin1String(name)); }
+    // The server's open message as the protocol passes it on.
+    static void OpenDepot(std::uint32_t creature = 0, std::uint32_t image = kDepotPicture)
+    {
+        ContainerWindows *windows = ContainerWindows::Instance();
+        windows->ShowDepot(true, false);
+        windows->OpenDepot(creature, image, QStringLiteral("<i>Your things.</i>"), 3, 50);
+        windows->ShowDepot(true, true);
+    }
+    QList<QByteArray> Sent(const std::function<void()> &act) const { return ItemWindowFixture::Sent(act); }
+
+    std::unique_ptr<ItemWindowFixture> m_f;
+};
+
+void tst_DepotWindow::init()
+{
+    m_f = std::make_unique<ItemWindowFixture>();
+    QVERIFY(m_f->loaded);
+}
+
+void tst_DepotWindow::cleanup() { m_f.reset(); }
+
+void tst_DepotWindow::categoriesListAllFirstThenByName()
+{
+    OpenDepot();
+    QListWidget *list = Child<QListWidget>("lwg_category");
+    QCOMPARE(list->count(), 30);
+    QCOMPARE(list->item(0)->text(), QStringLiteral("All"));
+    QCOMPARE(list->item(0)->data(dlg_depot::kCategoryRole).toInt(), 0);
+    QStringList rest;
+    for (int i = 1; i < list->count(); ++i)
+        rest << list->item(i)->text();
+    QStringList sorted = rest;
+    std::sort(sorted.begin(), sorted.end(), [](const QString &a, const QString &b) { return a.localeAwareCompare(b) < 0; });
+    QCOMPARE(rest, sorted);
+    QCOMPARE(rest.first(), QStringLiteral("Amulets"));
+    QCOMPARE(list->item(rest.indexOf(QStringLiteral("Weapons")) + 1)->data(dlg_depot::kCategoryRole).toInt(), 10);
+}
+
+void tst_DepotWindow::openingAsksForTheFirstPageOnce()
+{
+    QCOMPARE(ItemWindowFixture::Hex(Sent([] { OpenDepot(); })), QStringList{Query(1, 0)});
+    QCOMPARE(Child<QLabel>("lbl_npc_dialog")->text(), QStringLiteral("<i>Your things.</i>"));
+    QCOMPARE(Child<QLabel>("lbl_total_items")->text(), QStringLiteral("Capacity : 3/50"));
+    QCOMPARE(Child<QLabel>("lbl_page")->text(), QStringLiteral("001 / 001"));
+    QVERIFY(!Child<QLabel>("lbl_avatar")->pixmap(Qt::ReturnByValue).isNull());
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(Child<QLineEdit>("le_search")));
+    // Open again while it shows all items: the labels refresh, nothing is asked.
+    Child<QLineEdit>("le_search")->setText(QStringLiteral("sword"));
+    QCOMPARE(Sent([] { OpenDepot(); }), QList<QByteArray>());
+    QCOMPARE(Child<QLineEdit>("le_search")->text(), QString());
+    QCOMPARE(Depot()->GetSearchText(), QString());
+}
+
+void tst_DepotWindow::searchSendsTheMatchingTypes_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("byButton");
+    QTest::addColumn<QList<quint32>>("ids");
+    QTest::newRow("one letter is no search") << "s" << false << QList<quint32>();
+    QTest::newRow("one letter between spaces") << "  d  " << true << QList<quint32>();
+    QTest::newRow("nothing matches") << "dragon" << false << QList<quint32>();
+    QTest::newRow("case does not count") << "SWORD" << false << QList<quint32>{Sword};
+    QTest::newRow("part of a name, ascending ids") << "at" << true << QList<quint32>{Water, Corpse, RatLook, RatCorpse};
+    QTest::newRow("accents do not count") << "bág" << false << QList<quint32>{Bag};
+    QTest::newRow("trimmed") << "  shield " << true << QList<quint32>{Shield};
+}
+
+void tst_DepotWindow::searchSendsTheMatchingTypes()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, byButton);
+    QFETCH(QList<quint32>, ids);
+    OpenDepot();
+    QLineEdit *search = Child<QLineEdit>("le_search");
+    const QList<QByteArray> frames = Sent([&] {
+        search->setText(typed);
+        if (byButton)
+            QTest::mouseClick(Child<QPushButton>("pb_search"), Qt::LeftButton);
+        else
+            QTest::keyClick(search, Qt::Key_Return);
+    });
+    QCOMPARE(ItemWindowFixture::Hex(frames), QStringList{Query(1, 0, ids)});
+    QCOMPARE(Depot()->GetSearchText(), typed.trimmed());
+}
+
+void tst_DepotWindow::changingTheCategoryClearsTheSearch()
+{
+    OpenDepot();
+    Child<QLineEdit>("le_search")->setText(QStringLiteral("sword"));
+    QListWidget *list = Child<QListWidget>("lwg_category");
+    const QList<QByteArray> frames = Sent([&] { list->setCurrentRow(3); });
+    QCOMPARE(ItemWindowFixture::Hex(frames),
+             QStringList{Query(1, list->item(3)->data(dlg_depot::kCategoryRole).toInt())});
+    QCOMPARE(Child<QLineEdit>("le_search")->text(), QString());
+}
+
+void tst_DepotWindow::pageButtonsStayInThePageRange_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QStringList>("next");
+    QTest::addColumn<QStringList>("previous");
+    const QString sword = QStringLiteral("sword");
+    QTest::newRow("first of three") << 1 << 3 << "1 / 3" << QStringList{Query(2, 0, {Sword})} << QStringList();
+    QTest::newRow("middle") << 2 << 3 << "2 / 3" << QStringList{Query(3, 0, {Sword})}
+                            << QStringList{Query(1, 0, {Sword})};
+    QTest::newRow("last") << 3 << 3 << "3 / 3" << QStringList() << QStringList{Query(2, 0, {Sword})};
+    QTest::newRow("no pages shows one") << 0 << 0 << "1 / 1" << QStringList() << QStringList();
+}
+
+void tst_DepotWindow::pageButtonsStayInThePageRange()
+{
+    QFETCH(int, page);
+    QFETCH(int, pages);
+    QFETCH(QString, shown);
+    QFETCH(QStringList, next);
+    QFETCH(QStringList, previous);
+    OpenDepot();
+    ContainerWindows::Instance()->SetDepotPage(uint16_t(page), uint16_t(pages), {});
+    QCOMPARE(Child<QLabel>("lbl_page")->text(), shown);
+    // The search field as it stands, even unconfirmed, goes with the page.
+    Child<QLineEdit>("le_search")->setText(QStringLiteral("sword"));
+    QCOMPARE(ItemWindowFixture::Hex(Sent([&] { QTest::mouseClick(Child<QPushButton>("pb_page_next"), Qt::LeftButton); })),
+             next);
+    QCOMPARE(ItemWindowFixture::Hex(
+                 Sent([&] { QTest::mouseClick(Child<QPushButton>("pb_page_preview"), Qt::LeftButton); })),
+             previous);
+}
+
+void tst_DepotWindow::cellsShowThePage()
+{
+    OpenDepot();
+    ContainerWindows *windows = ContainerWindows::Instance();
+    windows->SetDepotPage(1, 1, {CreateItem(GoldCoins, 3), CreateItem(Sword, 1)});
+    QCOMPARE(Depot()->GetCell(0)->GetItem()->GetTypeId(), quint32(GoldCoins));
+    QCOMPARE(Depot()->GetCell(1)->GetItem()->GetTypeId(), quint32(Sword));
+    QVERIFY(!Depot()->GetCell(2)->GetItem());
+    // The protocol's insert is shown by the page it passes on next.
+    windows->InsertDepotItem(CreateItem(Shield, 1), 0);
+    windows->RedrawDepotPage(1);
+    QCOMPARE(Depot()->GetCell(0)->GetItem()->GetTypeId(), quint32(Shield));
+    QCOMPARE(Depot()->GetCell(2)->GetItem()->GetTypeId(), quint32(Sword));
+    windows->RemoveDepotItem(Sword, 0);  // not the type there
+    windows->RemoveDepotItem(Shield, 0);
+    QCOMPARE(Depot()->GetCell(0)->GetItem()->GetTypeId(), quint32(GoldCoins));
+    QVERIFY(!Depot()->GetCell(2)->GetItem());
+    windows->SetDepotCapacity(2, 50);
+    QCOMPARE(Child<QLabel>("lbl_total_items")->text(), QStringLiteral("Capacity : 2/50"));
+    // An empty cell starts no drag.
+    QTest::mousePress(Depot()->GetCell(5), Qt::LeftButton);
+    QCOMPARE(m_f->window->itemDragState, 0);
+    QCOMPARE(Child<QTableWidget>("wtt_items")->columnCount(), 13);
+    QCOMPARE(Child<QTableWidget>("wtt_items")->rowCount(), 6);
+}
+
+void tst_DepotWindow::dragsMoveItemsInAndOut_data()
+{
+    QTest::addColumn<bool>("intoDepot");
+    QTest::addColumn<QStringList>("sent");
+    // 0x62: type, count, bag location and slot, depot cell (u32); 0x65: type,
+    // count, bag location and slot, depot cell.
+    QTest::newRow("from the bag into the depot") << true << QStringList{"62 78 00 00 00 07 01 02 04 00 00 00"};
+    QTest::newRow("from the depot into the bag") << false << QStringList{"65 8c 00 00 00 01 01 03 01 00 00 00"};
+}
+
+void tst_DepotWindow::dragsMoveItemsInAndOut()
+{
+    QFETCH(bool, intoDepot);
+    QFETCH(QStringList, sent);
+    const auto bag = ItemWindowFixture::NewContainer(Bag, 8);
+    bag->SetItem(CreateItem(GoldCoins, 7), 2);
+    m_f->state->equipment[12] = bag;
+    m_f->windows->ShowContainer(1, true);
+    dlg_container *bagWindow = m_f->windows->containerWindows[1];
+    bagWindow->move(20, 40);
+    QVERIFY(QTest::qWaitForWindowExposed(bagWindow));
+    OpenDepot();
+    Depot()->move(240, 40);
+    QVERIFY(QTest::qWaitForWindowExposed(Depot()));
+    ContainerWindows::Instance()->SetDepotPage(1, 1, {CreateItem(GoldCoins, 3), CreateItem(Sword, 1)});
+    const QList<QByteArray> frames = Sent([&] {
+        if (intoDepot)
+            ItemWindowFixture::Drag(bagWindow->GetCells()[2], Depot()->GetCell(4));
+        else
+            ItemWindowFixture::Drag(Depot()->GetCell(1), bagWindow->GetCells()[3]);
+    });
+    QCOMPARE(ItemWindowFixture::Hex(frames), sent);
+    QVERIFY(!m_f->state->dragInProgress);
+}
+
+void tst_DepotWindow::leavingDropsAForeignPendingDrop()
+{
+    OpenDepot();
+    GameState &state = *m_f->state;
+    for (const int kind : {int(ItemLocation::ContainerSlot), int(ItemLocation::Depot)}) {
+        state.dragInProgress = true;
+        state.dragSource.kind = kind;
+        state.SetCursorMode(2);
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(Depot(), &leave);
+        const bool foreign = kind != ItemLocation::Depot;
+        QCOMPARE(state.dragInProgress, !foreign);
+        QCOMPARE(int(state.GetCursorMode()), foreign ? 1 : 2);
+    }
+}
+
+void tst_DepotWindow::closingEndsTheConversation()
+{
+    OpenDepot();
+    QCOMPARE(ItemWindowFixture::Hex(Sent([&] { QTest::keyClick(Child<QLineEdit>("le_search"), Qt::Key_Escape); })),
+             QStringList{"e1"});
+    QVERIFY(!Depot());
+    OpenDepot();
+    QCOMPARE(ItemWindowFixture::Hex(Sent([&] { QTest::mouseClick(Child<QPushButton>("pb_close"), Qt::LeftButton); })),
+             QStringList{"e1"});
+    QVERIFY(!Depot());
+}
+
+QTEST_MAIN(tst_DepotWindow)
+#include "tst_depotwindow.moc"

@@ -1,0 +1,286 @@
+// The player trade window and the items-inside window on the sample data:
+// the trade's states and button texts, the own maxima the money allows, the
+// offer, confirm and cancel requests, the partner's cells at their row and
+// column and the drags in and out of the trade; the items-inside list, its
+// rows for known types and its remove request.
+#include "ItemWindowFixture.h"
+
+#include "core/PlayerSession.h"
+#include "net/ExchangeWindows.h"
+#include "ui/dialogs/items/dlgItemsInside.h"
+#include "ui/dialogs/items/dlg_container.h"
+#include "ui/dialogs/items/dlg_exchange.h"
+#include "ui/main/MainWindow.h"
+#include "ui/main/WindowManager.h"
+#include "world/Creature.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+
+using namespace SampleData;
+
+class tst_ExchangeWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void ownMaximaFollowTheMoney_data();
+    void ownMaximaFollowTheMoney();
+    void offerThenConfirm();
+    void everyWayOutSendsOneCancel_data();
+    void everyWayOutSendsOneCancel();
+    void cellsSitAtTheirRowAndColumn();
+    void dragsMoveItemsInAndOut_data();
+    void dragsMoveItemsInAndOut();
+    void itemsInsideListKnownTypes();
+    void removeNeedsACurrentRow();
+
+private:
+    dlg_exchange *Trade() const { return m_f->windows->exchangeWindow; }
+    template <typename T> T *Child(const char *name) const
+    {
+        return Trade()->findChild<T *>(QLatin1String(name));
+    }
+    void OpenTrade();
+
+    std::unique_ptr<ItemWindowFixture> m_f;
+};
+
+void tst_ExchangeWindow::init()
+{
+    m_f = std::make_unique<ItemWindowFixture>();
+    QVERIFY(m_f->loaded);
+    PlayerSession &session = PlayerSession::Instance();
+    session.gold = 1000;
+    session.crystals = 20;
+    session.unverifiedCrystals = 0;
+    auto player = std::make_shared<Creature>(0x10000001);
+    player->SetName(QStringLiteral("Hero"));
+    session.localPlayer = player;
+}
+
+void tst_ExchangeWindow::cleanup()
+{
+    PlayerSession::Instance().localPlayer.reset();
+    m_f.reset();
+}
+
+void tst_ExchangeWindow::OpenTrade()
+{
+    ExchangeWindows::Instance()->OpenExchange(QStringLiteral("<b>Ana</b>"));
+    QVERIFY(Trade());
+    QVERIFY(QTest::qWaitForWindowExposed(Trade()));
+}
+
+void tst_ExchangeWindow::ownMaximaFollowTheMoney_data()
+{
+    QTest::addColumn<quint64>("gold");
+    QTest::addColumn<quint64>("crystals");
+    QTest::addColumn<quint64>("unverified");
+    QTest::addColumn<int>("mostGold");
+    QTest::addColumn<int>("mostCrystals");
+    QTest::newRow("more gold than a trade takes") << quint64(3000000000) << quint64(10) << quint64(0) << 2000000000
+                                                  << 10;
+    QTest::newRow("more crystals than a trade takes") << quint64(5) << quint64(250000) << quint64(0) << 5 << 100000;
+    QTest::newRow("unverified crystals do not count") << quint64(0) << quint64(50) << quint64(70) << 0 << 50;
+}
+
+void tst_ExchangeWindow::ownMaximaFollowTheMoney()
+{
+    QFETCH(quint64, gold);
+    QFETCH(quint64, crystals);
+    QFETCH(quint64, unverified);
+    QFETCH(int, mostGold);
+    QFETCH(int, mostCrystals);
+    PlayerSession &session = PlayerSession::Instance();
+    session.gold = gold;
+    session.crystals = crystals;
+    session.unverifiedCrystals = unverified;
+    OpenTrade();
+    QCOMPARE(Child<QSpinBox>("sb_goldA")->maximum(), mostGold);
+    QCOMPARE(Child<QSpinBox>("sb_crystalA")->maximum(), mostCrystals);
+    // The names as plain text; the partner's boxes keep the trade's limits.
+    QCOMPARE(Child<QLabel>("lbl_nameA")->text(), QStringLiteral("Hero"));
+    QCOMPARE(Child<QLabel>("lbl_nameB")->text(), QStringLiteral("<b>Ana</b>"));
+    QCOMPARE(Child<QLabel>("lbl_nameB")->textFormat(), Qt::PlainText);
+    QCOMPARE(Child<QSpinBox>("sb_goldB")->maximum(), 2000000000);
+    QVERIFY(Child<QSpinBox>("sb_goldB")->isReadOnly());
+}
+
+void tst_ExchangeWindow::offerThenConfirm()
+{
+    PlayerSession::Instance().gold = 500;
+    OpenTrade();
+    auto *trade = Child<QPushButton>("pb_trade");
+    auto *gold = Child<QSpinBox>("sb_goldA");
+    QCOMPARE(trade->text(), QStringLiteral("Trade"));
+    QVERIFY(trade->isEnabled() && !gold->isReadOnly());
+    gold->setValue(500);
+    QCOMPARE(ItemWindowFixture::Hex(ItemWindowFixture::Sent([&] { QTest::mouseClick(trade, Qt::LeftButton); })),
+             QStringList{"a4 03 f4 01 00 00 00 00 00 00"});
+    QCOMPARE(Trade()->GetTradeState(), 1);
+    QVERIFY(!trade->isEnabled());
+    // What was offered stays what is confirmed.
+    QVERIFY(gold->isReadOnly() && Child<QSpinBox>("sb_crystalA")->isReadOnly());
+
+    ExchangeWindows::Instance()->SetPartnerOffer(100, 5);
+    QCOMPARE(Child<QSpinBox>("sb_goldB")->value(), 100);
+    QCOMPARE(Child<QSpinBox>("sb_crystalB")->value(), 5);
+    QCOMPARE(trade->text(), QStringLiteral("Accept"));
+    QVERIFY(trade->isEnabled() && gold->isReadOnly());
+    QCOMPARE(ItemWindowFixture::Hex(ItemWindowFixture::Sent([&] { QTest::mouseClick(trade, Qt::LeftButton); })),
+             QStringList{"a4 04"});
+    QCOMPARE(Trade()->GetTradeState(), 3);
+    QVERIFY(!trade->isEnabled());
+    QCOMPARE(ItemWindowFixture::Sent([&] { QTest::mouseClick(trade, Qt::LeftButton); }), QList<QByteArray>());
+
+    // A changed offer after confirming asks for confirmation again; amounts
+    // beyond the boxes show clamped.
+    ExchangeWindows::Instance()->SetPartnerOffer(3000000000u, 200000);
+    QCOMPARE(Trade()->GetTradeState(), 2);
+    QVERIFY(trade->isEnabled());
+    QCOMPARE(Child<QSpinBox>("sb_goldB")->value(), 2000000000);
+    QCOMPARE(Child<QSpinBox>("sb_crystalB")->value(), 100000);
+}
+
+void tst_ExchangeWindow::everyWayOutSendsOneCancel_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("cancel button") << "pb_cancel";
+    QTest::newRow("close button") << "pb_close";
+    QTest::newRow("Escape") << "escape";
+    QTest::newRow("Escape after offering") << "offer";
+}
+
+void tst_ExchangeWindow::everyWayOutSendsOneCancel()
+{
+    QFETCH(QString, way);
+    OpenTrade();
+    if (way == QLatin1String("offer"))
+        Trade()->SetTradeState(1);
+    Trade()->activateWindow();
+    const QList<QByteArray> frames = ItemWindowFixture::Sent([&] {
+        if (way.startsWith(QLatin1String("pb_")))
+            QTest::mouseClick(Child<QPushButton>(way.toLatin1().constData()), Qt::LeftButton);
+        else
+            QTest::keyClick(Trade(), Qt::Key_Escape);
+    });
+    QCOMPARE(ItemWindowFixture::Hex(frames), QStringList{"a4 02"});
+    QVERIFY(!Trade());
+    // The trade's end from the server finds no window.
+    ExchangeWindows::Instance()->SetPartnerOffer(1, 1);
+    ExchangeWindows::Instance()->CloseExchange();
+    QVERIFY(!Trade());
+}
+
+void tst_ExchangeWindow::cellsSitAtTheirRowAndColumn()
+{
+    OpenTrade();
+    Trade()->SetPartnerItem(CreateItem(Sword, 1), 12);
+    Trade()->SetOwnItem(CreateItem(GoldCoins, 9), 32);
+    Trade()->SetPartnerItem(CreateItem(Shield, 1), 33);
+    auto *partner = Child<QTableWidget>("wtt_itemsB");
+    auto *own = Child<QTableWidget>("wtt_itemsA");
+    QCOMPARE(partner->columnCount(), 11);
+    QCOMPARE(partner->rowCount(), 3);
+    auto cellItem = [](QTableWidget *grid, int row, int column) {
+        return static_cast<exchangeItemWidget *>(grid->cellWidget(row, column))->GetItem();
+    };
+    QCOMPARE(cellItem(partner, 1, 1)->GetTypeId(), quint32(Sword));
+    QCOMPARE(cellItem(own, 2, 10)->GetTypeId(), quint32(GoldCoins));
+    QVERIFY(!cellItem(own, 1, 1));
+    // A new trade starts empty.
+    Trade()->Open(QStringLiteral("Bo"));
+    QVERIFY(!cellItem(partner, 1, 1) && !cellItem(own, 2, 10));
+    QCOMPARE(Trade()->GetTradeState(), 0);
+}
+
+void tst_ExchangeWindow::dragsMoveItemsInAndOut_data()
+{
+    QTest::addColumn<bool>("intoTrade");
+    QTest::addColumn<int>("side");
+    QTest::addColumn<QStringList>("sent");
+    // 0xa5: u32 type, u8 count, bag location and slot; 0xa6: u32 type, u8
+    // count, trade cell, bag location and slot.
+    QTest::newRow("from the bag into the trade") << true << 0 << QStringList{"a5 78 00 00 00 07 01 02"};
+    QTest::newRow("onto the partner's side alike") << true << 1 << QStringList{"a5 78 00 00 00 07 01 02"};
+    QTest::newRow("from the trade back to the bag") << false << 0 << QStringList{"a6 8c 00 00 00 01 05 01 03"};
+}
+
+void tst_ExchangeWindow::dragsMoveItemsInAndOut()
+{
+    QFETCH(bool, intoTrade);
+    QFETCH(int, side);
+    QFETCH(QStringList, sent);
+    const auto bag = ItemWindowFixture::NewContainer(Bag, 8);
+    bag->SetItem(CreateItem(GoldCoins, 7), 2);
+    m_f->state->equipment[12] = bag;
+    m_f->windows->ShowContainer(1, true);
+    dlg_container *bagWindow = m_f->windows->containerWindows[1];
+    bagWindow->move(40, 40);
+    QVERIFY(QTest::qWaitForWindowExposed(bagWindow));
+    OpenTrade();
+    Trade()->move(300, 40);
+    Trade()->SetOwnItem(CreateItem(Sword, 1), 5);
+    QWidget *bagCell = bagWindow->GetCells()[intoTrade ? 2 : 3];
+    QWidget *tradeCell = Trade()->GetCell(uint8_t(side), intoTrade ? 7 : 5);
+    const QList<QByteArray> frames = ItemWindowFixture::Sent([&] {
+        if (intoTrade)
+            ItemWindowFixture::Drag(bagCell, tradeCell);
+        else
+            ItemWindowFixture::Drag(tradeCell, bagCell);
+    });
+    QCOMPARE(ItemWindowFixture::Hex(frames), sent);
+    QVERIFY(!m_f->state->dragInProgress);
+    // The cells change only when the server says so.
+    QCOMPARE(Trade()->GetOwnItem(5)->GetTypeId(), quint32(Sword));
+}
+
+void tst_ExchangeWindow::itemsInsideListKnownTypes()
+{
+    ExchangeWindows::Instance()->ShowItemsInside();
+    dlgItemsInside *inside = m_f->windows->itemsInsideWindow;
+    QVERIFY(inside);
+    QCOMPARE(inside->findChild<QLabel *>(QStringLiteral("lbl_item_name"))->text(), QStringLiteral("Item Name"));
+    ExchangeWindows::Instance()->SetItemsInside(Bag, {Sword, 999, Shield, Sword});
+    QTableWidget *list = inside->GetList();
+    QStringList rows;
+    for (int r = 0; r < list->rowCount(); ++r)
+        rows << QStringLiteral("%1=%2").arg(list->item(r, 0)->text()).arg(list->item(r, 0)->data(dlgItemsInside::kTypeRole).toUInt());
+    QCOMPARE(rows, (QStringList{"sword=140", "shield=141", "sword=140"}));
+    QVERIFY(!list->item(0, 0)->icon().isNull());
+    QCOMPARE(inside->findChild<QLabel *>(QStringLiteral("lbl_item_name"))->text(), QStringLiteral("Name : bag"));
+    QVERIFY(!inside->findChild<QLabel *>(QStringLiteral("lbl_item"))->pixmap(Qt::ReturnByValue).isNull());
+    // An unknown outer type leaves the picture and the name empty.
+    ExchangeWindows::Instance()->SetItemsInside(999, {});
+    QCOMPARE(list->rowCount(), 0);
+    QCOMPARE(inside->findChild<QLabel *>(QStringLiteral("lbl_item_name"))->text(), QString());
+    QVERIFY(inside->findChild<QLabel *>(QStringLiteral("lbl_item"))->pixmap(Qt::ReturnByValue).isNull());
+}
+
+void tst_ExchangeWindow::removeNeedsACurrentRow()
+{
+    ExchangeWindows::Instance()->ShowItemsInside();
+    dlgItemsInside *inside = m_f->windows->itemsInsideWindow;
+    QVERIFY(QTest::qWaitForWindowExposed(inside));
+    auto *remove = inside->findChild<QPushButton *>(QStringLiteral("pb_remove"));
+    ExchangeWindows::Instance()->SetItemsInside(Bag, {Sword, Shield});
+    QVERIFY(!remove->isEnabled());
+    QCOMPARE(ItemWindowFixture::Sent([&] { QTest::mouseClick(remove, Qt::LeftButton); }), QList<QByteArray>());
+    inside->GetList()->setCurrentCell(1, 0);
+    QVERIFY(remove->isEnabled());
+    QCOMPARE(ItemWindowFixture::Hex(ItemWindowFixture::Sent([&] { QTest::mouseClick(remove, Qt::LeftButton); })),
+             QStringList{"6a 8d 00 00 00"});
+    QCOMPARE(inside->GetList()->rowCount(), 2);
+    // A refill clears the current row.
+    ExchangeWindows::Instance()->SetItemsInside(Bag, {Sword});
+    QVERIFY(!remove->isEnabled());
+    QTest::keyClick(inside, Qt::Key_Escape);
+    QVERIFY(!m_f->windows->itemsInsideWindow);
+}
+
+QTEST_MAIN(tst_ExchangeWindow)
+#include "tst_exchangewindow.moc"

@@ -1,0 +1,342 @@
+// The mail-writing and received-mail windows on the sample data: sending
+// with the name as typed, every way out sending one close, cells filled
+// only by the server and their look; the received list, its date line,
+// what is shown after a removal, changes to a mail not shown, the depot
+// button, rows and cells from the server outside the list, and the drags
+// out of a mail.
+#include "ItemWindowFixture.h"
+
+#include "data/ItemType.h"
+#include "net/ExchangeWindows.h"
+#include "ui/dialogs/items/dlg_container.h"
+#include "ui/dialogs/items/dlg_mail.h"
+#include "ui/dialogs/items/dlg_mail_recive.h"
+#include "ui/main/MainWindow.h"
+#include "ui/main/WindowManager.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <ctime>
+
+using namespace SampleData;
+
+namespace {
+
+std::shared_ptr<Container> Mail(const QString &caption, qint64 time, const QMap<int, std::shared_ptr<Item>> &items = {})
+{
+    auto mail = std::make_shared<Container>(nullptr, 36);
+    mail->SetCaption(caption);
+    mail->SetSentTime(time);
+    for (auto it = items.begin(); it != items.end(); ++it)
+        mail->SetItem(it.value(), quint8(it.key()));
+    return mail;
+}
+
+QImage Grab(QWidget *w) { return w->grab().toImage(); }
+
+} // namespace
+
+class tst_MailWindows : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void sendCarriesTheNameAsTyped_data();
+    void sendCarriesTheNameAsTyped();
+    void everyWayOutSendsOneClose_data();
+    void everyWayOutSendsOneClose();
+    void cellsChangeOnlyByTheServer();
+    void onlyStackableItemsShowTheirCount();
+    void dropOntoTheMailSendsTheMove();
+    void receivedListShowsTheFirstMail();
+    void dateLine_data();
+    void dateLine();
+    void removalKeepsAMailShown();
+    void changesToAMailNotShownWaitForIt();
+    void depotButtonNeedsASelection();
+    void rowsAndCellsOutsideAreIgnored();
+    void dragOutOfAReceivedMail();
+
+private:
+    dlg_mail *Writing() const { return m_f->windows->mailWindow; }
+    dlg_mail_recive *Received() const { return m_f->windows->mailReciveWindow; }
+    void OpenReceived(const MailList &mails)
+    {
+        ExchangeWindows::Instance()->OpenReceivedMails(mails, 4, 50);
+        QVERIFY(Received());
+    }
+    QString Shown() const
+    {
+        QStringList cells;
+        for (quint8 s = 0; s < 36; ++s)
+            if (const std::shared_ptr<Item> item = Received()->GetCell(s)->GetItem())
+                cells << QStringLiteral("%1:%2").arg(s).arg(item->GetTypeId());
+        return QStringLiteral("%1|%2").arg(Received()->GetList()->currentRow()).arg(cells.join(' '));
+    }
+    void OpenBag(const std::shared_ptr<Container> &bag);
+
+    std::unique_ptr<ItemWindowFixture> m_f;
+};
+
+void tst_MailWindows::initTestCase()
+{
+    // Dates read in one known zone.
+    qputenv("TZ", "UTC");
+    tzset();
+}
+
+void tst_MailWindows::init()
+{
+    m_f = std::make_unique<ItemWindowFixture>();
+    QVERIFY(m_f->loaded);
+}
+
+void tst_MailWindows::cleanup() { m_f.reset(); }
+
+void tst_MailWindows::OpenBag(const std::shared_ptr<Container> &bag)
+{
+    m_f->state->equipment[12] = bag;
+    m_f->windows->ShowContainer(1, true);
+    dlg_container *bagWindow = m_f->windows->containerWindows[1];
+    bagWindow->move(20, 40);
+    QVERIFY(QTest::qWaitForWindowExposed(bagWindow));
+}
+
+void tst_MailWindows::sendCarriesTheNameAsTyped_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("sent");
+    QTest::newRow("spaces kept") << " Bo " << "a7 04 04 00 20 42 6f 20";
+    QTest::newRow("an empty name") << "" << "a7 04 00 00";
+}
+
+void tst_MailWindows::sendCarriesTheNameAsTyped()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, sent);
+    ExchangeWindows::Instance()->ShowMail(true);
+    QVERIFY(Writing());
+    Writing()->findChild<QLineEdit *>(QStringLiteral("le_name"))->setText(name);
+    const QList<QByteArray> frames = ItemWindowFixture::Sent(
+        [&] { QTest::mouseClick(Writing()->findChild<QPushButton *>(QStringLiteral("pb_send")), Qt::LeftButton); });
+    QCOMPARE(ItemWindowFixture::Hex(frames), QStringList{sent});
+    QVERIFY(!Writing());
+}
+
+void tst_MailWindows::everyWayOutSendsOneClose_data()
+{
+    QTest::addColumn<bool>("received");
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("sent");
+    QTest::newRow("writing: cancel") << false << "pb_cancel" << "a7 02";
+    QTest::newRow("writing: close") << false << "pb_close" << "a7 02";
+    QTest::newRow("writing: Escape") << false << "escape" << "a7 02";
+    QTest::newRow("received: close") << true << "pb_close" << "a7 09";
+    QTest::newRow("received: Escape") << true << "escape" << "a7 09";
+}
+
+void tst_MailWindows::everyWayOutSendsOneClose()
+{
+    QFETCH(bool, received);
+    QFETCH(QString, way);
+    QFETCH(QString, sent);
+    if (received)
+        OpenReceived({});
+    else
+        ExchangeWindows::Instance()->ShowMail(true);
+    QDialog *window = received ? static_cast<QDialog *>(Received()) : Writing();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    const QList<QByteArray> frames = ItemWindowFixture::Sent([&] {
+        if (way == QLatin1String("escape"))
+            QTest::keyClick(window, Qt::Key_Escape);
+        else
+            QTest::mouseClick(window->findChild<QPushButton *>(way), Qt::LeftButton);
+    });
+    QCOMPARE(ItemWindowFixture::Hex(frames), QStringList{sent});
+    QVERIFY(!Writing() && !Received());
+}
+
+void tst_MailWindows::cellsChangeOnlyByTheServer()
+{
+    ExchangeWindows *windows = ExchangeWindows::Instance();
+    windows->SetMailSlotItem(CreateItem(Sword, 1), 0);  // no window: nothing
+    windows->ShowMail(true);
+    windows->SetMailSlotItem(CreateItem(Sword, 1), 35);
+    windows->SetMailSlotItem(CreateItem(Shield, 1), 36);
+    auto *grid = Writing()->findChild<QTableWidget *>(QStringLiteral("wtt_items"));
+    QCOMPARE(static_cast<mailSendItemWidget *>(grid->cellWidget(5, 5))->GetItem()->GetTypeId(), quint32(Sword));
+    for (quint8 s = 0; s < 35; ++s)
+        QVERIFY(!Writing()->GetCell(s)->GetItem());
+    windows->SetMailSlotItem(nullptr, 35);
+    QVERIFY(!Writing()->GetCell(35)->GetItem());
+    // The server's opening empties the grid.
+    windows->SetMailSlotItem(CreateItem(Sword, 1), 7);
+    windows->ShowMail(true);
+    QVERIFY(!Writing()->GetCell(7)->GetItem());
+    // Closing by the server sends nothing.
+    QCOMPARE(ItemWindowFixture::Sent([&] { windows->ShowMail(false); }), QList<QByteArray>());
+    QVERIFY(!Writing());
+}
+
+void tst_MailWindows::onlyStackableItemsShowTheirCount()
+{
+    ExchangeWindows *windows = ExchangeWindows::Instance();
+    windows->ShowMail(true);
+    QVERIFY(QTest::qWaitForWindowExposed(Writing()));
+    mailSendItemWidget *cell = Writing()->GetCell(0);
+    auto look = [&](quint32 type, quint16 count) {
+        windows->SetMailSlotItem(CreateItem(type, count), 0);
+        return Grab(cell);
+    };
+    QVERIFY(look(GoldCoins, 1) != look(GoldCoins, 7));
+    QCOMPARE(look(Sword, 5), look(Sword, 1));
+    QVERIFY(look(Sword, 1) != look(Shield, 1));
+}
+
+void tst_MailWindows::dropOntoTheMailSendsTheMove()
+{
+    const auto bag = ItemWindowFixture::NewContainer(Bag, 8);
+    bag->SetItem(CreateItem(GoldCoins, 7), 2);
+    OpenBag(bag);
+    ExchangeWindows::Instance()->ShowMail(true);
+    Writing()->move(260, 40);
+    QVERIFY(QTest::qWaitForWindowExposed(Writing()));
+    dlg_container *bagWindow = m_f->windows->containerWindows[1];
+    // Any cell: the move does not name it.
+    for (const quint8 cell : {quint8(0), quint8(20)}) {
+        const QList<QByteArray> frames =
+            ItemWindowFixture::Sent([&] { ItemWindowFixture::Drag(bagWindow->GetCells()[2], Writing()->GetCell(cell)); });
+        QCOMPARE(ItemWindowFixture::Hex(frames), QStringList{"a7 05 78 00 00 00 07 01 02"});
+        QVERIFY(!Writing()->GetCell(cell)->GetItem());
+    }
+    ExchangeWindows::Instance()->SetMailSlotItem(CreateItem(Sword, 1), 3);
+    const QList<QByteArray> frames =
+        ItemWindowFixture::Sent([&] { ItemWindowFixture::Drag(Writing()->GetCell(3), bagWindow->GetCells()[5]); });
+    QCOMPARE(ItemWindowFixture::Hex(frames), QStringList{"a7 06 8c 00 00 00 01 03 01 05"});
+}
+
+void tst_MailWindows::receivedListShowsTheFirstMail()
+{
+    OpenReceived({});
+    QCOMPARE(Received()->GetList()->count(), 0);
+    QCOMPARE(Received()->findChild<QLabel *>(QStringLiteral("lbl_time"))->text(), QString());
+    QCOMPARE(Shown(), QStringLiteral("-1|"));
+    QCOMPARE(Received()->findChild<QLabel *>(QStringLiteral("lbl_items_amout"))->text(),
+             QStringLiteral("Capacity : 4/50"));
+    OpenReceived({Mail(QStringLiteral("<b>From Bo</b>"), 1700000000, {{0, CreateItem(Sword, 1)}}),
+                  Mail(QStringLiteral("Second"), 0, {{4, CreateItem(Shield, 1)}})});
+    QCOMPARE(Received()->GetList()->item(0)->text(), QStringLiteral("<b>From Bo</b>"));
+    QCOMPARE(Shown(), QStringLiteral("0|0:140"));
+    QCOMPARE(Received()->findChild<QLabel *>(QStringLiteral("lbl_time"))->text(), QStringLiteral("14-11-2023 22:13:20"));
+    Received()->GetList()->setCurrentRow(1);
+    QCOMPARE(Shown(), QStringLiteral("1|4:141"));
+}
+
+void tst_MailWindows::dateLine_data()
+{
+    QTest::addColumn<qint64>("time");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("the epoch") << qint64(0) << "01-01-1970 00:00:00";
+    QTest::newRow("two digits each but the year") << qint64(1700000000) << "14-11-2023 22:13:20";
+    QTest::newRow("before the epoch") << qint64(-86400) << "31-12-1969 00:00:00";
+    QTest::newRow("beyond year 9999") << qint64(253402300800) << "";
+    QTest::newRow("a time from a wrapped u64") << qint64(-1) * (qint64(1) << 62) << "";
+}
+
+void tst_MailWindows::dateLine()
+{
+    QFETCH(qint64, time);
+    QFETCH(QString, line);
+    QCOMPARE(dlg_mail_recive::FormatTime(time), line);
+}
+
+void tst_MailWindows::removalKeepsAMailShown()
+{
+    ExchangeWindows *windows = ExchangeWindows::Instance();
+    OpenReceived({Mail(QStringLiteral("A"), 0, {{1, CreateItem(Sword, 1)}}),
+                  Mail(QStringLiteral("B"), 0, {{2, CreateItem(Shield, 1)}}),
+                  Mail(QStringLiteral("C"), 0, {{3, CreateItem(Bag, 1)}})});
+    Received()->GetList()->setCurrentRow(2);
+    // Another mail goes: the shown one stays.
+    windows->RemoveMail(0, 3, 50);
+    QCOMPARE(Shown(), QStringLiteral("1|3:130"));
+    QCOMPARE(Received()->findChild<QLabel *>(QStringLiteral("lbl_items_amout"))->text(),
+             QStringLiteral("Capacity : 3/50"));
+    // The shown one goes: the first is shown.
+    windows->RemoveMail(1, 2, 50);
+    QCOMPARE(Shown(), QStringLiteral("0|2:141"));
+    // An insert above it leaves the same mail shown, one row further.
+    windows->InsertMail(0, Mail(QStringLiteral("New"), 0));
+    QCOMPARE(Shown(), QStringLiteral("1|2:141"));
+    windows->RemoveMail(0, 2, 50);
+    windows->RemoveMail(0, 0, 50);
+    QCOMPARE(Shown(), QStringLiteral("-1|"));
+    QCOMPARE(Received()->GetList()->count(), 0);
+}
+
+void tst_MailWindows::changesToAMailNotShownWaitForIt()
+{
+    ExchangeWindows *windows = ExchangeWindows::Instance();
+    OpenReceived({Mail(QStringLiteral("A"), 0, {{1, CreateItem(Sword, 1)}}), Mail(QStringLiteral("B"), 0)});
+    windows->SetMailItem(1, 5, CreateItem(Shield, 1));
+    windows->RemoveMailItem(0, 1, 3, 50);
+    windows->SetMailItem(0, 9, CreateItem(Bag, 1));
+    QCOMPARE(Shown(), QStringLiteral("0|9:130"));
+    Received()->GetList()->setCurrentRow(1);
+    QCOMPARE(Shown(), QStringLiteral("1|5:141"));
+}
+
+void tst_MailWindows::depotButtonNeedsASelection()
+{
+    OpenReceived({});
+    auto *depot = Received()->findChild<QPushButton *>(QStringLiteral("pb_depot"));
+    QCOMPARE(ItemWindowFixture::Sent([&] { QTest::mouseClick(depot, Qt::LeftButton); }), QList<QByteArray>());
+    OpenReceived({Mail(QStringLiteral("A"), 0), Mail(QStringLiteral("B"), 0)});
+    Received()->GetList()->setCurrentRow(1);
+    QCOMPARE(ItemWindowFixture::Hex(ItemWindowFixture::Sent([&] { QTest::mouseClick(depot, Qt::LeftButton); })),
+             QStringList{"a7 0c 01 00"});
+}
+
+void tst_MailWindows::rowsAndCellsOutsideAreIgnored()
+{
+    ExchangeWindows *windows = ExchangeWindows::Instance();
+    OpenReceived({Mail(QStringLiteral("A"), 0), Mail(QStringLiteral("B"), 0)});
+    windows->RemoveMail(2, 9, 9);
+    windows->RemoveMailItem(2, 0, 9, 9);
+    windows->RemoveMailItem(0, 36, 9, 9);
+    windows->SetMailItem(2, 0, CreateItem(Sword, 1));
+    windows->SetMailItem(0, 36, CreateItem(Sword, 1));
+    windows->InsertMail(3, Mail(QStringLiteral("past the end"), 0));
+    windows->InsertMail(65536 + 2, Mail(QStringLiteral("narrowed"), 0));
+    QCOMPARE(Received()->GetList()->count(), 2);
+    QCOMPARE(Shown(), QStringLiteral("0|"));
+    QCOMPARE(Received()->findChild<QLabel *>(QStringLiteral("lbl_items_amout"))->text(),
+             QStringLiteral("Capacity : 4/50"));
+    windows->InsertMail(2, Mail(QStringLiteral("at the end"), 0));
+    QCOMPARE(Received()->GetList()->item(2)->text(), QStringLiteral("at the end"));
+    QCOMPARE(Received()->GetMails().size(), size_t(3));
+}
+
+void tst_MailWindows::dragOutOfAReceivedMail()
+{
+    OpenBag(ItemWindowFixture::NewContainer(Bag, 8));
+    OpenReceived({Mail(QStringLiteral("A"), 0), Mail(QStringLiteral("B"), 0, {{7, CreateItem(GoldCoins, 9)}})});
+    Received()->move(240, 40);
+    QVERIFY(QTest::qWaitForWindowExposed(Received()));
+    Received()->GetList()->setCurrentRow(1);
+    dlg_container *bagWindow = m_f->windows->containerWindows[1];
+    const QList<QByteArray> frames =
+        ItemWindowFixture::Sent([&] { ItemWindowFixture::Drag(Received()->GetCell(7), bagWindow->GetCells()[4]); });
+    // Sub 10: type, count, mail row (u16), mail slot, bag location and slot.
+    QCOMPARE(ItemWindowFixture::Hex(frames), QStringList{"a7 0a 78 00 00 00 09 01 00 07 01 04"});
+    // The mail changes only when the server answers.
+    QCOMPARE(Received()->GetCell(7)->GetItem()->GetTypeId(), quint32(GoldCoins));
+}
+
+QTEST_MAIN(tst_MailWindows)
+#include "tst_mailwindows.moc"

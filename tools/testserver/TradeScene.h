@@ -1,0 +1,103 @@
+#pragma once
+// The trade and storage scene of the local test server: another player
+// beside the player who opens a trade a few seconds after entering, puts
+// its items in, answers an offer with its own amounts and a confirmation by
+// ending the trade; a depot chest four steps west of the player, a mailbox
+// three north of it and a magic box three south of it, which open (used,
+// or acted on from a tile beside them) the depot (answering each query with a page, moving
+// items between it and the bag), the mail-writing window (items in and out,
+// sending) and the items-inside window; and a letter in the bag that opens
+// the received mails (items out, all to the depot, a thank-you mail after).
+// It moves items through the items scene's bag. One per connection, on the
+// server thread. Messages are contents (opcode and fields, no frame).
+
+#include "core/Position.h"
+
+#include <QByteArray>
+#include <QVector>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+class ItemsScene;
+
+class TradeScene
+{
+public:
+    struct Types
+    {
+        std::uint16_t chest = 0;  // 0: no scene
+        std::uint16_t mailbox = 0;
+        std::uint16_t magicBox = 0;
+        std::uint16_t letter = 0;
+        std::uint16_t partnerLook = 0;
+        std::uint16_t sword = 0;
+        std::uint16_t shield = 0;
+        std::uint16_t coins = 0;  // stackable
+        std::uint16_t potion = 0; // stackable
+        std::uint16_t torch = 0;
+        std::uint32_t depotPicture = 0;
+        int tradeAfterMs = 4000;  // the partner's trade after entering
+    };
+
+    static constexpr std::uint32_t kPartnerId = 0x10000077;
+
+    // bag: the items scene whose bag items come from and go to.
+    TradeScene(const Types &types, const Position &player, ItemsScene &bag);
+
+    // The partner beside the player and the three things south of it.
+    QVector<QByteArray> Enter() const;
+    // The partner opens a trade and puts its items in.
+    QVector<QByteArray> OpenTrade();
+    // The answer to one world request (the whole frame as it arrived) from
+    // a player standing at player.
+    QVector<QByteArray> Answer(const QByteArray &frame, const Position &player);
+
+private:
+    struct Thing
+    {
+        std::uint16_t type = 0;
+        std::uint8_t count = 1;
+        explicit operator bool() const { return type != 0; }
+    };
+    struct Mail
+    {
+        QByteArray caption;
+        std::uint64_t sentAt = 0;
+        std::vector<Thing> cells = std::vector<Thing>(36);
+    };
+
+    bool IsStackable(std::uint16_t type) const { return type == m_types.coins || type == m_types.potion; }
+    QByteArray Record(const Thing &thing) const;
+    QByteArray MailRecord(const Mail &mail) const;
+    QByteArray DepotOpen() const;
+    QByteArray DepotPage(std::uint16_t page, const std::vector<std::uint32_t> &types) const;
+    // An item added to (0xb0) or removed from (0xb1) the depot at index,
+    // told at its place on the page last asked for (without an item when
+    // that page does not show it); used counts what the depot holds after.
+    QByteArray DepotChange(std::uint8_t opcode, std::uint32_t index, const Thing &thing, std::uint32_t used) const;
+    bool Shows(std::uint16_t type) const;
+    // The depot index of a cell of the page last asked for; the depot's
+    // size for none.
+    std::size_t DepotIndex(std::uint32_t cell) const;
+    QByteArray ItemsInside() const;
+    QByteArray ReceivedList() const;
+    QByteArray MailHeldCounts() const;
+    std::uint32_t ReceivedItems() const;
+    void TakeIntoMail(std::uint8_t slot, std::uint16_t type, std::uint8_t count, QVector<QByteArray> &out);
+    void TakeIntoTrade(std::uint8_t slot, std::uint16_t type, std::uint8_t count, QVector<QByteArray> &out);
+    void UseOnMap(const Position &at, QVector<QByteArray> &out);
+    void AnswerMail(std::uint8_t sub, const QByteArray &frame, QVector<QByteArray> &out);
+
+    Types m_types;
+    ItemsScene &m_bag;
+    Position m_partnerAt, m_chestAt, m_mailboxAt, m_magicBoxAt;
+    std::vector<Thing> m_depot;
+    std::vector<std::uint32_t> m_shownTypes;  // of the last page asked for; empty: all
+    std::uint16_t m_shownPage = 1;
+    std::vector<Thing> m_ownTrade = std::vector<Thing>(33);
+    std::vector<Thing> m_mailCells = std::vector<Thing>(36);
+    std::vector<Mail> m_received;
+    std::vector<std::uint16_t> m_inside;
+    std::uint32_t m_sentMails = 0;
+};
