@@ -16,6 +16,7 @@
 #include "data/SpellType.h"
 #include "net/InvalidPacket.h"
 #include "net/PlayerWindows.h"
+#include "net/StoreWindows.h"
 #include "world/Creature.h"
 
 #include <algorithm>
@@ -95,7 +96,8 @@ void GameConnection::ParsePlayerStats(const MessagePtr &message)
     s.townIndex = stat1;
     s.value2714 = stat2;
     s.stamina = stat3;
-    const bool moneyChanged = gold != s.gold || crystals != s.crystals || unverified != s.unverifiedCrystals;
+    const bool crystalsChanged = crystals != s.crystals || unverified != s.unverifiedCrystals;
+    const bool moneyChanged = gold != s.gold || crystalsChanged;
     s.gold = gold;
     s.value2747 = stat4;
     s.crystals = crystals;
@@ -118,6 +120,9 @@ void GameConnection::ParsePlayerStats(const MessagePtr &message)
     if (moneyChanged && windows)
         windows->UpdateMoney();
     UpdatePlayerInfo();
+    if (crystalsChanged)
+        if (StoreWindows *store = StoreWindows::Instance())
+            store->UpdateStoreBalance();
 }
 
 void GameConnection::ParseOwnedItemCounts(const MessagePtr &message)

@@ -20,4 +20,6 @@ public:
     virtual void OpenStoreHistory(const HistoricItemList &history) = 0;
     // dlg_store::SetOfferPrice, while the store window exists.
     virtual void SetStoreOfferPrice(std::uint32_t offerId, std::uint32_t price) = 0;
+    // dlg_store::UpdateBalance, while the store window exists.
+    virtual void UpdateStoreBalance() = 0;
 };

@@ -92,4 +92,5 @@ public:
     {
         calls << QStringLiteral("price %1|%2").arg(offerId).arg(price);
     }
+    void UpdateStoreBalance() override { calls << QStringLiteral("balance"); }
 };

@@ -7,7 +7,7 @@
 #include "core/GameState.h"
 #include "core/PlayerSession.h"
 #include "core/SoundManager.h"
-#include "ui/dialogs/login/LoginWebPages.h"
+#include "ui/widgets/WebPages.h"
 #include "ui/dialogs/login/dlg_device_code.h"
 #include "ui/dialogs/login/dlg_servers.h"
 #include "ui/main/MainWindow.h"
@@ -451,7 +451,7 @@ void dlg_login::ApplyTexts()
         return;
     lbl_user->setText(state->GetText(101));
     lbl_password->setText(state->GetText(102));
-    const QString recovery = LoginWebPages::PageUrl(QStringLiteral("/pt/recuperar-senha/"));
+    const QString recovery = WebPages::PageUrl(QStringLiteral("/pt/recuperar-senha/"));
     lbl_forgot->setText(QStringLiteral("<a href=\"%1\"><span style=\" text-decoration: none; color:#E6E6E6;\">%2</span></a>")
                             .arg(recovery.toHtmlEscaped(), state->GetText(103).toHtmlEscaped()));
     cbx_remeber->setText(state->GetText(106));
@@ -529,7 +529,7 @@ void dlg_login::SetSoundButton(bool musicOff)
 
 void dlg_login::on_pb_sound_clicked() { SoundManager::Instance().SetMusicEnabled(!pb_sound->isChecked()); }
 
-void dlg_login::on_pb_register_clicked() { LoginWebPages::Open(QString()); }
+void dlg_login::on_pb_register_clicked() { WebPages::Open(QString()); }
 
 void dlg_login::on_pb_options_clicked()
 {

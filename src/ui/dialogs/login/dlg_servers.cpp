@@ -3,7 +3,7 @@
 #include "core/GameState.h"
 #include "core/PlayerSession.h"
 #include "core/ServerInfo.h"
-#include "ui/dialogs/login/LoginWebPages.h"
+#include "ui/widgets/WebPages.h"
 #include "ui/main/MainWindow.h"
 #include "ui/widgets/BtnStore.h"
 #include "ui/widgets/GameBtn.h"
@@ -341,6 +341,5 @@ void dlg_servers::on_pb_disconnect_clicked()
 void dlg_servers::on_pb_premium_clicked()
 {
     const GameState *state = GameState::Current();
-    const bool english = state && state->GetLanguage() != 0;
-    LoginWebPages::Open(english ? QStringLiteral("/en/loja/") : QStringLiteral("/pt/loja/"));
+    WebPages::OpenShop(state ? state->GetLanguage() : 0);
 }

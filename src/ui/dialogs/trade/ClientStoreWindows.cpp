@@ -37,3 +37,9 @@ void ClientStoreWindows::SetStoreOfferPrice(std::uint32_t offerId, std::uint32_t
     if (dlg_store *store = m_main.Windows().storeWindow)
         store->SetOfferPrice(offerId, price);
 }
+
+void ClientStoreWindows::UpdateStoreBalance()
+{
+    if (dlg_store *store = m_main.Windows().storeWindow)
+        store->UpdateBalance();
+}

@@ -17,6 +17,7 @@ public:
     void OpenStoreRewards(const GiftItemList &rewards) override;
     void OpenStoreHistory(const HistoricItemList &history) override;
     void SetStoreOfferPrice(std::uint32_t offerId, std::uint32_t price) override;
+    void UpdateStoreBalance() override;
 
 private:
     MainWindow &m_main;

@@ -32,6 +32,7 @@
 #include <QtTest>
 
 using namespace SampleData;
+using CharacterWindowParts::Text;
 
 namespace {
 
@@ -724,24 +725,25 @@ void tst_CharacterPanels::levelRowsAndTheLevelUpButton()
         }
         return out;
     };
+    const QString learned = QStringLiteral("0:") + Text(347);
     // Stone skin's second level is the barbarian's: hidden, and with it the
     // next level's button.
     choose(StoneSkin);
-    QCOMPARE(buttons(), QStringList({QStringLiteral("0:Learned-"), QStringLiteral("2:none")}));
+    QCOMPARE(buttons(), QStringList({learned + QLatin1Char('-'), QStringLiteral("2:none")}));
     // Light bolt's second level needs level 20 and 3 points: the player has both.
     choose(LightBolt);
-    QCOMPARE(buttons(), QStringList({QStringLiteral("0:Learned-"), QStringLiteral("1:Learn+")}));
+    QCOMPARE(buttons(), QStringList({learned + QLatin1Char('-'), QStringLiteral("1:") + Text(348) + QLatin1Char('+')}));
     PlayerSession::Instance().skillPoints = 2;
     Skills()->Refresh();
-    QCOMPARE(buttons(), QStringList({QStringLiteral("0:Learned-"), QStringLiteral("1:Learn-")}));
+    QCOMPARE(buttons(), QStringList({learned + QLatin1Char('-'), QStringLiteral("1:") + Text(348) + QLatin1Char('-')}));
     PlayerSession::Instance().skillPoints = 3;
     m_f->player->SetLevel(19);
     Skills()->Refresh();
-    QCOMPARE(buttons(), QStringList({QStringLiteral("0:Learned-"), QStringLiteral("1:Learn-")}));
+    QCOMPARE(buttons(), QStringList({learned + QLatin1Char('-'), QStringLiteral("1:") + Text(348) + QLatin1Char('-')}));
     // All learned: the same count twice and the last level's requirement.
     SpellTable::Instance().FindSpell(LightBolt)->learnedLevel = 2;
     Skills()->Refresh();
-    QCOMPARE(buttons(), QStringList({QStringLiteral("0:Learned-"), QStringLiteral("1:Learned-")}));
+    QCOMPARE(buttons(), QStringList({learned + QLatin1Char('-'), QStringLiteral("1:") + Text(347) + QLatin1Char('-')}));
     QVERIFY(SpellRows().contains(QStringLiteral("Light bolt Level : 20 2/2")));
 }
 

@@ -1,0 +1,611 @@
+// The market window on the offscreen platform, opened the way the server's
+// open-market message opens it, on the sample data set: the search request
+// as the tabs, the name filter, paging and sort set it; choosing and taking
+// an offer (the u16 amount, the missing item); the new-offer form's totals,
+// fees, item choice and modes; own offers, their cancel and removal; the
+// history tables; and a screenshot of every tab. Times are shown in UTC
+// with the American English locale, on an injected clock.
+#include "NpcFixture.h"
+#include "WireHex.h"
+
+#include "core/Clock.h"
+#include "data/Item.h"
+#include "net/MarketWindows.h"
+#include "ui/dialogs/trade/dlg_market.h"
+#include "ui/widgets/StrokeLabel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QtTest>
+#include <limits>
+
+namespace {
+
+constexpr quint64 kMaxSigned = std::numeric_limits<qint64>::max();
+constexpr qint64 kNow = 1767225600000;  // 2026-01-01 00:00:00 UTC
+
+QString Search(quint8 kind, quint16 page, quint8 sort, const QList<quint32> &ids = {}, quint16 category = 0,
+               quint8 vocation = 0)
+{
+    QString s = QStringLiteral("cd") + Le(kind) + Le(category) + Le(page) + Le(sort) + Le(vocation)
+                + Le(quint16(ids.size()));
+    for (quint32 id : ids)
+        s += Le(id);
+    return s;
+}
+
+std::shared_ptr<MarketOffer> Offer(quint32 id, quint32 type, quint32 amount, quint64 price, bool withItem = true,
+                                   const QString &seller = QStringLiteral("Bruna"), quint64 time = 0)
+{
+    auto o = std::make_shared<MarketOffer>();
+    o->offerId = id;
+    o->itemTypeId = type;
+    if (withItem)
+        o->item = CreateItem(type, 1);
+    o->amount = amount;
+    o->sellerName = seller;
+    o->unitPrice = price;
+    o->offerTime = time ? time : quint64(kNow) + 3600000;
+    return o;
+}
+
+std::shared_ptr<MarketHistoric> Line(quint32 type, quint32 amount, quint64 price, quint8 kind, quint64 time)
+{
+    auto h = std::make_shared<MarketHistoric>();
+    h->itemTypeId = type;
+    h->amount = amount;
+    h->unitPrice = price;
+    h->kind = kind;
+    h->timeMs = time;
+    return h;
+}
+
+} // namespace
+
+class tst_Market : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void firstSearchAsksForSellOffersUnfiltered();
+    void searchFollowsTheTabAndFilters();
+    void nameFilter_data();
+    void nameFilter();
+    void pagingAndSortKeys();
+    void combosAreSortedWithAllFirst();
+    void offerRowsShowTheServersOrderAsPlainText();
+    void choosingAnOfferSetsTheAmount_data();
+    void choosingAnOfferSetsTheAmount();
+    void totalShowsDashBeyondTheSignedRange();
+    void takingAnOfferSendsItAndSearchesAgain_data();
+    void takingAnOfferSendsItAndSearchesAgain();
+    void newOfferTotalsAndFee_data();
+    void newOfferTotalsAndFee();
+    void acceptedItemSetsTheAmountRange_data();
+    void acceptedItemSetsTheAmountRange();
+    void buyModeListsMarketTypesByName();
+    void switchingModesEmptiesTheFormButKeepsThePrice();
+    void ownOffersCancelAndRemoval();
+    void historyIsSplitByKind();
+    void escapeClosesTheWindow();
+    void screenshots();
+
+private:
+    dlg_market *Window() const { return m_f->windows->marketWindow; }
+    void Open()
+    {
+        MarketWindows::Instance()->OpenMarket(0, QString());
+        QVERIFY(Window());
+    }
+    template <typename T = QWidget> T *Child(const char *name) const
+    {
+        T *child = Window()->findChild<T *>(QLatin1String(name));
+        Q_ASSERT(child);
+        return child;
+    }
+    void Click(const char *button) { Child<QPushButton>(button)->click(); }
+    QString Label(const char *name) const { return Child<StrokeLabel>(name)->text(); }
+    QStringList Take() { return m_f->requests->Take(); }
+
+    std::unique_ptr<NpcFixture> m_f;
+    std::unique_ptr<ScopedManualClock> m_clock;
+};
+
+void tst_Market::initTestCase()
+{
+    qputenv("TZ", "UTC");
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    m_clock = std::make_unique<ScopedManualClock>(kNow);
+    m_f = std::make_unique<NpcFixture>();
+    QVERIFY(m_f->loaded);
+}
+
+void tst_Market::cleanupTestCase()
+{
+    m_f.reset();
+    m_clock.reset();
+}
+
+void tst_Market::init()
+{
+    m_f->windows->ShowMarket(false, true);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    PlayerSession &session = PlayerSession::Instance();
+    session.crystals = 250;
+    session.premiumEnd = 0;
+    Take();
+}
+
+void tst_Market::firstSearchAsksForSellOffersUnfiltered()
+{
+    Open();
+    QCOMPARE(Take(), QStringList{Search(1, 0, 0)});
+    QCOMPARE(Label("lbl_page"), QStringLiteral("0/0"));
+    QCOMPARE(Child<QTabWidget>("tabWidget")->currentIndex(), 0);
+}
+
+void tst_Market::searchFollowsTheTabAndFilters()
+{
+    Open();
+    Take();
+    auto *tabs = Child<QTabWidget>("tabWidget");
+    tabs->setCurrentIndex(1);
+    QCOMPARE(Take(), QStringList{Search(0, 0, 0)});
+    // Category "Weapons" (10) and vocation "Mage" (4) on the buy-offer tab.
+    auto *category = Child<QComboBox>("cbx_category_2");
+    category->setCurrentIndex(category->findText(QStringLiteral("Weapons")));
+    auto *vocation = Child<QComboBox>("cbx_vocation_2");
+    vocation->setCurrentIndex(vocation->findText(QStringLiteral("Mage")));
+    Click("pb_search_2");
+    QCOMPARE(Take(), QStringList{Search(0, 1, 0, {}, 10, 4)});
+    // Tab 0's filters stay its own; the offers tab 2 asks the mode, tab 3 the own offers.
+    tabs->setCurrentIndex(0);
+    QCOMPARE(Take(), QStringList{Search(1, 1, 0)});
+    tabs->setCurrentIndex(2);
+    QCOMPARE(Take(), QStringList{QStringLiteral("ce01")});
+    tabs->setCurrentIndex(3);
+    QCOMPARE(Take(), QStringList{QStringLiteral("c4")});
+}
+
+void tst_Market::nameFilter_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("sent");
+    QTest::addColumn<QList<quint32>>("ids");
+
+    using namespace SampleData;
+    QTest::newRow("two letters filter nothing") << "am" << true << QList<quint32>{};
+    QTest::newRow("two letters and spaces") << "  sw   " << true << QList<quint32>{};
+    QTest::newRow("a whole name") << "sword" << true << QList<quint32>{Sword};
+    QTest::newRow("inside a name") << "ion" << true << QList<quint32>{HealthPotion};
+    QTest::newRow("without the accent") << "of elan" << true << QList<quint32>{Amulet};
+    QTest::newRow("with the accent, other case") << "ÉLAN" << true << QList<quint32>{Amulet};
+    QTest::newRow("no name matches") << "xyzzy" << false << QList<quint32>{};
+}
+
+void tst_Market::nameFilter()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, sent);
+    QFETCH(QList<quint32>, ids);
+    Open();
+    Take();
+    Window()->SetOffers(MarketSell, 2, 5, {Offer(1, SampleData::Sword, 1, 10)});
+    Child<QLineEdit>("le_search")->setText(typed);
+    Click("pb_search");
+    if (sent) {
+        QCOMPARE(Take(), QStringList{Search(1, 1, 0, ids)});
+        return;
+    }
+    QVERIFY(Take().isEmpty());
+    QCOMPARE(Child<QTableWidget>("twg_offers")->rowCount(), 0);
+    QCOMPARE(Label("lbl_page"), QStringLiteral("0/0"));
+    QCOMPARE(Label("lbl_page_2"), QStringLiteral("0/0"));
+}
+
+void tst_Market::pagingAndSortKeys()
+{
+    Open();
+    Take();
+    // No pages yet: next gives page 0, previous stays at 1.
+    Click("pb_page3");
+    QCOMPARE(Take(), QStringList{Search(1, 0, 0)});
+    Click("pb_page2");
+    QCOMPARE(Take(), QStringList{Search(1, 1, 0)});
+    Window()->SetOffers(MarketSell, 2, 4, {});
+    QCOMPARE(Label("lbl_page"), QStringLiteral("2/4"));
+    Click("pb_menu_price");
+    QCOMPARE(Take(), QStringList{Search(1, 2, 5)});
+    Click("pb_page3");
+    Click("pb_page4");
+    Click("pb_page1");
+    QCOMPARE(Take(), (QStringList{Search(1, 3, 5), Search(1, 4, 5), Search(1, 1, 5)}));
+    const struct { const char *header; quint8 key; } headers[] = {
+        {"pb_menu_name", 1}, {"pb_menu_level", 2}, {"pb_menu_seller", 3}, {"pb_menu_amount", 4},
+        {"pb_menu_item", 1}};
+    for (const auto &h : headers) {
+        Click(h.header);
+        QCOMPARE(Take(), QStringList{Search(1, 1, h.key)});
+    }
+    Child<QTabWidget>("tabWidget")->setCurrentIndex(1);
+    Take();
+    Click("pb_menu_item_2");
+    QCOMPARE(Take(), QStringList{Search(0, 1, 1)});
+}
+
+void tst_Market::combosAreSortedWithAllFirst()
+{
+    Open();
+    for (const char *name : {"cbx_category", "cbx_category_2", "cbx_category_offer", "cbx_vocation", "cbx_vocation_2"}) {
+        auto *box = Child<QComboBox>(name);
+        QCOMPARE(box->currentIndex(), 0);
+        QCOMPARE(box->itemText(0), QStringLiteral("All"));
+        QCOMPARE(box->itemData(0).toInt(), 0);
+        QStringList rest;
+        for (int i = 1; i < box->count(); ++i)
+            rest << box->itemText(i);
+        QStringList sorted = rest;
+        std::sort(sorted.begin(), sorted.end());
+        QCOMPARE(rest, sorted);
+        QCOMPARE(box->count(), QByteArray(name).startsWith("cbx_vocation") ? 6 : 28);
+    }
+    auto *category = Child<QComboBox>("cbx_category_offer");
+    const int keys = category->findText(QStringLiteral("Keys"));
+    QCOMPARE(category->itemData(keys).toInt(), 62);
+    QCOMPARE(category->itemData(keys, Qt::UserRole + 1).toInt(), int('K'));
+}
+
+void tst_Market::offerRowsShowTheServersOrderAsPlainText()
+{
+    Open();
+    using namespace SampleData;
+    const QString seller = QStringLiteral("<b>Zed</b>");
+    Window()->SetOffers(MarketSell, 1, 1,
+                        {Offer(1, Sword, 12000, 1500000, true, seller), Offer(2, 999, 3, 7, false),
+                         Offer(3, Amulet, 1, 5)});
+    auto *table = Child<QTableWidget>("twg_offers");
+    QCOMPARE(table->rowCount(), 3);
+    QCOMPARE(Child<QTableWidget>("twg_offers_2")->rowCount(), 0);
+    QCOMPARE(table->item(0, 1)->text(), QStringLiteral("sword"));
+    QCOMPARE(table->item(0, 2)->text(), QStringLiteral("8"));
+    QCOMPARE(table->item(0, 3)->text(), seller);
+    QCOMPARE(table->item(0, 4)->text(), QStringLiteral("12,000"));
+    QCOMPARE(table->item(0, 5)->text(), QStringLiteral("1,500,000"));
+    // A type the item-type file lacks: no name, level 0.
+    QCOMPARE(table->item(1, 1)->text(), QString());
+    QCOMPARE(table->item(1, 2)->text(), QStringLiteral("0"));
+    QCOMPARE(table->item(2, 1)->text(), QStringLiteral("amulet of Élan"));
+    QCOMPARE(qobject_cast<MarketItemWidget *>(table->cellWidget(0, 0))->offer->offerId, 1u);
+    QCOMPARE(table->currentRow(), -1);
+    QVERIFY(!Child<QPushButton>("pb_compra")->isEnabled());
+    // Another kind empties both tables.
+    Window()->SetOffers(7, 1, 1, {Offer(1, Sword, 1, 1)});
+    QCOMPARE(table->rowCount(), 0);
+}
+
+void tst_Market::choosingAnOfferSetsTheAmount_data()
+{
+    QTest::addColumn<quint32>("amount");
+    QTest::addColumn<int>("maximum");
+
+    QTest::newRow("a few") << 5u << 5;
+    QTest::newRow("one") << 1u << 1;
+    QTest::newRow("beyond what a request carries") << 70000u << 65535;
+}
+
+void tst_Market::choosingAnOfferSetsTheAmount()
+{
+    QFETCH(quint32, amount);
+    QFETCH(int, maximum);
+    Open();
+    Window()->SetOffers(MarketSell, 1, 1, {Offer(1, SampleData::Sword, amount, 3)});
+    auto *table = Child<QTableWidget>("twg_offers");
+    auto *bar = Child<QScrollBar>("hsb_amount");
+    auto *box = Child<QSpinBox>("sbx_amount");
+    table->setCurrentCell(0, 1);
+    QCOMPARE(bar->value(), 1);
+    QCOMPARE(bar->maximum(), maximum);
+    QCOMPARE(box->maximum(), maximum);
+    QVERIFY(bar->isEnabled() && box->isEnabled() && Child<QPushButton>("pb_compra")->isEnabled());
+    QCOMPARE(Label("lbl_total"), QStringLiteral("3"));
+    box->setValue(maximum);
+    QCOMPARE(bar->value(), maximum);
+    bar->setValue(1);
+    QCOMPARE(box->value(), 1);
+    table->setCurrentItem(nullptr);
+    QVERIFY(!bar->isEnabled() && !box->isEnabled() && !Child<QPushButton>("pb_compra")->isEnabled());
+    QCOMPARE(bar->value(), 0);
+}
+
+void tst_Market::totalShowsDashBeyondTheSignedRange()
+{
+    Open();
+    Window()->SetOffers(MarketSell, 1, 1, {Offer(1, SampleData::Sword, 5, kMaxSigned)});
+    Child<QTableWidget>("twg_offers")->setCurrentCell(0, 1);
+    QCOMPARE(Label("lbl_total"), QStringLiteral("9,223,372,036,854,775,807"));
+    Child<QScrollBar>("hsb_amount")->setValue(2);
+    QCOMPARE(Label("lbl_total"), QStringLiteral("-"));
+}
+
+void tst_Market::takingAnOfferSendsItAndSearchesAgain_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<bool>("withItem");
+    QTest::addColumn<quint8>("side");
+
+    QTest::newRow("buy from a sell offer") << 0 << true << quint8(1);
+    QTest::newRow("sell into a buy offer") << 1 << true << quint8(0);
+    QTest::newRow("an offer whose item is missing") << 0 << false << quint8(1);
+}
+
+void tst_Market::takingAnOfferSendsItAndSearchesAgain()
+{
+    QFETCH(int, tab);
+    QFETCH(bool, withItem);
+    QFETCH(quint8, side);
+    Open();
+    Child<QTabWidget>("tabWidget")->setCurrentIndex(tab);
+    const quint8 kind = tab == 0 ? MarketSell : MarketBuy;
+    const QByteArray suffix = tab == 0 ? "" : "_2";
+    Window()->SetOffers(kind, 2, 3, {Offer(41, SampleData::Amulet, 100000, 9, withItem, {}, 1234567)});
+    Child<QTableWidget>(("twg_offers" + suffix).constData())->setCurrentCell(0, 3);
+    Child<QSpinBox>(("sbx_amount" + suffix).constData())->setValue(65535);
+    Take();
+    Click(tab == 0 ? "pb_compra" : "pb_vender");
+    QCOMPARE(Take(), (QStringList{QStringLiteral("c1") + Le(side) + Le(quint32(SampleData::Amulet))
+                                      + Le(quint16(65535)) + Le(quint32(41)) + Le(quint64(1234567)),
+                                  Search(kind, 2, 0)}));
+}
+
+void tst_Market::newOfferTotalsAndFee_data()
+{
+    QTest::addColumn<bool>("buy");
+    QTest::addColumn<bool>("premium");
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<int>("amount");
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<QString>("fee");
+
+    QTest::newRow("least fee") << false << false << "1" << 1 << "1" << "50";
+    QTest::newRow("three per cent") << false << false << "1005" << 10 << "10,050" << "301";
+    QTest::newRow("one per cent with premium") << false << true << "1005" << 10 << "10,050" << "100";
+    QTest::newRow("premium least fee") << false << true << "4999" << 1 << "4,999" << "50";
+    QTest::newRow("sell at the signed limit") << false << false << "9223372036854775807" << 1
+                                              << "9,223,372,036,854,775,807" << "276,701,161,105,643,274";
+    QTest::newRow("buy at the limit leaves no room for the fee") << true << false << "9223372036854775807" << 1
+                                                                 << "-" << "-";
+    QTest::newRow("nineteen nines") << false << false << "9999999999999999999" << 1 << "-" << "-";
+    QTest::newRow("product beyond the limit") << false << false << "4611686018427387904" << 2 << "-" << "-";
+    QTest::newRow("price 0") << false << false << "0" << 1 << "-" << "-";
+    QTest::newRow("no price") << false << false << "" << 1 << "-" << "-";
+}
+
+void tst_Market::newOfferTotalsAndFee()
+{
+    QFETCH(bool, buy);
+    QFETCH(bool, premium);
+    QFETCH(QString, price);
+    QFETCH(int, amount);
+    QFETCH(QString, total);
+    QFETCH(QString, fee);
+    PlayerSession::Instance().premiumEnd = premium ? quint32(kNow / 1000 + 86400) : 0;
+    Open();
+    Child<QTabWidget>("tabWidget")->setCurrentIndex(2);
+    if (buy) {
+        Child<QCheckBox>("cbx_offer_option_buy")->click();
+        Click("pb_add_crystal");
+    } else {
+        Click("pb_add_crystal");
+        Window()->AcceptOfferItem();
+    }
+    Child<QSpinBox>("spx_sell_amount")->setValue(amount);
+    Child<QLineEdit>("spx_sell_value")->setText(price);
+    QCOMPARE(Label("lbl_sell_total_value"), total);
+    QCOMPARE(Label("lbl_sell_tax_value"), fee);
+    Take();
+    Click("pb_add_offer");
+    if (total == QLatin1String("-")) {
+        QVERIFY(Take().isEmpty());
+        return;
+    }
+    QCOMPARE(Take(), QStringList{QStringLiteral("c2") + Le(quint8(buy ? 0 : 1)) + Le(quint32(dlg_market::CrystalItemType))
+                                 + Le(quint16(amount)) + Le(price.toULongLong()) + Le(quint8(0))});
+}
+
+void tst_Market::acceptedItemSetsTheAmountRange_data()
+{
+    QTest::addColumn<quint32>("type");
+    QTest::addColumn<int>("maximum");
+    QTest::addColumn<bool>("enabled");
+
+    QTest::newRow("a stack, more owned than an offer takes") << quint32(SampleData::HealthPotion) << 1000 << true;
+    QTest::newRow("crystals, as many as the balance") << quint32(SampleData::Crystals) << 250 << true;
+    QTest::newRow("a single item") << quint32(SampleData::Sword) << 1 << false;
+}
+
+void tst_Market::acceptedItemSetsTheAmountRange()
+{
+    QFETCH(quint32, type);
+    QFETCH(int, maximum);
+    QFETCH(bool, enabled);
+    ItemTypeDatabase::Instance().FindType(SampleData::HealthPotion)->ownedCount = 1500;
+    Open();
+    auto *tabs = Child<QTabWidget>("tabWidget");
+    tabs->setCurrentIndex(2);
+    QCoreApplication::processEvents();
+    // A drag from a container slot onto the window in sell mode.
+    GameState &state = *m_f->state;
+    state.dragInProgress = true;
+    state.dragSource = ItemLocation();
+    state.dragSource.kind = ItemLocation::ContainerSlot;
+    state.dragSource.itemType = qint32(type);
+    state.dragSource.place = 2;
+    state.dragSource.slot = 3;
+    Take();
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(Window(), &enter);
+    QVERIFY(!state.dragInProgress);
+    QCOMPARE(Take(), QStringList{QStringLiteral("68") + Le(type) + Le(quint8(2)) + Le(quint8(3))});
+    QCOMPARE(Window()->ChosenType(), type);
+    Window()->AcceptOfferItem();
+    auto *box = Child<QSpinBox>("spx_sell_amount");
+    QCOMPARE(box->maximum(), maximum);
+    QCOMPARE(Child<QScrollBar>("hsb_sell_amount")->maximum(), maximum);
+    QCOMPARE(box->value(), 1);
+    QCOMPARE(box->isEnabled(), enabled);
+    QCOMPARE(Child<QLineEdit>("spx_sell_value")->text(), QStringLiteral("1"));
+    QVERIFY(Child<QLineEdit>("spx_sell_value")->isEnabled());
+    QVERIFY(!Child<QLabel>("lbl_item_sell")->pixmap(Qt::ReturnByValue).isNull());
+    Window()->ClearOfferItem();
+    QCOMPARE(Window()->ChosenType(), 0u);
+    QVERIFY(!box->isEnabled());
+    QVERIFY(!Child<QLineEdit>("spx_sell_value")->isEnabled());
+}
+
+void tst_Market::buyModeListsMarketTypesByName()
+{
+    Open();
+    Child<QTabWidget>("tabWidget")->setCurrentIndex(2);
+    Child<QCheckBox>("cbx_offer_option_buy")->click();
+    auto *list = Child<QTableWidget>("twg_items_offer");
+    QCOMPARE(list->rowCount(), 0);  // "all" and no text lists nothing
+    const auto names = [list] {
+        QStringList out;
+        for (int r = 0; r < list->rowCount(); ++r)
+            out << list->item(r, 0)->text();
+        return out;
+    };
+    // One letter is enough here; only types with the market flag.
+    Child<QLineEdit>("le_search_item_offer")->setText(QStringLiteral("o"));
+    QCOMPARE(names(), (QStringList{QStringLiteral("amulet of Élan"), QStringLiteral("gold coins"),
+                                   QStringLiteral("health potion"), QStringLiteral("sword")}));
+    auto *category = Child<QComboBox>("cbx_category_offer");
+    category->setCurrentIndex(category->findText(QStringLiteral("Shields")));
+    QCOMPARE(Child<QLineEdit>("le_search_item_offer")->text(), QString());
+    QCOMPARE(names(), QStringList{QStringLiteral("shield")});
+    list->setCurrentCell(0, 0);
+    QCOMPARE(Window()->ChosenType(), quint32(SampleData::Shield));
+    QVERIFY(Child<QLineEdit>("spx_sell_value")->isEnabled());
+    QCOMPARE(Child<QSpinBox>("spx_sell_amount")->maximum(), 1000);
+}
+
+void tst_Market::switchingModesEmptiesTheFormButKeepsThePrice()
+{
+    Open();
+    Child<QTabWidget>("tabWidget")->setCurrentIndex(2);
+    Child<QCheckBox>("cbx_offer_option_buy")->click();
+    Child<QLineEdit>("le_search_item_offer")->setText(QStringLiteral("sword"));
+    Child<QTableWidget>("twg_items_offer")->setCurrentCell(0, 0);
+    Child<QLineEdit>("spx_sell_value")->setText(QStringLiteral("77"));
+    Window()->SetOwnOffers(0, {Offer(5, SampleData::Sword, 1, 77)});
+    Take();
+    Child<QCheckBox>("cbx_offer_option_sell")->click();
+    QCOMPARE(Take(), QStringList{QStringLiteral("ce01")});
+    QCOMPARE(Window()->ChosenType(), 0u);
+    QCOMPARE(Child<QTableWidget>("twg_items_offer")->rowCount(), 0);
+    QCOMPARE(Child<QTableWidget>("twg_myOffers")->rowCount(), 0);
+    QVERIFY(!Child<QLineEdit>("le_search_item_offer")->isEnabled());
+    QCOMPARE(Child<QLineEdit>("spx_sell_value")->text(), QStringLiteral("77"));
+    QCOMPARE(Child<QSpinBox>("spx_sell_amount")->maximum(), 0);
+}
+
+void tst_Market::ownOffersCancelAndRemoval()
+{
+    Open();
+    using namespace SampleData;
+    const quint64 past = quint64(kNow) - 1000, future = quint64(kNow) + 86400000;
+    Window()->SetOwnOffers(1, {Offer(7, Sword, 2, 1500, true, {}, past), Offer(8, Amulet, 1, 9, false, {}, future),
+                               Offer(9, Shield, 3, 4, true, {}, future)});
+    auto *table = Child<QTableWidget>("twg_myOffers");
+    QCOMPARE(table->rowCount(), 3);
+    QCOMPARE(table->item(0, 1)->text(), QStringLiteral("sword"));
+    QCOMPARE(table->item(0, 3)->text(), QStringLiteral("1,500"));
+    QCOMPARE(table->item(0, 4)->text(), QStringLiteral("31-12-2025 23:59:59"));
+    QCOMPARE(table->item(0, 4)->foreground().color(), QColor(220, 30, 40));
+    QVERIFY(table->item(2, 4)->foreground().color() != QColor(220, 30, 40));
+    QCOMPARE(table->item(1, 1)->text(), QString());  // its item is missing
+    QCOMPARE(table->currentRow(), -1);
+    Take();
+    Click("pb_cancel_offer");
+    QVERIFY(Take().isEmpty());
+    table->setCurrentCell(2, 1);
+    Click("pb_cancel_offer");
+    QCOMPARE(Take(), QStringList{QStringLiteral("c5") + Le(quint32(9)) + Le(future)});
+    QCOMPARE(table->rowCount(), 3);
+    Window()->RemoveOwnOffer(42);
+    QCOMPARE(table->rowCount(), 3);
+    Window()->RemoveOwnOffer(8);
+    QCOMPARE(table->rowCount(), 2);
+    QCOMPARE(Window()->OwnOffers().size(), 2);
+    QCOMPARE(Window()->OwnOffers()[1]->offerId, 9u);
+}
+
+void tst_Market::historyIsSplitByKind()
+{
+    Open();
+    using namespace SampleData;
+    Window()->SetHistory({Line(Sword, 2, 1500, 0, quint64(kNow)), Line(Shield, 1, kMaxSigned, 1, 0),
+                          Line(Amulet, 2, kMaxSigned, 2, 0), Line(999, 1, 1, 1, 0)});
+    auto *bought = Child<QTableWidget>("twg_hitoric_buy");
+    auto *sold = Child<QTableWidget>("twg_hitoric_sell");
+    QCOMPARE(bought->rowCount(), 2);
+    QCOMPARE(sold->rowCount(), 2);
+    QCOMPARE(bought->item(0, 0)->text(), QStringLiteral("sword"));
+    QCOMPARE(bought->item(0, 3)->text(), QStringLiteral("3,000"));
+    QCOMPARE(bought->item(0, 4)->text(), QStringLiteral("01-01-2026 00:00:00"));
+    QCOMPARE(bought->item(1, 3)->text(), QStringLiteral("-"));
+    QCOMPARE(sold->item(0, 3)->text(), QStringLiteral("9,223,372,036,854,775,807"));
+    QVERIFY(!sold->item(1, 0));  // a type the file lacks leaves its row empty
+}
+
+void tst_Market::escapeClosesTheWindow()
+{
+    Open();
+    QTest::keyClick(Window(), Qt::Key_Escape);
+    QVERIFY(!Window());
+}
+
+void tst_Market::screenshots()
+{
+    using namespace SampleData;
+    Open();
+    Window()->SetOffers(MarketSell, 1, 3,
+                        {Offer(1, Sword, 3, 1200, true, QStringLiteral("Bruna")),
+                         Offer(2, HealthPotion, 250, 45, true, QStringLiteral("Caio")),
+                         Offer(3, Amulet, 1, 98000, true, QStringLiteral("<i>Dora</i>"))});
+    Child<QTableWidget>("twg_offers")->setCurrentCell(1, 1);
+    Child<QSpinBox>("sbx_amount")->setValue(20);
+    QVERIFY(QTest::qWaitForWindowExposed(Window()));
+    const char *files[] = {"market_sell_offers.png", "market_buy_offers.png", "market_own_offers.png",
+                           "market_history.png"};
+    auto *tabs = Child<QTabWidget>("tabWidget");
+    for (int tab = 0; tab < 4; ++tab) {
+        tabs->setCurrentIndex(tab);
+        if (tab == 1)
+            Window()->SetOffers(MarketBuy, 1, 1, {Offer(4, Shield, 10, 300, true, QStringLiteral("Edu"))});
+        if (tab == 2) {
+            Click("pb_add_crystal");
+            Window()->AcceptOfferItem();
+            Child<QLineEdit>("spx_sell_value")->setText(QStringLiteral("1500"));
+            Window()->SetOwnOffers(1, {Offer(7, Sword, 2, 1500, true, {}, quint64(kNow) - 1000),
+                                       Offer(8, HealthPotion, 100, 40, true, {}, quint64(kNow) + 86400000)});
+        }
+        if (tab == 3)
+            Window()->SetHistory({Line(Sword, 2, 1500, 0, quint64(kNow) - 7200000),
+                                  Line(HealthPotion, 50, 42, 1, quint64(kNow) - 3600000)});
+        const QImage shot = NpcFixture::Grab(*Window());
+        QVERIFY(shot.save(QStringLiteral(KV_TEST_OUTPUT_DIR "/") + QLatin1String(files[tab])));
+        QCOMPARE(shot.size(), QSize(642, 536));
+    }
+}
+
+QTEST_MAIN(tst_Market)
+#include "tst_market.moc"

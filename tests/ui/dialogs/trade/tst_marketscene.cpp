@@ -1,0 +1,172 @@
+// The local test server's market board and store end to end, over loopback
+// with the real windows on the sample data set: use the board, search,
+// page, buy from an offer (the gold the server tells back), place an own
+// offer (the fee taken), cancel it from the own-offers table, drag an item
+// into the form, read the history; open the store, buy on Yes, claim a
+// reward, read the purchase history.
+#include "NpcFixture.h"
+#include "SampleWorld.h"
+#include "TestServer.h"
+#include "TestWorldEntry.h"
+#include "WireHex.h"
+
+#include "ui/dialogs/trade/dlg_market.h"
+#include "ui/dialogs/trade/dlg_store.h"
+#include "ui/widgets/dlg_messagebox.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QtTest>
+
+class tst_MarketScene : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void tradesOnTheMarket();
+    void buysInTheStore();
+
+private:
+    bool Pump(const std::function<bool()> &done) { return PumpUntil(GameConnection::Instance(), done); }
+    template <typename T> T *Child(QWidget *window, const char *name) const
+    {
+        return window->findChild<T *>(QLatin1String(name));
+    }
+
+    std::unique_ptr<NpcFixture> m_f;
+    std::unique_ptr<dlg_messagebox> m_box;
+    TestServer m_server;
+    MarketScene::Types m_types = Types();
+    static MarketScene::Types Types()
+    {
+        MarketScene::Types types = SampleWorld::Market();
+        types.gold = 1000;
+        types.crystals = 100;
+        types.unverified = 20;
+        return types;
+    }
+};
+
+void tst_MarketScene::initTestCase()
+{
+    m_f = std::make_unique<NpcFixture>(false);
+    QVERIFY(m_f->loaded);
+    if (!g_messageBox) {
+        m_box = std::make_unique<dlg_messagebox>();
+        g_messageBox = m_box.get();
+    }
+    QVERIFY(m_server.Start(0));
+    TestServer::Script script;
+    script.sceneTypes.ground = SampleData::Grass;
+    script.sceneTypes.chair = SampleData::Torch;
+    script.sceneTypes.outfit = SampleData::Outfit;
+    script.marketScene = m_types;
+    m_server.SetScript(script);
+    QVERIFY(TestWorldEntry::Enter(m_server, QStringLiteral("Alba")));
+    QVERIFY(Pump([] { return PlayerSession::Instance().crystals == 100; }));
+    PlayerSession::Instance().premiumEnd = 0;
+}
+
+void tst_MarketScene::cleanupTestCase()
+{
+    TestWorldEntry::Leave();
+    m_server.Stop();
+    if (m_box)
+        g_messageBox = nullptr;
+    m_box.reset();
+    m_f.reset();
+}
+
+void tst_MarketScene::tradesOnTheMarket()
+{
+    using namespace SampleData;
+    WindowManager &w = *m_f->windows;
+    PlayerSession &session = PlayerSession::Instance();
+    const Position board = MarketScene(m_types, PlayerSession::Instance().localPlayer->GetPosition()).BoardAt();
+    GameConnection::Instance().SendUseMapThing(board, board, Sign, 0);
+    QVERIFY(Pump([&] { return w.marketWindow && w.marketWindow->PageCount() == 3; }));
+    dlg_market &market = *w.marketWindow;
+    auto *offers = Child<QTableWidget>(&market, "twg_offers");
+    QCOMPARE(offers->rowCount(), MarketScene::kPageSize);
+
+    // Potions only, cheapest first: the one of 40 a piece has 70000 left.
+    Child<QLineEdit>(&market, "le_search")->setText(QStringLiteral("potion"));
+    Child<QPushButton>(&market, "pb_search")->click();
+    QVERIFY(Pump([&] { return market.PageCount() == 1 && offers->rowCount() == 3; }));
+    Child<QPushButton>(&market, "pb_menu_price")->click();
+    QVERIFY(Pump([&] { return offers->rowCount() == 3 && offers->item(0, 5)->text() == QLatin1String("40"); }));
+    offers->setCurrentCell(0, 1);
+    QCOMPARE(Child<QSpinBox>(&market, "sbx_amount")->maximum(), 65535);
+    Child<QSpinBox>(&market, "sbx_amount")->setValue(10);
+    Child<QPushButton>(&market, "pb_compra")->click();
+    QVERIFY(Pump([&] { return session.gold == 1000 - 400; }));
+    QVERIFY(Pump([&] { return offers->rowCount() == 3 && offers->item(0, 4)->text() == QLatin1String("69,990"); }));
+
+    // A sell offer of crystals: the server accepts the item, the fee is taken.
+    auto *tabs = Child<QTabWidget>(&market, "tabWidget");
+    tabs->setCurrentIndex(2);
+    Child<QPushButton>(&market, "pb_add_crystal")->click();
+    QVERIFY(Pump([&] { return Child<QLineEdit>(&market, "spx_sell_value")->text() == QLatin1String("1"); }));
+    Child<QLineEdit>(&market, "spx_sell_value")->setText(QStringLiteral("2000"));
+    Child<QSpinBox>(&market, "spx_sell_amount")->setValue(1);
+    Child<QPushButton>(&market, "pb_add_offer")->click();
+    QVERIFY(Pump([&] { return session.gold == 600 - 60; }));
+    auto *own = Child<QTableWidget>(&market, "twg_myOffers");
+    QVERIFY(Pump([&] { return own->rowCount() == 2; }));
+    own->setCurrentCell(1, 1);
+    Child<QPushButton>(&market, "pb_cancel_offer")->click();
+    QVERIFY(Pump([&] { return own->rowCount() == 1; }));
+
+    // The history: the server's three lines and the purchase above.
+    tabs->setCurrentIndex(3);
+    QVERIFY(Pump([&] { return market.History().size() == 4; }));
+    QCOMPARE(Child<QTableWidget>(&market, "twg_hitoric_buy")->rowCount(), 3);
+    QCOMPARE(Child<QTableWidget>(&market, "twg_hitoric_sell")->rowCount(), 1);
+    QVERIFY(QString::fromLatin1(m_server.LastReceived('W', 0xc1).mid(12).toHex())
+                .startsWith(QStringLiteral("c101") + Le(quint32(HealthPotion)) + Le(quint16(10))));
+}
+
+void tst_MarketScene::buysInTheStore()
+{
+    WindowManager &w = *m_f->windows;
+    PlayerSession &session = PlayerSession::Instance();
+    GameConnection::Instance().SendOutfitWindowRequest();
+    QVERIFY(Pump([&] { return w.storeWindow && w.storeWindow->Categories().size() == 2; }));
+    dlg_store &store = *w.storeWindow;
+    auto *categories = Child<QTableWidget>(&store, "twg_categories");
+    auto *grid = Child<QTableWidget>(&store, "twg_offers");
+    categories->setCurrentCell(0, 0);
+    QCOMPARE(grid->rowCount(), 1);
+    grid->setCurrentCell(0, 0);  // ten potions for 10, paid with unverified crystals first
+    Child<QPushButton>(&store, "pb_purchase")->click();
+    emit g_messageBox->signal_close(MESSAGEBOX_BUTTON::YES);
+    QVERIFY(Pump([&] { return session.unverifiedCrystals == 10 && session.crystals == 100; }));
+    // The amulet is for verified crystals only.
+    grid->setCurrentCell(0, 1);
+    QVERIFY(Child<QPushButton>(&store, "pb_purchase")->isEnabled());
+    Child<QPushButton>(&store, "pb_purchase")->click();
+    emit g_messageBox->signal_close(MESSAGEBOX_BUTTON::YES);
+    QVERIFY(Pump([&] { return session.crystals == 40 && session.unverifiedCrystals == 10; }));
+    g_messageBox->hide();
+
+    Child<QPushButton>(&store, "pushButton")->click();
+    QVERIFY(Pump([&] { return store.Rewards().size() == 2; }));
+    grid->setCurrentCell(0, 0);
+    Child<QPushButton>(&store, "pb_purchase")->click();
+    emit g_messageBox->signal_close(MESSAGEBOX_BUTTON::YES);
+    QVERIFY(Pump([&] { return store.Rewards().size() == 1 && session.crystals == 65; }));
+    g_messageBox->hide();
+
+    Child<QPushButton>(&store, "pb_historic")->click();
+    QVERIFY(Pump([&] { return grid->rowCount() == 3; }));
+    QCOMPARE(grid->item(1, 2)->text(), QStringLiteral("10"));
+    QCOMPARE(grid->item(2, 2)->text(), QStringLiteral("60"));
+}
+
+QTEST_MAIN(tst_MarketScene)
+#include "tst_marketscene.moc"
