@@ -97,7 +97,7 @@ QVector<QByteArray> ItemsScene::Enter() const
     TestServer::PutU32(corpse, 1);  // right above the ground
     corpse += Record(Thing{m_types.corpse});
     // The statistics the world scene sends, with money to show.
-    const QByteArray money = WorldScene::PlayerStats(8, 4200, 180, 220, 1234567, 100, 20);
+    const QByteArray money = WorldScene::PlayerStats(8, 4200, 180, 220, kGold, kCrystals, kUnverifiedCrystals);
     return {owned, money, mask, corpse};
 }
 

@@ -36,6 +36,11 @@ public:
         std::uint16_t chair = 0;   // what the world scene put east of the player
     };
 
+    // The balances the player enters with.
+    static constexpr std::uint64_t kGold = 1234567;
+    static constexpr std::uint64_t kCrystals = 100;
+    static constexpr std::uint64_t kUnverifiedCrystals = 20;
+
     ItemsScene(const Types &types, const Position &centre);
 
     // What the player is told on entering: the equipment, the money, the

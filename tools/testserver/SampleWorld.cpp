@@ -62,4 +62,23 @@ NpcScene::Types Merchant()
     return types;
 }
 
+MarketScene::Types Market()
+{
+    MarketScene::Types types;
+    types.board = SampleData::Sign;
+    types.sword = SampleData::Sword;
+    types.shield = SampleData::Shield;
+    types.potion = SampleData::HealthPotion;
+    types.amulet = SampleData::Amulet;
+    types.outfitBox = SampleData::KnightOutfit;
+    types.maleLook = SampleData::KnightMale;
+    types.femaleLook = SampleData::KnightFemale;
+    types.categoryText = SampleData::kStoreTextBase;
+    types.offerText = SampleData::kStoreTextBase + 10;
+    types.gold = ItemsScene::kGold;
+    types.crystals = ItemsScene::kCrystals;
+    types.unverified = ItemsScene::kUnverifiedCrystals;
+    return types;
+}
+
 } // namespace SampleWorld

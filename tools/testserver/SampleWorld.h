@@ -27,5 +27,8 @@ ItemsScene::Types Items();
 MinimapScene::Setup Minimap();
 // The merchant, dealing in the sample potions, arms, torches, bags and coins.
 NpcScene::Types Merchant();
+// The market board three steps south of the player and the store, on the sample
+// arms, potions, amulet and outfit, with the items scene's balances.
+MarketScene::Types Market();
 
 } // namespace SampleWorld

@@ -12,10 +12,12 @@
 // arrives, so change it before the request it is meant for.
 
 #include "AccountScene.h"
+#include "CharacterScene.h"
 #include "ChatScene.h"
 #include "HotkeyScene.h"
 #include "HudScene.h"
 #include "ItemsScene.h"
+#include "MarketScene.h"
 #include "NpcScene.h"
 #include "MinimapScene.h"
 #include "SocialScene.h"
@@ -132,8 +134,12 @@ public:
         ItemsScene::Types itemTypes;
         // With a first ground: an explored preview and a mark (MinimapScene.h).
         MinimapScene::Setup minimapScene;
+        // With a look: the character panels' answers (CharacterScene.h).
+        CharacterScene::Setup characterScene;
         // With a look: the merchant beside the player (NpcScene.h).
         NpcScene::Types npcScene;
+        // With a board: the market board and the store (MarketScene.h).
+        MarketScene::Types marketScene;
         // A non-zero delay: friends and a guild (SocialScene.h).
         SocialScene::Setup socialScene;
     };

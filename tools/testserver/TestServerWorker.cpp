@@ -276,6 +276,17 @@ void TestServerWorker::Handle(QTcpSocket *socket, Peer &peer, const QByteArray &
         break;
     }
     default:
+        if (peer.inWorld && s.characterScene.look != 0 && CharacterScene::Takes(opcode)) {
+            WriteEach(socket, CharacterScene::Answer(opcode, frame, s.characterScene).toVector());
+            break;
+        }
+        if (peer.market && peer.inWorld) {
+            const QList<QByteArray> answer = peer.market->Answer(opcode, frame);
+            if (!answer.isEmpty()) {
+                WriteEach(socket, answer.toVector());
+                break;
+            }
+        }
         if (peer.npc && NpcScene::Takes(opcode)) {
             peer.npc->SetMalformedOffers(s.npcScene.malformedOffers);
             WriteEach(socket, peer.npc->Answer(opcode, frame).toVector());
@@ -632,10 +643,15 @@ void TestServerWorker::SendScene(QTcpSocket *socket, Peer &peer, const TestServe
     m_social->Enter(socket, name, s.socialScene);
     if (s.minimapScene.grounds[0] != 0)
         WriteEach(socket, MinimapScene::Opening(peer.at, s.minimapScene).toVector());
+    if (s.marketScene.board != 0) {
+        peer.market = std::make_shared<MarketScene>(s.marketScene, peer.at);
+        WriteEach(socket, peer.market->Enter().toVector());
+    }
     if (s.npcScene.look != 0) {
         peer.npc = std::make_shared<NpcScene>(s.npcScene, peer.at);
         WriteEach(socket, peer.npc->Enter().toVector());
     }
+    WriteEach(socket, CharacterScene::Enter(s.characterScene).toVector());
     if (s.hudScene)
         SendHudScene(socket, peer, s);
     if (s.battleScene)

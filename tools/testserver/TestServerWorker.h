@@ -57,6 +57,7 @@ private:
         QByteArray characterName;     // of the character entering
         std::shared_ptr<BattleScene> battle;  // while the battle scene plays
         std::shared_ptr<NpcScene> npc;        // while a merchant stands there
+        std::shared_ptr<MarketScene> market;  // while a market board stands there
         std::uint16_t characterLevel = 1;
         std::shared_ptr<ItemsScene> items;  // with the items scene
     };

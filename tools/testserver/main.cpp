@@ -103,6 +103,13 @@ int main(int argc, char **argv)
     // Tomas, a merchant north-east of the player, trades and changes vocations.
     script.npcScene = SampleWorld::Merchant();
     script.npcScene.malformedOffers = parser.isSet(malformedOffers);
+    // A market board three steps south of the player; the store button opens the store.
+    script.marketScene = SampleWorld::Market();
+    // The character sheet, outfits, spell level-ups and quests.
+    script.characterScene.look = SampleData::Outfit;
+    script.characterScene.otherLook = SampleData::MerchantLook;
+    script.characterScene.outfitName = SampleData::kNameTextBase + SampleData::Outfit;
+    script.characterScene.otherName = SampleData::kNameTextBase + SampleData::MerchantLook;
     // A friend comes online five seconds after entering.
     script.socialScene.friendOnlineMs = 5000;
     server.SetScript(script);

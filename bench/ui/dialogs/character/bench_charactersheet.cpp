@@ -43,7 +43,7 @@ public:
     void Rebuild()
     {
         Sheet()->UpdateInfo();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::sendPostedEvents();
     }
     void Paint() { m_rows->render(&m_image); }
     int Rows() const { return m_rows->rowCount(); }
