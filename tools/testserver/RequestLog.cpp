@@ -49,6 +49,11 @@ constexpr Known kRequests[] = {
     {0x7b, "move loot to equipment", false}, {0x7c, "move loot to map", false},
     {0x90, "use on the map", false}, {0x94, "loot one", false}, {0x96, "use container item", false},
     {0xe4, "depot page", false},
+    // The market and the store.
+    {0xcd, "market search", false}, {0xc1, "market accept offer", false}, {0xc2, "market add offer", false},
+    {0xc4, "market own offers", false}, {0xc5, "market cancel offer", false}, {0xce, "market offer kind", false, "b"},
+    {0xc6, "store purchase", false, "d"}, {0xc7, "store history", false}, {0xb9, "store rewards", false},
+    {0xba, "store claim reward", false, "dd"},
 };
 
 std::uint32_t Le(const QByteArray &b, int at, int width)

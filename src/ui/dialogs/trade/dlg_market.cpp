@@ -15,6 +15,7 @@
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/MoveButton.h"
+#include "ui/widgets/PlainText.h"
 #include "ui/widgets/RowTable.h"
 #include "ui/widgets/Skin.h"
 #include "ui/widgets/StrokeLabel.h"
@@ -765,7 +766,7 @@ void dlg_market::FillOfferItemList()
         if (nameKey.size() < key.size() || (!key.isEmpty() && !nameKey.contains(key)))
             continue;
         auto *cell = new QTableWidgetItem(name);
-        cell->setToolTip(name.toHtmlEscaped());
+        cell->setToolTip(PlainToolTip(name));
         cell->setData(RowTable::IdRole, id);
         if (const std::shared_ptr<Item> item = CreateItem(id, 1))
             cell->setIcon(QIcon(ItemPicture(item, 16)));
