@@ -67,8 +67,10 @@ QString piWidget::Caption() const { return Text(captionId); }
 
 void piWidget::PaintCaption(QPainter &p) const
 {
+    Prepare(p);
     p.setPen(kCaption);
     p.drawText(QRect(5, 0, 200, height()), Qt::AlignLeft | Qt::AlignVCenter, Caption());
+    p.setPen(kValue);
 }
 
 // ---------------------------------------------------------------- piWidgetInfo
@@ -95,9 +97,7 @@ void piWidgetInfo::paintEvent(QPaintEvent *)
     if (!CanPaint())
         return;
     QPainter p(this);
-    Prepare(p);
     PaintCaption(p);
-    p.setPen(kValue);
     p.drawText(QRect(170, 0, width() - 200, height()), Qt::AlignRight | Qt::AlignVCenter, value);
     if (extra == 0)
         return;
@@ -178,9 +178,7 @@ void piWidgetTable2::paintEvent(QPaintEvent *)
     if (!CanPaint())
         return;
     QPainter p(this);
-    Prepare(p);
     PaintCaption(p);
-    p.setPen(kValue);
     p.drawText(QRect(160, 0, 50, height()), Qt::AlignRight | Qt::AlignVCenter, first);
     p.drawText(QRect(220, 0, 50, height()), Qt::AlignRight | Qt::AlignVCenter, second);
 }
@@ -211,9 +209,7 @@ void piWidgetStamina::paintEvent(QPaintEvent *)
         return;
     const std::uint16_t stamina = PlayerSession::Instance().stamina;
     QPainter p(this);
-    Prepare(p);
     PaintCaption(p);
-    p.setPen(kValue);
     p.drawText(QRect(170, 0, width() - 200, height()), Qt::AlignRight | Qt::AlignVCenter, Text(stamina));
     p.drawImage(QPoint(92, 9), Bar(140, FillWidth(stamina), FillColour(stamina)));
 }
@@ -249,9 +245,7 @@ void piWidgetTimer::paintEvent(QPaintEvent *)
     if (!CanPaint())
         return;
     QPainter p(this);
-    Prepare(p);
     PaintCaption(p);
-    p.setPen(kValue);
     p.drawText(QRect(200, 0, width() - 230, height()), Qt::AlignRight | Qt::AlignVCenter, Text());
 }
 
@@ -281,7 +275,6 @@ void piWidgetEmblems::paintEvent(QPaintEvent *)
         return;
     const std::uint32_t flags = PlayerSession::Instance().emblemFlags;
     QPainter p(this);
-    Prepare(p);
     PaintCaption(p);
     for (int slot = 0; slot < kSlots; ++slot)
         if (flags & Bit(slot))

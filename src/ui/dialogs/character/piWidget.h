@@ -24,7 +24,8 @@ public:
     int RowHeight() const { return rowHeight; }
 
 protected:
-    // The caption in its colour, left in (5, 0, 200, height).
+    // The row's font and hints, the caption in its colour left in
+    // (5, 0, 200, height), then the values' pen.
     void PaintCaption(QPainter &p) const;
     QString Caption() const;
 
