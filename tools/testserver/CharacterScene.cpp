@@ -82,9 +82,11 @@ QList<QByteArray> Enter(const Setup &setup)
     return {Attributes(), Tutorial(kFirstTutorial)};
 }
 
-bool Takes(std::uint8_t opcode)
+bool Takes(std::uint8_t opcode, const Setup &setup)
 {
-    return opcode == 0xb7 || opcode == 0xe9 || opcode == 0xd3 || opcode == 0xa3 || opcode == 0xe6 || opcode == 0xe7;
+    if (opcode == 0xe9)
+        return setup.outfitsForStoreRequest;
+    return opcode == 0xb7 || opcode == 0xd3 || opcode == 0xa3 || opcode == 0xe6 || opcode == 0xe7;
 }
 
 QList<QByteArray> Answer(std::uint8_t opcode, const QByteArray &frame, const Setup &setup)

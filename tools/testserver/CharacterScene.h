@@ -18,12 +18,14 @@ struct Setup
     std::uint16_t otherLook = 0;  // a second look the outfit list offers
     std::uint32_t outfitName = 0;
     std::uint32_t otherName = 0;
+    // The store request (0xe9) answered with the outfit list, not the store.
+    bool outfitsForStoreRequest = false;
 };
 
 // What the scene sends once the player is in the world.
 QList<QByteArray> Enter(const Setup &setup);
 // True for the opcodes of the requests Answer takes.
-bool Takes(std::uint8_t opcode);
+bool Takes(std::uint8_t opcode, const Setup &setup);
 // The answer to a request (opcode and frame as received); none for one
 // whose bytes do not check out.
 QList<QByteArray> Answer(std::uint8_t opcode, const QByteArray &frame, const Setup &setup);

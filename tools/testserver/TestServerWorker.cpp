@@ -276,7 +276,7 @@ void TestServerWorker::Handle(QTcpSocket *socket, Peer &peer, const QByteArray &
         break;
     }
     default:
-        if (peer.inWorld && s.characterScene.look != 0 && CharacterScene::Takes(opcode)) {
+        if (peer.inWorld && s.characterScene.look != 0 && CharacterScene::Takes(opcode, s.characterScene)) {
             WriteEach(socket, CharacterScene::Answer(opcode, frame, s.characterScene).toVector());
             break;
         }

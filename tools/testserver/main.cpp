@@ -45,8 +45,10 @@ int main(int argc, char **argv)
                                    QStringLiteral("Show the world without the head-up scene and its loot notices."));
     const QCommandLineOption malformedOffers(QStringLiteral("malformed-offers"),
                                              QStringLiteral("Answer the merchant's trade with an offer to refuse."));
+    const QCommandLineOption outfits(QStringLiteral("outfits"),
+                                     QStringLiteral("Answer the store request with the outfit list."));
     parser.addOptions({port, worlds, account, password, queue, refuseLogin, refuseWorld, refuseLogout, deviceCheck,
-                       singleFrames, accountScene, noHud, malformedOffers});
+                       singleFrames, accountScene, noHud, malformedOffers, outfits});
     parser.process(app);
 
     QVector<TestServer::World> list;
@@ -110,6 +112,7 @@ int main(int argc, char **argv)
     script.characterScene.otherLook = SampleData::MerchantLook;
     script.characterScene.outfitName = SampleData::kNameTextBase + SampleData::Outfit;
     script.characterScene.otherName = SampleData::kNameTextBase + SampleData::MerchantLook;
+    script.characterScene.outfitsForStoreRequest = parser.isSet(outfits);
     // A friend comes online five seconds after entering.
     script.socialScene.friendOnlineMs = 5000;
     server.SetScript(script);

@@ -63,6 +63,7 @@ void tst_CharacterScene::initTestCase()
     script.characterScene.otherLook = SampleData::MerchantLook;
     script.characterScene.outfitName = SampleData::kNameTextBase + SampleData::Outfit;
     script.characterScene.otherName = SampleData::kNameTextBase + SampleData::MerchantLook;
+    script.characterScene.outfitsForStoreRequest = true;
     m_server.SetScript(script);
     QVERIFY(TestWorldEntry::Enter(m_server, QStringLiteral("Alba")));
 }
