@@ -10,7 +10,6 @@
 
 namespace {
 
-// The big map's member markers are its own once it exists.
 void RefreshPartyViews(const PartyMember &member, bool rebuild)
 {
     GameStateWindows *windows = GameStateWindows::Instance();
@@ -19,6 +18,7 @@ void RefreshPartyViews(const PartyMember &member, bool rebuild)
     // The minimap shows the members on the floor it views.
     if (member.position.z == MinimapManager::Instance().GetViewPosition().z)
         windows->UpdateMinimap();
+    windows->UpdateBigMapPartyMember(member.id);
     windows->RequestPartyUpdate(rebuild);
 }
 
@@ -75,13 +75,21 @@ void GameState::UpdatePartyMemberStatus(const PartyMember &received, bool withVa
 void GameState::RemovePartyMember(uint32_t id)
 {
     const std::shared_ptr<PartyMember> member = party.take(id);
-    if (member)
-        RefreshPartyViews(*member, true);
+    if (!member)
+        return;
+    if (GameStateWindows *windows = GameStateWindows::Instance())
+        windows->RemoveBigMapPartyMember(id);
+    RefreshPartyViews(*member, true);
 }
 
 void GameState::ClearParty()
 {
+    const QList<uint32_t> ids = party.keys();
     party.clear();
-    if (GameStateWindows *windows = GameStateWindows::Instance())
-        windows->RequestPartyUpdate(true);
+    GameStateWindows *windows = GameStateWindows::Instance();
+    if (!windows)
+        return;
+    for (const uint32_t id : ids)
+        windows->RemoveBigMapPartyMember(id);
+    windows->RequestPartyUpdate(true);
 }

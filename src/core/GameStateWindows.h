@@ -41,6 +41,10 @@ public:
     virtual void UpdateMinimap() = 0;
     // dlg_party::RequestUpdate, with rebuild for a changed member list.
     virtual void RequestPartyUpdate(bool rebuild) = 0;
+    // dlg_big_minimap::UpdatePartyMember and RemovePartyMember, when the big
+    // map exists.
+    virtual void UpdateBigMapPartyMember(uint32_t creatureId) = 0;
+    virtual void RemoveBigMapPartyMember(uint32_t creatureId) = 0;
     // MainWindow::UpdateHotkeyButton: repaints one hotkey-bar button.
     virtual void UpdateHotkeyButton(uint8_t index) = 0;
     // MainWindow::DropCachedText: the game view forgets a cached text image.

@@ -532,6 +532,7 @@ public:
     void ParseAddMapMark(const MessagePtr &message);        // 0x34
     void ParseRemoveMapMark(const MessagePtr &message);     // 0x35
     void ParseClearMinimapArea(const MessagePtr &message);  // 0x98
+    void ParseShowMap(const MessagePtr &message);           // 0x97
 
 private:
     // One per family source file; together they fill the catalogue.

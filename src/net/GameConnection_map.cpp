@@ -15,6 +15,7 @@
 #include "minimap/MinimapManager.h"
 #include "net/InvalidPacket.h"
 #include "net/MapWindows.h"
+#include "net/MinimapWindows.h"
 #include "world/Creature.h"
 #include "world/Direction.h"
 #include "world/GameMap.h"
@@ -231,6 +232,13 @@ void ParseUncoveredEdges(GameConnection &c, BinaryData &m, const Position &centr
         parse({w.firstColumn, w.firstColumn + dx - 1, w.firstRow, w.lastRow});
 }
 
+// The big map follows once the description is applied (when it exists then).
+void TellBigMapPlayerMoved()
+{
+    if (MinimapWindows *windows = MinimapWindows::Instance())
+        windows->PostBigMapPlayerMoved();
+}
+
 void StopWalkAnimation()
 {
     if (MapWindows *windows = MapWindows::Instance())
@@ -370,6 +378,7 @@ void GameConnection::ParseMapDescriptionMessage(const MessagePtr &message)
     const std::uint32_t n = m.ReadU32();
     if (n == 0) {
         ParseMapDescription(message);
+        TellBigMapPlayerMoved();
         return;
     }
     if (n > m.GetRemaining()) {
@@ -388,6 +397,7 @@ void GameConnection::ParseMapDescriptionMessage(const MessagePtr &message)
     const std::uint32_t behind = m.GetPosition() + n;
     ParseMapDescription(m_inflated);
     m.SetPosition(behind);
+    TellBigMapPlayerMoved();
 }
 
 void GameConnection::ParseMapDescription(const MessagePtr &message)

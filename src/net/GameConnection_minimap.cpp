@@ -3,7 +3,11 @@
 
 #include "minimap/Minimap.h"
 #include "minimap/MinimapManager.h"
+#include "net/InvalidPacket.h"
 #include "net/MinimapWindows.h"
+#include "net/ShowMapTile.h"
+
+#include <vector>
 
 void GameConnection::ParseAddMapMark(const MessagePtr &message)
 {
@@ -48,6 +52,29 @@ void GameConnection::ParseClearMinimapArea(const MessagePtr &message)
     }
 }
 
+void GameConnection::ParseShowMap(const MessagePtr &message)
+{
+    BinaryData &m = *message;
+    const std::uint8_t flag = m.ReadU8();
+    const Position centre = m.ReadPosition();
+    // Nine columns by five rows around the centre, column by column.
+    std::vector<ShowMapTile> tiles(9 * 5);
+    for (int i = 0; i < 9; ++i) {
+        for (int j = 0; j < 5; ++j) {
+            ShowMapTile &tile = tiles[size_t(i * 5 + j)];
+            tile.position = Position(std::uint16_t(centre.x - 5 + i), std::uint16_t(centre.y - 3 + j), centre.z);
+            const std::uint8_t count = m.ReadU8();
+            if (!m.CanRead(std::uint32_t(count) * 4))
+                throw InvalidPacketCount();
+            tile.itemTypeIds.reserve(count);
+            for (std::uint8_t n = 0; n < count; ++n)
+                tile.itemTypeIds.push_back(m.ReadU32());
+        }
+    }
+    if (MinimapWindows *windows = MinimapWindows::Instance())
+        windows->ShowMapPiece(tiles, flag, centre);
+}
+
 void GameConnection::RouteMinimapMessages(MessageRoutes &routes)
 {
     routes.Parse<&GameConnection::ParseAddMapMark>(0x34, "ParseAddMapMark");
@@ -56,6 +83,6 @@ void GameConnection::RouteMinimapMessages(MessageRoutes &routes)
     routes.Pending(0x6a, "ParseLootIgnoreFlag");
     routes.Pending(0x6c, "ParseLootTrackFlag");
     routes.Pending(0x6e, "ParseBestiaryUpdate");
-    routes.Pending(0x97, "ParseShowMap");
+    routes.Parse<&GameConnection::ParseShowMap>(0x97, "ParseShowMap");
     routes.Parse<&GameConnection::ParseClearMinimapArea>(0x98, "ParseClearMinimapArea");
 }

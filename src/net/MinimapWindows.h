@@ -1,11 +1,15 @@
 #pragma once
 // What the minimap messages tell the windows that draw the explored map: the
 // minimap window redrawn when it shows, the big map's scene rebuilt after a
-// mark came or went, and the big map's blocks of an area dropped after the
-// area was wiped. Registered as core/GameStateWindows.h tells.
+// mark came or went, the big map's blocks of an area dropped after the area
+// was wiped, the big map told the player moved, and the server's map piece. Registered as core/GameStateWindows.h tells.
 // User-interface thread only.
 
 #include "core/Registered.h"
+#include "net/ShowMapTile.h"
+
+#include <cstdint>
+#include <vector>
 
 class MinimapWindows : public Registered<MinimapWindows>
 {
@@ -18,4 +22,10 @@ public:
     virtual void RebuildBigMap() = 0;
     // dlg_big_minimap::InvalidateArea, when the big map exists.
     virtual void InvalidateBigMapArea(int areaId) = 0;
+    // dlg_big_minimap::OnPlayerMoved, from a zero-delay call posted now, when
+    // the big map exists by then.
+    virtual void PostBigMapPlayerMoved() = 0;
+    // WindowManager::ShowShowMap (made on demand, not activated), then
+    // dlg_show_map::SetMapPiece, then shown again with activation.
+    virtual void ShowMapPiece(const std::vector<ShowMapTile> &tiles, std::uint8_t flag, const Position &centre) = 0;
 };

@@ -21,6 +21,8 @@ public:
     void ShowTrackerDrop(bool show, bool activate) override { Note("TrackerDrop", show, activate); }
     void UpdateMinimap() override { calls << QStringLiteral("minimap repaint"); }
     void RequestPartyUpdate(bool rebuild) override { calls << QStringLiteral("party update %1").arg(rebuild); }
+    void UpdateBigMapPartyMember(uint32_t id) override { calls << QStringLiteral("big map member %1").arg(id); }
+    void RemoveBigMapPartyMember(uint32_t id) override { calls << QStringLiteral("big map member %1 gone").arg(id); }
     void UpdateHotkeyButton(uint8_t index) override { calls << QStringLiteral("hotkey button %1").arg(index); }
     void DropCachedText(uint32_t textId) override { calls << QStringLiteral("drop text %1").arg(textId); }
     void ClearAllChannels() override { calls << QStringLiteral("chat channels cleared"); }

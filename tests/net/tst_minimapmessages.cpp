@@ -52,6 +52,7 @@ private slots:
     void areaWipeNamesItsArea_data();
     void areaWipeNamesItsArea();
     void doorCellTakesThePlayerIntoAnotherArea();
+    void mapPieceReadsNineColumnsOfFive();
 
 private:
     // Sends the messages and a probe in one frame and waits for the probe.
@@ -109,6 +110,8 @@ void tst_MinimapMessages::serverMarksComeMoveAndGo()
     QCOMPARE(GameMap::Instance().GetAreaId(), 1);
     QCOMPARE(MarkOn(kBeside), QStringLiteral("1|2|Spring <of> the spawn"));
     QVERIFY(m_windows->calls.contains(QStringLiteral("rebuild")));
+    // Every map description tells the big map once it is applied.
+    QVERIFY(m_windows->calls.contains(QStringLiteral("player moved")));
     // The preview north of the screen is explored: grounds, and the wall
     // that is not walkable.
     const Position north(kSpawn.x, kSpawn.y - MinimapScene::kPreviewNorth, 7);
@@ -187,6 +190,38 @@ void tst_MinimapMessages::doorCellTakesThePlayerIntoAnotherArea()
     QVERIFY(step(2, door));
     QCOMPARE(Current().GetAreaId(), 1);
     QCOMPARE(MarkOn(kBeside), QStringLiteral("0|0|"));
+}
+
+void tst_MinimapMessages::mapPieceReadsNineColumnsOfFive()
+{
+    MinimapScene::Setup setup;
+    setup.grounds[0] = Ground;
+    setup.grounds[1] = SlowGround;
+    setup.grounds[2] = Ground;
+    setup.wall = Wall;
+    setup.tree = Chair;
+    m_windows->calls.clear();
+    QVERIFY(Send(MinimapScene::MapPiece(Position(100, 100, 7), 1, setup)));
+    QCOMPARE(m_windows->calls, QStringList{QStringLiteral("map piece 1 at 100,100,7")});
+    const std::vector<ShowMapTile> &tiles = m_windows->tiles;
+    QCOMPARE(int(tiles.size()), 45);
+    for (int j = 0; j < 5; ++j)
+        QCOMPARE(tiles[size_t(j)].position, Position(95, uint16_t(97 + j), 7));
+    QCOMPARE(tiles.back().position, Position(103, 101, 7));
+    // Column 6 carries the wall; the centre cell the chair on its ground.
+    QCOMPARE(tiles[6 * 5].itemTypeIds, (std::vector<uint32_t>{Ground, Wall}));
+    QCOMPARE(tiles[5 * 5 + 3].position, Position(100, 100, 7));
+    QCOMPARE(tiles[5 * 5 + 3].itemTypeIds, (std::vector<uint32_t>{Ground, Chair}));
+
+    // A count its bytes cannot hold ends the message, nothing is shown.
+    QByteArray cut;
+    cut.append(char(0x97)).append(char(0));
+    cut.append(char(100)).append(char(0)).append(char(100)).append(char(0)).append(char(7));
+    cut.append(char(3)).append(char(1)).append(char(0)).append(char(0)).append(char(0));
+    m_windows->calls.clear();
+    m_server->SendToWorld(TestServer::Frame(cut));
+    QVERIFY(Send(QByteArray()));
+    QVERIFY(m_windows->calls.isEmpty());
 }
 
 QTEST_MAIN(tst_MinimapMessages)

@@ -203,11 +203,13 @@ int main(int argc, char **argv)
     }
     account << AccountScene::TransferAnswer(AccountScene::Kind::Transfer);
     // The explored map: the preview and the mark, the mark moved and
-    // removed, the area wiped.
+    // removed, the area wiped, a map piece and a party member walking.
     QList<QByteArray> minimap = Entry();
     minimap << MinimapScene::Opening(kCentre, SampleWorld::Minimap())
             << MinimapScene::AddMark(MinimapScene::kSpawnMarkId, Position(104, 98, 7), 9, "moved")
-            << MinimapScene::RemoveMark(MinimapScene::kSpawnMarkId) << MinimapScene::ClearArea(1, 1);
+            << MinimapScene::RemoveMark(MinimapScene::kSpawnMarkId) << MinimapScene::ClearArea(1, 1)
+            << MinimapScene::MapPiece(kCentre, 1, SampleWorld::Minimap())
+            << MinimapScene::WalkerJoins(kCentre, SampleWorld::Minimap()) << MinimapScene::WalkerStep(kCentre, 3);
     // The merchant: its talk, its offer and stock, a vocation offer, the
     // closing of its windows, and an offer the client refuses.
     QList<QByteArray> npc = Entry();

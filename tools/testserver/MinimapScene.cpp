@@ -68,4 +68,77 @@ QList<QByteArray> Opening(const Position &spawn, const Setup &setup)
                     "Spring <of> the spawn")};
 }
 
+QByteArray MapPiece(const Position &centre, std::uint8_t flag, const Setup &setup)
+{
+    QByteArray c;
+    TestServer::PutU8(c, 0x97);
+    TestServer::PutU8(c, flag);
+    TestServer::PutU16(c, centre.x);
+    TestServer::PutU16(c, centre.y);
+    TestServer::PutU8(c, centre.z);
+    for (int i = 0; i < 9; ++i) {
+        for (int j = 0; j < 5; ++j) {
+            QList<std::uint32_t> ids{setup.grounds[(i / 3 + j / 2) % 3]};
+            if (i == 6 && setup.wall != 0)
+                ids.push_back(setup.wall);
+            if (i == 5 && j == 3 && setup.tree != 0)
+                ids.push_back(setup.tree);
+            TestServer::PutU8(c, std::uint8_t(ids.size()));
+            for (std::uint32_t id : ids)
+                TestServer::PutU32(c, id);
+        }
+    }
+    return c;
+}
+
+Position WalkerAt(const Position &spawn, int step)
+{
+    const int side = 4, k = step % (4 * side);
+    const int dx = k < side ? k : k < 2 * side ? side : k < 3 * side ? 3 * side - k : 0;
+    const int dy = k < side ? 0 : k < 2 * side ? k - side : k < 3 * side ? side : 4 * side - k;
+    return Position(std::uint16_t(spawn.x + 2 + dx), std::uint16_t(spawn.y + dy), spawn.z);
+}
+
+namespace {
+
+void PutPlace(QByteArray &c, const Position &p)
+{
+    TestServer::PutU16(c, p.x);
+    TestServer::PutU16(c, p.y);
+    TestServer::PutU8(c, p.z);
+}
+
+} // namespace
+
+QByteArray WalkerJoins(const Position &spawn, const Setup &setup)
+{
+    QByteArray c;
+    TestServer::PutU8(c, 0x89);
+    TestServer::PutU32(c, kWalkerId);
+    TestServer::PutU8(c, kWalkerShield);
+    TestServer::PutString(c, "Wren");
+    PutPlace(c, WalkerAt(spawn, 0));
+    TestServer::PutU8(c, 0);
+    TestServer::PutU8(c, 2);
+    TestServer::PutU32(c, setup.outfit);
+    for (std::uint32_t v : {300u, 300u, 100u, 100u, 30u, 0u})
+        TestServer::PutU32(c, v);
+    TestServer::PutU8(c, 1);
+    for (std::uint8_t colour : {20, 40, 60, 80, 0, 0})
+        TestServer::PutU8(c, colour);
+    return c;
+}
+
+QByteArray WalkerStep(const Position &spawn, int step)
+{
+    QByteArray c;
+    TestServer::PutU8(c, 0x4a);
+    TestServer::PutU32(c, kWalkerId);
+    for (std::uint32_t v : {300u, 300u, 100u, 100u, 0u})
+        TestServer::PutU32(c, v);
+    PutPlace(c, WalkerAt(spawn, step));
+    TestServer::PutU8(c, 0);
+    return c;
+}
+
 } // namespace MinimapScene

@@ -4,7 +4,9 @@
 // by a wall) that the minimap remembers beyond the screen, and a mark of the
 // server's beside the spawn; a door cell east of the spawn that takes the
 // player into another map area and back; and the messages a test sends to
-// move the mark, remove it or wipe an area's explored map.
+// move the mark, remove it or wipe an area's explored map. For the big map:
+// a map piece around the spawn, and Wren, a party member walking a square
+// east of the spawn one cell a tick.
 
 #include "core/Position.h"
 
@@ -19,6 +21,8 @@ struct Setup
 {
     std::uint32_t grounds[3] = {0, 0, 0};
     std::uint32_t wall = 0;
+    std::uint32_t tree = 0;    // 2 x 2 cells, in the map piece
+    std::uint32_t outfit = 0;  // Wren's look
 };
 
 constexpr std::uint16_t kSpawnMarkId = 1;
@@ -43,5 +47,18 @@ QByteArray AreaPreview(const Position &centre, const Setup &setup);
 bool IsDoor(const Position &spawn, const Position &at);
 // The preview north of the spawn and the mark one cell east of the spawn.
 QList<QByteArray> Opening(const Position &spawn, const Setup &setup);
+
+// 0x97 around centre: the grounds, the wall on the column east of it and
+// the tree on the centre's cell.
+QByteArray MapPiece(const Position &centre, std::uint8_t flag, const Setup &setup);
+
+constexpr std::uint32_t kWalkerId = 0x50000201;
+constexpr std::uint8_t kWalkerShield = 3;
+// Where Wren stands at a step: around a square of four cells a side whose
+// corner lies two cells east of the spawn.
+Position WalkerAt(const Position &spawn, int step);
+// 0x89 with Wren's full record, then 0x4a with her place at a step.
+QByteArray WalkerJoins(const Position &spawn, const Setup &setup);
+QByteArray WalkerStep(const Position &spawn, int step);
 
 } // namespace MinimapScene

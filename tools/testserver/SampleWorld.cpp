@@ -46,6 +46,8 @@ MinimapScene::Setup Minimap()
     setup.grounds[1] = SampleData::StoneFloor;
     setup.grounds[2] = SampleData::Water;
     setup.wall = SampleData::Wall;
+    setup.tree = SampleData::Tree;
+    setup.outfit = SampleData::Outfit;
     return setup;
 }
 

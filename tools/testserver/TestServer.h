@@ -132,8 +132,13 @@ public:
         ChatScene::Setup chatScene;
         // Non-zero bag: with the scene, the items scene (ItemsScene.h).
         ItemsScene::Types itemTypes;
-        // With a first ground: an explored preview and a mark (MinimapScene.h).
+        // With a first ground: an explored preview and a mark (MinimapScene.h);
+        // with mapPiece also a map piece with its flag after entering, and
+        // with a non-zero walkerTickMs Wren joins the party and walks a cell
+        // every walkerTickMs.
         MinimapScene::Setup minimapScene;
+        bool mapPiece = false;
+        int walkerTickMs = 0;
         // With a look: the character panels' answers (CharacterScene.h).
         CharacterScene::Setup characterScene;
         // With a look: the merchant beside the player (NpcScene.h).

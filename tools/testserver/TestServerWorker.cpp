@@ -642,7 +642,7 @@ void TestServerWorker::SendScene(QTcpSocket *socket, Peer &peer, const TestServe
     m_chat->Enter(socket, ChatPlayer(peer), s.chatScene);
     m_social->Enter(socket, name, s.socialScene);
     if (s.minimapScene.grounds[0] != 0)
-        WriteEach(socket, MinimapScene::Opening(peer.at, s.minimapScene).toVector());
+        StartMinimapScene(socket, peer, s);
     if (s.marketScene.board != 0) {
         peer.market = std::make_shared<MarketScene>(s.marketScene, peer.at);
         WriteEach(socket, peer.market->Enter().toVector());
@@ -705,6 +705,28 @@ void TestServerWorker::StartBattleScene(QTcpSocket *socket, Peer &peer, const QB
         m_battleTimer = new QTimer(this);
         connect(m_battleTimer, &QTimer::timeout, this, &TestServerWorker::TickBattleScene);
         m_battleTimer->start(s.battleTickMs);
+    }
+}
+
+void TestServerWorker::StartMinimapScene(QTcpSocket *socket, Peer &peer, const TestServer::Script &s)
+{
+    WriteEach(socket, MinimapScene::Opening(peer.at, s.minimapScene).toVector());
+    if (s.mapPiece)
+        Write(socket, TestServer::Frame(MinimapScene::MapPiece(peer.at, 1, s.minimapScene)));
+    if (s.walkerTickMs <= 0)
+        return;
+    peer.walkerHome = peer.at;
+    peer.walkerStep = 0;
+    Write(socket, TestServer::Frame(MinimapScene::WalkerJoins(peer.at, s.minimapScene)));
+    if (!m_walkerTimer) {
+        m_walkerTimer = new QTimer(this);
+        connect(m_walkerTimer, &QTimer::timeout, this, [this] {
+            for (auto it = m_peers.begin(); it != m_peers.end(); ++it) {
+                if (it->walkerHome.x != 0)
+                    Write(it.key(), TestServer::Frame(MinimapScene::WalkerStep(it->walkerHome, ++it->walkerStep)));
+            }
+        });
+        m_walkerTimer->start(s.walkerTickMs);
     }
 }
 

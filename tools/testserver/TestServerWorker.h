@@ -60,6 +60,8 @@ private:
         std::shared_ptr<MarketScene> market;  // while a market board stands there
         std::uint16_t characterLevel = 1;
         std::shared_ptr<ItemsScene> items;  // with the items scene
+        Position walkerHome{0, 0, 0};       // with the walking party member
+        int walkerStep = 0;
     };
 
     void Accept(QTcpServer *listener, char server, int world);
@@ -79,6 +81,7 @@ private:
     void HandleWalk(QTcpSocket *socket, Peer &peer, const QByteArray &frame, const TestServer::Script &s);
     void SendAccountScene(QTcpSocket *socket, const TestServer::Script &s);
     void StartBattleScene(QTcpSocket *socket, Peer &peer, const QByteArray &name, const TestServer::Script &s);
+    void StartMinimapScene(QTcpSocket *socket, Peer &peer, const TestServer::Script &s);
     void HandlePartyAction(QTcpSocket *socket, Peer &peer, const QByteArray &frame);
     // Each message in a frame of its own.
     static void WriteEach(QTcpSocket *socket, const QVector<QByteArray> &messages);
@@ -98,6 +101,7 @@ private:
     QVector<QPointer<QTcpSocket>> m_worldConnections;
     QVector<QPointer<QTcpSocket>> m_heldPings;
     QTimer *m_battleTimer = nullptr;
+    QTimer *m_walkerTimer = nullptr;
     ChatScene *m_chat = new ChatScene(this);
     SocialScene *m_social = new SocialScene(this);
 };

@@ -102,6 +102,8 @@ int main(int argc, char **argv)
     script.chatScene = SampleWorld::Chat(3000);
     script.itemTypes = SampleWorld::Items();
     script.minimapScene = SampleWorld::Minimap();
+    script.mapPiece = true;
+    script.walkerTickMs = 1000;
     // Tomas, a merchant north-east of the player, trades and changes vocations.
     script.npcScene = SampleWorld::Merchant();
     script.npcScene.malformedOffers = parser.isSet(malformedOffers);

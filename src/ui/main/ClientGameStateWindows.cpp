@@ -1,5 +1,6 @@
 #include "ui/main/ClientGameStateWindows.h"
 
+#include "ui/dialogs/minimap/dlg_big_minimap.h"
 #include "ui/dialogs/social/ChatModel.h"
 #include "ui/dialogs/social/dlg_chat.h"
 #include "ui/dialogs/social/dlg_party.h"
@@ -27,6 +28,18 @@ void ClientGameStateWindows::RequestPartyUpdate(bool rebuild)
 {
     if (dlg_party *party = m_main.Windows().partyWindow)
         party->RequestUpdate(rebuild);
+}
+
+void ClientGameStateWindows::UpdateBigMapPartyMember(uint32_t creatureId)
+{
+    if (dlg_big_minimap *bigMap = m_main.Windows().bigMinimapWindow)
+        bigMap->UpdatePartyMember(creatureId);
+}
+
+void ClientGameStateWindows::RemoveBigMapPartyMember(uint32_t creatureId)
+{
+    if (dlg_big_minimap *bigMap = m_main.Windows().bigMinimapWindow)
+        bigMap->RemovePartyMember(creatureId);
 }
 
 void ClientGameStateWindows::UpdateHotkeyButton(uint8_t index) { m_main.UpdateHotkeyButton(index); }

@@ -22,6 +22,8 @@ public:
     void ShowTrackerDrop(bool show, bool activate) override;
     void UpdateMinimap() override;
     void RequestPartyUpdate(bool rebuild) override;
+    void UpdateBigMapPartyMember(uint32_t creatureId) override;
+    void RemoveBigMapPartyMember(uint32_t creatureId) override;
     void UpdateHotkeyButton(uint8_t index) override;
     void DropCachedText(uint32_t textId) override;
     void ClearAllChannels() override;

@@ -4,6 +4,7 @@
 
 #include "core/GameState.h"
 #include "net/BinaryData.h"
+#include "settings/GameWindowOption.h"
 #include "net/GameConnection.h"
 #include "ui/dialogs/login/ClientAccountWindows.h"
 #include "ui/dialogs/social/ClientChatWindows.h"
@@ -297,6 +298,13 @@ void WindowManager::ShowBigMinimap(bool show, bool activate)
             if (!state)
                 return;
             const GameSettings &s = state->settings;
+            // The saved record has no size until the window was closed once
+            // (0 x 0 by default): then it opens at its designed size rather
+            // than its minimum.
+            if (const std::shared_ptr<GameWindowOption> record = state->GetWindowOption(WindowBigmap)) {
+                if (record->w <= 0 || record->h <= 0)
+                    bigMinimapWindow->resize(dlg_big_minimap::kDesignedSize);
+            }
             bigMinimapWindow->SetOptions(s.bigmapSurface, s.bigmapShowMarks, s.bigmapPartyMembers, s.bigmapCentred);
             bigMinimapWindow->GoToPlayer();
             bigMinimapWindow->SetZoomLevel(s.bigmapZoom);

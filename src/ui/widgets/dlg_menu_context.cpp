@@ -30,6 +30,14 @@ void dlg_menu_context::BuildPartyMemberMenu(const std::shared_ptr<PartyMember> &
     m_partyMember = member;
 }
 
+void dlg_menu_context::SetOptions(const QList<CONTEXT_MENU_OPTION> &options)
+{
+    m_creature.reset();
+    m_partyMember.reset();
+    owner.clear();
+    m_options = options;
+}
+
 void dlg_menu_context::ShowAt(int x, int y)
 {
     move(x, y);

@@ -6,12 +6,16 @@
 
 #include "core/Position.h"
 
+#include <QList>
 #include <QPointer>
 #include <QWidget>
 #include <memory>
 
 class Creature;
 class PartyMember;
+
+// The menu's entries as integers 0..46.
+using CONTEXT_MENU_OPTION = int;
 
 class dlg_menu_context : public QWidget
 {
@@ -25,7 +29,10 @@ public:
     void BuildCreatureMenu(const std::shared_ptr<Creature> &creature, bool clear);
     // A party member's menu, from the party list.
     void BuildPartyMemberMenu(const std::shared_ptr<PartyMember> &member, bool clear);
+    // A custom menu: the pressed entry comes back as signal_select.
+    void SetOptions(const QList<CONTEXT_MENU_OPTION> &options);
     void ShowAt(int x, int y);
+    const QList<CONTEXT_MENU_OPTION> &GetOptions() const { return m_options; }
 
     std::shared_ptr<Creature> GetCreature() const { return m_creature; }
     std::shared_ptr<PartyMember> GetPartyMember() const { return m_partyMember; }
@@ -37,7 +44,11 @@ public:
     // Repainted when the menu closes; every builder drops it.
     QPointer<QWidget> owner;
 
+signals:
+    void signal_select(CONTEXT_MENU_OPTION option);
+
 private:
+    QList<CONTEXT_MENU_OPTION> m_options;
     std::shared_ptr<Creature> m_creature;
     std::shared_ptr<PartyMember> m_partyMember;
 };

@@ -155,6 +155,7 @@ QTableWidget *Table(QWidget *parent, const QString &name, const QRect &at, std::
     table->setStyleSheet(QStringLiteral("QTableWidget { background: transparent; border: none; color: rgb(230,230,230); font-size: 8pt; }"
                                         "QTableWidget::item:selected { background: rgba(200,160,90,90); }"));
     table->viewport()->setAutoFillBackground(false);
+    table->verticalScrollBar()->setStyleSheet(QLatin1String(Skin::VerticalScrollBarStyle()));
     return table;
 }
 
@@ -274,6 +275,9 @@ void dlg_market::SetupForm()
     }
     SetupOfferTab(pages[2]);
     SetupHistoryTab(pages[3]);
+    // The tab widget's style sheet keeps the window's font from its pages.
+    for (QComboBox *box : findChildren<QComboBox *>())
+        box->setFont(font());
     lbl_background->lower();
     QMetaObject::connectSlotsByName(this);
 }
@@ -384,7 +388,7 @@ void dlg_market::SetupOfferTab(QWidget *page)
     cbx_offer_option_sell->setObjectName(QStringLiteral("cbx_offer_option_sell"));
     for (QCheckBox *option : {cbx_offer_option_buy, cbx_offer_option_sell}) {
         option->setAutoExclusive(true);
-        option->setStyleSheet(QStringLiteral("color: rgb(230,230,230);"));
+        option->setStyleSheet(QStringLiteral("color: rgb(230,230,230); font-size: 8pt;"));
         row->addWidget(option);
     }
     cbx_offer_option_sell->setChecked(true);
@@ -435,7 +439,7 @@ void dlg_market::SetupOfferTab(QWidget *page)
     cbx_anonymous = new QCheckBox(page);
     cbx_anonymous->setObjectName(QStringLiteral("cbx_anonymous"));
     cbx_anonymous->setGeometry(335, 433, 151, 17);
-    cbx_anonymous->setStyleSheet(QStringLiteral("color: rgb(230,230,230);"));
+    cbx_anonymous->setStyleSheet(QStringLiteral("color: rgb(230,230,230); font-size: 8pt;"));
     // Alone in its group: once checked, a click leaves it checked.
     cbx_anonymous->setAutoExclusive(true);
     pb_add_crystal = Button(page, "pb_add_crystal", QRect(133, 430, 111, 23));
