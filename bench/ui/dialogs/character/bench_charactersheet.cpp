@@ -43,7 +43,10 @@ public:
     void Rebuild()
     {
         Sheet()->UpdateInfo();
+        // One pass of the event loop: the posted events, then the old rows'
+        // deferred deletes (which only an explicit call handles here).
         QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     void Paint() { m_rows->render(&m_image); }
     int Rows() const { return m_rows->rowCount(); }
