@@ -13,6 +13,11 @@ BigmapRenderController::BigmapRenderController(QObject *parent) : QObject(parent
     RegisterBigmapBatchTypes();
     m_worker = new BigmapRenderWorker();
     m_worker->moveToThread(m_thread);
+    // On the render thread as its loop ends, before the worker and any batch
+    // still queued for it are deleted there: after the controller let go.
+    connect(
+        m_thread, &QThread::finished, this, [] { std::lock_guard<std::mutex> taken(BigmapRenderWorker::HandOff()); },
+        Qt::DirectConnection);
     connect(m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
     connect(this, &BigmapRenderController::operateBatch, m_worker, &BigmapRenderWorker::processBatch,
             Qt::QueuedConnection);
@@ -92,8 +97,10 @@ bool BigmapRenderController::TakeNextKeys(double centreX, double centreY, std::v
 
 void BigmapRenderController::SendBatch(const BigmapBatchWorkRequest &request)
 {
-    if (m_running && m_batchInFlight)
+    if (m_running && m_batchInFlight) {
+        std::lock_guard<std::mutex> posting(BigmapRenderWorker::HandOff());
         emit operateBatch(request);
+    }
 }
 
 void BigmapRenderController::FinishBatch()
@@ -113,13 +120,22 @@ void BigmapRenderController::Stop()
     m_batchInFlight = false;
     if (BigmapRenderWorker *worker = m_worker) {
         m_worker = nullptr;
+        std::lock_guard<std::mutex> lettingGo(BigmapRenderWorker::HandOff());
         disconnect(this, nullptr, worker, nullptr);
         disconnect(worker, nullptr, this, nullptr);
     }
     if (m_thread->isRunning()) {
         m_thread->quit();
         m_thread->wait();
+        // What the thread left behind is this thread's now.
+        std::lock_guard<std::mutex> taken(BigmapRenderWorker::HandOff());
     }
+}
+
+bool BigmapRenderController::event(QEvent *e)
+{
+    { std::lock_guard<std::mutex> taken(BigmapRenderWorker::HandOff()); }
+    return QObject::event(e);
 }
 
 void BigmapRenderController::onWorkerBatchCompleted(BigmapBatchWorkResult result)

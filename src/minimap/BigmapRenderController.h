@@ -51,6 +51,8 @@ public:
     const KeySet &Missing() const { return m_missing; }
     const KeySet &InFlight() const { return m_inFlight; }
 
+    bool event(QEvent *e) override;
+
 signals:
     void operateBatch(BigmapBatchWorkRequest request);
     void batchWorkCompleted(BigmapBatchWorkResult result);

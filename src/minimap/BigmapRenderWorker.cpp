@@ -65,7 +65,23 @@ BigmapBatchWorkResult BigmapRenderWorker::Work(const BigmapBatchWorkRequest &req
     return result;
 }
 
+std::mutex &BigmapRenderWorker::HandOff()
+{
+    static std::mutex handOff;
+    return handOff;
+}
+
+BigmapRenderWorker::~BigmapRenderWorker() = default;
+
+bool BigmapRenderWorker::event(QEvent *e)
+{
+    { std::lock_guard<std::mutex> taken(HandOff()); }
+    return QObject::event(e);
+}
+
 void BigmapRenderWorker::processBatch(BigmapBatchWorkRequest request)
 {
-    emit batchCompleted(Work(request));
+    BigmapBatchWorkResult result = Work(request);
+    std::lock_guard<std::mutex> posting(HandOff());
+    emit batchCompleted(result);
 }

@@ -6,6 +6,7 @@
 #include "minimap/BigmapBatch.h"
 
 #include <QObject>
+#include <mutex>
 
 class BigmapRenderWorker : public QObject
 {
@@ -13,10 +14,19 @@ class BigmapRenderWorker : public QObject
 
 public:
     using QObject::QObject;
+    ~BigmapRenderWorker() override;
 
     // Loads and paints one batch; any thread (images only, never pixmaps).
     static BigmapBatchWorkResult Work(const BigmapBatchWorkRequest &request);
     static BigmapRenderBlockResult Paint(const BigmapRenderBlockRequest &request);
+
+    // Held by whoever posts a batch or a result, or lets go of the worker,
+    // and taken by the receiver before it handles the call. Qt's queue
+    // already orders the two; this makes the order one that
+    // ThreadSanitizer sees (Qt is not instrumented).
+    static std::mutex &HandOff();
+
+    bool event(QEvent *e) override;
 
 public slots:
     void processBatch(BigmapBatchWorkRequest request);
