@@ -12,7 +12,7 @@ struct SpellLevel
     quint16 requiredMana = 0;
     quint32 cooldown = 0;                // milliseconds; 100 or less is stored as 0
     quint32 secondTime = 0;              // milliseconds
-    quint16 value8 = 0;
+    quint16 skillPointCost = 0;
     quint16 areaIndex = 0;               // 0..22 an area shape; 23 or more none
     quint8 value10 = 0;
     quint16 levelVocations = 0;          // 0: every vocation the spell allows

@@ -154,10 +154,10 @@ bool SpellTable::ReadFile()
         spell->kind = kind == 0 ? 'A' : kind == 1 ? 'H' : kind == 2 ? 'S' : char(kind);
         spell->value5 = file.ReadU16BE();
         spell->vocations = file.ReadU16BE();
-        spell->value7 = file.ReadU16BE();
-        spell->value8 = file.ReadU32BE();
+        spell->subVocations = file.ReadU16BE();
+        spell->imageId = file.ReadU32BE();
         spell->flag9 = file.ReadU8() != 0;
-        spell->flag10 = file.ReadU8() != 0;
+        spell->mainVocation = file.ReadU8() != 0;
         spell->flag11 = file.ReadU8() != 0;
         spell->flag12 = file.ReadU8() != 0;
         const quint16 levelCount = file.ReadU16BE();
@@ -176,7 +176,7 @@ bool SpellTable::ReadFile()
             const quint32 cooldown = file.ReadU32BE();
             level->cooldown = cooldown <= 100 ? 0 : cooldown;
             level->secondTime = file.ReadU32BE();
-            level->value8 = file.ReadU16BE();
+            level->skillPointCost = file.ReadU16BE();
             level->areaIndex = file.ReadU16BE();
             level->value10 = file.ReadU8();
             level->levelVocations = file.ReadU16BE();

@@ -16,10 +16,10 @@ struct SpellType
     char kind = 'A';        // 'A' attack, 'H', 'S'; other bytes as they are
     quint16 value5 = 0;     // 1: the tooltip hides the range
     quint16 vocations = 0;  // bits 1, 2, 4, 8, 16
-    quint16 value7 = 0;
-    quint32 value8 = 0;
+    quint16 subVocations = 0;  // the vocations its sub-vocation line names; 31 all
+    quint32 imageId = 0;       // its picture and hotkey icon
     bool flag9 = false;
-    bool flag10 = false;
+    bool mainVocation = false;  // of the main vocation, else of the sub-vocation
     bool flag11 = false;
     bool flag12 = false;
 

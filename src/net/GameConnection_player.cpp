@@ -86,7 +86,8 @@ void GameConnection::ParsePlayerStats(const MessagePtr &message)
     const std::uint32_t stat6 = m.ReadU32();
 
     // The difference in 64 bits: a loss is no gain, not one of 2^32.
-    if (experience != s.experience && s.experience != 0)
+    const bool gained = experience != s.experience && s.experience != 0;
+    if (gained)
         s.AddExperienceGain(std::int64_t(experience - s.experience));
     s.experience = experience;
     s.health = health;
@@ -114,10 +115,12 @@ void GameConnection::ParsePlayerStats(const MessagePtr &message)
         if (old == 0 && now != 0)
             player->SetAnimation('S', player->GetDirection());
     }
+    PlayerWindows *windows = PlayerWindows::Instance();
+    if (gained && windows)
+        windows->UpdateExpPerHour();
+    if (moneyChanged && windows)
+        windows->UpdateMoney();
     UpdatePlayerInfo();
-    if (moneyChanged)
-        if (PlayerWindows *windows = PlayerWindows::Instance())
-            windows->UpdateMoney();
     if (crystalsChanged)
         if (StoreWindows *store = StoreWindows::Instance())
             store->UpdateStoreBalance();
@@ -401,8 +404,12 @@ void GameConnection::ParseSpellLevel(const MessagePtr &message)
     const std::uint8_t level = message->ReadU8();
     if (!GameState::Current())
         return;
-    if (const std::shared_ptr<SpellType> spell = SpellTable::Instance().FindSpell(id))
-        spell->learnedLevel = level;
+    const std::shared_ptr<SpellType> spell = SpellTable::Instance().FindSpell(id);
+    if (!spell)
+        return;
+    spell->learnedLevel = level;
+    if (PlayerWindows *windows = PlayerWindows::Instance())
+        windows->RefreshSkills();
 }
 
 void GameConnection::ParseSecondStatusByte(const MessagePtr &message)

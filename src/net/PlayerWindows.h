@@ -1,5 +1,6 @@
 #pragma once
 // What the player messages tell the windows: the character sheet, the
+// skills window, the
 // hotkey bar (its item counts), the PvP mode buttons, the equipment window's
 // money and the house window, which shows the house
 // list texts in place of the screen message. Registered as
@@ -18,6 +19,10 @@ public:
 
     // dlg_player_info::UpdateInfo, while the character sheet exists.
     virtual void UpdatePlayerInfo() = 0;
+    // dlg_player_info::UpdateExpPerHour, while the character sheet exists.
+    virtual void UpdateExpPerHour() = 0;
+    // dlg_skills::Refresh, while the skills window exists.
+    virtual void RefreshSkills() = 0;
     // WindowManager::ShowPlayerInfo.
     virtual void ShowPlayerInfo(bool show, bool activate) = 0;
     // MainWindow::UpdateHotkeyBar.

@@ -35,8 +35,8 @@ public:
     virtual void OpenRead(std::uint32_t itemType, const QString &text, std::uint64_t date, const QString &author) = 0;
     // WindowManager::ShowRead with show false.
     virtual void CloseRead() = 0;
-    // WindowManager::ShowOutfit, the outfits replaced, refreshed, then shown
-    // activated.
+    // WindowManager::ShowOutfit, the outfits replaced, dlg_outfit::LoadCurrentLook,
+    // then shown activated.
     virtual void OpenOutfits(const OutfitMap &outfits) = 0;
     // WindowManager::ShowShowImage without activation, dlg_show_image::ShowImage.
     virtual void ShowImage(std::uint32_t imageId) = 0;

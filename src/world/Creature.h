@@ -101,6 +101,7 @@ public:
     void SetTranslucent(uint8_t v) { m_translucent = v; }
     uint8_t GetPlayerByte(int index) const { return m_playerBytes[size_t(index)]; }
     void SetPlayerByte(int index, uint8_t v) { m_playerBytes[size_t(index)] = v; }
+    uint8_t GetSex() const { return m_playerBytes[0]; }
     uint8_t GetVocation() const { return m_playerBytes[1]; }
     uint8_t GetSubVocation() const { return m_playerBytes[2]; }
     uint16_t GetSpeed() const { return m_speed; }

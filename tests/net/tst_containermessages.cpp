@@ -35,6 +35,8 @@ class RecordingMoney : public PlayerWindows
 public:
     int moneyUpdates = 0;
     void UpdatePlayerInfo() override {}
+    void UpdateExpPerHour() override {}
+    void RefreshSkills() override {}
     void ShowPlayerInfo(bool, bool) override {}
     void UpdateHotkeyBar() override {}
     void SetPvpMode(std::uint8_t) override {}

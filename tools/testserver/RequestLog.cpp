@@ -58,6 +58,8 @@ constexpr Known kRequests[] = {
     {0xc4, "market own offers", false}, {0xc5, "market cancel offer", false}, {0xce, "market offer kind", false, "b"},
     {0xc6, "store purchase", false, "d"}, {0xc7, "store history", false}, {0xb9, "store rewards", false},
     {0xba, "store claim reward", false, "dd"},
+    // The character panels.
+    {0xd3, "spell level-up", false, "db"}, {0xa3, "set look", false}, {0xe7, "quest details", false, "d"},
 };
 
 std::uint32_t Le(const QByteArray &b, int at, int width)

@@ -13,6 +13,7 @@
 
 #include "AccountScene.h"
 #include "BestiaryScene.h"
+#include "CharacterScene.h"
 #include "ChatScene.h"
 #include "HotkeyScene.h"
 #include "HudScene.h"
@@ -148,6 +149,8 @@ public:
         int walkerTickMs = 0;
         // Non-zero sword: items north of the player for the tooltip (TooltipScene.h).
         TooltipScene::Types tooltipScene;
+        // With a look: the character panels' answers (CharacterScene.h).
+        CharacterScene::Setup characterScene;
         // With a look: the merchant beside the player (NpcScene.h).
         NpcScene::Types npcScene;
         SmithScene::Types smithScene;

@@ -291,6 +291,10 @@ void TestServerWorker::Handle(QTcpSocket *socket, Peer &peer, const QByteArray &
                 break;
             }
         }
+        if (peer.inWorld && s.characterScene.look != 0 && CharacterScene::Takes(opcode, s.characterScene)) {
+            WriteEach(socket, CharacterScene::Answer(opcode, frame, s.characterScene).toVector());
+            break;
+        }
         if (peer.market && peer.inWorld) {
             const QList<QByteArray> answer = peer.market->Answer(opcode, frame);
             if (!answer.isEmpty()) {
@@ -680,6 +684,7 @@ void TestServerWorker::SendScene(QTcpSocket *socket, Peer &peer, const TestServe
         peer.bestiary = std::make_shared<BestiaryScene>(s.bestiaryScene, kSceneMonster);
         WriteEach(socket, peer.bestiary->Enter().toVector());
     }
+    WriteEach(socket, CharacterScene::Enter(s.characterScene).toVector());
     if (s.hudScene)
         SendHudScene(socket, peer, s);
     if (s.tooltipScene.sword != 0)

@@ -45,8 +45,10 @@ int main(int argc, char **argv)
                                    QStringLiteral("Show the world without the head-up scene and its loot notices."));
     const QCommandLineOption malformedOffers(QStringLiteral("malformed-offers"),
                                              QStringLiteral("Answer the merchant's trade with an offer to refuse."));
+    const QCommandLineOption outfits(QStringLiteral("outfits"),
+                                     QStringLiteral("Answer the store request with the outfit list."));
     parser.addOptions({port, worlds, account, password, queue, refuseLogin, refuseWorld, refuseLogout, deviceCheck,
-                       singleFrames, accountScene, noHud, malformedOffers});
+                       singleFrames, accountScene, noHud, malformedOffers, outfits});
     parser.process(app);
 
     QVector<TestServer::World> list;
@@ -117,6 +119,12 @@ int main(int argc, char **argv)
     script.bestiaryScene = SampleWorld::Bestiary();
     // A market board three steps south of the player; the store button opens the store.
     script.marketScene = SampleWorld::Market();
+    // The character sheet, outfits, spell level-ups and quests.
+    script.characterScene.look = SampleData::Outfit;
+    script.characterScene.otherLook = SampleData::MerchantLook;
+    script.characterScene.outfitName = SampleData::kNameTextBase + SampleData::Outfit;
+    script.characterScene.otherName = SampleData::kNameTextBase + SampleData::MerchantLook;
+    script.characterScene.outfitsForStoreRequest = parser.isSet(outfits);
     // A friend comes online five seconds after entering.
     script.socialScene.friendOnlineMs = 5000;
     // Coins and a bag south of the player; Mira invites and asks to trade.

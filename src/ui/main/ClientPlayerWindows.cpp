@@ -1,6 +1,7 @@
 #include "ui/main/ClientPlayerWindows.h"
 
 #include "ui/dialogs/character/dlg_player_info.h"
+#include "ui/dialogs/character/dlg_skills.h"
 #include "ui/dialogs/houses/dlg_house.h"
 #include "ui/dialogs/items/dlg_inventory.h"
 #include "ui/main/MainWindow.h"
@@ -12,6 +13,18 @@ void ClientPlayerWindows::UpdatePlayerInfo()
 {
     if (dlg_player_info *info = m_main.Windows().playerInfoWindow)
         info->UpdateInfo();
+}
+
+void ClientPlayerWindows::UpdateExpPerHour()
+{
+    if (dlg_player_info *info = m_main.Windows().playerInfoWindow)
+        info->UpdateExpPerHour();
+}
+
+void ClientPlayerWindows::RefreshSkills()
+{
+    if (dlg_skills *skills = m_main.Windows().skillsWindow)
+        skills->Refresh();
 }
 
 void ClientPlayerWindows::ShowPlayerInfo(bool show, bool activate) { m_main.Windows().ShowPlayerInfo(show, activate); }

@@ -13,6 +13,8 @@ public:
     explicit ClientPlayerWindows(MainWindow &main);
 
     void UpdatePlayerInfo() override;
+    void UpdateExpPerHour() override;
+    void RefreshSkills() override;
     void ShowPlayerInfo(bool show, bool activate) override;
     void UpdateHotkeyBar() override;
     void SetPvpMode(std::uint8_t mode) override;

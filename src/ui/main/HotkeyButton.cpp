@@ -172,8 +172,8 @@ void HotkeyButton::paintEvent(QPaintEvent *)
         SpellTable &spells = SpellTable::Instance();
         if (const std::shared_ptr<SpellType> spell = spells.FindSpell(h->spell)) {
             drawn = true;
-            if (spell->value8 != 0) {  // the icon's image id
-                if (const QImage *icon = ImageArchive::Instance().GetImage(int(spell->value8))) {
+            if (spell->imageId != 0) {
+                if (const QImage *icon = ImageArchive::Instance().GetImage(int(spell->imageId))) {
                     if (h->available) {
                         p.drawImage(2, 2, *icon);
                     } else {

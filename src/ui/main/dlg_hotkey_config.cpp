@@ -326,7 +326,7 @@ void dlg_hotkey_config::ListSpells()
             continue;
         const int row = tableWidget->rowCount();
         tableWidget->insertRow(row);
-        const QImage *icon = spell.value8 ? ImageArchive::Instance().GetImage(int(spell.value8)) : nullptr;
+        const QImage *icon = spell.imageId ? ImageArchive::Instance().GetImage(int(spell.imageId)) : nullptr;
         tableWidget->setCellWidget(row, 0, Picture(icon ? QPixmap::fromImage(*icon) : QPixmap()));
         auto *idItem = new QTableWidgetItem();
         idItem->setData(kSpellIdRole, spell.id);

@@ -42,6 +42,12 @@ bool IsShortcut(const QEvent *e, std::uint8_t action)
            == action;
 }
 
+int VocationEmblem(std::uint8_t vocation, std::uint8_t sex)
+{
+    static constexpr int kEmblems[2][5] = {{364, 362, 366, 368, 360}, {365, 363, 367, 369, 361}};
+    return vocation >= 1 && vocation <= 5 ? kEmblems[sex == 1][vocation - 1] : 0;
+}
+
 StrokeLabel *Caption(QWidget *window, const char *name, const QRect &at)
 {
     auto *label = new StrokeLabel(window);

@@ -22,6 +22,8 @@ QString Text(std::uint32_t id);
 // A key press bound (with its Control, Shift and Alt state) to that
 // shortcut action.
 bool IsShortcut(const QEvent *e, std::uint8_t action);
+// The vocation's emblem for a character of that sex; 0 for another vocation.
+int VocationEmblem(std::uint8_t vocation, std::uint8_t sex);
 // A white stroked caption, plain text.
 StrokeLabel *Caption(QWidget *window, const char *name, const QRect &at);
 // A list table: no headers, no grid, no editing, one row selected at a

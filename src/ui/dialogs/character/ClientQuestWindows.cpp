@@ -77,7 +77,7 @@ void ClientQuestWindows::OpenOutfits(const OutfitMap &outfits)
     windows.ShowOutfit(true, false);
     if (dlg_outfit *outfit = windows.outfitWindow) {
         outfit->SetOutfits(outfits);
-        outfit->Refresh();
+        outfit->LoadCurrentLook();
     }
     windows.ShowOutfit(true, true);
 }

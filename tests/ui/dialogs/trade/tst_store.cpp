@@ -335,9 +335,14 @@ void tst_Store::tryOnNeedsAnOutfit()
     Button("pb_tryon")->click();
     dlg_outfit *look = m_f->windows->outfitWindow;
     QVERIFY(look);
-    QCOMPARE(look->TryOnShown().nameTextId, kNameTextBase + KnightOutfit);
-    QCOMPARE(look->TryOnShown().maleLook, quint32(KnightMale));
-    QCOMPARE(look->TryOnShown().femaleLook, quint32(KnightFemale));
+    // The try-on shows the offered look as the window's only outfit.
+    QVERIFY(look->isVisible());
+    QCOMPARE(look->Outfits().size(), 1);
+    const std::shared_ptr<OutfitType> tried = look->Outfits().value(0);
+    QVERIFY(tried);
+    QCOMPARE(tried->nameTextId, kNameTextBase + KnightOutfit);
+    QCOMPARE(tried->maleLook, quint32(KnightMale));
+    QCOMPARE(tried->femaleLook, quint32(KnightFemale));
     QVERIFY(Take().isEmpty());
     m_f->windows->ShowOutfit(false, true);
 }

@@ -1,0 +1,155 @@
+// The local test server's character scene end to end, over loopback with the
+// real windows on the sample data set, under an X display: the attributes
+// and the tutorial it sends on entering, the character sheet it answers the
+// sheet request with, its outfit list and the set-look request it receives,
+// and a spell level-up it confirms, which refreshes the skills window. A
+// picture of each window is written beside the test program.
+#include "../trade/NpcFixture.h"
+#include "CharacterScene.h"
+#include "TestServer.h"
+#include "TestWorldEntry.h"
+
+#include "data/SpellTable.h"
+#include "ui/dialogs/character/dlg_outfit.h"
+#include "ui/dialogs/character/dlg_player_info.h"
+#include "ui/dialogs/character/dlg_quest_log.h"
+#include "ui/dialogs/character/dlg_skills.h"
+#include "ui/dialogs/character/dlg_tutorial.h"
+
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+
+class tst_CharacterScene : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void enteringSendsAttributesAndATutorial();
+    void sheetRequestOpensTheSheet();
+    void outfitRequestListsTheLooksAndConfirmIsReceived();
+    void levelUpIsConfirmedAndRefreshesTheSkills();
+    void questLogListsTheQuestsAndTheirMissions();
+
+private:
+    bool Pump(const std::function<bool()> &done) { return PumpUntil(GameConnection::Instance(), done); }
+    void Shot(QWidget &window, const char *name)
+    {
+        QVERIFY(window.grab().save(QStringLiteral(KV_TEST_OUTPUT_DIR "/characterscene_%1.png").arg(QLatin1String(name))));
+    }
+    QString Last(std::uint8_t opcode) const
+    {
+        return QString::fromLatin1(m_server.LastReceived('W', opcode).mid(12).toHex());
+    }
+
+    std::unique_ptr<NpcFixture> m_f;
+    TestServer m_server;
+};
+
+void tst_CharacterScene::initTestCase()
+{
+    m_f = std::make_unique<NpcFixture>(false);
+    QVERIFY(m_f->loaded);
+    QVERIFY(SampleData::WriteTutorials(QStringLiteral("tutorials")));
+    SpellTable::Instance().SetFolder(m_f->m_dir.filePath(QStringLiteral("gamedata")));
+    QVERIFY(SpellTable::Instance().Load());
+    QVERIFY(m_server.Start(0));
+    TestServer::Script script;
+    script.sceneTypes.ground = SampleData::Grass;
+    script.sceneTypes.chair = SampleData::Torch;
+    script.sceneTypes.outfit = SampleData::Outfit;
+    script.characterScene.look = SampleData::Outfit;
+    script.characterScene.otherLook = SampleData::MerchantLook;
+    script.characterScene.outfitName = SampleData::kNameTextBase + SampleData::Outfit;
+    script.characterScene.otherName = SampleData::kNameTextBase + SampleData::MerchantLook;
+    script.characterScene.outfitsForStoreRequest = true;
+    m_server.SetScript(script);
+    QVERIFY(TestWorldEntry::Enter(m_server, QStringLiteral("Alba")));
+}
+
+void tst_CharacterScene::cleanupTestCase()
+{
+    TestWorldEntry::Leave();
+    m_server.Stop();
+    m_f.reset();
+}
+
+void tst_CharacterScene::enteringSendsAttributesAndATutorial()
+{
+    QVERIFY(Pump([this] { return m_f->windows->tutorialWindow && m_f->windows->tutorialWindow->isVisible(); }));
+    QCOMPARE(m_f->state->attributeValue[5], uint16_t(15));
+    QCOMPARE(m_f->state->skillProgress[1], uint64_t(150));
+    Shot(*m_f->windows->tutorialWindow, "tutorial");
+    m_f->windows->ShowTutorial(false, 0, true);
+}
+
+void tst_CharacterScene::sheetRequestOpensTheSheet()
+{
+    GameConnection::Instance().SendCharacterSheetRequest();
+    QVERIFY(Pump([this] { return m_f->windows->playerInfoWindow && m_f->windows->playerInfoWindow->isVisible(); }));
+    QCOMPARE(PlayerSession::Instance().emblemFlags, 37u);
+    QCOMPARE(PlayerSession::Instance().townIndex, uint8_t(4));
+    QCOMPARE(PlayerSession::Instance().sheetListA.size(), 2);
+    Shot(*m_f->windows->playerInfoWindow, "sheet");
+    m_f->windows->playerInfoWindow->findChild<QTableWidget *>(QStringLiteral("twg_categories"))->setCurrentCell(1, 0);
+    Shot(*m_f->windows->playerInfoWindow, "statistics");
+    m_f->windows->ShowPlayerInfo(false, true);
+}
+
+void tst_CharacterScene::outfitRequestListsTheLooksAndConfirmIsReceived()
+{
+    GameConnection::Instance().SendOutfitWindowRequest();
+    QVERIFY(Pump([this] { return m_f->windows->outfitWindow && m_f->windows->outfitWindow->Outfits().size() == 3; }));
+    dlg_outfit &outfit = *m_f->windows->outfitWindow;
+    QVERIFY(outfit.isVisible());
+    QCOMPARE(outfit.SelectedOutfit(), 1u);
+    Shot(outfit, "outfit");
+    QTest::mouseClick(outfit.findChild<QPushButton *>(QStringLiteral("pb_confirm")), Qt::LeftButton);
+    const QByteArray colours = QByteArray(reinterpret_cast<const char *>(m_f->player->GetColours().data()), 6);
+    QVERIFY(Pump([this] { return !Last(0xa3).isEmpty(); }));
+    QCOMPARE(Last(0xa3), QStringLiteral("a301000000") + QString::fromLatin1(colours.toHex()));
+    QVERIFY(!m_f->windows->outfitWindow);
+}
+
+void tst_CharacterScene::levelUpIsConfirmedAndRefreshesTheSkills()
+{
+    // Points enough for a first level.
+    PlayerSession::Instance().skillPoints = 5;
+    m_f->windows->ShowSkills(true, true);
+    dlg_skills &skills = *m_f->windows->skillsWindow;
+    auto *levels = skills.findChild<QTableWidget *>(QStringLiteral("tw_skills_level"));
+    QVERIFY(levels->rowCount() > 0);
+    auto *row = static_cast<QWidgetSpellLevel *>(levels->cellWidget(0, 0));
+    const uint32_t spell = row->SpellId();
+    QTest::mouseClick(row->findChild<QPushButton *>(), Qt::LeftButton);
+    QVERIFY(Pump([spell] { return SpellTable::Instance().FindSpell(spell)->learnedLevel == 1; }));
+    // The refreshed list shows the learned level with its own button.
+    auto *first = static_cast<QWidgetSpellLevel *>(levels->cellWidget(0, 0));
+    QVERIFY(first && first->findChild<QPushButton *>());
+    QVERIFY(!first->findChild<QPushButton *>()->isEnabled());
+    Shot(skills, "skills");
+    m_f->windows->ShowSkills(false, true);
+}
+
+void tst_CharacterScene::questLogListsTheQuestsAndTheirMissions()
+{
+    GameConnection::Instance().SendQuestLogRequest();
+    QVERIFY(Pump([this] { return m_f->windows->questLogWindow && m_f->windows->questLogWindow->isVisible(); }));
+    dlg_quest_log &log = *m_f->windows->questLogWindow;
+    QCOMPARE(log.quests.size(), 3);
+    GameConnection::Instance().SendQuestDetailsRequest(700);
+    const auto missions = [&log] {
+        for (const QuestEntry &quest : log.quests)
+            if (quest.id == 700)
+                return quest.missions.size();
+        return -1;
+    };
+    QVERIFY(Pump([&] { return missions() == 2; }));
+    QCOMPARE(Last(0xe7), QStringLiteral("e7bc020000"));
+    Shot(log, "questlog");
+    m_f->windows->ShowQuestLog(false, true);
+}
+
+QTEST_MAIN(tst_CharacterScene)
+#include "tst_characterscene.moc"
