@@ -11,6 +11,7 @@ struct ItemType::RunTimeState
 {
     std::vector<std::shared_ptr<TrackLootInfo>> drops;
     std::unique_ptr<QPixmap> picture;
+    quint32 points = 0;
 };
 
 void ItemType::DeleteRunTime::operator()(RunTimeState *state) const { delete state; }
@@ -23,6 +24,14 @@ ItemType::RunTimeState &ItemType::RunTime() const
             m_owner->DestroyAtEnd(this);
     }
     return *m_runTime;
+}
+
+quint32 ItemType::PointsValue() const { return m_runTime ? m_runTime->points : 0; }
+
+void ItemType::SetPointsValue(quint32 points)
+{
+    if (points != 0 || m_runTime)
+        RunTime().points = points;
 }
 
 const std::vector<std::shared_ptr<TrackLootInfo>> &ItemType::Drops() const

@@ -111,8 +111,6 @@ public:
     quint8 tier = 0;
     quint8 tierClass = 0;
     quint8 listed = 0;
-    // Points the tooltip lists; no file carries it, so it stays 0.
-    quint32 pointsValue = 0;
 
     // Run-time, main thread only; the drop list and the picture are kept
     // out of line (Drops, GetPixmap).
@@ -135,6 +133,11 @@ public:
     bool overlay : 1;        // 37
     bool flag37 : 1;         // 38
     bool seeThrough : 1;     // 50
+
+    // Points the tooltip lists; no file carries them, so they stay 0 unless
+    // set (kept out of line: few types have any).
+    quint32 PointsValue() const;
+    void SetPointsValue(quint32 points);
 
     // The drops added since tracking was last cleared.
     const std::vector<std::shared_ptr<TrackLootInfo>> &Drops() const;

@@ -305,13 +305,9 @@ public:
     void SendItemMenuOption37(const Position &p);
     void SendCreatureMenuOption14(std::uint32_t id);
     void SendMapPositionAction(const Position &p);
-    // The context menu's requests on creatures and items.
-    // 0xa4: action 1 asks the creature value to trade, 3 offers value gold
-    // and crystals, 2 and 4 carry nothing more.
-    void SendTradeRequest(std::uint8_t action, std::uint32_t value = 0, std::uint32_t crystals = 0);
-    void SendGemsRequest(const Position &p);                        // C2S 0xbc
-    void SendSetLootIgnore(std::uint8_t action, std::uint32_t type);  // C2S 0x22: 1 set, 2 clear
-    void SendSetLootTrack(std::uint8_t action, std::uint32_t type);   // C2S 0x23: 1 set, 2 clear
+    // The context menu also sends SendTradeRequest (0xa4), SendGemsRequest
+    // (0xbc), SendSetLootIgnore (0x22) and SendSetLootTrack (0x23), declared
+    // with their families below.
     void SendCancel();
     void SendOpenContainer(std::uint8_t location);   // C2S 0x80
     void SendCloseContainer(std::uint8_t location);  // C2S 0x81

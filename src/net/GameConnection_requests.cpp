@@ -215,44 +215,6 @@ void GameConnection::SendMapPositionAction(const Position &p)
     Send(m);
 }
 
-void GameConnection::SendTradeRequest(std::uint8_t action, std::uint32_t value, std::uint32_t crystals)
-{
-    BinaryData m;
-    m.WriteU8(0xa4);
-    m.WriteU8(action);
-    if (action == 1 || action == 3)
-        m.WriteU32(value);
-    if (action == 3)
-        m.WriteU32(crystals);
-    Send(m);
-}
-
-void GameConnection::SendGemsRequest(const Position &p)
-{
-    BinaryData m;
-    m.WriteU8(0xbc);
-    m.WritePosition(p);
-    Send(m);
-}
-
-void GameConnection::SendSetLootIgnore(std::uint8_t action, std::uint32_t type)
-{
-    BinaryData m;
-    m.WriteU8(0x22);
-    m.WriteU8(action);
-    m.WriteU32(type);
-    Send(m);
-}
-
-void GameConnection::SendSetLootTrack(std::uint8_t action, std::uint32_t type)
-{
-    BinaryData m;
-    m.WriteU8(0x23);
-    m.WriteU8(action);
-    m.WriteU32(type);
-    Send(m);
-}
-
 void GameConnection::SendCancel() { SendOpcode(0xd0); }
 
 void GameConnection::SendOpenContainer(std::uint8_t location)

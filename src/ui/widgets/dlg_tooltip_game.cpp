@@ -312,8 +312,8 @@ void dlg_tooltip_game::FillItemLines()
         Show(lbl_nivel, Pair(text(306), type->requiredLevel));
 
     lbl_points->clear();
-    if (type->pointsValue > 0)
-        Append(lbl_points, QStringLiteral("%1 : %L2").arg(text(342)).arg(type->pointsValue));
+    if (type->PointsValue() > 0)
+        Append(lbl_points, QStringLiteral("%1 : %L2").arg(text(342)).arg(type->PointsValue()));
 
     const QString note = QString::fromUtf8(item->GetAttributeBytes(AttrText));
     if (type->descriptionTextId != 0 || item->HasAttribute(AttrText)) {

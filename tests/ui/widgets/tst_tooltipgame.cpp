@@ -327,9 +327,9 @@ void TstTooltipGame::typeWithoutNameShowsItsId()
 void TstTooltipGame::pointsUseDigitGrouping()
 {
     ItemType *type = ItemTypeDatabase::Instance().FindType(Helmet);
-    type->pointsValue = 1234567;
+    type->SetPointsValue(1234567);
     Fill(MakeItem(Helmet, {{"91", 2u}}));
-    type->pointsValue = 0;
+    type->SetPointsValue(0);
     QCOMPARE(Line("lbl_points")->text(), QStringLiteral("Points : 1,234,567\nForge points : 2"));
 }
 
