@@ -308,7 +308,6 @@ public:
     // 0xa4: action 1 asks the creature value to trade, 3 offers value gold
     // and crystals, 2 and 4 carry nothing more.
     void SendTradeRequest(std::uint8_t action, std::uint32_t value = 0, std::uint32_t crystals = 0);
-    void SendGemsRequest(const Position &p);                        // C2S 0xbc
     void SendSetLootIgnore(std::uint8_t action, std::uint32_t type);  // C2S 0x22: 1 set, 2 clear
     void SendSetLootTrack(std::uint8_t action, std::uint32_t type);   // C2S 0x23: 1 set, 2 clear
     void SendCancel();

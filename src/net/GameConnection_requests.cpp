@@ -227,14 +227,6 @@ void GameConnection::SendTradeRequest(std::uint8_t action, std::uint32_t value, 
     Send(m);
 }
 
-void GameConnection::SendGemsRequest(const Position &p)
-{
-    BinaryData m;
-    m.WriteU8(0xbc);
-    m.WritePosition(p);
-    Send(m);
-}
-
 void GameConnection::SendSetLootIgnore(std::uint8_t action, std::uint32_t type)
 {
     BinaryData m;
