@@ -533,11 +533,8 @@ bool dlg_menu_context::PressGeneralOption(int option)
         return false;
     }
     case MenuResetDrops:
-        if (type) {
-            ItemType *tracked = m_item->GetType();
-            tracked->dropTotal = 0;
-            tracked->drops.clear();
-        }
+        if (type)
+            m_item->GetType()->ClearTrackedDrops();
         return false;
     case MenuHouseDoor:
     case MenuHouseDoor34: c.SendHouseDoorManageRequest(targetPosition); return true;

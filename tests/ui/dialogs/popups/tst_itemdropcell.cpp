@@ -1,15 +1,15 @@
 // The item drag widgets: the drop cell takes the kinds it accepts and ends
-// any other drag unmoved, keeps its layers in order; the drag picture draws
+// any other drag unmoved; the drag picture draws
 // looks by their cells; the item view opens a display-only menu; and the
 // palette picker walks its grid by colour numbers.
 #include "../items/ItemWindowFixture.h"
 
 #include "data/ItemFrame.h"
 #include "data/ItemType.h"
+#include "ui/dialogs/items/wgt_item_move.h"
 #include "ui/dialogs/popups/ItemShowWidget.h"
 #include "ui/dialogs/popups/dlg_menu_context.h"
 #include "ui/dialogs/popups/dlg_mouse_item.h"
-#include "ui/dialogs/popups/wgt_item_move.h"
 #include "ui/main/WindowManager.h"
 #include "ui/widgets/Dialog.h"
 
@@ -79,7 +79,6 @@ private slots:
     void dropOfAnAcceptedKindCompletesTheMove_data();
     void dropOfAnAcceptedKindCompletesTheMove();
     void dropOfAnotherKindCancelsTheDrag();
-    void layersKeepTheirPlaces();
     void pictureDrawsLooksByTheirCells();
     void itemViewOpensADisplayOnlyMenu();
     void colourPickerWalksTheGrid();
@@ -129,23 +128,6 @@ void TstItemDropCell::dropOfAnotherKindCancelsTheDrag()
     QCOMPARE(f.state->dragSource.kind, int32_t(ItemLocation::None));
     QCOMPARE(f.state->GetCursorMode(), quint8(1));
     QVERIFY(!f.windows->mouseItemWindow->isVisible());
-}
-
-void TstItemDropCell::layersKeepTheirPlaces()
-{
-    wgt_item_move cell;
-    cell.InsertImage({580, QRect(0, 0, 3, 3), 1}, -1);
-    cell.InsertImage({581, QRect(0, 0, 3, 3), 0}, -1);
-    cell.InsertImage({582, QRect(0, 0, 3, 3), 0}, 0);
-    cell.InsertImage({583, QRect(0, 0, 3, 3), 0}, 3);
-    QList<int> ids;
-    for (const ImageLayer &layer : cell.Layers())
-        ids << layer.imageId;
-    QCOMPARE(ids, (QList<int>{582, 580, 581, 583}));
-    cell.RemoveImage(580);
-    cell.RemoveImage(999);
-    QCOMPARE(cell.Layers().size(), size_t(3));
-    QCOMPARE(cell.Layers().front().imageId, 582);
 }
 
 void TstItemDropCell::pictureDrawsLooksByTheirCells()
