@@ -199,7 +199,8 @@ public:
     std::array<std::shared_ptr<GameText>, 10> hudTextImages;
     std::vector<std::shared_ptr<GameScreenItem>> screenItems;
     std::shared_ptr<GameScreenText> screenText;
-    std::shared_ptr<void> equipImproveState;  // used by the equipment-improvement windows
+    // The real item last dropped into the improvement window.
+    std::shared_ptr<Item> improveItem;
 
     uint64_t potionCooldownMs = 0;
     int64_t potionCooldownEndMs = 0;

@@ -219,6 +219,22 @@ QByteArray BinaryData::ReadString()
     return bytes;
 }
 
+float BinaryData::ReadF32()
+{
+    const std::uint32_t bits = ReadU32();
+    float value = 0;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+double BinaryData::ReadF64()
+{
+    const std::uint64_t bits = ReadU64();
+    double value = 0;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
 std::uint8_t BinaryData::ReadU8OrThrow()
 {
     if (!CanRead(1))

@@ -61,6 +61,9 @@ public:
     std::uint16_t ReadU16() { return ReadLittle<std::uint16_t>(); }
     std::uint32_t ReadU32() { return ReadLittle<std::uint32_t>(); }
     std::uint64_t ReadU64() { return ReadLittle<std::uint64_t>(); }
+    // IEEE 754 values in the bytes of a u32 or u64 (0 when short).
+    float ReadF32();
+    double ReadF64();
     Position ReadPosition();
     // Six bytes with the last skipped; the "no position" value when short.
     Position ReadPosition6();

@@ -433,8 +433,49 @@ public:
     // C2S 0xd8, the dismantling window's commands; the cell goes only with
     // kEquipWasteTakeOut.
     static constexpr std::uint8_t kEquipWasteTakeOut = 3;
+    static constexpr std::uint8_t kEquipWasteReset = 4;
+    static constexpr std::uint8_t kEquipWasteSelectAll = 5;
+    static constexpr std::uint8_t kEquipWasteProcess = 6;
     void SendEquipWasteCommand(std::uint8_t subCode, std::uint8_t cell = 0);
+    void ParseEquipImproveOpen(const MessagePtr &message);    // 0xe6
+    void ParseEquipImproveItem(const MessagePtr &message);    // 0x75
+    void ParseEquipImproveChance(const MessagePtr &message);  // 0x77
+    void ParseEquipImproveResult(const MessagePtr &message);  // 0x76
+    void ParseRepairOpen(const MessagePtr &message);          // 0xe5
+    void ParseRepairItem(const MessagePtr &message);          // 0xb4
+    void ParseRepairItemCleared(const MessagePtr &message);   // 0xb5
+    void ParseRepairBatch(const MessagePtr &message);         // 0xbe
+    void ParseRarityUpgradeOpen(const MessagePtr &message);   // 0xd7
+    void ParseRarityUpgradeItems(const MessagePtr &message);  // 0xbb
+    void ParseRarityUpgradeStatus(const MessagePtr &message); // 0x3a
+    void ParseGemsOpen(const MessagePtr &message);            // 0xd8
+    void ParseGems(const MessagePtr &message);                // 0xbc
+    // 0xbd: sub-code 0 shows the window, 1 fills it, others do nothing.
+    void ParseEquipWaste(const MessagePtr &message);
+    void SendEquipImproveConfirm();                     // C2S 0x85
+    void SendRepairConfirm();                           // C2S 0xe5
+    void SendRepairBatch(std::uint32_t batchId);        // C2S 0xea
+    void SendRarityUpgradeConfirm();                    // C2S 0x56
+    void SendGemsConfirm();                             // C2S 0x58
+    void SendGemsRemove(std::uint32_t socketIndex);     // C2S 0x5b: 0-based
+    void SendGemsRequest(const Position &position);     // C2S 0xbc
     // --- Forge (GameConnection_forge.cpp) -----------------------------------
+    // The catalogue's counts throw; its later parts and every queue message
+    // that fail a check reach no window and end their frame.
+    void ParseForgeData(const MessagePtr &message);        // 0xd0
+    void ParseForgeQueueState(const MessagePtr &message);  // 0x99
+    void ParseForgeQueueIdle(const MessagePtr &message);   // 0x9a
+    void ParseForgeQueueJobs(const MessagePtr &message);   // 0x9b
+    void ParseForgeTimeFactors(const MessagePtr &message); // 0xbf
+    void ParseForgeProgress(const MessagePtr &message);    // 0xd2
+    void ParseForgeResult(const MessagePtr &message);      // 0xd1
+    // C2S 0x86: mode 0 forges now, 1 adds to queue queueNumber (not 0).
+    // Nothing is sent (false) for another mode, recipe id 0 or amount 0.
+    static constexpr std::uint8_t kForgeNow = 0;
+    static constexpr std::uint8_t kForgeAddToQueue = 1;
+    bool SendForgeStart(std::uint32_t recipeId, std::uint32_t productTypeId, std::uint32_t amount,
+                        std::uint8_t mode, std::uint8_t queueNumber);
+    bool SendForgeCollect(std::uint8_t stationId);  // C2S 0x87; nothing for station 0
     // --- Houses (GameConnection_house.cpp) ----------------------------------
     void ParseHouseList(const MessagePtr &message);
     void ParseHouseManage(const MessagePtr &message);

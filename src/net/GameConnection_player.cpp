@@ -14,6 +14,7 @@
 #include "data/ItemTypeDatabase.h"
 #include "data/SpellTable.h"
 #include "data/SpellType.h"
+#include "net/EquipmentWindows.h"
 #include "net/InvalidPacket.h"
 #include "net/PlayerWindows.h"
 #include "net/StoreWindows.h"
@@ -154,6 +155,8 @@ void GameConnection::ParseOwnedItemCounts(const MessagePtr &message)
     for (const auto &entry : owned)
         if (ItemType *type = types.FindType(entry.first))
             type->ownedCount = qint32(entry.second);
+    if (EquipmentWindows *windows = EquipmentWindows::Instance())
+        windows->UpdateEquipImproveMaterials();
 }
 
 void GameConnection::ParsePlayerAttributes(const MessagePtr &message)
@@ -445,6 +448,8 @@ void GameConnection::ParseOwnedItemCount(const MessagePtr &message)
         type->ownedCount = qint32(count);
         if (PlayerWindows *windows = PlayerWindows::Instance())
             windows->UpdateHotkeyBar();
+        if (EquipmentWindows *windows = EquipmentWindows::Instance())
+            windows->UpdateEquipImproveMaterials();
     }
 }
 

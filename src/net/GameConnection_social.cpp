@@ -11,7 +11,6 @@
 #include "world/Direction.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -54,14 +53,6 @@ constexpr std::uint8_t kRemovedRelation = 4;
 constexpr std::uint8_t kGuildOpcode = 0x6f;
 
 QString Utf8(const QByteArray &bytes) { return QString::fromUtf8(bytes); }
-
-double ReadF64(BinaryData &m)
-{
-    const std::uint64_t bits = m.ReadU64();
-    double value = 0;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
 
 // A list count that more entries than the bytes left can hold makes invalid.
 void CheckCount(const BinaryData &m, std::uint64_t n, std::uint32_t entrySize)
@@ -108,7 +99,7 @@ GuildInfo ReadGuild(BinaryData &m)
     g.name = Utf8(m.ReadString());
     g.description = Utf8(m.ReadString());
     g.leader = Utf8(m.ReadString());
-    g.creationTime = ReadF64(m);
+    g.creationTime = m.ReadF64();
     g.minLevel = m.ReadU16();
     g.shield = m.ReadU16();
     g.level = m.ReadU16();
@@ -128,7 +119,7 @@ GuildInfo ReadGuild(BinaryData &m)
         member->id = m.ReadU32();
         member->name = Utf8(m.ReadString());
         member->rank = m.ReadU8();
-        member->extra1 = ReadF64(m);
+        member->extra1 = m.ReadF64();
         member->extra2 = m.ReadU8();
         member->level = m.ReadU16();
         member->vocation = m.ReadU8();

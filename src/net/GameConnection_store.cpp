@@ -6,7 +6,6 @@
 #include "net/InvalidPacket.h"
 #include "net/StoreWindows.h"
 
-#include <cstring>
 
 namespace {
 
@@ -26,14 +25,6 @@ void RequireEntries(const BinaryData &m, std::uint64_t n, std::uint32_t size)
 {
     if (n > m.GetRemaining() / size)
         throw InvalidPacketCount();
-}
-
-double ReadF64(BinaryData &m)
-{
-    const std::uint64_t bits = m.ReadU64();
-    double v;
-    std::memcpy(&v, &bits, sizeof v);
-    return v;
 }
 
 } // namespace
@@ -127,7 +118,7 @@ void GameConnection::ParseStoreHistory(const MessagePtr &message)
         auto line = std::make_shared<HistoricItem>();
         line->itemTypeId = m.ReadU32();
         line->value = m.ReadU32();
-        line->timeSeconds = ReadF64(m);
+        line->timeSeconds = m.ReadF64();
         history.push_back(std::move(line));
     }
     if (StoreWindows *windows = StoreWindows::Instance())

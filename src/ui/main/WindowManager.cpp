@@ -71,6 +71,8 @@
 #include "ui/dialogs/social/dlg_guild_search.h"
 #include "ui/dialogs/social/dlg_open_chat.h"
 #include "ui/dialogs/social/dlg_vip.h"
+#include "ui/dialogs/equipment/ClientEquipmentWindows.h"
+#include "ui/dialogs/equipment/ClientForgeWindows.h"
 #include "ui/dialogs/trade/ClientMarketWindows.h"
 #include "ui/dialogs/trade/ClientNpcWindows.h"
 #include "ui/dialogs/trade/ClientStoreWindows.h"
@@ -102,7 +104,9 @@ WindowManager::WindowManager(MainWindow &main)
       m_marketWindows(std::make_unique<ClientMarketWindows>(main)),
       m_storeWindows(std::make_unique<ClientStoreWindows>(main)),
       m_houseWindows(std::make_unique<ClientHouseWindows>(main)),
-      m_questWindows(std::make_unique<ClientQuestWindows>(main))
+      m_questWindows(std::make_unique<ClientQuestWindows>(main)),
+      m_forgeWindows(std::make_unique<ClientForgeWindows>(main)),
+      m_equipmentWindows(std::make_unique<ClientEquipmentWindows>(main))
 {
 }
 

@@ -37,6 +37,8 @@ class ClientNpcWindows;
 class ClientStoreWindows;
 class ClientHouseWindows;
 class ClientQuestWindows;
+class ClientForgeWindows;
+class ClientEquipmentWindows;
 class ClientCreatureWindows;
 class ClientGameStateWindows;
 class ClientItemDragWindows;
@@ -347,6 +349,8 @@ private:
     std::unique_ptr<ClientStoreWindows> m_storeWindows;
     std::unique_ptr<ClientHouseWindows> m_houseWindows;
     std::unique_ptr<ClientQuestWindows> m_questWindows;
+    std::unique_ptr<ClientForgeWindows> m_forgeWindows;
+    std::unique_ptr<ClientEquipmentWindows> m_equipmentWindows;
     std::unordered_map<WindowId, std::shared_ptr<WindowGuardianOptions>> m_registry;
     bool m_gameKeysAllowed = false;
     bool m_windowHoldsKeyboard = false;

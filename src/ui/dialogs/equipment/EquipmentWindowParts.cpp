@@ -1,0 +1,100 @@
+#include "ui/dialogs/equipment/EquipmentWindowParts.h"
+
+#include "core/GameState.h"
+#include "data/Item.h"
+#include "data/ItemType.h"
+#include "ui/main/MainWindow.h"
+#include "ui/widgets/Skin.h"
+#include "ui/widgets/dlg_messagebox.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+namespace EquipmentWindowParts {
+
+namespace {
+
+constexpr std::uint8_t kUpgradeLevelAttribute = 45;
+
+} // namespace
+
+QString Text(std::uint32_t id)
+{
+    const GameState *state = GameState::Current();
+    return state ? state->GetText(id) : QString();
+}
+
+WindowManager *Windows()
+{
+    MainWindow *main = MainWindow::Instance();
+    return main ? &main->Windows() : nullptr;
+}
+
+void DrawOutlined(QPainter &p, const QRect &rect, int flags, int pointSize, bool bold, const QColor &colour,
+                  const QString &text, bool shrink)
+{
+    QFont font = Skin::AppFont(bold ? QFont::Bold : QFont::Normal, pointSize);
+    if (shrink) {
+        while (font.pointSize() > 1 && QFontMetrics(font).horizontalAdvance(text) > rect.width())
+            font.setPointSize(font.pointSize() - 1);
+    }
+    p.save();
+    p.setFont(font);
+    p.setPen(Qt::black);
+    for (const QPoint &d : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)})
+        p.drawText(rect.translated(d), flags, text);
+    p.setPen(colour);
+    p.drawText(rect, flags, text);
+    p.restore();
+}
+
+QString Name(const Item *item)
+{
+    const ItemType *type = item ? item->GetType() : nullptr;
+    return type ? Text(type->nameTextId) : QString();
+}
+
+QString NameWithLevel(const Item *item)
+{
+    const QString name = Name(item);
+    const quint32 level = item ? item->GetAttributeValue(kUpgradeLevelAttribute) : 0;
+    return level > 1 ? QStringLiteral("[+%1] %2").arg(level - 1).arg(name) : name;
+}
+
+std::uint8_t StatAttribute(char equipTypeChar)
+{
+    switch (equipTypeChar) {
+    case 'S': return 20;
+    case 'P': return 21;
+    case 'A': return 22;
+    case 'F': return 23;
+    case 'E': return 24;
+    case 'W': return 25;
+    case 'D': return 26;
+    case 'L': return 27;
+    default: return 21;
+    }
+}
+
+QPixmap ScaledPicture(const Item *item, const QSize &size, Qt::AspectRatioMode mode)
+{
+    const QPixmap *picture = item ? item->GetPixmap() : nullptr;
+    if (!picture || picture->isNull())
+        return QPixmap();
+    return picture->scaled(size, mode, Qt::SmoothTransformation);
+}
+
+void Ask(const QString &text, const QObject *owner, const std::function<void(bool yes)> &answer)
+{
+    if (!g_messageBox)
+        return;
+    g_messageBox->DisconnectAll();
+    QObject::connect(g_messageBox, &dlg_messagebox::signal_close, owner,
+                     [answer](MESSAGEBOX_BUTTON button) { answer(button == MESSAGEBOX_BUTTON::YES); });
+    g_messageBox->ShowMessage(Text(189), text, int(MESSAGEBOX_BUTTON::YES) | int(MESSAGEBOX_BUTTON::NO),
+                              int(MESSAGEBOX_BUTTON::NO));
+}
+
+} // namespace EquipmentWindowParts

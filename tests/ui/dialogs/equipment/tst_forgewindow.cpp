@@ -1,0 +1,524 @@
+// The forge and its progress window on the offscreen platform, opened the
+// way the station's messages open them: filters and the recipe order, the
+// craftable maximum on the amount slider, the order's texts, forging at once
+// and adding to a queue on the wire, job rows on an injected server clock,
+// collecting, time factors, the amount kept across a queue record; then the
+// progress countdown and results. Screenshots are saved beside the test.
+#include "../trade/NpcFixture.h"
+
+#include "core/Clock.h"
+#include "data/Item.h"
+#include "net/ForgeWindows.h"
+#include "ui/dialogs/equipment/dlg_forge_make.h"
+#include "ui/dialogs/equipment/dlg_forja.h"
+#include "ui/widgets/StrokeLabel.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QtTest>
+
+#include <limits>
+
+namespace {
+
+constexpr std::uint8_t kStation = 3;
+constexpr std::uint8_t kSmithing = 6;  // the skill whose name is "Forge"
+
+ForgeItemTypePtr Recipe(std::uint32_t id, std::uint32_t product, std::uint16_t category, std::uint8_t level,
+                        std::uint32_t gold, std::vector<ForgeItemType::Material> materials = {})
+{
+    auto r = std::make_shared<ForgeItemType>();
+    r->product = CreateItem(product, 1);
+    r->recipeId = id;
+    r->categoryId = category;
+    r->experience = 100;
+    r->skillId = kSmithing;
+    r->requiredSkillLevel = level;
+    r->time = 10;
+    r->gold = gold;
+    r->chance = 12.5f;
+    r->maximumAmount = 5;
+    r->materials = std::move(materials);
+    return r;
+}
+
+ForgeJob Job(std::uint64_t id, std::uint8_t state, std::uint64_t duration = 0, std::uint64_t waitingSince = 0)
+{
+    ForgeJob j;
+    j.id = id;
+    j.state = state;
+    j.recipeId = 1;
+    j.amount = 2;
+    j.waitingSince = waitingSince;
+    j.timed = duration != 0;
+    j.duration = duration;
+    return j;
+}
+
+} // namespace
+
+class tst_ForgeWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void listsRecipesBySkillLevelBehindTheStationsFilters();
+    void oneCategoryKeepsTheCategoryFilterHidden();
+    void reopeningKeepsOneAllEntryBeforeTheCategories();
+    void craftableMaximumDrivesTheSliderAndButtons();
+    void theOrdersTextsFollowTheAmount();
+    void forgingNowClosesWithoutTheCloseNotification();
+    void closingTellsTheServer();
+    void aFullQueueTakesNoMoreJobs();
+    void jobRowsFollowTheServerClock();
+    void collectingWaitsForTheQueueToGoIdle();
+    void queueStateChoosesTheShownQueue();
+    void timeFactorsOfThisStationChangeTheDuration();
+    void theAmountSurvivesAQueueRecord();
+    void progressCountsDownAndCountsResults();
+    void progressResultsThatEndTheRun_data();
+    void progressResultsThatEndTheRun();
+    void progressTimeSaturates();
+    void progressClosesWithTheCloseNotification();
+    void screenshots();
+
+private:
+    dlg_forja *Forge() const { return m_f->windows->forjaWindow; }
+    dlg_forge_make *Progress() const { return m_f->windows->forgeMakeWindow; }
+    template <typename T> T *Child(QWidget *w, const char *name) const
+    {
+        return w ? w->findChild<T *>(QLatin1String(name)) : nullptr;
+    }
+    QString Text(QWidget *w, const char *name) const { return Child<QLabel>(w, name)->text(); }
+    ForgeRecipeMap Recipes() const;
+    ForgeStationInfo Station() const;
+    void Open(const std::vector<std::uint32_t> &categories = {2, 12}, std::uint8_t vocation = 1,
+              const ForgeRecipeMap &recipes = {}, const ForgeStationInfo *station = nullptr,
+              const ForgeCounts *counts = nullptr);
+    QTableWidget *Recipes(dlg_forja *f) const { return Child<QTableWidget>(f, "twg_forge"); }
+    QStringList RecipeNames() const;
+    void Choose(const char *combo, int datum) const;
+    QStringList JobLines() const;
+
+    std::unique_ptr<NpcFixture> m_f;
+};
+
+void tst_ForgeWindow::initTestCase()
+{
+    m_f = std::make_unique<NpcFixture>();
+    QVERIFY(m_f->loaded);
+    m_f->state->skillValue[kSmithing] = 5;
+}
+
+void tst_ForgeWindow::cleanupTestCase() { m_f.reset(); }
+
+void tst_ForgeWindow::init()
+{
+    m_f->windows->ShowForja(false, true, false);
+    m_f->windows->ShowForgeMake(false, true);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    PlayerSession::Instance().gold = 1000;
+    for (std::uint32_t type : {std::uint32_t(SampleData::GoldCoins), std::uint32_t(SampleData::HealthPotion)})
+        ItemTypeDatabase::Instance().FindType(type)->ownedCount = 0;
+    m_f->requests->Take();
+}
+
+ForgeRecipeMap tst_ForgeWindow::Recipes() const
+{
+    return {{1, Recipe(1, SampleData::Sword, 2, 5, 50)},
+            {2, Recipe(2, SampleData::Shield, 12, 3, 0)},
+            {3, Recipe(3, 999, 2, 9, 0)}};
+}
+
+ForgeStationInfo tst_ForgeWindow::Station() const
+{
+    ForgeStationInfo s;
+    s.stationId = kStation;
+    s.queueCount = 3;
+    s.jobsPerQueue = 5;
+    s.directTimeFactor = 1;
+    s.queueTimeFactor = 2;
+    s.serverTime = 10000;
+    ForgeJobQueue second;
+    second.index = 1;
+    for (std::uint64_t id = 1; id <= 5; ++id)
+        second.jobs.push_back(Job(id, ForgeJobWaiting));
+    s.queues = {second};
+    return s;
+}
+
+void tst_ForgeWindow::Open(const std::vector<std::uint32_t> &categories, std::uint8_t vocation,
+                           const ForgeRecipeMap &recipes, const ForgeStationInfo *station, const ForgeCounts *counts)
+{
+    ForgeWindows::Instance()->OpenForge(2249, vocation, 0, false, categories, recipes.empty() ? Recipes() : recipes,
+                                        counts, station ? *station : Station());
+    QVERIFY(Forge());
+}
+
+QStringList tst_ForgeWindow::RecipeNames() const
+{
+    QStringList names;
+    QTableWidget *t = Recipes(Forge());
+    for (int r = 0; r < t->rowCount(); ++r) {
+        const auto *row = qobject_cast<ForgeItemWidget *>(t->cellWidget(r, 0));
+        names << QString::number(row->recipe->recipeId);
+    }
+    return names;
+}
+
+void tst_ForgeWindow::Choose(const char *combo, int datum) const
+{
+    QComboBox *c = Child<QComboBox>(Forge(), combo);
+    c->setCurrentIndex(c->findData(datum));
+}
+
+QStringList tst_ForgeWindow::JobLines() const
+{
+    QStringList lines;
+    QTableWidget *t = Child<QTableWidget>(Forge(), "twg_line_jobs");
+    for (int r = 0; r < t->rowCount(); ++r)
+        lines << qobject_cast<ForgeJobWidget *>(t->cellWidget(r, 0))->StatusText();
+    return lines;
+}
+
+void tst_ForgeWindow::listsRecipesBySkillLevelBehindTheStationsFilters()
+{
+    Open();
+    QVERIFY(Child<QWidget>(Forge(), "wgt_filter_category")->isVisibleTo(Forge()));
+    QVERIFY(Child<QWidget>(Forge(), "wgt_filter_vocation")->isVisibleTo(Forge()));
+    QVERIFY(!Child<QWidget>(Forge(), "wgt_filter_tier")->isVisibleTo(Forge()));
+    QCOMPARE(Text(Forge(), "lbl_title"), QStringLiteral("Forge"));
+    // Required skill levels 3, 5 and 9; a product of no known type is listed.
+    QCOMPARE(RecipeNames(), (QStringList{"2", "1", "3"}));
+    Choose("cbx_category", 2);
+    QCOMPARE(RecipeNames(), (QStringList{"1", "3"}));
+    Choose("cbx_category", 0);
+    // Knights' and barbarians' sword, a shield for nobody: a mage gets only
+    // the recipe without a known product, which no filter but the category
+    // touches.
+    Choose("cbx_vocation", 4);
+    QCOMPARE(RecipeNames(), QStringList{"3"});
+    Choose("cbx_vocation", 2);
+    QCOMPARE(RecipeNames(), (QStringList{"1", "3"}));
+    Choose("cbx_vocation", 31);
+    QCOMPARE(RecipeNames().size(), 3);
+}
+
+void tst_ForgeWindow::oneCategoryKeepsTheCategoryFilterHidden()
+{
+    Open({2}, 0);
+    QVERIFY(!Child<QWidget>(Forge(), "wgt_filter_category")->isVisibleTo(Forge()));
+    QVERIFY(!Child<QWidget>(Forge(), "wgt_filter_vocation")->isVisibleTo(Forge()));
+    QCOMPARE(RecipeNames().size(), 3);
+}
+
+void tst_ForgeWindow::reopeningKeepsOneAllEntryBeforeTheCategories()
+{
+    Open({2, 12, 77});
+    Open({2, 12, 77});
+    QComboBox *c = Child<QComboBox>(Forge(), "cbx_category");
+    QCOMPARE(c->count(), 4);
+    QCOMPARE(c->itemData(0).toInt(), 0);
+    QCOMPARE(c->itemText(0), QStringLiteral("All"));
+    QCOMPARE(c->itemText(1), QStringLiteral("Helmets"));
+    // A category the table does not hold is named by its number.
+    QCOMPARE(c->itemText(3), QStringLiteral("77"));
+}
+
+void tst_ForgeWindow::craftableMaximumDrivesTheSliderAndButtons()
+{
+    PlayerSession::Instance().gold = 0;
+    Open();
+    // The shield costs no gold: its maximum amount alone limits it.
+    QScrollBar *slider = Child<QScrollBar>(Forge(), "hsb_amount");
+    QCOMPARE(Text(Forge(), "lbl_amount"), QStringLiteral("1/5"));
+    QVERIFY(slider->isEnabled());
+    QVERIFY(Child<QPushButton>(Forge(), "pb_forjar")->isEnabled());
+    // The sword costs 50 gold a piece and the player has none.
+    Recipes(Forge())->setCurrentCell(1, 0);
+    QCOMPARE(Text(Forge(), "lbl_amount"), QStringLiteral("0/0"));
+    QVERIFY(!slider->isEnabled());
+    QVERIFY(!Child<QPushButton>(Forge(), "pb_forjar")->isEnabled());
+    QVERIFY(!Child<QPushButton>(Forge(), "pb_add_job")->isEnabled());
+    // The amount slider at 0 still shows details for one.
+    QCOMPARE(Text(Forge(), "lbl_gold_value"), QStringLiteral("50"));
+    QVERIFY(Child<QLabel>(Forge(), "lbl_gold_value")->styleSheet().contains(QLatin1String("220,30,40")));
+    PlayerSession::Instance().gold = 170;
+    Recipes(Forge())->setCurrentCell(0, 0);
+    Recipes(Forge())->setCurrentCell(1, 0);
+    QCOMPARE(Text(Forge(), "lbl_amount"), QStringLiteral("1/3"));
+    // Below the required skill level nothing can be made.
+    Recipes(Forge())->setCurrentCell(2, 0);
+    QCOMPARE(Text(Forge(), "lbl_amount"), QStringLiteral("0/0"));
+}
+
+void tst_ForgeWindow::theOrdersTextsFollowTheAmount()
+{
+    ItemTypeDatabase::Instance().FindType(SampleData::HealthPotion)->ownedCount = 9;
+    const ForgeRecipeMap recipes{
+        {4, Recipe(4, SampleData::Shield, 12, 1, 600, {{SampleData::HealthPotion, 1}, {SampleData::HealthPotion, 2}})}};
+    PlayerSession::Instance().gold = 100000;
+    Open({12}, 0, recipes);
+    // Nine potions, three a piece.
+    QCOMPARE(Text(Forge(), "lbl_amount"), QStringLiteral("1/3"));
+    Child<QScrollBar>(Forge(), "hsb_amount")->setValue(2);
+    QCOMPARE(Text(Forge(), "lbl_amount"), QStringLiteral("2/3"));
+    QCOMPARE(Text(Forge(), "lbl_chance_value"), QStringLiteral("12.50%"));
+    QCOMPARE(Text(Forge(), "lbl_exp_value"), QStringLiteral("200"));
+    QCOMPARE(Text(Forge(), "lbl_gold_value"), QStringLiteral("1.20K"));
+    QVERIFY(Child<QLabel>(Forge(), "lbl_gold_value")->styleSheet().contains(QLatin1String("230,130,40")));
+    // 10 a piece, 20 in all, times the direct factor 1 and the queue factor
+    // 2; queue 1 is chosen, so the queued time shows.
+    QCOMPARE(Text(Forge(), "lbl_time_value"), QStringLiteral("40s"));
+    QCOMPARE(Child<QPushButton>(Forge(), "pb_forjar")->toolTip(), QStringLiteral("20s"));
+    QCOMPARE(Child<QPushButton>(Forge(), "pb_add_job")->toolTip(), QStringLiteral("40s"));
+    QTableWidget *needed = Child<QTableWidget>(Forge(), "twg_needed");
+    QCOMPARE(needed->rowCount(), 2);
+    const auto *first = qobject_cast<ForgeItemNeededWidget *>(needed->cellWidget(0, 0));
+    const auto *second = qobject_cast<ForgeItemNeededWidget *>(needed->cellWidget(1, 0));
+    QCOMPARE(first->needed, quint64(2));
+    QCOMPARE(second->needed, quint64(4));
+    QCOMPARE(second->ownedCount, 9u);
+}
+
+void tst_ForgeWindow::forgingNowClosesWithoutTheCloseNotification()
+{
+    Open();
+    QTest::mouseClick(Child<QPushButton>(Forge(), "pb_forjar"), Qt::LeftButton);
+    // Recipe 2 of shields (type 141), one of them.
+    QCOMPARE(m_f->requests->Take(), QStringList{QStringLiteral("8600020000008d00000001000000")});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!Forge());
+}
+
+void tst_ForgeWindow::closingTellsTheServer()
+{
+    Open();
+    QTest::mouseClick(Child<QPushButton>(Forge(), "pb_close"), Qt::LeftButton);
+    QCOMPARE(m_f->requests->Take(), QStringList{QStringLiteral("e1")});
+    QVERIFY(!Forge());
+}
+
+void tst_ForgeWindow::aFullQueueTakesNoMoreJobs()
+{
+    Open();
+    QPushButton *add = Child<QPushButton>(Forge(), "pb_add_job");
+    Choose("cbx_fila_selector", 2);  // five jobs of five
+    QVERIFY(!add->isEnabled());
+    Choose("cbx_fila_selector", 3);  // not listed: empty
+    QVERIFY(add->isEnabled());
+    QTest::mouseClick(add, Qt::LeftButton);
+    QCOMPARE(m_f->requests->Take(), QStringList{QStringLiteral("860103020000008d00000001000000")});
+    QVERIFY(Forge());
+}
+
+void tst_ForgeWindow::jobRowsFollowTheServerClock()
+{
+    ScopedManualClock clock;
+    ForgeStationInfo s = Station();
+    ForgeJobQueue first;
+    first.index = 0;
+    first.startTime = 10000;
+    first.jobs = {Job(1, ForgeJobRunning, 3000), Job(2, ForgeJobWaiting, 0, 12000), Job(3, ForgeJobWaiting, 0, 7000),
+                  Job(4, ForgeJobDone, 3000)};
+    s.queues = {first};
+    Open({2, 12}, 1, {}, &s);
+    QCOMPARE(Child<QComboBox>(Forge(), "cbx_fila_producao")->currentData().toInt(), 1);
+    QCOMPARE(JobLines(), (QStringList{"Forging - 00:03", "Waiting - 00:00", "Waiting - 00:03", "Ready to collect"}));
+    clock.AdvanceMs(1500);
+    Forge()->Tick(1500000);
+    QCOMPARE(JobLines().at(0), QStringLiteral("Forging - 00:02"));
+    QCOMPARE(JobLines().at(2), QStringLiteral("Waiting - 00:04"));
+    clock.AdvanceMs(5000);
+    Forge()->Tick(5000000);
+    QCOMPARE(JobLines().at(0), QStringLiteral("Finishing - 00:00"));
+    QCOMPARE(JobLines().at(1), QStringLiteral("Waiting - 00:04"));
+    const auto *running = qobject_cast<ForgeJobWidget *>(Child<QTableWidget>(Forge(), "twg_line_jobs")->cellWidget(0, 0));
+    QCOMPARE(running->Elapsed(), quint64(3000));
+}
+
+void tst_ForgeWindow::collectingWaitsForTheQueueToGoIdle()
+{
+    ForgeStationInfo s = Station();
+    ForgeJobQueue first;
+    first.jobs = {Job(4, ForgeJobDone, 3000)};
+    s.queues = {first};
+    Open({2, 12}, 1, {}, &s);
+    QPushButton *collect = Child<QPushButton>(Forge(), "pb_collect");
+    QVERIFY(collect->isEnabled());
+    QTest::mouseClick(collect, Qt::LeftButton);
+    QCOMPARE(m_f->requests->Take(), QStringList{QStringLiteral("8703")});
+    QVERIFY(!collect->isEnabled());
+    ForgeQueueInfo info;
+    info.stationId = kStation;
+    info.queues = s.queues;
+    ForgeWindows::Instance()->SetForgeQueueJobs(info);
+    QVERIFY(!collect->isEnabled());
+    // Another station's idle record changes nothing.
+    info.stationId = 9;
+    ForgeWindows::Instance()->SetForgeQueueIdle(info);
+    QVERIFY(!collect->isEnabled());
+    info.stationId = kStation;
+    ForgeWindows::Instance()->SetForgeQueueIdle(info);
+    QVERIFY(collect->isEnabled());
+}
+
+void tst_ForgeWindow::queueStateChoosesTheShownQueue()
+{
+    Open();
+    QComboBox *shown = Child<QComboBox>(Forge(), "cbx_fila_producao");
+    QCOMPARE(shown->currentData().toInt(), 2);  // the first queue with jobs
+    QCOMPARE(JobLines().size(), 5);
+    ForgeQueueInfo info;
+    info.stationId = kStation;
+    info.queueNumber = 1;
+    info.queues = Station().queues;
+    ForgeWindows::Instance()->SetForgeQueueState(info);
+    QCOMPARE(shown->currentData().toInt(), 2);
+    info.active = true;
+    ForgeWindows::Instance()->SetForgeQueueState(info);
+    QCOMPARE(shown->currentData().toInt(), 1);
+    QVERIFY(JobLines().isEmpty());
+}
+
+void tst_ForgeWindow::timeFactorsOfThisStationChangeTheDuration()
+{
+    Open();
+    // Queue 1 is chosen: 10 seconds times the queue factor 2.
+    QCOMPARE(Text(Forge(), "lbl_time_value"), QStringLiteral("20s"));
+    ForgeWindows::Instance()->SetForgeTimeFactors(kStation, 0, 5);
+    ForgeWindows::Instance()->SetForgeTimeFactors(9, 6, 5);
+    ForgeWindows::Instance()->SetForgeTimeFactors(kStation, 6, 0);
+    QCOMPARE(Text(Forge(), "lbl_time_value"), QStringLiteral("20s"));
+    ForgeWindows::Instance()->SetForgeTimeFactors(kStation, 6, 7);
+    QCOMPARE(Text(Forge(), "lbl_time_value"), QStringLiteral("1m 10s"));
+    QCOMPARE(Child<QPushButton>(Forge(), "pb_forjar")->toolTip(), QStringLiteral("1m 0s"));
+
+    // A station without queues takes a queue factor of 0.
+    ForgeStationInfo none;
+    Open({2, 12}, 1, {}, &none);
+    QCOMPARE(Text(Forge(), "lbl_production_desc"), QStringLiteral("No production queues"));
+    QVERIFY(!Child<QComboBox>(Forge(), "cbx_fila_selector")->isEnabled());
+    QVERIFY(!Child<QPushButton>(Forge(), "pb_collect")->isEnabled());
+    ForgeWindows::Instance()->SetForgeTimeFactors(0, 3, 0);
+    QCOMPARE(Text(Forge(), "lbl_time_value"), QStringLiteral("30s"));
+}
+
+void tst_ForgeWindow::theAmountSurvivesAQueueRecord()
+{
+    const ForgeRecipeMap recipes{{4, Recipe(4, SampleData::Shield, 12, 1, 0, {{SampleData::HealthPotion, 1}})}};
+    ForgeCounts counts{{SampleData::HealthPotion, 5}};
+    Open({12}, 0, recipes, nullptr, &counts);
+    QCOMPARE(Text(Forge(), "lbl_origin"), QStringLiteral("Inventory + Depot"));
+    QScrollBar *slider = Child<QScrollBar>(Forge(), "hsb_amount");
+    slider->setValue(3);
+    ForgeQueueInfo info;
+    info.stationId = kStation;
+    info.stationCounts = true;
+    info.counts = counts;
+    ForgeWindows::Instance()->SetForgeQueueJobs(info);
+    QCOMPARE(slider->value(), 3);
+    QCOMPARE(Text(Forge(), "lbl_amount"), QStringLiteral("3/5"));
+    // Fewer potions: the amount falls to the new maximum.
+    info.counts = {{SampleData::HealthPotion, 2}};
+    ForgeWindows::Instance()->SetForgeQueueJobs(info);
+    QCOMPARE(slider->value(), 2);
+    QCOMPARE(Text(Forge(), "lbl_amount"), QStringLiteral("2/2"));
+}
+
+void tst_ForgeWindow::progressCountsDownAndCountsResults()
+{
+    ForgeWindows::Instance()->StartForgeProgress(SampleData::Sword, 3, 10);
+    dlg_forge_make *p = Progress();
+    QVERIFY(p && p->isVisible());
+    QCOMPARE(Text(p, "lbl_time"), QStringLiteral("30s"));
+    QCOMPARE(Text(p, "lbl_amount"), QStringLiteral("0/3"));
+    for (int frame = 0; frame < 25; ++frame)
+        p->Tick(100000);
+    QCOMPARE(Text(p, "lbl_time"), QStringLiteral("27s"));
+    for (quint8 result : {1, 2, 1})
+        ForgeWindows::Instance()->AddForgeResult(result);
+    QCOMPARE(Text(p, "lbl_success_value"), QStringLiteral("2"));
+    QCOMPARE(Text(p, "lbl_fail_value"), QStringLiteral("1"));
+    QCOMPARE(Text(p, "lbl_amount"), QStringLiteral("3/3"));
+    QCOMPARE(Child<QPushButton>(p, "pb_cancel")->text(), QStringLiteral("Close"));
+    // A later start reuses the window and keeps counting successes.
+    ForgeWindows::Instance()->StartForgeProgress(SampleData::Sword, 2, 1);
+    QCOMPARE(Progress(), p);
+    QCOMPARE(Text(p, "lbl_amount"), QStringLiteral("0/2"));
+    ForgeWindows::Instance()->AddForgeResult(7);
+    QCOMPARE(Text(p, "lbl_amount"), QStringLiteral("1/2"));
+    QCOMPARE(Text(p, "lbl_success_value"), QStringLiteral("2"));
+    QCOMPARE(Text(p, "lbl_fail_value"), QStringLiteral("1"));
+}
+
+void tst_ForgeWindow::progressResultsThatEndTheRun_data()
+{
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("button");
+    QTest::newRow("0") << 0 << "Close";
+    QTest::newRow("3") << 3 << "Stopped";
+}
+
+void tst_ForgeWindow::progressResultsThatEndTheRun()
+{
+    QFETCH(int, result);
+    QFETCH(QString, button);
+    ForgeWindows::Instance()->StartForgeProgress(SampleData::Sword, 3, 10);
+    ForgeWindows::Instance()->AddForgeResult(1);
+    ForgeWindows::Instance()->AddForgeResult(quint8(result));
+    dlg_forge_make *p = Progress();
+    QCOMPARE(Child<QPushButton>(p, "pb_cancel")->text(), button);
+    QCOMPARE(p->Remaining(), qint64(0));
+    QCOMPARE(Text(p, "lbl_amount"), QStringLiteral("1/3"));
+    QCOMPARE(Text(p, "lbl_time"), QStringLiteral("30s"));
+}
+
+void tst_ForgeWindow::progressTimeSaturates()
+{
+    ForgeWindows::Instance()->StartForgeProgress(SampleData::Sword, 0xFFFFFFFF, 0xFFFFFFFF);
+    QCOMPARE(Progress()->Remaining(), std::numeric_limits<qint64>::max());
+    Progress()->Tick(std::numeric_limits<int64_t>::max());
+    QCOMPARE(Progress()->Remaining(), qint64(0));
+}
+
+void tst_ForgeWindow::progressClosesWithTheCloseNotification()
+{
+    ForgeWindows::Instance()->StartForgeProgress(SampleData::Sword, 1, 1);
+    m_f->requests->Take();
+    QTest::keyClick(Progress(), Qt::Key_Escape);
+    QCOMPARE(m_f->requests->Take(), QStringList{QStringLiteral("e1")});
+    QVERIFY(!Progress());
+}
+
+void tst_ForgeWindow::screenshots()
+{
+    ForgeStationInfo s = Station();
+    ForgeJobQueue first;
+    first.startTime = 9000;
+    first.jobs = {Job(1, ForgeJobRunning, 3000), Job(2, ForgeJobWaiting, 0, 9500), Job(4, ForgeJobDone, 3000)};
+    s.queues = {first, s.queues.front()};
+    ItemTypeDatabase::Instance().FindType(SampleData::HealthPotion)->ownedCount = 4;
+    ForgeRecipeMap recipes = Recipes();
+    recipes[1]->materials = {{SampleData::HealthPotion, 2}, {SampleData::GoldCoins, 10}};
+    Open({2, 12}, 1, recipes, &s);
+    Recipes(Forge())->setCurrentCell(1, 0);
+    QVERIFY(QTest::qWaitForWindowExposed(Forge()));
+    QImage shot = NpcFixture::Grab(*Forge());
+    QVERIFY(shot.save(QStringLiteral(KV_TEST_OUTPUT_DIR "/forge.png")));
+    QCOMPARE(shot.size(), QSize(800, 500));
+
+    ForgeWindows::Instance()->StartForgeProgress(SampleData::Sword, 3, 10);
+    ForgeWindows::Instance()->AddForgeResult(1);
+    QVERIFY(QTest::qWaitForWindowExposed(Progress()));
+    shot = NpcFixture::Grab(*Progress());
+    QVERIFY(shot.save(QStringLiteral(KV_TEST_OUTPUT_DIR "/forge_progress.png")));
+    QCOMPARE(shot.size(), QSize(368, 186));
+}
+
+QTEST_MAIN(tst_ForgeWindow)
+#include "tst_forgewindow.moc"
