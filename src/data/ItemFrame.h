@@ -18,7 +18,5 @@ public:
     quint8 direction = 3;   // 1 north, 2 east, 3 south, 4 west
     char state = 'S';       // 'S' standing, 'W' walking, 'A' attacking, 'D' dead
     quint32 duration = 0;   // milliseconds; 1 marks a frame the animation skips
-    quint32 reserved1 = 0;
-    quint32 reserved2 = 0;
     Span<ItemImage> images;
 };

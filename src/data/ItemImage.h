@@ -10,5 +10,4 @@ struct ItemImage
     quint8 row = 0;
     quint8 column = 0;
     quint8 layer = 0;
-    quint32 reserved = 0;
 };

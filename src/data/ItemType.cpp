@@ -7,7 +7,36 @@
 #include <QPainter>
 #include <QPixmap>
 
-void ItemType::DeletePicture::operator()(QPixmap *picture) const { delete picture; }
+struct ItemType::RunTimeState
+{
+    std::vector<std::shared_ptr<TrackLootInfo>> drops;
+    std::unique_ptr<QPixmap> picture;
+};
+
+void ItemType::DeleteRunTime::operator()(RunTimeState *state) const { delete state; }
+
+ItemType::RunTimeState &ItemType::RunTime() const
+{
+    if (!m_runTime) {
+        m_runTime.reset(new RunTimeState);
+        if (m_owner)
+            m_owner->DestroyAtEnd(this);
+    }
+    return *m_runTime;
+}
+
+const std::vector<std::shared_ptr<TrackLootInfo>> &ItemType::Drops() const
+{
+    static const std::vector<std::shared_ptr<TrackLootInfo>> none;
+    return m_runTime ? m_runTime->drops : none;
+}
+
+void ItemType::ClearTrackedDrops()
+{
+    dropTotal = 0;
+    if (m_runTime)
+        m_runTime->drops.clear();
+}
 
 bool ItemType::IsEquipment() const
 {
@@ -59,8 +88,8 @@ const ItemFrame *ItemType::FindFrame(char state, quint8 direction, quint8 number
 
 const QPixmap *ItemType::GetPixmap() const
 {
-    if (m_picture)
-        return m_picture.get();
+    if (m_runTime && m_runTime->picture)
+        return m_runTime->picture.get();
     if (rows == 0 || columns == 0 || rows > kMaxPictureRows || columns > kMaxPictureColumns || frames.empty())
         return nullptr;
     QImage image(int(columns) * 64, int(rows) * 64, QImage::Format_ARGB32_Premultiplied);
@@ -78,17 +107,9 @@ const QPixmap *ItemType::GetPixmap() const
             }
         }
     }
-    m_picture.reset(new QPixmap(QPixmap::fromImage(image)));
-    KeepsRunTimeState();
-    return m_picture.get();
-}
-
-void ItemType::KeepsRunTimeState() const
-{
-    if (m_owner && !m_toldOwner) {
-        m_toldOwner = true;
-        m_owner->DestroyAtEnd(this);
-    }
+    std::unique_ptr<QPixmap> &picture = RunTime().picture;
+    picture.reset(new QPixmap(QPixmap::fromImage(image)));
+    return picture.get();
 }
 
 void ItemType::AddTrackedDrop(const std::shared_ptr<TrackLootInfo> &drop)
@@ -96,7 +117,6 @@ void ItemType::AddTrackedDrop(const std::shared_ptr<TrackLootInfo> &drop)
     if (!drop)
         return;
     dropTotal += drop->count;
-    drops.push_back(drop);
-    KeepsRunTimeState();
+    RunTime().drops.push_back(drop);
     ItemTypeDatabase::Instance().NotifyDropsChanged();
 }

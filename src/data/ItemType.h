@@ -20,7 +20,12 @@ class QPixmap;
 class ItemType
 {
 public:
-    ItemType() = default;
+    ItemType()
+        : flag9(false), flag10(false), secondLayer(false), catalogued(false), stackable(false), pathable(false),
+          neighbourFlag(false), flag20(false), marketable(false), elevated(false), overlay(false), flag37(false),
+          seeThrough(false)
+    {
+    }
     ItemType(const ItemType &) = delete;
     ItemType &operator=(const ItemType &) = delete;
 
@@ -52,63 +57,51 @@ public:
     // Adds the drop to the total and the list and asks the drop tracker to refresh.
     void AddTrackedDrop(const std::shared_ptr<TrackLootInfo> &drop);
 
-    // Read from the file, in file order.
-    quint32 id = 0;
-    quint32 category = 0;
-    char typeCode = 0;
-    quint8 rows = 0;
-    quint8 columns = 0;
-    quint8 minimapColor = 0;
-    quint32 descriptionTextId = 0;
-    quint8 animationMode = 0;  // 0 still, 1 continuous, 2 once per trigger (attribute 69)
-    bool flag9 = false;
-    bool flag10 = false;
-    quint32 pauseMin = 0;      // milliseconds between two animation cycles
-    quint32 pauseMax = 0;
-    // Creature look block
-    bool secondLayer = false;
-    quint8 defaultColors[6] = {0, 0, 0, 0, 0, 0};
-    quint8 lookValue1 = 0;
-    quint16 lookValue2 = 0;
-    quint32 lookImageId = 0;
-    quint32 lookValue3 = 0;
-    bool catalogued = false;
-    bool stackable = false;
-    bool pathable = false;
-    bool neighbourFlag = false;
-    quint8 movable = 0;
-    quint8 capacity = 0;
-    bool flag20 = false;
-    bool marketable = false;
-    quint8 offsetX = 0;
-    quint8 offsetY = 0;
-    quint16 elevation = 0;
-    bool elevated = false;
-    quint16 requiredLevel = 0;
-    quint8 groundSpeed = 0;
-    quint16 durability = 0;
-    quint32 nameTextId = 0;
-    quint16 vocations = 0;
-    quint32 requiredMana = 0;
-    quint8 baseValue32 = 0;
-    quint8 baseValue33 = 0;
-    quint16 value34 = 0;
-    quint16 baseSpeed = 0;
-    bool overlay = false;
-    bool flag37 = false;
-    quint8 writeMode = 0;
-    quint16 value39 = 0;
-    quint8 value40 = 0;
-    quint8 useKind = 0;
-    quint8 useMode = 0;
-    quint8 effectKind = 0;
-    quint8 walkKind = 0;       // 0 blocks, 1 walkable, 2 avoided by the path finder
-    quint32 value45 = 0;
-    qint32 value46 = 0;
-    qint32 value47 = 0;
-    bool seeThrough = false;
-    char equipClass = 'P';
-    Span<ItemFrame> frames;  // kept by the database (or whoever made the type)
+    // Read from the file (field numbers as in the file's record), kept
+    // small: tens of thousands are made at start-up, so fields hold only
+    // what their bytes in the file can hold, grouped by size.
+    Span<ItemFrame> frames;  // 50: kept by the database (or whoever made the type)
+    quint32 id = 0;                 // 1
+    quint32 category = 0;           // 2
+    quint32 descriptionTextId = 0;  // 7
+    quint32 pauseMin = 0;           // 11: milliseconds between two animation cycles
+    quint32 pauseMax = 0;           // 12
+    quint32 lookImageId = 0;        // 13, creature look block
+    quint32 lookValue3 = 0;         // 13
+    quint32 nameTextId = 0;         // 30
+    quint32 requiredMana = 0;       // 32
+    quint16 requiredLevel = 0;      // 27
+    quint16 durability = 0;         // 29
+    quint16 vocations = 0;          // 31
+    quint16 value34 = 0;            // 35
+    quint16 baseSpeed = 0;          // 36
+    qint16 value46 = 0;             // 47
+    qint16 value47 = 0;             // 48
+    char typeCode = 0;              // 3
+    quint8 rows = 0;                // 4
+    quint8 columns = 0;             // 5
+    quint8 minimapColor = 0;        // 6
+    quint8 animationMode = 0;       // 8: 0 still, 1 continuous, 2 once per trigger (attribute 69)
+    quint8 defaultColors[6] = {0, 0, 0, 0, 0, 0}; // 13
+    quint8 lookValue1 = 0;          // 13
+    quint8 lookValue2 = 0;          // 13
+    quint8 movable = 0;             // 18
+    quint8 capacity = 0;            // 19
+    quint8 offsetX = 0;             // 22
+    quint8 offsetY = 0;             // 23
+    quint8 elevation = 0;           // 24
+    quint8 groundSpeed = 0;         // 26
+    quint8 baseValue32 = 0;         // 33
+    quint8 baseValue33 = 0;         // 34
+    quint8 writeMode = 0;           // 39
+    quint8 value39 = 0;             // 40
+    quint8 value40 = 0;             // 41
+    quint8 useKind = 0;             // 42
+    quint8 useMode = 0;             // 43
+    quint8 effectKind = 0;          // 44
+    quint8 walkKind = 0;            // 45: 0 blocks, 1 walkable, 2 avoided by the path finder
+    quint8 value45 = 0;             // 46
+    char equipClass = 'P';          // 49
 
     // Derived at load and from the companion list.
     quint8 stackClass = 5;
@@ -116,27 +109,50 @@ public:
     quint8 tierClass = 0;
     quint8 listed = 0;
 
-    // Run-time, main thread only.
+    // Run-time, main thread only; the drop list and the picture are kept
+    // out of line (Drops, GetPixmap).
     qint32 ownedCount = 0;
+    quint32 dropTotal = 0;
     quint8 lootTracked = 0;
     quint8 lootIgnored = 0;
-    quint32 dropTotal = 0;
-    std::vector<std::shared_ptr<TrackLootInfo>> drops;
+
+    // The file's flags, a bit each (cleared by the constructor).
+    bool flag9 : 1;          // 9
+    bool flag10 : 1;         // 10
+    bool secondLayer : 1;    // 13
+    bool catalogued : 1;     // 14
+    bool stackable : 1;      // 15
+    bool pathable : 1;       // 16
+    bool neighbourFlag : 1;  // 17
+    bool flag20 : 1;         // 20
+    bool marketable : 1;     // 21
+    bool elevated : 1;       // 25
+    bool overlay : 1;        // 37
+    bool flag37 : 1;         // 38
+    bool seeThrough : 1;     // 50
+
+    // The drops added since tracking was last cleared.
+    const std::vector<std::shared_ptr<TrackLootInfo>> &Drops() const;
+    // Forgets the drops and their total.
+    void ClearTrackedDrops();
 
 private:
     friend class ItemTypeDatabase;
-    // The first time the type holds something to free (a picture, a drop
-    // list), it tells the database that made it, which then destroys it.
-    void KeepsRunTimeState() const;
+    // What few types ever hold (a picture, a drop list), made on first use.
+    // The type then tells the database that made it, which destroys it.
+    struct RunTimeState;
+    RunTimeState &RunTime() const;
+    // Out of line, where the state is known; lets the type itself be made
+    // and destroyed inline (the database makes tens of thousands at start-up).
+    struct DeleteRunTime
+    {
+        void operator()(RunTimeState *state) const;
+    };
 
     // The database whose arena holds the type; null for a type made alone.
     const ItemTypeDatabase *m_owner = nullptr;
-    mutable bool m_toldOwner = false;
-    // Out of line, where QPixmap is known; lets the type itself be made and
-    // destroyed inline (the database makes tens of thousands at start-up).
-    struct DeletePicture
-    {
-        void operator()(QPixmap *picture) const;
-    };
-    mutable std::unique_ptr<QPixmap, DeletePicture> m_picture;
+    mutable std::unique_ptr<RunTimeState, DeleteRunTime> m_runTime;
 };
+
+// Two cache lines: every byte more is written 50 000 times at start-up.
+static_assert(sizeof(void *) != 8 || sizeof(ItemType) <= 128, "ItemType outgrew two cache lines");

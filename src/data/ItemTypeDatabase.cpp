@@ -158,6 +158,12 @@ ItemType *ItemTypeDatabase::ReadRecord(FileCursor &file)
         return nullptr;
     ItemType *t = m_typeStore.Allocate(1);
     t->m_owner = this;
+    // The flags are a bit each in the type: gathered here, set at once.
+    struct
+    {
+        bool flag9, flag10, secondLayer, catalogued, stackable, pathable, neighbourFlag, flag20, marketable, elevated,
+            overlay, flag37, seeThrough;
+    } f{};
     t->id = id;
     t->category = b.U32();
     t->typeCode = char(b.U8());
@@ -166,15 +172,15 @@ ItemType *ItemTypeDatabase::ReadRecord(FileCursor &file)
     t->minimapColor = b.U8();
     t->descriptionTextId = b.U32();
     t->animationMode = b.U8();
-    t->flag9 = b.U8() != 0;
-    t->flag10 = b.U8() != 0;
+    f.flag9 = b.U8() != 0;
+    f.flag10 = b.U8() != 0;
     t->pauseMin = b.U32();
     t->pauseMax = b.U32();
     if (t->typeCode == 'T') {
         if (!file.Need(kLookBlock))
             return nullptr;
         b.p = file.Take(kLookBlock);
-        t->secondLayer = b.U8() != 0;
+        f.secondLayer = b.U8() != 0;
         for (quint8 &colour : t->defaultColors)
             colour = b.U8();
         t->lookValue1 = b.U8();
@@ -185,18 +191,18 @@ ItemType *ItemTypeDatabase::ReadRecord(FileCursor &file)
     if (!file.Need(kTail))
         return nullptr;
     b.p = file.Take(kTail);
-    t->catalogued = b.U8() != 0;
-    t->stackable = b.U8() != 0;
-    t->pathable = b.U8() != 0;
-    t->neighbourFlag = b.U8() != 0;
+    f.catalogued = b.U8() != 0;
+    f.stackable = b.U8() != 0;
+    f.pathable = b.U8() != 0;
+    f.neighbourFlag = b.U8() != 0;
     t->movable = b.U8();
     t->capacity = b.U8();
-    t->flag20 = b.U8() != 0;
-    t->marketable = b.U8() != 0;
+    f.flag20 = b.U8() != 0;
+    f.marketable = b.U8() != 0;
     t->offsetX = b.U8();
     t->offsetY = b.U8();
     t->elevation = b.U8();
-    t->elevated = b.U8() != 0;
+    f.elevated = b.U8() != 0;
     t->requiredLevel = b.U16();
     t->groundSpeed = b.U8();
     t->durability = b.U16();
@@ -207,8 +213,8 @@ ItemType *ItemTypeDatabase::ReadRecord(FileCursor &file)
     t->baseValue33 = b.U8();
     t->value34 = b.U16();
     t->baseSpeed = quint16(b.U32());
-    t->overlay = b.U8() != 0;
-    t->flag37 = b.U8() != 0;
+    f.overlay = b.U8() != 0;
+    f.flag37 = b.U8() != 0;
     t->writeMode = b.U8();
     t->value39 = b.U8();
     t->value40 = b.U8();
@@ -219,10 +225,23 @@ ItemType *ItemTypeDatabase::ReadRecord(FileCursor &file)
     t->value45 = b.U8();
     t->value46 = qint16(b.U16());
     t->value47 = qint16(b.U16());
-    t->seeThrough = b.U8() == 0;
+    f.seeThrough = b.U8() == 0;
     const char equipClass = char(b.U8());
     t->equipClass = equipClass == 0 ? 'P' : equipClass;
     const quint8 frameCount = b.U8();
+    t->flag9 = f.flag9;
+    t->flag10 = f.flag10;
+    t->secondLayer = f.secondLayer;
+    t->catalogued = f.catalogued;
+    t->stackable = f.stackable;
+    t->pathable = f.pathable;
+    t->neighbourFlag = f.neighbourFlag;
+    t->flag20 = f.flag20;
+    t->marketable = f.marketable;
+    t->elevated = f.elevated;
+    t->overlay = f.overlay;
+    t->flag37 = f.flag37;
+    t->seeThrough = f.seeThrough;
 
     ApplyTypeCodeDefaults(*t);
     DeriveStackClass(*t);
@@ -235,6 +254,8 @@ bool ItemTypeDatabase::ReadFrames(FileCursor &file, ItemType &t, quint8 frameCou
 {
     const bool look = t.typeCode == 'T';
     const int layers = (look && t.secondLayer) ? 2 : 1;
+    // Held here: the byte stores below could alias the type's own fields.
+    const int rows = t.rows, columns = t.columns;
     const quint64 cells = quint64(t.rows) * t.columns;
     const quint64 frameBytes = 4 + (look ? 2 : 0) + cells * layers * 4;
     if (!file.Need(frameCount * frameBytes))
@@ -263,8 +284,8 @@ bool ItemTypeDatabase::ReadFrames(FileCursor &file, ItemType &t, quint8 frameCou
         ItemImage *image = images + size_t(f) * perFrame;
         frame.images = Span<ItemImage>(image, perFrame);
         for (int layer = 0; layer < layers; ++layer) {
-            for (int r = 1; r <= t.rows; ++r) {
-                for (int c = 1; c <= t.columns; ++c, ++image) {
+            for (int r = 1; r <= rows; ++r) {
+                for (int c = 1; c <= columns; ++c, ++image) {
                     image->spriteId = b.U32();
                     image->row = quint8(r);
                     image->column = quint8(c);
@@ -332,10 +353,8 @@ void ItemTypeDatabase::ResetTracking()
 void ItemTypeDatabase::ClearTrackedDropCounts()
 {
     for (quint32 id : m_trackedDrops) {
-        if (ItemType *t = FindType(id)) {
-            t->dropTotal = 0;
-            t->drops.clear();
-        }
+        if (ItemType *t = FindType(id))
+            t->ClearTrackedDrops();
     }
 }
 

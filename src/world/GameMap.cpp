@@ -15,6 +15,15 @@
 
 GameMap::GameMap() = default;
 
+GameMap::~GameMap()
+{
+    // A tile someone still holds must not write into the gone grid.
+    for (const std::shared_ptr<Tile> &tile : m_slots) {
+        if (tile)
+            tile->MirrorWalkCell(nullptr);
+    }
+}
+
 std::shared_ptr<Tile> GameMap::GetTile(const Position &p, bool create)
 {
     const int slot = SlotIndex(m_centre, p);
@@ -22,11 +31,16 @@ std::shared_ptr<Tile> GameMap::GetTile(const Position &p, bool create)
         return {};
     std::shared_ptr<Tile> &tile = m_slots[size_t(slot)];
     if (!tile && create)
-        tile = std::make_shared<Tile>(p);
+        MakeTile(slot, p);
     return tile;
 }
 
-void GameMap::MakeTile(std::shared_ptr<Tile> &slot, const Position &p) { slot = std::make_shared<Tile>(p); }
+void GameMap::MakeTile(int slot, const Position &p)
+{
+    std::shared_ptr<Tile> &tile = m_slots[size_t(slot)];
+    tile = std::make_shared<Tile>(p);
+    tile->MirrorWalkCell(&m_walkCells[size_t(slot)]);
+}
 
 void GameMap::SetCentre(const Position &p)
 {
@@ -37,16 +51,19 @@ void GameMap::SetCentre(const Position &p)
     m_centre = p;
     for (size_t i = 0; i < m_slots.size(); ++i)
         m_scratch[i] = std::move(m_slots[i]);
+    m_walkCells.fill(WalkCell());
     for (std::shared_ptr<Tile> &tile : m_scratch) {
         if (!tile)
             continue;
         const int slot = SlotIndex(m_centre, tile->GetPosition());
         if (slot < 0) {
+            tile->MirrorWalkCell(nullptr);
             tile.reset();
             continue;
         }
         if (oldFloor != m_centre.z)
             minimap->UpdateFromTile(tile->GetPosition(), tile.get(), false);
+        tile->MirrorWalkCell(&m_walkCells[size_t(slot)]);
         m_slots[size_t(slot)] = std::move(tile);
     }
     m_moved = 1;

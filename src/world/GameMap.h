@@ -9,6 +9,7 @@
 
 #include "core/Position.h"
 #include "data/Item.h"
+#include "world/WalkCell.h"
 
 #include <array>
 #include <cstdint>
@@ -58,11 +59,13 @@ public:
             return nullptr;
         std::shared_ptr<Tile> &tile = m_slots[size_t(slot)];
         if (!tile && create)
-            MakeTile(tile, p);
+            MakeTile(slot, p);
         return tile.get();
     }
     // The tile in a slot of SlotIndex(GetCentre(), p); valid until the window moves.
     Tile *TileInSlot(int slot) const { return m_slots[size_t(slot)].get(); }
+    // The walk cell of the tile in a slot, the default for an empty slot.
+    const WalkCell &WalkCellInSlot(int slot) const { return m_walkCells[size_t(slot)]; }
     void SetCentre(const Position &p);
     void SetAreaId(int id);
     void Tick(uint64_t elapsedUs);
@@ -138,9 +141,10 @@ public:
 
 private:
     GameMap();
+    ~GameMap();
     void StartItemAnimation(Item &item);
     Position ViewCentre() const;
-    static void MakeTile(std::shared_ptr<Tile> &slot, const Position &p);
+    void MakeTile(int slot, const Position &p);
 
     int m_areaId = 1;
     Position m_centre;
@@ -149,6 +153,8 @@ private:
     std::unordered_set<Tile *> m_groupTicks;
     std::array<std::shared_ptr<Tile>, kSlotCount> m_slots;
     std::array<std::shared_ptr<Tile>, kSlotCount> m_scratch; // re-centring
+    // The walk cells of the slots' tiles, each kept by its tile.
+    std::array<WalkCell, kSlotCount> m_walkCells;
     std::vector<std::shared_ptr<Missile>> m_missiles;
     uint64_t m_revision = 0;
     const MapViewSource *m_viewSource = nullptr;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <bitset>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -31,10 +32,27 @@ struct Node
     uint8_t direction = 0;
 };
 
+// f's bits (f is never negative, so they order as f does) above the node
+// index, in one word: an entry is written and read in one move.
 struct OpenEntry
 {
-    float f;
-    int32_t node;
+    OpenEntry() = default;
+    OpenEntry(float f, int32_t node)
+    {
+        uint32_t bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        word = (uint64_t(bits) << 32) | uint32_t(node);
+    }
+    uint32_t Key() const { return uint32_t(word >> 32); }
+    float F() const
+    {
+        const uint32_t bits = Key();
+        float f;
+        std::memcpy(&f, &bits, sizeof f);
+        return f;
+    }
+    int32_t Node() const { return int32_t(uint32_t(word)); }
+    uint64_t word;
 };
 
 // A binary min-heap on f that moves its entries exactly as std::push_heap
@@ -67,7 +85,7 @@ public:
         size_t child = 0;
         while (child < (n - 1) / 2) {
             child = 2 * (child + 1);
-            child -= size_t(heap[child].f > heap[child - 1].f);
+            child -= size_t(heap[child].Key() > heap[child - 1].Key());
             heap[hole] = heap[child];
             hole = child;
         }
@@ -86,7 +104,7 @@ private:
         OpenEntry *heap = m_heap.data();
         while (hole > 0) {
             const size_t parent = (hole - 1) / 2;
-            if (!(heap[parent].f > entry.f))
+            if (!(heap[parent].Key() > entry.Key()))
                 break;
             heap[hole] = heap[parent];
             hole = parent;
@@ -201,6 +219,7 @@ struct Workspace
     std::vector<Node> nodes;
     CellTable cells;
     OpenHeap open;
+    std::vector<Position> creatures;
 };
 
 } // namespace
@@ -215,41 +234,53 @@ uint8_t Pathfinder::FindPath(const Position &from, const Position &to, int32_t n
 
     GameMap &map = GameMap::Instance();
     const bool withCreatures = (flags & Creatures) != 0;
-    if (const Tile *target = map.TileAt(to, false)) {
-        if (!target->IsWalkable(false, withCreatures))
-            return NoRoute;
-    }
-
     const std::shared_ptr<Creature> player = WorldContext::LocalPlayer();
     const Position centre = map.GetCentre();
     GameState *state = WorldContext::State();
     // The map slots where a creature blocks walking, gathered once: the
     // creature test of Tile::IsWalkable for every cell of the window.
+    static thread_local Workspace workspace;
     std::bitset<GameMap::kSlotCount> creatureBlocked;
     if (state && withCreatures) {
-        for (const Position &p : WorldContext::WalkBlockingCreaturePositions(state)) {
+        WorldContext::WalkBlockingCreaturePositions(state, player.get(), workspace.creatures);
+        for (const Position &p : workspace.creatures) {
             const int slot = GameMap::SlotIndex(centre, p);
             if (slot >= 0)
                 creatureBlocked.set(size_t(slot));
         }
+    }
+    // A target tile that cannot be entered (Tile::IsWalkable, not strict).
+    const int targetSlot = GameMap::SlotIndex(centre, to);
+    if (targetSlot >= 0 && map.TileInSlot(targetSlot)) {
+        if (!state || !map.WalkCellInSlot(targetSlot).IsWalkableGround(false) || creatureBlocked.test(size_t(targetSlot)))
+            return NoRoute;
     }
     // Fetched and locked on the first cell outside the window, for the rest
     // of the search.
     std::shared_ptr<Minimap> minimap;
     std::optional<Minimap::Reader> explored;
 
+    // The local player's map window (Creature::IsInMapWindow) on the search's
+    // floor, fixed for the search.
+    const Position playerAt = player ? player->GetPosition() : Position();
+    const bool floorInWindow =
+        player && Position::IsInRange(playerAt, Position(playerAt.x, playerAt.y, from.z), GameMap::kWest, GameMap::kNorth);
+    const int windowX0 = int(playerAt.x) - GameMap::kWest, windowX1 = int(playerAt.x) + GameMap::kWest + 1;
+    const int windowY0 = int(playerAt.y) - GameMap::kNorth, windowY1 = int(playerAt.y) + GameMap::kNorth + 1;
+
     // Whether a cell can be entered, and at what base cost; asked once per
     // cell, since nothing changes during a search.
     const auto examine = [&](const Position &n, bool isTarget, uint8_t &base) {
         const bool strict = (flags & Strict) != 0 && !isTarget;
         base = 100;
-        if (player && player->IsInMapWindow(n)) {
+        if (floorInWindow && int(n.x) >= windowX0 && int(n.x) <= windowX1 && int(n.y) >= windowY0
+            && int(n.y) <= windowY1) {
             const int slot = GameMap::SlotIndex(centre, n);
-            const Tile *tile = slot >= 0 ? map.TileInSlot(slot) : nullptr;
-            if (!tile)
+            if (slot < 0)
                 return false;
-            base = tile->GetGroundSpeed();
-            return state && tile->IsWalkableGround(strict) && !creatureBlocked.test(size_t(slot));
+            const WalkCell walk = map.WalkCellInSlot(slot);
+            base = walk.groundSpeed;
+            return state && walk.IsWalkableGround(strict) && !creatureBlocked.test(size_t(slot));
         }
         if (!explored) {
             minimap = MinimapManager::Instance().GetMinimap(-1);
@@ -260,7 +291,6 @@ uint8_t Pathfinder::FindPath(const Position &from, const Position &to, int32_t n
         return strict ? (cell.flags & 6) == MinimapCell::Walkable : (cell.flags & MinimapCell::Walkable) != 0;
     };
 
-    static thread_local Workspace workspace;
     // Written by index up to used, grown by whole blocks: a new node is one store.
     std::vector<Node> &nodes = workspace.nodes;
     size_t used = 0;
@@ -326,14 +356,14 @@ uint8_t Pathfinder::FindPath(const Position &from, const Position &to, int32_t n
             node.parent = current;
             node.f = node.g + node.h;
             node.direction = step.direction;
-            open.Push({node.f, slot});
+            open.Push(OpenEntry(node.f, slot));
         }
 
         int32_t next = -1;
         while (!open.Empty()) {
             const OpenEntry entry = open.Pop();
-            if (entry.f == nodes[size_t(entry.node)].f) {
-                next = entry.node;
+            if (entry.F() == nodes[size_t(entry.Node())].f) {
+                next = entry.Node();
                 break;
             }
         }
@@ -344,11 +374,20 @@ uint8_t Pathfinder::FindPath(const Position &from, const Position &to, int32_t n
 
     if (best < 0)
         return NoRoute;
+    // Counted first, so that the route is allocated once.
+    size_t steps = 0;
+    for (int32_t i = best; i >= 0; i = nodes[size_t(i)].parent)
+        steps += nodes[size_t(i)].direction != 0;
+    // The steps nearest the start are the last ones of the walk back.
+    size_t skip = steps > kMaxSteps ? steps - kMaxSteps : 0;
+    m_route.reserve(steps - skip);
     for (int32_t i = best; i >= 0; i = nodes[size_t(i)].parent) {
-        if (nodes[size_t(i)].direction != 0)
+        if (nodes[size_t(i)].direction == 0)
+            continue;
+        if (skip > 0)
+            --skip;
+        else
             m_route.push_back(nodes[size_t(i)].direction);
     }
-    if (m_route.size() > kMaxSteps)
-        m_route.erase(m_route.begin(), m_route.end() - std::ptrdiff_t(kMaxSteps));
     return Found;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // A* route search for click-to-walk over map cells with eight neighbours on
-// one floor. Cells inside the local player's map window are asked of the
-// tiles; cells outside it are asked of the explored minimap of the current
-// area, so a route may cross remembered cells. Made on the stack for one
+// one floor. Cells inside the local player's map window are read from the
+// map's walk cells (what the tiles hold); cells outside it are asked of the
+// explored minimap of the current area, so a route may cross remembered cells. Made on the stack for one
 // search; main thread only.
 //
 // The route is kept from the end backward: the first element is the step

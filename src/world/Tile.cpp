@@ -52,8 +52,9 @@ void Tile::UpdateGroundInfo()
     }
     m_seeThrough = seeThrough;
     m_groundColour = colour;
-    m_groundSpeed = speed;
+    m_walk.groundSpeed = speed;
     m_groundStale = false;
+    PublishWalkCell();
     GameMap::Instance().BumpRevision();
 }
 
@@ -64,12 +65,13 @@ void Tile::UpdateGroundInfoOnTop(const Item &item)
         return;
     }
     if (const ItemType *type = item.GetType()) {
-        m_groundSpeed = std::max<uint8_t>(m_groundSpeed, type->groundSpeed);
+        m_walk.groundSpeed = std::max<uint8_t>(m_walk.groundSpeed, type->groundSpeed);
         if (type->minimapColor != 0)
             m_groundColour = type->minimapColor;
         if (!type->seeThrough)
             m_seeThrough = 0;
     }
+    PublishWalkCell();
     GameMap::Instance().BumpRevision();
 }
 
@@ -86,7 +88,8 @@ void Tile::UpdateItemFlags()
     uint8_t flags = 0;
     for (const std::shared_ptr<Item> &item : m_items)
         flags |= FlagsOf(*item);
-    m_itemFlags = flags;
+    m_walk.itemFlags = flags;
+    PublishWalkCell();
 }
 
 void Tile::InsertItem(size_t index, std::shared_ptr<Item> item)
@@ -96,7 +99,8 @@ void Tile::InsertItem(size_t index, std::shared_ptr<Item> item)
         m_items.push_back(std::move(item));
     else
         m_items.insert(m_items.begin() + std::ptrdiff_t(index), std::move(item));
-    m_itemFlags |= FlagsOf(*added);
+    m_walk.itemFlags |= FlagsOf(*added);
+    PublishWalkCell();
     GameMap::Instance().RegisterItem(added);
 }
 
@@ -174,7 +178,7 @@ void Tile::ClearItems(std::vector<std::shared_ptr<Item>> *spare)
             spare->push_back(std::move(item));
     }
     m_items.clear();
-    m_itemFlags = 0;
+    m_walk.itemFlags = 0;
     UpdateGroundInfo();
 }
 
@@ -334,7 +338,7 @@ bool Tile::HasNeighbourFlagItem() const
 
 bool Tile::IsPathable() const
 {
-    return !m_items.empty() && (m_itemFlags & (HasUnpathable | HasGround)) == HasGround;
+    return !m_items.empty() && (m_walk.itemFlags & (HasUnpathable | HasGround)) == HasGround;
 }
 
 bool Tile::HasBlockingCreature(GameState *state) const
@@ -363,6 +367,6 @@ Tile::Passability Tile::GetPassability() const
     if (!state || !IsWalkableGround(false))
         return p;
     p.walkable = !HasBlockingCreature(state);
-    p.strictWalkable = p.walkable && (m_itemFlags & HasAvoided) == 0;
+    p.strictWalkable = p.walkable && (m_walk.itemFlags & HasAvoided) == 0;
     return p;
 }

@@ -8,6 +8,7 @@
 
 #include "core/Position.h"
 #include "data/Item.h"
+#include "world/WalkCell.h"
 
 #include <cstdint>
 #include <memory>
@@ -32,7 +33,7 @@ public:
 
     const Position &GetPosition() const { return m_position; }
     uint8_t GetGroundColour() const { return m_groundColour; }
-    uint8_t GetGroundSpeed() const { return m_groundSpeed; }
+    uint8_t GetGroundSpeed() const { return m_walk.groundSpeed; }
     bool IsSeeThrough() const { return m_seeThrough != 0; }
 
     // index in 0..count inserts there; anything else places by stack order,
@@ -73,11 +74,14 @@ public:
     bool IsWalkable(bool strict, bool checkCreatures) const;
     // The item part of IsWalkable: ground, and nothing that blocks (or, when
     // strict, is avoided).
-    bool IsWalkableGround(bool strict) const
+    bool IsWalkableGround(bool strict) const { return m_walk.IsWalkableGround(strict); }
+    const WalkCell &GetWalkCell() const { return m_walk; }
+    // The map's copy of the walk cell for the slot holding this tile, kept
+    // up to date from now on; null when the tile leaves the window.
+    void MirrorWalkCell(WalkCell *copy)
     {
-        // A ground item among the flags means the list is not empty.
-        const uint8_t blocking = strict ? HasBlocking | HasAvoided : HasBlocking;
-        return (m_itemFlags & (blocking | HasGround)) == HasGround;
+        m_walkCopy = copy;
+        PublishWalkCell();
     }
     // Both walk tests (blocking creatures counted) and the pathable test at
     // once: what the minimap records of a tile.
@@ -90,13 +94,11 @@ public:
     Passability GetPassability() const;
 
 private:
-    // What the walk and pathable tests need of the items, kept up to date
-    // with every change of the list.
-    enum ItemFlag : uint8_t {
-        HasGround = 1,      // some item is ground ('1')
-        HasBlocking = 2,    // some item has walk kind 0
-        HasAvoided = 4,     // some item has walk kind 2
-        HasUnpathable = 8,  // some item lacks the pathable flag or a type
+    enum : uint8_t {
+        HasGround = WalkCell::HasGround,
+        HasBlocking = WalkCell::HasBlocking,
+        HasAvoided = WalkCell::HasAvoided,
+        HasUnpathable = WalkCell::HasUnpathable,
     };
     static uint8_t FlagsOf(const Item &item)
     {
@@ -113,6 +115,11 @@ private:
         return flags;
     }
     void UpdateItemFlags();
+    void PublishWalkCell()
+    {
+        if (m_walkCopy)
+            *m_walkCopy = m_walk;
+    }
     bool HasBlockingCreature(GameState *state) const;
 
     // The ground information over the whole list, with a revision bump.
@@ -126,12 +133,14 @@ private:
 
     const Position m_position;
     uint8_t m_groundColour = 0;
-    uint8_t m_groundSpeed = 100;
     uint8_t m_seeThrough = 1;
     // An 'I' item came or went without the ground information following it:
     // the next recomputation must walk the whole list.
     bool m_groundStale = false;
-    uint8_t m_itemFlags = 0;
+    // What the walk and pathable tests need of the items, kept up to date
+    // with every change of the list, and where the map keeps its copy.
+    WalkCell m_walk;
+    WalkCell *m_walkCopy = nullptr;
     uint64_t m_expiryMs = 0;
     uint32_t m_expiryDurationMs = 0;
     std::vector<std::shared_ptr<Item>> m_items;

@@ -20,15 +20,13 @@ std::vector<std::shared_ptr<Creature>> CreaturesAt(GameState *state, const Posit
     return state->GetCreaturesAt(p, walkingShift);
 }
 
-std::vector<Position> WalkBlockingCreaturePositions(GameState *state)
+void WalkBlockingCreaturePositions(GameState *state, const Creature *localPlayer, std::vector<Position> &out)
 {
-    const std::shared_ptr<Creature> player = LocalPlayer();
-    std::vector<Position> positions;
+    out.clear();
     for (const std::shared_ptr<Creature> &c : state->Creatures()) {
-        if (c && c->IsPresent() && c->BlocksWalking(player.get()))
-            positions.push_back(c->GetPosition());
+        if (c && c->IsPresent() && c->BlocksWalking(localPlayer))
+            out.push_back(c->GetPosition());
     }
-    return positions;
 }
 
 std::shared_ptr<PartyMember> FindPartyMember(const GameState *state, uint32_t id)

@@ -21,8 +21,9 @@ std::shared_ptr<Creature> LocalPlayer();
 std::vector<std::shared_ptr<Creature>> CreaturesAt(GameState *state, const Position &p,
                                                    bool walkingShift);
 // Every present creature whose own position blocks walking there (the
-// creature test of Tile::IsWalkable), gathered in one pass.
-std::vector<Position> WalkBlockingCreaturePositions(GameState *state);
+// creature test of Tile::IsWalkable, where the local player is the one
+// given), gathered in one pass into out.
+void WalkBlockingCreaturePositions(GameState *state, const Creature *localPlayer, std::vector<Position> &out);
 std::shared_ptr<PartyMember> FindPartyMember(const GameState *state, uint32_t id);
 void ForgetCreaturesButLocalPlayer(GameState *state);
 void UpdateCreatureEffects(GameState *state, uint64_t elapsedUs);

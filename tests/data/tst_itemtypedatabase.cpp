@@ -184,8 +184,8 @@ private slots:
         QCOMPARE(t->overlay, true);
         QCOMPARE(int(t->useMode), 4);
         QCOMPARE(int(t->walkKind), 2);
-        QCOMPARE(t->value45, 45u);
-        QCOMPARE(t->value46, -2);
+        QCOMPARE(int(t->value45), 45);
+        QCOMPARE(int(t->value46), -2);
         QCOMPARE(t->seeThrough, false);
         QCOMPARE(t->equipClass, 'P');
         QCOMPARE(t->frames.size(), size_t(2));
@@ -548,7 +548,7 @@ private slots:
         db.SetTrackedDrop(77, true);
         db.ClearTrackedDropCounts();
         QCOMPARE(one->dropTotal, 0u);
-        QVERIFY(one->drops.empty());
+        QVERIFY(one->Drops().empty());
 
         one->ownedCount = 3;
         one->lootIgnored = 1;

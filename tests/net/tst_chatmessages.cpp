@@ -331,14 +331,14 @@ void tst_ChatMessages::trackedLootOfKnownTypesReachesTheDropList()
 {
     ItemType *coins = ItemTypeDatabase::Instance().FindType(Coins);
     ItemType *chair = ItemTypeDatabase::Instance().FindType(Chair);
-    const size_t coinDrops = coins->drops.size();
-    const size_t chairDrops = chair->drops.size();
+    const size_t coinDrops = coins->Drops().size();
+    const size_t chairDrops = chair->Drops().size();
     const quint64 total = coins->dropTotal;
     Deliver(Loot("Rat", {{Coins, 7, 0, 0, 1}, {999, 3, 0, 0, 1}, {Chair, 1, 0, 0, 0}}) + Probe(47));
     QCOMPARE(State().worldLightLevel, quint8(47));
-    QCOMPARE(coins->drops.size(), coinDrops + 1);
-    QCOMPARE(chair->drops.size(), chairDrops);
-    const TrackLootInfo &drop = *coins->drops.back();
+    QCOMPARE(coins->Drops().size(), coinDrops + 1);
+    QCOMPARE(chair->Drops().size(), chairDrops);
+    const TrackLootInfo &drop = *coins->Drops().back();
     QCOMPARE(drop.itemTypeId, quint32(Coins));
     QCOMPARE(drop.count, quint32(7));
     QCOMPARE(drop.source, QByteArray("Rat"));

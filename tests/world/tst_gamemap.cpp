@@ -10,7 +10,9 @@
 #include "world/Creature.h"
 #include "world/Tile.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
+#include <iterator>
 
 namespace {
 
@@ -54,6 +56,7 @@ private slots:
     void syncedItemsStartInStepWithTheFirstMatch();
     void itemPutOnATileTakesTheChosenStart();
     void continuousItemStartsOnARandomFrameButTheLast();
+    void walkCellsFollowTheTilesOfTheirSlots();
 
 private:
     static void FillWindow(std::vector<std::weak_ptr<Tile>> &tiles);
@@ -454,6 +457,85 @@ void tst_GameMap::continuousItemStartsOnARandomFrameButTheLast()
         QCOMPARE(int(start.frame), 0);
         QVERIFY(start.elapsedUs < 100000);
     }
+}
+
+namespace {
+
+// Every slot's walk cell is its tile's, or the default where there is none.
+bool WalkCellsMatchTiles(QString &mismatch)
+{
+    GameMap &map = GameMap::Instance();
+    const Position c = map.GetCentre();
+    for (int x = c.x - GameMap::kWest; x < c.x - GameMap::kWest + GameMap::kColumns; ++x)
+        for (int y = c.y - GameMap::kNorth; y < c.y - GameMap::kNorth + GameMap::kRows; ++y)
+            for (int z = 0; z < GameMap::kFloors; ++z) {
+                const Position p{uint16_t(x), uint16_t(y), uint8_t(z)};
+                const Tile *tile = map.TileAt(p, false);
+                const WalkCell expected = tile ? tile->GetWalkCell() : WalkCell();
+                const WalkCell got = map.WalkCellInSlot(GameMap::SlotIndex(c, p));
+                if (got != expected) {
+                    mismatch = QString("(%1, %2, %3): flags %4 speed %5, tile has flags %6 speed %7")
+                                   .arg(x).arg(y).arg(z).arg(got.itemFlags).arg(got.groundSpeed)
+                                   .arg(expected.itemFlags).arg(expected.groundSpeed);
+                    return false;
+                }
+            }
+    return true;
+}
+
+} // namespace
+
+// Random changes of items and of the centre, and a tile changed after it
+// left the window: after each, the grid the path finder reads agrees.
+void tst_GameMap::walkCellsFollowTheTilesOfTheirSlots()
+{
+    using namespace WorldFixture;
+    GameMap &map = GameMap::Instance();
+    map.SetCentre(Position(4000, 4000, 7));
+    const quint32 types[] = {Ground, SlowGround, Wall, Field, Coins, Marker, Chair, Railing, Stair};
+    QRandomGenerator random(18);
+    std::shared_ptr<Tile> kept;
+    QString mismatch;
+    for (int step = 0; step < 600; ++step) {
+        const Position c = map.GetCentre();
+        const Position p(uint16_t(c.x - 3 + int(random.bounded(7))), uint16_t(c.y - 3 + int(random.bounded(7))),
+                         uint8_t(6 + random.bounded(3)));
+        const std::shared_ptr<Tile> tile = map.GetTile(p, true);
+        switch (random.bounded(8)) {
+        case 0:
+            tile->ClearItems();
+            break;
+        case 1:
+            if (tile->GetItemCount() > 0) {
+                const int index = int(random.bounded(tile->GetItemCount()));
+                tile->RemoveItem(tile->GetItems()[size_t(index)]->GetTypeId(), index);
+            }
+            break;
+        case 2:
+            map.SetCentre(Position(uint16_t(c.x + int(random.bounded(5)) - 2), uint16_t(c.y + int(random.bounded(5)) - 2),
+                                   uint8_t(6 + random.bounded(3))));
+            break;
+        case 3:
+            // Changed once gone from the window: no slot may follow it.
+            if (!kept)
+                kept = tile;
+            else
+                kept->AddItem(CreateItem(Wall, 1), -1);
+            break;
+        default: {
+            const int index = random.bounded(2) ? -1 : int(random.bounded(tile->GetItemCount() + 1));
+            tile->AddItem(CreateItem(types[random.bounded(int(std::size(types)))], 1), index);
+            break;
+        }
+        }
+        if (!WalkCellsMatchTiles(mismatch))
+            QFAIL(qPrintable(QString("step %1: %2").arg(step).arg(mismatch)));
+    }
+    // Far away: every tile left the window, the grid is empty again.
+    map.SetCentre(Position(9000, 9000, 7));
+    kept->AddItem(CreateItem(Ground, 1), -1);
+    QVERIFY2(WalkCellsMatchTiles(mismatch), qPrintable(mismatch));
+    QCOMPARE(map.WalkCellInSlot(GameMap::SlotIndex(map.GetCentre(), map.GetCentre())), WalkCell());
 }
 
 QTEST_MAIN(tst_GameMap)
