@@ -40,6 +40,8 @@ const std::vector<std::shared_ptr<TrackLootInfo>> &ItemType::Drops() const
     return m_runTime ? m_runTime->drops : none;
 }
 
+std::vector<std::shared_ptr<TrackLootInfo>> &ItemType::EditDrops() { return RunTime().drops; }
+
 void ItemType::ClearTrackedDrops()
 {
     dropTotal = 0;

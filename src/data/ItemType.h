@@ -143,6 +143,9 @@ public:
     const std::vector<std::shared_ptr<TrackLootInfo>> &Drops() const;
     // Forgets the drops and their total.
     void ClearTrackedDrops();
+    // The drops, for the drop tracker, which forgets the expired ones while
+    // it draws them.
+    std::vector<std::shared_ptr<TrackLootInfo>> &EditDrops();
 
 private:
     friend class ItemTypeDatabase;

@@ -102,7 +102,7 @@ void GLTrackerDrop::paintEvent(QPaintEvent *)
         bool recent = false;
         p.setFont(plain);
         p.setPen(Qt::white);
-        auto &drops = type->drops;
+        auto &drops = type->EditDrops();
         for (auto it = drops.begin(); it != drops.end();) {
             const TrackLootInfo &drop = **it;
             // A drop from the future (the clock was set back) counts as new.
@@ -151,8 +151,7 @@ void GLTrackerDrop::slot_selected(int option)
         break;
     case ClearRow:
         if (type) {
-            type->dropTotal = 0;
-            type->drops.clear();
+            type->ClearTrackedDrops();
         }
         RebuildRows();
         break;

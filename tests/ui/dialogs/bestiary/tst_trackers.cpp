@@ -121,7 +121,7 @@ void tst_Trackers::cleanup()
     for (quint32 id : {quint32(GoldCoins), quint32(HealthPotion), quint32(Sword)}) {
         types.SetTrackedDrop(id, false);
         types.FindType(id)->dropTotal = 0;
-        types.FindType(id)->drops.clear();
+        types.FindType(id)->EditDrops().clear();
     }
     m_fixture.state->settings.lootTrackerCounter = true;
     m_fixture.state->settings.lootTrackerShowZero = true;
@@ -300,11 +300,11 @@ void tst_Trackers::lootRowsAgeUnderTheClock()
     QCOMPARE(tracker->List()->Rows().size(), std::size_t(1));
     ItemType *potion = ItemTypeDatabase::Instance().FindType(HealthPotion);
     BestiaryFixture::Grab(*tracker);
-    QCOMPARE(potion->drops.size(), std::size_t(2));
+    QCOMPARE(potion->Drops().size(), std::size_t(2));
     clock.AdvanceUs(1000000);  // the first is 60 seconds old now
     BestiaryFixture::Grab(*tracker);
-    QCOMPARE(potion->drops.size(), std::size_t(1));
-    QCOMPARE(potion->drops.front()->source, QByteArray("Wolf"));
+    QCOMPARE(potion->Drops().size(), std::size_t(1));
+    QCOMPARE(potion->Drops().front()->source, QByteArray("Wolf"));
     QCOMPARE(potion->dropTotal, 3u);
 }
 
@@ -379,7 +379,7 @@ void tst_Trackers::rowMenuChoices()
     QCOMPARE(list->SelectedRow(), first);  // stays until the server answers
     list->slot_selected(42);
     QCOMPARE(first->itemType->dropTotal, 0u);
-    QVERIFY(first->itemType->drops.empty());
+    QVERIFY(first->itemType->Drops().empty());
     QCOMPARE(ItemTypeDatabase::Instance().FindType(list->Rows().back()->itemTypeId)->dropTotal, list->Rows().back()->itemTypeId == GoldCoins ? 9u : 4u);
 
     QTest::mouseClick(list, Qt::RightButton, {}, QPoint(20, 5));
