@@ -248,14 +248,14 @@ void TstTooltipGame::itemLines_data()
     const QVariantMap helmet = {
         {"lbl_name", "helmet"}, {"lbl_tipo", "Helmets"}, {"lbl_classe", "Knight, Mage, Archer"},
         {"lbl_tier", "Tier : IX"}, {"lbl_durabilidade", "Durability : 0/250"},
-        {"lbl_attrib_1", "Defence : 3\nAttack speed : 200ms\nMana : 40"}, {"lbl_descricao", "Guards the head."},
+        {"lbl_attrib_1", "Distance : 3\nAttack speed : 200ms\nMana : 40"}, {"lbl_descricao", "Guards the head."},
     };
     QTest::newRow("further lines from the type") << quint32(Helmet) << QVariantMap{} << helmet;
     QTest::newRow("equip level, level type, sums")
         << quint32(Helmet) << QVariantMap{{"8", 30u}, {"55", quint32(Sword)}, {"9", 50u}, {"14", 4u}, {"22", 9u}}
         << with(helmet, {{"lbl_equip_level", "Equip level : 30"}, {"lbl_nivel", "sword"},
                          {"lbl_attrib_principal", "Armour : 9"},
-                         {"lbl_attrib_1", "Defence : 3\nAttack speed : 250ms\nBlock : 4\nMana : 40"}});
+                         {"lbl_attrib_1", "Distance : 3\nAttack speed : 250ms\nBlock : 4\nMana : 40"}});
     QTest::newRow("level type without a type") << quint32(Helmet) << QVariantMap{{"55", 9999u}}
                                                << with(helmet, {{"lbl_nivel", "9999"}});
     QTest::newRow("type level wins over the level type")

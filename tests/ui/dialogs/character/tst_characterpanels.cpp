@@ -305,7 +305,7 @@ void tst_CharacterPanels::skillRowsShowProgressAndItsTooltip()
     QCOMPARE(Child<QTableWidget>(Sheet(), "twg_info")->rowHeight(1), 34);
     const auto *second = qobject_cast<piWidgetPerc *>(Row(2));
     QCOMPARE(int(second->Percent()), 0);
-    QCOMPARE(second->TooltipText(), QStringLiteral("Fist fighting : 100 to go"));
+    QCOMPARE(second->TooltipText(), QStringLiteral("Fist fighting : 100 experience to the next level"));
 }
 
 void tst_CharacterPanels::experiencePerHourIsPlainAfterAGainAndGroupedAfterARebuild()
@@ -456,7 +456,7 @@ void tst_CharacterPanels::percentBarFill()
     QCOMPARE(piWidgetPerc::FillWidth(50, 300), 147);
     piWidgetPerc row(371, 0x89abcdefu, 0x1u, 40, 7, 0);
     QCOMPARE(row.Value(), 0x189abcdefull);
-    QCOMPARE(row.TooltipText(), QStringLiteral("One hand : %1 to go").arg(0x189abcdefull));
+    QCOMPARE(row.TooltipText(), QStringLiteral("One hand : %1 experience to the next level").arg(0x189abcdefull));
 }
 
 void tst_CharacterPanels::rowKindsMatchTheirReferences_data()

@@ -191,8 +191,10 @@ void tst_NpcTalk::rightButtonOnAnNpcTalksToIt_data()
     QTest::addColumn<QStringList>("requests");
     const QStringList talk{QStringLiteral("e0") + QString::fromLatin1(QByteArray("\x01\x00\x00\x40", 4).toHex())};
     QTest::newRow("an NPC") << 'N' << int(Qt::RightButton) << int(Qt::NoModifier) << talk;
+    // A monster is no one to talk to: the right button's rule for creatures
+    // takes it as the target instead.
     QTest::newRow("a monster is no one to talk to") << 'M' << int(Qt::RightButton) << int(Qt::NoModifier)
-                                                    << QStringList();
+                                                    << QStringList{"9700000000", "9201000040"};
     QTest::newRow("Control opens the menu instead") << 'N' << int(Qt::RightButton) << int(Qt::ControlModifier)
                                                     << QStringList();
     QTest::newRow("the left button") << 'N' << int(Qt::LeftButton) << int(Qt::NoModifier) << QStringList();
