@@ -125,7 +125,9 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     }
 
     if (type == QEvent::Enter && gameState->dragInProgress) {
-        if (watched == wgt_game && DropOnMap(wgt_game->mapFromGlobal(QCursor::pos())))
+        // Where the Enter says the pointer is: the release's place when the
+        // drop end sends it, which the system cursor need not be at yet.
+        if (watched == wgt_game && DropOnMap(wgt_game->mapFromGlobal(static_cast<QEnterEvent *>(event)->globalPos())))
             return true;
         if (watched == wgt_left && itemDragState != 0) {
             // The drag is abandoned over the hotkey column.
