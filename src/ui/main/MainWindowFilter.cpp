@@ -125,9 +125,12 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     }
 
     if (type == QEvent::Enter && gameState->dragInProgress) {
-        // Where the Enter says the pointer is: the release's place when the
-        // drop end sends it, which the system cursor need not be at yet.
-        if (watched == wgt_game && DropOnMap(wgt_game->mapFromGlobal(static_cast<QEnterEvent *>(event)->globalPos())))
+        // Where the Enter says the pointer is (the release's place when the
+        // drop end sends it, which the system cursor need not be at yet),
+        // else where the cursor is.
+        const auto *entered = dynamic_cast<QEnterEvent *>(event);
+        const QPoint global = entered ? entered->globalPos() : QCursor::pos();
+        if (watched == wgt_game && DropOnMap(wgt_game->mapFromGlobal(global)))
             return true;
         if (watched == wgt_left && itemDragState != 0) {
             // The drag is abandoned over the hotkey column.
