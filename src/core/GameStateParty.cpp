@@ -10,7 +10,9 @@
 
 namespace {
 
-void RefreshPartyViews(const PartyMember &member, bool rebuild)
+// A member that left the table loses its big-map marker; one still in it
+// has its marker placed anew.
+void RefreshPartyViews(const PartyMember &member, bool rebuild, bool left = false)
 {
     GameStateWindows *windows = GameStateWindows::Instance();
     if (!windows)
@@ -18,7 +20,10 @@ void RefreshPartyViews(const PartyMember &member, bool rebuild)
     // The minimap shows the members on the floor it views.
     if (member.position.z == MinimapManager::Instance().GetViewPosition().z)
         windows->UpdateMinimap();
-    windows->UpdateBigMapPartyMember(member.id);
+    if (left)
+        windows->RemoveBigMapPartyMember(member.id);
+    else
+        windows->UpdateBigMapPartyMember(member.id);
     windows->RequestPartyUpdate(rebuild);
 }
 
@@ -75,11 +80,8 @@ void GameState::UpdatePartyMemberStatus(const PartyMember &received, bool withVa
 void GameState::RemovePartyMember(uint32_t id)
 {
     const std::shared_ptr<PartyMember> member = party.take(id);
-    if (!member)
-        return;
-    if (GameStateWindows *windows = GameStateWindows::Instance())
-        windows->RemoveBigMapPartyMember(id);
-    RefreshPartyViews(*member, true);
+    if (member)
+        RefreshPartyViews(*member, true, true);
 }
 
 void GameState::ClearParty()
