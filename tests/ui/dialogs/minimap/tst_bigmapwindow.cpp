@@ -507,7 +507,9 @@ void tst_BigmapWindow::markMenuAddsEditsAndRemoves()
     QVERIFY(Area().GetMark(cell, mark));
     QCOMPARE(int(mark.type), 16);
     QCOMPARE(mark.description, QStringLiteral("<b>well</b>"));
-    w->View()->viewport()->repaint();
+    // The icon is looked up as it paints: paint the view now (an OpenGL
+    // viewport's repaint may come later).
+    Shown(w->View());
     // The icon's tooltip shows the text as typed.
     QCOMPARE(w->MarkItems().at(cell)->toolTip().contains(QStringLiteral("&lt;b&gt;")), true);
     Save(w, "bigmap_marks");
