@@ -1,6 +1,5 @@
 #include "ui/dialogs/houses/HouseWindowParts.h"
 
-#include "core/GameState.h"
 #include "minimap/Minimap.h"
 #include "minimap/MinimapManager.h"
 #include "ui/main/MainWindow.h"
@@ -41,12 +40,6 @@ Frame MakeFrame(QDialog *window, const QSize &size, int backgroundImage, const Q
     frame.move = FormParts::Mover(window, "pb_move", moveAt, window);
     frame.close = FormParts::CloseButton(window, "pb_close", closeAt);
     return frame;
-}
-
-QString Text(std::uint32_t id)
-{
-    const GameState *state = GameState::Current();
-    return state ? state->GetText(id) : QString();
 }
 
 QLabel *Label(QWidget *parent, const char *name, const QRect &at, bool bold, int pointSize)

@@ -4,6 +4,7 @@
 // value labels; their tables' look; the house mark on the explored map; and
 // the Escape test of their event handlers.
 
+#include "core/GameTexts.h"
 #include "core/Position.h"
 
 #include <QRect>
@@ -39,7 +40,7 @@ struct Frame
 Frame MakeFrame(QDialog *window, const QSize &size, int backgroundImage, const QRect &closeAt,
                 const QRect &moveAt);
 // The text of that id; empty without a game state.
-QString Text(std::uint32_t id);
+using GameTexts::Text;
 // A light plain-text label, bold or not, of that point size.
 QLabel *Label(QWidget *parent, const char *name, const QRect &at, bool bold = false, int pointSize = 8);
 // The black 248 x 152 preview label at labelAt and the flat map button of

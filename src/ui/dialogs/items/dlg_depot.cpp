@@ -2,6 +2,7 @@
 
 #include "bestiary/ItemNameSearch.h"
 #include "core/GameState.h"
+#include "core/GameTexts.h"
 #include "data/Item.h"
 #include "data/ItemType.h"
 #include "data/ItemTypeDatabase.h"
@@ -42,11 +43,7 @@ constexpr std::pair<std::uint16_t, std::uint32_t> kCategories[] = {
 
 uint16_t AtLeastOne(uint16_t page) { return std::max<uint16_t>(page, 1); }
 
-QString Text(std::uint32_t id)
-{
-    const GameState *state = GameState::Current();
-    return state ? state->GetText(id) : QString();
-}
+using GameTexts::Text;
 
 QPushButton *PageButton(QWidget *parent, const char *name, const QRect &geometry, int imageId)
 {

@@ -1,6 +1,6 @@
 #include "ui/dialogs/social/dlg_guild_invites.h"
 
-#include "core/GameState.h"
+#include "core/GameTexts.h"
 #include "net/GameConnection.h"
 #include "ui/dialogs/social/GuildInviteWidget.h"
 #include "ui/dialogs/social/GuildLook.h"
@@ -21,13 +21,9 @@
 namespace {
 
 constexpr int kBackgroundImage = 947;
-enum Text : uint32_t { CancelText = 112, AcceptText = 2079, JoinText = 3817, RemoveText = 3865 };
+enum TextId : uint32_t { CancelText = 112, AcceptText = 2079, JoinText = 3817, RemoveText = 3865 };
 
-QString Caption(uint32_t id)
-{
-    const GameState *state = GameState::Current();
-    return state ? state->GetText(id) : QString();
-}
+using GameTexts::Text;
 
 } // namespace
 
@@ -71,7 +67,7 @@ void dlg_guild_invites::SetupForm()
     tableWidget->setStyleSheet(GuildLook::RowTableStyle());
 
     pb_action = GuildLook::Button(this, "pb_action", QString(), 90);
-    pb_remove = GuildLook::Button(this, "pb_remove", Caption(RemoveText), 90);
+    pb_remove = GuildLook::Button(this, "pb_remove", Text(RemoveText), 90);
     pb_btn_close = GuildLook::Button(this, "pb_btn_close", QStringLiteral("Close"), 90);
     pb_action->hide();
     pb_remove->hide();
@@ -146,9 +142,9 @@ void dlg_guild_invites::on_tableWidget_currentCellChanged(int, int, int, int)
         return;
     const bool invitation = entries.at(id).kind != 0;
     if (listKind) {
-        pb_action->setText(Caption(invitation ? JoinText : CancelText));
+        pb_action->setText(Text(invitation ? JoinText : CancelText));
     } else {
-        pb_action->setText(Caption(invitation ? CancelText : AcceptText));
+        pb_action->setText(Text(invitation ? CancelText : AcceptText));
         pb_remove->setVisible(!invitation);
     }
     pb_action->show();

@@ -3,6 +3,7 @@
 #include "bestiary/SearchKey.h"
 #include "core/Clock.h"
 #include "core/GameState.h"
+#include "core/GameTexts.h"
 #include "core/PlayerSession.h"
 #include "data/Item.h"
 #include "data/ItemType.h"
@@ -59,11 +60,7 @@ constexpr Category kCategories[] = {
     {6576, 70, 'K'}, {6578, 72, 'K'}, {6579, 73, 'K'},
 };
 
-QString Text(std::uint32_t id)
-{
-    const GameState *state = GameState::Current();
-    return state ? state->GetText(id) : QString();
-}
+using GameTexts::Text;
 
 QString Grouped(std::uint64_t value) { return QStringLiteral("%L1").arg(value); }
 

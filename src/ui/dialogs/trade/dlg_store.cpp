@@ -1,6 +1,7 @@
 #include "ui/dialogs/trade/dlg_store.h"
 
 #include "core/GameState.h"
+#include "core/GameTexts.h"
 #include "core/PlayerSession.h"
 #include "data/Item.h"
 #include "data/ItemType.h"
@@ -44,11 +45,7 @@ constexpr std::uint8_t kStoreShortcut = 18;
 constexpr std::uint32_t kBuyText = 2425;
 constexpr std::uint32_t kClaimText = 348;
 
-QString Text(std::uint32_t id)
-{
-    const GameState *state = GameState::Current();
-    return state ? state->GetText(id) : QString();
-}
+using GameTexts::Text;
 
 QString TypeName(std::uint32_t typeId)
 {
