@@ -2,7 +2,7 @@
 // What the character windows share: texts by id, their stroked captions,
 // the list tables of the quest log and the missions board, and the order
 // row (by name or by level) under them. The close button, the drag strip
-// and the Escape test are those of NpcWindowParts.
+// and the Escape test are those of FormParts.
 
 #include "core/GameTexts.h"
 

@@ -9,7 +9,6 @@
 #include "net/GameConnection.h"
 #include "ui/dialogs/items/ItemCellInput.h"
 #include "ui/dialogs/items/ItemWindowForm.h"
-#include "ui/dialogs/trade/NpcWindowParts.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
@@ -96,7 +95,7 @@ void dlg_depot::SetupForm()
     lbl_avatar->setGeometry(0, 0, 138, 156);
     lbl_avatar->setAlignment(Qt::AlignCenter);
     lbl_npc_name = new QLabel(this);
-    NpcWindowParts::StyleNameLabel(lbl_npc_name, QRect(150, 6, 300, 18));
+    FormParts::StyleNameLabel(lbl_npc_name, QRect(150, 6, 300, 18));
     lbl_npc_dialog = FormParts::Stroke(this, "lbl_npc_dialog", QRect(150, 28, 470, 52),
                                        QStringLiteral("color: rgb(255, 255, 255);"), false);
     lbl_npc_dialog->setTextFormat(Qt::PlainText);
@@ -256,7 +255,7 @@ void dlg_depot::Open(uint32_t creatureId, uint32_t imageId, const QString &keepe
     lbl_npc_dialog->setText(keeperText);
     if (const QImage *picture = Skin::Image(int(imageId)))
         lbl_avatar->setPixmap(QPixmap::fromImage(*picture));
-    NpcWindowParts::ShowNpc(creatureId, lbl_npc_name, lbl_avatar);
+    FormParts::ShowNpc(creatureId, lbl_npc_name, lbl_avatar);
     SetCapacity(used, capacity);
     m_searchText.clear();
     le_search->clear();

@@ -10,7 +10,6 @@
 #include "data/ItemTypeDatabase.h"
 #include "net/GameConnection.h"
 #include "ui/dialogs/trade/MarketOfferTotals.h"
-#include "ui/dialogs/trade/NpcWindowParts.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
@@ -36,7 +35,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
-using NpcWindowParts::Picture;
+using FormParts::Pixmap;
 
 namespace {
 
@@ -685,7 +684,7 @@ void dlg_market::on_pb_close_clicked()
 
 bool dlg_market::event(QEvent *e)
 {
-    if (NpcWindowParts::IsEscape(e)) {
+    if (FormParts::IsEscape(e)) {
         on_pb_close_clicked();
         return true;
     }

@@ -9,7 +9,6 @@
 #include "net/GameConnection.h"
 #include "ui/dialogs/character/CharacterWindowParts.h"
 #include "ui/dialogs/character/dlg_outfit.h"
-#include "ui/dialogs/trade/NpcWindowParts.h"
 #include "ui/dialogs/trade/StoreBalance.h"
 #include "ui/main/HotkeyButton.h"
 #include "ui/main/MainWindow.h"
@@ -535,7 +534,7 @@ void dlg_store::on_pb_close_clicked()
 
 bool dlg_store::event(QEvent *e)
 {
-    if (NpcWindowParts::IsEscape(e) || CharacterWindowParts::IsShortcut(e, kStoreShortcut)) {
+    if (FormParts::IsEscape(e) || CharacterWindowParts::IsShortcut(e, kStoreShortcut)) {
         on_pb_close_clicked();
         return true;
     }
