@@ -2,8 +2,6 @@
 
 #include "minimap/Minimap.h"
 #include "minimap/MinimapManager.h"
-#include "ui/main/MainWindow.h"
-#include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/MoveButton.h"
@@ -13,7 +11,6 @@
 
 #include <QDialog>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -106,19 +103,6 @@ void AddMark(const Position &at, const QString &name)
     mark.type = kHouseMarkType;
     mark.id = 0;
     minimap->AddMark(mark);
-}
-
-bool IsEscape(const QEvent *e)
-{
-    return e->type() == QEvent::KeyPress && static_cast<const QKeyEvent *>(e)->key() == Qt::Key_Escape;
-}
-
-void Close(QWidget *window, ShowFunction show)
-{
-    if (MainWindow *main = MainWindow::Instance())
-        (main->Windows().*show)(false, true);
-    else
-        window->hide();
 }
 
 } // namespace HouseWindowParts
