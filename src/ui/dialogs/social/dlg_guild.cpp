@@ -4,8 +4,9 @@
 #include "net/GameConnection.h"
 #include "ui/dialogs/social/ChatModel.h"
 #include "ui/dialogs/social/GuildLook.h"
-#include "ui/main/MainWindow.h"
+#include "ui/main/CloseGameWindow.h"
 #include "ui/main/WindowManager.h"
+#include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/RowTable.h"
 #include "ui/widgets/Skin.h"
@@ -16,7 +17,6 @@
 #include <QCheckBox>
 #include <QDateTime>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -118,8 +118,7 @@ QTextEdit *TextBox(QWidget *parent, const char *name, const QRect &place, bool r
     box->setFont(Skin::AppFont(50, 8));
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    box->setStyleSheet(
-        QStringLiteral("QTextEdit { color: white; background: transparent; border: 1px solid rgb(96, 76, 70); }"));
+    box->setStyleSheet(GuildLook::FieldStyle("QTextEdit"));
     if (readOnly)
         box->setFocusPolicy(Qt::NoFocus);
     return box;
@@ -135,11 +134,7 @@ QString Vocation(uint8_t vocation)
 dlg_guild::dlg_guild(QWidget *parent) : QDialog(parent)
 {
     SetupForm();
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
-    setModal(true);
-    if (parent)
-        move(parent->mapToGlobal(parent->rect().center()) - rect().center());
+    GuildLook::MakeModal(this, parent);
 }
 
 dlg_guild::~dlg_guild() = default;
@@ -301,8 +296,7 @@ QWidget *dlg_guild::SetupManagementTab()
     le_char_name->setGeometry(70, 302, 170, 20);
     le_char_name->setMaxLength(20);
     le_char_name->setFont(Skin::AppFont(50, 8));
-    le_char_name->setStyleSheet(
-        QStringLiteral("QLineEdit { color: white; background: transparent; border: 1px solid rgb(96, 76, 70); }"));
+    le_char_name->setStyleSheet(GuildLook::FieldStyle("QLineEdit"));
     pb_invite_guild = PlacedButton(o, "pb_invite_guild", Text(InviteText), QRect(248, 300, 100, 23));
     pb_guild_invites = PlacedButton(o, "pb_guild_invites", Text(InvitationsText), QRect(356, 300, 120, 23));
     return tab;
@@ -608,17 +602,11 @@ void dlg_guild::on_tabWidget_currentChanged(int index)
 
 void dlg_guild::on_pb_close_clicked() { Close(); }
 
-void dlg_guild::Close()
-{
-    if (MainWindow *main = MainWindow::Instance())
-        main->Windows().ShowGuild(false, true);
-    else
-        hide();
-}
+void dlg_guild::Close() { CloseGameWindow(this, &WindowManager::ShowGuild); }
 
 bool dlg_guild::event(QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+    if (FormParts::IsEscape(event)) {
         Close();
         return true;
     }

@@ -4,15 +4,15 @@
 #include "net/GameConnection.h"
 #include "ui/dialogs/social/GuildInviteWidget.h"
 #include "ui/dialogs/social/GuildLook.h"
-#include "ui/main/MainWindow.h"
+#include "ui/main/CloseGameWindow.h"
 #include "ui/main/WindowManager.h"
+#include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/RowTable.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QTableWidget>
@@ -30,11 +30,7 @@ using GameTexts::Text;
 dlg_guild_invites::dlg_guild_invites(QWidget *parent) : QDialog(parent)
 {
     SetupForm();
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
-    setModal(true);
-    if (parent)
-        move(parent->mapToGlobal(parent->rect().center()) - rect().center());
+    GuildLook::MakeModal(this, parent);
 }
 
 dlg_guild_invites::~dlg_guild_invites() = default;
@@ -56,14 +52,7 @@ void dlg_guild_invites::SetupForm()
     filter->setExclusive(true);
     pb_invites->setChecked(true);
 
-    tableWidget = new QTableWidget(this);
-    tableWidget->setObjectName(QStringLiteral("tableWidget"));
-    tableWidget->setColumnCount(1);
-    tableWidget->setColumnWidth(0, 380);
-    tableWidget->horizontalHeader()->setMinimumSectionSize(380);
-    tableWidget->verticalHeader()->setMinimumSectionSize(35);
-    tableWidget->verticalHeader()->setDefaultSectionSize(35);
-    RowTable::Apply(tableWidget);
+    tableWidget = GuildLook::RowList(this, 380);
     tableWidget->setStyleSheet(GuildLook::RowTableStyle());
 
     pb_action = GuildLook::Button(this, "pb_action", QString(), 90);
@@ -174,16 +163,13 @@ void dlg_guild_invites::on_pb_btn_close_clicked() { Close(); }
 
 void dlg_guild_invites::Close()
 {
-    if (MainWindow *main = MainWindow::Instance())
-        main->Windows().ShowGuildInvites(false, true);
-    else
-        hide();
+    CloseGameWindow(this, &WindowManager::ShowGuildInvites);
     GameConnection::Instance().SendGuildRequest();
 }
 
 bool dlg_guild_invites::event(QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+    if (FormParts::IsEscape(event)) {
         Close();
         return true;
     }
