@@ -4,8 +4,8 @@
 // sheet request with, its outfit list and the set-look request it receives,
 // and a spell level-up it confirms, which refreshes the skills window. A
 // picture of each window is written beside the test program.
-#include "../trade/NpcFixture.h"
 #include "CharacterScene.h"
+#include "NpcFixture.h"
 #include "TestServer.h"
 #include "TestWorldEntry.h"
 

@@ -4,7 +4,7 @@
 // the progress window that the server's result fills, and the improvement,
 // rarity upgrade, gem, dismantling and repair windows answer their
 // requests.
-#include "../trade/NpcFixture.h"
+#include "NpcFixture.h"
 #include "SampleWorld.h"
 #include "TestServer.h"
 #include "TestWorldEntry.h"

@@ -2,7 +2,7 @@
 // the coins and the bag lie south of the player, Mira's party invitation
 // shows the question box and its Accept reaches the server, and her trade
 // request that follows shows the box again; Decline sends nothing.
-#include "../items/ItemWindowFixture.h"
+#include "ItemWindowFixture.h"
 #include "TestServer.h"
 #include "TestWorldEntry.h"
 
