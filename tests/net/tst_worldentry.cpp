@@ -4,6 +4,7 @@
 #include "PumpUntil.h"
 #include "RecordingWindows.h"
 #include "TestServer.h"
+#include "TestWorldEntry.h"
 
 #include "core/GameState.h"
 #include "core/PlayerInfo.h"
@@ -131,18 +132,7 @@ void tst_WorldEntry::cleanup()
 // Login, world list, character list: what the play button starts from.
 void tst_WorldEntry::SelectCharacter()
 {
-    PlayerSession &session = PlayerSession::Instance();
-    QVERIFY(m_connection->Login());
-    QVERIFY(PumpUntil(*m_connection, [&] { return session.loginState == 1; }));
-    m_connection->Disconnect();
-    session.selectedWorldId = session.worlds.front()->id;
-    QVERIFY(m_connection->ConnectToServer());
-    session.characterListReceived = 1;
-    QVERIFY(PumpUntil(*m_connection, [&] { return session.characterListReceived == 2; }));
-    QVERIFY(m_connection->SendCharacterListRequest());
-    QVERIFY(PumpUntil(*m_connection, [&] { return session.characterListReceived == 4; }));
-    m_connection->Disconnect();
-    session.selectedCharacter = QStringLiteral(" ALBA ");
+    QVERIFY(TestWorldEntry::SelectCharacter(*m_connection, QStringLiteral(" ALBA ")));
     m_server->ClearReceived();
 }
 
