@@ -112,10 +112,7 @@ void tst_WorldEntry::init()
     m_windows = std::make_unique<RecordingWindows>();
     m_server = std::make_unique<TestServer>();
     QVERIFY(m_server->Start(0));
-    TestServer::Character hero;
-    hero.id = 0x2222;
-    hero.name = QStringLiteral("Alba");
-    m_server->SetCharacters({hero});
+    m_server->SetCharacters({TestWorldEntry::Hero(QStringLiteral("Alba"))});
     m_connection = std::make_unique<GameConnection>();
     m_connection->SetLoginPort(m_server->LoginPort());
 }

@@ -14,6 +14,15 @@
 
 namespace TestWorldEntry {
 
+// A character of the server's list: the one the steps below select.
+inline TestServer::Character Hero(const QString &name)
+{
+    TestServer::Character hero;
+    hero.id = 0x2222;
+    hero.name = name;
+    return hero;
+}
+
 // The steps on a connection already sent to the server's login port, with
 // the session's account and password set: each false when it failed.
 
@@ -59,10 +68,7 @@ inline bool EnterWorld(GameConnection &connection, const QString &character)
 // one; true once the world was entered and the local player is known.
 inline bool Enter(TestServer &server, const QString &character)
 {
-    TestServer::Character hero;
-    hero.id = 0x2222;
-    hero.name = character;
-    server.SetCharacters({hero});
+    server.SetCharacters({Hero(character)});
     GameConnection &connection = GameConnection::Instance();
     connection.SetLoginPort(server.LoginPort());
     PlayerSession &session = PlayerSession::Instance();
