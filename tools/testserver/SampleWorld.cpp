@@ -11,6 +11,7 @@ WorldScene::Types Types()
     types.chair = SampleData::Torch;
     types.outfit = SampleData::Outfit;
     types.monsterOutfit = SampleData::RatLook;
+    types.monsterValue = 1;  // the sample monster file's rat
     types.groundAbove = false;
     return types;
 }
