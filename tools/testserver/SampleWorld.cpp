@@ -147,4 +147,10 @@ SmithScene::Types Smith()
     return types;
 }
 
+QuestScene::Types Quest()
+{
+    using namespace SampleData;
+    return {MissionScroll, Book, Painting, kSamplePicture};
+}
+
 } // namespace SampleWorld
