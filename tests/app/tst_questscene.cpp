@@ -5,17 +5,10 @@
 // its first page, is written in and shows what was written when opened
 // again; the painting shows the sample picture. Screenshots of each window
 // are saved in the test's output folder, to be looked at by eye.
-#include "ClientScript.h"
-#include "SampleWorld.h"
-#include "TestServer.h"
+#include "ClientScene.h"
 
-#include "app/ClientStartup.h"
 #include "core/ClientGlobals.h"
 #include "core/GameState.h"
-#include "data/Container.h"
-#include "data/Item.h"
-#include "fixtures/SampleDataSet.h"
-#include "net/GameConnection.h"
 #include "ui/dialogs/character/dlg_quest_table.h"
 #include "ui/dialogs/character/dlg_read.h"
 #include "ui/dialogs/character/dlg_show_image.h"
@@ -27,33 +20,16 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
-#include <QTemporaryDir>
 #include <QTextEdit>
-#include <QWindow>
 #include <QtTest>
 
 using namespace SampleData;
+using namespace SceneActions;
 
 namespace {
 
 const Position kArrival(100, 100, 7);
 constexpr quint8 kScrollSlot = 5, kBookSlot = 6, kPaintingSlot = 7;
-
-void Crop(const QWidget *window, const char *name)
-{
-    ClientScript::Screen()
-        .copy(QRect(window->mapToGlobal(QPoint(0, 0)), window->size()))
-        .save(ClientScript::OutputPath(QLatin1String(name)));
-}
-
-bool Shown(const QWidget *w) { return w && w->isVisible() && w->windowHandle() && w->windowHandle()->isExposed(); }
-
-quint32 TypeAt(const std::shared_ptr<Container> &c, quint8 slot)
-{
-    const std::shared_ptr<Item> item = c ? c->GetItem(slot) : nullptr;
-    return item ? item->GetTypeId() : 0;
-}
 
 template <typename T> T *Child(QWidget *w, const char *name) { return w->findChild<T *>(QLatin1String(name)); }
 
@@ -69,41 +45,23 @@ private slots:
     void boardBookAndPictureAgainstTheServer();
 
 private:
-    QTemporaryDir m_dir;
-    QString m_previousDir;
-    ClientStartup m_client;
-    TestServer m_server;
-    ClientScript m_script{m_client, QStringLiteral("quest_failed")};
+    ClientScene m_scene{QStringLiteral("quest_failed")};
 };
 
 void tst_QuestScene::initTestCase()
 {
-    QVERIFY(m_dir.isValid());
-    m_previousDir = QDir::currentPath();
-    QDir::setCurrent(m_dir.path());
-    QVERIFY(SampleData::Write(m_dir.filePath(QStringLiteral("gamedata"))));
-    QVERIFY(m_server.Start(0));
-    TestServer::Script script;
-    script.sceneTypes = SampleWorld::Types();
+    TestServer::Script script = ClientScene::SampleScript();
     script.sceneCentre = kArrival;
     script.itemTypes = SampleWorld::Items();
     script.questScene = SampleWorld::Quest();
-    m_server.SetScript(script);
-    m_server.SetCharacters(SampleWorld::Characters());
-    QVERIFY(m_client.Start());
-    GameConnection::Instance().SetLoginPort(m_server.LoginPort());
+    QVERIFY(m_scene.Start(script));
 }
 
-void tst_QuestScene::cleanupTestCase()
-{
-    m_client.Shutdown();
-    m_server.Stop();
-    QDir::setCurrent(m_previousDir);
-}
+void tst_QuestScene::cleanupTestCase() { m_scene.Stop(); }
 
 void tst_QuestScene::boardBookAndPictureAgainstTheServer()
 {
-    MainWindow *window = m_client.GetMainWindow();
+    MainWindow *window = m_scene.client.GetMainWindow();
     QVERIFY(window && g_loginWindow);
     WindowManager &w = window->Windows();
     auto state = [window] { return window->GetGameState(); };
@@ -119,7 +77,7 @@ void tst_QuestScene::boardBookAndPictureAgainstTheServer()
     QList<quint32> firstIds;
     const QString written = QStringLiteral("Day two: the road is open again.");
 
-    ClientScript &script = m_script;
+    ClientScript &script = m_scene.script;
     script.AddLogin();
     script.Add({"world entered with the equipment",
                 [&] { return g_inGame && window->isVisible() && state() && state()->equipment[12]; },
@@ -184,7 +142,7 @@ void tst_QuestScene::boardBookAndPictureAgainstTheServer()
                     Child<QTextEdit>(w.readWindow, "textEdit")->setPlainText(written);
                     QTest::mouseClick(Child<QPushButton>(w.readWindow, "pb_save"), Qt::LeftButton);
                 }});
-    script.Add({"the book saved and closed", [&] { return !w.readWindow && m_server.HasReceived('W', 0xa2); },
+    script.Add({"the book saved and closed", [&] { return !w.readWindow && m_scene.server.HasReceived('W', 0xa2); },
                 [&] { use(kBookSlot); }});
     script.Add({"the book keeps what was written, signed by the writer",
                 [&] {
@@ -204,7 +162,7 @@ void tst_QuestScene::boardBookAndPictureAgainstTheServer()
     const QString failure = script.Run();
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
     for (const quint8 opcode : {0x96, 0xb3, 0xb8, 0xa2})
-        QVERIFY2(m_server.HasReceived('W', opcode), qPrintable(QString::number(opcode, 16)));
+        QVERIFY2(m_scene.server.HasReceived('W', opcode), qPrintable(QString::number(opcode, 16)));
 }
 
 QTEST_MAIN(tst_QuestScene)

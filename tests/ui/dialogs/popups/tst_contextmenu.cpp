@@ -3,7 +3,7 @@
 // monster's entries list it in the kill tracker or take it off), a custom
 // menu gets every pressed option back, and the menu stays inside the
 // screen's right and bottom edges.
-#include "../items/ItemWindowFixture.h"
+#include "ItemWindowFixture.h"
 
 #include "bestiary/BestiaryDatabase.h"
 #include "core/PartyMember.h"
