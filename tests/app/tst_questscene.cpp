@@ -1,6 +1,6 @@
 // The missions board, the reading window and the picture viewer against the
 // local test server's quest scene, through the client's own start-up and
-// main loop: the missions scroll in the bag opens the board, a new list is
+// main loop: the task scroll in the bag opens the board, a new list is
 // bought through the shared question and a mission accepted; the book shows
 // its first page, is written in and shows what was written when opened
 // again; the painting shows the sample picture. Screenshots of each window
