@@ -9,7 +9,6 @@
 #include "world/WorldContext.h"
 
 #include <algorithm>
-#include <bitset>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -17,19 +16,22 @@
 
 namespace {
 
-// One cell reached by the search: its cost from the start (g), its estimate
-// to the target (h, fixed by the cell), g + h (f), the cost of entering it
-// and the step that entered it from its parent (an index into the node
-// list; -1 for the start).
+// One cell reached by the search (on the search's floor): its cost from the
+// start (g), its estimate to the target (h, fixed by the cell), g + h (f),
+// the cost of entering it and the step that entered it from its parent (an
+// index into the node list; -1 for the start). No field is a single byte:
+// stores of those may alias anything, and the search's state would be read
+// again from memory after each one.
 struct Node
 {
     float g = 0.0f;
     float f = 0.0f;
     float h = 0.0f;
-    Position cell;
     int32_t parent = -1;
-    uint8_t base = 100;
-    uint8_t direction = 0;
+    uint16_t x = 0;
+    uint16_t y = 0;
+    uint16_t base = 100;
+    uint16_t direction = 0;
 };
 
 // f's bits (f is never negative, so they order as f does) above the node
@@ -58,22 +60,25 @@ struct OpenEntry
 // A binary min-heap on f that moves its entries exactly as std::push_heap
 // and std::pop_heap do with the comparison a.f > b.f, so entries of equal f
 // come out in the same order; the larger child is chosen without a branch.
+// Made for one search over room kept between searches (which only grows),
+// so that its size and storage stay in registers.
 class OpenHeap
 {
 public:
-    void Clear() { m_size = 0; }
+    explicit OpenHeap(std::vector<OpenEntry> &room) : m_room(room), m_heap(room.data()), m_capacity(room.size()) {}
+
     bool Empty() const { return m_size == 0; }
 
     void Push(OpenEntry entry)
     {
-        if (m_size == m_heap.size())
-            m_heap.resize(m_heap.size() * 2 + 256);
+        if (m_size == m_capacity)
+            Grow();
         SiftUp(m_size++, entry);
     }
 
     OpenEntry Pop()
     {
-        OpenEntry *heap = m_heap.data();
+        OpenEntry *heap = m_heap;
         const OpenEntry top = heap[0];
         const size_t n = --m_size;
         if (n == 0)
@@ -99,9 +104,16 @@ public:
     }
 
 private:
+    void Grow()
+    {
+        m_room.resize(m_room.size() * 2 + 256);
+        m_heap = m_room.data();
+        m_capacity = m_room.size();
+    }
+
     void SiftUp(size_t hole, OpenEntry entry)
     {
-        OpenEntry *heap = m_heap.data();
+        OpenEntry *heap = m_heap;
         while (hole > 0) {
             const size_t parent = (hole - 1) / 2;
             if (!(heap[parent].Key() > entry.Key()))
@@ -112,9 +124,10 @@ private:
         heap[hole] = entry;
     }
 
-    // Entries up to m_size; the vector only grows.
-    std::vector<OpenEntry> m_heap;
+    std::vector<OpenEntry> &m_room;
+    OpenEntry *m_heap;
     size_t m_size = 0;
+    size_t m_capacity;
 };
 
 // Every cell of the search's floor that it looked at: the index of its node,
@@ -146,15 +159,16 @@ public:
         uint32_t stamp = 0;
     };
 
-    // The slot of p (on the search's floor); read it through Value.
-    Slot *SlotOf(const Position &p)
+    // The slot of cell (x, y) of the search's floor (each 0..65535); read it
+    // through Value.
+    Slot *SlotOf(int x, int y)
     {
-        const uint32_t key = (uint32_t(p.y >> kBits) << 16) | uint32_t(p.x >> kBits);
+        const uint32_t key = (uint32_t(y >> kBits) << 16) | uint32_t(x >> kBits);
         if (key != m_lastKey) {
             m_last = FindBlock(key);
             m_lastKey = key;
         }
-        return &m_last[(size_t(p.y & kMask) << kBits) | size_t(p.x & kMask)];
+        return &m_last[(size_t(y & kMask) << kBits) | size_t(x & kMask)];
     }
     // The node index or kBlocked, kUnseen when never looked at.
     int32_t &Value(Slot *slot)
@@ -165,13 +179,10 @@ public:
         }
         return slot->value;
     }
-    int32_t &At(const Position &p) { return Value(SlotOf(p)); }
+    int32_t &At(int x, int y) { return Value(SlotOf(x, y)); }
 
-    // Whether every neighbour of p lies in p's block, at SlotOf(p) + Offset.
-    static bool AllNeighboursInBlock(const Position &p)
-    {
-        return ((p.x + 1) & kMask) > 1 && ((p.y + 1) & kMask) > 1;
-    }
+    // Whether every neighbour of (x, y) lies in its block, at SlotOf + Offset.
+    static bool AllNeighboursInBlock(int x, int y) { return ((x + 1) & kMask) > 1 && ((y + 1) & kMask) > 1; }
     static std::ptrdiff_t Offset(int dx, int dy) { return std::ptrdiff_t(dy) * kSide + dx; }
 
 private:
@@ -218,7 +229,7 @@ struct Workspace
 {
     std::vector<Node> nodes;
     CellTable cells;
-    OpenHeap open;
+    std::vector<OpenEntry> open;
     std::vector<Position> creatures;
 };
 
@@ -232,27 +243,21 @@ uint8_t Pathfinder::FindPath(const Position &from, const Position &to, int32_t n
     if (from.z != to.z)
         return NoRoute;
 
-    GameMap &map = GameMap::Instance();
-    const bool withCreatures = (flags & Creatures) != 0;
+    static thread_local Workspace workspace;
+    const GameMap &map = GameMap::Instance();
     const std::shared_ptr<Creature> player = WorldContext::LocalPlayer();
     const Position centre = map.GetCentre();
     GameState *state = WorldContext::State();
-    // The map slots where a creature blocks walking, gathered once: the
-    // creature test of Tile::IsWalkable for every cell of the window.
-    static thread_local Workspace workspace;
-    std::bitset<GameMap::kSlotCount> creatureBlocked;
-    if (state && withCreatures) {
-        WorldContext::WalkBlockingCreaturePositions(state, player.get(), workspace.creatures);
-        for (const Position &p : workspace.creatures) {
-            const int slot = GameMap::SlotIndex(centre, p);
-            if (slot >= 0)
-                creatureBlocked.set(size_t(slot));
-        }
-    }
+    // Where a creature blocks walking (the creature test of Tile::IsWalkable).
+    std::vector<Position> &creatures = workspace.creatures;
+    creatures.clear();
+    if (state && (flags & Creatures) != 0)
+        WorldContext::WalkBlockingCreaturePositions(state, player.get(), creatures);
     // A target tile that cannot be entered (Tile::IsWalkable, not strict).
     const int targetSlot = GameMap::SlotIndex(centre, to);
     if (targetSlot >= 0 && map.TileInSlot(targetSlot)) {
-        if (!state || !map.WalkCellInSlot(targetSlot).IsWalkableGround(false) || creatureBlocked.test(size_t(targetSlot)))
+        if (!state || !map.WalkCellInSlot(targetSlot).IsWalkableGround(false)
+            || std::find(creatures.begin(), creatures.end(), to) != creatures.end())
             return NoRoute;
     }
     // Fetched and locked on the first cell outside the window, for the rest
@@ -261,102 +266,121 @@ uint8_t Pathfinder::FindPath(const Position &from, const Position &to, int32_t n
     std::optional<Minimap::Reader> explored;
 
     // The local player's map window (Creature::IsInMapWindow) on the search's
-    // floor, fixed for the search.
+    // floor, fixed for the search: cells in it are read from the map.
     const Position playerAt = player ? player->GetPosition() : Position();
     const bool floorInWindow =
         player && Position::IsInRange(playerAt, Position(playerAt.x, playerAt.y, from.z), GameMap::kWest, GameMap::kNorth);
     const int windowX0 = int(playerAt.x) - GameMap::kWest, windowX1 = int(playerAt.x) + GameMap::kWest + 1;
     const int windowY0 = int(playerAt.y) - GameMap::kNorth, windowY1 = int(playerAt.y) + GameMap::kNorth + 1;
+    const auto inWindow = [&](int x, int y) {
+        return floorInWindow && x >= windowX0 && x <= windowX1 && y >= windowY0 && y <= windowY1;
+    };
 
     // Whether a cell can be entered, and at what base cost; asked once per
-    // cell, since nothing changes during a search.
-    const auto examine = [&](const Position &n, bool isTarget, uint8_t &base) {
-        const bool strict = (flags & Strict) != 0 && !isTarget;
+    // cell, since nothing changes during a search. Blocking creatures are
+    // marked in the cell table before the search starts.
+    const auto examine = [&](int x, int y, bool strict, uint8_t &base) {
         base = 100;
-        if (floorInWindow && int(n.x) >= windowX0 && int(n.x) <= windowX1 && int(n.y) >= windowY0
-            && int(n.y) <= windowY1) {
-            const int slot = GameMap::SlotIndex(centre, n);
+        if (inWindow(x, y)) {
+            const int slot = GameMap::SlotIndex(centre, Position(uint16_t(x), uint16_t(y), from.z));
             if (slot < 0)
                 return false;
             const WalkCell walk = map.WalkCellInSlot(slot);
             base = walk.groundSpeed;
-            return state && walk.IsWalkableGround(strict) && !creatureBlocked.test(size_t(slot));
+            return state && walk.IsWalkableGround(strict);
         }
         if (!explored) {
             minimap = MinimapManager::Instance().GetMinimap(-1);
             explored.emplace(*minimap);
         }
-        const MinimapCell cell = explored->GetCell(n);
+        const MinimapCell cell = explored->GetCell(Position(uint16_t(x), uint16_t(y), from.z));
         base = cell.speed;
         return strict ? (cell.flags & 6) == MinimapCell::Walkable : (cell.flags & MinimapCell::Walkable) != 0;
     };
 
-    // Written by index up to used, grown by whole blocks: a new node is one store.
-    std::vector<Node> &nodes = workspace.nodes;
-    size_t used = 0;
     CellTable &cells = workspace.cells;
     cells.Begin();
-    OpenHeap &open = workspace.open;
-    open.Clear();
-    int32_t best = -1;
+    // A creature blocks its cell in the window, unless that cell is the
+    // target (the tile test above has answered for it).
+    for (const Position &p : creatures) {
+        if (p.z == from.z && p != to && inWindow(p.x, p.y) && GameMap::SlotIndex(centre, p) >= 0)
+            cells.At(p.x, p.y) = CellTable::kBlocked;
+    }
 
+    // Written by index up to used, grown by whole blocks: a new node is one store.
     constexpr size_t kGrowth = 1024;
-    if (nodes.size() < kGrowth)
-        nodes.resize(kGrowth);
+    std::vector<Node> &nodeRoom = workspace.nodes;
+    if (nodeRoom.size() < kGrowth)
+        nodeRoom.resize(kGrowth);
+    Node *nodes = nodeRoom.data();
+    size_t capacity = nodeRoom.size();
     nodes[0] = Node();
-    nodes[0].cell = from;
-    used = 1;
-    cells.At(from) = 0;
+    nodes[0].x = from.x;
+    nodes[0].y = from.y;
+    size_t used = 1;
+    cells.At(from.x, from.y) = 0;
+    OpenHeap open(workspace.open);
+    int32_t best = -1;
     int32_t current = 0;
+    const bool strictSearch = (flags & Strict) != 0;
 
     for (;;) {
         if (int64_t(used) > int64_t(nodeLimit))
             return NodeLimit;
-        if (nodes.size() - used < 8)
-            nodes.resize(nodes.size() + kGrowth);
+        if (capacity - used < 8) {
+            nodeRoom.resize(capacity + kGrowth);
+            nodes = nodeRoom.data();
+            capacity = nodeRoom.size();
+        }
         const Node &at = nodes[size_t(current)];
-        const Position cell = at.cell;
+        // Cell coordinates are held in ints: 16-bit locals get spilled in
+        // halves and read back whole, which the processor cannot forward.
+        const int x = at.x, y = at.y;
         const float hereG = at.g;
         const float hereF = at.f;
-        if (cell == to && (best < 0 || nodes[size_t(best)].g > hereG))
+        if (x == to.x && y == to.y && (best < 0 || nodes[size_t(best)].g > hereG))
             best = current;
         if (best >= 0 && hereF >= nodes[size_t(best)].g)
             break;
 
-        const bool sameBlock = CellTable::AllNeighboursInBlock(cell);
-        CellTable::Slot *const here = sameBlock ? cells.SlotOf(cell) : nullptr;
+        const bool sameBlock = CellTable::AllNeighboursInBlock(x, y);
+        CellTable::Slot *const here = sameBlock ? cells.SlotOf(x, y) : nullptr;
+#pragma GCC unroll 8
         for (const Step &step : kSteps) {
-            const Position n(uint16_t(cell.x + step.dx), uint16_t(cell.y + step.dy), cell.z);
-            int32_t &slot = cells.Value(sameBlock ? here + CellTable::Offset(step.dx, step.dy) : cells.SlotOf(n));
-            if (slot == CellTable::kBlocked)
+            const int nx = uint16_t(x + step.dx), ny = uint16_t(y + step.dy);
+            int32_t &slot = cells.Value(sameBlock ? here + CellTable::Offset(step.dx, step.dy) : cells.SlotOf(nx, ny));
+            int32_t index = slot;
+            if (index == CellTable::kBlocked)
                 continue;
-            if (slot == CellTable::kUnseen) {
+            Node *node;
+            if (index == CellTable::kUnseen) {
                 uint8_t base = 100;
-                const bool isTarget = n == to;
-                if (!examine(n, isTarget, base) && !isTarget) {
+                const bool isTarget = nx == to.x && ny == to.y;
+                if (!examine(nx, ny, strictSearch && !isTarget, base) && !isTarget) {
                     slot = CellTable::kBlocked;
                     continue;
                 }
-                slot = int32_t(used);
-                Node &node = nodes[used++];
-                node.cell = n;
-                node.base = base;
-                node.g = hereG + float(base) * step.costFactor;
-                const float ex = float(int(to.x) - int(n.x));
-                const float ey = float(int(to.y) - int(n.y));
-                node.h = std::sqrt(ex * ex + ey * ey);
+                index = int32_t(used++);
+                slot = index;
+                node = &nodes[size_t(index)];
+                node->x = uint16_t(nx);
+                node->y = uint16_t(ny);
+                node->base = base;
+                node->g = hereG + float(base) * step.costFactor;
+                const float ex = float(int(to.x) - int(nx));
+                const float ey = float(int(to.y) - int(ny));
+                node->h = std::sqrt(ex * ex + ey * ey);
             } else {
-                Node &node = nodes[size_t(slot)];
-                const float g = hereG + float(node.base) * step.costFactor;
-                if (g >= node.g)
+                node = &nodes[size_t(index)];
+                const float g = hereG + float(node->base) * step.costFactor;
+                if (g >= node->g)
                     continue;
-                node.g = g;
+                node->g = g;
             }
-            Node &node = nodes[size_t(slot)];
-            node.parent = current;
-            node.f = node.g + node.h;
-            node.direction = step.direction;
-            open.Push(OpenEntry(node.f, slot));
+            node->parent = current;
+            node->f = node->g + node->h;
+            node->direction = step.direction;
+            open.Push(OpenEntry(node->f, index));
         }
 
         int32_t next = -1;
@@ -387,7 +411,7 @@ uint8_t Pathfinder::FindPath(const Position &from, const Position &to, int32_t n
         if (skip > 0)
             --skip;
         else
-            m_route.push_back(nodes[size_t(i)].direction);
+            m_route.push_back(uint8_t(nodes[size_t(i)].direction));
     }
     return Found;
 }

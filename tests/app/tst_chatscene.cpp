@@ -5,26 +5,19 @@
 // saved in the test's output folder (chat_scene.png) for a person to look
 // at: several tabs, unread ones red, coloured loot lines and a line whose
 // markup shows as typed.
-#include "ClientScript.h"
-#include "SampleWorld.h"
-#include "TestServer.h"
+#include "ClientScene.h"
 
-#include "app/ClientStartup.h"
 #include "core/ChatMessage.h"
 #include "core/ClientGlobals.h"
 #include "core/PlayerSession.h"
-#include "fixtures/SampleDataSet.h"
 #include "net/GameConnection.h"
 #include "ui/dialogs/login/dlg_login.h"
-#include "ui/dialogs/login/dlg_servers.h"
 #include "ui/dialogs/social/ChatModel.h"
 #include "ui/dialogs/social/GameChannel.h"
 #include "ui/dialogs/social/GameTab.h"
 #include "ui/dialogs/social/dlg_chat.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
-#include "ui/widgets/gBtnChar.h"
-#include "ui/widgets/gLineEdit.h"
 
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -32,7 +25,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QWindow>
 #include <QtTest>
 #include <functional>
@@ -84,36 +76,19 @@ private slots:
     void talksInTabsAndShowsLootAndMarkup();
 
 private:
-    QTemporaryDir m_dir;
-    QString m_previousDir;
-    ClientStartup m_client;
-    TestServer m_server;
-    ClientScript m_script{m_client, QStringLiteral("chat_scene_failed")};
+    ClientScene m_scene{QStringLiteral("chat_scene_failed")};
+    ClientScript &m_script = m_scene.script;
     QImage m_shot;
 };
 
 void tst_ChatScene::initTestCase()
 {
-    QVERIFY(m_dir.isValid());
-    m_previousDir = QDir::currentPath();
-    QDir::setCurrent(m_dir.path());
-    QVERIFY(SampleData::Write(m_dir.filePath(QStringLiteral("gamedata"))));
-    QVERIFY(m_server.Start(0));
-    TestServer::Script script;
-    script.sceneTypes = SampleWorld::Types();
+    TestServer::Script script = ClientScene::SampleScript();
     script.chatScene = SampleWorld::Chat(120);
-    m_server.SetScript(script);
-    m_server.SetCharacters(SampleWorld::Characters());
-    QVERIFY(m_client.Start());
-    GameConnection::Instance().SetLoginPort(m_server.LoginPort());
+    QVERIFY(m_scene.Start(script));
 }
 
-void tst_ChatScene::cleanupTestCase()
-{
-    m_client.Shutdown();
-    m_server.Stop();
-    QDir::setCurrent(m_previousDir);
-}
+void tst_ChatScene::cleanupTestCase() { m_scene.Stop(); }
 
 void tst_ChatScene::talksInTabsAndShowsLootAndMarkup()
 {

@@ -5,17 +5,10 @@
 // the map; each move is answered by the server's slot messages. Screenshots
 // of the bag, the loot and the equipment window (and the whole screen) are
 // saved in the test's output folder, to be looked at by eye.
-#include "ClientScript.h"
-#include "SampleWorld.h"
-#include "TestServer.h"
+#include "ClientScene.h"
 
-#include "app/ClientStartup.h"
 #include "core/ClientGlobals.h"
 #include "core/GameState.h"
-#include "data/Container.h"
-#include "data/Item.h"
-#include "fixtures/SampleDataSet.h"
-#include "net/GameConnection.h"
 #include "ui/dialogs/items/dlg_container.h"
 #include "ui/dialogs/items/dlg_corpse.h"
 #include "ui/dialogs/items/dlg_inventory.h"
@@ -24,46 +17,12 @@
 #include "world/GameMap.h"
 #include "world/Tile.h"
 
-#include <QTemporaryDir>
-#include <QWindow>
 #include <QtTest>
 
 using namespace SampleData;
-
-namespace {
+using namespace SceneActions;
 
 const Position kArrival(100, 100, 7);
-
-// A drag as the system reports it: press and one move on the widget the
-// drag starts from, and the release to that widget at the drop point.
-void Drag(QWidget *from, const QPoint &toGlobal)
-{
-    const QPoint start = from->rect().center(), moved = start + QPoint(3, 3);
-    QTest::mousePress(from, Qt::LeftButton, Qt::NoModifier, start);
-    QMouseEvent move(QEvent::MouseMove, moved, from->mapToGlobal(moved), Qt::NoButton, Qt::LeftButton,
-                     Qt::NoModifier);
-    QCoreApplication::sendEvent(from, &move);
-    QTest::mouseRelease(from, Qt::LeftButton, Qt::NoModifier, from->mapFromGlobal(toGlobal));
-}
-
-// Saves the part of a screenshot a window covers.
-void Crop(const QImage &shot, const QWidget *window, const char *name)
-{
-    shot.copy(QRect(window->mapToGlobal(QPoint(0, 0)), window->size()))
-        .save(ClientScript::OutputPath(QLatin1String(name)));
-}
-
-void Drag(QWidget *from, QWidget *onto) { Drag(from, onto->mapToGlobal(onto->rect().center())); }
-
-bool Shown(const QWidget *w) { return w && w->isVisible() && w->windowHandle() && w->windowHandle()->isExposed(); }
-
-quint32 TypeAt(const std::shared_ptr<Container> &c, quint8 slot)
-{
-    const std::shared_ptr<Item> item = c ? c->GetItem(slot) : nullptr;
-    return item ? item->GetTypeId() : 0;
-}
-
-} // namespace
 
 class tst_ItemsScene : public QObject
 {
@@ -75,40 +34,22 @@ private slots:
     void lootsAndMovesItemsAgainstTheServer();
 
 private:
-    QTemporaryDir m_dir;
-    QString m_previousDir;
-    ClientStartup m_client;
-    TestServer m_server;
-    ClientScript m_script{m_client, QStringLiteral("items_failed")};
+    ClientScene m_scene{QStringLiteral("items_failed")};
 };
 
 void tst_ItemsScene::initTestCase()
 {
-    QVERIFY(m_dir.isValid());
-    m_previousDir = QDir::currentPath();
-    QDir::setCurrent(m_dir.path());
-    QVERIFY(SampleData::Write(m_dir.filePath(QStringLiteral("gamedata"))));
-    QVERIFY(m_server.Start(0));
-    TestServer::Script script;
-    script.sceneTypes = SampleWorld::Types();
+    TestServer::Script script = ClientScene::SampleScript();
     script.sceneCentre = kArrival;
     script.itemTypes = SampleWorld::Items();
-    m_server.SetScript(script);
-    m_server.SetCharacters(SampleWorld::Characters());
-    QVERIFY(m_client.Start());
-    GameConnection::Instance().SetLoginPort(m_server.LoginPort());
+    QVERIFY(m_scene.Start(script));
 }
 
-void tst_ItemsScene::cleanupTestCase()
-{
-    m_client.Shutdown();
-    m_server.Stop();
-    QDir::setCurrent(m_previousDir);
-}
+void tst_ItemsScene::cleanupTestCase() { m_scene.Stop(); }
 
 void tst_ItemsScene::lootsAndMovesItemsAgainstTheServer()
 {
-    MainWindow *window = m_client.GetMainWindow();
+    MainWindow *window = m_scene.client.GetMainWindow();
     QVERIFY(window && g_loginWindow);
     WindowManager &w = window->Windows();
     auto state = [window] { return window->GetGameState(); };
@@ -118,7 +59,7 @@ void tst_ItemsScene::lootsAndMovesItemsAgainstTheServer()
     const Position south(kArrival.x, kArrival.y + 1, kArrival.z);
     QImage shot;
 
-    ClientScript &script = m_script;
+    ClientScript &script = m_scene.script;
     script.AddLogin();
     script.Add({"world entered with the equipment",
                 [&] { return g_inGame && window->isVisible() && state() && state()->equipment[12]; },
@@ -188,8 +129,8 @@ void tst_ItemsScene::lootsAndMovesItemsAgainstTheServer()
     const std::shared_ptr<Tile> corpseTile = GameMap::Instance().GetTile(west, false);
     QVERIFY(corpseTile && corpseTile->GetItem(1) && corpseTile->GetItem(1)->GetTypeId() == Corpse);
     QCOMPARE(bag()->GetItem(5)->GetCount(), quint16(12));
-    QVERIFY(m_server.HasReceived('W', 0x7a) && m_server.HasReceived('W', 0x79) && m_server.HasReceived('W', 0x7b) &&
-            m_server.HasReceived('W', 0x76));
+    QVERIFY(m_scene.server.HasReceived('W', 0x7a) && m_scene.server.HasReceived('W', 0x79) && m_scene.server.HasReceived('W', 0x7b) &&
+            m_scene.server.HasReceived('W', 0x76));
 }
 
 QTEST_MAIN(tst_ItemsScene)

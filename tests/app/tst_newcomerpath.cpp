@@ -5,15 +5,11 @@
 // main loop. Input is synthesized; screenshots of the login window, the
 // world list, the character page and the world are saved in the test's
 // output folder.
-#include "ClientScript.h"
-#include "SampleWorld.h"
-#include "TestServer.h"
+#include "ClientScene.h"
 
-#include "app/ClientStartup.h"
 #include "core/ClientGlobals.h"
 #include "core/PlayerSession.h"
 #include "data/ImageArchive.h"
-#include "fixtures/SampleDataSet.h"
 #include "net/GameConnection.h"
 #include "render/GLGameWidget.h"
 #include "ui/dialogs/login/dlg_login.h"
@@ -27,7 +23,6 @@
 #include <QWindow>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QKeyEvent>
 #include <QtTest>
 #include <functional>
@@ -71,12 +66,8 @@ private slots:
     void logsInChoosesACharacterAndWalksTheWorld();
 
 private:
-    QTemporaryDir m_dir;
-    QString m_previousDir;
-    ClientStartup m_client;
-    TestServer m_server;
-
-    ClientScript m_script{m_client, QStringLiteral("newcomer_failed")};
+    ClientScene m_scene{QStringLiteral("newcomer_failed")};
+    ClientScript &m_script = m_scene.script;
     QImage m_loginShot, m_charactersShot, m_worldShot;
     bool m_loginBackgroundShown = false;
     bool m_selectionBackgroundShown = false;
@@ -86,37 +77,21 @@ private:
 
 void tst_NewcomerPath::initTestCase()
 {
-    QVERIFY(m_dir.isValid());
-    m_previousDir = QDir::currentPath();
-    QDir::setCurrent(m_dir.path());
-    QVERIFY(SampleData::Write(m_dir.filePath(QStringLiteral("gamedata"))));
-
     // The local test server as the README's command starts it.
     TestServer::World first, second;
     first.name = QStringLiteral("World 1");
     second.id = 2;
     second.name = QStringLiteral("World 2");
-    QVERIFY(m_server.Start(0, {first, second}));
-    TestServer::Script script;
-    script.sceneTypes = SampleWorld::Types();
+    TestServer::Script script = ClientScene::SampleScript();
     script.sceneCentre = kArrival;
-    m_server.SetScript(script);
-    m_server.SetCharacters(SampleWorld::Characters());
-
-    QVERIFY(m_client.Start());
-    GameConnection::Instance().SetLoginPort(m_server.LoginPort());
+    QVERIFY(m_scene.Start(script, {first, second}));
 }
 
-void tst_NewcomerPath::cleanupTestCase()
-{
-    m_client.Shutdown();
-    m_server.Stop();
-    QDir::setCurrent(m_previousDir);
-}
+void tst_NewcomerPath::cleanupTestCase() { m_scene.Stop(); }
 
 void tst_NewcomerPath::logsInChoosesACharacterAndWalksTheWorld()
 {
-    MainWindow *window = m_client.GetMainWindow();
+    MainWindow *window = m_scene.client.GetMainWindow();
     QVERIFY(window && g_loginWindow);
     QCOMPARE(g_loginWindow->windowTitle(), QStringLiteral("Korvalithe - Umbrathorn [v1.49]"));
     const QImage *loginBackground = ImageArchive::Instance().GetImage(1);

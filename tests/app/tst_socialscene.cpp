@@ -5,18 +5,13 @@
 // in an application and looks at the guild's three tabs. Screenshots for a
 // person to look at, in the test's output folder: social_friends.png and
 // social_guild_0.png to social_guild_2.png.
-#include "ClientScript.h"
-#include "SampleWorld.h"
+#include "ClientScene.h"
 #include "SocialScene.h"
-#include "TestServer.h"
 
-#include "app/ClientStartup.h"
 #include "core/ClientGlobals.h"
 #include "core/GameState.h"
-#include "fixtures/SampleDataSet.h"
 #include "net/GameConnection.h"
 #include "ui/dialogs/login/dlg_login.h"
-#include "ui/dialogs/login/dlg_servers.h"
 #include "ui/dialogs/social/VipItem.h"
 #include "ui/dialogs/social/dlg_guild.h"
 #include "ui/dialogs/social/dlg_guild_create.h"
@@ -25,14 +20,11 @@
 #include "ui/dialogs/social/dlg_vip.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
-#include "ui/widgets/gBtnChar.h"
-#include "ui/widgets/gLineEdit.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -72,62 +64,23 @@ private slots:
     void friendsAndAGuildLife();
 
 private:
-    QTemporaryDir m_dir;
-    QString m_previousDir;
-    ClientStartup m_client;
-    TestServer m_server;
-    ClientScript m_script{m_client, QStringLiteral("social_scene_failed")};
+    ClientScene m_scene{QStringLiteral("social_scene_failed")};
+    ClientScript &m_script = m_scene.script;
 };
 
 void tst_SocialScene::initTestCase()
 {
-    QVERIFY(m_dir.isValid());
-    m_previousDir = QDir::currentPath();
-    QDir::setCurrent(m_dir.path());
-    QVERIFY(SampleData::Write(m_dir.filePath(QStringLiteral("gamedata"))));
-    QVERIFY(m_server.Start(0));
-    TestServer::Script script;
-    script.sceneTypes = SampleWorld::Types();
+    TestServer::Script script = ClientScene::SampleScript();
     script.socialScene.friendOnlineMs = 300;
-    m_server.SetScript(script);
-    m_server.SetCharacters(SampleWorld::Characters());
-    QVERIFY(m_client.Start());
-    GameConnection::Instance().SetLoginPort(m_server.LoginPort());
+    QVERIFY(m_scene.Start(script));
 }
 
-void tst_SocialScene::cleanupTestCase()
-{
-    m_client.Shutdown();
-    m_server.Stop();
-    QDir::setCurrent(m_previousDir);
-}
+void tst_SocialScene::cleanupTestCase() { m_scene.Stop(); }
 
 void tst_SocialScene::friendsAndAGuildLife()
 {
     QVERIFY(g_loginWindow);
-    m_script.Add({"login window shown", [] { return g_loginWindow->isVisible(); },
-                  [] {
-                      QTest::keyClicks(g_loginWindow->AccountField(), QStringLiteral("account"));
-                      QTest::keyClicks(g_loginWindow->PasswordField(), QStringLiteral("secret"));
-                      QTest::keyClick(g_loginWindow->PasswordField(), Qt::Key_Return);
-                  }});
-    m_script.Add({"world list shown",
-                  [] { return g_loginWindow->ServerList() && g_loginWindow->ServerList()->isVisible(); },
-                  [] {
-                      dlg_servers *list = g_loginWindow->ServerList();
-                      list->Table()->selectRow(0);
-                      QTest::mouseClick(list->findChild<QPushButton *>(QStringLiteral("pb_confirm")), Qt::LeftButton);
-                  }});
-    m_script.Add({"character page shown",
-                  [] {
-                      auto *first = g_loginWindow->findChild<gBtnChar *>(QStringLiteral("pb_char1"));
-                      return !g_loginWindow->ServerList() && g_loginWindow->CurrentPage() == 1 && first
-                             && first->text() == QLatin1String("Knight");
-                  },
-                  [] {
-                      QTest::mouseClick(g_loginWindow->findChild<QPushButton *>(QStringLiteral("pb_play_game")),
-                                        Qt::LeftButton);
-                  }});
+    m_script.AddLogin();
     m_script.Add({"friends listed", [] { return g_inGame && GameState::Current()->friends.size() == 4; },
                   [] { Windows().ShowVip(true, true); }});
     // Rurik comes online: four rows with the offline friends hidden.
@@ -187,8 +140,8 @@ void tst_SocialScene::friendsAndAGuildLife()
 
     const QString failure = m_script.Run();
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
-    QVERIFY(m_server.HasReceived('W', 0xd4));
-    QVERIFY(m_server.HasReceived('W', 0x6f));
+    QVERIFY(m_scene.server.HasReceived('W', 0xd4));
+    QVERIFY(m_scene.server.HasReceived('W', 0x6f));
 }
 
 QTEST_MAIN(tst_SocialScene)

@@ -5,16 +5,10 @@
 // written with a torch, the received mails with one sent to the depot, and
 // the magic box's items. Screenshots of each window are saved in the test's
 // output folder, to be looked at by eye.
-#include "ClientScript.h"
-#include "SampleWorld.h"
-#include "TestServer.h"
+#include "ClientScene.h"
 
-#include "app/ClientStartup.h"
 #include "core/ClientGlobals.h"
 #include "core/GameState.h"
-#include "data/Container.h"
-#include "data/Item.h"
-#include "fixtures/SampleDataSet.h"
 #include "net/GameConnection.h"
 #include "ui/dialogs/items/dlgItemsInside.h"
 #include "ui/dialogs/items/dlg_container.h"
@@ -31,43 +25,14 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
-#include <QTemporaryDir>
-#include <QWindow>
 #include <QtTest>
 
 using namespace SampleData;
+using namespace SceneActions;
 
 namespace {
 
 const Position kArrival(100, 100, 7);
-
-// A drag as the system reports it: press and one move on the widget the
-// drag starts from, and the release to that widget at the drop point.
-void Drag(QWidget *from, QWidget *onto)
-{
-    const QPoint start = from->rect().center(), moved = start + QPoint(3, 3);
-    QTest::mousePress(from, Qt::LeftButton, Qt::NoModifier, start);
-    QMouseEvent move(QEvent::MouseMove, moved, from->mapToGlobal(moved), Qt::NoButton, Qt::LeftButton,
-                     Qt::NoModifier);
-    QCoreApplication::sendEvent(from, &move);
-    QTest::mouseRelease(from, Qt::LeftButton, Qt::NoModifier,
-                        from->mapFromGlobal(onto->mapToGlobal(onto->rect().center())));
-}
-
-void Crop(const QWidget *window, const char *name)
-{
-    ClientScript::Screen()
-        .copy(QRect(window->mapToGlobal(QPoint(0, 0)), window->size()))
-        .save(ClientScript::OutputPath(QLatin1String(name)));
-}
-
-bool Shown(const QWidget *w) { return w && w->isVisible() && w->windowHandle() && w->windowHandle()->isExposed(); }
-
-quint32 TypeAt(const std::shared_ptr<Container> &c, quint8 slot)
-{
-    const std::shared_ptr<Item> item = c ? c->GetItem(slot) : nullptr;
-    return item ? item->GetTypeId() : 0;
-}
 
 void Use(const Position &at, quint32 type) { GameConnection::Instance().SendUseMapThing(at, at, type, 0); }
 
@@ -85,43 +50,25 @@ private slots:
     void tradesStoresAndMailsAgainstTheServer();
 
 private:
-    QTemporaryDir m_dir;
-    QString m_previousDir;
-    ClientStartup m_client;
-    TestServer m_server;
-    ClientScript m_script{m_client, QStringLiteral("trade_failed")};
+    ClientScene m_scene{QStringLiteral("trade_failed")};
 };
 
 void tst_TradeScene::initTestCase()
 {
-    QVERIFY(m_dir.isValid());
-    m_previousDir = QDir::currentPath();
-    QDir::setCurrent(m_dir.path());
-    QVERIFY(SampleData::Write(m_dir.filePath(QStringLiteral("gamedata"))));
-    QVERIFY(m_server.Start(0));
-    TestServer::Script script;
-    script.sceneTypes = SampleWorld::Types();
+    TestServer::Script script = ClientScene::SampleScript();
     script.sceneCentre = kArrival;
     script.itemTypes = SampleWorld::Items();
     script.itemTypes.letter = Letter;
     script.tradeScene = SampleWorld::Trade();
     script.tradeScene.tradeAfterMs = 300;
-    m_server.SetScript(script);
-    m_server.SetCharacters(SampleWorld::Characters());
-    QVERIFY(m_client.Start());
-    GameConnection::Instance().SetLoginPort(m_server.LoginPort());
+    QVERIFY(m_scene.Start(script));
 }
 
-void tst_TradeScene::cleanupTestCase()
-{
-    m_client.Shutdown();
-    m_server.Stop();
-    QDir::setCurrent(m_previousDir);
-}
+void tst_TradeScene::cleanupTestCase() { m_scene.Stop(); }
 
 void tst_TradeScene::tradesStoresAndMailsAgainstTheServer()
 {
-    MainWindow *window = m_client.GetMainWindow();
+    MainWindow *window = m_scene.client.GetMainWindow();
     QVERIFY(window && g_loginWindow);
     WindowManager &w = window->Windows();
     auto state = [window] { return window->GetGameState(); };
@@ -131,7 +78,7 @@ void tst_TradeScene::tradesStoresAndMailsAgainstTheServer()
     const Position magicBox(kArrival.x - 4, kArrival.y + 3, kArrival.z);
     auto place = [window](QWidget *shown, int x, int y) { shown->move(window->mapToGlobal(QPoint(x, y))); };
 
-    ClientScript &script = m_script;
+    ClientScript &script = m_scene.script;
     script.AddLogin();
     script.Add({"world entered with the equipment",
                 [&] { return g_inGame && window->isVisible() && state() && state()->equipment[12]; },
@@ -226,7 +173,7 @@ void tst_TradeScene::tradesStoresAndMailsAgainstTheServer()
     const QString failure = script.Run();
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
     for (const quint8 opcode : {0xa4, 0xa5, 0xe4, 0x62, 0xa7, 0x6a})
-        QVERIFY2(m_server.HasReceived('W', opcode), qPrintable(QString::number(opcode, 16)));
+        QVERIFY2(m_scene.server.HasReceived('W', opcode), qPrintable(QString::number(opcode, 16)));
 }
 
 QTEST_MAIN(tst_TradeScene)

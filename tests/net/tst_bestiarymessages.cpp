@@ -4,9 +4,8 @@
 // read exactly its own bytes; when a malformed one ends its frame, it does
 // not, and neither the database nor a window was touched. The windows are a
 // recording fake. Then the requests on the wire.
+#include "MessageFixture.h"
 #include "RecordingBestiaryWindows.h"
-#include "WorldFixture.h"
-#include "WorldWire.h"
 
 #include "bestiary/BestiaryDatabase.h"
 #include "core/GameState.h"
@@ -19,15 +18,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using namespace MessageFixture;
 using namespace WorldFixture;
 
 namespace {
 
-constexpr quint8 kProbeLevel = 42;
 enum : quint32 { Rat = 1, Wolf = 2, Ghost = 3, Unknown = 99 };
-
-QByteArray Probe() { return WorldWire::Probe(kProbeLevel); }
-QByteArray Hex(const char *spaced) { return QByteArray::fromHex(QByteArray(spaced).replace(' ', "")); }
 
 // What the database holds of a monster, in one line.
 QString Describe(const MobInfo &m)
@@ -118,13 +114,9 @@ private slots:
     void requestsOnTheWire();
 
 private:
-    void Deliver(const QByteArray &frame) { QVERIFY(WorldWire::Deliver(m_connection, {frame})); }
-
     QTemporaryDir m_dir;
-    std::unique_ptr<Session> m_session;
-    std::unique_ptr<RecordingBestiaryWindows> m_windows;
+    Receiver<RecordingBestiaryWindows> m_f;
     std::map<quint32, MobInfo> m_fresh;
-    GameConnection m_connection;
 };
 
 void tst_BestiaryMessages::initTestCase()
@@ -138,20 +130,17 @@ void tst_BestiaryMessages::initTestCase()
     QVERIFY(BestiaryDatabase::Instance().Load());
     for (const auto &[id, mob] : BestiaryDatabase::Instance().Monsters())
         m_fresh[id] = *mob;
-    m_session = std::make_unique<Session>();
-    m_windows = std::make_unique<RecordingBestiaryWindows>();
+    QVERIFY(m_f.Start());
 }
 
 void tst_BestiaryMessages::cleanupTestCase()
 {
-    m_windows.reset();
-    m_session.reset();
+    m_f.Stop();
 }
 
 void tst_BestiaryMessages::init()
 {
-    m_windows->calls.clear();
-    m_session->State().worldLightLevel = 0;
+    m_f.Reset();
     for (const auto &[id, mob] : BestiaryDatabase::Instance().Monsters())
         *mob = m_fresh[id];
     BestiaryDatabase &b = BestiaryDatabase::Instance();
@@ -254,10 +243,10 @@ void tst_BestiaryMessages::messagesReadExactlyTheirFields()
 {
     QFETCH(QByteArray, message);
     QFETCH(QString, what);
-    Deliver(message + Probe());
+    m_f.Deliver(message + Probe());
     QTEST(Describe(what), "state");
-    QTEST(m_windows->calls, "calls");
-    QCOMPARE(m_session->State().worldLightLevel, kProbeLevel);
+    QTEST(m_f.windows->calls, "calls");
+    QCOMPARE(m_f.Light(), kProbeLevel);
 }
 
 void tst_BestiaryMessages::malformedMessagesEndTheirFrame_data()
@@ -293,9 +282,9 @@ void tst_BestiaryMessages::malformedMessagesEndTheirFrame_data()
 void tst_BestiaryMessages::malformedMessagesEndTheirFrame()
 {
     QFETCH(QByteArray, message);
-    Deliver(message + Probe());
-    QCOMPARE(m_session->State().worldLightLevel, quint8(0));
-    QVERIFY(m_windows->calls.isEmpty());
+    m_f.Deliver(message + Probe());
+    QCOMPARE(m_f.Light(), quint8(0));
+    QVERIFY(m_f.windows->calls.isEmpty());
     QCOMPARE(Describe(QStringLiteral("mob1")), kFreshRat);
     QCOMPARE(Describe(QStringLiteral("totals")), QStringLiteral("0/0 0/0 price 0"));
     QCOMPARE(Describe(QStringLiteral("items")), QStringLiteral("104:00 106:00 set "));

@@ -3,11 +3,10 @@
 // world-light message (0x48): when that takes effect, the chat message read
 // exactly its own bytes. The chat model is a recording fake. Then the chat
 // requests on the wire, and the local test server's chat scene end to end.
+#include "MessageFixture.h"
 #include "PumpUntil.h"
 #include "RecordingChatWindows.h"
 #include "TestServer.h"
-#include "WorldFixture.h"
-#include "WorldWire.h"
 
 #include "core/Clock.h"
 #include "core/GameState.h"
@@ -21,13 +20,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using namespace MessageFixture;
 using namespace WorldFixture;
 
 namespace {
 
 using WorldWire::Probe;
-
-QByteArray Hex(const char *spaced) { return QByteArray::fromHex(QByteArray(spaced).replace(' ', "")); }
 
 // Texts of the fixture: captions, templates and item names.
 enum : quint32 { CoinsName = 900, ChairName = 901, Welcome = 902, TwoPlaces = 910, RichPlace = 911 };
@@ -87,22 +85,17 @@ private slots:
     void chatSceneTalksAndAnswers();
 
 private:
-    void Deliver(const QByteArray &messages) { QVERIFY(WorldWire::Deliver(m_connection, {messages})); }
-    GameState &State() { return m_session->State(); }
+    GameState &State() { return m_f.State(); }
 
     QTemporaryDir m_texts;
-    std::unique_ptr<Session> m_session;
-    std::unique_ptr<RecordingChatWindows> m_chat;
     ManualClock m_clock;
-    GameConnection m_connection;
+    Receiver<RecordingChatWindows> m_f;
 };
 
 void tst_ChatMessages::initTestCase()
 {
-    QVERIFY(LoadData());
     Clock::SetSource(&m_clock);
-    m_session = std::make_unique<Session>();
-    m_chat = std::make_unique<RecordingChatWindows>();
+    QVERIFY(m_f.Start());
     const QString textFile = m_texts.path() + QStringLiteral("/korvalithe.msg");
     QVERIFY(TextFileWriter()
                 .Add(CoinsName, QStringLiteral("gold <coins>"), QString(), QString(), QString())
@@ -121,15 +114,13 @@ void tst_ChatMessages::initTestCase()
 
 void tst_ChatMessages::cleanupTestCase()
 {
-    m_chat.reset();
-    m_session.reset();
+    m_f.Stop();
     Clock::SetSource(nullptr);
 }
 
 void tst_ChatMessages::init()
 {
-    m_chat->calls.clear();
-    State().worldLightLevel = 0;
+    m_f.Reset();
     State().settings.ignoreActive = false;
     State().settings.ignorePrivate = false;
     State().settings.ignoreFriendsExempt = false;
@@ -173,9 +164,9 @@ void tst_ChatMessages::conditionalFieldsKeepTheFrameInStep()
 {
     QFETCH(QByteArray, message);
     QFETCH(QString, call);
-    Deliver(message + Probe(42));
+    m_f.Deliver(message + Probe(42));
     QCOMPARE(State().worldLightLevel, quint8(42));
-    QCOMPARE(m_chat->calls, QStringList{call});
+    QCOMPARE(m_f.windows->calls, QStringList{call});
 }
 
 void tst_ChatMessages::onlySpeechIsTestedAgainstTheIgnoreList_data()
@@ -216,12 +207,12 @@ void tst_ChatMessages::onlySpeechIsTestedAgainstTheIgnoreList()
     friendEntry.name = QStringLiteral(" Bo");
     State().friends = {friendEntry};
     const QByteArray name = sender.toUtf8();
-    Deliver(Wire().U8(0x54).U8(type).U8(1).Str("hi").Str(name).U16(5).Bytes() + Localized(type, name, Welcome, {"x"})
+    m_f.Deliver(Wire().U8(0x54).U8(type).U8(1).Str("hi").Str(name).U16(5).Bytes() + Localized(type, name, Welcome, {"x"})
             + Probe(43));
     QCOMPARE(State().worldLightLevel, quint8(43));
     // The localized line from the same sender always arrives.
-    QCOMPARE(m_chat->calls.size(), dropped ? 1 : 2);
-    QVERIFY(m_chat->calls.last().startsWith(QLatin1String("localized ")));
+    QCOMPARE(m_f.windows->calls.size(), dropped ? 1 : 2);
+    QVERIFY(m_f.windows->calls.last().startsWith(QLatin1String("localized ")));
 }
 
 void tst_ChatMessages::localizedLineFillsItsOwnPlacesOnce_data()
@@ -269,9 +260,9 @@ void tst_ChatMessages::localizedLineFillsItsOwnPlacesOnce()
     QFETCH(QList<QByteArray>, arguments);
     QFETCH(QString, text);
     QFETCH(bool, rich);
-    Deliver(Localized(type, "Mira", textId, arguments) + Probe(44));
+    m_f.Deliver(Localized(type, "Mira", textId, arguments) + Probe(44));
     QCOMPARE(State().worldLightLevel, quint8(44));
-    QCOMPARE(m_chat->calls, QStringList{QStringLiteral("localized %1|6|Mira|%2|0|2048,2048,15%3")
+    QCOMPARE(m_f.windows->calls, QStringList{QStringLiteral("localized %1|6|Mira|%2|0|2048,2048,15%3")
                                             .arg(QString::number(type), text, rich ? QStringLiteral("|rich")
                                                                                    : QString())});
 }
@@ -281,9 +272,9 @@ void tst_ChatMessages::localizedLineWithMissingArgumentsIsRefused()
     // Two arguments announced, one there: nothing arrives, the next frame does.
     const QByteArray cut = Wire().U8(0x59).U8(0).Str("Mira").U8(6).U32(Welcome).U8(2).Str("Bo");
     const QByteArray longString = Wire().U8(0x59).U8(0).Str("Mira").U8(6).U32(Welcome).U8(1).U16(50).Raw("Bo");
-    QVERIFY(WorldWire::Deliver(m_connection, {cut, longString, Probe(45)}));
+    QVERIFY(WorldWire::Deliver(m_f.connection, {cut, longString, Probe(45)}));
     QCOMPARE(State().worldLightLevel, quint8(45));
-    QVERIFY(m_chat->calls.isEmpty());
+    QVERIFY(m_f.windows->calls.isEmpty());
 }
 
 void tst_ChatMessages::lootLineIsBuiltWithEveryOutsideStringEscaped_data()
@@ -322,9 +313,9 @@ void tst_ChatMessages::lootLineIsBuiltWithEveryOutsideStringEscaped()
     QFETCH(QByteArray, source);
     QFETCH(QList<Entry>, entries);
     QFETCH(QString, text);
-    Deliver(Loot(source, entries) + Probe(46));
+    m_f.Deliver(Loot(source, entries) + Probe(46));
     QCOMPARE(State().worldLightLevel, quint8(46));
-    QCOMPARE(m_chat->calls, QStringList{QStringLiteral("add 4|8||%1|0|2048,2048,15|rich").arg(text)});
+    QCOMPARE(m_f.windows->calls, QStringList{QStringLiteral("add 4|8||%1|0|2048,2048,15|rich").arg(text)});
 }
 
 void tst_ChatMessages::trackedLootOfKnownTypesReachesTheDropList()
@@ -334,7 +325,7 @@ void tst_ChatMessages::trackedLootOfKnownTypesReachesTheDropList()
     const size_t coinDrops = coins->Drops().size();
     const size_t chairDrops = chair->Drops().size();
     const quint64 total = coins->dropTotal;
-    Deliver(Loot("Rat", {{Coins, 7, 0, 0, 1}, {999, 3, 0, 0, 1}, {Chair, 1, 0, 0, 0}}) + Probe(47));
+    m_f.Deliver(Loot("Rat", {{Coins, 7, 0, 0, 1}, {999, 3, 0, 0, 1}, {Chair, 1, 0, 0, 0}}) + Probe(47));
     QCOMPARE(State().worldLightLevel, quint8(47));
     QCOMPARE(coins->Drops().size(), coinDrops + 1);
     QCOMPARE(chair->Drops().size(), chairDrops);
@@ -345,7 +336,7 @@ void tst_ChatMessages::trackedLootOfKnownTypesReachesTheDropList()
     QCOMPARE(qint64(drop.arrivedMs), Clock::NowMs());
     QCOMPARE(quint64(coins->dropTotal), total + 7);
     // The unknown item still shows in the line.
-    QVERIFY(m_chat->calls.value(0).contains(QLatin1String("Item Name")));
+    QVERIFY(m_f.windows->calls.value(0).contains(QLatin1String("Item Name")));
 }
 
 void tst_ChatMessages::requestsOnTheWire_data()
@@ -431,7 +422,7 @@ void tst_ChatMessages::chatSceneTalksAndAnswers()
     QVERIFY(connection.EnterWorld());
 
     const auto seen = [this](const char *start) {
-        for (const QString &call : m_chat->calls)
+        for (const QString &call : m_f.windows->calls)
             if (call.startsWith(QLatin1String(start)))
                 return true;
         return false;

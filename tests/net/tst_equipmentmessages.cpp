@@ -3,23 +3,18 @@
 // frame by a world-light message (0x48) that proves the reader stayed
 // aligned, or, for a malformed one, that it ended its frame. The windows are
 // a recording fake. Then the requests on the wire.
+#include "MessageFixture.h"
 #include "RecordingEquipmentWindows.h"
-#include "WorldFixture.h"
-#include "WorldWire.h"
 
 #include "core/GameState.h"
 #include "net/GameConnection.h"
 
 #include <QtTest>
 
+using namespace MessageFixture;
 using namespace WorldFixture;
 
 namespace {
-
-constexpr quint8 kProbeLevel = 42;
-QByteArray Probe() { return WorldWire::Probe(kProbeLevel); }
-
-QByteArray Hex(const char *spaced) { return QByteArray::fromHex(QByteArray(spaced).replace(' ', "")); }
 
 constexpr quint64 kTwelveAndAHalf = 0x4029000000000000;  // 12.5
 constexpr quint64 kHundred = 0x4059000000000000;          // 100.0
@@ -46,30 +41,22 @@ private slots:
     void requestsOnTheWire();
 
 private:
-    void Deliver(const QByteArray &frame) { QVERIFY(WorldWire::Deliver(m_connection, {frame})); }
-
-    std::unique_ptr<Session> m_session;
-    std::unique_ptr<RecordingEquipmentWindows> m_windows;
-    GameConnection m_connection;
+    Receiver<RecordingEquipmentWindows> m_f;
 };
 
 void tst_EquipmentMessages::initTestCase()
 {
-    QVERIFY(LoadData());
-    m_session = std::make_unique<Session>();
-    m_windows = std::make_unique<RecordingEquipmentWindows>();
+    QVERIFY(m_f.Start());
 }
 
 void tst_EquipmentMessages::cleanupTestCase()
 {
-    m_windows.reset();
-    m_session.reset();
+    m_f.Stop();
 }
 
 void tst_EquipmentMessages::init()
 {
-    m_windows->calls.clear();
-    m_session->State().worldLightLevel = 0;
+    m_f.Reset();
 }
 
 void tst_EquipmentMessages::messagesReadExactlyTheirFields_data()
@@ -131,9 +118,9 @@ void tst_EquipmentMessages::messagesReadExactlyTheirFields()
 {
     QFETCH(QByteArray, message);
     QFETCH(QString, call);
-    Deliver(message + Probe());
-    QCOMPARE(m_windows->calls, QStringList{call});
-    QCOMPARE(m_session->State().worldLightLevel, kProbeLevel);
+    m_f.Deliver(message + Probe());
+    QCOMPARE(m_f.windows->calls, QStringList{call});
+    QCOMPARE(m_f.Light(), kProbeLevel);
 }
 
 void tst_EquipmentMessages::malformedMessagesEndTheirFrame_data()
@@ -158,25 +145,25 @@ void tst_EquipmentMessages::malformedMessagesEndTheirFrame_data()
 void tst_EquipmentMessages::malformedMessagesEndTheirFrame()
 {
     QFETCH(QByteArray, message);
-    Deliver(message + Probe());
-    QVERIFY2(m_windows->calls.isEmpty(), qPrintable(m_windows->calls.join(QLatin1Char('\n'))));
-    QCOMPARE(m_session->State().worldLightLevel, quint8(0));
+    m_f.Deliver(message + Probe());
+    QVERIFY2(m_f.windows->calls.isEmpty(), qPrintable(m_f.windows->calls.join(QLatin1Char('\n'))));
+    QCOMPARE(m_f.Light(), quint8(0));
 }
 
 void tst_EquipmentMessages::shortContentsAndOtherSubCodesReachNoWindow()
 {
     // Cut short before its gold (no probe: its bytes would fill the gold).
-    Deliver(Wire().U8(0xbd).U8(1).U32(0).U32(0).U32(5).Bytes());
+    m_f.Deliver(Wire().U8(0xbd).U8(1).U32(0).U32(0).U32(5).Bytes());
     // Another sub-code is read and does nothing.
-    Deliver(Wire().U8(0xbd).U8(2).Bytes());
-    QVERIFY(m_windows->calls.isEmpty());
+    m_f.Deliver(Wire().U8(0xbd).U8(2).Bytes());
+    QVERIFY(m_f.windows->calls.isEmpty());
 }
 
 void tst_EquipmentMessages::ownedCountsRefreshTheImprovementMaterials()
 {
-    Deliver(Wire().U8(0x8b).U32(Coins).U32(5).Bytes() + Probe());
-    QCOMPARE(m_windows->calls, QStringList{QStringLiteral("improve materials")});
-    QCOMPARE(m_session->State().worldLightLevel, kProbeLevel);
+    m_f.Deliver(Wire().U8(0x8b).U32(Coins).U32(5).Bytes() + Probe());
+    QCOMPARE(m_f.windows->calls, QStringList{QStringLiteral("improve materials")});
+    QCOMPARE(m_f.Light(), kProbeLevel);
 }
 
 void tst_EquipmentMessages::requestsOnTheWire_data()

@@ -3,23 +3,18 @@
 // world-light message (0x48): when that takes effect, the forge message read
 // exactly its own bytes; when a refused one ends its frame, it does not. The
 // forge windows are a recording fake. Then the forge requests on the wire.
+#include "MessageFixture.h"
 #include "RecordingForgeWindows.h"
-#include "WorldFixture.h"
-#include "WorldWire.h"
 
 #include "core/GameState.h"
 #include "net/GameConnection.h"
 
 #include <QtTest>
 
+using namespace MessageFixture;
 using namespace WorldFixture;
 
 namespace {
-
-constexpr quint8 kProbeLevel = 42;
-QByteArray Probe() { return WorldWire::Probe(kProbeLevel); }
-
-QByteArray Hex(const char *spaced) { return QByteArray::fromHex(QByteArray(spaced).replace(' ', "")); }
 
 constexpr quint32 kTwelveAndAHalf = 0x41480000;  // 12.5f
 
@@ -84,30 +79,22 @@ private slots:
     void requestsOnTheWire();
 
 private:
-    void Deliver(const QByteArray &frame) { QVERIFY(WorldWire::Deliver(m_connection, {frame})); }
-
-    std::unique_ptr<Session> m_session;
-    std::unique_ptr<RecordingForgeWindows> m_windows;
-    GameConnection m_connection;
+    Receiver<RecordingForgeWindows> m_f;
 };
 
 void tst_ForgeMessages::initTestCase()
 {
-    QVERIFY(LoadData());
-    m_session = std::make_unique<Session>();
-    m_windows = std::make_unique<RecordingForgeWindows>();
+    QVERIFY(m_f.Start());
 }
 
 void tst_ForgeMessages::cleanupTestCase()
 {
-    m_windows.reset();
-    m_session.reset();
+    m_f.Stop();
 }
 
 void tst_ForgeMessages::init()
 {
-    m_windows->calls.clear();
-    m_session->State().worldLightLevel = 0;
+    m_f.Reset();
 }
 
 void tst_ForgeMessages::messagesReadExactlyTheirFields_data()
@@ -160,9 +147,9 @@ void tst_ForgeMessages::messagesReadExactlyTheirFields()
 {
     QFETCH(QByteArray, message);
     QFETCH(QString, call);
-    Deliver(message + Probe());
-    QCOMPARE(m_windows->calls, QStringList{call});
-    QCOMPARE(m_session->State().worldLightLevel, kProbeLevel);
+    m_f.Deliver(message + Probe());
+    QCOMPARE(m_f.windows->calls, QStringList{call});
+    QCOMPARE(m_f.Light(), kProbeLevel);
 }
 
 void tst_ForgeMessages::refusedMessagesReachNoWindowAndEndTheirFrame_data()
@@ -231,14 +218,13 @@ void tst_ForgeMessages::refusedMessagesReachNoWindowAndEndTheirFrame_data()
     QTest::newRow("time factors: fewer than 9 bytes") << Wire().U8(0xbf).U8(3).U32(1).U16(1).Bytes() << false;
 }
 
-
 void tst_ForgeMessages::refusedMessagesReachNoWindowAndEndTheirFrame()
 {
     QFETCH(QByteArray, message);
     QFETCH(bool, probed);
-    Deliver(probed ? message + Probe() : message);
-    QVERIFY2(m_windows->calls.isEmpty(), qPrintable(m_windows->calls.join(QLatin1Char('\n'))));
-    QCOMPARE(m_session->State().worldLightLevel, quint8(0));
+    m_f.Deliver(probed ? message + Probe() : message);
+    QVERIFY2(m_f.windows->calls.isEmpty(), qPrintable(m_f.windows->calls.join(QLatin1Char('\n'))));
+    QCOMPARE(m_f.Light(), quint8(0));
 }
 
 void tst_ForgeMessages::requestsOnTheWire_data()

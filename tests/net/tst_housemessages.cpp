@@ -4,9 +4,8 @@
 // exactly its own bytes; when a malformed one ends its frame, it does not and
 // no window is touched. The house windows are a recording fake. Then the
 // house requests on the wire.
+#include "MessageFixture.h"
 #include "RecordingHouseWindows.h"
-#include "WorldFixture.h"
-#include "WorldWire.h"
 
 #include "core/Clock.h"
 #include "core/GameState.h"
@@ -16,16 +15,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using namespace MessageFixture;
 using namespace WorldFixture;
 
 namespace {
 
-constexpr quint8 kProbeLevel = 42;
 constexpr quint32 kHouseText = 9001;
 constexpr qint64 kNow = 1767225600000;
-
-QByteArray Probe() { return WorldWire::Probe(kProbeLevel); }
-QByteArray Hex(const char *spaced) { return QByteArray::fromHex(QByteArray(spaced).replace(' ', "")); }
 
 // A house of the list with the given owner, occupancy and tiles: 42 bytes
 // and five per tile.
@@ -64,37 +60,29 @@ private slots:
     void requestsOnTheWire();
 
 private:
-    void Deliver(const QByteArray &frame) { QVERIFY(WorldWire::Deliver(m_connection, {frame})); }
-
     QTemporaryDir m_texts;
-    std::unique_ptr<Session> m_session;
-    std::unique_ptr<RecordingHouseWindows> m_windows;
     ManualClock m_clock;
-    GameConnection m_connection;
+    Receiver<RecordingHouseWindows> m_f;
 };
 
 void tst_HouseMessages::initTestCase()
 {
-    QVERIFY(LoadData());
     Clock::SetSource(&m_clock);
-    m_session = std::make_unique<Session>();
-    m_windows = std::make_unique<RecordingHouseWindows>();
+    QVERIFY(m_f.Start());
     const QString textFile = m_texts.path() + QStringLiteral("/korvalithe.msg");
     QVERIFY(TextFileWriter().Add(kHouseText, QStringLiteral("Elm Row"), QString(), QString(), QString()).WriteTo(textFile));
-    QVERIFY(m_session->State().Texts().Load(textFile, 0));
+    QVERIFY(m_f.State().Texts().Load(textFile, 0));
 }
 
 void tst_HouseMessages::cleanupTestCase()
 {
-    m_windows.reset();
-    m_session.reset();
+    m_f.Stop();
     Clock::SetSource(nullptr);
 }
 
 void tst_HouseMessages::init()
 {
-    m_windows->calls.clear();
-    m_session->State().worldLightLevel = 0;
+    m_f.Reset();
 }
 
 void tst_HouseMessages::messagesReadExactlyTheirFields_data()
@@ -151,9 +139,9 @@ void tst_HouseMessages::messagesReadExactlyTheirFields()
 {
     QFETCH(QByteArray, message);
     QFETCH(QString, call);
-    Deliver(message + Probe());
-    QCOMPARE(m_windows->calls, QStringList{call});
-    QCOMPARE(m_session->State().worldLightLevel, kProbeLevel);
+    m_f.Deliver(message + Probe());
+    QCOMPARE(m_f.windows->calls, QStringList{call});
+    QCOMPARE(m_f.Light(), kProbeLevel);
 }
 
 void tst_HouseMessages::malformedMessagesEndTheirFrame_data()
@@ -181,9 +169,9 @@ void tst_HouseMessages::malformedMessagesEndTheirFrame_data()
 void tst_HouseMessages::malformedMessagesEndTheirFrame()
 {
     QFETCH(QByteArray, message);
-    Deliver(message + Probe());
-    QCOMPARE(m_session->State().worldLightLevel, quint8(0));
-    QVERIFY(m_windows->calls.isEmpty());
+    m_f.Deliver(message + Probe());
+    QCOMPARE(m_f.Light(), quint8(0));
+    QVERIFY(m_f.windows->calls.isEmpty());
 }
 
 void tst_HouseMessages::requestsOnTheWire_data()

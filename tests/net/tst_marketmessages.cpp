@@ -4,9 +4,8 @@
 // message read exactly its own bytes; when a malformed one ends its frame,
 // it does not. The windows are a recording fake. Then the requests on the
 // wire.
+#include "MessageFixture.h"
 #include "RecordingMarketWindows.h"
-#include "WorldFixture.h"
-#include "WorldWire.h"
 
 #include "core/Clock.h"
 #include "core/GameState.h"
@@ -14,15 +13,12 @@
 
 #include <QtTest>
 
+using namespace MessageFixture;
 using namespace WorldFixture;
 
 namespace {
 
-constexpr quint8 kProbeLevel = 42;
 constexpr qint64 kNowMs = 1767225600000;
-QByteArray Probe() { return WorldWire::Probe(kProbeLevel); }
-
-QByteArray Hex(const char *spaced) { return QByteArray::fromHex(QByteArray(spaced).replace(' ', "")); }
 
 // Offer 9 of chairs (a three-byte item record): its ids and record.
 Wire &ChairOfferHead(Wire &w) { return w.U32(9).U32(WorldFixture::Chair).U16(WorldFixture::Chair).U8(0); }
@@ -46,33 +42,25 @@ private slots:
     void searchRequestHoldsAtMostItsCount();
 
 private:
-    void Deliver(const QByteArray &frame) { QVERIFY(WorldWire::Deliver(m_connection, {frame})); }
-
-    std::unique_ptr<Session> m_session;
-    std::unique_ptr<RecordingMarketWindows> m_windows;
     ManualClock m_clock{kNowMs};
-    GameConnection m_connection;
+    Receiver<RecordingMarketWindows> m_f;
 };
 
 void tst_MarketMessages::initTestCase()
 {
-    QVERIFY(LoadData());
     Clock::SetSource(&m_clock);
-    m_session = std::make_unique<Session>();
-    m_windows = std::make_unique<RecordingMarketWindows>();
+    QVERIFY(m_f.Start());
 }
 
 void tst_MarketMessages::cleanupTestCase()
 {
-    m_windows.reset();
-    m_session.reset();
+    m_f.Stop();
     Clock::SetSource(nullptr);
 }
 
 void tst_MarketMessages::init()
 {
-    m_windows->calls.clear();
-    m_session->State().worldLightLevel = 0;
+    m_f.Reset();
 }
 
 void tst_MarketMessages::messagesReadExactlyTheirFields_data()
@@ -139,15 +127,15 @@ void tst_MarketMessages::messagesReadExactlyTheirFields()
 {
     QFETCH(QByteArray, message);
     QFETCH(QStringList, calls);
-    Deliver(message + Probe());
-    QCOMPARE(m_session->State().worldLightLevel, kProbeLevel);
-    QCOMPARE(m_windows->calls, calls);
+    m_f.Deliver(message + Probe());
+    QCOMPARE(m_f.Light(), kProbeLevel);
+    QCOMPARE(m_f.windows->calls, calls);
 }
 
 void tst_MarketMessages::historyCutShortShowsTheMomentOfArrival()
 {
-    Deliver(Wire().U8(0xc3).U8(1).U32(Coins).U32(3).U64(50).Bytes());
-    QCOMPARE(m_windows->calls, QStringList{QStringLiteral("history %1,3,50,%2,0").arg(Coins).arg(kNowMs)});
+    m_f.Deliver(Wire().U8(0xc3).U8(1).U32(Coins).U32(3).U64(50).Bytes());
+    QCOMPARE(m_f.windows->calls, QStringList{QStringLiteral("history %1,3,50,%2,0").arg(Coins).arg(kNowMs)});
 }
 
 void tst_MarketMessages::malformedMessagesEndTheirFrame_data()
@@ -175,9 +163,9 @@ void tst_MarketMessages::malformedMessagesEndTheirFrame_data()
 void tst_MarketMessages::malformedMessagesEndTheirFrame()
 {
     QFETCH(QByteArray, message);
-    Deliver(message + Probe());
-    QCOMPARE(m_session->State().worldLightLevel, quint8(0));
-    QVERIFY(m_windows->calls.isEmpty());
+    m_f.Deliver(message + Probe());
+    QCOMPARE(m_f.Light(), quint8(0));
+    QVERIFY(m_f.windows->calls.isEmpty());
 }
 
 void tst_MarketMessages::requestsOnTheWire_data()

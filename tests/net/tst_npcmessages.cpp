@@ -4,9 +4,8 @@
 // exactly its own bytes; when a malformed one ends its frame, it does not.
 // The NPC windows are a recording fake. Then the NPC requests on the wire,
 // with every check the trade request makes before anything goes out.
+#include "MessageFixture.h"
 #include "RecordingNpcWindows.h"
-#include "WorldFixture.h"
-#include "WorldWire.h"
 
 #include "core/Clock.h"
 #include "core/GameState.h"
@@ -19,14 +18,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using namespace MessageFixture;
 using namespace WorldFixture;
 
 namespace {
-
-constexpr quint8 kProbeLevel = 42;
-QByteArray Probe() { return WorldWire::Probe(kProbeLevel); }
-
-QByteArray Hex(const char *spaced) { return QByteArray::fromHex(QByteArray(spaced).replace(' ', "")); }
 
 // An offer's header: NPC 7, text "Hi", trade value 100; 13 bytes.
 Wire Offer(quint8 permissions) { return std::move(Wire().U8(0xe2).U32(7).Str("Hi").U32(100).U8(permissions)); }
@@ -71,15 +66,12 @@ private slots:
     void tradeRequestChecksEveryLine();
 
 private:
-    void Deliver(const QByteArray &frame) { QVERIFY(WorldWire::Deliver(m_connection, {frame})); }
     QString LogPath() const { return GameConnection::NpcTradeRejectionLogPath(); }
     QStringList LogLines() const;
 
     QTemporaryDir m_home;
-    std::unique_ptr<Session> m_session;
-    std::unique_ptr<RecordingNpcWindows> m_windows;
     ManualClock m_clock;
-    GameConnection m_connection;
+    Receiver<RecordingNpcWindows> m_f;
 };
 
 void tst_NpcMessages::initTestCase()
@@ -87,23 +79,19 @@ void tst_NpcMessages::initTestCase()
     // The rejection log goes to the user's data folder: a fresh one here.
     qputenv("XDG_DATA_HOME", m_home.path().toUtf8());
     QVERIFY(LogPath().startsWith(m_home.path()));
-    QVERIFY(LoadData());
     Clock::SetSource(&m_clock);
-    m_session = std::make_unique<Session>();
-    m_windows = std::make_unique<RecordingNpcWindows>();
+    QVERIFY(m_f.Start());
 }
 
 void tst_NpcMessages::cleanupTestCase()
 {
-    m_windows.reset();
-    m_session.reset();
+    m_f.Stop();
     Clock::SetSource(nullptr);
 }
 
 void tst_NpcMessages::init()
 {
-    m_windows->calls.clear();
-    m_session->State().worldLightLevel = 0;
+    m_f.Reset();
 }
 
 QStringList tst_NpcMessages::LogLines() const
@@ -159,9 +147,9 @@ void tst_NpcMessages::messagesReadExactlyTheirFields()
 {
     QFETCH(QByteArray, message);
     QFETCH(QString, call);
-    Deliver(message + Probe());
-    QCOMPARE(m_session->State().worldLightLevel, kProbeLevel);
-    QCOMPARE(m_windows->calls, QStringList{call});
+    m_f.Deliver(message + Probe());
+    QCOMPARE(m_f.Light(), kProbeLevel);
+    QCOMPARE(m_f.windows->calls, QStringList{call});
 }
 
 void tst_NpcMessages::malformedMessagesEndTheirFrame_data()
@@ -180,9 +168,9 @@ void tst_NpcMessages::malformedMessagesEndTheirFrame_data()
 void tst_NpcMessages::malformedMessagesEndTheirFrame()
 {
     QFETCH(QByteArray, message);
-    Deliver(message + Probe());
-    QCOMPARE(m_session->State().worldLightLevel, quint8(0));
-    QVERIFY(m_windows->calls.isEmpty());
+    m_f.Deliver(message + Probe());
+    QCOMPARE(m_f.Light(), quint8(0));
+    QVERIFY(m_f.windows->calls.isEmpty());
 }
 
 void tst_NpcMessages::rejectedOffersAreLoggedAndOpenNothing_data()
@@ -241,9 +229,9 @@ void tst_NpcMessages::rejectedOffersAreLoggedAndOpenNothing()
                              .arg(offset)
                              .arg(remaining);
     QTest::ignoreMessage(QtWarningMsg, qPrintable(line));
-    Deliver(message);
-    QVERIFY(m_windows->calls.isEmpty());
-    QCOMPARE(m_session->State().worldLightLevel, quint8(0));
+    m_f.Deliver(message);
+    QVERIFY(m_f.windows->calls.isEmpty());
+    QCOMPARE(m_f.Light(), quint8(0));
     const QStringList lines = LogLines();
     QVERIFY(!lines.isEmpty());
     QCOMPARE(lines.last(), line);
@@ -258,18 +246,18 @@ void tst_NpcMessages::rejectionLogFollowsNoLinkAndStartsAfreshPastItsLimit()
     const QString target = elsewhere.filePath(QStringLiteral("target"));
     QFile::remove(LogPath());
     QVERIFY(QFile::link(target, LogPath()));
-    Deliver(rejected);
+    m_f.Deliver(rejected);
     QVERIFY(!QFile::exists(target));
 
     // A log it makes is the user's own; past 1 MiB it starts afresh.
     QFile::remove(LogPath());
-    Deliver(rejected);
+    m_f.Deliver(rejected);
     QCOMPARE(QFile(LogPath()).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
     QFile big(LogPath());
     QVERIFY(big.open(QIODevice::Append));
     big.write(QByteArray(1024 * 1024, 'x'));
     big.close();
-    Deliver(rejected);
+    m_f.Deliver(rejected);
     QCOMPARE(LogLines().size(), 1);
     QVERIFY(LogLines().first().contains(QLatin1String("field=header offset=0 remaining=1")));
 QCOMPARE(QFile(LogPath()).permissions() & (QFile::ReadOther | QFile::WriteOther), QFile::Permissions());

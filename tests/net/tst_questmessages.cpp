@@ -4,23 +4,18 @@
 // takes effect, the message read exactly its own bytes; when a malformed one
 // ends its frame, it does not. The windows are a recording fake. Then the
 // requests of these windows on the wire.
+#include "MessageFixture.h"
 #include "RecordingQuestWindows.h"
-#include "WorldFixture.h"
-#include "WorldWire.h"
 
 #include "core/GameState.h"
 #include "net/GameConnection.h"
 
 #include <QtTest>
 
+using namespace MessageFixture;
 using namespace WorldFixture;
 
 namespace {
-
-constexpr quint8 kProbeLevel = 42;
-QByteArray Probe() { return WorldWire::Probe(kProbeLevel); }
-
-QByteArray Hex(const char *spaced) { return QByteArray::fromHex(QByteArray(spaced).replace(' ', "")); }
 
 Wire &OutfitRecord(Wire &w, quint32 id, quint32 name, quint8 vocation)
 {
@@ -45,32 +40,24 @@ private slots:
     void requestsOnTheWire();
 
 private:
-    void Deliver(const QByteArray &frame) { QVERIFY(WorldWire::Deliver(m_connection, {frame})); }
-
-    std::unique_ptr<Session> m_session;
-    std::unique_ptr<RecordingQuestWindows> m_windows;
-    GameConnection m_connection;
+    Receiver<RecordingQuestWindows> m_f;
 };
 
 void tst_QuestMessages::initTestCase()
 {
-    QVERIFY(LoadData());
-    m_session = std::make_unique<Session>();
-    m_windows = std::make_unique<RecordingQuestWindows>();
+    QVERIFY(m_f.Start());
 }
 
 void tst_QuestMessages::cleanupTestCase()
 {
-    m_windows.reset();
-    m_session.reset();
+    m_f.Stop();
 }
 
 void tst_QuestMessages::init()
 {
-    m_windows->calls.clear();
-    m_windows->boardOpen = false;
-    m_session->State().worldLightLevel = 0;
-    m_session->State().settings.showTutorial = true;
+    m_f.Reset();
+    m_f.windows->boardOpen = false;
+    m_f.State().settings.showTutorial = true;
 }
 
 void tst_QuestMessages::messagesReadExactlyTheirFields_data()
@@ -123,10 +110,10 @@ void tst_QuestMessages::messagesReadExactlyTheirFields()
     QFETCH(QByteArray, message);
     QFETCH(bool, boardOpen);
     QFETCH(QString, call);
-    m_windows->boardOpen = boardOpen;
-    Deliver(message + Probe());
-    QCOMPARE(m_session->State().worldLightLevel, kProbeLevel);
-    QCOMPARE(m_windows->calls, call.isEmpty() ? QStringList() : QStringList{call});
+    m_f.windows->boardOpen = boardOpen;
+    m_f.Deliver(message + Probe());
+    QCOMPARE(m_f.Light(), kProbeLevel);
+    QCOMPARE(m_f.windows->calls, call.isEmpty() ? QStringList() : QStringList{call});
 }
 
 void tst_QuestMessages::malformedMessagesEndTheirFrame_data()
@@ -150,18 +137,18 @@ void tst_QuestMessages::malformedMessagesEndTheirFrame_data()
 void tst_QuestMessages::malformedMessagesEndTheirFrame()
 {
     QFETCH(QByteArray, message);
-    m_windows->boardOpen = true;
-    Deliver(message);
-    QVERIFY(m_windows->calls.isEmpty());
-    QCOMPARE(m_session->State().worldLightLevel, quint8(0));
+    m_f.windows->boardOpen = true;
+    m_f.Deliver(message);
+    QVERIFY(m_f.windows->calls.isEmpty());
+    QCOMPARE(m_f.Light(), quint8(0));
 }
 
 void tst_QuestMessages::tutorialFollowsTheOption()
 {
-    m_session->State().settings.showTutorial = false;
-    Deliver(Wire().U8(0xb6).U32(4).Bytes() + Probe());
-    QCOMPARE(m_session->State().worldLightLevel, kProbeLevel);
-    QVERIFY(m_windows->calls.isEmpty());
+    m_f.State().settings.showTutorial = false;
+    m_f.Deliver(Wire().U8(0xb6).U32(4).Bytes() + Probe());
+    QCOMPARE(m_f.Light(), kProbeLevel);
+    QVERIFY(m_f.windows->calls.isEmpty());
 }
 
 void tst_QuestMessages::requestsOnTheWire_data()

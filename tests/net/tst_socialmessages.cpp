@@ -4,9 +4,8 @@
 // that takes effect, the message read exactly its own bytes. A refused
 // message drops the rest of its frame, so it comes alone, its probe after.
 // The windows are a recording fake. Then the requests on the wire.
+#include "MessageFixture.h"
 #include "RecordingSocialWindows.h"
-#include "WorldFixture.h"
-#include "WorldWire.h"
 
 #include "core/GameState.h"
 #include "net/GameConnection.h"
@@ -15,13 +14,12 @@
 #include <QtTest>
 #include <cstring>
 
+using namespace MessageFixture;
 using namespace WorldFixture;
 
 namespace {
 
 using WorldWire::Probe;
-
-QByteArray Hex(const char *spaced) { return QByteArray::fromHex(QByteArray(spaced).replace(' ', "")); }
 
 quint64 Bits(double value)
 {
@@ -99,30 +97,24 @@ private slots:
     void requestsOnTheWire();
 
 private:
-    GameState &State() { return m_session->State(); }
+    GameState &State() { return m_f.State(); }
 
-    std::unique_ptr<Session> m_session;
-    std::unique_ptr<RecordingSocialWindows> m_windows;
-    GameConnection m_connection;
+    Receiver<RecordingSocialWindows> m_f;
 };
 
 void tst_SocialMessages::initTestCase()
 {
-    QVERIFY(LoadData());
-    m_session = std::make_unique<Session>();
-    m_windows = std::make_unique<RecordingSocialWindows>();
+    QVERIFY(m_f.Start());
 }
 
 void tst_SocialMessages::cleanupTestCase()
 {
-    m_windows.reset();
-    m_session.reset();
+    m_f.Stop();
 }
 
 void tst_SocialMessages::init()
 {
-    m_windows->calls.clear();
-    State().worldLightLevel = 0;
+    m_f.Reset();
     State().friends = {Entry("Bo", 2, 1, 3, "old"), Entry("Cy", 0, 0)};
 }
 
@@ -146,10 +138,10 @@ void tst_SocialMessages::friendEntryChangesByExactName()
 {
     QFETCH(QByteArray, message);
     QFETCH(QString, friends);
-    QVERIFY(WorldWire::Deliver(m_connection, {message + Probe(40)}));
+    QVERIFY(WorldWire::Deliver(m_f.connection, {message + Probe(40)}));
     QCOMPARE(State().worldLightLevel, quint8(40));
     QCOMPARE(Names(State().friends), friends);
-    QCOMPARE(m_windows->calls, QStringList{QStringLiteral("rebuild")});
+    QCOMPARE(m_f.windows->calls, QStringList{QStringLiteral("rebuild")});
 }
 
 void tst_SocialMessages::friendListReplacesOrAppliesNothing_data()
@@ -170,11 +162,11 @@ void tst_SocialMessages::friendListReplacesOrAppliesNothing()
 {
     QFETCH(QByteArray, message);
     QFETCH(QString, friends);
-    QVERIFY(WorldWire::Deliver(m_connection, {message, Probe(41)}));
+    QVERIFY(WorldWire::Deliver(m_f.connection, {message, Probe(41)}));
     QCOMPARE(State().worldLightLevel, quint8(41));
     QCOMPARE(Names(State().friends), friends);
     const bool applied = !friends.startsWith(QLatin1String("Bo|"));
-    QCOMPARE(m_windows->calls, applied ? QStringList{QStringLiteral("rebuild")} : QStringList());
+    QCOMPARE(m_f.windows->calls, applied ? QStringList{QStringLiteral("rebuild")} : QStringList());
 }
 
 void tst_SocialMessages::friendUpdateChangesTheFirstOfThatName_data()
@@ -193,10 +185,10 @@ void tst_SocialMessages::friendUpdateChangesTheFirstOfThatName()
     QFETCH(QString, friends);
     QFETCH(QStringList, calls);
     State().friends.push_back(Entry("Bo", 0, 0, 1, "x"));
-    QVERIFY(WorldWire::Deliver(m_connection, {Wire().U8(0x38).Str(name).Str("<i>new</i>").U8(6).Bytes() + Probe(42)}));
+    QVERIFY(WorldWire::Deliver(m_f.connection, {Wire().U8(0x38).Str(name).Str("<i>new</i>").U8(6).Bytes() + Probe(42)}));
     QCOMPARE(State().worldLightLevel, quint8(42));
     QCOMPARE(Names(State().friends), friends);
-    QCOMPARE(m_windows->calls, calls);
+    QCOMPARE(m_f.windows->calls, calls);
 }
 
 void tst_SocialMessages::guildMessageReachesItsWindow_data()
@@ -236,9 +228,9 @@ void tst_SocialMessages::guildMessageReachesItsWindow()
 {
     QFETCH(QByteArray, message);
     QFETCH(QStringList, calls);
-    QVERIFY(WorldWire::Deliver(m_connection, {message + Probe(43)}));
+    QVERIFY(WorldWire::Deliver(m_f.connection, {message + Probe(43)}));
     QCOMPARE(State().worldLightLevel, quint8(43));
-    QCOMPARE(m_windows->calls, calls);
+    QCOMPARE(m_f.windows->calls, calls);
 }
 
 void tst_SocialMessages::refusedGuildMessageChangesNothing_data()
@@ -262,9 +254,9 @@ void tst_SocialMessages::refusedGuildMessageChangesNothing_data()
 void tst_SocialMessages::refusedGuildMessageChangesNothing()
 {
     QFETCH(QByteArray, message);
-    QVERIFY(WorldWire::Deliver(m_connection, {message, Probe(45)}));
+    QVERIFY(WorldWire::Deliver(m_f.connection, {message, Probe(45)}));
     QCOMPARE(State().worldLightLevel, quint8(45));
-    QVERIFY(m_windows->calls.isEmpty());
+    QVERIFY(m_f.windows->calls.isEmpty());
 }
 
 void tst_SocialMessages::creatureTakesItsGuild_data()
@@ -285,7 +277,7 @@ void tst_SocialMessages::creatureTakesItsGuild()
     c->SetGuildName(QStringLiteral("Old"));
     c->SetGuildRankIndex(1);
     State().AddCreature(c);
-    QVERIFY(WorldWire::Deliver(m_connection, {message + Probe(46)}));
+    QVERIFY(WorldWire::Deliver(m_f.connection, {message + Probe(46)}));
     QCOMPARE(State().worldLightLevel, quint8(46));
     QCOMPARE(QStringLiteral("%1|%2").arg(c->GetGuildName()).arg(c->GetGuildRankIndex()), guild);
     State().RemoveCreature(77);

@@ -39,6 +39,8 @@ private slots:
     void blockedTargetTileAnswersAtOnce();
     void strictModeAvoidsFieldsButNotAsTarget_data();
     void strictModeAvoidsFieldsButNotAsTarget();
+    void detoursAroundACreatureOnlyWhileItBlocks_data();
+    void detoursAroundACreatureOnlyWhileItBlocks();
     void routesOfRandomMazesAreTheRecordedOnes();
     void cleanupTestCase();
 
@@ -50,8 +52,10 @@ private:
         WorldFixture::Session session;
     };
     static std::shared_ptr<Tile> Ground(int x, int y, quint32 extra = 0);
+    static std::shared_ptr<Creature> AddMonster(Player &player, const Position &at);
     static void Block(int x, int y, int z = 7);
     static Position Walk(Position from, const std::vector<uint8_t> &route);
+    static bool Crosses(Position from, const std::vector<uint8_t> &route, const Position &cell);
 };
 
 void tst_Pathfinder::Block(int x, int y, int z)
@@ -75,6 +79,17 @@ Position tst_Pathfinder::Walk(Position p, const std::vector<uint8_t> &route)
             --p.y;
     }
     return p;
+}
+
+// Whether the route from its start enters cell.
+bool tst_Pathfinder::Crosses(Position p, const std::vector<uint8_t> &route, const Position &cell)
+{
+    for (auto it = route.rbegin(); it != route.rend(); ++it) {
+        p = Walk(p, {*it});
+        if (p == cell)
+            return true;
+    }
+    return false;
 }
 
 void tst_Pathfinder::searchesAcrossTheEastEdgeOfTheKeys()
@@ -113,6 +128,17 @@ std::shared_ptr<Tile> tst_Pathfinder::Ground(int x, int y, quint32 extra)
     if (extra)
         tile->AddItem(CreateItem(extra, 1), -1);
     return tile;
+}
+
+std::shared_ptr<Creature> tst_Pathfinder::AddMonster(Player &player, const Position &at)
+{
+    const std::shared_ptr<Creature> m = Creature::Create(5);
+    m->SetKind('M');
+    m->SetHealthPercent(100);
+    m->SetPosition(at);
+    m->SetPresent(true);
+    player.session.State().AddCreature(m);
+    return m;
 }
 
 void tst_Pathfinder::cleanupTestCase() { GameMap::Instance().SetCentre(Position()); }
@@ -269,14 +295,8 @@ void tst_Pathfinder::blockedTargetTileAnswersAtOnce()
     Ground(7100, 7000);
     Ground(7101, 7000);
     const std::shared_ptr<Tile> target = Ground(7102, 7000, wall ? quint32(WorldFixture::Wall) : 0u);
-    if (monster) {
-        const std::shared_ptr<Creature> m = Creature::Create(5);
-        m->SetKind('M');
-        m->SetHealthPercent(100);
-        m->SetPosition(target->GetPosition());
-        m->SetPresent(true);
-        player.session.State().AddCreature(m);
-    }
+    if (monster)
+        AddMonster(player, target->GetPosition());
     Pathfinder finder;
     QCOMPARE(int(finder.FindPath(start, target->GetPosition(), 10000, flags)), result);
     if (result == Pathfinder::Found)
@@ -309,14 +329,61 @@ void tst_Pathfinder::strictModeAvoidsFieldsButNotAsTarget()
     const Position target(uint16_t(targetX), 7000, 7);
     QCOMPARE(int(finder.FindPath(start, target, 10000, flags)), int(Pathfinder::Found));
     QCOMPARE(Walk(start, finder.GetRoute()), target);
-    bool crossed = false;
-    Position p = start;
-    const std::vector<uint8_t> &route = finder.GetRoute();
-    for (auto it = route.rbegin(); it != route.rend(); ++it) {
-        p = Walk(p, {*it});
-        crossed = crossed || p == Position(7203, 7000, 7);
+    QCOMPARE(Crosses(start, finder.GetRoute(), Position(7203, 7000, 7)), crossesField);
+}
+
+void tst_Pathfinder::detoursAroundACreatureOnlyWhileItBlocks_data()
+{
+    // Where the monster stands for the first search, and what happens to it
+    // before the second.
+    QTest::addColumn<bool>("inTheWayFirst");
+    QTest::addColumn<QString>("change");
+    QTest::newRow("steps into the way") << false << "moves";
+    QTest::newRow("steps out of the way") << true << "moves";
+    QTest::newRow("dies") << true << "dies";
+    QTest::newRow("disappears") << true << "disappears";
+    QTest::newRow("turns passable") << true << "passable";
+}
+
+void tst_Pathfinder::detoursAroundACreatureOnlyWhileItBlocks()
+{
+    QFETCH(bool, inTheWayFirst);
+    QFETCH(QString, change);
+    QVERIFY(WorldFixture::LoadData());
+    const Position start(7300, 7000, 7);
+    Player player(start);
+    for (int x = 7300; x <= 7306; ++x) {
+        Ground(x, 7000);
+        Ground(x, 7001);
     }
-    QCOMPARE(crossed, crossesField);
+    const Position inTheWay(7303, 7000, 7), aside(7305, 7001, 7);
+    const std::shared_ptr<Creature> monster = AddMonster(player, inTheWayFirst ? inTheWay : aside);
+    const Position target(7306, 7000, 7);
+    Pathfinder finder;
+    const auto search = [&](bool blocked) {
+        QCOMPARE(int(finder.FindPath(start, target, 10000, 3)), int(Pathfinder::Found));
+        QCOMPARE(Walk(start, finder.GetRoute()), target);
+        QCOMPARE(Crosses(start, finder.GetRoute(), inTheWay), !blocked);
+        if (!blocked)
+            QCOMPARE(finder.GetRoute(), std::vector<uint8_t>(6, Direction::East));
+    };
+    search(inTheWayFirst);
+    if (QTest::currentTestFailed())
+        return;
+    if (change == "moves")
+        monster->SetPosition(inTheWayFirst ? aside : inTheWay);
+    else if (change == "dies")
+        monster->SetHealthPercent(0);
+    else if (change == "disappears")
+        monster->SetPresent(false);
+    else
+        monster->SetPassable(true);
+    search(!inTheWayFirst);
+    // Not counted, it is never in the way.
+    if (!inTheWayFirst) {
+        QCOMPARE(int(finder.FindPath(start, target, 10000, 1)), int(Pathfinder::Found));
+        QCOMPARE(finder.GetRoute(), std::vector<uint8_t>(6, Direction::East));
+    }
 }
 
 // Mazes of walls, fields and slow ground from a seeded generator, some in

@@ -3,7 +3,7 @@
 // on the tile and the modifiers held, the instance's exit notice, the drag
 // picture, drops on the map and on a hotkey button, the locked item's
 // question, and the context menu closed by the next press.
-#include "../dialogs/items/ItemWindowFixture.h"
+#include "ItemWindowFixture.h"
 
 #include "core/PlayerSession.h"
 #include "data/ItemType.h"

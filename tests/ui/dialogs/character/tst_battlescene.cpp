@@ -6,10 +6,9 @@
 // both windows at two heights are kept beside the test program for a person
 // to look at.
 #include "BattleScene.h"
+#include "LoopbackScene.h"
 #include "SampleStores.h"
 #include "SampleWorld.h"
-#include "TestServer.h"
-#include "TestWorldEntry.h"
 
 #include "core/GameState.h"
 #include "core/PartyMember.h"
@@ -71,7 +70,7 @@ private slots:
 private:
     template <typename Done> bool PumpServer(Done done)
     {
-        const bool ok = PumpUntil(GameConnection::Instance(), done);
+        const bool ok = LoopbackScene::Pump(done);
         Pump();
         return ok;
     }
@@ -82,7 +81,7 @@ private:
     QString m_previousDir;
     GameState *m_state = nullptr;  // the window's
     std::unique_ptr<MainWindow> m_window;
-    TestServer m_server;
+    LoopbackScene m_scene;
     dlg_battle_ogl *m_battle = nullptr;
     dlg_party *m_party = nullptr;
 };
@@ -105,14 +104,12 @@ void tst_BattleScene::initTestCase()
     m_battle = m_window->Windows().battleWindow;
     m_party = m_window->Windows().partyWindow;
 
-    QVERIFY(m_server.Start(0));
     TestServer::Script script;
     script.sceneTypes = SampleWorld::Types();
     script.sceneCentre = kCentre;
     script.battleScene = true;
     script.battleTickMs = 0;  // the test ticks
-    m_server.SetScript(script);
-    QVERIFY(TestWorldEntry::Enter(m_server, QStringLiteral("Knight")));
+    QVERIFY(m_scene.Enter(script, QStringLiteral("Knight")));
     // The scene ends with the party's status.
     QVERIFY(PumpServer([this] {
         const auto bram = m_state->FindPartyMember(BattleScene::Bram);
@@ -130,8 +127,7 @@ void tst_BattleScene::initTestCase()
 
 void tst_BattleScene::cleanupTestCase()
 {
-    TestWorldEntry::Leave();
-    m_server.Stop();
+    m_scene.Leave();
     m_window.reset();
     QDir::setCurrent(m_previousDir);
 }
@@ -185,10 +181,10 @@ void tst_BattleScene::fightChangesHealthUntilAMonsterFalls()
     const int rebuilds = m_battle->GetRebuildCount();
     // Four ticks: 75, 50, 25, then 0.
     for (int tick = 1; tick <= 3; ++tick)
-        m_server.TickBattleScene();
+        m_scene.server.TickBattleScene();
     QVERIFY(PumpServer([&] { return spider->GetHealthPercent() == 25; }));
     QCOMPARE(m_battle->GetRebuildCount(), rebuilds);  // order 1: repaints only
-    m_server.TickBattleScene();
+    m_scene.server.TickBattleScene();
     // The tick's last message: the party's status, Bram at 70 by now.
     const auto bram = m_state->FindPartyMember(BattleScene::Bram);
     QVERIFY(PumpServer([&] { return spider->GetHealthPercent() == 0 && bram->GetHealthPercent() == 70; }));
@@ -206,7 +202,7 @@ void tst_BattleScene::partyRequestBringsAPlayerIn()
     }));
     QCOMPARE(PartyIds(), (std::vector<uint32_t>{BattleScene::Orin, BattleScene::Tessa, BattleScene::Bram}));
     QCOMPARE(m_state->FindCreature(BattleScene::Orin)->GetPartyShield(), quint8(3));
-    QVERIFY(m_server.HasReceived('W', 0xd1));
+    QVERIFY(m_scene.server.HasReceived('W', 0xd1));
 }
 
 void tst_BattleScene::picturesAtTwoHeights()

@@ -7,9 +7,9 @@
 // live colours, the set-look request and try-on; the spell tabs, the levels
 // open to the vocation, the level-up button and its request, and the refresh
 // after a level change. Each row kind is compared with its reference picture.
-#include "../trade/NpcFixture.h"
-
+#include "NpcFixture.h"
 #include "WorldWire.h"
+
 #include "core/Clock.h"
 #include "data/ColorPalette.h"
 #include "data/SpellTable.h"

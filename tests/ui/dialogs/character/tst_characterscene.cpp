@@ -4,10 +4,9 @@
 // sheet request with, its outfit list and the set-look request it receives,
 // and a spell level-up it confirms, which refreshes the skills window. A
 // picture of each window is written beside the test program.
-#include "../trade/NpcFixture.h"
 #include "CharacterScene.h"
-#include "TestServer.h"
-#include "TestWorldEntry.h"
+#include "LoopbackScene.h"
+#include "NpcFixture.h"
 
 #include "data/SpellTable.h"
 #include "ui/dialogs/character/dlg_outfit.h"
@@ -33,18 +32,15 @@ private slots:
     void questLogListsTheQuestsAndTheirMissions();
 
 private:
-    bool Pump(const std::function<bool()> &done) { return PumpUntil(GameConnection::Instance(), done); }
+    static bool Pump(const std::function<bool()> &done) { return LoopbackScene::Pump(done); }
     void Shot(QWidget &window, const char *name)
     {
         QVERIFY(window.grab().save(QStringLiteral(KV_TEST_OUTPUT_DIR "/characterscene_%1.png").arg(QLatin1String(name))));
     }
-    QString Last(std::uint8_t opcode) const
-    {
-        return QString::fromLatin1(m_server.LastReceived('W', opcode).mid(12).toHex());
-    }
+    QString Last(std::uint8_t opcode) const { return m_scene.Last(opcode); }
 
     std::unique_ptr<NpcFixture> m_f;
-    TestServer m_server;
+    LoopbackScene m_scene;
 };
 
 void tst_CharacterScene::initTestCase()
@@ -54,24 +50,18 @@ void tst_CharacterScene::initTestCase()
     QVERIFY(SampleData::WriteTutorials(QStringLiteral("tutorials")));
     SpellTable::Instance().SetFolder(m_f->m_dir.filePath(QStringLiteral("gamedata")));
     QVERIFY(SpellTable::Instance().Load());
-    QVERIFY(m_server.Start(0));
-    TestServer::Script script;
-    script.sceneTypes.ground = SampleData::Grass;
-    script.sceneTypes.chair = SampleData::Torch;
-    script.sceneTypes.outfit = SampleData::Outfit;
+    TestServer::Script script = LoopbackScene::SampleScript();
     script.characterScene.look = SampleData::Outfit;
     script.characterScene.otherLook = SampleData::MerchantLook;
     script.characterScene.outfitName = SampleData::kNameTextBase + SampleData::Outfit;
     script.characterScene.otherName = SampleData::kNameTextBase + SampleData::MerchantLook;
     script.characterScene.outfitsForStoreRequest = true;
-    m_server.SetScript(script);
-    QVERIFY(TestWorldEntry::Enter(m_server, QStringLiteral("Alba")));
+    QVERIFY(m_scene.Enter(script));
 }
 
 void tst_CharacterScene::cleanupTestCase()
 {
-    TestWorldEntry::Leave();
-    m_server.Stop();
+    m_scene.Leave();
     m_f.reset();
 }
 

@@ -5,7 +5,7 @@
 // accept button per state, the new list only after Yes, state updates; the
 // viewer fitting its picture; quest details asked once, order, filter and
 // mission text; the tutorial list, its animations and its keys; screenshots.
-#include "../trade/NpcFixture.h"
+#include "NpcFixture.h"
 
 #include "fixtures/SampleDataSet.h"
 #include "net/QuestWindows.h"

@@ -3,7 +3,7 @@
 // the texts the server's values give, the questions that send only on Yes,
 // the requests on the wire and the edge cases of each window. Screenshots
 // are saved beside the test.
-#include "../trade/NpcFixture.h"
+#include "NpcFixture.h"
 
 #include "core/Clock.h"
 #include "data/Item.h"

@@ -4,7 +4,7 @@
 // and adding to a queue on the wire, job rows on an injected server clock,
 // collecting, time factors, the amount kept across a queue record; then the
 // progress countdown and results. Screenshots are saved beside the test.
-#include "../trade/NpcFixture.h"
+#include "NpcFixture.h"
 
 #include "core/Clock.h"
 #include "data/Item.h"

@@ -4,10 +4,9 @@
 // the progress window that the server's result fills, and the improvement,
 // rarity upgrade, gem, dismantling and repair windows answer their
 // requests.
-#include "../trade/NpcFixture.h"
+#include "LoopbackScene.h"
+#include "NpcFixture.h"
 #include "SampleWorld.h"
-#include "TestServer.h"
-#include "TestWorldEntry.h"
 
 #include "ui/dialogs/equipment/dlg_equip_improve.h"
 #include "ui/dialogs/equipment/dlg_equip_waste.h"
@@ -33,37 +32,26 @@ private slots:
     void everyServiceOpensAndAnswers();
 
 private:
-    bool Pump(const std::function<bool()> &done) { return PumpUntil(GameConnection::Instance(), done); }
-    // Talks to the smith and picks an answer of its conversation.
-    void Answer(std::uint8_t number)
-    {
-        GameConnection::Instance().SendTalkToNpc(SmithScene::kSmithId);
-        GameConnection::Instance().SendNpcAnswer(number);
-    }
+    static bool Pump(const std::function<bool()> &done) { return LoopbackScene::Pump(done); }
+    static void Answer(std::uint8_t number) { LoopbackScene::Answer(SmithScene::kSmithId, number); }
 
     std::unique_ptr<NpcFixture> m_f;
-    TestServer m_server;
+    LoopbackScene m_scene;
 };
 
 void tst_SmithScene::initTestCase()
 {
     m_f = std::make_unique<NpcFixture>(false);
     QVERIFY(m_f->loaded);
-    QVERIFY(m_server.Start(0));
-    TestServer::Script script;
-    script.sceneTypes.ground = SampleData::Grass;
-    script.sceneTypes.chair = SampleData::Torch;
-    script.sceneTypes.outfit = SampleData::Outfit;
+    TestServer::Script script = LoopbackScene::SampleScript();
     script.smithScene = SampleWorld::Smith();
-    m_server.SetScript(script);
-    QVERIFY(TestWorldEntry::Enter(m_server, QStringLiteral("Alba")));
+    QVERIFY(m_scene.Enter(script));
     QVERIFY(Pump([this] { return m_f->state->FindCreature(SmithScene::kSmithId) != nullptr; }));
 }
 
 void tst_SmithScene::cleanupTestCase()
 {
-    TestWorldEntry::Leave();
-    m_server.Stop();
+    m_scene.Leave();
     m_f.reset();
 }
 

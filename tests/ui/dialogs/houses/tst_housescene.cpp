@@ -5,9 +5,8 @@
 // again), save the own house's names (a new own-house message comes
 // back), upgrade, and ask the door west of the spawn who may open it.
 #include "HouseFixture.h"
+#include "LoopbackScene.h"
 #include "SampleWorld.h"
-#include "TestServer.h"
-#include "TestWorldEntry.h"
 
 #include "ui/dialogs/houses/dlg_house.h"
 #include "ui/dialogs/houses/dlg_house_door_manage.h"
@@ -31,39 +30,28 @@ private slots:
     void opensEnterTransferUpgradeAndDoor();
 
 private:
-    bool Pump(const std::function<bool()> &done) { return PumpUntil(GameConnection::Instance(), done); }
-    // Talks to the clerk and picks an answer of her conversation.
-    void Answer(std::uint8_t number)
-    {
-        GameConnection::Instance().SendTalkToNpc(HouseScene::kClerkId);
-        GameConnection::Instance().SendNpcAnswer(number);
-    }
+    static bool Pump(const std::function<bool()> &done) { return LoopbackScene::Pump(done); }
+    static void Answer(std::uint8_t number) { LoopbackScene::Answer(HouseScene::kClerkId, number); }
     WindowManager &W() const { return *m_f->windows; }
 
     std::unique_ptr<HouseFixture> m_f;
-    TestServer m_server;
+    LoopbackScene m_scene;
 };
 
 void tst_HouseScene::initTestCase()
 {
     m_f = std::make_unique<HouseFixture>(false);
     QVERIFY(m_f->loaded);
-    QVERIFY(m_server.Start(0));
-    TestServer::Script script;
-    script.sceneTypes.ground = SampleData::Grass;
-    script.sceneTypes.chair = SampleData::Torch;
-    script.sceneTypes.outfit = SampleData::Outfit;
+    TestServer::Script script = LoopbackScene::SampleScript();
     script.houseScene = SampleWorld::HouseClerk();
-    m_server.SetScript(script);
-    QVERIFY(TestWorldEntry::Enter(m_server, QStringLiteral("Alba")));
+    QVERIFY(m_scene.Enter(script));
     QVERIFY(Pump([this] { return m_f->state->FindCreature(HouseScene::kClerkId) != nullptr; }));
     PlayerSession::Instance().gold = 100000;
 }
 
 void tst_HouseScene::cleanupTestCase()
 {
-    TestWorldEntry::Leave();
-    m_server.Stop();
+    m_scene.Leave();
     m_f.reset();
 }
 
@@ -87,7 +75,7 @@ void tst_HouseScene::buysAHouseAndSeesItsMap()
     const quint64 painted = list.GetPreviewRevision();
     QTest::mouseClick(list.findChild<QPushButton *>(QStringLiteral("pb_map")), Qt::LeftButton);
     QVERIFY(Pump([&] { return list.GetPreviewRevision() == painted + 1; }));
-    const QStringList requests = TestWorldEntry::Requests(m_server);
+    const QStringList requests = m_scene.Requests();
     QVERIFY(requests.contains(QStringLiteral("b4") + HouseFixture::U32(13)));
     QVERIFY(requests.contains(QStringLiteral("b5") + HouseFixture::U32(11)));
     QTest::keyClick(&list, Qt::Key_Escape);
@@ -138,7 +126,7 @@ void tst_HouseScene::opensEnterTransferUpgradeAndDoor()
     QVERIFY(Pump([this] { return W().houseDoorManageWindow && W().houseDoorManageWindow->GetNames().size() == 3; }));
     QTest::mouseClick(W().houseDoorManageWindow->findChild<QPushButton *>(QStringLiteral("pb_save")),
                       Qt::LeftButton);
-    const QStringList requests = TestWorldEntry::Requests(m_server);
+    const QStringList requests = m_scene.Requests();
     QVERIFY(requests.contains(QStringLiteral("be") + HouseFixture::U32(21)));
     QVERIFY(requests.contains(QStringLiteral("cc01")));
     QVERIFY(requests.contains(QStringLiteral("cb0200") + HouseFixture::Str("Corin") + HouseFixture::Str("eli")));

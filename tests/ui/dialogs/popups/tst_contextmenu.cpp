@@ -2,7 +2,7 @@
 // of targets, every entry sends its request or does its local effect, a
 // custom menu gets every pressed option back, and the menu stays inside the
 // screen's right and bottom edges.
-#include "../items/ItemWindowFixture.h"
+#include "ItemWindowFixture.h"
 
 #include "core/PartyMember.h"
 #include "core/PlayerSession.h"

@@ -2,7 +2,7 @@
 // any other drag unmoved; the drag picture draws
 // looks by their cells; the item view opens a display-only menu; and the
 // palette picker walks its grid by colour numbers.
-#include "../items/ItemWindowFixture.h"
+#include "ItemWindowFixture.h"
 
 #include "data/ItemFrame.h"
 #include "data/ItemType.h"

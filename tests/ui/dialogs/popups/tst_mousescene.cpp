@@ -2,9 +2,8 @@
 // the coins and the bag lie south of the player, Mira's party invitation
 // shows the question box and its Accept reaches the server, and her trade
 // request that follows shows the box again; Decline sends nothing.
-#include "../items/ItemWindowFixture.h"
-#include "TestServer.h"
-#include "TestWorldEntry.h"
+#include "ItemWindowFixture.h"
+#include "LoopbackScene.h"
 
 #include "ui/dialogs/popups/dlg_question.h"
 #include "ui/main/WindowManager.h"
@@ -26,18 +25,13 @@ void TstMouseScene::invitationAndTradeRequestAskThePlayer()
 {
     ItemWindowFixture f;
     QVERIFY(f.loaded);
-    TestServer server;
-    QVERIFY(server.Start(0));
-    TestServer::Script script;
-    script.sceneTypes.ground = SampleData::Grass;
-    script.sceneTypes.chair = SampleData::Torch;
-    script.sceneTypes.outfit = SampleData::Outfit;
+    LoopbackScene scene;
+    TestServer::Script script = LoopbackScene::SampleScript();
     script.itemTypes = {SampleData::Bag,  SampleData::Sword, SampleData::Shield, SampleData::GoldCoins,
                         SampleData::HealthPotion, SampleData::Torch, SampleData::Rope, SampleData::Corpse,
                         SampleData::Torch};
     script.mouseScene = {true, SampleData::GoldCoins, SampleData::Bag};
-    server.SetScript(script);
-    QVERIFY(TestWorldEntry::Enter(server, QStringLiteral("Alba")));
+    QVERIFY(scene.Enter(script));
     GameConnection &connection = GameConnection::Instance();
     WindowManager &windows = *f.windows;
     QVERIFY(PumpUntil(connection, [&] { return windows.questionWindow && windows.questionWindow->isVisible(); }));
@@ -52,12 +46,11 @@ void TstMouseScene::invitationAndTradeRequestAskThePlayer()
     QCOMPARE(box->CreatureId(), MouseScene::kMiraId);
     box->findChild<QPushButton *>(QStringLiteral("pb_accept"))->click();
     QVERIFY(PumpUntil(connection, [&] { return windows.questionWindow && windows.questionWindow->Kind() == 2077; }));
-    QCOMPARE(server.LastReceived('W', 0xd1).mid(12).toHex(), QByteArray("d17700001069"));
+    QCOMPARE(scene.Last(0xd1), QStringLiteral("d17700001069"));
     windows.questionWindow->findChild<QPushButton *>(QStringLiteral("pb_decline"))->click();
     QVERIFY(!windows.questionWindow);
-    QVERIFY(server.LastReceived('W', 0xa4).isEmpty());
-    TestWorldEntry::Leave();
-    server.Stop();
+    QVERIFY(scene.Last(0xa4).isEmpty());
+    scene.Leave();
 }
 
 QTEST_MAIN(TstMouseScene)

@@ -2,7 +2,7 @@
 // at most), the scroll bar's keys and the wheel pick the amount, clamped to
 // the stack; Enter moves that many through the usual move request, Escape
 // and close move nothing.
-#include "../items/ItemWindowFixture.h"
+#include "ItemWindowFixture.h"
 
 #include "ui/dialogs/popups/dlg_move_items.h"
 #include "ui/main/WindowManager.h"

@@ -2,7 +2,7 @@
 // player answers; Accept and Decline send what the kind asks (a declined
 // trade sends nothing), then close the box; a second question replaces the
 // first. Unwanted kinds never show.
-#include "../items/ItemWindowFixture.h"
+#include "ItemWindowFixture.h"
 
 #include "net/AccountWindows.h"
 #include "ui/dialogs/popups/dlg_question.h"

@@ -4,10 +4,9 @@
 // offer (the fee taken), cancel it from the own-offers table, drag an item
 // into the form, read the history; open the store, buy on Yes, claim a
 // reward, read the purchase history.
+#include "LoopbackScene.h"
 #include "NpcFixture.h"
 #include "SampleWorld.h"
-#include "TestServer.h"
-#include "TestWorldEntry.h"
 #include "WireHex.h"
 
 #include "ui/dialogs/trade/dlg_market.h"
@@ -32,7 +31,7 @@ private slots:
     void buysInTheStore();
 
 private:
-    bool Pump(const std::function<bool()> &done) { return PumpUntil(GameConnection::Instance(), done); }
+    static bool Pump(const std::function<bool()> &done) { return LoopbackScene::Pump(done); }
     template <typename T> T *Child(QWidget *window, const char *name) const
     {
         return window->findChild<T *>(QLatin1String(name));
@@ -40,7 +39,7 @@ private:
 
     std::unique_ptr<NpcFixture> m_f;
     std::unique_ptr<dlg_messagebox> m_box;
-    TestServer m_server;
+    LoopbackScene m_scene;
     MarketScene::Types m_types = Types();
     static MarketScene::Types Types()
     {
@@ -60,22 +59,16 @@ void tst_MarketScene::initTestCase()
         m_box = std::make_unique<dlg_messagebox>();
         g_messageBox = m_box.get();
     }
-    QVERIFY(m_server.Start(0));
-    TestServer::Script script;
-    script.sceneTypes.ground = SampleData::Grass;
-    script.sceneTypes.chair = SampleData::Torch;
-    script.sceneTypes.outfit = SampleData::Outfit;
+    TestServer::Script script = LoopbackScene::SampleScript();
     script.marketScene = m_types;
-    m_server.SetScript(script);
-    QVERIFY(TestWorldEntry::Enter(m_server, QStringLiteral("Alba")));
+    QVERIFY(m_scene.Enter(script));
     QVERIFY(Pump([] { return PlayerSession::Instance().crystals == 100; }));
     PlayerSession::Instance().premiumEnd = 0;
 }
 
 void tst_MarketScene::cleanupTestCase()
 {
-    TestWorldEntry::Leave();
-    m_server.Stop();
+    m_scene.Leave();
     if (m_box)
         g_messageBox = nullptr;
     m_box.reset();
@@ -127,8 +120,7 @@ void tst_MarketScene::tradesOnTheMarket()
     QVERIFY(Pump([&] { return market.History().size() == 4; }));
     QCOMPARE(Child<QTableWidget>(&market, "twg_hitoric_buy")->rowCount(), 3);
     QCOMPARE(Child<QTableWidget>(&market, "twg_hitoric_sell")->rowCount(), 1);
-    QVERIFY(QString::fromLatin1(m_server.LastReceived('W', 0xc1).mid(12).toHex())
-                .startsWith(QStringLiteral("c101") + Le(quint32(HealthPotion)) + Le(quint16(10))));
+    QVERIFY(m_scene.Last(0xc1).startsWith(QStringLiteral("c101") + Le(quint32(HealthPotion)) + Le(quint16(10))));
 }
 
 void tst_MarketScene::buysInTheStore()

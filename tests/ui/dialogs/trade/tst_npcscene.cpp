@@ -3,9 +3,8 @@
 // from both storages, with the request bytes the server received and the
 // balances, stock and counts it answers with), and change vocation. Then
 // the script's malformed offer, which the client refuses.
+#include "LoopbackScene.h"
 #include "NpcFixture.h"
-#include "TestServer.h"
-#include "TestWorldEntry.h"
 
 #include "ui/dialogs/trade/dlg_npc_change_vocation.h"
 #include "ui/dialogs/trade/dlg_npc_talk.h"
@@ -38,28 +37,21 @@ private slots:
     void aMalformedOfferOpensNothing();
 
 private:
-    bool Pump(const std::function<bool()> &done) { return PumpUntil(GameConnection::Instance(), done); }
+    static bool Pump(const std::function<bool()> &done) { return LoopbackScene::Pump(done); }
     // Talks to the merchant and picks an answer of its conversation.
     bool Answer(int number);
     QSpinBox *AmountBox(dlg_npc_trade &trade, quint32 type) const;
-    QString LastTrade() const
-    {
-        return QString::fromLatin1(m_server.LastReceived('W', 0xe3).mid(12).toHex());
-    }
+    QString LastTrade() const { return m_scene.Last(0xe3); }
 
     std::unique_ptr<NpcFixture> m_f;
-    TestServer m_server;
+    LoopbackScene m_scene;
 };
 
 void tst_NpcScene::initTestCase()
 {
     m_f = std::make_unique<NpcFixture>(false);
     QVERIFY(m_f->loaded);
-    QVERIFY(m_server.Start(0));
-    TestServer::Script script;
-    script.sceneTypes.ground = SampleData::Grass;
-    script.sceneTypes.chair = SampleData::Torch;
-    script.sceneTypes.outfit = SampleData::Outfit;
+    TestServer::Script script = LoopbackScene::SampleScript();
     script.npcScene.look = SampleData::MerchantLook;
     script.npcScene.potion = SampleData::HealthPotion;
     script.npcScene.sword = SampleData::Sword;
@@ -67,16 +59,14 @@ void tst_NpcScene::initTestCase()
     script.npcScene.torch = SampleData::Torch;
     script.npcScene.bag = SampleData::Bag;
     script.npcScene.coins = SampleData::GoldCoins;
-    m_server.SetScript(script);
-    QVERIFY(TestWorldEntry::Enter(m_server, QStringLiteral("Alba")));
+    QVERIFY(m_scene.Enter(script));
     QVERIFY(Pump([this] { return m_f->state->FindCreature(NpcScene::kMerchantId) != nullptr; }));
     QVERIFY(Pump([] { return PlayerSession::Instance().gold == 5000; }));
 }
 
 void tst_NpcScene::cleanupTestCase()
 {
-    TestWorldEntry::Leave();
-    m_server.Stop();
+    m_scene.Leave();
     m_f.reset();
 }
 
@@ -162,7 +152,7 @@ void tst_NpcScene::talksTradesAndChangesVocation()
     QTest::mouseClick(w.npcChangeVocationWindow->findChild<QPushButton *>(QStringLiteral("pb_confirm")),
                       Qt::LeftButton);
     QVERIFY(!w.npcChangeVocationWindow);
-    const QStringList requests = TestWorldEntry::Requests(m_server);
+    const QStringList requests = m_scene.Requests();
     QVERIFY(requests.contains(QStringLiteral("e80300")));
     QVERIFY(requests.indexOf(QStringLiteral("e80300")) < requests.lastIndexOf(QStringLiteral("e1")));
 
@@ -173,12 +163,12 @@ void tst_NpcScene::talksTradesAndChangesVocation()
 
 void tst_NpcScene::aMalformedOfferOpensNothing()
 {
-    TestServer::Script script = m_server.GetScript();
+    TestServer::Script script = m_scene.server.GetScript();
     script.npcScene.malformedOffers = true;
-    m_server.SetScript(script);
+    m_scene.server.SetScript(script);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("field=source_permissions")));
     QVERIFY(Answer(1));
-    TestWorldEntry::Requests(m_server);
+    m_scene.Requests();
     QVERIFY(!m_f->windows->npcTradeWindow);
 }
 

@@ -1,0 +1,117 @@
+#pragma once
+// The whole client against the local test server, for a script to play: the
+// sample data set written into a fresh working folder, the server started
+// with the test's script and the sample world's characters, the client
+// started and sent to the server's login port. One per test program, started
+// in initTestCase and stopped in cleanupTestCase. Beside it, what the scenes
+// do with the windows: drags as the system reports them, pictures of a
+// window cut from the screen, the item types in a container.
+
+#include "ClientScript.h"
+#include "SampleWorld.h"
+#include "TestServer.h"
+
+#include "app/ClientStartup.h"
+#include "data/Container.h"
+#include "data/Item.h"
+#include "fixtures/SampleDataSet.h"
+#include "net/GameConnection.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <QWindow>
+#include <QtTest>
+#include <memory>
+
+class ClientScene
+{
+public:
+    // failureShot names the screen a failed script saves.
+    explicit ClientScene(const QString &failureShot) : script(client, failureShot) {}
+
+    // A script whose scene is made of the sample world's types.
+    static TestServer::Script SampleScript()
+    {
+        TestServer::Script script;
+        script.sceneTypes = SampleWorld::Types();
+        return script;
+    }
+
+    // False when the folder, the data set, the server or the client could
+    // not be made; the server offers worlds, or its one world when empty.
+    bool Start(const TestServer::Script &serverScript, const QVector<TestServer::World> &worlds = {})
+    {
+        if (!dir.isValid())
+            return false;
+        m_previousDir = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        if (!SampleData::Write(dir.filePath(QStringLiteral("gamedata"))))
+            return false;
+        if (!(worlds.isEmpty() ? server.Start(0) : server.Start(0, worlds)))
+            return false;
+        server.SetScript(serverScript);
+        server.SetCharacters(SampleWorld::Characters());
+        if (!client.Start())
+            return false;
+        GameConnection::Instance().SetLoginPort(server.LoginPort());
+        return true;
+    }
+
+    void Stop()
+    {
+        client.Shutdown();
+        server.Stop();
+        QDir::setCurrent(m_previousDir);
+    }
+
+    QTemporaryDir dir;
+    ClientStartup client;
+    TestServer server;
+    ClientScript script;
+
+private:
+    QString m_previousDir;
+};
+
+// What the scenes do with the windows.
+namespace SceneActions {
+
+// A drag as the system reports it: press and one move on the widget the
+// drag starts from, and the release to that widget at the drop point.
+inline void Drag(QWidget *from, const QPoint &toGlobal)
+{
+    const QPoint start = from->rect().center(), moved = start + QPoint(3, 3);
+    QTest::mousePress(from, Qt::LeftButton, Qt::NoModifier, start);
+    QMouseEvent move(QEvent::MouseMove, moved, from->mapToGlobal(moved), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(from, &move);
+    QTest::mouseRelease(from, Qt::LeftButton, Qt::NoModifier, from->mapFromGlobal(toGlobal));
+}
+inline void Drag(QWidget *from, QWidget *onto) { Drag(from, onto->mapToGlobal(onto->rect().center())); }
+
+// Saves the part of a screenshot a window covers beside the test program.
+inline void Crop(const QImage &shot, const QWidget *window, const char *name)
+{
+    shot.copy(QRect(window->mapToGlobal(QPoint(0, 0)), window->size()))
+        .save(ClientScript::OutputPath(QLatin1String(name)));
+}
+inline void Crop(const QWidget *window, const char *name) { Crop(ClientScript::Screen(), window, name); }
+
+// Shown and exposed on the display.
+inline bool Shown(const QWidget *w)
+{
+    return w && w->isVisible() && w->windowHandle() && w->windowHandle()->isExposed();
+}
+
+// The type of the item in a container's slot; 0 when there is none.
+inline quint32 TypeAt(const std::shared_ptr<Container> &c, quint8 slot)
+{
+    const std::shared_ptr<Item> item = c ? c->GetItem(slot) : nullptr;
+    return item ? item->GetTypeId() : 0;
+}
+
+} // namespace SceneActions

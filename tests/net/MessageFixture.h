@@ -1,0 +1,67 @@
+#pragma once
+// What the world-message tests share: the fixture's item types and sprites
+// loaded, a session (a game state a main window holds, so the parsers see
+// it), one message family's windows as a recording fake, and a connection
+// whose receive pump reads the frames a loopback server delivers. A
+// world-light message (the probe) behind a message in its frame takes
+// effect only when the reader stayed aligned: the message read exactly its
+// own bytes, or a refused one left the rest of the frame alone. One
+// receiver per test program, started in initTestCase.
+
+#include "WorldFixture.h"
+#include "WorldWire.h"
+
+#include "core/GameState.h"
+#include "net/GameConnection.h"
+
+#include <QByteArray>
+#include <QtTest>
+#include <memory>
+
+namespace MessageFixture {
+
+constexpr quint8 kProbeLevel = 42;
+inline QByteArray Probe() { return WorldWire::Probe(kProbeLevel); }
+
+// Bytes written in hex with spaces between the fields.
+inline QByteArray Hex(const char *spaced) { return QByteArray::fromHex(QByteArray(spaced).replace(' ', "")); }
+
+template <typename Windows>
+class Receiver
+{
+public:
+    // Loads the data, then makes the session and the windows.
+    bool Start()
+    {
+        if (!WorldFixture::LoadData())
+            return false;
+        session = std::make_unique<WorldFixture::Session>();
+        windows = std::make_unique<Windows>();
+        return true;
+    }
+    void Stop()
+    {
+        windows.reset();
+        session.reset();
+    }
+    // Before each test: no call recorded, the world light off.
+    void Reset()
+    {
+        windows->calls.clear();
+        State().worldLightLevel = 0;
+    }
+
+    GameState &State() { return session->State(); }
+    // kProbeLevel once a probe took effect, 0 before.
+    quint8 Light() { return State().worldLightLevel; }
+
+    // One frame through the receive pump; the running test fails when it
+    // was not handled.
+    void Deliver(const QByteArray &frame) { QVERIFY(WorldWire::Deliver(connection, {frame})); }
+
+    std::unique_ptr<WorldFixture::Session> session;
+    std::unique_ptr<Windows> windows;
+    GameConnection connection;
+};
+
+} // namespace MessageFixture
