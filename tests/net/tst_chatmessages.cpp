@@ -7,6 +7,7 @@
 #include "PumpUntil.h"
 #include "RecordingChatWindows.h"
 #include "TestServer.h"
+#include "TestWorldEntry.h"
 
 #include "core/Clock.h"
 #include "core/GameState.h"
@@ -385,9 +386,7 @@ void tst_ChatMessages::chatSceneTalksAndAnswers()
 {
     TestServer server;
     QVERIFY(server.Start(0));
-    TestServer::Character hero;
-    hero.id = 0x2222;
-    hero.name = QStringLiteral("Alba");
+    TestServer::Character hero = TestWorldEntry::Hero(QStringLiteral("Alba"));
     hero.level = 31;
     server.SetCharacters({hero});
     TestServer::Script script;
@@ -408,17 +407,7 @@ void tst_ChatMessages::chatSceneTalksAndAnswers()
     PlayerSession &session = PlayerSession::Instance();
     session.account = QStringLiteral("account");
     session.SetPassword(QStringLiteral("secret"));
-    QVERIFY(connection.Login());
-    QVERIFY(PumpUntil(connection, [&] { return session.loginState == 1; }));
-    connection.Disconnect();
-    session.selectedWorldId = session.worlds.front()->id;
-    QVERIFY(connection.ConnectToServer());
-    session.characterListReceived = 1;
-    QVERIFY(PumpUntil(connection, [&] { return session.characterListReceived == 2; }));
-    QVERIFY(connection.SendCharacterListRequest());
-    QVERIFY(PumpUntil(connection, [&] { return session.characterListReceived == 4; }));
-    connection.Disconnect();
-    session.selectedCharacter = QStringLiteral("Alba");
+    QVERIFY(TestWorldEntry::SelectCharacter(connection, QStringLiteral("Alba")));
     QVERIFY(connection.EnterWorld());
 
     const auto seen = [this](const char *start) {

@@ -2,6 +2,7 @@
 // and deletion, against the local test server over loopback.
 #include "PumpUntil.h"
 #include "TestServer.h"
+#include "TestWorldEntry.h"
 
 #include "core/GameState.h"
 #include "core/PlayerInfo.h"
@@ -114,12 +115,7 @@ void tst_LoginFlow::cleanup()
 
 void tst_LoginFlow::LoginAndSelectWorld()
 {
-    QVERIFY(m_connection->Login());
-    QVERIFY(PumpUntil(*m_connection, [] { return PlayerSession::Instance().loginState == 1; }));
-    m_connection->Disconnect();
-    PlayerSession &session = PlayerSession::Instance();
-    QVERIFY(!session.worlds.empty());
-    session.selectedWorldId = session.worlds.front()->id;
+    QVERIFY(TestWorldEntry::SelectWorld(*m_connection));
 }
 
 void tst_LoginFlow::loginBringsTheWorldListWithMeasuredPings()

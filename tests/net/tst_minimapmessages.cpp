@@ -3,11 +3,9 @@
 // wipes, each followed in its frame by a world-light message (0x48) whose
 // level proves that the message before it read exactly its own bytes. The
 // windows are a recording fake.
+#include "LoopbackScene.h"
 #include "MinimapScene.h"
-#include "PumpUntil.h"
 #include "RecordingMinimapWindows.h"
-#include "TestServer.h"
-#include "TestWorldEntry.h"
 #include "WorldFixture.h"
 #include "WorldWire.h"
 
@@ -62,8 +60,8 @@ private:
     QString m_old;
     std::unique_ptr<Session> m_session;
     std::unique_ptr<RecordingMinimapWindows> m_windows;
-    std::unique_ptr<TestServer> m_server;
-        quint8 m_probe = 1;
+    LoopbackScene m_scene;
+    quint8 m_probe = 1;
 };
 
 void tst_MinimapMessages::initTestCase()
@@ -73,8 +71,6 @@ void tst_MinimapMessages::initTestCase()
     QDir::setCurrent(m_dir.path());
     m_session = std::make_unique<Session>();
     m_windows = std::make_unique<RecordingMinimapWindows>();
-    m_server = std::make_unique<TestServer>();
-    QVERIFY(m_server->Start(0));
     TestServer::Script script;
     script.sceneTypes.ground = Ground;
     script.sceneTypes.chair = Chair;
@@ -84,14 +80,12 @@ void tst_MinimapMessages::initTestCase()
     script.minimapScene.grounds[1] = SlowGround;
     script.minimapScene.grounds[2] = Ground;
     script.minimapScene.wall = Wall;
-    m_server->SetScript(script);
-    QVERIFY(TestWorldEntry::Enter(*m_server, QStringLiteral("Alba")));
+    QVERIFY(m_scene.Enter(script));
 }
 
 void tst_MinimapMessages::cleanupTestCase()
 {
-    TestWorldEntry::Leave();
-    m_server.reset();
+    m_scene.Leave();
     m_windows.reset();
     m_session.reset();
     QDir::setCurrent(m_old);
@@ -100,13 +94,13 @@ void tst_MinimapMessages::cleanupTestCase()
 bool tst_MinimapMessages::Send(const QByteArray &messages)
 {
     const quint8 level = ++m_probe;
-    m_server->SendToWorld(TestServer::Frame(messages + Probe(level)));
-    return PumpUntil(GameConnection::Instance(), [&] { return m_session->State().worldLightLevel == level; });
+    m_scene.server.SendToWorld(TestServer::Frame(messages + Probe(level)));
+    return LoopbackScene::Pump([&] { return m_session->State().worldLightLevel == level; });
 }
 
 void tst_MinimapMessages::serverMarksComeMoveAndGo()
 {
-    QVERIFY(PumpUntil(GameConnection::Instance(), [] { return MarkOn(kBeside) != QLatin1String("-"); }));
+    QVERIFY(LoopbackScene::Pump([] { return MarkOn(kBeside) != QLatin1String("-"); }));
     QCOMPARE(GameMap::Instance().GetAreaId(), 1);
     QCOMPARE(MarkOn(kBeside), QStringLiteral("1|2|Spring <of> the spawn"));
     QVERIFY(m_windows->calls.contains(QStringLiteral("rebuild")));
@@ -173,7 +167,7 @@ void tst_MinimapMessages::doorCellTakesThePlayerIntoAnotherArea()
     Current().AddMark(mark);
     const auto step = [&](std::uint8_t direction, int x) {
         GameConnection::Instance().SendWalk({direction});
-        return PumpUntil(GameConnection::Instance(), [&] { return player->GetPosition().x == x; });
+        return LoopbackScene::Pump([&] { return player->GetPosition().x == x; });
     };
     const int door = kSpawn.x + MinimapScene::kDoorEast;
     QVERIFY(step(2, kSpawn.x + 1));
@@ -219,7 +213,7 @@ void tst_MinimapMessages::mapPieceReadsNineColumnsOfFive()
     cut.append(char(100)).append(char(0)).append(char(100)).append(char(0)).append(char(7));
     cut.append(char(3)).append(char(1)).append(char(0)).append(char(0)).append(char(0));
     m_windows->calls.clear();
-    m_server->SendToWorld(TestServer::Frame(cut));
+    m_scene.server.SendToWorld(TestServer::Frame(cut));
     QVERIFY(Send(QByteArray()));
     QVERIFY(m_windows->calls.isEmpty());
 }

@@ -4,6 +4,7 @@
 #include "PumpUntil.h"
 #include "RecordingWindows.h"
 #include "TestServer.h"
+#include "TestWorldEntry.h"
 
 #include "core/GameState.h"
 #include "core/PlayerInfo.h"
@@ -111,10 +112,7 @@ void tst_WorldEntry::init()
     m_windows = std::make_unique<RecordingWindows>();
     m_server = std::make_unique<TestServer>();
     QVERIFY(m_server->Start(0));
-    TestServer::Character hero;
-    hero.id = 0x2222;
-    hero.name = QStringLiteral("Alba");
-    m_server->SetCharacters({hero});
+    m_server->SetCharacters({TestWorldEntry::Hero(QStringLiteral("Alba"))});
     m_connection = std::make_unique<GameConnection>();
     m_connection->SetLoginPort(m_server->LoginPort());
 }
@@ -131,18 +129,7 @@ void tst_WorldEntry::cleanup()
 // Login, world list, character list: what the play button starts from.
 void tst_WorldEntry::SelectCharacter()
 {
-    PlayerSession &session = PlayerSession::Instance();
-    QVERIFY(m_connection->Login());
-    QVERIFY(PumpUntil(*m_connection, [&] { return session.loginState == 1; }));
-    m_connection->Disconnect();
-    session.selectedWorldId = session.worlds.front()->id;
-    QVERIFY(m_connection->ConnectToServer());
-    session.characterListReceived = 1;
-    QVERIFY(PumpUntil(*m_connection, [&] { return session.characterListReceived == 2; }));
-    QVERIFY(m_connection->SendCharacterListRequest());
-    QVERIFY(PumpUntil(*m_connection, [&] { return session.characterListReceived == 4; }));
-    m_connection->Disconnect();
-    session.selectedCharacter = QStringLiteral(" ALBA ");
+    QVERIFY(TestWorldEntry::SelectCharacter(*m_connection, QStringLiteral(" ALBA ")));
     m_server->ClearReceived();
 }
 

@@ -4,6 +4,7 @@
 #include "PumpUntil.h"
 #include "RecordingWindows.h"
 #include "TestServer.h"
+#include "TestWorldEntry.h"
 #include "WorldFixture.h"
 #include "WorldScene.h"
 
@@ -60,10 +61,7 @@ void tst_WorldSession::initTestCase()
     m_windows = std::make_unique<RecordingWindows>();
     m_server = std::make_unique<TestServer>();
     QVERIFY(m_server->Start(0));
-    TestServer::Character hero;
-    hero.id = 0x2222;
-    hero.name = QStringLiteral("Alba");
-    m_server->SetCharacters({hero});
+    m_server->SetCharacters({TestWorldEntry::Hero(QStringLiteral("Alba"))});
     m_connection = std::make_unique<GameConnection>();
     m_connection->SetLoginPort(m_server->LoginPort());
 }
@@ -83,19 +81,7 @@ void tst_WorldSession::EnterWorld()
     PlayerSession &session = PlayerSession::Instance();
     session.account = QStringLiteral("account");
     session.SetPassword(QStringLiteral("secret"));
-    QVERIFY(m_connection->Login());
-    QVERIFY(PumpUntil(*m_connection, [&] { return session.loginState == 1; }));
-    m_connection->Disconnect();
-    session.selectedWorldId = session.worlds.front()->id;
-    QVERIFY(m_connection->ConnectToServer());
-    session.characterListReceived = 1;
-    QVERIFY(PumpUntil(*m_connection, [&] { return session.characterListReceived == 2; }));
-    QVERIFY(m_connection->SendCharacterListRequest());
-    QVERIFY(PumpUntil(*m_connection, [&] { return session.characterListReceived == 4; }));
-    m_connection->Disconnect();
-    session.selectedCharacter = QStringLiteral("Alba");
-    QVERIFY(m_connection->EnterWorld());
-    QVERIFY(PumpUntil(*m_connection, [&] { return session.worldEntryValue == 3 && session.GetLocalPlayer(); }));
+    QVERIFY(TestWorldEntry::EnterWorld(*m_connection, QStringLiteral("Alba")));
 }
 
 void tst_WorldSession::serverShowsTheWorldAndFollowsThePlayer()

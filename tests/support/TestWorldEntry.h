@@ -1,6 +1,7 @@
 #pragma once
 // Logs in to a local test server and enters its first world as the only
-// character, the way the login window does it, on the test's own thread.
+// character, the way the login window does it, on the test's own thread;
+// or only its first steps.
 // Header-only: the tests that use it link the test server themselves.
 
 #include "PumpUntil.h"
@@ -13,23 +14,37 @@
 
 namespace TestWorldEntry {
 
-// True once the world was entered and the local player is known.
-inline bool Enter(TestServer &server, const QString &character)
+// A character of the server's list: the one the steps below select.
+inline TestServer::Character Hero(const QString &name)
 {
     TestServer::Character hero;
     hero.id = 0x2222;
-    hero.name = character;
-    server.SetCharacters({hero});
-    GameConnection &connection = GameConnection::Instance();
-    connection.SetLoginPort(server.LoginPort());
+    hero.name = name;
+    return hero;
+}
+
+// The steps on a connection already sent to the server's login port, with
+// the session's account and password set: each false when it failed.
+
+// Logs in and takes the first world of the list.
+inline bool SelectWorld(GameConnection &connection)
+{
     PlayerSession &session = PlayerSession::Instance();
-    session.account = QStringLiteral("account");
-    session.SetPassword(QStringLiteral("secret"));
     if (!connection.Login() || !PumpUntil(connection, [&] { return session.loginState == 1; }))
         return false;
     connection.Disconnect();
+    if (session.worlds.empty())
+        return false;
     session.selectedWorldId = session.worlds.front()->id;
-    if (!connection.ConnectToServer())
+    return true;
+}
+
+// ... then reads the world's character list and selects the character, as
+// the play button finds it.
+inline bool SelectCharacter(GameConnection &connection, const QString &character)
+{
+    PlayerSession &session = PlayerSession::Instance();
+    if (!SelectWorld(connection) || !connection.ConnectToServer())
         return false;
     session.characterListReceived = 1;
     if (!PumpUntil(connection, [&] { return session.characterListReceived == 2; }) ||
@@ -38,8 +53,28 @@ inline bool Enter(TestServer &server, const QString &character)
         return false;
     connection.Disconnect();
     session.selectedCharacter = character;
-    return connection.EnterWorld() &&
+    return true;
+}
+
+// ... then enters its world; true once the local player is known.
+inline bool EnterWorld(GameConnection &connection, const QString &character)
+{
+    PlayerSession &session = PlayerSession::Instance();
+    return SelectCharacter(connection, character) && connection.EnterWorld() &&
            PumpUntil(connection, [&] { return session.worldEntryValue == 3 && session.GetLocalPlayer(); });
+}
+
+// All of it on the client's own connection, the character the server's only
+// one; true once the world was entered and the local player is known.
+inline bool Enter(TestServer &server, const QString &character)
+{
+    server.SetCharacters({Hero(character)});
+    GameConnection &connection = GameConnection::Instance();
+    connection.SetLoginPort(server.LoginPort());
+    PlayerSession &session = PlayerSession::Instance();
+    session.account = QStringLiteral("account");
+    session.SetPassword(QStringLiteral("secret"));
+    return EnterWorld(connection, character);
 }
 
 // Leaves the world entered: no connection, no local player, not in game.

@@ -3,11 +3,10 @@
 // slot's hotkey and a right click opening the editor on it, the PvP, store
 // and logout buttons. Clicks are real mouse events through the
 // application's filter; the server's received requests are the evidence.
+#include "LoopbackScene.h"
 #include "MainWindowFixture.h"
 #include "PaintCounter.h"
 #include "SampleStores.h"
-#include "TestServer.h"
-#include "TestWorldEntry.h"
 #include "WorldWire.h"
 
 #include "core/ClientGlobals.h"
@@ -59,15 +58,15 @@ private slots:
     void logoutReturnsToLogin();
 
 private:
-    QStringList Requests() { return TestWorldEntry::Requests(*m_server); }
+    QStringList Requests() { return m_scene.Requests(); }
     QPushButton *Button(const char *name) { return m_main->window->findChild<QPushButton *>(QLatin1String(name)); }
     void Click(QWidget *widget, Qt::MouseButton button);
     void AnswerBox(const char *button);
-    void Pump(const std::function<bool()> &done) { QVERIFY(PumpUntil(GameConnection::Instance(), done)); }
+    void Pump(const std::function<bool()> &done) { QVERIFY(LoopbackScene::Pump(done)); }
 
     QTemporaryDir m_data;
     std::unique_ptr<MainWindowFixture> m_main;
-    std::unique_ptr<TestServer> m_server;
+    LoopbackScene m_scene;
     std::unique_ptr<dlg_messagebox> m_box;
 };
 
@@ -78,9 +77,7 @@ void TstHotkeyBar::initTestCase()
     QVERIFY(SampleStores::LoadTexts(*m_main->state, m_data.filePath(QStringLiteral("gamedata"))));
     m_box = std::make_unique<dlg_messagebox>();
     g_messageBox = m_box.get();
-    m_server = std::make_unique<TestServer>();
-    QVERIFY(m_server->Start(0));
-    QVERIFY(TestWorldEntry::Enter(*m_server, QStringLiteral("Alba")));
+    QVERIFY(m_scene.Enter(TestServer::Script()));
     g_inGame = true;
     MainWindow &w = *m_main->window;
     // The button pictures and the store's text, as start-up gives them.
@@ -95,8 +92,7 @@ void TstHotkeyBar::initTestCase()
 void TstHotkeyBar::cleanupTestCase()
 {
     qApp->removeEventFilter(m_main->window.get());
-    TestWorldEntry::Leave();
-    m_server.reset();
+    m_scene.Leave();
     m_main.reset();
     g_messageBox = nullptr;
     m_box.reset();
@@ -304,7 +300,7 @@ void TstHotkeyBar::pvpClicksSendTheModeAndServerModeSendsNothing()
     shows(0);
 
     // The server reports red: shown, nothing sent back.
-    m_server->SendToWorld(TestServer::Frame(HotkeyScene::PvpMode(2)));
+    m_scene.server.SendToWorld(TestServer::Frame(HotkeyScene::PvpMode(2)));
     Pump([&] { return pvp[2]->isChecked(); });
     shows(2);
     QVERIFY(Requests().isEmpty());
@@ -342,9 +338,9 @@ void TstHotkeyBar::logoutNoSendsNothingAndAsksAgainOnce()
     QVERIFY(g_inGame);
     // Asked again; one answer, one request.
     Click(Button("pb_logout"), Qt::LeftButton);
-    TestServer::Script script = m_server->GetScript();
+    TestServer::Script script = m_scene.server.GetScript();
     script.logoutResult = 0;
-    m_server->SetScript(script);
+    m_scene.server.SetScript(script);
     AnswerBox("pb_yes");
     QCOMPARE(Requests(), QStringList{"07"});
 }
@@ -362,15 +358,15 @@ void TstHotkeyBar::refusedLogoutKeepsThePlayer()
 
 void TstHotkeyBar::logoutReturnsToLogin()
 {
-    TestServer::Script script = m_server->GetScript();
+    TestServer::Script script = m_scene.server.GetScript();
     script.logoutResult = 1;
-    m_server->SetScript(script);
+    m_scene.server.SetScript(script);
     Click(Button("pb_logout"), Qt::LeftButton);
     AnswerBox("pb_yes");
     Pump([&] { return !GameConnection::Instance().IsConnected(); });
     QTRY_VERIFY(!g_inGame);
     QVERIFY(!m_main->window->isVisible());
-    QVERIFY(m_server->HasReceived('W', 0x07));
+    QVERIFY(m_scene.server.HasReceived('W', 0x07));
     // Offline, the button leaves at once without asking.
     g_inGame = true;
     m_main->window->show();

@@ -4,8 +4,8 @@
 // Enter act once. Keys are synthesized events through the application's
 // filter, time is a manual clock, and the server's received requests are
 // the evidence.
+#include "LoopbackScene.h"
 #include "MainWindowFixture.h"
-#include "TestServer.h"
 #include "WorldFixture.h"
 #include "WorldScene.h"
 
@@ -93,7 +93,7 @@ private:
     void AnswerStepEast(const Position &to);
 
     std::unique_ptr<MainWindowFixture> m_main;
-    std::unique_ptr<TestServer> m_server;
+    LoopbackScene m_scene;
     ManualClock m_clock;
     std::shared_ptr<Creature> m_player;
     std::uint8_t m_mark = 100;
@@ -103,32 +103,8 @@ void TstKeyboardWalk::initTestCase()
 {
     QVERIFY(WorldFixture::LoadData());
     m_main = std::make_unique<MainWindowFixture>();
-    m_server = std::make_unique<TestServer>();
-    QVERIFY(m_server->Start(0));
-    TestServer::Character hero;
-    hero.id = 0x2222;
-    hero.name = QStringLiteral("Alba");
-    m_server->SetCharacters({hero});
-
-    GameConnection &connection = GameConnection::Instance();
-    connection.SetLoginPort(m_server->LoginPort());
-    PlayerSession &session = PlayerSession::Instance();
-    session.account = QStringLiteral("account");
-    session.SetPassword(QStringLiteral("secret"));
-    QVERIFY(connection.Login());
-    QVERIFY(PumpUntil([&] { return session.loginState == 1; }));
-    connection.Disconnect();
-    session.selectedWorldId = session.worlds.front()->id;
-    QVERIFY(connection.ConnectToServer());
-    session.characterListReceived = 1;
-    QVERIFY(PumpUntil([&] { return session.characterListReceived == 2; }));
-    QVERIFY(connection.SendCharacterListRequest());
-    QVERIFY(PumpUntil([&] { return session.characterListReceived == 4; }));
-    connection.Disconnect();
-    session.selectedCharacter = QStringLiteral("Alba");
-    QVERIFY(connection.EnterWorld());
-    QVERIFY(PumpUntil([&] { return session.worldEntryValue == 3 && session.GetLocalPlayer(); }));
-    m_player = session.GetLocalPlayer();
+    QVERIFY(m_scene.Enter(TestServer::Script()));
+    m_player = PlayerSession::Instance().GetLocalPlayer();
 
     m_main->window->EnableGameInput();
     m_main->window->show();
@@ -140,8 +116,7 @@ void TstKeyboardWalk::cleanupTestCase()
 {
     Clock::SetSource(nullptr);
     qApp->removeEventFilter(m_main->window.get());
-    GameConnection::Instance().Disconnect();
-    m_server.reset();
+    m_scene.Leave();
     m_player.reset();
     PlayerSession::Instance().localPlayer.reset();
     m_main.reset();
@@ -158,7 +133,7 @@ void TstKeyboardWalk::init()
     m_clock.AdvanceMs(1000);
     // A light level of its own tells when this description has arrived.
     m_mark = m_mark >= 250 ? 100 : m_mark + 1;
-    m_server->SendToWorld(TestServer::Frame(
+    m_scene.server.SendToWorld(TestServer::Frame(
         WorldScene::MapDescription(3, kCentre, SceneTypes(), m_player->GetId(), kMonster, true) +
         WorldScene::WorldLight(m_mark, 0)));
     QVERIFY(PumpUntil([&] { return m_main->state->worldLightLevel == m_mark; }));
@@ -190,18 +165,18 @@ void TstKeyboardWalk::Release(int key, Qt::KeyboardModifiers mods)
 QStringList TstKeyboardWalk::Requests()
 {
     GameConnection::Instance().SendKeepAlive();
-    PumpUntil([&] { return m_server->HasReceived('W', 0x10); });
+    PumpUntil([&] { return m_scene.server.HasReceived('W', 0x10); });
     QStringList out;
-    for (const TestServer::Received &r : m_server->GetReceived())
+    for (const TestServer::Received &r : m_scene.server.GetReceived())
         if (r.server == 'W' && r.opcode != 0x10)
             out << QString::fromLatin1(r.frame.mid(12).toHex());
-    m_server->ClearReceived();
+    m_scene.server.ClearReceived();
     return out;
 }
 
 void TstKeyboardWalk::AnswerStepEast(const Position &to)
 {
-    m_server->SendToWorld(TestServer::Frame(WorldScene::StepEast(to, SceneTypes()) + WorldScene::WorldLight(61, 0)));
+    m_scene.server.SendToWorld(TestServer::Frame(WorldScene::StepEast(to, SceneTypes()) + WorldScene::WorldLight(61, 0)));
     QVERIFY(PumpUntil([&] { return m_player->GetPosition() == to && !PlayerSession::Instance().walking; }));
 }
 
@@ -418,7 +393,7 @@ void TstKeyboardWalk::walkStoppedWithRetryPlansRouteAgain()
         TestServer::PutU16(m, 400);
         TestServer::PutU8(m, 7);
         TestServer::PutU8(m, retry);
-        m_server->SendToWorld(TestServer::Frame(m + WorldScene::WorldLight(62 + retry, 0)));
+        m_scene.server.SendToWorld(TestServer::Frame(m + WorldScene::WorldLight(62 + retry, 0)));
         QVERIFY(PumpUntil([&] { return m_main->state->worldLightLevel == 62 + retry; }));
     };
     stopped(1);

@@ -3,10 +3,9 @@
 // it sends, or its setting; the key is taken off the held list so it runs
 // once per press. Logging out asks while connected and leaves at once when
 // not.
+#include "LoopbackScene.h"
 #include "MainWindowFixture.h"
 #include "NamedWindows.h"
-#include "TestServer.h"
-#include "TestWorldEntry.h"
 #include "WorldFixture.h"
 #include "WorldWire.h"
 
@@ -52,10 +51,10 @@ private slots:
 private:
     // The window an action toggles, by the name the table gives it.
     QWidget *Window(const QString &name) const { return NamedWindow(*m_main->windows, name); }
-    QStringList Requests() { return TestWorldEntry::Requests(*m_server); }
+    QStringList Requests() { return m_scene.Requests(); }
 
     std::unique_ptr<MainWindowFixture> m_main;
-    std::unique_ptr<TestServer> m_server;
+    LoopbackScene m_scene;
     std::unique_ptr<dlg_messagebox> m_box;
 };
 
@@ -66,17 +65,14 @@ void TstShortcutActions::initTestCase()
     m_main->windows->CreateMinimapWindow();
     m_box = std::make_unique<dlg_messagebox>();
     g_messageBox = m_box.get();
-    m_server = std::make_unique<TestServer>();
-    QVERIFY(m_server->Start(0));
-    QVERIFY(TestWorldEntry::Enter(*m_server, QStringLiteral("Alba")));
+    QVERIFY(m_scene.Enter(TestServer::Script()));
     g_inGame = true;
     m_main->window->EnableGameInput();
 }
 
 void TstShortcutActions::cleanupTestCase()
 {
-    TestWorldEntry::Leave();
-    m_server.reset();
+    m_scene.Leave();
     m_main.reset();
     g_messageBox = nullptr;
     m_box.reset();

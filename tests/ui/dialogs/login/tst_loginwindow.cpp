@@ -1,6 +1,7 @@
 // The login window as an object: the remembered account, the sound button,
 // Enter on each page, its web links, and how the character page places the
 // characters on its three buttons and scrolls them.
+#include "LoginWindowFixture.h"
 #include "SkinArchive.h"
 
 #include "core/GameState.h"
@@ -64,15 +65,6 @@ QColor IconColour(const QPushButton *button)
 
 } // namespace
 
-class UrlRecorder : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void Open(const QUrl &url) { opened.append(url); }
-};
-
 class tst_LoginWindow : public QObject
 {
     Q_OBJECT
@@ -100,47 +92,29 @@ private slots:
     void closingTheWindowEndsTheClient();
 
 private:
-    QTemporaryDir m_dir;
-    QString m_previousDir;
-    GameState *m_state = nullptr;
-    MainWindow *m_window = nullptr;
-    UrlRecorder m_urls;
+    LoginWindowFixture m_f;
 };
 
 void tst_LoginWindow::initTestCase()
 {
-    QVERIFY(m_dir.isValid());
-    m_previousDir = QDir::currentPath();
-    QDir::setCurrent(m_dir.path());
-    QVERIFY(SampleData::Write(m_dir.filePath(QStringLiteral("gamedata"))));
-    QVERIFY(SkinArchive::Builder()
-                .AddSolid(511, QSize(40, 40))
-                .AddSolid(512, QSize(44, 44))
-                .AddSolid(1138, QSize(30, 30))
-                .AddSolid(1139, QSize(30, 30))
-                .InstallInto(m_dir.path()));
-    m_state = new GameState;
-    QVERIFY(m_state->LoadMessages(1, true));
-    m_window = new MainWindow(nullptr, m_state);
-    QDesktopServices::setUrlHandler(QStringLiteral("https"), &m_urls, "Open");
+    QVERIFY(m_f.Start(SkinArchive::Builder()
+                      .AddSolid(511, QSize(40, 40))
+                      .AddSolid(512, QSize(44, 44))
+                      .AddSolid(1138, QSize(30, 30))
+                      .AddSolid(1139, QSize(30, 30))));
 }
 
-void tst_LoginWindow::cleanupTestCase()
-{
-    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-    delete m_window;
-    QDir::setCurrent(m_previousDir);
-}
+void tst_LoginWindow::cleanupTestCase() { m_f.Stop(); }
 
 void tst_LoginWindow::init()
 {
     PlayerSession::Instance().ClearLoginLists();
     PlayerSession::Instance().selectedCharacter.clear();
-    m_state->options.remember = false;
-    m_state->options.user.clear();
-    m_state->settings.webSiteUrl = QStringLiteral("https://game.example");
+    m_f.state->options.remember = false;
+    m_f.state->options.user.clear();
+    m_f.state->settings.webSiteUrl = QStringLiteral("https://game.example");
     SoundManager::Instance().SetMusicEnabled(true);
-    m_urls.opened.clear();
+    m_f.urls.opened.clear();
 }
 
 void tst_LoginWindow::accountPageButtonsWearTheGameSkin_data()
@@ -177,8 +151,8 @@ void tst_LoginWindow::focusesTheFieldTheAccountNeeds()
     QFETCH(QString, user);
     QFETCH(QString, shown);
     QFETCH(bool, passwordFocused);
-    m_state->options.remember = remember;
-    m_state->options.user = user;
+    m_f.state->options.remember = remember;
+    m_f.state->options.user = user;
 
     dlg_login login;
     login.setWindowState(Qt::WindowNoState);
@@ -245,8 +219,8 @@ void tst_LoginWindow::enterStartsTheStepOfThePage()
     login.PasswordField()->setText(QStringLiteral("secret"));
     QTest::keyClick(page == 0 ? login.PasswordField() : login.AccountField(), Qt::Key_Return);
 
-    QCOMPARE(login.LoginErrorText(), loginText ? m_state->GetText(loginText) : QString());
-    QCOMPARE(login.SelectionErrorText(), selectionText ? m_state->GetText(selectionText) : QString());
+    QCOMPARE(login.LoginErrorText(), loginText ? m_f.state->GetText(loginText) : QString());
+    QCOMPARE(login.SelectionErrorText(), selectionText ? m_f.state->GetText(selectionText) : QString());
     if (page == 0) {
         QVERIFY(!login.LoginErrorText().isEmpty());
         QVERIFY(login.PasswordField()->text().isEmpty());
@@ -260,7 +234,7 @@ void tst_LoginWindow::rememberBoxSetsTheFlagAtOnce()
     dlg_login login;
     login.show();
     QTest::mouseClick(login.findChild<QCheckBox *>(QStringLiteral("cbx_remeber")), Qt::LeftButton);
-    QVERIFY(m_state->options.remember);
+    QVERIFY(m_f.state->options.remember);
 }
 
 void tst_LoginWindow::opensTheWebSitePages()
@@ -268,15 +242,15 @@ void tst_LoginWindow::opensTheWebSitePages()
     dlg_login login;
     login.show();
     QTest::mouseClick(login.findChild<QPushButton *>(QStringLiteral("pb_register")), Qt::LeftButton);
-    QCOMPARE(m_urls.opened, QList<QUrl>{QUrl(QStringLiteral("https://game.example"))});
+    QCOMPARE(m_f.urls.opened, QList<QUrl>{QUrl(QStringLiteral("https://game.example"))});
     const QString forgot = login.findChild<QLabel *>(QStringLiteral("lbl_forgot"))->text();
     QVERIFY(forgot.contains(QStringLiteral("href=\"https://game.example/pt/recuperar-senha/\"")));
-    QVERIFY(forgot.contains(m_state->GetText(103).toHtmlEscaped()));
+    QVERIFY(forgot.contains(m_f.state->GetText(103).toHtmlEscaped()));
 
-    m_urls.opened.clear();
-    m_state->settings.webSiteUrl.clear();
+    m_f.urls.opened.clear();
+    m_f.state->settings.webSiteUrl.clear();
     QTest::mouseClick(login.findChild<QPushButton *>(QStringLiteral("pb_register")), Qt::LeftButton);
-    QVERIFY(m_urls.opened.isEmpty());
+    QVERIFY(m_f.urls.opened.isEmpty());
 }
 
 void tst_LoginWindow::placesCharactersOnTheButtons_data()
@@ -412,11 +386,11 @@ void tst_LoginWindow::exitGoesBackToTheAccountPage()
 
 void tst_LoginWindow::closingTheWindowEndsTheClient()
 {
-    m_window->SetRunning(true);
+    m_f.window->SetRunning(true);
     dlg_login login;
     login.show();
     QVERIFY(login.close());
-    QVERIFY(!m_window->IsRunning());
+    QVERIFY(!m_f.window->IsRunning());
 }
 
 QTEST_MAIN(tst_LoginWindow)

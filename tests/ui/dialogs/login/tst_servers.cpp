@@ -1,5 +1,6 @@
 // The world list: one row per world with flag, type, characters,
 // population and ping; the premium line; confirming a world; the web shop.
+#include "LoginWindowFixture.h"
 #include "SkinArchive.h"
 
 #include "core/GameState.h"
@@ -49,15 +50,6 @@ QColor PixelOf(QWidget *cell, int x, int y)
 
 } // namespace
 
-class UrlRecorder : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void Open(const QUrl &url) { opened.append(url); }
-};
-
 class tst_Servers : public QObject
 {
     Q_OBJECT
@@ -81,45 +73,27 @@ private slots:
     void premiumButtonOpensTheShopOfTheLanguage();
 
 private:
-    QTemporaryDir m_dir;
-    QString m_previousDir;
-    GameState *m_state = nullptr;
-    MainWindow *m_window = nullptr;
-    UrlRecorder m_urls;
+    LoginWindowFixture m_f;
 };
 
 void tst_Servers::initTestCase()
 {
-    QVERIFY(m_dir.isValid());
-    m_previousDir = QDir::currentPath();
-    QDir::setCurrent(m_dir.path());
-    QVERIFY(SampleData::Write(m_dir.filePath(QStringLiteral("gamedata"))));
-    QVERIFY(SkinArchive::Builder()
-                .AddSolid(150, QSize(16, 11))
-                .AddSolid(151, QSize(16, 11))
-                .AddSolid(897, QSize(16, 11))
-                .AddSolid(152, QSize(464, 348))
-                .AddRange(155, 157, QSize(5, 12))
-                .InstallInto(m_dir.path()));
-    m_state = new GameState;
-    QVERIFY(m_state->LoadMessages(1, true));
-    m_window = new MainWindow(nullptr, m_state);
-    QDesktopServices::setUrlHandler(QStringLiteral("https"), &m_urls, "Open");
+    QVERIFY(m_f.Start(SkinArchive::Builder()
+                      .AddSolid(150, QSize(16, 11))
+                      .AddSolid(151, QSize(16, 11))
+                      .AddSolid(897, QSize(16, 11))
+                      .AddSolid(152, QSize(464, 348))
+                      .AddRange(155, 157, QSize(5, 12))));
 }
 
-void tst_Servers::cleanupTestCase()
-{
-    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-    delete m_window;
-    QDir::setCurrent(m_previousDir);
-}
+void tst_Servers::cleanupTestCase() { m_f.Stop(); }
 
 void tst_Servers::init()
 {
     PlayerSession::Instance().ClearLoginLists();
-    m_urls.opened.clear();
-    m_state->settings.webSiteUrl = QStringLiteral("https://game.example");
-    QVERIFY(m_state->LoadMessages(1, true));
+    m_f.urls.opened.clear();
+    m_f.state->settings.webSiteUrl = QStringLiteral("https://game.example");
+    QVERIFY(m_f.state->LoadMessages(1, true));
 }
 
 void tst_Servers::showsEachWorldInItsRow_data()
@@ -155,7 +129,7 @@ void tst_Servers::showsEachWorldInItsRow()
     QTableWidget *table = list.Table();
     QCOMPARE(table->rowCount(), 2);
     QCOMPARE(table->item(1, 1)->text(), QStringLiteral("Borealis"));
-    QCOMPARE(table->item(1, 2)->text(), m_state->GetText(typeText));
+    QCOMPARE(table->item(1, 2)->text(), m_f.state->GetText(typeText));
     QVERIFY(!table->item(1, 2)->text().isEmpty());
     QCOMPARE(table->item(1, 3)->text(), QStringLiteral("3"));
     QCOMPARE(table->item(1, 5)->text(), ping);
@@ -231,7 +205,7 @@ void tst_Servers::columnCaptionsShowWhole()
     const QFont previous = QApplication::font();
     QApplication::setFont(QFont(QStringLiteral("Microsoft Sans Serif"), 8, QFont::Bold));
     for (int language : {0, 1}) {
-        QVERIFY(m_state->LoadMessages(quint8(language), true));
+        QVERIFY(m_f.state->LoadMessages(quint8(language), true));
         dlg_servers list;
         const auto *label = list.findChild<QLabel *>(caption);
         QVERIFY(label);
@@ -301,17 +275,17 @@ void tst_Servers::premiumButtonOpensTheShopOfTheLanguage()
     QFETCH(quint8, language);
     QFETCH(QString, site);
     QFETCH(QString, opened);
-    QVERIFY(m_state->LoadMessages(language, true));
-    m_state->settings.webSiteUrl = site;
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_urls, "Open");
+    QVERIFY(m_f.state->LoadMessages(language, true));
+    m_f.state->settings.webSiteUrl = site;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_f.urls, "Open");
     dlg_servers list;
     list.show();
     QTest::mouseClick(list.findChild<QPushButton *>(QStringLiteral("pb_premium")), Qt::LeftButton);
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     if (opened.isEmpty())
-        QVERIFY(m_urls.opened.isEmpty());
+        QVERIFY(m_f.urls.opened.isEmpty());
     else
-        QCOMPARE(m_urls.opened, QList<QUrl>{QUrl(opened)});
+        QCOMPARE(m_f.urls.opened, QList<QUrl>{QUrl(opened)});
 }
 
 QTEST_MAIN(tst_Servers)

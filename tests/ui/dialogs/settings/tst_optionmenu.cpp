@@ -4,11 +4,10 @@
 // entry's toggle or request, closing on any press outside the menu, the
 // menu button closing an open menu for good, and a key rebound in the
 // options dialog showing in the next menu.
+#include "LoopbackScene.h"
 #include "MainWindowFixture.h"
 #include "NamedWindows.h"
 #include "SampleStores.h"
-#include "TestServer.h"
-#include "TestWorldEntry.h"
 
 #include "core/ClientGlobals.h"
 #include "data/ImageArchive.h"
@@ -82,7 +81,7 @@ private slots:
     void keyReboundInTheOptionsShowsInTheNextMenu();
 
 private:
-    QStringList Requests() { return TestWorldEntry::Requests(*m_server); }
+    QStringList Requests() { return m_scene.Requests(); }
     dlg_option_menu *Menu() const { return m_main->windows->optionMenuWindow; }
     std::vector<wgt_option_menu *> Entries() const;
     QWidget *Window(const QString &name) const { return NamedWindow(*m_main->windows, name); }
@@ -91,7 +90,7 @@ private:
 
     QTemporaryDir m_data;
     std::unique_ptr<MainWindowFixture> m_main;
-    std::unique_ptr<TestServer> m_server;
+    LoopbackScene m_scene;
     std::unique_ptr<dlg_messagebox> m_box;
 };
 
@@ -103,9 +102,7 @@ void TstOptionMenu::initTestCase()
     m_main->windows->CreateMinimapWindow();
     m_box = std::make_unique<dlg_messagebox>();
     g_messageBox = m_box.get();
-    m_server = std::make_unique<TestServer>();
-    QVERIFY(m_server->Start(0));
-    QVERIFY(TestWorldEntry::Enter(*m_server, QStringLiteral("Alba")));
+    QVERIFY(m_scene.Enter(TestServer::Script()));
     g_inGame = true;
     m_main->window->EnableGameInput();
     m_main->window->resize(1280, 800);
@@ -116,8 +113,7 @@ void TstOptionMenu::initTestCase()
 void TstOptionMenu::cleanupTestCase()
 {
     qApp->removeEventFilter(m_main->window.get());
-    TestWorldEntry::Leave();
-    m_server.reset();
+    m_scene.Leave();
     m_main.reset();
     g_messageBox = nullptr;
     m_box.reset();

@@ -5,6 +5,7 @@
 // try-on, the web shop address (recorded, no browser), closing, and a
 // screenshot.
 #include "NpcFixture.h"
+#include "UrlRecorder.h"
 #include "WireHex.h"
 
 #include "net/StoreWindows.h"
@@ -55,16 +56,6 @@ std::shared_ptr<GiftItem> Reward(quint32 key, quint32 type)
     r->tooltipTextId = SampleData::kStoreTextBase + 12;
     return r;
 }
-
-class UrlRecorder : public QObject
-{
-    Q_OBJECT
-public slots:
-    void Open(const QUrl &url) { opened << url; }
-
-public:
-    QList<QUrl> opened;
-};
 
 } // namespace
 
