@@ -2,13 +2,13 @@
 
 #include "core/GameState.h"
 #include "ui/widgets/CreatureListPainter.h"
+#include "ui/widgets/FormParts.h"
 #include "ui/widgets/MoveButton.h"
 #include "ui/widgets/ResizeButton.h"
 #include "ui/widgets/Skin.h"
 
 #include <QHBoxLayout>
 #include <QIcon>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -144,7 +144,7 @@ void CreatureListWindow::SetOpacity(int alpha)
 
 bool CreatureListWindow::event(QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
+    if (FormParts::IsEscape(event))
         return m_escapeHandled;
     return QWidget::event(event);
 }

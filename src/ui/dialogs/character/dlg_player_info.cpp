@@ -8,6 +8,7 @@
 #include "net/GameConnection.h"
 #include "ui/dialogs/character/CharacterWindowParts.h"
 #include "ui/dialogs/character/piWidget.h"
+#include "ui/main/CloseGameWindow.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
@@ -380,13 +381,7 @@ void dlg_player_info::on_pb_reset_exp_hour()
     UpdateExpPerHour();
 }
 
-void dlg_player_info::on_pb_close_clicked()
-{
-    if (MainWindow *main = MainWindow::Instance())
-        main->Windows().ShowPlayerInfo(false, true);
-    else
-        hide();
-}
+void dlg_player_info::on_pb_close_clicked() { CloseGameWindow(this, &WindowManager::ShowPlayerInfo); }
 
 bool dlg_player_info::event(QEvent *e)
 {

@@ -3,7 +3,7 @@
 #include "net/GameConnection.h"
 #include "ui/dialogs/character/CharacterWindowParts.h"
 #include "ui/dialogs/character/QuestTreeButton.h"
-#include "ui/main/MainWindow.h"
+#include "ui/main/CloseGameWindow.h"
 #include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/MoveButton.h"
@@ -218,13 +218,7 @@ void dlg_quest_log::on_tableWidget_currentItemChanged(QTableWidgetItem *current,
 
 void dlg_quest_log::on_pb_close_clicked() { Close(); }
 
-void dlg_quest_log::Close()
-{
-    if (MainWindow *main = MainWindow::Instance())
-        main->Windows().ShowQuestLog(false, true);
-    else
-        hide();
-}
+void dlg_quest_log::Close() { CloseGameWindow(this, &WindowManager::ShowQuestLog); }
 
 bool dlg_quest_log::event(QEvent *e)
 {

@@ -3,7 +3,7 @@
 #include "core/GameState.h"
 #include "net/GameConnection.h"
 #include "ui/dialogs/character/CharacterWindowParts.h"
-#include "ui/main/MainWindow.h"
+#include "ui/main/CloseGameWindow.h"
 #include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
@@ -281,13 +281,7 @@ void dlg_quest_table::on_rbt_level_clicked(bool checked)
 
 void dlg_quest_table::on_pb_close_clicked() { Close(); }
 
-void dlg_quest_table::Close()
-{
-    if (MainWindow *main = MainWindow::Instance())
-        main->Windows().ShowQuestTable(false, true);
-    else
-        hide();
-}
+void dlg_quest_table::Close() { CloseGameWindow(this, &WindowManager::ShowQuestTable); }
 
 bool dlg_quest_table::event(QEvent *e)
 {

@@ -3,13 +3,13 @@
 #include "core/GameState.h"
 #include "net/GameConnection.h"
 #include "ui/dialogs/social/VipItem.h"
-#include "ui/main/MainWindow.h"
+#include "ui/main/CloseGameWindow.h"
 #include "ui/main/WindowManager.h"
+#include "ui/widgets/FormParts.h"
 #include "ui/widgets/MoveButton.h"
 #include "ui/widgets/Skin.h"
 
 #include <QImage>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -183,17 +183,11 @@ void dlg_add_vip::on_pb_cancel_clicked() { Close(); }
 
 void dlg_add_vip::on_pb_close_clicked() { Close(); }
 
-void dlg_add_vip::Close()
-{
-    if (MainWindow *main = MainWindow::Instance())
-        main->Windows().ShowAddVip(false, true);
-    else
-        hide();
-}
+void dlg_add_vip::Close() { CloseGameWindow(this, &WindowManager::ShowAddVip); }
 
 bool dlg_add_vip::event(QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+    if (FormParts::IsEscape(event)) {
         Close();
         return true;
     }

@@ -1,8 +1,10 @@
 #include "ui/dialogs/social/dlg_chat_ignore.h"
 
 #include "core/GameState.h"
+#include "ui/main/CloseGameWindow.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
+#include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/MoveButton.h"
 #include "ui/widgets/Skin.h"
@@ -10,7 +12,6 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -223,17 +224,11 @@ void dlg_chat_ignore::on_pb_close_clicked() { Close(); }
 
 void dlg_chat_ignore::on_pb_close_2_clicked() { Close(); }
 
-void dlg_chat_ignore::Close()
-{
-    if (MainWindow *main = MainWindow::Instance())
-        main->Windows().ShowChatIgnore(false, true);
-    else
-        hide();
-}
+void dlg_chat_ignore::Close() { CloseGameWindow(this, &WindowManager::ShowChatIgnore); }
 
 bool dlg_chat_ignore::event(QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+    if (FormParts::IsEscape(event)) {
         Close();
         return true;
     }

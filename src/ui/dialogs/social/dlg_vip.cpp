@@ -4,8 +4,10 @@
 #include "net/GameConnection.h"
 #include "ui/dialogs/social/VipItem.h"
 #include "ui/dialogs/social/dlg_add_vip.h"
+#include "ui/main/CloseGameWindow.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
+#include "ui/widgets/FormParts.h"
 #include "ui/widgets/MoveButton.h"
 #include "ui/widgets/PlainText.h"
 #include "ui/widgets/ResizeButton.h"
@@ -15,7 +17,6 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -267,17 +268,11 @@ void dlg_vip::on_chb_show_off_clicked()
     update();
 }
 
-void dlg_vip::on_pb_close_clicked()
-{
-    if (MainWindow *main = MainWindow::Instance())
-        main->Windows().ShowVip(false, true);
-    else
-        hide();
-}
+void dlg_vip::on_pb_close_clicked() { CloseGameWindow(this, &WindowManager::ShowVip); }
 
 bool dlg_vip::event(QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+    if (FormParts::IsEscape(event)) {
         on_pb_close_clicked();
         return true;
     }

@@ -8,6 +8,7 @@
 #include "data/ItemTypeDatabase.h"
 #include "net/GameConnection.h"
 #include "ui/main/HotkeyButton.h"
+#include "ui/main/CloseGameWindow.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
@@ -627,13 +628,7 @@ void dlg_npc_trade::on_cbx_storage_type_currentIndexChanged(int index)
     RefreshRows();
 }
 
-void dlg_npc_trade::on_pb_close_clicked()
-{
-    if (MainWindow *main = MainWindow::Instance())
-        main->Windows().ShowNpcTrade(false, true);
-    else
-        hide();
-}
+void dlg_npc_trade::on_pb_close_clicked() { CloseGameWindow(this, &WindowManager::ShowNpcTrade); }
 
 bool dlg_npc_trade::event(QEvent *e)
 {
