@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "core/GameState.h"
+#include "core/GameTexts.h"
 #include "core/PlayerSession.h"
 #include "data/Item.h"
 #include "data/ItemType.h"
@@ -68,8 +69,7 @@ QString ItemName(const ItemTrade &line)
     const ItemType *type = line.item ? line.item->GetType() : nullptr;
     if (!type)
         return QString();
-    const GameState *state = GameState::Current();
-    const QString name = state ? state->GetText(type->nameTextId) : QString();
+    const QString name = GameTexts::Text(type->nameTextId);
     return name.isEmpty() ? QString::number(type->id) : name;
 }
 
