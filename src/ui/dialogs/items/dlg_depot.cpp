@@ -20,8 +20,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScrollBar>
-#include <QStyleFactory>
 #include <QTableWidget>
 #include <algorithm>
 
@@ -145,11 +143,7 @@ void dlg_depot::SetupForm()
     lwg_category->setStyleSheet(QStringLiteral(
         "QListWidget { background: transparent; color: rgb(180, 180, 180); outline: none; }"
         "QListWidget::item:selected { color: rgb(255, 255, 255); background: rgb(30, 10, 10); }"));
-    QScrollBar *bar = lwg_category->verticalScrollBar();
-    QStyle *style = QStyleFactory::create(QStringLiteral("Fusion"));
-    style->setParent(bar);
-    bar->setStyle(style);
-    bar->setContextMenuPolicy(Qt::NoContextMenu);
+    Skin::PrepareScrollBar(lwg_category->verticalScrollBar());
     setFocusProxy(le_search);
 }
 
