@@ -9,6 +9,7 @@
 #include "net/GameConnection.h"
 #include "ui/dialogs/equipment/EquipmentWindowParts.h"
 #include "ui/dialogs/items/ItemCellInput.h"
+#include "ui/main/CloseGameWindow.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
@@ -463,10 +464,7 @@ void dlg_equip_improve::on_pb_close_clicked()
 {
     if (GameState *state = GameState::Current())
         state->improveItem.reset();
-    if (WindowManager *windows = EquipmentWindowParts::Windows())
-        windows->ShowEquipImprove(false, true);
-    else
-        hide();
+    CloseGameWindow(this, &WindowManager::ShowEquipImprove);
 }
 
 void dlg_equip_improve::on_pb_failstack_info_clicked()

@@ -8,6 +8,7 @@
 #include "net/GameConnection.h"
 #include "ui/dialogs/equipment/EquipmentWindowParts.h"
 #include "ui/dialogs/items/ItemCellInput.h"
+#include "ui/main/CloseGameWindow.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
@@ -266,13 +267,7 @@ void dlg_equip_waste::slot_send_proccess(bool yes)
 
 void dlg_equip_waste::on_pb_close_clicked() { Close(); }
 
-void dlg_equip_waste::Close()
-{
-    if (WindowManager *windows = EquipmentWindowParts::Windows())
-        windows->ShowEquipWaste(false, true);
-    else
-        hide();
-}
+void dlg_equip_waste::Close() { CloseGameWindow(this, &WindowManager::ShowEquipWaste); }
 
 bool dlg_equip_waste::event(QEvent *e)
 {
