@@ -11,6 +11,7 @@
 #include "ui/dialogs/items/ItemCellInput.h"
 #include "ui/main/CloseGameWindow.h"
 #include "ui/main/MainWindow.h"
+#include "ui/main/ShowItemTooltipAt.h"
 #include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
@@ -19,7 +20,6 @@
 #include "ui/widgets/StrokeLabel.h"
 
 #include <QApplication>
-#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -94,8 +94,7 @@ void improveItemWidget::Tick(std::uint64_t elapsedUs)
 bool improveItemWidget::event(QEvent *e)
 {
     if (e->type() == QEvent::ToolTip) {
-        if (MainWindow *main = MainWindow::Instance(); main && item)
-            main->ShowItemTooltip(static_cast<QHelpEvent *>(e)->globalPos(), kTooltipKind, item);
+        ShowItemTooltipAt(e, kTooltipKind, item);
         return true;
     }
     return QWidget::event(e);

@@ -9,13 +9,12 @@
 #include "data/ItemType.h"
 #include "net/GameConnection.h"
 #include "ui/dialogs/items/ItemCellInput.h"
-#include "ui/main/MainWindow.h"
+#include "ui/main/ShowItemTooltipAt.h"
 #include "ui/widgets/MoveButton.h"
 #include "ui/widgets/Skin.h"
 #include "ui/widgets/StrokeLabel.h"
 
 #include <QEvent>
-#include <QHelpEvent>
 #include <QIcon>
 #include <QLocale>
 #include <QMouseEvent>
@@ -364,8 +363,7 @@ bool dlg_inventory::eventFilter(QObject *watched, QEvent *event)
         ItemCellInput::Drop(slot->Place());
         break;
     case QEvent::ToolTip:
-        if (MainWindow *main = MainWindow::Instance(); main && slot->GetItem())
-            main->ShowItemTooltip(static_cast<QHelpEvent *>(event)->globalPos(), 2, slot->GetItem());
+        ShowItemTooltipAt(event, 2, slot->GetItem());
         break;
     default:
         break;

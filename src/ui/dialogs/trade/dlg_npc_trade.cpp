@@ -11,6 +11,7 @@
 #include "ui/main/HotkeyButton.h"
 #include "ui/main/CloseGameWindow.h"
 #include "ui/main/MainWindow.h"
+#include "ui/main/ShowItemTooltipAt.h"
 #include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
@@ -20,10 +21,10 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QHelpEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -128,10 +129,8 @@ QWidgetTradeItem::QWidgetTradeItem(bool buy, int at, std::shared_ptr<ItemTrade> 
 
 bool QWidgetTradeItem::event(QEvent *e)
 {
-    if (e->type() == QEvent::ToolTip && line && line->item) {
-        if (MainWindow *main = MainWindow::Instance())
-            main->ShowItemTooltip(static_cast<QHelpEvent *>(e)->globalPos(), kTooltipKind, line->item);
-    }
+    if (e->type() == QEvent::ToolTip && line)
+        ShowItemTooltipAt(e, kTooltipKind, line->item);
     return QWidget::event(e);
 }
 
