@@ -8,10 +8,8 @@
 #include "ui/widgets/Skin.h"
 
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QLabel>
 #include <QPainter>
-#include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -64,14 +62,7 @@ void CreatureListWindow::BuildForm(uint32_t titleText, CreatureListPainter *pain
     lbl_title->setAttribute(Qt::WA_TransparentForMouseEvents);
     if (const GameState *state = GameState::Current())
         lbl_title->setText(state->GetText(titleText));
-    pb_close = new QPushButton(widget);
-    pb_close->setObjectName(QStringLiteral("pb_close"));
-    pb_close->setGeometry(186, 7, 11, 11);
-    pb_close->setFlat(true);
-    pb_close->setFocusPolicy(Qt::NoFocus);
-    pb_close->setIcon(QIcon(QStringLiteral(":/imagens/close_icon.png")));
-    pb_close->setIconSize(QSize(11, 11));
-    pb_close->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+    pb_close = FormParts::CloseButton(widget, "pb_close", QRect(186, 7, 11, 11));
     layout->addWidget(widget);
 
     if (buttonRow)

@@ -6,7 +6,6 @@
 #include "ui/main/CloseGameWindow.h"
 #include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
-#include "ui/widgets/MoveButton.h"
 #include "ui/widgets/Skin.h"
 
 #include <QImage>
@@ -91,21 +90,8 @@ void dlg_add_vip::SetupForm()
 
     lbl_title = Caption(this, "lbl_title", QRect(0, 4, 324, 16));
     lbl_title->setAlignment(Qt::AlignCenter);
-    pb_move = new MoveButton(this);
-    pb_move->setObjectName(QStringLiteral("pb_move"));
-    pb_move->setGeometry(0, 0, 324, 22);
-    pb_move->setFlat(true);
-    pb_move->setFocusPolicy(Qt::NoFocus);
-    pb_move->setStyleSheet(QString::fromLatin1(Skin::ButtonStyle()));
-    pb_move->target = this;
-    pb_close = new QPushButton(this);
-    pb_close->setObjectName(QStringLiteral("pb_close"));
-    pb_close->setGeometry(306, 6, 11, 11);
-    pb_close->setFlat(true);
-    pb_close->setFocusPolicy(Qt::NoFocus);
-    pb_close->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
-    pb_close->setIcon(QIcon(QStringLiteral(":/imagens/close_icon.png")));
-    pb_close->setIconSize(QSize(11, 11));
+    pb_move = FormParts::Mover(this, "pb_move", QRect(0, 0, 324, 22), this);
+    pb_close = FormParts::CloseButton(this, "pb_close", QRect(306, 6, 11, 11));
 
     lbl_name = Caption(this, "lbl_name", QRect(24, 32, 276, 16));
     le_name = Field(this, "le_name", QRect(24, 50, 276, 20), 20);
