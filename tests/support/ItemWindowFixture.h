@@ -6,6 +6,7 @@
 
 #include "MainWindowFixture.h"
 #include "SampleStores.h"
+#include "SystemDrag.h"
 #include "WorldWire.h"
 
 #include "core/GameState.h"
@@ -58,19 +59,6 @@ struct ItemWindowFixture : MainWindowFixture
         container->SetCapacity(capacity);
         return container;
     }
-    static QPoint Centre(const QWidget *w) { return w->rect().center(); }
-    // A drag from one widget to a point: press, one move inside the pressed
-    // widget (the drag starts), and the release as the system reports it:
-    // to the pressed widget, at the place of the drop.
-    static void Drag(QWidget *from, const QPoint &toGlobal, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        const QPoint start = Centre(from), moved = start + QPoint(3, 3);
-        QTest::mousePress(from, Qt::LeftButton, modifiers, start);
-        QMouseEvent move(QEvent::MouseMove, moved, from->mapToGlobal(moved), Qt::NoButton, Qt::LeftButton, modifiers);
-        QCoreApplication::sendEvent(from, &move);
-        QTest::mouseRelease(from, Qt::LeftButton, modifiers, from->mapFromGlobal(toGlobal));
-    }
-    static void Drag(QWidget *from, QWidget *onto) { Drag(from, onto->mapToGlobal(Centre(onto))); }
     // Lets the windows paint what they were asked to.
     static void Settle()
     {

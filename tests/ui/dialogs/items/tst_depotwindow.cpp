@@ -238,9 +238,9 @@ void tst_DepotWindow::dragsMoveItemsInAndOut()
     ContainerWindows::Instance()->SetDepotPage(1, 1, {CreateItem(GoldCoins, 3), CreateItem(Sword, 1)});
     const QList<QByteArray> frames = Sent([&] {
         if (intoDepot)
-            ItemWindowFixture::Drag(bagWindow->GetCells()[2], Depot()->GetCell(4));
+            SystemDrag::Drag(bagWindow->GetCells()[2], Depot()->GetCell(4));
         else
-            ItemWindowFixture::Drag(Depot()->GetCell(1), bagWindow->GetCells()[3]);
+            SystemDrag::Drag(Depot()->GetCell(1), bagWindow->GetCells()[3]);
     });
     QCOMPARE(ItemWindowFixture::Hex(frames), sent);
     QVERIFY(!m_f->state->dragInProgress);

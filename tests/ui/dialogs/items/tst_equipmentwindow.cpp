@@ -177,7 +177,7 @@ void tst_EquipmentWindow::dropsSendTheSlotCode()
     Window()->Refresh(0);
     QWidget *slot = Window()->GetSlot(code);
     const QList<QByteArray> frames =
-        ItemWindowFixture::Sent([&] { ItemWindowFixture::Drag(bagWindow->GetCells()[0], slot); });
+        ItemWindowFixture::Sent([&] { SystemDrag::Drag(bagWindow->GetCells()[0], slot); });
     QCOMPARE(ItemWindowFixture::Hex(frames), sent);
 }
 

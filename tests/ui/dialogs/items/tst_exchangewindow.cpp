@@ -229,9 +229,9 @@ void tst_ExchangeWindow::dragsMoveItemsInAndOut()
     QWidget *tradeCell = Trade()->GetCell(uint8_t(side), intoTrade ? 7 : 5);
     const QList<QByteArray> frames = ItemWindowFixture::Sent([&] {
         if (intoTrade)
-            ItemWindowFixture::Drag(bagCell, tradeCell);
+            SystemDrag::Drag(bagCell, tradeCell);
         else
-            ItemWindowFixture::Drag(tradeCell, bagCell);
+            SystemDrag::Drag(tradeCell, bagCell);
     });
     QCOMPARE(ItemWindowFixture::Hex(frames), sent);
     QVERIFY(!m_f->state->dragInProgress);

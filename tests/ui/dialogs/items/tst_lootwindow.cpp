@@ -183,9 +183,9 @@ void tst_LootWindow::rowsAreDraggedOutAndDropsRefused()
     corpseItemWidget *row = Window()->GetRows()[0];
     QWidget *cell = bagWindow->GetCells()[5];
     const QList<QByteArray> frames = ItemWindowFixture::Sent([&] {
-        ItemWindowFixture::Drag(row, cell);
+        SystemDrag::Drag(row, cell);
         // A bag's sword dropped onto the loot goes nowhere.
-        ItemWindowFixture::Drag(bagWindow->GetCells()[0], row);
+        SystemDrag::Drag(bagWindow->GetCells()[0], row);
     });
     // 0x7a: type, count, loot slot, location, slot.
     QCOMPARE(ItemWindowFixture::Hex(frames), QStringList{"7a 78 00 00 00 0c 03 01 05"});
