@@ -15,6 +15,7 @@
 #include "fixtures/SampleDataSet.h"
 #include "net/GameConnection.h"
 #include "platform/HeldKeys.h"
+#include "ui/dialogs/items/dlg_container.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -52,6 +53,16 @@ struct ItemWindowFixture : MainWindowFixture
         for (const QByteArray &frame : frames)
             hex << QString::fromLatin1(frame.toHex(' '));
         return hex;
+    }
+    // Wears the bag and shows its window at a place of the screen; null when
+    // the window was not exposed.
+    dlg_container *ShowBag(const std::shared_ptr<Container> &bag, const QPoint &at)
+    {
+        state->equipment[12] = bag;
+        windows->ShowContainer(1, true);
+        dlg_container *bagWindow = windows->containerWindows[1];
+        bagWindow->move(at);
+        return QTest::qWaitForWindowExposed(bagWindow) ? bagWindow : nullptr;
     }
     static std::shared_ptr<Container> NewContainer(quint32 type, quint8 capacity)
     {

@@ -100,11 +100,7 @@ void tst_MailWindows::cleanup() { m_f.reset(); }
 
 void tst_MailWindows::OpenBag(const std::shared_ptr<Container> &bag)
 {
-    m_f->state->equipment[12] = bag;
-    m_f->windows->ShowContainer(1, true);
-    dlg_container *bagWindow = m_f->windows->containerWindows[1];
-    bagWindow->move(20, 40);
-    QVERIFY(QTest::qWaitForWindowExposed(bagWindow));
+    QVERIFY(m_f->ShowBag(bag, QPoint(20, 40)));
 }
 
 void tst_MailWindows::sendCarriesTheNameAsTyped_data()
