@@ -69,6 +69,7 @@ public:
     void SetAttributeI32(quint8 id, qint32 value);
     void SetAttributeBytes(quint8 id, const QByteArray &value);
     void SetAttributeGem(quint8 id, const gemData &value);
+    void SetAttribute(quint8 id, ItemAttribute::Value value) { Store(id, std::move(value)); }
 
     // The type's equipment class char, or attribute 52 for class 'R'.
     char GetEquipTypeChar() const;

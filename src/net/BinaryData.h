@@ -68,6 +68,42 @@ public:
     // Six bytes with the last skipped; the "no position" value when short.
     Position ReadPosition6();
     QByteArray ReadString();
+    // The plain reads on a copy of the cursor kept in registers, for loops
+    // reading many small fields: the same rules (past the end 0, and the
+    // cursor stays). SetPosition(c.Position()) hands the cursor back.
+    class Cursor
+    {
+    public:
+        Cursor(const std::uint8_t *bytes, std::uint32_t position, std::uint32_t end)
+            : m_bytes(bytes), m_at(position), m_end(end)
+        {
+        }
+        bool CanRead(std::uint32_t n) const { return std::uint64_t(m_at) + n <= m_end; }
+        std::uint8_t U8() { return Read<std::uint8_t>(); }
+        std::uint16_t U16() { return Read<std::uint16_t>(); }
+        std::uint32_t U32() { return Read<std::uint32_t>(); }
+        std::uint32_t Position() const { return m_at; }
+
+    private:
+        template <typename T> T Read()
+        {
+            if (!CanRead(sizeof(T)))
+                return 0;
+            const T v = qFromLittleEndian<T>(m_bytes + m_at);
+            m_at += sizeof(T);
+            return v;
+        }
+
+        const std::uint8_t *m_bytes;
+        std::uint32_t m_at;
+        std::uint32_t m_end;
+    };
+    // Nothing is read past the length or the last byte of the capacity.
+    Cursor ReadCursor() const
+    {
+        const std::uint32_t end = m_length < m_capacity ? m_length : (m_capacity ? m_capacity - 1 : 0);
+        return Cursor(m_bytes, m_position, end);
+    }
     std::uint8_t ReadU8OrThrow();
     std::uint16_t ReadU16OrThrow();
     std::uint32_t ReadU32OrThrow();

@@ -15,6 +15,7 @@
 // its Route...Messages function, which fills that family's rows of the
 // dispatch table; its declarations go in its section below.
 
+#include "data/ItemRecord.h"
 #include "net/BinaryData.h"
 #include "net/Handshake.h"
 #include "net/ItemTrade.h"
@@ -688,7 +689,9 @@ private:
     QString m_presenceText;
 
     MessageRoutes m_routes;
-    std::vector<std::shared_ptr<Item>> m_tileItems;  // scratch of one tile description
+    // Scratch of one tile description: its items and their attributes.
+    std::vector<ItemRecord> m_tileItems;
+    std::vector<ItemAttribute> m_tileAttributes;
     // Items of described tiles that nobody else held, renewed for the next
     // tiles instead of freed and made again.
     std::vector<std::shared_ptr<Item>> m_spareItems;

@@ -57,10 +57,10 @@ FloorList FloorsAround(int z)
 
 Position At(int x, int y, int z) { return Position(std::uint16_t(x), std::uint16_t(y), std::uint8_t(z)); }
 
-// A value cut short by the end of the message reads as 0.
-void ReadAttributes(BinaryData &m, Item &item, bool signedZero)
+// A value cut short by the end of the message reads as 0. Sink: an Item,
+// or an AttributeList kept for one later.
+template <typename Sink> void ReadAttributeValues(BinaryData &m, std::uint8_t n, Sink &item, bool signedZero)
 {
-    const std::uint8_t n = m.ReadU8();
     for (std::uint8_t i = 0; i < n; ++i) {
         // Past the end there is no attribute left to give a value of 0.
         if (!m.CanRead(1))
@@ -123,24 +123,47 @@ void ReadAttributes(BinaryData &m, Item &item, bool signedZero)
     }
 }
 
-// The record after its type id. A plain item is renewed from spare when
-// one is left there.
-std::shared_ptr<Item> ReadItemBody(BinaryData &m, std::uint16_t id, bool signedZero,
-                                   std::vector<std::shared_ptr<Item>> *spare = nullptr)
+template <typename Sink> void ReadAttributes(BinaryData &m, Sink &item, bool signedZero)
 {
-    ItemType *type = ItemTypeDatabase::Instance().FindType(id);
-    if (!type)
-        throw InvalidItemIdPacket();
-    const std::uint16_t count = type->stackable ? m.ReadU8() : 1;
-    std::shared_ptr<Item> item;
-    if (spare && !spare->empty() && !type->IsContainer()) {
-        item = std::move(spare->back());
-        spare->pop_back();
-        item->Renew(type, count);
-    } else {
-        item = CreateItem(*type, count);
+    ReadAttributeValues(m, m.ReadU8(), item, signedZero);
+}
+
+// The attributes of the items of one tile, read before the tile changes.
+struct AttributeList
+{
+    std::vector<ItemAttribute> &list;
+
+    void SetAttributeU32(std::uint8_t id, std::uint32_t v) { Add(id, v); }
+    void SetAttributeU64(std::uint8_t id, std::uint64_t v) { Add(id, v); }
+    void SetAttributeI32(std::uint8_t id, std::int32_t v) { Add(id, v); }
+    void SetAttributeBytes(std::uint8_t id, QByteArray v) { Add(id, std::move(v)); }
+    void SetAttributeGem(std::uint8_t id, const gemData &v) { Add(id, v); }
+
+    template <typename T> void Add(std::uint8_t id, T &&value)
+    {
+        ItemAttribute &a = list.emplace_back();
+        a.id = id;
+        a.value = std::forward<T>(value);
     }
-    if (type->typeCode == 'T')
+};
+
+// A refusal with the message's cursor where the reading stopped.
+template <typename Error> [[noreturn]] void Fail(BinaryData &m, const BinaryData::Cursor &c, const Error &error)
+{
+    m.SetPosition(c.Position());
+    throw error;
+}
+
+// The record after its type id.
+std::shared_ptr<Item> ReadItemBody(BinaryData &m, std::uint16_t id, bool signedZero)
+{
+    ItemType *found = ItemTypeDatabase::Instance().FindType(id);
+    if (!found)
+        throw InvalidItemIdPacket();
+    ItemType &type = *found;
+    const std::uint16_t count = type.stackable ? m.ReadU8() : 1;
+    std::shared_ptr<Item> item = CreateItem(type, count);
+    if (type.typeCode == 'T')
         item->SetLookByte(m.ReadU8());
     ReadAttributes(m, *item, signedZero);
     return item;
@@ -295,27 +318,24 @@ std::shared_ptr<Item> GameConnection::ReadItem(BinaryData &message)
     return ReadItemBody(message, id, false);
 }
 
-namespace {
-
-std::shared_ptr<Item> ReadMapItemRecord(BinaryData &message, std::vector<std::shared_ptr<Item>> *spare)
+std::shared_ptr<Item> GameConnection::ReadMapItem(BinaryData &message)
 {
     const std::uint16_t id = message.ReadU16();
     if (id == 0)
         throw InvalidItemIdPacket();
-    return ReadItemBody(message, id, true, spare);
+    return ReadItemBody(message, id, true);
 }
-
-} // namespace
-
-std::shared_ptr<Item> GameConnection::ReadMapItem(BinaryData &message) { return ReadMapItemRecord(message, nullptr); }
 
 void GameConnection::ParseTileDescription(BinaryData &m, const Position &p, Minimap *minimap)
 {
-    if (!m.CanRead(1))
+    // The fields up to the creatures are read on a local cursor.
+    BinaryData::Cursor c = m.ReadCursor();
+    if (!c.CanRead(1))
         throw InvalidPacketCount();
-    const std::uint8_t flag = m.ReadU8();
+    const std::uint8_t flag = c.U8();
     GameMap &map = GameMap::Instance();
     if (flag == 0) {
+        m.SetPosition(c.Position());
         if (Tile *tile = map.TileAt(p, true)) {
             tile->ClearItems(&m_spareItems);
             tile->ClearCreatures();
@@ -325,27 +345,50 @@ void GameConnection::ParseTileDescription(BinaryData &m, const Position &p, Mini
     std::uint32_t duration = 0;
     std::uint64_t endMs = 0;
     if (flag == 2) {
-        duration = m.ReadU32();
-        endMs = std::uint64_t(Clock::NowMs()) + m.ReadU32();
+        duration = c.U32();
+        endMs = std::uint64_t(Clock::NowMs()) + c.U32();
     }
-    if (!m.CanRead(1))
-        throw InvalidPacketCount();
-    const std::uint8_t count = m.ReadU8();
+    if (!c.CanRead(1))
+        Fail(m, c, InvalidPacketCount());
+    const std::uint8_t count = c.U8();
+    m.SetPosition(c.Position());
     if (count > m.GetRemaining() / 2)
         throw InvalidPacketCount();
     // Read all items before touching the tile: a bad record leaves it as it was.
-    std::vector<std::shared_ptr<Item>> &items = m_tileItems;
-    items.clear();
-    for (std::uint8_t i = 0; i < count; ++i)
-        items.push_back(ReadMapItemRecord(m, &m_spareItems));
+    if (m_tileItems.size() < count)
+        m_tileItems.resize(count);
+    m_tileAttributes.clear();
+    AttributeList attributes{m_tileAttributes};
+    for (std::uint8_t i = 0; i < count; ++i) {
+        ItemRecord &item = m_tileItems[i];
+        const std::uint16_t id = c.U16();
+        ItemType *type = ItemTypeDatabase::Instance().FindType(id);
+        if (id == 0 || !type)
+            Fail(m, c, InvalidItemIdPacket());
+        item.type = type;
+        item.count = type->stackable ? c.U8() : 1;
+        item.lookByte = type->typeCode == 'T' ? c.U8() : 0;
+        item.attributeCount = 0;
+        if (const std::uint8_t n = c.U8()) {
+            m.SetPosition(c.Position());
+            const size_t first = m_tileAttributes.size();
+            ReadAttributeValues(m, n, attributes, true);
+            item.attributeCount = std::uint16_t(m_tileAttributes.size() - first);
+            c = m.ReadCursor();
+        }
+    }
+    m.SetPosition(c.Position());
 
     if (Tile *tile = map.TileAt(p, true)) {
-        tile->ClearItems(&m_spareItems);
+        ItemAttribute *next = m_tileAttributes.data();
+        for (std::uint8_t i = 0; i < count; ++i) {
+            m_tileItems[i].attributes = next;
+            next += m_tileItems[i].attributeCount;
+        }
+        tile->ReplaceItems(m_tileItems.data(), count, &m_spareItems);
         tile->ClearCreatures();
         if (flag == 2)
             tile->SetExpiry(endMs, duration);
-        for (std::shared_ptr<Item> &item : items)
-            tile->AddItem(std::move(item), -1);
         std::shared_ptr<Minimap> current;
         if (!minimap) {
             current = MinimapManager::Instance().GetMinimap(-1);
@@ -354,7 +397,6 @@ void GameConnection::ParseTileDescription(BinaryData &m, const Position &p, Mini
         if (minimap)
             minimap->UpdateFromTile(p, tile, false);
     }
-    items.clear();
 
     std::uint32_t creatures = m.ReadU8();
     if (creatures == 255)

@@ -78,7 +78,7 @@ public:
     bool IsMoved() const { return m_moved != 0; }
     void ClearMoved() { m_moved = 0; }
     uint64_t GetRevision() const { return m_revision; }
-    void BumpRevision() { ++m_revision; }
+    void BumpRevision(uint64_t times = 1) { m_revision += times; }
 
     // Cells of the renderer's drawing buffer (a margin of two cells around
     // the 21 x 13 visible cells), counted from the view centre.

@@ -17,6 +17,12 @@ constexpr uint16_t kMaxStack = 100;
 // Enough for the tiles of one description in a row; more are freed.
 constexpr size_t kMaxSpareItems = 64;
 
+// A plain item no one else holds may become another.
+bool HeldOnlyHere(const std::shared_ptr<Item> &item)
+{
+    return item.use_count() == 1 && typeid(*item) == typeid(Item);
+}
+
 char TypeCode(const Item &item)
 {
     const ItemType *type = item.GetType();
@@ -35,52 +41,31 @@ Tile::~Tile()
     map.UnregisterEffectTile(this);
 }
 
+void Tile::RecomputeGroundInfo()
+{
+    m_seeThrough = 1;
+    m_groundColour = 0;
+    m_walk.groundSpeed = 100;
+    for (const std::shared_ptr<Item> &item : m_items) {
+        if (const ItemType *type = item->GetType())
+            FoldGroundInfo(*type);
+    }
+    m_groundStale = false;
+}
+
 void Tile::UpdateGroundInfo()
 {
-    uint8_t seeThrough = 1;
-    uint8_t colour = 0;
-    uint8_t speed = 100;
-    for (const std::shared_ptr<Item> &item : m_items) {
-        const ItemType *type = item->GetType();
-        if (!type)
-            continue;
-        speed = std::max<uint8_t>(speed, type->groundSpeed);
-        if (type->minimapColor != 0)
-            colour = type->minimapColor;
-        if (!type->seeThrough)
-            seeThrough = 0;
-    }
-    m_seeThrough = seeThrough;
-    m_groundColour = colour;
-    m_walk.groundSpeed = speed;
-    m_groundStale = false;
+    RecomputeGroundInfo();
     PublishWalkCell();
     GameMap::Instance().BumpRevision();
 }
 
-void Tile::UpdateGroundInfoOnTop(const Item &item)
-{
-    if (m_groundStale) {
-        UpdateGroundInfo();
-        return;
-    }
-    if (const ItemType *type = item.GetType()) {
-        m_walk.groundSpeed = std::max<uint8_t>(m_walk.groundSpeed, type->groundSpeed);
-        if (type->minimapColor != 0)
-            m_groundColour = type->minimapColor;
-        if (!type->seeThrough)
-            m_seeThrough = 0;
-    }
-    PublishWalkCell();
-    GameMap::Instance().BumpRevision();
-}
-
-void Tile::RefreshGroundInfo()
+void Tile::FoldGroundInfoOnTop(const Item &item)
 {
     if (m_groundStale)
-        UpdateGroundInfo();
-    else
-        GameMap::Instance().BumpRevision();
+        RecomputeGroundInfo();
+    else if (const ItemType *type = item.GetType())
+        FoldGroundInfo(*type);
 }
 
 void Tile::UpdateItemFlags()
@@ -100,7 +85,6 @@ void Tile::InsertItem(size_t index, std::shared_ptr<Item> item)
     else
         m_items.insert(m_items.begin() + std::ptrdiff_t(index), std::move(item));
     m_walk.itemFlags |= FlagsOf(*added);
-    PublishWalkCell();
     GameMap::Instance().RegisterItem(added);
 }
 
@@ -108,7 +92,15 @@ void Tile::AddItem(std::shared_ptr<Item> item, int index)
 {
     if (!item)
         return;
-    GameMap::Instance().InitItemAnimation(item);
+    GameMap &map = GameMap::Instance();
+    map.InitItemAnimation(item);
+    const int bumps = PlaceItem(std::move(item), index);
+    PublishWalkCell();
+    map.BumpRevision(uint64_t(bumps));
+}
+
+int Tile::PlaceItem(std::shared_ptr<Item> item, int index)
+{
     const Item &added = *item;
     size_t at = m_items.size();
     if (index >= 0 && size_t(index) <= m_items.size()) {
@@ -125,8 +117,9 @@ void Tile::AddItem(std::shared_ptr<Item> item, int index)
                 && existing.GetTypeId() == added.GetTypeId()) {
                 const uint32_t sum = uint32_t(existing.GetCount()) + n;
                 if (sum <= kMaxStack) {
-                    RefreshGroundInfo();
-                    return;
+                    if (m_groundStale)
+                        RecomputeGroundInfo();
+                    return 1;
                 }
                 n = sum - kMaxStack;
             }
@@ -137,19 +130,21 @@ void Tile::AddItem(std::shared_ptr<Item> item, int index)
         if (i == size_t(-1)) {
             // Nothing of a lower or equal class: on top, not at the bottom.
             InsertItem(m_items.size(), std::move(item));
-            if (TypeCode(added) != 'I')
-                UpdateGroundInfoOnTop(added);
-            else
+            if (TypeCode(added) == 'I') {
                 m_groundStale = true;
-            return;
+                return 0;
+            }
+            FoldGroundInfoOnTop(added);
+            return 1;
         }
     }
     const bool onTop = at == m_items.size();
     InsertItem(at, std::move(item));
     if (onTop)
-        UpdateGroundInfoOnTop(added);
+        FoldGroundInfoOnTop(added);
     else
-        UpdateGroundInfo();
+        RecomputeGroundInfo();
+    return 1;
 }
 
 void Tile::RemoveItem(uint32_t typeId, int index)
@@ -169,17 +164,117 @@ void Tile::RemoveItem(uint32_t typeId, int index)
         m_groundStale = true;
 }
 
+void Tile::Release(std::shared_ptr<Item> &item, std::vector<std::shared_ptr<Item>> *spare)
+{
+    GameMap::Instance().UnregisterItem(item.get());
+    if (spare && spare->size() < kMaxSpareItems && HeldOnlyHere(item))
+        spare->push_back(std::move(item));
+}
+
 void Tile::ClearItems(std::vector<std::shared_ptr<Item>> *spare)
 {
-    GameMap &map = GameMap::Instance();
-    for (std::shared_ptr<Item> &item : m_items) {
-        map.UnregisterItem(item.get());
-        if (spare && spare->size() < kMaxSpareItems && item.use_count() == 1 && typeid(*item) == typeid(Item))
-            spare->push_back(std::move(item));
-    }
+    for (std::shared_ptr<Item> &item : m_items)
+        Release(item, spare);
     m_items.clear();
     m_walk.itemFlags = 0;
     UpdateGroundInfo();
+}
+
+void Tile::RenewItem(std::shared_ptr<Item> &slot, ItemRecord &d, std::vector<std::shared_ptr<Item>> *spare)
+{
+    const bool plain = !d.type->IsContainer();
+    if (slot && plain && HeldOnlyHere(slot)) {
+        GameMap::Instance().UnregisterItem(slot.get());
+        slot->Renew(d.type, d.count);
+    } else {
+        if (slot) {
+            Release(slot, spare);
+            slot.reset();
+        }
+        if (plain && spare && !spare->empty()) {
+            slot = std::move(spare->back());
+            spare->pop_back();
+            slot->Renew(d.type, d.count);
+        } else {
+            slot = CreateItem(*d.type, d.count);
+        }
+    }
+    slot->SetLookByte(d.lookByte);
+    for (uint16_t k = 0; k < d.attributeCount; ++k)
+        slot->SetAttribute(d.attributes[k].id, std::move(d.attributes[k].value));
+}
+
+void Tile::ReplaceItems(ItemRecord *items, size_t n, std::vector<std::shared_ptr<Item>> *spare)
+{
+    // Mostly each item lands on the one before it: a ground, then things of
+    // the same or a higher stack class, none merging into the one below.
+    // Markers and items that start in step with others take the long way.
+    for (size_t i = 0; i < n; ++i) {
+        const ItemType &type = *items[i].type;
+        if (type.typeCode == 'I' || (type.animationMode == 1 && type.flag9))
+            return ReplaceByStackOrder(items, n, spare);
+        if (i == 0)
+            continue;
+        const ItemType &below = *items[i - 1].type;
+        if (below.stackClass > type.stackClass
+            || (type.stackable && below.stackClass == type.stackClass && below.id == type.id))
+            return ReplaceByStackOrder(items, n, spare);
+    }
+    ReplaceInOrder(items, n, spare);
+}
+
+void Tile::ReplaceInOrder(ItemRecord *items, size_t n, std::vector<std::shared_ptr<Item>> *spare)
+{
+    GameMap &map = GameMap::Instance();
+    for (size_t i = n; i < m_items.size(); ++i)
+        Release(m_items[i], spare);
+    m_items.resize(n);
+    uint8_t flags = 0;
+    for (size_t i = 0; i < n; ++i) {
+        std::shared_ptr<Item> &slot = m_items[i];
+        RenewItem(slot, items[i], spare);
+        map.InitItemAnimation(slot);
+        flags |= FlagsOf(*slot);
+        map.RegisterItem(slot.get());
+    }
+    m_walk.itemFlags = flags;
+    m_seeThrough = 1;
+    m_groundColour = 0;
+    m_walk.groundSpeed = 100;
+    for (size_t i = 0; i < n; ++i)
+        FoldGroundInfo(*items[i].type);
+    m_groundStale = false;
+    PublishWalkCell();
+    // As many as clearing and adding one by one make.
+    map.BumpRevision(1 + n);
+}
+
+void Tile::ReplaceByStackOrder(ItemRecord *items, size_t n, std::vector<std::shared_ptr<Item>> *spare)
+{
+    // Main thread only: one list serves every tile.
+    static std::vector<std::shared_ptr<Item>> fresh;
+    fresh.clear();
+    for (size_t i = 0; i < n; ++i) {
+        fresh.emplace_back(i < m_items.size() ? std::move(m_items[i]) : nullptr);
+        RenewItem(fresh.back(), items[i], spare);
+    }
+    for (std::shared_ptr<Item> &item : m_items) {
+        if (item)
+            Release(item, spare);
+    }
+    m_items.clear();
+    m_walk.itemFlags = 0;
+    RecomputeGroundInfo();
+    GameMap &map = GameMap::Instance();
+    int bumps = 1;
+    for (std::shared_ptr<Item> &item : fresh) {
+        map.InitItemAnimation(item);
+        bumps += PlaceItem(std::move(item), -1);
+    }
+    // Items merged into a stack go here.
+    fresh.clear();
+    PublishWalkCell();
+    map.BumpRevision(uint64_t(bumps));
 }
 
 std::shared_ptr<Item> Tile::GetItem(unsigned index) const

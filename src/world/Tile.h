@@ -8,8 +8,10 @@
 
 #include "core/Position.h"
 #include "data/Item.h"
+#include "data/ItemRecord.h"
 #include "world/WalkCell.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -43,6 +45,12 @@ public:
     // Plain items that only this tile held go to spare, when given, to be
     // renewed rather than freed and allocated again.
     void ClearItems(std::vector<std::shared_ptr<Item>> *spare = nullptr);
+    // The stack made anew of items, bottom first: the same tile as
+    // ClearItems(spare) and AddItem(item, -1) for each in turn would leave
+    // (merges, animation starts, ground information, revision), in one
+    // pass. Items only this tile held are renewed in place; spare, when
+    // given, also lends items and takes those left over.
+    void ReplaceItems(ItemRecord *items, size_t n, std::vector<std::shared_ptr<Item>> *spare = nullptr);
     std::shared_ptr<Item> GetItem(unsigned index) const;
     const std::vector<std::shared_ptr<Item>> &GetItems() const { return m_items; }
     int GetItemCount() const { return int(m_items.size()); }
@@ -124,12 +132,30 @@ private:
 
     // The ground information over the whole list, with a revision bump.
     void UpdateGroundInfo();
-    // The same after item was put on top of a list whose ground information
-    // was up to date; a fold of the one item instead of a walk of all.
-    void UpdateGroundInfoOnTop(const Item &item);
-    // The same when the list did not change.
-    void RefreshGroundInfo();
+    // The same without publishing or bumping.
+    void RecomputeGroundInfo();
+    // The ground information after item was put on top: a fold of the one
+    // item unless the list's is stale.
+    void FoldGroundInfoOnTop(const Item &item);
+    void FoldGroundInfo(const ItemType &type)
+    {
+        m_walk.groundSpeed = std::max<uint8_t>(m_walk.groundSpeed, type.groundSpeed);
+        if (type.minimapColor != 0)
+            m_groundColour = type.minimapColor;
+        if (!type.seeThrough)
+            m_seeThrough = 0;
+    }
+    // AddItem without the animation start, the walk cell publish and the
+    // revision bumps, which it returns (0 or 1) for the caller to make.
+    int PlaceItem(std::shared_ptr<Item> item, int index);
     void InsertItem(size_t index, std::shared_ptr<Item> item);
+    // Makes slot the item d describes: its item renewed when only this
+    // tile held it, else one from spare or a new one; the item it held,
+    // when not renewed, goes as ClearItems lets an item go.
+    void RenewItem(std::shared_ptr<Item> &slot, ItemRecord &d, std::vector<std::shared_ptr<Item>> *spare);
+    void Release(std::shared_ptr<Item> &item, std::vector<std::shared_ptr<Item>> *spare);
+    void ReplaceInOrder(ItemRecord *items, size_t n, std::vector<std::shared_ptr<Item>> *spare);
+    void ReplaceByStackOrder(ItemRecord *items, size_t n, std::vector<std::shared_ptr<Item>> *spare);
 
     const Position m_position;
     uint8_t m_groundColour = 0;

@@ -4,11 +4,15 @@
 #include "core/GameState.h"
 #include "core/PlayerSession.h"
 #include "data/Item.h"
+#include "data/ItemRecord.h"
+#include "data/ItemTypeDatabase.h"
 #include "world/Creature.h"
 #include "world/GameMap.h"
 #include "world/Tile.h"
 
 #include <QtTest>
+#include <algorithm>
+#include <random>
 
 using namespace WorldFixture;
 
@@ -40,6 +44,32 @@ Stack Items(std::initializer_list<uint> ids)
     return stack;
 }
 
+// Everything a tile shows of its stack and what it derives from it.
+QString StateOf(const Tile &tile)
+{
+    GameMap &map = GameMap::Instance();
+    QString s = QStringLiteral("colour %1 speed %2 see %3 flags %4 pathable %5 |")
+                    .arg(tile.GetGroundColour())
+                    .arg(tile.GetGroundSpeed())
+                    .arg(tile.IsSeeThrough())
+                    .arg(tile.GetWalkCell().itemFlags)
+                    .arg(tile.IsPathable());
+    for (const std::shared_ptr<Item> &item : tile.GetItems()) {
+        const ItemType *type = item->GetType();
+        s += QStringLiteral(" %1x%2 look %3").arg(item->GetTypeId()).arg(item->GetCount()).arg(item->GetLookByte());
+        // Types that start on a random frame: only that it lies inside the cycle.
+        if (type->animationMode == 1 && !type->flag9 && type->frames.size() > 1)
+            s += item->GetFrameIndex() + 1 < int(type->frames.size()) ? QStringLiteral(" f?") : QStringLiteral(" f!");
+        else
+            s += QStringLiteral(" f%1/%2").arg(item->GetFrameIndex()).arg(item->GetElapsedUs());
+        if (map.IsItemRegistered(item.get()))
+            s += QStringLiteral(" ticks");
+        for (const ItemAttribute &a : item->GetAttributes())
+            s += QStringLiteral(" a%1=%2").arg(a.id).arg(item->GetAttributeValue64(a.id));
+    }
+    return s;
+}
+
 } // namespace
 
 class tst_Tile : public QObject
@@ -55,6 +85,7 @@ private slots:
     void groundValuesFollowTheItems_data();
     void groundValuesFollowTheItems();
     void clearItemsResetsGroundValuesAndTickSet();
+    void replaceItemsLeavesWhatAddingOneByOneLeaves();
     void walkabilityFollowsWalkKindsAndGround_data();
     void walkabilityFollowsWalkKindsAndGround();
     void walkabilityNeedsAGameState();
@@ -201,6 +232,86 @@ void tst_Tile::clearItemsResetsGroundValuesAndTickSet()
     QCOMPARE(int(tile->GetGroundColour()), 0);
     QVERIFY(tile->IsSeeThrough());
     QVERIFY(GameMap::Instance().GetRevision() != revision);
+}
+
+void tst_Tile::replaceItemsLeavesWhatAddingOneByOneLeaves()
+{
+    GameMap &map = GameMap::Instance();
+    const ItemTypeDatabase &types = ItemTypeDatabase::Instance();
+    const uint kinds[] = {Ground, SlowGround, Wall, Field, Coins, Marker, Chair, Sparkle,
+                          SyncedA, Railing, Lever, Stair, Glow, Torch, Blank, Outfit};
+    std::mt19937 random(18);
+    const auto pick = [&](int n) { return int(random() % uint(n)); };
+    // The same old stack on both; one replaced by adding one by one, the other at once.
+    for (int round = 0; round < 400; ++round) {
+        std::vector<uint> before(size_t(pick(5)));
+        for (uint &id : before)
+            id = kinds[pick(int(std::size(kinds)))];
+        const auto reference = std::make_shared<Tile>(Position(300, 300, 7));
+        const auto batch = std::make_shared<Tile>(Position(301, 300, 7));
+        for (uint id : before) {
+            reference->AddItem(CreateItem(id, 1), -1);
+            batch->AddItem(CreateItem(id, 1), -1);
+        }
+        // Sometimes someone else holds an item of the old stacks.
+        std::shared_ptr<Item> heldReference, heldBatch;
+        if (!before.empty() && pick(4) == 0) {
+            const unsigned at = unsigned(pick(reference->GetItemCount()));
+            heldReference = reference->GetItem(at);
+            heldBatch = batch->GetItem(at);
+        }
+        // Mostly a ground and things of rising stack class, as maps are; else anything.
+        std::vector<ItemRecord> records(size_t(pick(7)));
+        std::vector<std::vector<ItemAttribute>> attributes(records.size());
+        for (ItemRecord &r : records) {
+            r.type = types.FindType(kinds[pick(int(std::size(kinds)))]);
+            r.count = r.type->stackable ? quint16(1 + pick(100)) : 1;
+            r.lookByte = r.type->typeCode == 'T' ? quint8(pick(256)) : 0;
+        }
+        if (pick(2) == 0) {
+            std::stable_sort(records.begin(), records.end(), [](const ItemRecord &a, const ItemRecord &b) {
+                return a.type->stackClass < b.type->stackClass;
+            });
+        }
+        for (size_t i = 0; i < records.size(); ++i) {
+            for (int a = pick(3) == 0 ? 1 + pick(2) : 0; a > 0; --a) {
+                ItemAttribute &attribute = attributes[i].emplace_back();
+                attribute.id = quint8(std::array<int, 4>{3, 39, 45, 72}[size_t(pick(4))]);
+                if (attribute.id == 72)
+                    attribute.value = quint64(pick(9000));
+                else
+                    attribute.value = quint32(pick(300));
+            }
+        }
+        const uint64_t revision0 = map.GetRevision();
+        std::vector<std::shared_ptr<Item>> spareReference, spareBatch;
+        reference->ClearItems(&spareReference);
+        for (size_t i = 0; i < records.size(); ++i) {
+            std::shared_ptr<Item> item = CreateItem(*records[i].type, records[i].count);
+            if (records[i].lookByte)
+                item->SetLookByte(records[i].lookByte);
+            for (const ItemAttribute &a : attributes[i])
+                item->SetAttribute(a.id, a.value);
+            reference->AddItem(item, -1);
+        }
+        const uint64_t revision1 = map.GetRevision();
+        for (size_t i = 0; i < records.size(); ++i) {
+            records[i].attributes = attributes[i].data();
+            records[i].attributeCount = quint16(attributes[i].size());
+        }
+        batch->ReplaceItems(records.data(), records.size(), &spareBatch);
+        const uint64_t revision2 = map.GetRevision();
+
+        QCOMPARE(StateOf(*batch), StateOf(*reference));
+        QCOMPARE(revision2 - revision1, revision1 - revision0);
+        if (heldReference) {
+            QCOMPARE(heldBatch->GetTypeId(), heldReference->GetTypeId());
+            QCOMPARE(heldBatch->GetCount(), heldReference->GetCount());
+            QVERIFY(!map.IsItemRegistered(heldBatch.get()));
+            for (const std::shared_ptr<Item> &item : batch->GetItems())
+                QVERIFY(item != heldBatch);
+        }
+    }
 }
 
 void tst_Tile::walkabilityFollowsWalkKindsAndGround_data()
