@@ -18,6 +18,10 @@ public:
     // Makes the next n bytes readable; false when the file holds fewer.
     bool Need(quint64 n) { return quint64(m_end - m_next) >= n || Refill(n); }
 
+    // The next bytes (as many as Need made readable), left unread: a loader
+    // looks at a record's fixed part to learn how long the record is.
+    const uchar *Peek() const { return m_next; }
+
     // The next n bytes (after Need(n)), for a loop that decodes them itself.
     const uchar *Take(size_t n)
     {
