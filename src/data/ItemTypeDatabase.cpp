@@ -84,20 +84,15 @@ struct Bytes
 };
 
 // The decoders below write a type, its frames and images from the record's
-// bytes, which never overlap them: told so (restrict), the compiler may
-// reorder the loads and stores and merge neighbouring byte copies.
+// bytes, which never overlap them: told so (restrict), the compiler reorders
+// the loads and stores freely, merges neighbouring byte copies and sets the
+// type's flag bits together.
 
 // A type made in room from fields 1 to 49 (and the look block of 'T' types).
 ItemType *MakeType(void *room, const uchar *__restrict p, bool look)
 {
     ItemType *t = new (room) ItemType();
     Bytes b{p};
-    // The flags are a bit each in the type: gathered here, set at once.
-    struct
-    {
-        bool flag9, flag10, secondLayer, catalogued, stackable, pathable, neighbourFlag, flag20, marketable, elevated,
-            overlay, flag37, seeThrough;
-    } f{};
     t->id = b.U32();
     t->category = b.U32();
     t->typeCode = char(b.U8());
@@ -106,12 +101,12 @@ ItemType *MakeType(void *room, const uchar *__restrict p, bool look)
     t->minimapColor = b.U8();
     t->descriptionTextId = b.U32();
     t->animationMode = b.U8();
-    f.flag9 = b.U8() != 0;
-    f.flag10 = b.U8() != 0;
+    t->flag9 = b.U8() != 0;
+    t->flag10 = b.U8() != 0;
     t->pauseMin = b.U32();
     t->pauseMax = b.U32();
     if (look) {
-        f.secondLayer = b.U8() != 0;
+        t->secondLayer = b.U8() != 0;
         for (quint8 &colour : t->defaultColors)
             colour = b.U8();
         t->lookValue1 = b.U8();
@@ -119,18 +114,18 @@ ItemType *MakeType(void *room, const uchar *__restrict p, bool look)
         t->lookImageId = b.U32();
         t->lookValue3 = b.U32();
     }
-    f.catalogued = b.U8() != 0;
-    f.stackable = b.U8() != 0;
-    f.pathable = b.U8() != 0;
-    f.neighbourFlag = b.U8() != 0;
+    t->catalogued = b.U8() != 0;
+    t->stackable = b.U8() != 0;
+    t->pathable = b.U8() != 0;
+    t->neighbourFlag = b.U8() != 0;
     t->movable = b.U8();
     t->capacity = b.U8();
-    f.flag20 = b.U8() != 0;
-    f.marketable = b.U8() != 0;
+    t->flag20 = b.U8() != 0;
+    t->marketable = b.U8() != 0;
     t->offsetX = b.U8();
     t->offsetY = b.U8();
     t->elevation = b.U8();
-    f.elevated = b.U8() != 0;
+    t->elevated = b.U8() != 0;
     t->requiredLevel = b.U16();
     t->groundSpeed = b.U8();
     t->durability = b.U16();
@@ -141,8 +136,8 @@ ItemType *MakeType(void *room, const uchar *__restrict p, bool look)
     t->baseValue33 = b.U8();
     t->value34 = b.U16();
     t->baseSpeed = quint16(b.U32());
-    f.overlay = b.U8() != 0;
-    f.flag37 = b.U8() != 0;
+    t->overlay = b.U8() != 0;
+    t->flag37 = b.U8() != 0;
     t->writeMode = b.U8();
     t->value39 = b.U8();
     t->value40 = b.U8();
@@ -153,22 +148,9 @@ ItemType *MakeType(void *room, const uchar *__restrict p, bool look)
     t->value45 = b.U8();
     t->value46 = qint16(b.U16());
     t->value47 = qint16(b.U16());
-    f.seeThrough = b.U8() == 0;
+    t->seeThrough = b.U8() == 0;
     const char equipClass = char(b.U8());
     t->equipClass = equipClass == 0 ? 'P' : equipClass;
-    t->flag9 = f.flag9;
-    t->flag10 = f.flag10;
-    t->secondLayer = f.secondLayer;
-    t->catalogued = f.catalogued;
-    t->stackable = f.stackable;
-    t->pathable = f.pathable;
-    t->neighbourFlag = f.neighbourFlag;
-    t->flag20 = f.flag20;
-    t->marketable = f.marketable;
-    t->elevated = f.elevated;
-    t->overlay = f.overlay;
-    t->flag37 = f.flag37;
-    t->seeThrough = f.seeThrough;
     return t;
 }
 
@@ -197,6 +179,13 @@ void DecodeFrames(ItemFrame *__restrict frames, ItemImage *__restrict images, co
                   bool look, int rows, int columns, int layers)
 {
     const size_t perFrame = size_t(rows) * size_t(columns) * size_t(layers);
+    if (!look && perFrame == 1) {  // most types: frames of one cell
+        for (int i = 0; i < frameCount; ++i, p += 8) {
+            new (frames + i) ItemFrame{quint8(i), 3, 'S', qFromBigEndian<quint32>(p), Span<ItemImage>(images + i, 1)};
+            new (images + i) ItemImage{qFromBigEndian<quint32>(p + 4), 1, 1, 0};
+        }
+        return;
+    }
     if (!look) {
         for (int i = 0; i < frameCount; ++i, images += perFrame) {
             const quint32 duration = qFromBigEndian<quint32>(p);
