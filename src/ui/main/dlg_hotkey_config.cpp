@@ -12,6 +12,7 @@
 #include "settings/HotkeySets.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
+#include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/MoveButton.h"
 #include "ui/widgets/Skin.h"
@@ -89,13 +90,7 @@ QFont SmallBold(const QWidget *w)
     return f;
 }
 
-template <typename T> T *Make(QWidget *parent, const char *name, const QRect &geometry)
-{
-    auto *w = new T(parent);
-    w->setObjectName(QLatin1String(name));
-    w->setGeometry(geometry);
-    return w;
-}
+using FormParts::Make;
 
 QLabel *SmallLabel(QWidget *parent, const char *name, const QRect &geometry)
 {

@@ -17,13 +17,6 @@ namespace FormParts {
 
 namespace {
 
-template <typename T> T *Named(T *widget, const char *name, const QRect &geometry)
-{
-    widget->setObjectName(QLatin1String(name));
-    widget->setGeometry(geometry);
-    return widget;
-}
-
 void Embolden(QWidget *widget)
 {
     QFont f = widget->font();
@@ -47,7 +40,7 @@ const char *BorderlessStyle()
 
 GameBtn *GreyButton(QWidget *parent, const char *name, const QRect &geometry, const QString &text)
 {
-    GameBtn *button = Named(new GameBtn(parent), name, geometry);
+    GameBtn *button = Make<GameBtn>(parent, name, geometry);
     Embolden(button);
     button->setStyleSheet(QLatin1String(GreyButtonStyle()));
     button->setText(text);
@@ -56,7 +49,7 @@ GameBtn *GreyButton(QWidget *parent, const char *name, const QRect &geometry, co
 
 QPushButton *CloseButton(QWidget *parent, const char *name, const QRect &geometry)
 {
-    QPushButton *button = Named(new QPushButton(parent), name, geometry);
+    QPushButton *button = Make<QPushButton>(parent, name, geometry);
     button->setFixedSize(geometry.size());
     button->setFocusPolicy(Qt::NoFocus);
     button->setFlat(true);
@@ -68,7 +61,7 @@ QPushButton *CloseButton(QWidget *parent, const char *name, const QRect &geometr
 
 MoveButton *Mover(QWidget *parent, const char *name, const QRect &geometry, QWidget *target)
 {
-    MoveButton *button = Named(new MoveButton(parent), name, geometry);
+    MoveButton *button = Make<MoveButton>(parent, name, geometry);
     button->setFocusPolicy(Qt::NoFocus);
     button->setFlat(true);
     button->setStyleSheet(QLatin1String(BorderlessStyle()));
@@ -78,7 +71,7 @@ MoveButton *Mover(QWidget *parent, const char *name, const QRect &geometry, QWid
 
 QLabel *Label(QWidget *parent, const char *name, const QRect &geometry, const QString &style, bool bold)
 {
-    QLabel *label = Named(new QLabel(parent), name, geometry);
+    QLabel *label = Make<QLabel>(parent, name, geometry);
     label->setTextFormat(Qt::PlainText);
     label->setStyleSheet(style);
     if (bold)
@@ -88,7 +81,7 @@ QLabel *Label(QWidget *parent, const char *name, const QRect &geometry, const QS
 
 StrokeLabel *Stroke(QWidget *parent, const char *name, const QRect &geometry, const QString &style, bool bold)
 {
-    StrokeLabel *label = Named(new StrokeLabel(parent), name, geometry);
+    StrokeLabel *label = Make<StrokeLabel>(parent, name, geometry);
     label->setStyleSheet(style);
     if (bold)
         Embolden(label);
@@ -97,7 +90,7 @@ StrokeLabel *Stroke(QWidget *parent, const char *name, const QRect &geometry, co
 
 QLabel *Picture(QWidget *parent, const char *name, const QRect &geometry, int imageId)
 {
-    QLabel *label = Named(new QLabel(parent), name, geometry);
+    QLabel *label = Make<QLabel>(parent, name, geometry);
     if (const QImage *image = Skin::Image(imageId))
         label->setPixmap(QPixmap::fromImage(*image));
     return label;
@@ -111,7 +104,8 @@ QPixmap Pixmap(int imageId)
 
 void StyleNameLabel(QLabel *label, const QRect &geometry)
 {
-    Named(label, "lbl_npc_name", geometry);
+    label->setObjectName(QStringLiteral("lbl_npc_name"));
+    label->setGeometry(geometry);
     label->setTextFormat(Qt::PlainText);
     label->setFont(Skin::AppFont(QFont::Bold, 9));
     label->setStyleSheet(QStringLiteral("color: rgb(213,194,53);"));

@@ -23,6 +23,15 @@ class StrokeLabel;
 
 namespace FormParts {
 
+// A new T child of parent with that object name and geometry.
+template <typename T> T *Make(QWidget *parent, const char *name, const QRect &geometry)
+{
+    auto *widget = new T(parent);
+    widget->setObjectName(QLatin1String(name));
+    widget->setGeometry(geometry);
+    return widget;
+}
+
 // Text rgb(230, 230, 230) on rgb(90, 90, 90), rgb(60, 60, 60) while pressed.
 const char *GreyButtonStyle();
 // A push button without border, outline, margin or padding.

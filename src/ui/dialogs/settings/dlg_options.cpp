@@ -6,6 +6,7 @@
 #include "core/GameState.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
+#include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/MoveButton.h"
 #include "ui/widgets/Skin.h"
@@ -65,13 +66,7 @@ const char *const kTableStyle =
     "QTableWidget { border: none; outline: none; background: transparent; color: rgb(230, 230, 230); }\n"
     "QTableWidget::item { color: rgb(230, 230, 230); border: none; border-bottom: 1px solid rgb(40, 40, 40); }\n";
 
-template <typename T> T *Make(QWidget *parent, const char *name, const QRect &geometry)
-{
-    auto *w = new T(parent);
-    w->setObjectName(QLatin1String(name));
-    w->setGeometry(geometry);
-    return w;
-}
+using FormParts::Make;
 
 MainWindow *Main() { return MainWindow::Instance(); }
 

@@ -15,6 +15,7 @@
 #include "ui/dialogs/social/dlg_party.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
+#include "ui/widgets/FormParts.h"
 #include "ui/widgets/Skin.h"
 #include "ui/widgets/dlg_messagebox.h"
 
@@ -226,13 +227,7 @@ const SoundControl kSound[] = {
 constexpr int kListFrameImage = 795;
 constexpr uint32_t kCursorSizeTexts[] = {7777, 7778, 7779};
 
-template <typename T> T *Make(QWidget *parent, const char *name, const QRect &geometry)
-{
-    auto *w = new T(parent);
-    w->setObjectName(QLatin1String(name));
-    w->setGeometry(geometry);
-    return w;
-}
+using FormParts::Make;
 
 QCheckBox *CheckBox(QWidget *page, const char *name, const QRect &place)
 {
