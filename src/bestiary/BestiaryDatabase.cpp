@@ -70,11 +70,7 @@ BestiaryDatabase::BestiaryDatabase(const QString &folder)
 
 bool BestiaryDatabase::Load()
 {
-    if (m_loaded)
-        return m_loadResult;
-    m_loaded = true;
-    m_loadResult = ReadFile();
-    return m_loadResult;
+    return m_load.Run([this] { return ReadFile(); });
 }
 
 bool BestiaryDatabase::ReadFile()

@@ -15,6 +15,7 @@
 #include "bestiary/BestiaryItem.h"
 #include "bestiary/MobInfo.h"
 #include "bestiary/SearchIndex.h"
+#include "data/OnceResult.h"
 
 #include <QString>
 #include <cstdint>
@@ -67,8 +68,7 @@ private:
     void AddMonster(const std::shared_ptr<MobInfo> &mob);
 
     QString m_folder;
-    bool m_loaded = false;
-    bool m_loadResult = false;
+    OnceResult m_load;
     std::map<std::uint32_t, std::shared_ptr<MobInfo>> m_monsters;
     SearchIndex m_index;
     std::map<std::uint8_t, std::shared_ptr<BestiaryItem>> m_seals;

@@ -16,13 +16,12 @@ ConditionTypeTable::ConditionTypeTable(const QString &folder)
 
 bool ConditionTypeTable::Load()
 {
-    if (m_loaded)
-        return m_loadResult;
-    m_loaded = true;
-    m_loadResult = ReadFile();
-    if (!m_loadResult)
+    return m_load.Run([this] {
+        if (ReadFile())
+            return true;
         m_types.clear();
-    return m_loadResult;
+        return false;
+    });
 }
 
 bool ConditionTypeTable::ReadFile()

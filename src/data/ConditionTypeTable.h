@@ -3,6 +3,7 @@
 // start-up and read-only afterwards; main thread only.
 
 #include "data/ConditionType.h"
+#include "data/OnceResult.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -29,8 +30,7 @@ private:
     bool ReadFile();
 
     QString m_folder;
-    bool m_loaded = false;
-    bool m_loadResult = false;
+    OnceResult m_load;
     quint32 m_recordCount = 0;
     std::map<quint8, std::shared_ptr<ConditionType>> m_types;
 };

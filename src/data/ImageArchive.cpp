@@ -20,13 +20,12 @@ ImageArchive::~ImageArchive() = default;
 
 bool ImageArchive::Open()
 {
-    if (m_opened)
-        return m_openResult;
-    m_opened = true;
-    m_openResult = ReadHeader();
-    if (!m_openResult)
+    return m_open.Run([this] {
+        if (ReadHeader())
+            return true;
         m_count = 0;
-    return m_openResult;
+        return false;
+    });
 }
 
 bool ImageArchive::ReadHeader()

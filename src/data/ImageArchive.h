@@ -4,6 +4,8 @@
 // until exit. A failed image is not cached, so a later call tries again.
 // Main thread only.
 
+#include "data/OnceResult.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <map>
@@ -40,8 +42,7 @@ private:
     bool ReadHeader();
 
     QString m_folder;
-    bool m_opened = false;
-    bool m_openResult = false;
+    OnceResult m_open;
     std::unique_ptr<FileRead> m_file;
     quint64 m_fileSize = 0;
     quint32 m_version = 0;

@@ -120,13 +120,12 @@ SpellTable::SpellTable(const QString &folder)
 
 bool SpellTable::Load()
 {
-    if (m_loaded)
-        return m_loadResult;
-    m_loaded = true;
-    m_loadResult = ReadFile();
-    if (!m_loadResult)
+    return m_load.Run([this] {
+        if (ReadFile())
+            return true;
         m_spells.clear();
-    return m_loadResult;
+        return false;
+    });
 }
 
 bool SpellTable::ReadFile()

@@ -2,6 +2,7 @@
 // Every spell of korvalithe.spe by id, the 23 built-in spell area shapes and
 // the per-vocation limit of attack spells cooling down at once. Main thread only.
 
+#include "data/OnceResult.h"
 #include "data/SpellArea.h"
 #include "data/SpellType.h"
 
@@ -52,8 +53,7 @@ private:
     bool ReadFile();
 
     QString m_folder;
-    bool m_loaded = false;
-    bool m_loadResult = false;
+    OnceResult m_load;
     std::array<std::shared_ptr<SpellArea>, kAreaCount> m_areas;
     std::map<quint32, std::shared_ptr<SpellType>> m_spells;
 };

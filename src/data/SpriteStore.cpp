@@ -31,11 +31,7 @@ SpriteStore::~SpriteStore()
 
 bool SpriteStore::Open()
 {
-    if (m_opened)
-        return m_openResult;
-    m_opened = true;
-    m_openResult = ReadIndex();
-    return m_openResult;
+    return m_open.Run([this] { return ReadIndex(); });
 }
 
 namespace {

@@ -6,6 +6,8 @@
 // data lock (which the map renderers also take), and each sprite is decoded
 // at most once. Handed-out pointers stay valid until exit.
 
+#include "data/OnceResult.h"
+
 #include <QMutex>
 #include <QString>
 #include <QtGlobal>
@@ -63,8 +65,7 @@ private:
         std::atomic<QPixmap *> pictures[kPageSize];
     };
 
-    bool m_opened = false;
-    bool m_openResult = false;
+    OnceResult m_open;
     std::unique_ptr<FileRead> m_file;
     quint64 m_fileSize = 0;
     quint32 m_version = 0;
