@@ -4,11 +4,12 @@
 // with the test's script and the sample world's characters, the client
 // started and sent to the server's login port. One per test program, started
 // in initTestCase and stopped in cleanupTestCase. Beside it, what the scenes
-// do with the windows: drags as the system reports them, pictures of a
-// window cut from the screen, the item types in a container.
+// do with the windows: drags as the system reports them (SystemDrag),
+// pictures of a window cut from the screen, the item types in a container.
 
 #include "ClientScript.h"
 #include "SampleWorld.h"
+#include "SystemDrag.h"
 #include "TestServer.h"
 
 #include "app/ClientStartup.h"
@@ -20,7 +21,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
-#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <QWindow>
@@ -80,18 +80,7 @@ private:
 // What the scenes do with the windows.
 namespace SceneActions {
 
-// A drag as the system reports it: press and one move on the widget the
-// drag starts from, and the release to that widget at the drop point.
-inline void Drag(QWidget *from, const QPoint &toGlobal)
-{
-    const QPoint start = from->rect().center(), moved = start + QPoint(3, 3);
-    QTest::mousePress(from, Qt::LeftButton, Qt::NoModifier, start);
-    QMouseEvent move(QEvent::MouseMove, moved, from->mapToGlobal(moved), Qt::NoButton, Qt::LeftButton,
-                     Qt::NoModifier);
-    QCoreApplication::sendEvent(from, &move);
-    QTest::mouseRelease(from, Qt::LeftButton, Qt::NoModifier, from->mapFromGlobal(toGlobal));
-}
-inline void Drag(QWidget *from, QWidget *onto) { Drag(from, onto->mapToGlobal(onto->rect().center())); }
+using SystemDrag::Drag;
 
 // Saves the part of a screenshot a window covers beside the test program.
 inline void Crop(const QImage &shot, const QWidget *window, const char *name)
