@@ -147,6 +147,14 @@ struct AttributeList
     }
 };
 
+// Out of line: most items have none, and the tile loop stays small.
+[[gnu::noinline]] std::uint16_t ReadAttributeList(BinaryData &m, std::uint8_t n, AttributeList &attributes)
+{
+    const size_t first = attributes.list.size();
+    ReadAttributeValues(m, n, attributes, true);
+    return std::uint16_t(attributes.list.size() - first);
+}
+
 // A refusal with the message's cursor where the reading stopped.
 template <typename Error> [[noreturn]] void Fail(BinaryData &m, const BinaryData::Cursor &c, const Error &error)
 {
@@ -371,9 +379,7 @@ void GameConnection::ParseTileDescription(BinaryData &m, const Position &p, Mini
         item.attributeCount = 0;
         if (const std::uint8_t n = c.U8()) {
             m.SetPosition(c.Position());
-            const size_t first = m_tileAttributes.size();
-            ReadAttributeValues(m, n, attributes, true);
-            item.attributeCount = std::uint16_t(m_tileAttributes.size() - first);
+            item.attributeCount = ReadAttributeList(m, n, attributes);
             c = m.ReadCursor();
         }
     }
