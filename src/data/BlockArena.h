@@ -1,59 +1,48 @@
 #pragma once
-// Hands out runs of default-made values from blocks it owns and never moves
-// or frees before it dies: the item type database keeps its types, frames
-// and images so, in a few large allocations instead of one per value.
-// Values are made as they are handed out, so memory is written once. An
-// arena told to leave its values is for values whose destructor has nothing
-// to do unless their owner destroys them itself.
+// Hands out room from blocks it owns and never moves or frees before it
+// dies: the item type database keeps each type with its frames and images
+// so, side by side in a few large allocations instead of one per value.
+// Whoever asks for room makes its values there, written once; the arena
+// never destroys them (a value with something to free is destroyed by its
+// owner before the arena dies).
 
-#include <algorithm>
 #include <cstddef>
 #include <memory>
-#include <new>
-#include <type_traits>
 #include <vector>
 
-template <typename T> class BlockArena
+class BlockArena
 {
 public:
-    enum Ending { DestroyValues, LeaveValues };
-    explicit BlockArena(size_t blockSize, Ending ending = DestroyValues) : m_blockSize(blockSize), m_ending(ending) {}
+    // Every room starts at this alignment; values needing more are not kept here.
+    static constexpr size_t kAlign = alignof(void *);
+
+    explicit BlockArena(size_t blockBytes) : m_blockBytes(blockBytes) {}
     BlockArena(const BlockArena &) = delete;
     BlockArena &operator=(const BlockArena &) = delete;
-    ~BlockArena()
-    {
-        if (!std::is_trivially_destructible<T>::value && m_ending == DestroyValues)
-            for (Block &block : m_blocks)
-                for (size_t i = 0; i < block.used; ++i)
-                    block.values()[i].~T();
-    }
 
-    // n values next to each other (n may exceed the block size).
-    T *Allocate(size_t n)
+    // Room for that many bytes, next to the last room given while the block
+    // lasts; a request larger than a block gets a block of its own.
+    void *Room(size_t bytes)
     {
-        if (m_blocks.empty() || m_blocks.back().size - m_blocks.back().used < n) {
-            const size_t size = std::max(n, m_blockSize);
-            m_blocks.push_back(Block{std::unique_ptr<Storage[]>(new Storage[size]), size, 0});
-        }
-        Block &block = m_blocks.back();
-        T *run = block.values() + block.used;
-        for (size_t i = 0; i < n; ++i)
-            new (run + i) T();
-        block.used += n;
-        return run;
+        bytes = (bytes + kAlign - 1) & ~(kAlign - 1);
+        if (size_t(m_end - m_next) < bytes)
+            StartBlock(bytes);
+        unsigned char *room = m_next;
+        m_next += bytes;
+        return room;
     }
 
 private:
-    using Storage = std::aligned_storage_t<sizeof(T), alignof(T)>;
-    struct Block
+    void StartBlock(size_t bytes)
     {
-        std::unique_ptr<Storage[]> storage;
-        size_t size;
-        size_t used;
-        T *values() { return std::launder(reinterpret_cast<T *>(storage.get())); }
-    };
+        const size_t size = bytes > m_blockBytes ? bytes : m_blockBytes;
+        m_blocks.emplace_back(new unsigned char[size]);
+        m_next = m_blocks.back().get();
+        m_end = m_next + size;
+    }
 
-    size_t m_blockSize;
-    Ending m_ending;
-    std::vector<Block> m_blocks;
+    size_t m_blockBytes;
+    std::vector<std::unique_ptr<unsigned char[]>> m_blocks;
+    unsigned char *m_next = nullptr;
+    unsigned char *m_end = nullptr;
 };

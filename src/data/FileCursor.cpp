@@ -5,10 +5,30 @@
 #include <algorithm>
 #include <cstring>
 
-FileCursor::FileCursor(FileRead &file) : m_file(file) {}
+FileCursor::FileCursor(FileRead &file, Access access) : m_file(file)
+{
+    const qint64 rest = file.Remaining();
+    if (access == Access::MapWhenPossible && rest > 0) {
+        m_map = file.map(file.pos(), rest);
+        if (m_map) {
+            m_next = m_map;
+            m_end = m_map + rest;
+        } else {
+            file.unsetError();  // read instead
+        }
+    }
+}
+
+FileCursor::~FileCursor()
+{
+    if (m_map)
+        m_file.unmap(m_map);
+}
 
 bool FileCursor::Refill(quint64 n)
 {
+    if (m_map)
+        return false;  // everything the file holds is readable already
     const size_t kept = size_t(m_end - m_next);
     // Never a buffer for more than the file can give.
     if (n > kept + quint64(m_file.Remaining()))

@@ -1,8 +1,11 @@
 #pragma once
-// Big-endian reads of a FileRead through a buffer of its own, filled by
-// large reads: for loaders that go through a whole file field by field. A
-// loader asks Need for the bytes of a record (or part of one) and then reads
-// them without further checks.
+// Big-endian reads of a FileRead from its position to its end: for loaders
+// that go through a whole file field by field. The file is mapped into
+// memory where the system allows it, so its bytes are read where they lie
+// (data files do not change while they are read); otherwise through a
+// buffer of its own, filled by large reads. A loader asks Need for the
+// bytes of a record (or part of one) and then reads them without further
+// checks.
 
 #include <QtEndian>
 #include <QtGlobal>
@@ -13,10 +16,18 @@ class FileRead;
 class FileCursor
 {
 public:
-    explicit FileCursor(FileRead &file);
+    enum class Access { MapWhenPossible, Read };
+    explicit FileCursor(FileRead &file, Access access = Access::MapWhenPossible);
+    ~FileCursor();
+    FileCursor(const FileCursor &) = delete;
+    FileCursor &operator=(const FileCursor &) = delete;
 
     // Makes the next n bytes readable; false when the file holds fewer.
     bool Need(quint64 n) { return quint64(m_end - m_next) >= n || Refill(n); }
+
+    // The next bytes (as many as Need made readable), left unread: a loader
+    // looks at a record's fixed part to learn how long the record is.
+    const uchar *Peek() const { return m_next; }
 
     // The next n bytes (after Need(n)), for a loop that decodes them itself.
     const uchar *Take(size_t n)
@@ -48,4 +59,5 @@ private:
     std::vector<uchar> m_buffer;
     const uchar *m_next = nullptr;
     const uchar *m_end = nullptr;
+    uchar *m_map = nullptr;  // the whole rest of the file, when mapped
 };

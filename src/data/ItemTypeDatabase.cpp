@@ -4,6 +4,9 @@
 #include "data/FileCursor.h"
 #include "data/FileRead.h"
 
+#include <new>
+#include <type_traits>
+
 namespace {
 
 // Smallest record: every fixed field, no look block, no frames.
@@ -80,6 +83,134 @@ struct Bytes
     }
 };
 
+// The decoders below write a type, its frames and images from the record's
+// bytes, which never overlap them: told so (restrict), the compiler reorders
+// the loads and stores freely, merges neighbouring byte copies and sets the
+// type's flag bits together.
+
+// A type made in room from fields 1 to 49 (and the look block of 'T' types).
+ItemType *MakeType(void *room, const uchar *__restrict p, bool look)
+{
+    ItemType *t = new (room) ItemType();
+    Bytes b{p};
+    t->id = b.U32();
+    t->category = b.U32();
+    t->typeCode = char(b.U8());
+    t->rows = b.U8();
+    t->columns = b.U8();
+    t->minimapColor = b.U8();
+    t->descriptionTextId = b.U32();
+    t->animationMode = b.U8();
+    t->flag9 = b.U8() != 0;
+    t->flag10 = b.U8() != 0;
+    t->pauseMin = b.U32();
+    t->pauseMax = b.U32();
+    if (look) {
+        t->secondLayer = b.U8() != 0;
+        for (quint8 &colour : t->defaultColors)
+            colour = b.U8();
+        t->lookValue1 = b.U8();
+        t->lookValue2 = b.U8();
+        t->lookImageId = b.U32();
+        t->lookValue3 = b.U32();
+    }
+    t->catalogued = b.U8() != 0;
+    t->stackable = b.U8() != 0;
+    t->pathable = b.U8() != 0;
+    t->neighbourFlag = b.U8() != 0;
+    t->movable = b.U8();
+    t->capacity = b.U8();
+    t->flag20 = b.U8() != 0;
+    t->marketable = b.U8() != 0;
+    t->offsetX = b.U8();
+    t->offsetY = b.U8();
+    t->elevation = b.U8();
+    t->elevated = b.U8() != 0;
+    t->requiredLevel = b.U16();
+    t->groundSpeed = b.U8();
+    t->durability = b.U16();
+    t->nameTextId = b.U32();
+    t->vocations = quint16(b.U32());
+    t->requiredMana = b.U32();
+    t->baseValue32 = b.U8();
+    t->baseValue33 = b.U8();
+    t->value34 = b.U16();
+    t->baseSpeed = quint16(b.U32());
+    t->overlay = b.U8() != 0;
+    t->flag37 = b.U8() != 0;
+    t->writeMode = b.U8();
+    t->value39 = b.U8();
+    t->value40 = b.U8();
+    t->useKind = b.U8();
+    t->useMode = b.U8();
+    t->effectKind = b.U8();
+    t->walkKind = b.U8();
+    t->value45 = b.U8();
+    t->value46 = qint16(b.U16());
+    t->value47 = qint16(b.U16());
+    t->seeThrough = b.U8() == 0;
+    const char equipClass = char(b.U8());
+    t->equipClass = equipClass == 0 ? 'P' : equipClass;
+    return t;
+}
+
+// One frame's cells (columns first, then rows, then layers) into raw room;
+// returns the bytes after them.
+const uchar *DecodeCells(ItemImage *__restrict image, const uchar *__restrict p, size_t count, int rows, int columns)
+{
+    quint8 layer = 0, r = 1, c = 1;
+    for (size_t k = 0; k < count; ++k, p += 4) {
+        new (image + k) ItemImage{qFromBigEndian<quint32>(p), r, c, layer};
+        if (++c > columns) {
+            c = 1;
+            if (++r > rows) {
+                r = 1;
+                ++layer;
+            }
+        }
+    }
+    return p;
+}
+
+// The frames (field 50) into raw room for them and their images, which
+// follow one another. Frames of a look are numbered within their group of
+// one direction and state; other types' frames are one group, looking south.
+void DecodeFrames(ItemFrame *__restrict frames, ItemImage *__restrict images, const uchar *__restrict p, int frameCount,
+                  bool look, int rows, int columns, int layers)
+{
+    const size_t perFrame = size_t(rows) * size_t(columns) * size_t(layers);
+    if (!look && perFrame == 1) {  // most types: frames of one cell
+        for (int i = 0; i < frameCount; ++i, p += 8) {
+            new (frames + i) ItemFrame{quint8(i), 3, 'S', qFromBigEndian<quint32>(p), Span<ItemImage>(images + i, 1)};
+            new (images + i) ItemImage{qFromBigEndian<quint32>(p + 4), 1, 1, 0};
+        }
+        return;
+    }
+    if (!look) {
+        for (int i = 0; i < frameCount; ++i, images += perFrame) {
+            const quint32 duration = qFromBigEndian<quint32>(p);
+            new (frames + i) ItemFrame{quint8(i), 3, 'S', duration, Span<ItemImage>(images, perFrame)};
+            p = DecodeCells(images, p + 4, perFrame, rows, columns);
+        }
+        return;
+    }
+    quint8 groupDirection = 0;
+    char groupState = 'N';
+    quint8 number = 0;
+    for (int i = 0; i < frameCount; ++i, images += perFrame) {
+        const quint32 duration = qFromBigEndian<quint32>(p);
+        const quint8 direction = p[4];
+        const char state = char(p[5]);
+        if (direction != groupDirection || state != groupState) {
+            groupDirection = direction;
+            groupState = state;
+            number = 0;
+        }
+        new (frames + i) ItemFrame{number++, direction, state, duration, Span<ItemImage>(images, perFrame)};
+        p = DecodeCells(images, p + 6, perFrame, rows, columns);
+    }
+}
+
 } // namespace
 
 ItemTypeDatabase::ItemTypeDatabase(const QString &folder)
@@ -121,8 +252,9 @@ bool ItemTypeDatabase::ReadTypes()
         return false;
 
     // Record order decides between two records of one id: the later wins.
-    std::vector<ItemType *> byId;
-    byId.reserve(size_t(m_recordCount) + 1);
+    // Ids mostly run from 1 to the record count: room for those is made at
+    // once, more only for a higher id.
+    std::vector<ItemType *> byId(size_t(m_recordCount) + 1, nullptr);
     quint32 highest = 0;
     for (quint32 i = 0; i < m_recordCount; ++i) {
         ItemType *type = ReadRecord(cursor);
@@ -130,13 +262,11 @@ bool ItemTypeDatabase::ReadTypes()
             return false;
         const quint32 id = type->id;
         highest = qMax(highest, id);
-        if (id < byId.size()) {
-            byId[id] = type;
-        } else {
-            byId.resize(id, nullptr);
-            byId.push_back(type);
-        }
+        if (id >= byId.size())
+            byId.resize(size_t(id) + 1, nullptr);
+        byId[id] = type;
     }
+    byId.resize(m_recordCount == 0 ? 0 : size_t(highest) + 1);
     m_highestId = highest;
     m_types = std::move(byId);
     return true;
@@ -144,158 +274,49 @@ bool ItemTypeDatabase::ReadTypes()
 
 ItemType *ItemTypeDatabase::ReadRecord(FileCursor &file)
 {
-    // Fields 1 to 12, the look block of 'T' types, then fields 14 to 50.
-    constexpr quint64 kHead = 27;
-    constexpr quint64 kLookBlock = 17;
-    constexpr quint64 kTail = kMinRecordBytes - kHead;
+    // Fields 1 to 12, the look block of 'T' types, fields 14 to 49, the
+    // frame count, then the frames, whose size the fixed part tells: the
+    // whole record is made readable before anything is decoded.
+    constexpr size_t kHead = 27;
+    constexpr size_t kLookBlock = 17;
+    constexpr size_t kTail = kMinRecordBytes - kHead;
     if (!file.Need(kHead))
         return nullptr;
-    // Fields are decoded from a local cursor: stores of bytes into the type
-    // could alias the file cursor's own.
-    Bytes b{file.Take(kHead)};
-    const quint32 id = b.U32();
-    if (id > kMaxTypeId)
+    if (qFromBigEndian<quint32>(file.Peek()) > kMaxTypeId)
         return nullptr;
-    ItemType *t = m_typeStore.Allocate(1);
-    t->m_owner = this;
-    // The flags are a bit each in the type: gathered here, set at once.
-    struct
-    {
-        bool flag9, flag10, secondLayer, catalogued, stackable, pathable, neighbourFlag, flag20, marketable, elevated,
-            overlay, flag37, seeThrough;
-    } f{};
-    t->id = id;
-    t->category = b.U32();
-    t->typeCode = char(b.U8());
-    t->rows = b.U8();
-    t->columns = b.U8();
-    t->minimapColor = b.U8();
-    t->descriptionTextId = b.U32();
-    t->animationMode = b.U8();
-    f.flag9 = b.U8() != 0;
-    f.flag10 = b.U8() != 0;
-    t->pauseMin = b.U32();
-    t->pauseMax = b.U32();
-    if (t->typeCode == 'T') {
-        if (!file.Need(kLookBlock))
-            return nullptr;
-        b.p = file.Take(kLookBlock);
-        f.secondLayer = b.U8() != 0;
-        for (quint8 &colour : t->defaultColors)
-            colour = b.U8();
-        t->lookValue1 = b.U8();
-        t->lookValue2 = b.U8();
-        t->lookImageId = b.U32();
-        t->lookValue3 = b.U32();
-    }
-    if (!file.Need(kTail))
+    const bool look = file.Peek()[8] == 'T';
+    const size_t fixedBytes = kHead + (look ? kLookBlock : 0) + kTail;
+    if (!file.Need(fixedBytes))
         return nullptr;
-    b.p = file.Take(kTail);
-    f.catalogued = b.U8() != 0;
-    f.stackable = b.U8() != 0;
-    f.pathable = b.U8() != 0;
-    f.neighbourFlag = b.U8() != 0;
-    t->movable = b.U8();
-    t->capacity = b.U8();
-    f.flag20 = b.U8() != 0;
-    f.marketable = b.U8() != 0;
-    t->offsetX = b.U8();
-    t->offsetY = b.U8();
-    t->elevation = b.U8();
-    f.elevated = b.U8() != 0;
-    t->requiredLevel = b.U16();
-    t->groundSpeed = b.U8();
-    t->durability = b.U16();
-    t->nameTextId = b.U32();
-    t->vocations = quint16(b.U32());
-    t->requiredMana = b.U32();
-    t->baseValue32 = b.U8();
-    t->baseValue33 = b.U8();
-    t->value34 = b.U16();
-    t->baseSpeed = quint16(b.U32());
-    f.overlay = b.U8() != 0;
-    f.flag37 = b.U8() != 0;
-    t->writeMode = b.U8();
-    t->value39 = b.U8();
-    t->value40 = b.U8();
-    t->useKind = b.U8();
-    t->useMode = b.U8();
-    t->effectKind = b.U8();
-    t->walkKind = b.U8();
-    t->value45 = b.U8();
-    t->value46 = qint16(b.U16());
-    t->value47 = qint16(b.U16());
-    f.seeThrough = b.U8() == 0;
-    const char equipClass = char(b.U8());
-    t->equipClass = equipClass == 0 ? 'P' : equipClass;
-    const quint8 frameCount = b.U8();
-    t->flag9 = f.flag9;
-    t->flag10 = f.flag10;
-    t->secondLayer = f.secondLayer;
-    t->catalogued = f.catalogued;
-    t->stackable = f.stackable;
-    t->pathable = f.pathable;
-    t->neighbourFlag = f.neighbourFlag;
-    t->flag20 = f.flag20;
-    t->marketable = f.marketable;
-    t->elevated = f.elevated;
-    t->overlay = f.overlay;
-    t->flag37 = f.flag37;
-    t->seeThrough = f.seeThrough;
+    const uchar *record = file.Peek();
+    const quint8 rows = record[9];
+    const quint8 columns = record[10];
+    const int layers = look && record[kHead] != 0 ? 2 : 1;
+    const quint8 frameCount = record[fixedBytes - 1];
+    const size_t perFrame = size_t(rows) * columns * size_t(layers);
+    const size_t frameBytes = 4 + (look ? 2 : 0) + perFrame * 4;
+    if (!file.Need(fixedBytes + frameCount * frameBytes))
+        return nullptr;
+    record = file.Take(fixedBytes + frameCount * frameBytes);
 
+    // The type, its frames and their images side by side, each written once.
+    static_assert(alignof(ItemType) <= BlockArena::kAlign && alignof(ItemFrame) <= BlockArena::kAlign
+                      && alignof(ItemImage) <= BlockArena::kAlign && sizeof(ItemType) % alignof(ItemFrame) == 0
+                      && sizeof(ItemFrame) % alignof(ItemImage) == 0,
+                  "a record's values must sit side by side in the arena");
+    static_assert(std::is_trivially_destructible<ItemFrame>::value && std::is_trivially_destructible<ItemImage>::value,
+                  "frames and images are left with their blocks");
+    auto *room = static_cast<unsigned char *>(
+        m_store.Room(sizeof(ItemType) + frameCount * (sizeof(ItemFrame) + perFrame * sizeof(ItemImage))));
+    ItemType *t = MakeType(room, record, look);
+    t->m_owner = this;
     ApplyTypeCodeDefaults(*t);
     DeriveStackClass(*t);
-    if (!ReadFrames(file, *t, frameCount))
-        return nullptr;
+    auto *frames = reinterpret_cast<ItemFrame *>(room + sizeof(ItemType));
+    DecodeFrames(frames, reinterpret_cast<ItemImage *>(frames + frameCount), record + fixedBytes, frameCount, look,
+                 rows, columns, layers);
+    t->frames = Span<ItemFrame>(frames, frameCount);
     return t;
-}
-
-bool ItemTypeDatabase::ReadFrames(FileCursor &file, ItemType &t, quint8 frameCount)
-{
-    const bool look = t.typeCode == 'T';
-    const int layers = (look && t.secondLayer) ? 2 : 1;
-    // Held here: the byte stores below could alias the type's own fields.
-    const int rows = t.rows, columns = t.columns;
-    const quint64 cells = quint64(t.rows) * t.columns;
-    const quint64 frameBytes = 4 + (look ? 2 : 0) + cells * layers * 4;
-    if (!file.Need(frameCount * frameBytes))
-        return false;
-    Bytes b{file.Take(size_t(frameCount * frameBytes))};
-
-    ItemFrame *frames = m_frameStore.Allocate(frameCount);
-    const size_t perFrame = size_t(cells) * size_t(layers);
-    ItemImage *images = m_imageStore.Allocate(frameCount * perFrame);
-    quint8 groupDirection = 0;
-    char groupState = 'N';
-    quint8 counter = 0;
-    for (int f = 0; f < frameCount; ++f) {
-        ItemFrame &frame = frames[f];
-        frame.duration = b.U32();
-        if (look) {
-            frame.direction = b.U8();
-            frame.state = char(b.U8());
-            if (frame.direction != groupDirection || frame.state != groupState) {
-                groupDirection = frame.direction;
-                groupState = frame.state;
-                counter = 0;
-            }
-        }
-        frame.number = counter++;
-        ItemImage *image = images + size_t(f) * perFrame;
-        frame.images = Span<ItemImage>(image, perFrame);
-        for (int layer = 0; layer < layers; ++layer) {
-            for (int r = 1; r <= rows; ++r) {
-                for (int c = 1; c <= columns; ++c, ++image) {
-                    image->spriteId = b.U32();
-                    image->row = quint8(r);
-                    image->column = quint8(c);
-                    image->layer = quint8(layer);
-                }
-            }
-        }
-    }
-    t.frames = Span<ItemFrame>(frames, frameCount);
-    return true;
 }
 
 bool ItemTypeDatabase::LoadItemInfo()

@@ -61,7 +61,6 @@ public:
 private:
     bool ReadTypes();
     ItemType *ReadRecord(FileCursor &file);
-    bool ReadFrames(FileCursor &file, ItemType &type, quint8 frameCount);
 
     QString m_folder;
     bool m_loaded = false;
@@ -74,11 +73,10 @@ private:
     // others have nothing to free and are left with their blocks.
     void DestroyAtEnd(const ItemType *type) const { m_typesToDestroy.push_back(const_cast<ItemType *>(type)); }
 
-    // Types, frames and images in a few large blocks, kept until exit.
-    BlockArena<ItemType> m_typeStore{1024, BlockArena<ItemType>::LeaveValues};
+    // Each type with its frames and their images, side by side in a few
+    // large blocks, kept until exit.
+    BlockArena m_store{1 << 20};
     mutable std::vector<ItemType *> m_typesToDestroy;
-    BlockArena<ItemFrame> m_frameStore{4096};
-    BlockArena<ItemImage> m_imageStore{16384};
     std::vector<ItemType *> m_types;  // by id; null where no record defined one
     std::set<quint32> m_trackedDrops;
     std::function<void()> m_dropsChanged;

@@ -4,6 +4,7 @@
 
 #include "core/Clock.h"
 #include "core/GameState.h"
+#include "core/GameTexts.h"
 #include "net/HouseWindows.h"
 #include "net/InvalidPacket.h"
 
@@ -45,11 +46,7 @@ QSet<Position> ReadTiles(BinaryData &m)
     return tiles;
 }
 
-QString Text(std::uint32_t id)
-{
-    const GameState *state = GameState::Current();
-    return state ? state->GetText(id) : QString();
-}
+using GameTexts::Text;
 
 } // namespace
 

@@ -57,21 +57,7 @@ public:
     void SetHost(GameViewHost *host) { m_host = host; }
     GameViewHost *GetHost() const { return m_host; }
 
-    // Text cache (ids handed out by kept texts).
-    std::shared_ptr<GLGameText> GetText(uint32_t id, const QString &text, uint8_t bold, int size,
-                                        uint8_t outline, const QColor &colour, const QRect &rect,
-                                        int alignment, uint8_t keep, uint8_t shrink);
-    std::shared_ptr<GLGameText> UpdateText(std::shared_ptr<GameText> &slot, const QString &text,
-                                           uint8_t bold, int size, uint8_t outline,
-                                           const QColor &colour, const QRect &rect, int alignment,
-                                           uint8_t keep, uint8_t shrink);
-    std::shared_ptr<GLGameText> UpdateText(std::shared_ptr<TextImage> &slot, const QString &text,
-                                           uint8_t bold, int size, uint8_t outline,
-                                           const QColor &colour, const QRect &rect, int alignment,
-                                           uint8_t keep, uint8_t shrink);
-    QImage MakeTextImage(const QString &text, uint8_t bold, int size, uint8_t outline,
-                         const QColor &colour, const QRect &rect, int alignment, uint8_t shrink);
-    void EraseText(uint32_t id);
+    // The cache of rendered texts (ids handed out by kept texts).
     TextImageCache &Texts() { return *m_texts; }
 
     bool IsGl33Available() const { return m_gl33Available; }

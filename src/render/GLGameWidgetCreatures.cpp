@@ -204,8 +204,8 @@ void GLGameWidget::DrawNamesAndBars(QPainter &painter, GameState &state)
         if (names) {
             const int centred = Qt::AlignHCenter | Qt::AlignVCenter;
             if (!c->GetGuildName().isEmpty()) {
-                auto guild = UpdateText(c->GuildNameImage(), c->GetGuildName(), 0, 8, 1, Qt::white,
-                                        QRect(0, 0, 160, 20), centred, 1, 1);
+                auto guild = m_texts->UpdateText(c->GuildNameImage(), c->GetGuildName(), 0, 8, 1, Qt::white,
+                                                 QRect(0, 0, 160, 20), centred, 1, 1);
                 if (guild)
                     Blit(painter, QPointF(bx - 6, y - 10), guild->image);
                 const int rank = c->GetGuildRankIndex();
@@ -213,8 +213,8 @@ void GLGameWidget::DrawNamesAndBars(QPainter &painter, GameState &state)
                     DrawImage(*this, painter, bx + 26, y + 9, Image(939 + 2 * rank));
                 y -= 12;
             }
-            auto name = UpdateText(c->NameImage(), c->GetName(), 1, 9, 1, NameColour(c->GetHealthPercent()),
-                                   QRect(0, 0, 160, 20), centred, 1, 1);
+            auto name = m_texts->UpdateText(c->NameImage(), c->GetName(), 1, 9, 1,
+                                            NameColour(c->GetHealthPercent()), QRect(0, 0, 160, 20), centred, 1, 1);
             if (name)
                 Blit(painter, QPointF(bx - 6, y - 12), name->image);
         }
@@ -278,8 +278,9 @@ void GLGameWidget::DrawFloatingTexts(QPainter &painter, GameState &state)
         case 4: label = QStringLiteral("Block"); break;
         default: label = QString::number(text.GetValue()); break;
         }
-        auto image = UpdateText(text.TextImage(), label, 1, size, 1, ColorPalette::Instance().GetColor(text.GetColour()),
-                                QRect(1, 1, 300, 26), Qt::AlignHCenter, 1, 0);
+        auto image = m_texts->UpdateText(text.TextImage(), label, 1, size, 1,
+                                         ColorPalette::Instance().GetColor(text.GetColour()), QRect(1, 1, 300, 26),
+                                         Qt::AlignHCenter, 1, 0);
         if (image)
             Blit(painter, QPointF(x - 1, y - 1), image->image);
     }
@@ -317,9 +318,11 @@ void GLGameWidget::DrawSpeech(QPainter &painter, GameState &state)
         if (!block) {
             blocks.push_back(Block{x, y, message->sender, p, {}});
             block = &blocks.back();
-            block->images.push_back(GetText(0, message->sender, 1, 8, 1, colour, QRect(0, 0, 300, 0), flags, 0, 0));
+            block->images.push_back(
+                m_texts->GetText(0, message->sender, 1, 8, 1, colour, QRect(0, 0, 300, 0), flags, 0, 0));
         }
-        auto image = UpdateText(message->textImage, message->text, 1, 8, 1, colour, QRect(0, 0, 300, 0), flags, 1, 0);
+        auto image =
+            m_texts->UpdateText(message->textImage, message->text, 1, 8, 1, colour, QRect(0, 0, 300, 0), flags, 1, 0);
         if (image) {
             block->images.push_back(image);
             block->y -= image->image.height();

@@ -49,7 +49,7 @@ void DrawLine(GLGameWidget &view, QPainter &painter, std::shared_ptr<GameText> &
               const MakeText &make, const QColor &colour, int x, int y)
 {
     if (!slot || changed)
-        view.UpdateText(slot, make(), 1, 8, 1, colour, QRect(), Qt::AlignLeft, 1, 0);
+        view.Texts().UpdateText(slot, make(), 1, 8, 1, colour, QRect(), Qt::AlignLeft, 1, 0);
     DrawSlot(view, painter, slot, x, y);
 }
 
@@ -183,7 +183,7 @@ void GLGameWidget::DrawTimerLines(QPainter &painter, GameState &state)
                 m_hud.boostSeconds = secs;
                 const QString text =
                     QStringLiteral("%1 : %2").arg(state.GetText(kBoostTextId), HudFormat::FormatDuration(secs));
-                UpdateText(lines[kBoostSlot], text, 1, 8, 1, Qt::white, QRect(), Qt::AlignLeft, 1, 0);
+                m_texts->UpdateText(lines[kBoostSlot], text, 1, 8, 1, Qt::white, QRect(), Qt::AlignLeft, 1, 0);
             }
             DrawBand(*this, painter, lines[kBoostSlot], m_fadeTail, 135);
         }
@@ -191,7 +191,7 @@ void GLGameWidget::DrawTimerLines(QPainter &painter, GameState &state)
     if (state.hudBannerShown) {
         if (!lines[kNoticeSlot]) {
             m_hud.notice = state.GetText(kNoticeTextId);
-            UpdateText(lines[kNoticeSlot], m_hud.notice, 1, 8, 1, Qt::white, QRect(), Qt::AlignLeft, 1, 0);
+            m_texts->UpdateText(lines[kNoticeSlot], m_hud.notice, 1, 8, 1, Qt::white, QRect(), Qt::AlignLeft, 1, 0);
         }
         DrawBand(*this, painter, lines[kNoticeSlot], m_fadeTail, 156);
     }
@@ -245,8 +245,8 @@ void GLGameWidget::DrawScreenText(QPainter &painter, GameState &state)
     const int64_t left = screen->endMs - m_frameNowMs;
     painter.setOpacity(left < 1000 ? double(left) * 0.001 : 1.0);
     const QString text = state.GetText(screen->textId);
-    UpdateText(screen->textImage, text, 1, 16, 1, QColor(250, 250, 250), QRect(0, 0, width(), 0), Qt::AlignLeft, 1,
-               0);
+    m_texts->UpdateText(screen->textImage, text, 1, 16, 1, QColor(250, 250, 250), QRect(0, 0, width(), 0),
+                        Qt::AlignLeft, 1, 0);
     // Measured as the text image was drawn, whatever the view's resolution.
     QFont font = QGuiApplication::font();
     font.setBold(true);
@@ -367,9 +367,9 @@ void GLGameWidget::DrawAnnouncement(QPainter &painter, GameState &state)
         state.screenMessage.reset();
         return;
     }
-    auto image = UpdateText(state.hudTextImages[kAnnouncementSlot], message->text, 1, 8, 1,
-                            ColorPalette::Instance().GetColor(message->type), QRect(0, 0, width(), 0),
-                            Qt::AlignHCenter | Qt::AlignVCenter, 1, 1);
+    auto image = m_texts->UpdateText(state.hudTextImages[kAnnouncementSlot], message->text, 1, 8, 1,
+                                     ColorPalette::Instance().GetColor(message->type), QRect(0, 0, width(), 0),
+                                     Qt::AlignHCenter | Qt::AlignVCenter, 1, 1);
     if (!image)
         return;
     const QImage &picture = image->image;

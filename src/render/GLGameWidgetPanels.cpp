@@ -56,10 +56,11 @@ void GLGameWidget::UpdateStatusPanel(const StatusRecord &r)
         e.experienceShown = expShown;
         e.barFrame = bar ? *bar : QImage();
         e.experienceFrame = (expShown && experience) ? *experience : QImage();
-        const QImage hp = MakeTextImage(QStringLiteral("HP:"), 1, 7, 0, Qt::white, QRect(), Qt::AlignLeft, 0);
-        const QImage mp = MakeTextImage(QStringLiteral("MP:"), 1, 7, 0, Qt::white, QRect(), Qt::AlignLeft, 0);
-        const QImage xp = expShown ? MakeTextImage(QStringLiteral("XP:"), 1, 7, 0, Qt::white, QRect(), Qt::AlignLeft, 0)
-                                   : QImage();
+        const QImage hp = m_texts->MakeTextImage(QStringLiteral("HP:"), 1, 7, 0, Qt::white, QRect(), Qt::AlignLeft, 0);
+        const QImage mp = m_texts->MakeTextImage(QStringLiteral("MP:"), 1, 7, 0, Qt::white, QRect(), Qt::AlignLeft, 0);
+        const QImage xp =
+            expShown ? m_texts->MakeTextImage(QStringLiteral("XP:"), 1, 7, 0, Qt::white, QRect(), Qt::AlignLeft, 0)
+                     : QImage();
         e.panel = QImage();
         if (background && !background->isNull()) {
             QImage panel(background->size(), QImage::Format_ARGB32_Premultiplied);
@@ -81,12 +82,12 @@ void GLGameWidget::UpdateStatusPanel(const StatusRecord &r)
     }
     if (r.name != e.name || e.nameImage.isNull()) {
         e.name = r.name;
-        e.nameImage = MakeTextImage(r.name, 1, 8, 1, Qt::white, QRect(), Qt::AlignLeft, 0);
+        e.nameImage = m_texts->MakeTextImage(r.name, 1, 8, 1, Qt::white, QRect(), Qt::AlignLeft, 0);
     }
     if (int64_t(r.level) != e.level || e.levelImage.isNull()) {
         e.level = r.level;
-        e.levelImage = MakeTextImage(QString::number(r.level), 1, 7, 1, Qt::white, QRect(0, 0, 20, 12),
-                                     Qt::AlignHCenter | Qt::AlignVCenter, 0);
+        e.levelImage = m_texts->MakeTextImage(QString::number(r.level), 1, 7, 1, Qt::white, QRect(0, 0, 20, 12),
+                                              Qt::AlignHCenter | Qt::AlignVCenter, 0);
     }
     const QRect valueRect(0, 0, e.barFrame.width(), qMax(0, e.barFrame.height() - 5));
     const bool known = r.valuesKnown != 0;
@@ -95,14 +96,16 @@ void GLGameWidget::UpdateStatusPanel(const StatusRecord &r)
         e.healthNow = r.healthNow;
         e.healthMax = r.healthMax;
         const QString text = known ? QStringLiteral("%1/%2").arg(r.healthNow).arg(r.healthMax) : QStringLiteral("--/--");
-        e.healthText = MakeTextImage(text, 0, 7, 0, Qt::white, valueRect, Qt::AlignHCenter | Qt::AlignVCenter, 0);
+        e.healthText =
+            m_texts->MakeTextImage(text, 0, 7, 0, Qt::white, valueRect, Qt::AlignHCenter | Qt::AlignVCenter, 0);
     }
     if (known != e.valuesKnown || int64_t(r.manaNow) != e.manaNow || int64_t(r.manaMax) != e.manaMax ||
         e.manaText.isNull()) {
         e.manaNow = r.manaNow;
         e.manaMax = r.manaMax;
         const QString text = known ? QStringLiteral("%1/%2").arg(r.manaNow).arg(r.manaMax) : QStringLiteral("--/--");
-        e.manaText = MakeTextImage(text, 0, 7, 0, Qt::white, valueRect, Qt::AlignHCenter | Qt::AlignVCenter, 0);
+        e.manaText =
+            m_texts->MakeTextImage(text, 0, 7, 0, Qt::white, valueRect, Qt::AlignHCenter | Qt::AlignVCenter, 0);
     }
     e.valuesKnown = known;
 }

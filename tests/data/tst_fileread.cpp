@@ -1,3 +1,4 @@
+#include "data/FileCursor.h"
 #include "data/FileRead.h"
 #include "fixtures/BigEndianWriter.h"
 
@@ -72,6 +73,46 @@ private slots:
         const QByteArray got = file.ReadBytes(length);
         QCOMPARE(file.Failed(), !ok);
         QCOMPARE(got, ok ? QByteArray("abcd") : QByteArray());
+    }
+
+    // Runs of every size up to more than one read buffer, from a cursor
+    // made after a header was read: each run holds the file's own bytes
+    // there, and a run past the end is refused without losing what remains.
+    void cursorGivesTheFileRunByRun_data()
+    {
+        QTest::addColumn<int>("access");
+        QTest::newRow("mapped") << int(FileCursor::Access::MapWhenPossible);
+        QTest::newRow("read in chunks") << int(FileCursor::Access::Read);
+    }
+    void cursorGivesTheFileRunByRun()
+    {
+        QFETCH(int, access);
+        QByteArray bytes(300000, Qt::Uninitialized);
+        for (int i = 0; i < bytes.size(); ++i)
+            bytes[i] = char((i * 7 + i / 251) & 0xff);
+        FileRead file(Write(bytes));
+        QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+        QCOMPARE(file.ReadU32BE(), qFromBigEndian<quint32>(bytes.constData()));
+        FileCursor cursor(file, FileCursor::Access(access));
+        int at = 4;
+        const int runs[] = {1, 81, 3, 65535, 2, 65537, 4096, 140000};
+        for (int run : runs) {
+            QVERIFY(cursor.Need(quint64(run)));
+            const uchar *peeked = cursor.Peek();
+            const uchar *taken = cursor.Take(size_t(run));
+            QCOMPARE(peeked, taken);
+            QCOMPARE(QByteArray(reinterpret_cast<const char *>(taken), run), bytes.mid(at, run));
+            at += run;
+        }
+        const int rest = bytes.size() - at;
+        QCOMPARE(rest, 24741);
+        QVERIFY(!cursor.Need(quint64(rest) + 1));
+        QVERIFY(cursor.Need(quint64(rest)));
+        QCOMPARE(cursor.U32(), qFromBigEndian<quint32>(bytes.constData() + at));
+        QCOMPARE(cursor.U16(), qFromBigEndian<quint16>(bytes.constData() + at + 4));
+        QCOMPARE(cursor.U8(), quint8(bytes[at + 6]));
+        QVERIFY(!cursor.Need(quint64(rest)));
+        QVERIFY(cursor.Need(quint64(rest) - 7));
     }
 };
 

@@ -21,6 +21,56 @@ struct Fixture
     }
 };
 
+// Every field of a loaded type, its frames and their images, one group a line.
+QStringList Describe(const ItemType &t)
+{
+    const auto n = [](const char *name, qint64 value) { return QStringLiteral("%1=%2").arg(QLatin1String(name)).arg(value); };
+    const auto c = [](const char *name, char value) { return QStringLiteral("%1=%2").arg(QLatin1String(name), QChar::fromLatin1(value)); };
+    QStringList colours;
+    for (quint8 colour : t.defaultColors)
+        colours << QString::number(colour);
+    QStringList lines = {
+        QStringList{n("id", t.id), n("category", t.category), c("typeCode", t.typeCode), n("rows", t.rows),
+                    n("columns", t.columns), n("minimapColor", t.minimapColor),
+                    n("descriptionTextId", t.descriptionTextId), n("animationMode", t.animationMode),
+                    n("pauseMin", t.pauseMin), n("pauseMax", t.pauseMax)}
+            .join(' '),
+        QStringList{QStringLiteral("defaultColors=") + colours.join(','), n("lookValue1", t.lookValue1),
+                    n("lookValue2", t.lookValue2), n("lookImageId", t.lookImageId), n("lookValue3", t.lookValue3)}
+            .join(' '),
+        QStringList{n("movable", t.movable), n("capacity", t.capacity), n("offsetX", t.offsetX),
+                    n("offsetY", t.offsetY), n("elevation", t.elevation), n("requiredLevel", t.requiredLevel),
+                    n("groundSpeed", t.groundSpeed), n("durability", t.durability), n("nameTextId", t.nameTextId),
+                    n("vocations", t.vocations), n("requiredMana", t.requiredMana)}
+            .join(' '),
+        QStringList{n("baseValue32", t.baseValue32), n("baseValue33", t.baseValue33), n("value34", t.value34),
+                    n("baseSpeed", t.baseSpeed), n("writeMode", t.writeMode), n("value39", t.value39),
+                    n("value40", t.value40), n("useKind", t.useKind), n("useMode", t.useMode),
+                    n("effectKind", t.effectKind), n("walkKind", t.walkKind), n("value45", t.value45),
+                    n("value46", t.value46), n("value47", t.value47), c("equipClass", t.equipClass)}
+            .join(' '),
+        QStringList{n("flag9", t.flag9), n("flag10", t.flag10), n("secondLayer", t.secondLayer),
+                    n("catalogued", t.catalogued), n("stackable", t.stackable), n("pathable", t.pathable),
+                    n("neighbourFlag", t.neighbourFlag), n("flag20", t.flag20), n("marketable", t.marketable),
+                    n("elevated", t.elevated), n("overlay", t.overlay), n("flag37", t.flag37),
+                    n("seeThrough", t.seeThrough)}
+            .join(' '),
+        QStringList{n("stackClass", t.stackClass), n("tier", t.tier), n("tierClass", t.tierClass),
+                    n("listed", t.listed), n("ownedCount", t.ownedCount), n("dropTotal", t.dropTotal),
+                    n("lootTracked", t.lootTracked), n("lootIgnored", t.lootIgnored), n("points", t.PointsValue()),
+                    n("drops", qint64(t.Drops().size()))}
+            .join(' '),
+    };
+    for (const ItemFrame &frame : t.frames) {
+        QStringList line{QStringLiteral("frame"), n("number", frame.number), n("direction", frame.direction),
+                         c("state", frame.state), n("duration", frame.duration)};
+        for (const ItemImage &image : frame.images)
+            line << QStringLiteral("%1@%2,%3,%4").arg(image.spriteId).arg(image.row).arg(image.column).arg(image.layer);
+        lines << line.join(' ');
+    }
+    return lines;
+}
+
 } // namespace
 
 class TestItemTypeDatabase : public QObject
@@ -192,6 +242,102 @@ private slots:
         QCOMPARE(int(t->frames[1].number), 1);
         QCOMPARE(t->frames[0].FindImage(2, 1, 0)->spriteId, 12u);
         QCOMPARE(db.FindType(301)->frames[0].images[0].spriteId, 99u);
+    }
+
+    // Three records written byte by byte, every field a value of its own,
+    // ids out of order and with gaps: each loaded type is compared whole.
+    void readsWholeTypesFromHandWrittenBytes()
+    {
+        BigEndianWriter dat;
+        dat.U32(149).U32(3);
+        // A look with a colour mask layer, one row of two cells, three frames in two groups.
+        dat.U32(7).U32(0x01020304).U8('T').U8(1).U8(2).U8(201).U32(0x0A0B0C0D).U8(2).U8(0).U8(5);
+        dat.U32(100).U32(0x00010000);
+        dat.U8(1).U8(11).U8(12).U8(13).U8(14).U8(15).U8(16).U8(17).U8(18).U32(0x11223344).U32(0x55667788);
+        dat.U8(1).U8(0).U8(0).U8(9).U8(0).U8(4).U8(0).U8(3).U8(21).U8(22).U8(23).U8(0);
+        dat.U16(0x0102).U8(24).U16(0xFFEE).U32(0xCAFEBABE).U32(0x00ABCDEF).U32(0x7FFFFFFF);
+        dat.U8(25).U8(26).U16(0x3334).U32(0x00020064).U8(0).U8(2);
+        dat.U8(27).U8(28).U8(29).U8(0).U8(0).U8(30).U8(4).U8(31).U16(0x8001).U16(0x7FFF).U8(7).U8('X').U8(3);
+        dat.U32(1).U8(2).U8('S').U32(1001).U32(1002).U32(1003).U32(1004);
+        dat.U32(200).U8(2).U8('S').U32(1011).U32(1012).U32(1013).U32(1014);
+        dat.U32(0xFFFFFFFF).U8(4).U8('W').U32(1021).U32(1022).U32(1023).U32(1024);
+        // A fixed usable thing of two rows, two frames.
+        dat.U32(3).U32(9).U8('V').U8(2).U8(1).U8(0).U32(0).U8(1).U8(1).U8(0).U32(0).U32(0);
+        dat.U8(0).U8(1).U8(1).U8(0).U8(0).U8(0).U8(1).U8(0).U8(0).U8(255).U8(1).U8(1);
+        dat.U16(0).U8(0).U16(1).U32(2).U32(0x0000FFFF).U32(0);
+        dat.U8(0).U8(255).U16(0).U32(0).U8(1).U8(0);
+        dat.U8(0).U8(0).U8(255).U8(2).U8(0).U8(0).U8(2).U8(0).U16(0).U16(0xFFFF).U8(0).U8(0).U8(2);
+        dat.U32(500).U32(7).U32(8);
+        dat.U32(600).U32(0).U32(9);
+        // A ground without rows: its one frame has no cells.
+        dat.U32(12).U32(0).U8('1').U8(0).U8(3).U8(0).U32(0).U8(0).U8(0).U8(0).U32(0).U32(0);
+        for (int i = 0; i < 53; ++i)
+            dat.U8(0);
+        dat.U8(1).U32(42);
+        BigEndianWriter ioi;
+        ioi.U32(1).U32(2).U32(3).U32(99);
+        ioi.U32(1).U32(7).U32(2);
+        ioi.U32(2).U32(12).U32(5).U32(3).U32(0x104);
+        Fixture f;
+        f.WriteTypes(dat.Data());
+        f.WriteInfo(ioi.Data());
+        ItemTypeDatabase db(f.dir.path());
+        QVERIFY(db.Load());
+        QCOMPARE(db.GetHighestId(), 12u);
+        for (quint32 id : {0u, 1u, 4u, 11u, 13u})
+            QVERIFY(!db.FindType(id));
+
+        QCOMPARE(Describe(*db.FindType(7)),
+                 QStringList({
+                     "id=7 category=16909060 typeCode=T rows=1 columns=2 minimapColor=201 descriptionTextId=168496141 "
+                     "animationMode=2 pauseMin=100 pauseMax=65536",
+                     "defaultColors=11,12,13,14,15,16 lookValue1=17 lookValue2=18 lookImageId=287454020 "
+                     "lookValue3=1432778632",
+                     "movable=1 capacity=30 offsetX=21 offsetY=22 elevation=23 requiredLevel=258 groundSpeed=24 "
+                     "durability=65518 nameTextId=3405691582 vocations=52719 requiredMana=2147483647",
+                     "baseValue32=25 baseValue33=26 value34=13108 baseSpeed=100 writeMode=27 value39=28 value40=29 "
+                     "useKind=1 useMode=1 effectKind=30 walkKind=1 value45=31 value46=-32767 value47=32767 "
+                     "equipClass=X",
+                     "flag9=0 flag10=1 secondLayer=1 catalogued=0 stackable=0 pathable=1 neighbourFlag=1 flag20=1 "
+                     "marketable=1 elevated=0 overlay=0 flag37=1 seeThrough=0",
+                     "stackClass=5 tier=2 tierClass=0 listed=0 ownedCount=0 dropTotal=0 lootTracked=0 lootIgnored=0 "
+                     "points=0 drops=0",
+                     "frame number=0 direction=2 state=S duration=1 1001@1,1,0 1002@1,2,0 1003@1,1,1 1004@1,2,1",
+                     "frame number=1 direction=2 state=S duration=200 1011@1,1,0 1012@1,2,0 1013@1,1,1 1014@1,2,1",
+                     "frame number=0 direction=4 state=W duration=4294967295 1021@1,1,0 1022@1,2,0 1023@1,1,1 "
+                     "1024@1,2,1",
+                 }));
+        QCOMPARE(Describe(*db.FindType(3)),
+                 QStringList({
+                     "id=3 category=9 typeCode=V rows=2 columns=1 minimapColor=0 descriptionTextId=0 animationMode=1 "
+                     "pauseMin=0 pauseMax=0",
+                     "defaultColors=0,0,0,0,0,0 lookValue1=0 lookValue2=0 lookImageId=0 lookValue3=0",
+                     "movable=0 capacity=0 offsetX=0 offsetY=255 elevation=1 requiredLevel=0 groundSpeed=0 "
+                     "durability=1 nameTextId=2 vocations=65535 requiredMana=0",
+                     "baseValue32=0 baseValue33=255 value34=0 baseSpeed=0 writeMode=0 value39=0 value40=255 "
+                     "useKind=1 useMode=0 effectKind=0 walkKind=2 value45=0 value46=0 value47=-1 equipClass=P",
+                     "flag9=1 flag10=0 secondLayer=0 catalogued=0 stackable=1 pathable=1 neighbourFlag=0 flag20=1 "
+                     "marketable=0 elevated=1 overlay=1 flag37=0 seeThrough=1",
+                     "stackClass=3 tier=0 tierClass=4 listed=1 ownedCount=0 dropTotal=0 lootTracked=0 lootIgnored=0 "
+                     "points=0 drops=0",
+                     "frame number=0 direction=3 state=S duration=500 7@1,1,0 8@2,1,0",
+                     "frame number=1 direction=3 state=S duration=600 0@1,1,0 9@2,1,0",
+                 }));
+        QCOMPARE(Describe(*db.FindType(12)),
+                 QStringList({
+                     "id=12 category=0 typeCode=1 rows=0 columns=3 minimapColor=0 descriptionTextId=0 animationMode=0 "
+                     "pauseMin=0 pauseMax=0",
+                     "defaultColors=0,0,0,0,0,0 lookValue1=0 lookValue2=0 lookImageId=0 lookValue3=0",
+                     "movable=0 capacity=0 offsetX=0 offsetY=0 elevation=0 requiredLevel=0 groundSpeed=0 "
+                     "durability=0 nameTextId=0 vocations=0 requiredMana=0",
+                     "baseValue32=0 baseValue33=0 value34=0 baseSpeed=0 writeMode=0 value39=0 value40=0 useKind=0 "
+                     "useMode=0 effectKind=0 walkKind=0 value45=0 value46=0 value47=0 equipClass=P",
+                     "flag9=0 flag10=0 secondLayer=0 catalogued=0 stackable=0 pathable=1 neighbourFlag=0 flag20=0 "
+                     "marketable=0 elevated=0 overlay=0 flag37=0 seeThrough=1",
+                     "stackClass=0 tier=0 tierClass=5 listed=0 ownedCount=0 dropTotal=0 lootTracked=0 lootIgnored=0 "
+                     "points=0 drops=0",
+                     "frame number=0 direction=3 state=S duration=42",
+                 }));
     }
 
     void readsLookLayers_data()

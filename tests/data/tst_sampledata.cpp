@@ -193,6 +193,8 @@ private slots:
             ids.push_back(id);
         for (int id = 787; id <= 794; ++id)
             ids.push_back(id);
+        for (int id = 732; id <= 767; ++id)  // the improvement window's animation
+            ids.push_back(id);
         for (int id : ids) {
             const QImage *image = m_images.GetImage(id);
             QVERIFY2(image && HasOpaquePixel(*image), qPrintable(QString::number(id)));

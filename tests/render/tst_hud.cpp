@@ -65,7 +65,7 @@ class ViewWindows : public RecordingGameStateWindows
 {
 public:
     explicit ViewWindows(GLGameWidget &view) : m_view(view) {}
-    void DropCachedText(uint32_t id) override { m_view.EraseText(id); }
+    void DropCachedText(uint32_t id) override { m_view.Texts().EraseText(id); }
 
 private:
     GLGameWidget &m_view;

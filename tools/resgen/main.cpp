@@ -14,43 +14,50 @@
 
 namespace {
 
-// 11 x 11: a light cross with a dark rim on transparent ground.
-QImage CloseIcon()
+// A transparent ARGB32 picture of that size, painted by draw with
+// antialiasing on (draw may turn it off).
+template <typename Draw> QImage Painted(const QSize &size, Draw draw)
 {
-    QImage img(11, 11, QImage::Format_ARGB32);
+    QImage img(size, QImage::Format_ARGB32);
     img.fill(Qt::transparent);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(20, 14, 12), 3.2, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(2, 2), QPointF(9, 9));
-    p.drawLine(QPointF(9, 2), QPointF(2, 9));
-    p.setPen(QPen(QColor(226, 214, 196), 1.4, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(2.2, 2.2), QPointF(8.8, 8.8));
-    p.drawLine(QPointF(8.8, 2.2), QPointF(2.2, 8.8));
+    draw(p);
     return img;
+}
+
+// 11 x 11: a light cross with a dark rim on transparent ground.
+QImage CloseIcon()
+{
+    return Painted(QSize(11, 11), [&](QPainter &p) {
+        p.setPen(QPen(QColor(20, 14, 12), 3.2, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(2, 2), QPointF(9, 9));
+        p.drawLine(QPointF(9, 2), QPointF(2, 9));
+        p.setPen(QPen(QColor(226, 214, 196), 1.4, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(2.2, 2.2), QPointF(8.8, 8.8));
+        p.drawLine(QPointF(8.8, 2.2), QPointF(2.2, 8.8));
+    });
 }
 
 // 32 x 32 aiming cross with its hot spot at the centre (16, 16).
 QImage PrecisionCursor()
 {
-    QImage img(32, 32, QImage::Format_ARGB32);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    const QColor rim(0, 0, 0), core(255, 255, 255);
-    auto bar = [&](const QRect &r) {
-        p.fillRect(r.adjusted(-1, -1, 1, 1), rim);
-    };
-    auto fill = [&](const QRect &r) { p.fillRect(r, core); };
-    const QRect bars[] = {QRect(16, 3, 1, 10), QRect(16, 20, 1, 10),
-                          QRect(3, 16, 10, 1), QRect(20, 16, 10, 1)};
-    for (const QRect &r : bars)
-        bar(r);
-    for (const QRect &r : bars)
-        fill(r);
-    p.fillRect(QRect(15, 15, 3, 3), rim);
-    p.fillRect(QRect(16, 16, 1, 1), core);
-    return img;
+    return Painted(QSize(32, 32), [&](QPainter &p) {
+        p.setRenderHint(QPainter::Antialiasing, false);
+        const QColor rim(0, 0, 0), core(255, 255, 255);
+        auto bar = [&](const QRect &r) {
+            p.fillRect(r.adjusted(-1, -1, 1, 1), rim);
+        };
+        auto fill = [&](const QRect &r) { p.fillRect(r, core); };
+        const QRect bars[] = {QRect(16, 3, 1, 10), QRect(16, 20, 1, 10),
+                              QRect(3, 16, 10, 1), QRect(20, 16, 10, 1)};
+        for (const QRect &r : bars)
+            bar(r);
+        for (const QRect &r : bars)
+            fill(r);
+        p.fillRect(QRect(15, 15, 3, 3), rim);
+        p.fillRect(QRect(16, 16, 1, 1), core);
+    });
 }
 
 // A bevelled plate in the game's dark red-brown, lighter on hover and
@@ -59,152 +66,128 @@ enum class PlateState { Off, Hover, Press };
 
 QImage Plate(const QSize &size, PlateState state)
 {
-    QImage img(size, QImage::Format_ARGB32);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = QRectF(img.rect()).adjusted(1, 1, -1, -1);
-    QColor top(120, 52, 40), bottom(62, 24, 20);
-    if (state == PlateState::Hover) {
-        top = top.lighter(125);
-        bottom = bottom.lighter(125);
-    } else if (state == PlateState::Press) {
-        std::swap(top, bottom);
-    }
-    QLinearGradient fill(r.topLeft(), r.bottomLeft());
-    fill.setColorAt(0, top);
-    fill.setColorAt(1, bottom);
-    p.setPen(QPen(QColor(20, 10, 8), 2));
-    p.setBrush(fill);
-    p.drawRoundedRect(r, 5, 5);
-    p.setPen(QPen(QColor(214, 170, 110, state == PlateState::Press ? 90 : 170), 1));
-    p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(r.adjusted(2.5, 2.5, -2.5, -2.5), 4, 4);
-    return img;
+    return Painted(size, [&](QPainter &p) {
+        const QRectF r = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(1, 1, -1, -1);
+        QColor top(120, 52, 40), bottom(62, 24, 20);
+        if (state == PlateState::Hover) {
+            top = top.lighter(125);
+            bottom = bottom.lighter(125);
+        } else if (state == PlateState::Press) {
+            std::swap(top, bottom);
+        }
+        QLinearGradient fill(r.topLeft(), r.bottomLeft());
+        fill.setColorAt(0, top);
+        fill.setColorAt(1, bottom);
+        p.setPen(QPen(QColor(20, 10, 8), 2));
+        p.setBrush(fill);
+        p.drawRoundedRect(r, 5, 5);
+        p.setPen(QPen(QColor(214, 170, 110, state == PlateState::Press ? 90 : 170), 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(r.adjusted(2.5, 2.5, -2.5, -2.5), 4, 4);
+    });
 }
 
 // The frame a plate sits in: a dark inset with a thin gold rim.
 QImage PlateBox(const QSize &size)
 {
-    QImage img(size, QImage::Format_ARGB32);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = QRectF(img.rect()).adjusted(1, 1, -1, -1);
-    p.setPen(QPen(QColor(150, 118, 72, 200), 1.5));
-    p.setBrush(QColor(14, 10, 10, 190));
-    p.drawRoundedRect(r, 7, 7);
-    return img;
+    return Painted(size, [&](QPainter &p) {
+        const QRectF r = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(1, 1, -1, -1);
+        p.setPen(QPen(QColor(150, 118, 72, 200), 1.5));
+        p.setBrush(QColor(14, 10, 10, 190));
+        p.drawRoundedRect(r, 7, 7);
+    });
 }
 
 // 46 x 46: a cog in pale stone on a dark disc.
 QImage OptionsButton()
 {
-    QImage img(46, 46, QImage::Format_ARGB32);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(20, 10, 8), 2));
-    p.setBrush(QColor(60, 28, 24));
-    p.drawEllipse(QRectF(2, 2, 42, 42));
-    p.translate(23, 23);
-    p.setPen(QPen(QColor(224, 210, 190), 4, Qt::SolidLine, Qt::RoundCap));
-    for (int i = 0; i < 8; ++i) {
-        p.drawLine(QPointF(0, 10), QPointF(0, 15));
-        p.rotate(45);
-    }
-    p.setBrush(Qt::NoBrush);
-    p.drawEllipse(QPointF(0, 0), 9, 9);
-    return img;
+    return Painted(QSize(46, 46), [&](QPainter &p) {
+        p.setPen(QPen(QColor(20, 10, 8), 2));
+        p.setBrush(QColor(60, 28, 24));
+        p.drawEllipse(QRectF(2, 2, 42, 42));
+        p.translate(23, 23);
+        p.setPen(QPen(QColor(224, 210, 190), 4, Qt::SolidLine, Qt::RoundCap));
+        for (int i = 0; i < 8; ++i) {
+            p.drawLine(QPointF(0, 10), QPointF(0, 15));
+            p.rotate(45);
+        }
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QPointF(0, 0), 9, 9);
+    });
 }
 
 // 40 x 40: the ring under the chosen character, with a bright arc so that
 // its turning shows.
 QImage SelectionCircle()
 {
-    QImage img(40, 40, QImage::Format_ARGB32);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(140, 40, 28, 210), 3));
-    p.drawEllipse(QRectF(4, 4, 32, 32));
-    p.setPen(QPen(QColor(250, 205, 120, 240), 3, Qt::SolidLine, Qt::RoundCap));
-    p.drawArc(QRectF(4, 4, 32, 32), 20 * 16, 80 * 16);
-    p.drawArc(QRectF(4, 4, 32, 32), 200 * 16, 80 * 16);
-    return img;
+    return Painted(QSize(40, 40), [&](QPainter &p) {
+        p.setPen(QPen(QColor(140, 40, 28, 210), 3));
+        p.drawEllipse(QRectF(4, 4, 32, 32));
+        p.setPen(QPen(QColor(250, 205, 120, 240), 3, Qt::SolidLine, Qt::RoundCap));
+        p.drawArc(QRectF(4, 4, 32, 32), 20 * 16, 80 * 16);
+        p.drawArc(QRectF(4, 4, 32, 32), 200 * 16, 80 * 16);
+    });
 }
 
 // 13 x 13 check box, empty or ticked.
 QImage CheckBox(bool checked)
 {
-    QImage img(13, 13, QImage::Format_ARGB32);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(180, 146, 96), 1));
-    p.setBrush(QColor(24, 14, 12));
-    p.drawRect(QRectF(0.5, 0.5, 12, 12));
-    if (checked) {
-        p.setPen(QPen(QColor(240, 220, 180), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        const QPointF tick[] = {QPointF(3, 6.5), QPointF(5.5, 9), QPointF(10, 3.5)};
-        p.drawPolyline(tick, 3);
-    }
-    return img;
+    return Painted(QSize(13, 13), [&](QPainter &p) {
+        p.setPen(QPen(QColor(180, 146, 96), 1));
+        p.setBrush(QColor(24, 14, 12));
+        p.drawRect(QRectF(0.5, 0.5, 12, 12));
+        if (checked) {
+            p.setPen(QPen(QColor(240, 220, 180), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            const QPointF tick[] = {QPointF(3, 6.5), QPointF(5.5, 9), QPointF(10, 3.5)};
+            p.drawPolyline(tick, 3);
+        }
+    });
 }
 
 // 13 x 13 radio indicator, empty or with its dot.
 QImage RadioButton(bool checked)
 {
-    QImage img(13, 13, QImage::Format_ARGB32);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(180, 146, 96), 1));
-    p.setBrush(QColor(24, 14, 12));
-    p.drawEllipse(QRectF(0.5, 0.5, 12, 12));
-    if (checked) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(240, 220, 180));
-        p.drawEllipse(QRectF(3.5, 3.5, 6, 6));
-    }
-    return img;
+    return Painted(QSize(13, 13), [&](QPainter &p) {
+        p.setPen(QPen(QColor(180, 146, 96), 1));
+        p.setBrush(QColor(24, 14, 12));
+        p.drawEllipse(QRectF(0.5, 0.5, 12, 12));
+        if (checked) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(240, 220, 180));
+            p.drawEllipse(QRectF(3.5, 3.5, 6, 6));
+        }
+    });
 }
 
 // 48 x 48: the frame over a hotkey-bar tile, a bronze rim with dark
 // corners, open in the middle so the tile shows through.
 QImage HotkeyBox()
 {
-    QImage img(48, 48, QImage::Format_ARGB32);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(QColor(20, 12, 10), 2));
-    p.drawRoundedRect(QRectF(1, 1, 46, 46), 3, 3);
-    p.setPen(QPen(QColor(150, 112, 64), 1));
-    p.drawRoundedRect(QRectF(1.5, 1.5, 45, 45), 3, 3);
-    p.setPen(QPen(QColor(220, 180, 120, 140), 1));
-    p.drawLine(QPointF(3, 2.5), QPointF(45, 2.5));
-    return img;
+    return Painted(QSize(48, 48), [&](QPainter &p) {
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(QColor(20, 12, 10), 2));
+        p.drawRoundedRect(QRectF(1, 1, 46, 46), 3, 3);
+        p.setPen(QPen(QColor(150, 112, 64), 1));
+        p.drawRoundedRect(QRectF(1.5, 1.5, 45, 45), 3, 3);
+        p.setPen(QPen(QColor(220, 180, 120, 140), 1));
+        p.drawLine(QPointF(3, 2.5), QPointF(45, 2.5));
+    });
 }
 
 // 13 x 12: the arrow buttons at both ends of the game's list scroll bars.
 QImage ScrollButton()
 {
-    QImage img(13, 12, QImage::Format_ARGB32);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient fill(0, 0, 13, 0);
-    fill.setColorAt(0, QColor(127, 96, 91));
-    fill.setColorAt(1, QColor(86, 57, 53));
-    p.setPen(QPen(QColor(40, 24, 22), 1));
-    p.setBrush(fill);
-    p.drawRoundedRect(QRectF(0.5, 0.5, 12, 11), 2, 2);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(230, 210, 180));
-    p.drawEllipse(QRectF(4.5, 4, 4, 4));
-    return img;
+    return Painted(QSize(13, 12), [&](QPainter &p) {
+        QLinearGradient fill(0, 0, 13, 0);
+        fill.setColorAt(0, QColor(127, 96, 91));
+        fill.setColorAt(1, QColor(86, 57, 53));
+        p.setPen(QPen(QColor(40, 24, 22), 1));
+        p.setBrush(fill);
+        p.drawRoundedRect(QRectF(0.5, 0.5, 12, 11), 2, 2);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(230, 210, 180));
+        p.drawEllipse(QRectF(4.5, 4, 4, 4));
+    });
 }
 
 // 32 x 32: an item cell's sunken slot on the cell's dark ground, which the
@@ -243,26 +226,23 @@ QImage LootRowLine()
 // bottom; the chosen tab is lighter with a bronze line along its top.
 QImage TabCaption(bool chosen)
 {
-    QImage img(92, 26, QImage::Format_ARGB32);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient fill(0, 0, 0, 26);
-    fill.setColorAt(0, chosen ? QColor(92, 64, 58) : QColor(46, 36, 38));
-    fill.setColorAt(1, chosen ? QColor(40, 28, 28, 230) : QColor(24, 18, 20, 230));
-    QPainterPath plate;
-    plate.moveTo(1, 26);
-    plate.lineTo(1, 5);
-    plate.quadTo(1, 1, 5, 1);
-    plate.lineTo(87, 1);
-    plate.quadTo(91, 1, 91, 5);
-    plate.lineTo(91, 26);
-    p.setPen(QPen(QColor(12, 8, 8), 1));
-    p.setBrush(fill);
-    p.drawPath(plate);
-    p.setPen(QPen(chosen ? QColor(214, 170, 110) : QColor(110, 84, 60), 1));
-    p.drawLine(QPointF(5, 2.5), QPointF(87, 2.5));
-    return img;
+    return Painted(QSize(92, 26), [&](QPainter &p) {
+        QLinearGradient fill(0, 0, 0, 26);
+        fill.setColorAt(0, chosen ? QColor(92, 64, 58) : QColor(46, 36, 38));
+        fill.setColorAt(1, chosen ? QColor(40, 28, 28, 230) : QColor(24, 18, 20, 230));
+        QPainterPath plate;
+        plate.moveTo(1, 26);
+        plate.lineTo(1, 5);
+        plate.quadTo(1, 1, 5, 1);
+        plate.lineTo(87, 1);
+        plate.quadTo(91, 1, 91, 5);
+        plate.lineTo(91, 26);
+        p.setPen(QPen(QColor(12, 8, 8), 1));
+        p.setBrush(fill);
+        p.drawPath(plate);
+        p.setPen(QPen(chosen ? QColor(214, 170, 110) : QColor(110, 84, 60), 1));
+        p.drawLine(QPointF(5, 2.5), QPointF(87, 2.5));
+    });
 }
 
 // A Windows cursor file: one 32-bit image with alpha and its AND mask.
@@ -316,19 +296,16 @@ bool Write(const QString &path, const QByteArray &bytes)
 // 196 x 25: the sunken field under the character creation's name box.
 QImage NameField()
 {
-    QImage img(196, 25, QImage::Format_ARGB32);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient fill(0, 0, 0, 25);
-    fill.setColorAt(0, QColor(10, 7, 9));
-    fill.setColorAt(1, QColor(28, 20, 24));
-    p.setPen(QPen(QColor(150, 112, 64), 1));
-    p.setBrush(fill);
-    p.drawRoundedRect(QRectF(0.5, 0.5, 195, 24), 3, 3);
-    p.setPen(QPen(QColor(0, 0, 0, 160), 1));
-    p.drawLine(QPointF(3, 2.5), QPointF(193, 2.5));
-    return img;
+    return Painted(QSize(196, 25), [&](QPainter &p) {
+        QLinearGradient fill(0, 0, 0, 25);
+        fill.setColorAt(0, QColor(10, 7, 9));
+        fill.setColorAt(1, QColor(28, 20, 24));
+        p.setPen(QPen(QColor(150, 112, 64), 1));
+        p.setBrush(fill);
+        p.drawRoundedRect(QRectF(0.5, 0.5, 195, 24), 3, 3);
+        p.setPen(QPen(QColor(0, 0, 0, 160), 1));
+        p.drawLine(QPointF(3, 2.5), QPointF(193, 2.5));
+    });
 }
 
 QByteArray Png(const QImage &img)
@@ -340,6 +317,12 @@ QByteArray Png(const QImage &img)
     return bytes;
 }
 
+// Writes img as a PNG file under dir.
+bool WritePng(const QDir &dir, const QString &name, const QImage &img)
+{
+    return Write(dir.filePath(name), Png(img));
+}
+
 // The chat window's pictures: its tabs, its small buttons and the frame of
 // the channel opening window's name field.
 namespace chat {
@@ -348,37 +331,31 @@ namespace chat {
 // and carries a bright rim.
 QImage Tab(bool current)
 {
-    QImage img(100, 26, QImage::Format_ARGB32);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(0.5, 0.5, 99, 30), 5, 5);
-    QLinearGradient fill(0, 0, 0, 26);
-    fill.setColorAt(0, current ? QColor(96, 70, 64) : QColor(52, 40, 44));
-    fill.setColorAt(1, current ? QColor(48, 34, 34) : QColor(30, 24, 28));
-    p.setPen(QPen(current ? QColor(214, 170, 110) : QColor(110, 82, 56), 1));
-    p.setBrush(fill);
-    p.drawPath(shape);
-    return img;
+    return Painted(QSize(100, 26), [&](QPainter &p) {
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(0.5, 0.5, 99, 30), 5, 5);
+        QLinearGradient fill(0, 0, 0, 26);
+        fill.setColorAt(0, current ? QColor(96, 70, 64) : QColor(52, 40, 44));
+        fill.setColorAt(1, current ? QColor(48, 34, 34) : QColor(30, 24, 28));
+        p.setPen(QPen(current ? QColor(214, 170, 110) : QColor(110, 82, 56), 1));
+        p.setBrush(fill);
+        p.drawPath(shape);
+    });
 }
 
 // 17 x 17 on transparent ground: the symbol in pale stone, brighter while
 // the button is held.
 template <typename Symbol> QImage Button(bool pressed, Symbol symbol)
 {
-    QImage img(17, 17, QImage::Format_ARGB32);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(20, 10, 8), 1));
-    p.setBrush(pressed ? QColor(110, 60, 48) : QColor(62, 34, 30));
-    p.drawRoundedRect(QRectF(0.5, 0.5, 16, 16), 3, 3);
-    p.setPen(QPen(pressed ? QColor(255, 236, 200) : QColor(214, 196, 170), 1.6, Qt::SolidLine, Qt::RoundCap,
-                  Qt::RoundJoin));
-    p.setBrush(Qt::NoBrush);
-    symbol(p);
-    return img;
+    return Painted(QSize(17, 17), [&](QPainter &p) {
+        p.setPen(QPen(QColor(20, 10, 8), 1));
+        p.setBrush(pressed ? QColor(110, 60, 48) : QColor(62, 34, 30));
+        p.drawRoundedRect(QRectF(0.5, 0.5, 16, 16), 3, 3);
+        p.setPen(QPen(pressed ? QColor(255, 236, 200) : QColor(214, 196, 170), 1.6, Qt::SolidLine, Qt::RoundCap,
+                      Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        symbol(p);
+    });
 }
 
 void Broom(QPainter &p)
@@ -416,33 +393,27 @@ void Arrows(QPainter &p)
 // 196 x 25: the inset a name is typed into.
 QImage NameField()
 {
-    QImage img(196, 25, QImage::Format_ARGB32);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(150, 118, 72, 220), 1.2));
-    p.setBrush(QColor(12, 8, 10, 210));
-    p.drawRoundedRect(QRectF(1, 1, 194, 23), 4, 4);
-    return img;
+    return Painted(QSize(196, 25), [&](QPainter &p) {
+        p.setPen(QPen(QColor(150, 118, 72, 220), 1.2));
+        p.setBrush(QColor(12, 8, 10, 210));
+        p.drawRoundedRect(QRectF(1, 1, 194, 23), 4, 4);
+    });
 }
 
 bool WriteAll(const QDir &dir)
 {
     dir.mkpath(QStringLiteral("chat"));
-    const auto path = [&dir](const char *name) { return dir.filePath(QLatin1String(name)); };
-    bool ok = Write(path("chat/aba_sem_foco.png"), Png(Tab(false)));
-    ok = Write(path("chat/aba_foco.png"), Png(Tab(true))) && ok;
-    ok = Write(path("chat/label001.png"), Png(NameField())) && ok;
+    bool ok = WritePng(dir, QStringLiteral("chat/aba_sem_foco.png"), Tab(false));
+    ok = WritePng(dir, QStringLiteral("chat/aba_foco.png"), Tab(true)) && ok;
+    ok = WritePng(dir, QStringLiteral("chat/label001.png"), NameField()) && ok;
     const struct
     {
         const char *stem;
         void (*symbol)(QPainter &);
     } buttons[] = {{"chat/Clean", Broom}, {"chat/chat_open_menu", Plus}, {"chat/Close", Cross}, {"chat/Move", Arrows}};
     for (const auto &b : buttons) {
-        ok = Write(dir.filePath(QStringLiteral("%1_off.png").arg(QLatin1String(b.stem))), Png(Button(false, b.symbol)))
-             && ok;
-        ok = Write(dir.filePath(QStringLiteral("%1_on.png").arg(QLatin1String(b.stem))), Png(Button(true, b.symbol)))
-             && ok;
+        ok = WritePng(dir, QStringLiteral("%1_off.png").arg(QLatin1String(b.stem)), Button(false, b.symbol)) && ok;
+        ok = WritePng(dir, QStringLiteral("%1_on.png").arg(QLatin1String(b.stem)), Button(true, b.symbol)) && ok;
     }
     return ok;
 }
@@ -455,25 +426,21 @@ namespace social {
 // magnifier itself is the button's icon.
 QImage SearchPlate(bool pressed)
 {
-    QImage img(28, 28, QImage::Format_ARGB32);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient fill(0, 0, 0, 28);
-    fill.setColorAt(0, pressed ? QColor(40, 28, 26) : QColor(96, 70, 64));
-    fill.setColorAt(1, pressed ? QColor(70, 50, 46) : QColor(48, 34, 34));
-    p.setPen(QPen(QColor(110, 82, 56), 1));
-    p.setBrush(fill);
-    p.drawRoundedRect(QRectF(0.5, 0.5, 27, 27), 4, 4);
-    return img;
+    return Painted(QSize(28, 28), [&](QPainter &p) {
+        QLinearGradient fill(0, 0, 0, 28);
+        fill.setColorAt(0, pressed ? QColor(40, 28, 26) : QColor(96, 70, 64));
+        fill.setColorAt(1, pressed ? QColor(70, 50, 46) : QColor(48, 34, 34));
+        p.setPen(QPen(QColor(110, 82, 56), 1));
+        p.setBrush(fill);
+        p.drawRoundedRect(QRectF(0.5, 0.5, 27, 27), 4, 4);
+    });
 }
 
 bool WriteAll(const QDir &dir)
 {
     dir.mkpath(QStringLiteral("social"));
-    const auto path = [&dir](const char *name) { return dir.filePath(QLatin1String(name)); };
-    bool ok = Write(path("social/Market_Search_Button.png"), Png(SearchPlate(false)));
-    ok = Write(path("social/Market_Search_Button_Press.png"), Png(SearchPlate(true))) && ok;
+    bool ok = WritePng(dir, QStringLiteral("social/Market_Search_Button.png"), SearchPlate(false));
+    ok = WritePng(dir, QStringLiteral("social/Market_Search_Button_Press.png"), SearchPlate(true)) && ok;
     return ok;
 }
 
@@ -485,18 +452,16 @@ namespace minimap {
 // rim, legible on every ground colour.
 QImage PlayerMarker()
 {
-    QImage img(12, 12, QImage::Format_ARGB32);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.fillRect(QRect(4, 0, 4, 12), Qt::black);
-    p.fillRect(QRect(0, 4, 12, 4), Qt::black);
-    p.fillRect(QRect(5, 1, 2, 10), Qt::white);
-    p.fillRect(QRect(1, 5, 10, 2), Qt::white);
-    return img;
+    return Painted(QSize(12, 12), [&](QPainter &p) {
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.fillRect(QRect(4, 0, 4, 12), Qt::black);
+        p.fillRect(QRect(0, 4, 12, 4), Qt::black);
+        p.fillRect(QRect(5, 1, 2, 10), Qt::white);
+        p.fillRect(QRect(1, 5, 10, 2), Qt::white);
+    });
 }
 
-bool WriteAll(const QDir &dir) { return Write(dir.filePath(QStringLiteral("imagens/minimap_char_pos.png")), Png(PlayerMarker())); }
+bool WriteAll(const QDir &dir) { return WritePng(dir, QStringLiteral("imagens/minimap_char_pos.png"), PlayerMarker()); }
 
 } // namespace minimap
 
@@ -505,22 +470,19 @@ namespace trade {
 // 7 x 15: the amount box's arrow, pointing right or left, in bronze.
 QImage Arrow(bool right)
 {
-    QImage img(7, 15, QImage::Format_ARGB32);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(214, 176, 108));
-    const QPolygonF pointing = right ? QPolygonF({QPointF(0.5, 1), QPointF(6.5, 7.5), QPointF(0.5, 14)})
-                                     : QPolygonF({QPointF(6.5, 1), QPointF(0.5, 7.5), QPointF(6.5, 14)});
-    p.drawPolygon(pointing);
-    return img;
+    return Painted(QSize(7, 15), [&](QPainter &p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(214, 176, 108));
+        const QPolygonF pointing = right ? QPolygonF({QPointF(0.5, 1), QPointF(6.5, 7.5), QPointF(0.5, 14)})
+                                         : QPolygonF({QPointF(6.5, 1), QPointF(0.5, 7.5), QPointF(6.5, 14)});
+        p.drawPolygon(pointing);
+    });
 }
 
 bool WriteAll(const QDir &dir)
 {
-    return Write(dir.filePath(QStringLiteral("imagens/Shop_ButtonRight.png")), Png(Arrow(true)))
-        && Write(dir.filePath(QStringLiteral("imagens/Shop_ButtonLeft.png")), Png(Arrow(false)));
+    return WritePng(dir, QStringLiteral("imagens/Shop_ButtonRight.png"), Arrow(true))
+        && WritePng(dir, QStringLiteral("imagens/Shop_ButtonLeft.png"), Arrow(false));
 }
 
 } // namespace trade
@@ -531,25 +493,22 @@ namespace character {
 // light strokes with a dark rim, like the close icon.
 QImage TreeIcon(bool expand)
 {
-    QImage img(11, 11, QImage::Format_ARGB32);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    for (const auto &pen : {QPen(QColor(20, 14, 12), 3.2, Qt::SolidLine, Qt::RoundCap),
-                            QPen(QColor(226, 214, 196), 1.4, Qt::SolidLine, Qt::RoundCap)}) {
-        p.setPen(pen);
-        p.drawLine(QPointF(2, 5.5), QPointF(9, 5.5));
-        if (expand)
-            p.drawLine(QPointF(5.5, 2), QPointF(5.5, 9));
-    }
-    return img;
+    return Painted(QSize(11, 11), [&](QPainter &p) {
+        for (const auto &pen : {QPen(QColor(20, 14, 12), 3.2, Qt::SolidLine, Qt::RoundCap),
+                                QPen(QColor(226, 214, 196), 1.4, Qt::SolidLine, Qt::RoundCap)}) {
+            p.setPen(pen);
+            p.drawLine(QPointF(2, 5.5), QPointF(9, 5.5));
+            if (expand)
+                p.drawLine(QPointF(5.5, 2), QPointF(5.5, 9));
+        }
+    });
 }
 
 // Also the bags' minimise and restore buttons: one picture per name.
 bool WriteAll(const QDir &dir)
 {
-    return Write(dir.filePath(QStringLiteral("imagens/maximaze_icon.png")), Png(TreeIcon(true)))
-        && Write(dir.filePath(QStringLiteral("imagens/minimize_icon.png")), Png(TreeIcon(false)));
+    return WritePng(dir, QStringLiteral("imagens/maximaze_icon.png"), TreeIcon(true))
+        && WritePng(dir, QStringLiteral("imagens/minimize_icon.png"), TreeIcon(false));
 }
 
 } // namespace character
@@ -574,7 +533,7 @@ QImage MoveObjectBackground()
 
 bool WriteAll(const QDir &dir)
 {
-    return Write(dir.filePath(QStringLiteral("imagens/MoveObject_background.png")), Png(MoveObjectBackground()));
+    return WritePng(dir, QStringLiteral("imagens/MoveObject_background.png"), MoveObjectBackground());
 }
 
 } // namespace popups
@@ -591,32 +550,36 @@ int main(int argc, char **argv)
     dir.mkpath(QStringLiteral("imagens"));
     dir.mkpath(QStringLiteral("cursors"));
     dir.mkpath(QStringLiteral("login"));
-    bool ok = Write(dir.filePath(QStringLiteral("imagens/close_icon.png")), Png(CloseIcon()));
-    ok = Write(dir.filePath(QStringLiteral("cursors/Precision.cur")),
-               CurFile(PrecisionCursor(), 16, 16)) && ok;
-    ok = Write(dir.filePath(QStringLiteral("imagens/options_button.png")), Png(OptionsButton())) && ok;
-    ok = Write(dir.filePath(QStringLiteral("imagens/circulo_personagem.png")), Png(SelectionCircle())) && ok;
-    ok = Write(dir.filePath(QStringLiteral("imagens/check_box_checked.png")), Png(CheckBox(true))) && ok;
-    ok = Write(dir.filePath(QStringLiteral("imagens/check_box_uncheck.png")), Png(CheckBox(false))) && ok;
-    ok = Write(dir.filePath(QStringLiteral("slot_container.png")), Png(ContainerSlot())) && ok;
-    ok = Write(dir.filePath(QStringLiteral("imagens/borda loot.png")), Png(LootRowLine())) && ok;
-    ok = Write(dir.filePath(QStringLiteral("imagens/radio_checked.png")), Png(RadioButton(true))) && ok;
-    ok = Write(dir.filePath(QStringLiteral("imagens/radio_uncheck.png")), Png(RadioButton(false))) && ok;
-    ok = Write(dir.filePath(QStringLiteral("imagens/hotkey_box.png")), Png(HotkeyBox())) && ok;
-    ok = Write(dir.filePath(QStringLiteral("imagens/scroll_btn.png")), Png(ScrollButton())) && ok;
-    ok = Write(dir.filePath(QStringLiteral("imagens/label001.png")), Png(NameField())) && ok;
-    ok = Write(dir.filePath(QStringLiteral("imagens/aba_foco.png")), Png(TabCaption(true))) && ok;
-    ok = Write(dir.filePath(QStringLiteral("imagens/aba_sem_foco.png")), Png(TabCaption(false))) && ok;
-    ok = Write(dir.filePath(QStringLiteral("login/Other_button_box.png")), Png(PlateBox(QSize(114, 36)))) && ok;
-    ok = Write(dir.filePath(QStringLiteral("login/Play_button_box.png")), Png(PlateBox(QSize(228, 88)))) && ok;
+    bool ok = Write(dir.filePath(QStringLiteral("cursors/Precision.cur")), CurFile(PrecisionCursor(), 16, 16));
+    const std::pair<const char *, QImage> pictures[] = {
+        {"imagens/close_icon.png", CloseIcon()},
+        {"imagens/options_button.png", OptionsButton()},
+        {"imagens/circulo_personagem.png", SelectionCircle()},
+        {"imagens/check_box_checked.png", CheckBox(true)},
+        {"imagens/check_box_uncheck.png", CheckBox(false)},
+        {"slot_container.png", ContainerSlot()},
+        {"imagens/borda loot.png", LootRowLine()},
+        {"imagens/radio_checked.png", RadioButton(true)},
+        {"imagens/radio_uncheck.png", RadioButton(false)},
+        {"imagens/hotkey_box.png", HotkeyBox()},
+        {"imagens/scroll_btn.png", ScrollButton()},
+        {"imagens/label001.png", NameField()},
+        {"imagens/aba_foco.png", TabCaption(true)},
+        {"imagens/aba_sem_foco.png", TabCaption(false)},
+        {"login/Other_button_box.png", PlateBox(QSize(114, 36))},
+        {"login/Play_button_box.png", PlateBox(QSize(228, 88))},
+    };
+    for (const auto &[name, picture] : pictures)
+        ok = WritePng(dir, QLatin1String(name), picture) && ok;
     const struct { const char *stem; QSize size; } plates[] = {{"Other_button", QSize(104, 28)},
                                                               {"Play_button", QSize(212, 72)}};
     const struct { const char *suffix; PlateState state; } states[] = {
         {"_off", PlateState::Off}, {"_hover", PlateState::Hover}, {"_press", PlateState::Press}};
     for (const auto &plate : plates)
         for (const auto &st : states)
-            ok = Write(dir.filePath(QStringLiteral("login/%1%2.png").arg(QLatin1String(plate.stem), QLatin1String(st.suffix))),
-                       Png(Plate(plate.size, st.state))) && ok;
+            ok = WritePng(dir, QStringLiteral("login/%1%2.png").arg(QLatin1String(plate.stem), QLatin1String(st.suffix)),
+                          Plate(plate.size, st.state))
+                 && ok;
     ok = chat::WriteAll(dir) && ok;
     ok = minimap::WriteAll(dir) && ok;
     ok = trade::WriteAll(dir) && ok;

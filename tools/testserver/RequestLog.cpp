@@ -60,6 +60,8 @@ constexpr Known kRequests[] = {
     {0xba, "store claim reward", false, "dd"},
     // The character panels.
     {0xd3, "spell level-up", false, "db"}, {0xa3, "set look", false}, {0xe7, "quest details", false, "d"},
+    // The missions board and the book.
+    {0xb3, "accept mission", false, "d"}, {0xb8, "new mission list", false}, {0xa2, "write text", false, "s"},
 };
 
 std::uint32_t Le(const QByteArray &b, int at, int width)

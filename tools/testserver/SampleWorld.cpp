@@ -11,6 +11,7 @@ WorldScene::Types Types()
     types.chair = SampleData::Torch;
     types.outfit = SampleData::Outfit;
     types.monsterOutfit = SampleData::RatLook;
+    types.monsterValue = 1;  // the sample monster file's rat
     types.groundAbove = false;
     return types;
 }
@@ -144,6 +145,12 @@ SmithScene::Types Smith()
     types.potion = SampleData::HealthPotion;
     types.coins = SampleData::GoldCoins;
     return types;
+}
+
+QuestScene::Types Quest()
+{
+    using namespace SampleData;
+    return {MissionScroll, Book, Painting, kSamplePicture};
 }
 
 } // namespace SampleWorld

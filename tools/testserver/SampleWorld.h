@@ -38,6 +38,9 @@ SmithScene::Types Smith();
 HouseScene::Types HouseClerk();
 // The sample monster file's rat and wolf, the coins, potion and sword.
 BestiaryScene::Types Bestiary();
+// The task scroll, the book and the painting put in the bag, and the
+// sample picture the painting shows.
+QuestScene::Types Quest();
 // The market board three steps south of the player and the store, on the sample
 // arms, potions, amulet and outfit, with the items scene's balances.
 MarketScene::Types Market();

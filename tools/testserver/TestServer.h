@@ -25,6 +25,7 @@
 #include "MinimapScene.h"
 #include "SmithScene.h"
 #include "MouseScene.h"
+#include "QuestScene.h"
 #include "SocialScene.h"
 #include "TradeScene.h"
 #include "WorldScene.h"
@@ -165,6 +166,9 @@ public:
         MouseScene::Setup mouseScene;
         // With a rat: the bestiary and the loot flags (BestiaryScene.h).
         BestiaryScene::Types bestiaryScene;
+        // With a board and the items scene: the missions board, a book and a
+        // picture from the bag (QuestScene.h).
+        QuestScene::Types questScene;
     };
 
     // What the key-exchange check found.

@@ -315,6 +315,8 @@ void TestServerWorker::Handle(QTcpSocket *socket, Peer &peer, const QByteArray &
             WriteMessages(socket, s, peer.trade->Answer(frame, peer.at));
         if (peer.items && peer.inWorld)
             WriteMessages(socket, s, peer.items->Handle(frame, peer.at));
+        if (peer.quest && peer.inWorld)
+            WriteEach(socket, peer.quest->Answer(frame, std::uint64_t(QDateTime::currentMSecsSinceEpoch())));
         if (peer.inWorld) {
             m_chat->Answer(socket, ChatPlayer(peer), opcode, frame);
             m_social->Answer(socket, opcode, frame);
@@ -654,6 +656,8 @@ void TestServerWorker::SendScene(QTcpSocket *socket, Peer &peer, const TestServe
         peer.items = std::make_shared<ItemsScene>(s.itemTypes, peer.at);
         WriteMessages(socket, s, peer.items->Enter());
         StartTradeScene(socket, peer, s);
+        if (s.questScene.board)
+            peer.quest = std::make_shared<QuestScene>(s.questScene, *peer.items, name);
     }
     WriteEach(socket, MouseScene::Enter(s.mouseScene, peer.items.get(), peer.at));
     if (!s.learnedSpells.isEmpty())

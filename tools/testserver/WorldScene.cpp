@@ -33,7 +33,7 @@ void Tile(FieldWriter &o, const Types &t, bool chair, std::uint32_t monster, std
     // passable, blinking, value, blocking, targetable, icon flag, icon,
     // size, outfit, no effects.
     o.U8(1).U32(monster).U8('M').Str("Rat").U8(3).U16(200).U16(5).U8(100).U8(0).U8(0);
-    o.U32(0).U8(1).U8(1).U8(0).U8(0).U8(100).U16(t.monsterOutfit ? t.monsterOutfit : t.outfit).U8(0);
+    o.U32(t.monsterValue).U8(1).U8(1).U8(0).U8(0).U8(100).U16(t.monsterOutfit ? t.monsterOutfit : t.outfit).U8(0);
 }
 
 // A plain ground tile on floor f, or open sky above the player's floor z.

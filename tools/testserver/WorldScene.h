@@ -19,6 +19,7 @@ struct Types
     std::uint16_t chair = 0;   // not stackable
     std::uint16_t outfit = 0;  // a creature look
     std::uint16_t monsterOutfit = 0;  // the monster's look; 0: outfit
+    std::uint32_t monsterValue = 0;   // the monster's bestiary entry (its monster file id); 0: none
     bool groundAbove = true;  // false: the floors above the player's are open sky
 };
 

@@ -125,6 +125,8 @@ int main(int argc, char **argv)
     script.characterScene.outfitName = SampleData::kNameTextBase + SampleData::Outfit;
     script.characterScene.otherName = SampleData::kNameTextBase + SampleData::MerchantLook;
     script.characterScene.outfitsForStoreRequest = parser.isSet(outfits);
+    // The task scroll, a book and a painting in the bag.
+    script.questScene = SampleWorld::Quest();
     // A friend comes online five seconds after entering.
     script.socialScene.friendOnlineMs = 5000;
     // Coins and a bag south of the player; Mira invites and asks to trade.

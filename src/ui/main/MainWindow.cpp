@@ -469,5 +469,5 @@ void MainWindow::GoOffline()
 void MainWindow::DropCachedText(uint32_t textId)
 {
     if (gameView)
-        gameView->EraseText(textId);
+        gameView->Texts().EraseText(textId);
 }

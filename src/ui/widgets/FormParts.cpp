@@ -1,11 +1,15 @@
 #include "ui/widgets/FormParts.h"
 
+#include "core/GameState.h"
+#include "data/ItemType.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/MoveButton.h"
 #include "ui/widgets/Skin.h"
 #include "ui/widgets/StrokeLabel.h"
+#include "world/Creature.h"
 
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 
@@ -99,6 +103,50 @@ QLabel *Picture(QWidget *parent, const char *name, const QRect &geometry, int im
     return label;
 }
 
+QPixmap Pixmap(int imageId)
+{
+    const QImage *image = Skin::Image(imageId);
+    return image ? QPixmap::fromImage(*image) : QPixmap();
+}
+
+void StyleNameLabel(QLabel *label, const QRect &geometry)
+{
+    Named(label, "lbl_npc_name", geometry);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(Skin::AppFont(QFont::Bold, 9));
+    label->setStyleSheet(QStringLiteral("color: rgb(213,194,53);"));
+}
+
+bool ShowNpc(std::uint32_t npcId, QLabel *name, QLabel *avatar)
+{
+    const GameState *state = GameState::Current();
+    const std::shared_ptr<Creature> npc = state ? state->FindCreature(npcId) : nullptr;
+    if (!npc)
+        return false;
+    name->setText(npc->GetName());
+    const ItemType *look = npc->GetOutfitType();
+    const QPixmap portrait = look ? Pixmap(int(look->lookImageId)) : QPixmap();
+    if (portrait.isNull())
+        return false;
+    avatar->setPixmap(portrait);
+    return true;
+}
+
+void ShowNpcOrImage(std::uint32_t npcId, std::uint32_t imageId, QLabel *name, QLabel *avatar)
+{
+    const GameState *state = GameState::Current();
+    if (!state)
+        return;
+    if (state->FindCreature(npcId)) {
+        ShowNpc(npcId, name, avatar);
+    } else if (imageId != 0) {
+        name->clear();
+        const QPixmap picture = Pixmap(int(imageId));
+        if (!picture.isNull())
+            avatar->setPixmap(picture);
+    }
+}
+
 void MakeFrameless(QWidget *window, int windowType)
 {
     window->setWindowFlags(Qt::WindowFlags(windowType) | Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
@@ -114,6 +162,11 @@ void PaintSheet(QPainter &p, const QSize &size, const QColor &sheet)
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     p.fillRect(QRect(0, 0, size.width(), 21), QColor(80, 50, 50));
     Skin::PaintFrame(p, QRect(QPoint(0, 0), size));
+}
+
+bool IsEscape(const QEvent *e)
+{
+    return e->type() == QEvent::KeyPress && static_cast<const QKeyEvent *>(e)->key() == Qt::Key_Escape;
 }
 
 } // namespace FormParts

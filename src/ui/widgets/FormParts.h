@@ -1,16 +1,20 @@
 #pragma once
 // The pieces the game's small frameless windows are built from: the grey
 // text button, the close icon, the invisible strip that drags the window,
-// plain, outlined and picture labels, and the dark sheet with its title band
-// and 3-pixel frame that many of them paint under their children. Each
-// builder names the widget, places it and leaves it to its parent.
+// plain, outlined and picture labels, the NPC's name and portrait, the dark
+// sheet with its title band and 3-pixel frame that many of them paint under
+// their children, and the Escape test of their event handlers. Each builder
+// names the widget, places it and leaves it to its parent.
 
 #include <QColor>
+#include <QPixmap>
 #include <QRect>
 #include <QString>
+#include <cstdint>
 
 class GameBtn;
 class MoveButton;
+class QEvent;
 class QLabel;
 class QPainter;
 class QPushButton;
@@ -35,6 +39,19 @@ QLabel *Label(QWidget *parent, const char *name, const QRect &geometry, const QS
 StrokeLabel *Stroke(QWidget *parent, const char *name, const QRect &geometry, const QString &style, bool bold);
 // A label showing interface image imageId (nothing when the archive lacks it).
 QLabel *Picture(QWidget *parent, const char *name, const QRect &geometry, int imageId);
+// Interface image imageId; empty when the archive lacks it.
+QPixmap Pixmap(int imageId);
+
+// Makes label the NPC's name, lbl_npc_name: plain text, bold 9 points, gold.
+void StyleNameLabel(QLabel *label, const QRect &geometry);
+// The name and portrait of the NPC's creature into name and avatar; nothing
+// changes for a creature not in view, and the avatar only for a portrait
+// that exists. True when a portrait was shown.
+bool ShowNpc(std::uint32_t npcId, QLabel *name, QLabel *avatar);
+// ShowNpc for a creature in view; else, for an imageId other than 0, no name
+// and that interface image as the portrait (when it exists). Nothing without
+// a game state.
+void ShowNpcOrImage(std::uint32_t npcId, std::uint32_t imageId, QLabel *name, QLabel *avatar);
 
 // Frameless window of that type (Qt::Dialog, Qt::Tool) that draws its own
 // see-through background.
@@ -42,5 +59,8 @@ void MakeFrameless(QWidget *window, int windowType);
 // Replaces the whole window with sheet, then draws the title band (0, 0,
 // width, 21) in rgb(80, 50, 50) and the frame of images 580..587.
 void PaintSheet(QPainter &p, const QSize &size, const QColor &sheet);
+
+// A key press of Escape.
+bool IsEscape(const QEvent *e);
 
 } // namespace FormParts

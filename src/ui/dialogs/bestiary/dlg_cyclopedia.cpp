@@ -631,12 +631,7 @@ void dlg_cyclopedia::on_cbx_track_clicked(bool checked)
     const auto mob = CurrentMob();
     if (!mob)
         return;
-    mob->tracked = checked ? 1 : 0;
-    MainWindow *main = MainWindow::Instance();
-    if (dlg_tracker *tracker = main ? main->Windows().trackerWindow : nullptr) {
-        tracker->RequestUpdate();
-        tracker->show();
-    }
+    dlg_tracker::SetTracked(*mob, checked);
 }
 
 void dlg_cyclopedia::on_pb_tracker_clicked()

@@ -189,3 +189,13 @@ dlg_tracker::dlg_tracker(QWidget *parent, int alpha) : TrackerWindow(parent, alp
 }
 
 dlg_tracker::~dlg_tracker() = default;
+
+void dlg_tracker::SetTracked(MobInfo &mob, bool tracked)
+{
+    mob.tracked = tracked ? 1 : 0;
+    MainWindow *main = MainWindow::Instance();
+    if (dlg_tracker *tracker = main ? main->Windows().trackerWindow : nullptr) {
+        tracker->RequestUpdate();
+        tracker->show();
+    }
+}

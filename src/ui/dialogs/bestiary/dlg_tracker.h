@@ -72,6 +72,9 @@ public:
 
     // Marks the rows stale and queues one update unless one is queued.
     void RequestUpdate() { QueueUpdate(true); }
+    // Lists the monster in the tracker or takes it off; the tracker, when
+    // it exists, rebuilds and shows itself without taking the focus.
+    static void SetTracked(MobInfo &mob, bool tracked);
     GLTracker *List() const { return widget_list; }
 
 private:

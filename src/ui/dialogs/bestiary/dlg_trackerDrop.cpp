@@ -5,7 +5,10 @@
 #include "data/ItemType.h"
 #include "data/ItemTypeDatabase.h"
 #include "net/GameConnection.h"
+#include "ui/dialogs/popups/dlg_menu_context.h"
 #include "ui/main/HotkeyButton.h"
+#include "ui/main/MainWindow.h"
+#include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/Skin.h"
 
@@ -134,8 +137,15 @@ void GLTrackerDrop::paintEvent(QPaintEvent *)
 void GLTrackerDrop::mousePressEvent(QMouseEvent *e)
 {
     selectedRow = RowAt(e->pos().y());
-    // The row's menu (options 42, 43, 41 and 0 into slot_selected) opens
-    // here once the shared context menu offers option lists.
+    MainWindow *main = MainWindow::Instance();
+    dlg_menu_context *menu = main ? main->Windows().contextMenu : nullptr;
+    if (e->button() != Qt::RightButton || !selectedRow || !menu)
+        return;
+    // The shared menu answers only this list while its row menu is open.
+    disconnect(menu, &dlg_menu_context::signal_select, nullptr, nullptr);
+    connect(menu, &dlg_menu_context::signal_select, this, &GLTrackerDrop::slot_selected);
+    menu->SetOptions({ClearRow, ClearAll, StopTracking, CopyName});
+    menu->ShowAt(e->globalPos().x(), e->globalPos().y());
 }
 
 void GLTrackerDrop::slot_selected(int option)

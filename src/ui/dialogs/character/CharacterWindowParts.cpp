@@ -24,12 +24,6 @@ const char kLight[] = "color: white;";
 
 } // namespace
 
-QString Text(std::uint32_t id)
-{
-    const GameState *state = GameState::Current();
-    return state ? state->GetText(id) : QString();
-}
-
 bool IsShortcut(const QEvent *e, std::uint8_t action)
 {
     const GameState *state = GameState::Current();

@@ -2,7 +2,9 @@
 // What the character windows share: texts by id, their stroked captions,
 // the list tables of the quest log and the missions board, and the order
 // row (by name or by level) under them. The close button, the drag strip
-// and the Escape test are those of NpcWindowParts.
+// and the Escape test are those of FormParts.
+
+#include "core/GameTexts.h"
 
 #include <QRect>
 #include <QString>
@@ -17,8 +19,8 @@ class StrokeLabel;
 
 namespace CharacterWindowParts {
 
-// The text of that id in the player's language; empty without a game state.
-QString Text(std::uint32_t id);
+// The text of that id; empty without a game state.
+using GameTexts::Text;
 // A key press bound (with its Control, Shift and Alt state) to that
 // shortcut action.
 bool IsShortcut(const QEvent *e, std::uint8_t action);

@@ -1,6 +1,7 @@
 #include "ui/dialogs/character/dlg_battle_ogl.h"
 
 #include "core/GameState.h"
+#include "core/GameTexts.h"
 #include "core/PlayerSession.h"
 #include "net/GameConnection.h"
 #include "render/CreatureOutfit.h"
@@ -25,11 +26,7 @@ constexpr int kPickItem = 1;
 constexpr int kPickSpell = 2;
 constexpr uint8_t kTargetCreature = 4;
 
-QString Text(uint32_t id)
-{
-    const GameState *state = GameState::Current();
-    return state ? state->GetText(id) : QString();
-}
+using GameTexts::Text;
 
 // A 17 x 17 picture button that holds its state.
 QPushButton *MakeSwitch(QWidget *parent, const QString &name)

@@ -6,7 +6,6 @@
 #include "net/GameConnection.h"
 #include "render/CreatureOutfit.h"
 #include "ui/dialogs/character/CharacterWindowParts.h"
-#include "ui/dialogs/trade/NpcWindowParts.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
 #include "ui/widgets/Dialog.h"
@@ -96,8 +95,8 @@ void dlg_outfit::SetupForm()
     lbl_background = FormParts::Picture(this, "lbl_background", QRect(0, 0, 609, 361), kBackground);
     lbl_title = CharacterWindowParts::Caption(this, "lbl_title", QRect(0, 5, 609, 20));
     lbl_title->setAlignment(Qt::AlignCenter);
-    pb_move = NpcWindowParts::MoveStrip(this, QRect(0, 0, 631, 41));
-    pb_close = NpcWindowParts::CloseButton(this, QRect(591, 12, 11, 11));
+    pb_move = FormParts::Mover(this, "pb_move", QRect(0, 0, 631, 41), this);
+    pb_close = FormParts::CloseButton(this, "pb_close", QRect(591, 12, 11, 11));
     lbl_voc = PlainLabel(this, "lbl_voc", QRect(7, 40, 101, 251));
 
     const auto combo = [this](const char *name, const QRect &at) {
@@ -134,8 +133,7 @@ void dlg_outfit::SetupForm()
 
     lbl_char = PlainLabel(this, "lbl_char", QRect(403, 83, 128, 128));
     const auto turn = [this](const char *name, int x, int icon) {
-        QPushButton *button = NpcWindowParts::CloseButton(this, QRect(x, 191, 23, 23));
-        button->setObjectName(QLatin1String(name));
+        QPushButton *button = FormParts::CloseButton(this, name, QRect(x, 191, 23, 23));
         button->setIcon(Skin::Icon(icon));
         button->setIconSize(QSize(23, 23));
         return button;
@@ -176,7 +174,7 @@ void dlg_outfit::SetupForm()
 
 void dlg_outfit::SetVocationPicture(std::uint8_t vocation, std::uint8_t sex)
 {
-    const QPixmap picture = NpcWindowParts::Picture(CharacterWindowParts::VocationEmblem(vocation, sex));
+    const QPixmap picture = FormParts::Pixmap(CharacterWindowParts::VocationEmblem(vocation, sex));
     if (!picture.isNull())
         lbl_voc->setPixmap(picture);
 }
@@ -354,7 +352,7 @@ void dlg_outfit::OpenColorPicker(int slot)
         connect(picker, &Dialog::signal_updateColor, this, &dlg_outfit::slot_updateColor);
     }
     for (int k = 0; k < int(keyLabels.size()); ++k)
-        keyLabels[size_t(k)]->setPixmap(k == slot ? NpcWindowParts::Picture(kFirstKeyImage + k) : QPixmap());
+        keyLabels[size_t(k)]->setPixmap(k == slot ? FormParts::Pixmap(kFirstKeyImage + k) : QPixmap());
     editedSlot = slot;
     savedColour = colours[size_t(slot)];
     picker->slotIndex = slot;
@@ -405,7 +403,7 @@ void dlg_outfit::Close()
 
 bool dlg_outfit::event(QEvent *e)
 {
-    if (NpcWindowParts::IsEscape(e)) {
+    if (FormParts::IsEscape(e)) {
         Close();
         return true;
     }

@@ -8,9 +8,9 @@
 #include "net/GameConnection.h"
 #include "ui/dialogs/character/CharacterWindowParts.h"
 #include "ui/dialogs/character/piWidget.h"
-#include "ui/dialogs/trade/NpcWindowParts.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
+#include "ui/widgets/FormParts.h"
 #include "ui/widgets/MoveButton.h"
 #include "ui/widgets/Skin.h"
 #include "ui/widgets/StrokeLabel.h"
@@ -86,8 +86,8 @@ void dlg_player_info::SetupForm()
     lbl_title = CharacterWindowParts::Caption(this, "lbl_title", QRect(0, 5, 652, 20));
     lbl_title->setAlignment(Qt::AlignCenter);
     lbl_title->setStyleSheet(QStringLiteral("color: rgb(228,202,187);"));
-    pb_move = NpcWindowParts::MoveStrip(this, QRect(0, 0, 652, 31));
-    pb_close = NpcWindowParts::CloseButton(this, QRect(633, 10, 11, 11));
+    pb_move = FormParts::Mover(this, "pb_move", QRect(0, 0, 652, 31), this);
+    pb_close = FormParts::CloseButton(this, "pb_close", QRect(633, 10, 11, 11));
 
     lbl_player_name = new QLabel(this);
     lbl_player_name->setObjectName(QStringLiteral("lbl_player_name"));
@@ -201,12 +201,12 @@ void dlg_player_info::SetEmblems()
     static constexpr int kSubVocation[5] = {351, 350, 352, 353, 349};
     const int sub = player->GetSubVocation();
     if (const int emblem = CharacterWindowParts::VocationEmblem(player->GetVocation(), player->GetSex())) {
-        const QPixmap picture = NpcWindowParts::Picture(emblem);
+        const QPixmap picture = FormParts::Pixmap(emblem);
         if (!picture.isNull())
             lbl_voc->setPixmap(picture);
     }
     if (sub >= 1 && sub <= 5) {
-        const QPixmap picture = NpcWindowParts::Picture(kSubVocation[sub - 1]);
+        const QPixmap picture = FormParts::Pixmap(kSubVocation[sub - 1]);
         if (!picture.isNull())
             lbl_subvoc->setPixmap(picture);
     }
@@ -390,7 +390,7 @@ void dlg_player_info::on_pb_close_clicked()
 
 bool dlg_player_info::event(QEvent *e)
 {
-    if (NpcWindowParts::IsEscape(e)) {
+    if (FormParts::IsEscape(e)) {
         on_pb_close_clicked();
         return false;
     }

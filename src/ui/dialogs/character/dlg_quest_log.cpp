@@ -3,9 +3,9 @@
 #include "net/GameConnection.h"
 #include "ui/dialogs/character/CharacterWindowParts.h"
 #include "ui/dialogs/character/QuestTreeButton.h"
-#include "ui/dialogs/trade/NpcWindowParts.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
+#include "ui/widgets/FormParts.h"
 #include "ui/widgets/MoveButton.h"
 #include "ui/widgets/PlainText.h"
 #include "ui/widgets/StrokeLabel.h"
@@ -60,13 +60,13 @@ void dlg_quest_log::SetupForm()
     lbl_background = new QLabel(this);
     lbl_background->setObjectName(QStringLiteral("lbl_background"));
     lbl_background->setGeometry(0, 0, 583, 445);
-    lbl_background->setPixmap(NpcWindowParts::Picture(kBackground));
+    lbl_background->setPixmap(FormParts::Pixmap(kBackground));
 
     lbl_title = Caption(this, "lbl_title", QRect(0, 8, 583, 20));
     lbl_title->setAlignment(Qt::AlignCenter);
     lbl_title->setText(Text(kTitleText));
-    pb_move = NpcWindowParts::MoveStrip(this, QRect(0, 0, 583, 31));
-    pb_close = NpcWindowParts::CloseButton(this, QRect(560, 10, 11, 11));
+    pb_move = FormParts::Mover(this, "pb_move", QRect(0, 0, 583, 31), this);
+    pb_close = FormParts::CloseButton(this, "pb_close", QRect(560, 10, 11, 11));
     lbl_name = Caption(this, "lbl_name", QRect(30, 58, 131, 20));
     lbl_name->setText(Text(kNameText));
     lbl_level = Caption(this, "lbl_level", QRect(184, 58, 41, 20));
@@ -107,7 +107,7 @@ void dlg_quest_log::AddCompletedMark(int row, bool completed)
         return;
     auto *mark = new QLabel();
     mark->setFixedSize(20, 16);
-    mark->setPixmap(NpcWindowParts::Picture(kCompletedMark));
+    mark->setPixmap(FormParts::Pixmap(kCompletedMark));
     tableWidget->setCellWidget(row, 3, mark);
 }
 
@@ -228,7 +228,7 @@ void dlg_quest_log::Close()
 
 bool dlg_quest_log::event(QEvent *e)
 {
-    if (NpcWindowParts::IsEscape(e) || IsShortcut(e, kQuestLogAction)) {
+    if (FormParts::IsEscape(e) || IsShortcut(e, kQuestLogAction)) {
         Close();
         return true;
     }

@@ -3,9 +3,9 @@
 #include "core/GameState.h"
 #include "net/GameConnection.h"
 #include "ui/dialogs/character/CharacterWindowParts.h"
-#include "ui/dialogs/trade/NpcWindowParts.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
+#include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/MoveButton.h"
 #include "ui/widgets/PlainText.h"
@@ -62,14 +62,14 @@ void dlg_quest_table::SetupForm()
     lbl_background = new QLabel(this);
     lbl_background->setObjectName(QStringLiteral("lbl_background"));
     lbl_background->setGeometry(0, 0, 583, 445);
-    lbl_background->setPixmap(NpcWindowParts::Picture(kBackground));
+    lbl_background->setPixmap(FormParts::Pixmap(kBackground));
 
     lbl_title = Caption(this, "lbl_title", QRect(0, 3, 583, 20));
     lbl_title->setAlignment(Qt::AlignCenter);
     lbl_title->setText(Text(kTitleText));
 
-    pb_move = NpcWindowParts::MoveStrip(this, QRect(0, 0, 583, 31));
-    pb_close = NpcWindowParts::CloseButton(this, QRect(560, 10, 11, 11));
+    pb_move = FormParts::Mover(this, "pb_move", QRect(0, 0, 583, 31), this);
+    pb_close = FormParts::CloseButton(this, "pb_close", QRect(560, 10, 11, 11));
 
     lbl_info_1 = Caption(this, "lbl_info_1", QRect(18, 60, 267, 16));
     lbl_info_1->setText(Text(kInfoText));
@@ -291,7 +291,7 @@ void dlg_quest_table::Close()
 
 bool dlg_quest_table::event(QEvent *e)
 {
-    if (NpcWindowParts::IsEscape(e)) {
+    if (FormParts::IsEscape(e)) {
         Close();
         return true;
     }

@@ -5,9 +5,9 @@
 #include "data/ItemTypeDatabase.h"
 #include "net/GameConnection.h"
 #include "ui/dialogs/character/CharacterWindowParts.h"
-#include "ui/dialogs/trade/NpcWindowParts.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
+#include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/MoveButton.h"
 #include "ui/widgets/Skin.h"
@@ -72,10 +72,10 @@ void dlg_read::SetupForm()
     lbl_background = new QLabel(this);
     lbl_background->setObjectName(QStringLiteral("lbl_background"));
     lbl_background->setGeometry(0, 0, 316, 528);
-    lbl_background->setPixmap(NpcWindowParts::Picture(kPageImage));
+    lbl_background->setPixmap(FormParts::Pixmap(kPageImage));
 
-    pb_move = NpcWindowParts::MoveStrip(this, QRect(0, 3, 312, 28));
-    pb_close = NpcWindowParts::CloseButton(this, QRect(296, 10, 11, 11));
+    pb_move = FormParts::Mover(this, "pb_move", QRect(0, 3, 312, 28), this);
+    pb_close = FormParts::CloseButton(this, "pb_close", QRect(296, 10, 11, 11));
 
     lbl_title = Label(this, "lbl_title", QRect(0, 9, 312, 15), QStringLiteral("color: rgb(230,230,230);"));
     lbl_title->setFont(Skin::AppFont(QFont::Bold, 10));
@@ -176,7 +176,7 @@ void dlg_read::Close()
 
 bool dlg_read::event(QEvent *e)
 {
-    if (NpcWindowParts::IsEscape(e)) {
+    if (FormParts::IsEscape(e)) {
         Close();
         return true;
     }

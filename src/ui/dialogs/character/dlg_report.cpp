@@ -1,6 +1,6 @@
 #include "ui/dialogs/character/dlg_report.h"
 
-#include "ui/dialogs/trade/NpcWindowParts.h"
+#include "ui/widgets/FormParts.h"
 #include "ui/widgets/MoveButton.h"
 #include "ui/widgets/Skin.h"
 #include "ui/widgets/StrokeLabel.h"
@@ -21,7 +21,7 @@ dlg_report::dlg_report(QWidget *parent) : QDialog(parent)
     auto *title = new QWidget(this);
     title->setObjectName(QStringLiteral("widget"));
     title->setFixedHeight(22);
-    pb_move = NpcWindowParts::MoveStrip(title, QRect(0, 0, 471, 22));
+    pb_move = FormParts::Mover(title, "pb_move", QRect(0, 0, 471, 22), title);
     pb_move->target = this;
     lbl_title = new QLabel(QStringLiteral("Report"), title);
     lbl_title->setObjectName(QStringLiteral("lbl_title"));
@@ -29,7 +29,7 @@ dlg_report::dlg_report(QWidget *parent) : QDialog(parent)
     lbl_title->setFont(Skin::AppFont(QFont::Bold, 10));
     lbl_title->setStyleSheet(QStringLiteral("color: rgb(230,230,230);"));
     lbl_title->setAlignment(Qt::AlignCenter);
-    pb_close = NpcWindowParts::CloseButton(title, QRect(458, 3, 11, 11));
+    pb_close = FormParts::CloseButton(title, "pb_close", QRect(458, 3, 11, 11));
     column->addWidget(title);
 
     label_2 = new StrokeLabel(this);

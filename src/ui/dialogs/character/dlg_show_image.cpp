@@ -2,9 +2,9 @@
 
 #include "core/GameState.h"
 #include "ui/dialogs/character/CharacterWindowParts.h"
-#include "ui/dialogs/trade/NpcWindowParts.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
+#include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/MoveButton.h"
 #include "ui/widgets/Skin.h"
@@ -124,7 +124,7 @@ void dlg_show_image::Close()
 
 bool dlg_show_image::event(QEvent *e)
 {
-    if (NpcWindowParts::IsEscape(e)) {
+    if (FormParts::IsEscape(e)) {
         Close();
         return true;
     }

@@ -5,7 +5,6 @@
 #include "data/SpellTable.h"
 #include "net/GameConnection.h"
 #include "ui/dialogs/character/CharacterWindowParts.h"
-#include "ui/dialogs/trade/NpcWindowParts.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
@@ -187,8 +186,8 @@ void dlg_skills::SetupForm()
     lbl_title = stroke("lbl_title", QRect(0, 7, 700, 16));
     lbl_title->setAlignment(Qt::AlignCenter);
     lbl_title->setText(Text(135));
-    pb_move = NpcWindowParts::MoveStrip(this, QRect(0, 3, 700, 26));
-    pb_close = NpcWindowParts::CloseButton(this, QRect(683, 7, 11, 11));
+    pb_move = FormParts::Mover(this, "pb_move", QRect(0, 3, 700, 26), this);
+    pb_close = FormParts::CloseButton(this, "pb_close", QRect(683, 7, 11, 11));
     lbl_points = stroke("lbl_points", QRect(12, 31, 258, 22));
 
     pb_vocation = FormParts::GreyButton(this, "pb_vocation", QRect(13, 58, 94, 20), Text(6719));
@@ -270,7 +269,7 @@ void dlg_skills::on_tw_skills_currentItemChanged(QTableWidgetItem *current, QTab
     FillLevelTable(row->Spell());
     lbl_name->setText(row->NameText());
     if (spell.imageId <= std::uint32_t(INT32_MAX)) {
-        const QPixmap picture = NpcWindowParts::Picture(int(spell.imageId));
+        const QPixmap picture = FormParts::Pixmap(int(spell.imageId));
         if (!picture.isNull())
             lbl_image->setPixmap(picture);
     }
@@ -378,7 +377,7 @@ void dlg_skills::on_pb_close_clicked()
 
 bool dlg_skills::event(QEvent *e)
 {
-    if (NpcWindowParts::IsEscape(e) || CharacterWindowParts::IsShortcut(e, kSkillsAction)) {
+    if (FormParts::IsEscape(e) || CharacterWindowParts::IsShortcut(e, kSkillsAction)) {
         on_pb_close_clicked();
         return true;
     }

@@ -2,9 +2,9 @@
 
 #include "core/GameState.h"
 #include "ui/dialogs/character/CharacterWindowParts.h"
-#include "ui/dialogs/trade/NpcWindowParts.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
+#include "ui/widgets/FormParts.h"
 #include "ui/widgets/MoveButton.h"
 #include "ui/widgets/StrokeLabel.h"
 
@@ -50,14 +50,14 @@ void dlg_tutorial::SetupForm()
     lbl_background = new QLabel(this);
     lbl_background->setObjectName(QStringLiteral("lbl_background"));
     lbl_background->setGeometry(0, 0, 640, 512);
-    lbl_background->setPixmap(NpcWindowParts::Picture(kBackground));
+    lbl_background->setPixmap(FormParts::Pixmap(kBackground));
 
     lbl_title = Caption(this, "lbl_title", QRect(5, 6, 631, 20));
     lbl_title->setAlignment(Qt::AlignCenter);
     lbl_title->setStyleSheet(QStringLiteral("color: rgb(228,202,187);"));
     lbl_title->setText(Text(kTitleText));
-    pb_move = NpcWindowParts::MoveStrip(this, QRect(5, 3, 631, 31));
-    pb_close = NpcWindowParts::CloseButton(this, QRect(618, 11, 11, 11));
+    pb_move = FormParts::Mover(this, "pb_move", QRect(5, 3, 631, 31), this);
+    pb_close = FormParts::CloseButton(this, "pb_close", QRect(618, 11, 11, 11));
 
     lbl_movie = new QLabel(this);
     lbl_movie->setObjectName(QStringLiteral("lbl_movie"));
@@ -165,7 +165,7 @@ void dlg_tutorial::Close()
 
 bool dlg_tutorial::event(QEvent *e)
 {
-    if (NpcWindowParts::IsEscape(e) || IsShortcut(e, kTutorialAction)) {
+    if (FormParts::IsEscape(e) || IsShortcut(e, kTutorialAction)) {
         Close();
         return true;
     }

@@ -1,6 +1,5 @@
 #include "ui/dialogs/equipment/EquipmentWindowParts.h"
 
-#include "core/GameState.h"
 #include "data/Item.h"
 #include "data/ItemType.h"
 #include "ui/main/MainWindow.h"
@@ -19,12 +18,6 @@ namespace {
 constexpr std::uint8_t kUpgradeLevelAttribute = 45;
 
 } // namespace
-
-QString Text(std::uint32_t id)
-{
-    const GameState *state = GameState::Current();
-    return state ? state->GetText(id) : QString();
-}
 
 WindowManager *Windows()
 {

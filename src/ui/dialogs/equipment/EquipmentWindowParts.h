@@ -3,6 +3,8 @@
 // that shows and hides them, outlined row texts, the item's name with its
 // upgrade level, and the attribute that holds an equipment kind's stat.
 
+#include "core/GameTexts.h"
+
 #include <QColor>
 #include <QRect>
 #include <QPixmap>
@@ -20,7 +22,7 @@ class WindowManager;
 namespace EquipmentWindowParts {
 
 // The text of that id; empty without a game state.
-QString Text(std::uint32_t id);
+using GameTexts::Text;
 // The main window's window manager; null without a main window.
 WindowManager *Windows();
 

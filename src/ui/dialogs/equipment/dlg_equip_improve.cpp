@@ -9,7 +9,6 @@
 #include "net/GameConnection.h"
 #include "ui/dialogs/equipment/EquipmentWindowParts.h"
 #include "ui/dialogs/items/ItemCellInput.h"
-#include "ui/dialogs/trade/NpcWindowParts.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
@@ -193,7 +192,7 @@ void dlg_equip_improve::SetupForm()
     lbl_avatar = FormParts::Label(this, "lbl_avatar", QRect(0, 13, 138, 156), QString(), false);
     pb_move = FormParts::Mover(this, "pb_move", QRect(138, 37, 491, 57), this);
     lbl_npc_name = new QLabel(this);
-    NpcWindowParts::StyleNameLabel(lbl_npc_name, QRect(148, 36, 463, 16));
+    FormParts::StyleNameLabel(lbl_npc_name, QRect(148, 36, 463, 16));
     pb_close = FormParts::CloseButton(this, "pb_close", QRect(613, 41, 11, 11));
     scrollArea = new QScrollArea(this);
     scrollArea->setObjectName(QStringLiteral("scrollArea"));
@@ -308,17 +307,7 @@ QString dlg_equip_improve::StatAfter(std::uint32_t v)
 void dlg_equip_improve::SetNpc(std::uint32_t creatureId, std::uint32_t imageId, const QString &text)
 {
     lbl_npc_dialog->setText(text);
-    const GameState *state = GameState::Current();
-    if (!state)
-        return;
-    if (state->FindCreature(creatureId)) {
-        NpcWindowParts::ShowNpc(creatureId, lbl_npc_name, lbl_avatar);
-    } else if (imageId != 0) {
-        lbl_npc_name->clear();
-        const QPixmap picture = NpcWindowParts::Picture(int(imageId));
-        if (!picture.isNull())
-            lbl_avatar->setPixmap(picture);
-    }
+    FormParts::ShowNpcOrImage(creatureId, imageId, lbl_npc_name, lbl_avatar);
 }
 
 void dlg_equip_improve::SetItem(std::uint32_t itemTypeId, std::uint8_t nextLevel, std::uint32_t price, double chance,

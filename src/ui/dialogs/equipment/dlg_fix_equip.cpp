@@ -6,7 +6,6 @@
 #include "net/GameConnection.h"
 #include "ui/dialogs/equipment/EquipmentWindowParts.h"
 #include "ui/dialogs/items/ItemCellInput.h"
-#include "ui/dialogs/trade/NpcWindowParts.h"
 #include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
@@ -40,7 +39,7 @@ void dlg_fix_equip::SetupForm()
     lbl_background = FormParts::Picture(this, "lbl_background", QRect(10, 10, 639, 272), 203);
     lbl_avatar = FormParts::Label(this, "lbl_avatar", QRect(0, 2, 138, 156), QString(), false);
     lbl_npc_name = new QLabel(this);
-    NpcWindowParts::StyleNameLabel(lbl_npc_name, QRect(150, 27, 463, 16));
+    FormParts::StyleNameLabel(lbl_npc_name, QRect(150, 27, 463, 16));
     lbl_npc_dialog = FormParts::Stroke(this, "lbl_npc_dialog", QRect(150, 44, 463, 35), QStringLiteral("color: white;"),
                                        false);
     lbl_npc_dialog->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -64,16 +63,8 @@ void dlg_fix_equip::SetupForm()
 
 void dlg_fix_equip::SetNpc(std::uint32_t creatureId, std::uint32_t imageId)
 {
-    if (!GameState::Current() || !EquipmentWindowParts::Windows())
-        return;
-    if (GameState::Current()->FindCreature(creatureId)) {
-        NpcWindowParts::ShowNpc(creatureId, lbl_npc_name, lbl_avatar);
-    } else if (imageId != 0) {
-        lbl_npc_name->clear();
-        const QPixmap picture = NpcWindowParts::Picture(int(imageId));
-        if (!picture.isNull())
-            lbl_avatar->setPixmap(picture);
-    }
+    if (EquipmentWindowParts::Windows())
+        FormParts::ShowNpcOrImage(creatureId, imageId, lbl_npc_name, lbl_avatar);
 }
 
 void dlg_fix_equip::SetText(const QString &text) { lbl_npc_dialog->setText(text); }
@@ -100,7 +91,7 @@ void dlg_fix_equip::SetItem(std::uint32_t itemTypeId, std::uint16_t durability, 
 
 bool dlg_fix_equip::event(QEvent *e)
 {
-    if (NpcWindowParts::IsEscape(e)) {
+    if (FormParts::IsEscape(e)) {
         on_pb_close_clicked();
         return true;
     }

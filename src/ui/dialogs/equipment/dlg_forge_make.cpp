@@ -5,7 +5,6 @@
 #include "data/ItemType.h"
 #include "ui/dialogs/equipment/EquipmentWindowParts.h"
 #include "ui/dialogs/equipment/ForgeNumbers.h"
-#include "ui/dialogs/trade/NpcWindowParts.h"
 #include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
@@ -160,7 +159,7 @@ void dlg_forge_make::UpdateProgress()
 
 bool dlg_forge_make::event(QEvent *e)
 {
-    if (NpcWindowParts::IsEscape(e)) {
+    if (FormParts::IsEscape(e)) {
         Close();
         return true;
     }

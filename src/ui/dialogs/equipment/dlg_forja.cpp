@@ -11,7 +11,6 @@
 #include "ui/dialogs/equipment/EquipmentWindowParts.h"
 #include "ui/dialogs/equipment/ForgeCategoryTable.h"
 #include "ui/dialogs/equipment/ForgeNumbers.h"
-#include "ui/dialogs/trade/NpcWindowParts.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
@@ -813,7 +812,7 @@ void dlg_forja::Close()
 
 bool dlg_forja::event(QEvent *e)
 {
-    if (NpcWindowParts::IsEscape(e)) {
+    if (FormParts::IsEscape(e)) {
         Close();
         return true;
     }

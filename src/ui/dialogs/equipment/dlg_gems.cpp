@@ -8,7 +8,6 @@
 #include "ui/dialogs/equipment/EquipmentWindowParts.h"
 #include "ui/dialogs/equipment/RarityGrade.h"
 #include "ui/dialogs/items/wgt_item_move.h"
-#include "ui/dialogs/trade/NpcWindowParts.h"
 #include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
@@ -256,7 +255,7 @@ void dlg_gems::Close()
 
 bool dlg_gems::event(QEvent *e)
 {
-    if (NpcWindowParts::IsEscape(e)) {
+    if (FormParts::IsEscape(e)) {
         Close();
         return false;
     }

@@ -10,7 +10,6 @@
 #include "ui/dialogs/equipment/EquipmentWindowParts.h"
 #include "ui/dialogs/equipment/RarityGrade.h"
 #include "ui/dialogs/items/wgt_item_move.h"
-#include "ui/dialogs/trade/NpcWindowParts.h"
 #include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
@@ -250,7 +249,7 @@ void dlg_rarity_upgrade::Close()
 
 bool dlg_rarity_upgrade::event(QEvent *e)
 {
-    if (NpcWindowParts::IsEscape(e)) {
+    if (FormParts::IsEscape(e)) {
         Close();
         return false;
     }

@@ -1,10 +1,7 @@
 #include "ui/dialogs/houses/HouseWindowParts.h"
 
-#include "core/GameState.h"
 #include "minimap/Minimap.h"
 #include "minimap/MinimapManager.h"
-#include "ui/main/MainWindow.h"
-#include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/MoveButton.h"
@@ -14,7 +11,6 @@
 
 #include <QDialog>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -41,12 +37,6 @@ Frame MakeFrame(QDialog *window, const QSize &size, int backgroundImage, const Q
     frame.move = FormParts::Mover(window, "pb_move", moveAt, window);
     frame.close = FormParts::CloseButton(window, "pb_close", closeAt);
     return frame;
-}
-
-QString Text(std::uint32_t id)
-{
-    const GameState *state = GameState::Current();
-    return state ? state->GetText(id) : QString();
 }
 
 QLabel *Label(QWidget *parent, const char *name, const QRect &at, bool bold, int pointSize)
@@ -113,19 +103,6 @@ void AddMark(const Position &at, const QString &name)
     mark.type = kHouseMarkType;
     mark.id = 0;
     minimap->AddMark(mark);
-}
-
-bool IsEscape(const QEvent *e)
-{
-    return e->type() == QEvent::KeyPress && static_cast<const QKeyEvent *>(e)->key() == Qt::Key_Escape;
-}
-
-void Close(QWidget *window, ShowFunction show)
-{
-    if (MainWindow *main = MainWindow::Instance())
-        (main->Windows().*show)(false, true);
-    else
-        window->hide();
 }
 
 } // namespace HouseWindowParts

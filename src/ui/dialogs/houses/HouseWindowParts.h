@@ -1,9 +1,9 @@
 #pragma once
 // What the six house windows share: the frameless frame with its picture,
 // close button and drag strip; captions from the text table; plain-text
-// value labels; their tables' look; the house mark on the explored map; and
-// the Escape test of their event handlers.
+// value labels; their tables' look; and the house mark on the explored map.
 
+#include "core/GameTexts.h"
 #include "core/Position.h"
 
 #include <QRect>
@@ -13,13 +13,11 @@
 class GameBtn;
 class MoveButton;
 class QDialog;
-class QEvent;
 class QLabel;
 class QPushButton;
 class QTableWidget;
 class QTableWidgetItem;
 class QWidget;
-class WindowManager;
 
 namespace HouseWindowParts {
 
@@ -39,7 +37,7 @@ struct Frame
 Frame MakeFrame(QDialog *window, const QSize &size, int backgroundImage, const QRect &closeAt,
                 const QRect &moveAt);
 // The text of that id; empty without a game state.
-QString Text(std::uint32_t id);
+using GameTexts::Text;
 // A light plain-text label, bold or not, of that point size.
 QLabel *Label(QWidget *parent, const char *name, const QRect &at, bool bold = false, int pointSize = 8);
 // The black 248 x 152 preview label at labelAt and the flat map button of
@@ -56,10 +54,5 @@ QTableWidgetItem *TextItem(const QString &text);
 // Puts a mark of kind 4 with the house's name on it, on the area-1 map; the
 // map tells the game view itself.
 void AddMark(const Position &at, const QString &name);
-bool IsEscape(const QEvent *e);
-// Hides and deletes the window through its show function (show false,
-// activate true); without a main window it only hides.
-using ShowFunction = void (WindowManager::*)(bool show, bool activate);
-void Close(QWidget *window, ShowFunction show);
 
 } // namespace HouseWindowParts

@@ -6,6 +6,7 @@
 #include "ui/dialogs/houses/HousePreview.h"
 #include "ui/dialogs/houses/HouseTownNames.h"
 #include "ui/dialogs/houses/HouseWindowParts.h"
+#include "ui/main/CloseGameWindow.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
@@ -340,11 +341,11 @@ void dlg_house::on_pb_add_mark_clicked()
 
 void dlg_house::on_pb_close_clicked() { Close(); }
 
-void dlg_house::Close() { HouseWindowParts::Close(this, &WindowManager::ShowHouse); }
+void dlg_house::Close() { CloseGameWindow(this, &WindowManager::ShowHouse); }
 
 bool dlg_house::event(QEvent *e)
 {
-    if (HouseWindowParts::IsEscape(e)) {
+    if (FormParts::IsEscape(e)) {
         Close();
         return true;
     }

@@ -2,6 +2,7 @@
 
 #include "net/GameConnection.h"
 #include "ui/dialogs/houses/HouseWindowParts.h"
+#include "ui/main/CloseGameWindow.h"
 #include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
@@ -101,11 +102,11 @@ void dlg_house_door_manage::on_pb_save_clicked()
 
 void dlg_house_door_manage::on_pb_close_clicked() { Close(); }
 
-void dlg_house_door_manage::Close() { HouseWindowParts::Close(this, &WindowManager::ShowHouseDoorManage); }
+void dlg_house_door_manage::Close() { CloseGameWindow(this, &WindowManager::ShowHouseDoorManage); }
 
 bool dlg_house_door_manage::event(QEvent *e)
 {
-    if (HouseWindowParts::IsEscape(e)) {
+    if (FormParts::IsEscape(e)) {
         Close();
         return true;
     }

@@ -3,6 +3,7 @@
 #include "core/GameState.h"
 #include "net/GameConnection.h"
 #include "ui/dialogs/houses/HouseWindowParts.h"
+#include "ui/main/CloseGameWindow.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
@@ -138,11 +139,11 @@ void dlg_house_enter::on_pb_enter_house_clicked()
 
 void dlg_house_enter::on_pb_close_clicked() { Close(); }
 
-void dlg_house_enter::Close() { HouseWindowParts::Close(this, &WindowManager::ShowHouseEnter); }
+void dlg_house_enter::Close() { CloseGameWindow(this, &WindowManager::ShowHouseEnter); }
 
 bool dlg_house_enter::event(QEvent *e)
 {
-    if (HouseWindowParts::IsEscape(e)) {
+    if (FormParts::IsEscape(e)) {
         Close();
         return true;
     }

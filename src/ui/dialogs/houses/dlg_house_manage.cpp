@@ -5,6 +5,7 @@
 #include "ui/dialogs/houses/HousePreview.h"
 #include "ui/dialogs/houses/HouseTownNames.h"
 #include "ui/dialogs/houses/HouseWindowParts.h"
+#include "ui/main/CloseGameWindow.h"
 #include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
@@ -192,11 +193,11 @@ void dlg_house_manage::on_pb_add_mark_clicked()
 
 void dlg_house_manage::on_pb_close_clicked() { Close(); }
 
-void dlg_house_manage::Close() { HouseWindowParts::Close(this, &WindowManager::ShowHouseManage); }
+void dlg_house_manage::Close() { CloseGameWindow(this, &WindowManager::ShowHouseManage); }
 
 bool dlg_house_manage::event(QEvent *e)
 {
-    if (HouseWindowParts::IsEscape(e)) {
+    if (FormParts::IsEscape(e)) {
         Close();
         return true;
     }

@@ -3,6 +3,7 @@
 #include "core/GameState.h"
 #include "net/GameConnection.h"
 #include "ui/dialogs/houses/HouseWindowParts.h"
+#include "ui/main/CloseGameWindow.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
@@ -121,7 +122,7 @@ void dlg_house_transfer::on_pb_action_clicked()
 void dlg_house_transfer::on_pb_close_clicked() { Close(); }
 void dlg_house_transfer::on_pb_close_btn_clicked() { Close(); }
 
-void dlg_house_transfer::Close() { HouseWindowParts::Close(this, &WindowManager::ShowHouseTransfer); }
+void dlg_house_transfer::Close() { CloseGameWindow(this, &WindowManager::ShowHouseTransfer); }
 
 void dlg_house_transfer::paintEvent(QPaintEvent *)
 {
@@ -134,7 +135,7 @@ void dlg_house_transfer::paintEvent(QPaintEvent *)
 
 bool dlg_house_transfer::event(QEvent *e)
 {
-    if (HouseWindowParts::IsEscape(e)) {
+    if (FormParts::IsEscape(e)) {
         Close();
         return true;
     }

@@ -5,6 +5,7 @@
 #include "net/GameConnection.h"
 #include "ui/dialogs/houses/HouseCategoryUpgradeWidget.h"
 #include "ui/dialogs/houses/HouseWindowParts.h"
+#include "ui/main/CloseGameWindow.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
@@ -186,11 +187,11 @@ void dlg_house_upgrade::slot_send_house_upgrade(MESSAGEBOX_BUTTON button)
 
 void dlg_house_upgrade::on_pb_close_clicked() { Close(); }
 
-void dlg_house_upgrade::Close() { HouseWindowParts::Close(this, &WindowManager::ShowHouseUpgrade); }
+void dlg_house_upgrade::Close() { CloseGameWindow(this, &WindowManager::ShowHouseUpgrade); }
 
 bool dlg_house_upgrade::event(QEvent *e)
 {
-    if (HouseWindowParts::IsEscape(e)) {
+    if (FormParts::IsEscape(e)) {
         Close();
         return true;
     }

@@ -2,13 +2,13 @@
 
 #include "bestiary/ItemNameSearch.h"
 #include "core/GameState.h"
+#include "core/GameTexts.h"
 #include "data/Item.h"
 #include "data/ItemType.h"
 #include "data/ItemTypeDatabase.h"
 #include "net/GameConnection.h"
 #include "ui/dialogs/items/ItemCellInput.h"
 #include "ui/dialogs/items/ItemWindowForm.h"
-#include "ui/dialogs/trade/NpcWindowParts.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
@@ -42,11 +42,7 @@ constexpr std::pair<std::uint16_t, std::uint32_t> kCategories[] = {
 
 uint16_t AtLeastOne(uint16_t page) { return std::max<uint16_t>(page, 1); }
 
-QString Text(std::uint32_t id)
-{
-    const GameState *state = GameState::Current();
-    return state ? state->GetText(id) : QString();
-}
+using GameTexts::Text;
 
 QPushButton *PageButton(QWidget *parent, const char *name, const QRect &geometry, int imageId)
 {
@@ -99,7 +95,7 @@ void dlg_depot::SetupForm()
     lbl_avatar->setGeometry(0, 0, 138, 156);
     lbl_avatar->setAlignment(Qt::AlignCenter);
     lbl_npc_name = new QLabel(this);
-    NpcWindowParts::StyleNameLabel(lbl_npc_name, QRect(150, 6, 300, 18));
+    FormParts::StyleNameLabel(lbl_npc_name, QRect(150, 6, 300, 18));
     lbl_npc_dialog = FormParts::Stroke(this, "lbl_npc_dialog", QRect(150, 28, 470, 52),
                                        QStringLiteral("color: rgb(255, 255, 255);"), false);
     lbl_npc_dialog->setTextFormat(Qt::PlainText);
@@ -259,7 +255,7 @@ void dlg_depot::Open(uint32_t creatureId, uint32_t imageId, const QString &keepe
     lbl_npc_dialog->setText(keeperText);
     if (const QImage *picture = Skin::Image(int(imageId)))
         lbl_avatar->setPixmap(QPixmap::fromImage(*picture));
-    NpcWindowParts::ShowNpc(creatureId, lbl_npc_name, lbl_avatar);
+    FormParts::ShowNpc(creatureId, lbl_npc_name, lbl_avatar);
     SetCapacity(used, capacity);
     m_searchText.clear();
     le_search->clear();

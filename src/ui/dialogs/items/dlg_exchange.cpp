@@ -1,6 +1,7 @@
 #include "ui/dialogs/items/dlg_exchange.h"
 
 #include "core/GameState.h"
+#include "core/GameTexts.h"
 #include "core/PlayerSession.h"
 #include "data/Item.h"
 #include "net/GameConnection.h"
@@ -29,11 +30,7 @@ constexpr std::uint32_t kOfferText = 2078;
 constexpr std::uint32_t kConfirmText = 2079;
 const char *const kWhite = "color: rgb(255, 255, 255);";
 
-QString Text(std::uint32_t id)
-{
-    const GameState *state = GameState::Current();
-    return state ? state->GetText(id) : QString();
-}
+using GameTexts::Text;
 
 } // namespace
 

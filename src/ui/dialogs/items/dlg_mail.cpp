@@ -1,6 +1,7 @@
 #include "ui/dialogs/items/dlg_mail.h"
 
 #include "core/GameState.h"
+#include "core/GameTexts.h"
 #include "net/GameConnection.h"
 #include "ui/dialogs/items/ItemCellInput.h"
 #include "ui/dialogs/items/ItemWindowForm.h"
@@ -20,11 +21,7 @@ namespace {
 
 constexpr int kBackgroundImage = 678;
 
-QString Text(std::uint32_t id)
-{
-    const GameState *state = GameState::Current();
-    return state ? state->GetText(id) : QString();
-}
+using GameTexts::Text;
 
 } // namespace
 

@@ -1,6 +1,6 @@
 #include "ui/dialogs/items/dlg_mail_recive.h"
 
-#include "core/GameState.h"
+#include "core/GameTexts.h"
 #include "data/Container.h"
 #include "net/GameConnection.h"
 #include "ui/dialogs/items/ItemWindowForm.h"
@@ -26,11 +26,7 @@ constexpr int kBackgroundImage = 679;
 constexpr qint64 kEarliestTime = -62135596800 + 86400;
 constexpr qint64 kLatestTime = 253402300799 - 86400;
 
-QString Text(std::uint32_t id)
-{
-    const GameState *state = GameState::Current();
-    return state ? state->GetText(id) : QString();
-}
+using GameTexts::Text;
 
 } // namespace
 

@@ -1,11 +1,13 @@
 #include "ui/dialogs/popups/dlg_menu_context.h"
 
+#include "bestiary/BestiaryDatabase.h"
 #include "core/GameState.h"
 #include "core/PartyMember.h"
 #include "core/PlayerSession.h"
 #include "data/Item.h"
 #include "data/ItemType.h"
 #include "net/GameConnection.h"
+#include "ui/dialogs/bestiary/dlg_tracker.h"
 #include "ui/dialogs/character/dlg_battle_ogl.h"
 #include "ui/dialogs/items/ItemCellInput.h"
 #include "ui/dialogs/social/ChatModel.h"
@@ -41,6 +43,15 @@ constexpr int kMinimumWidth = 205;
 // The running main window's game state, else null: without both the menu
 // builds no creature entries and carries nothing out.
 GameState *RunningState() { return MainWindow::Instance() ? GameState::Current() : nullptr; }
+
+// The bestiary entry of a monster: its creature record's monster value
+// names it; null for no monster, a value of 0 or one the bestiary lacks.
+std::shared_ptr<MobInfo> BestiaryEntry(const Creature &c)
+{
+    if (c.GetKind() != 'M' || c.GetMonsterValue() == 0)
+        return nullptr;
+    return BestiaryDatabase::Instance().GetMob(c.GetMonsterValue());
+}
 
 bool IsLeaderShield(uint8_t s) { return s == 4 || s == 6 || s == 8; }
 
@@ -255,8 +266,8 @@ void dlg_menu_context::BuildCreatureMenu(const std::shared_ptr<Creature> &c, boo
         AddOption(MenuCreatureOption14);
         AddOption(MenuReport);
     }
-    // A monster's bestiary entries need its bestiary record, which this
-    // client does not load: the lookup finds nothing and adds none.
+    if (const std::shared_ptr<MobInfo> mob = BestiaryEntry(*c))
+        AddOption(mob->tracked ? MenuUntrackMonster : MenuTrackMonster);
     AddOption(MenuCopyName);
 }
 
@@ -490,6 +501,13 @@ bool dlg_menu_context::PressTargetOption(int option, int value, uint32_t id, con
         if (!creature)
             return false;
         c.SendTalkToNpc(id);
+        return true;
+    case MenuTrackMonster:
+    case MenuUntrackMonster:
+        if (!creature)
+            return false;
+        if (const std::shared_ptr<MobInfo> mob = BestiaryEntry(*m_creature))
+            dlg_tracker::SetTracked(*mob, option == MenuTrackMonster);
         return true;
     case MenuTrade: c.SendTradeRequest(1, id); return true;
     case MenuCreatureOption14: c.SendCreatureMenuOption14(id); return true;

@@ -1,6 +1,6 @@
 #include "ui/dialogs/social/GuildInviteWidget.h"
 
-#include "core/GameState.h"
+#include "core/GameTexts.h"
 #include "ui/dialogs/social/GuildLook.h"
 #include "ui/widgets/Skin.h"
 
@@ -8,13 +8,9 @@
 
 namespace {
 
-enum Text : uint32_t { LevelText = 213, PlayerText = 2555, LeaderText = 3804, MembersText = 3806 };
+enum TextId : uint32_t { LevelText = 213, PlayerText = 2555, LeaderText = 3804, MembersText = 3806 };
 
-QString Caption(uint32_t id)
-{
-    const GameState *state = GameState::Current();
-    return state ? state->GetText(id) : QString();
-}
+using GameTexts::Text;
 
 } // namespace
 
@@ -34,7 +30,7 @@ void GuildInviteWidget::paintEvent(QPaintEvent *)
     if (!m_playersList) {
         p.setFont(Skin::AppFont(50, 8));
         p.setPen(plain);
-        p.drawText(QPoint(35, 13), QStringLiteral("%1 : %2").arg(Caption(PlayerText), playerName));
+        p.drawText(QPoint(35, 13), QStringLiteral("%1 : %2").arg(Text(PlayerText), playerName));
         return;
     }
     if (const int image = GuildLook::ShieldImage(shield))
@@ -44,7 +40,7 @@ void GuildInviteWidget::paintEvent(QPaintEvent *)
     p.drawText(QPoint(35, 12), guildName);
     p.setFont(Skin::AppFont(50, 8));
     p.setPen(plain);
-    p.drawText(QPoint(180, 12), QStringLiteral("%1 :%2/%3").arg(Caption(MembersText)).arg(memberCount).arg(maxMembers));
-    p.drawText(QPoint(35, 30), QStringLiteral("%1 : %2").arg(Caption(LeaderText), leaderName));
-    p.drawText(QPoint(180, 30), QStringLiteral("%1 : %2").arg(Caption(LevelText)).arg(level));
+    p.drawText(QPoint(180, 12), QStringLiteral("%1 :%2/%3").arg(Text(MembersText)).arg(memberCount).arg(maxMembers));
+    p.drawText(QPoint(35, 30), QStringLiteral("%1 : %2").arg(Text(LeaderText), leaderName));
+    p.drawText(QPoint(180, 30), QStringLiteral("%1 : %2").arg(Text(LevelText)).arg(level));
 }

@@ -2,16 +2,29 @@
 
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/MoveButton.h"
+#include "ui/widgets/RowTable.h"
 #include "ui/widgets/Skin.h"
 #include "ui/widgets/StrokeLabel.h"
 
 #include <QColor>
 #include <QDialog>
+#include <QHeaderView>
 #include <QIcon>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QTableWidget>
 
 namespace GuildLook {
+
+void MakeModal(QDialog *window, QWidget *parent)
+{
+    window->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
+    window->setAttribute(Qt::WA_TranslucentBackground);
+    window->setModal(true);
+    if (parent)
+        window->move(parent->mapToGlobal(parent->rect().center()) - window->rect().center());
+}
 
 int ShieldImage(int64_t shield)
 {
@@ -62,6 +75,35 @@ GameBtn *Button(QWidget *parent, const char *name, const QString &text, int leas
     button->setFont(Skin::AppFont(50, 8));
     button->setText(text);
     return button;
+}
+
+QString FieldStyle(const char *fieldClass)
+{
+    return QLatin1String(fieldClass)
+           + QLatin1String(" { color: white; background: transparent; border: 1px solid rgb(96, 76, 70); }");
+}
+
+QLineEdit *NameEdit(QWidget *parent)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QStringLiteral("le_char_name"));
+    edit->setMaxLength(25);
+    edit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    edit->setStyleSheet(FieldStyle("QLineEdit"));
+    return edit;
+}
+
+QTableWidget *RowList(QWidget *parent, int columnWidth)
+{
+    auto *table = new QTableWidget(parent);
+    table->setObjectName(QStringLiteral("tableWidget"));
+    table->setColumnCount(1);
+    table->setColumnWidth(0, columnWidth);
+    table->horizontalHeader()->setMinimumSectionSize(columnWidth);
+    table->verticalHeader()->setMinimumSectionSize(35);
+    table->verticalHeader()->setDefaultSectionSize(35);
+    RowTable::Apply(table);
+    return table;
 }
 
 QString RowTableStyle()

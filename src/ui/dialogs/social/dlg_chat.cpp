@@ -3,6 +3,7 @@
 #include "core/ChatMessage.h"
 #include "core/CrashReport.h"
 #include "core/GameState.h"
+#include "core/GameTexts.h"
 #include "net/GameConnection.h"
 #include "ui/dialogs/social/ChatModel.h"
 #include "ui/dialogs/social/GameChannel.h"
@@ -51,11 +52,7 @@ const char *const kTabStyle =
 
 bool HasGameScreen() { return MainWindow::Instance() && GameState::Current(); }
 
-QString Text(uint32_t id)
-{
-    const GameState *state = GameState::Current();
-    return state ? state->GetText(id) : QString();
-}
+using GameTexts::Text;
 
 // A small flat button with an icon, swapped for the pressed one while held.
 QPushButton *IconButton(QPushButton *button, const char *name, const QString &off, const QString &on)

@@ -1,11 +1,12 @@
 #include "ui/dialogs/social/dlg_guild.h"
 
-#include "core/GameState.h"
+#include "core/GameTexts.h"
 #include "net/GameConnection.h"
 #include "ui/dialogs/social/ChatModel.h"
 #include "ui/dialogs/social/GuildLook.h"
-#include "ui/main/MainWindow.h"
+#include "ui/main/CloseGameWindow.h"
 #include "ui/main/WindowManager.h"
+#include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/RowTable.h"
 #include "ui/widgets/Skin.h"
@@ -16,7 +17,6 @@
 #include <QCheckBox>
 #include <QDateTime>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -31,7 +31,7 @@
 
 namespace {
 
-enum Text : uint32_t {
+enum TextId : uint32_t {
     TitleText = 127,
     ManagementText = 143,
     NoticeText = 189,
@@ -74,11 +74,7 @@ constexpr int kYesNo = int(MESSAGEBOX_BUTTON::YES) | int(MESSAGEBOX_BUTTON::NO);
 constexpr double kFirstSecond = -62135596800.0;
 constexpr double kLastSecond = 253402300799.0;
 
-QString Caption(uint32_t id)
-{
-    const GameState *state = GameState::Current();
-    return state ? state->GetText(id) : QString();
-}
+using GameTexts::Text;
 
 QLabel *Label(QWidget *parent, const char *name, const QRect &place, const QString &text = QString())
 {
@@ -122,8 +118,7 @@ QTextEdit *TextBox(QWidget *parent, const char *name, const QRect &place, bool r
     box->setFont(Skin::AppFont(50, 8));
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    box->setStyleSheet(
-        QStringLiteral("QTextEdit { color: white; background: transparent; border: 1px solid rgb(96, 76, 70); }"));
+    box->setStyleSheet(GuildLook::FieldStyle("QTextEdit"));
     if (readOnly)
         box->setFocusPolicy(Qt::NoFocus);
     return box;
@@ -131,7 +126,7 @@ QTextEdit *TextBox(QWidget *parent, const char *name, const QRect &place, bool r
 
 QString Vocation(uint8_t vocation)
 {
-    return vocation >= 1 && vocation <= 5 ? Caption(FirstVocationText + vocation - 1) : QString();
+    return vocation >= 1 && vocation <= 5 ? Text(FirstVocationText + vocation - 1) : QString();
 }
 
 } // namespace
@@ -139,11 +134,7 @@ QString Vocation(uint8_t vocation)
 dlg_guild::dlg_guild(QWidget *parent) : QDialog(parent)
 {
     SetupForm();
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
-    setModal(true);
-    if (parent)
-        move(parent->mapToGlobal(parent->rect().center()) - rect().center());
+    GuildLook::MakeModal(this, parent);
 }
 
 dlg_guild::~dlg_guild() = default;
@@ -158,7 +149,7 @@ void dlg_guild::SetupForm()
     lbl_background->setScaledContents(true);
     lbl_background->setAutoFillBackground(true);
     lbl_background->setStyleSheet(QStringLiteral("background-color: rgba(30, 25, 32, 235);"));
-    const GuildLook::TitleStrip title = GuildLook::MakeTitleStrip(this, 499, Caption(TitleText));
+    const GuildLook::TitleStrip title = GuildLook::MakeTitleStrip(this, 499, Text(TitleText));
     title.strip->setGeometry(0, 0, 499, 22);
     lbl_title = title.lbl_title;
     lbl_title->setFont(Skin::AppFont(75, 10));
@@ -172,9 +163,9 @@ void dlg_guild::SetupForm()
         "QTabWidget::pane { border: none; background: transparent; }"
         "QTabBar::tab { color: rgb(200, 200, 200); background: rgba(0, 0, 0, 90); padding: 4px 14px; }"
         "QTabBar::tab:selected { color: white; background: rgba(80, 50, 50, 200); }"));
-    tabWidget->addTab(SetupGeneralTab(), Caption(TitleText));
-    tabWidget->addTab(SetupMemberTab(), Caption(MembersText));
-    tabWidget->addTab(SetupManagementTab(), Caption(ManagementText));
+    tabWidget->addTab(SetupGeneralTab(), Text(TitleText));
+    tabWidget->addTab(SetupMemberTab(), Text(MembersText));
+    tabWidget->addTab(SetupManagementTab(), Text(ManagementText));
     tabWidget->setCurrentIndex(0);
     on_tabWidget_currentChanged(0);
     UpdateMemberButtons();
@@ -206,11 +197,11 @@ QWidget *dlg_guild::SetupGeneralTab()
     };
     int y = 96;
     for (const auto &r : rows) {
-        Label(tab, r.caption, QRect(10, y, 130, 16), Caption(r.text));
+        Label(tab, r.caption, QRect(10, y, 130, 16), Text(r.text));
         *r.label = Label(tab, r.value, QRect(150, y, 320, 16));
         y += 20;
     }
-    Label(tab, "lbl_guild_desc", QRect(10, y + 6, 200, 16), Caption(DescriptionText));
+    Label(tab, "lbl_guild_desc", QRect(10, y + 6, 200, 16), Text(DescriptionText));
     tet_description = TextBox(tab, "tet_description", QRect(10, y + 26, 466, 396 - y - 26), true);
     return tab;
 }
@@ -226,7 +217,7 @@ QWidget *dlg_guild::SetupMemberTab()
         {"lbl_level", LevelText, 271, 90},
     };
     for (const auto &c : captions)
-        Label(tab, c.name, QRect(c.x, 8, c.w, 16), Caption(c.text));
+        Label(tab, c.name, QRect(c.x, 8, c.w, 16), Text(c.text));
     tableWidget = new QTableWidget(tab);
     tableWidget->setObjectName(QStringLiteral("tableWidget"));
     tableWidget->setGeometry(6, 28, 370, 372);
@@ -247,7 +238,7 @@ QWidget *dlg_guild::SetupMemberTab()
     };
     int y = 28;
     for (const auto &b : buttons) {
-        *b.button = PlacedButton(tab, b.name, Caption(b.text), QRect(382, y, 98, 23));
+        *b.button = PlacedButton(tab, b.name, Text(b.text), QRect(382, y, 98, 23));
         y += 23 + 9;
     }
     return tab;
@@ -259,7 +250,7 @@ QWidget *dlg_guild::SetupManagementTab()
     tab->setObjectName(QStringLiteral("tab"));
     label_manage_back = Label(tab, "label_manage_back", QRect(0, 0, 487, 410));
     label_manage_back->setScaledContents(true);
-    pb_guild_leave = PlacedButton(tab, "pb_guild_leave", Caption(LeaveText), QRect(10, 10, 120, 23));
+    pb_guild_leave = PlacedButton(tab, "pb_guild_leave", Text(LeaveText), QRect(10, 10, 120, 23));
     wgt_guild_options = new QWidget(tab);
     wgt_guild_options->setObjectName(QStringLiteral("wgt_guild_options"));
     wgt_guild_options->setGeometry(0, 44, 487, 360);
@@ -298,17 +289,16 @@ QWidget *dlg_guild::SetupManagementTab()
         QStringLiteral("QSpinBox { color: white; background: transparent; border: 1px solid rgb(96, 76, 70); }"));
     Label(o, "lbl_guild_desc_3", QRect(10, 106, 120, 16), QStringLiteral("Description:"));
     tet_description_2 = TextBox(o, "tet_description_2", QRect(10, 126, 466, 120), false);
-    pb_save_options = PlacedButton(o, "pb_save_options", Caption(SaveText), QRect(10, 254, 100, 23));
-    Label(o, "lbl_invite_name", QRect(10, 304, 60, 16), QStringLiteral("%1:").arg(Caption(NameText)));
+    pb_save_options = PlacedButton(o, "pb_save_options", Text(SaveText), QRect(10, 254, 100, 23));
+    Label(o, "lbl_invite_name", QRect(10, 304, 60, 16), QStringLiteral("%1:").arg(Text(NameText)));
     le_char_name = new QLineEdit(o);
     le_char_name->setObjectName(QStringLiteral("le_char_name"));
     le_char_name->setGeometry(70, 302, 170, 20);
     le_char_name->setMaxLength(20);
     le_char_name->setFont(Skin::AppFont(50, 8));
-    le_char_name->setStyleSheet(
-        QStringLiteral("QLineEdit { color: white; background: transparent; border: 1px solid rgb(96, 76, 70); }"));
-    pb_invite_guild = PlacedButton(o, "pb_invite_guild", Caption(InviteText), QRect(248, 300, 100, 23));
-    pb_guild_invites = PlacedButton(o, "pb_guild_invites", Caption(InvitationsText), QRect(356, 300, 120, 23));
+    le_char_name->setStyleSheet(GuildLook::FieldStyle("QLineEdit"));
+    pb_invite_guild = PlacedButton(o, "pb_invite_guild", Text(InviteText), QRect(248, 300, 100, 23));
+    pb_guild_invites = PlacedButton(o, "pb_guild_invites", Text(InvitationsText), QRect(356, 300, 120, 23));
     return tab;
 }
 
@@ -340,11 +330,11 @@ void dlg_guild::SetGuild(const GuildInfo &g)
     lbl_leader_2->setText(guild.leader);
     lbl_guild_date_2->setText(FoundingDate(guild.creationTime));
     lbl_guild_members->setText(
-        QStringLiteral("%1 : %2/%3").arg(Caption(MembersText)).arg(guild.memberCount).arg(guild.maxMembers));
-    lbl_guild_level->setText(QStringLiteral("%1 : %2").arg(Caption(LevelText)).arg(guild.level));
+        QStringLiteral("%1 : %2/%3").arg(Text(MembersText)).arg(guild.memberCount).arg(guild.maxMembers));
+    lbl_guild_level->setText(QStringLiteral("%1 : %2").arg(Text(LevelText)).arg(guild.level));
     lbl_guild_xp_pc->setText(QStringLiteral("%1%").arg(guild.experiencePercent));
-    lbl_guild_exp->setText(QStringLiteral("%1 : %2").arg(Caption(ExperienceText)).arg(guild.experience));
-    lbl_guild_recrute_2->setText(Caption(guild.recruiting ? YesText : NoText));
+    lbl_guild_exp->setText(QStringLiteral("%1 : %2").arg(Text(ExperienceText)).arg(guild.experience));
+    lbl_guild_recrute_2->setText(Text(guild.recruiting ? YesText : NoText));
     cbx_recrute_yes->setChecked(guild.recruiting != 0);
     cbx_recrute_no->setChecked(guild.recruiting == 0);
     lbl_guild_min_level_2->setText(QString::number(guild.minLevel));
@@ -369,7 +359,7 @@ void dlg_guild::SetGuild(const GuildInfo &g)
         label_manage_back->setPixmap(QPixmap::fromImage(*back));
     const bool leader = guild.ownRank == kLeaderRank;
     pb_pass_leader->setVisible(leader);
-    pb_guild_leave->setText(Caption(leader ? DisbandText : LeaveText));
+    pb_guild_leave->setText(Text(leader ? DisbandText : LeaveText));
     RebuildMemberTable();
 }
 
@@ -448,7 +438,7 @@ void dlg_guild::SetGuildOptions(uint16_t shield, uint8_t recruiting, uint16_t mi
     shieldChoice = shield;
     ShowShield(lbl_shield, shield);
     ShowShield(lbl_shield_2, shield);
-    lbl_guild_recrute_2->setText(Caption(recruiting ? YesText : NoText));
+    lbl_guild_recrute_2->setText(Text(recruiting ? YesText : NoText));
     lbl_guild_min_level_2->setText(QString::number(minLevel));
     sbx_min_level->setValue(std::min<int>(minLevel, 1000));
     tet_description->setPlainText(description);
@@ -514,7 +504,7 @@ void dlg_guild::Confirm(uint32_t messageText, Slot slot)
         return;
     g_messageBox->DisconnectAll();
     connect(g_messageBox, &dlg_messagebox::signal_close, this, slot);
-    g_messageBox->ShowMessage(Caption(NoticeText), Caption(messageText), kYesNo, int(MESSAGEBOX_BUTTON::NO));
+    g_messageBox->ShowMessage(Text(NoticeText), Text(messageText), kYesNo, int(MESSAGEBOX_BUTTON::NO));
 }
 
 void dlg_guild::on_pb_kick_out_clicked() { Confirm(KickQuestion, &dlg_guild::slot_send_kick_out); }
@@ -612,17 +602,11 @@ void dlg_guild::on_tabWidget_currentChanged(int index)
 
 void dlg_guild::on_pb_close_clicked() { Close(); }
 
-void dlg_guild::Close()
-{
-    if (MainWindow *main = MainWindow::Instance())
-        main->Windows().ShowGuild(false, true);
-    else
-        hide();
-}
+void dlg_guild::Close() { CloseGameWindow(this, &WindowManager::ShowGuild); }
 
 bool dlg_guild::event(QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+    if (FormParts::IsEscape(event)) {
         Close();
         return true;
     }

@@ -2,13 +2,13 @@
 
 #include "net/GameConnection.h"
 #include "ui/dialogs/social/GuildLook.h"
-#include "ui/main/MainWindow.h"
+#include "ui/main/CloseGameWindow.h"
 #include "ui/main/WindowManager.h"
+#include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -25,11 +25,7 @@ constexpr int kBackgroundImage = 939;
 dlg_guild_create::dlg_guild_create(QWidget *parent) : QDialog(parent)
 {
     SetupForm();
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
-    setModal(true);
-    if (parent)
-        move(parent->mapToGlobal(parent->rect().center()) - rect().center());
+    GuildLook::MakeModal(this, parent);
 }
 
 dlg_guild_create::~dlg_guild_create() = default;
@@ -45,12 +41,7 @@ void dlg_guild_create::SetupForm()
     lbl_guild_name = new QLabel(QStringLiteral("Name"), this);
     lbl_guild_name->setObjectName(QStringLiteral("lbl_guild_name"));
     lbl_guild_name->setStyleSheet(caption);
-    le_char_name = new QLineEdit(this);
-    le_char_name->setObjectName(QStringLiteral("le_char_name"));
-    le_char_name->setMaxLength(25);
-    le_char_name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    le_char_name->setStyleSheet(
-        QStringLiteral("QLineEdit { color: white; background: transparent; border: 1px solid rgb(96, 76, 70); }"));
+    le_char_name = GuildLook::NameEdit(this);
     lbl_guild_desc = new QLabel(QStringLiteral("Description"), this);
     lbl_guild_desc->setObjectName(QStringLiteral("lbl_guild_desc"));
     lbl_guild_desc->setStyleSheet(caption);
@@ -58,8 +49,7 @@ void dlg_guild_create::SetupForm()
     tet_description->setObjectName(QStringLiteral("tet_description"));
     tet_description->setAcceptRichText(false);
     tet_description->setFixedSize(394, 71);
-    tet_description->setStyleSheet(
-        QStringLiteral("QTextEdit { color: white; background: transparent; border: 1px solid rgb(96, 76, 70); }"));
+    tet_description->setStyleSheet(GuildLook::FieldStyle("QTextEdit"));
     cbx_recrute = new QCheckBox(QStringLiteral("Recrute"), this);
     cbx_recrute->setObjectName(QStringLiteral("cbx_recrute"));
     cbx_recrute->setStyleSheet(
@@ -108,17 +98,11 @@ void dlg_guild_create::on_pb_cancel_clicked()
 
 void dlg_guild_create::on_pb_close_clicked() { on_pb_cancel_clicked(); }
 
-void dlg_guild_create::Close()
-{
-    if (MainWindow *main = MainWindow::Instance())
-        main->Windows().ShowGuildCreate(false, true);
-    else
-        hide();
-}
+void dlg_guild_create::Close() { CloseGameWindow(this, &WindowManager::ShowGuildCreate); }
 
 bool dlg_guild_create::event(QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+    if (FormParts::IsEscape(event)) {
         on_pb_cancel_clicked();
         return true;
     }

@@ -1,18 +1,18 @@
 #include "ui/dialogs/social/dlg_guild_invites.h"
 
-#include "core/GameState.h"
+#include "core/GameTexts.h"
 #include "net/GameConnection.h"
 #include "ui/dialogs/social/GuildInviteWidget.h"
 #include "ui/dialogs/social/GuildLook.h"
-#include "ui/main/MainWindow.h"
+#include "ui/main/CloseGameWindow.h"
 #include "ui/main/WindowManager.h"
+#include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/RowTable.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QTableWidget>
@@ -21,24 +21,16 @@
 namespace {
 
 constexpr int kBackgroundImage = 947;
-enum Text : uint32_t { CancelText = 112, AcceptText = 2079, JoinText = 3817, RemoveText = 3865 };
+enum TextId : uint32_t { CancelText = 112, AcceptText = 2079, JoinText = 3817, RemoveText = 3865 };
 
-QString Caption(uint32_t id)
-{
-    const GameState *state = GameState::Current();
-    return state ? state->GetText(id) : QString();
-}
+using GameTexts::Text;
 
 } // namespace
 
 dlg_guild_invites::dlg_guild_invites(QWidget *parent) : QDialog(parent)
 {
     SetupForm();
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
-    setModal(true);
-    if (parent)
-        move(parent->mapToGlobal(parent->rect().center()) - rect().center());
+    GuildLook::MakeModal(this, parent);
 }
 
 dlg_guild_invites::~dlg_guild_invites() = default;
@@ -60,18 +52,11 @@ void dlg_guild_invites::SetupForm()
     filter->setExclusive(true);
     pb_invites->setChecked(true);
 
-    tableWidget = new QTableWidget(this);
-    tableWidget->setObjectName(QStringLiteral("tableWidget"));
-    tableWidget->setColumnCount(1);
-    tableWidget->setColumnWidth(0, 380);
-    tableWidget->horizontalHeader()->setMinimumSectionSize(380);
-    tableWidget->verticalHeader()->setMinimumSectionSize(35);
-    tableWidget->verticalHeader()->setDefaultSectionSize(35);
-    RowTable::Apply(tableWidget);
+    tableWidget = GuildLook::RowList(this, 380);
     tableWidget->setStyleSheet(GuildLook::RowTableStyle());
 
     pb_action = GuildLook::Button(this, "pb_action", QString(), 90);
-    pb_remove = GuildLook::Button(this, "pb_remove", Caption(RemoveText), 90);
+    pb_remove = GuildLook::Button(this, "pb_remove", Text(RemoveText), 90);
     pb_btn_close = GuildLook::Button(this, "pb_btn_close", QStringLiteral("Close"), 90);
     pb_action->hide();
     pb_remove->hide();
@@ -146,9 +131,9 @@ void dlg_guild_invites::on_tableWidget_currentCellChanged(int, int, int, int)
         return;
     const bool invitation = entries.at(id).kind != 0;
     if (listKind) {
-        pb_action->setText(Caption(invitation ? JoinText : CancelText));
+        pb_action->setText(Text(invitation ? JoinText : CancelText));
     } else {
-        pb_action->setText(Caption(invitation ? CancelText : AcceptText));
+        pb_action->setText(Text(invitation ? CancelText : AcceptText));
         pb_remove->setVisible(!invitation);
     }
     pb_action->show();
@@ -178,16 +163,13 @@ void dlg_guild_invites::on_pb_btn_close_clicked() { Close(); }
 
 void dlg_guild_invites::Close()
 {
-    if (MainWindow *main = MainWindow::Instance())
-        main->Windows().ShowGuildInvites(false, true);
-    else
-        hide();
+    CloseGameWindow(this, &WindowManager::ShowGuildInvites);
     GameConnection::Instance().SendGuildRequest();
 }
 
 bool dlg_guild_invites::event(QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+    if (FormParts::IsEscape(event)) {
         Close();
         return true;
     }

@@ -3,16 +3,16 @@
 #include "net/GameConnection.h"
 #include "ui/dialogs/social/GuildLook.h"
 #include "ui/dialogs/social/GuildSearchWidget.h"
+#include "ui/main/CloseGameWindow.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
+#include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/RowTable.h"
 #include "ui/widgets/Skin.h"
 #include "ui/widgets/StrokeLabel.h"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -30,11 +30,7 @@ constexpr int kRecruitingRole = RowTable::IdRole + 1;
 dlg_guild_search::dlg_guild_search(QWidget *parent) : QDialog(parent)
 {
     SetupForm();
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
-    setModal(true);
-    if (parent)
-        move(parent->mapToGlobal(parent->rect().center()) - rect().center());
+    GuildLook::MakeModal(this, parent);
 }
 
 dlg_guild_search::~dlg_guild_search() = default;
@@ -47,12 +43,7 @@ void dlg_guild_search::SetupForm()
     lbl_title = title.lbl_title;
     pb_close = title.pb_close;
 
-    le_char_name = new QLineEdit(this);
-    le_char_name->setObjectName(QStringLiteral("le_char_name"));
-    le_char_name->setMaxLength(25);
-    le_char_name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    le_char_name->setStyleSheet(
-        QStringLiteral("QLineEdit { color: white; background: transparent; border: 1px solid rgb(96, 76, 70); }"));
+    le_char_name = GuildLook::NameEdit(this);
     pb_search = new QPushButton(this);
     pb_search->setObjectName(QStringLiteral("pb_search"));
     pb_search->setFixedSize(28, 28);
@@ -64,14 +55,7 @@ void dlg_guild_search::SetupForm()
     pb_create = GuildLook::Button(this, "pb_create", QStringLiteral("Create Guild"), 90);
     pb_invites = GuildLook::Button(this, "pb_invites", QStringLiteral("Invites"), 90);
 
-    tableWidget = new QTableWidget(this);
-    tableWidget->setObjectName(QStringLiteral("tableWidget"));
-    tableWidget->setColumnCount(1);
-    tableWidget->setColumnWidth(0, 400);
-    tableWidget->horizontalHeader()->setMinimumSectionSize(400);
-    tableWidget->verticalHeader()->setMinimumSectionSize(35);
-    tableWidget->verticalHeader()->setDefaultSectionSize(35);
-    RowTable::Apply(tableWidget);
+    tableWidget = GuildLook::RowList(this, 400);
     tableWidget->setStyleSheet(QStringLiteral("QTableWidget { background: transparent; border: none; color: white; }"
                                               "QTableWidget::item:selected { background-color: rgba(21, 21, 21, 180); }")
                                + QLatin1String(Skin::VerticalScrollBarStyle()));
@@ -156,17 +140,11 @@ void dlg_guild_search::on_pb_invites_clicked()
 
 void dlg_guild_search::on_pb_close_clicked() { Close(); }
 
-void dlg_guild_search::Close()
-{
-    if (MainWindow *main = MainWindow::Instance())
-        main->Windows().ShowGuildSearch(false, true);
-    else
-        hide();
-}
+void dlg_guild_search::Close() { CloseGameWindow(this, &WindowManager::ShowGuildSearch); }
 
 bool dlg_guild_search::event(QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+    if (FormParts::IsEscape(event)) {
         Close();
         return true;
     }

@@ -3,13 +3,13 @@
 #include "bestiary/SearchKey.h"
 #include "core/Clock.h"
 #include "core/GameState.h"
+#include "core/GameTexts.h"
 #include "core/PlayerSession.h"
 #include "data/Item.h"
 #include "data/ItemType.h"
 #include "data/ItemTypeDatabase.h"
 #include "net/GameConnection.h"
 #include "ui/dialogs/trade/MarketOfferTotals.h"
-#include "ui/dialogs/trade/NpcWindowParts.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
@@ -35,7 +35,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
-using NpcWindowParts::Picture;
+using FormParts::Pixmap;
 
 namespace {
 
@@ -59,11 +59,7 @@ constexpr Category kCategories[] = {
     {6576, 70, 'K'}, {6578, 72, 'K'}, {6579, 73, 'K'},
 };
 
-QString Text(std::uint32_t id)
-{
-    const GameState *state = GameState::Current();
-    return state ? state->GetText(id) : QString();
-}
+using GameTexts::Text;
 
 QString Grouped(std::uint64_t value) { return QStringLiteral("%L1").arg(value); }
 
@@ -688,7 +684,7 @@ void dlg_market::on_pb_close_clicked()
 
 bool dlg_market::event(QEvent *e)
 {
-    if (NpcWindowParts::IsEscape(e)) {
+    if (FormParts::IsEscape(e)) {
         on_pb_close_clicked();
         return true;
     }

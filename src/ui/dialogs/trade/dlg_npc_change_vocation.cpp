@@ -3,9 +3,9 @@
 #include "core/GameState.h"
 #include "core/PlayerSession.h"
 #include "net/GameConnection.h"
-#include "ui/dialogs/trade/NpcWindowParts.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
+#include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/MoveButton.h"
 #include "ui/widgets/Skin.h"
@@ -99,17 +99,17 @@ void dlg_npc_change_vocation::SetupForm()
     lbl_avatar->setObjectName(QStringLiteral("lbl_avatar"));
     lbl_avatar->setGeometry(0, 0, 138, 156);
 
-    pb_move = NpcWindowParts::MoveStrip(this, QRect(140, 26, 497, 57));
+    pb_move = FormParts::Mover(this, "pb_move", QRect(140, 26, 497, 57), this);
 
     lbl_npc_dialog = Stroke(this, QStringLiteral("lbl_npc_dialog"), QRect(150, 44, 470, 35));
     lbl_npc_dialog->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lbl_npc_dialog->setWordWrap(true);
     lbl_npc_dialog->setStyleSheet(QStringLiteral("color: white;"));
 
-    pb_close = NpcWindowParts::CloseButton(this, QRect(615, 30, 11, 11));
+    pb_close = FormParts::CloseButton(this, "pb_close", QRect(615, 30, 11, 11));
 
     lbl_npc_name = new QLabel(this);
-    NpcWindowParts::StyleNameLabel(lbl_npc_name, QRect(150, 27, 501, 16));
+    FormParts::StyleNameLabel(lbl_npc_name, QRect(150, 27, 501, 16));
 
     lbl_main_voc = Stroke(this, QStringLiteral("lbl_main_voc"), QRect(153, 107, 141, 20));
     lbl_sub_voc = Stroke(this, QStringLiteral("lbl_sub_voc"), QRect(306, 107, 151, 20));
@@ -206,7 +206,7 @@ void dlg_npc_change_vocation::Open(uint32_t npcId, const QString &text, const Vo
     if (!MainWindow::Instance() || !state)
         return;
     lbl_npc_dialog->setText(text);
-    NpcWindowParts::ShowNpc(npcId, lbl_npc_name, lbl_avatar);
+    FormParts::ShowNpc(npcId, lbl_npc_name, lbl_avatar);
     for (int v = 0; v < kVocations; ++v)
         lbl_lvl[v]->setText(QStringLiteral("Lv. %1").arg(records[size_t(v)].level));
 
@@ -311,7 +311,7 @@ void dlg_npc_change_vocation::Close()
 
 bool dlg_npc_change_vocation::event(QEvent *e)
 {
-    if (NpcWindowParts::IsEscape(e)) {
+    if (FormParts::IsEscape(e)) {
         Close();
         return true;
     }

@@ -2,9 +2,9 @@
 
 #include "core/GameState.h"
 #include "net/GameConnection.h"
-#include "ui/dialogs/trade/NpcWindowParts.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
+#include "ui/widgets/FormParts.h"
 #include "ui/widgets/MoveButton.h"
 #include "ui/widgets/Skin.h"
 #include "ui/widgets/StrokeLabel.h"
@@ -14,7 +14,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-using NpcWindowParts::Picture;
+using FormParts::Pixmap;
 
 namespace {
 
@@ -46,14 +46,14 @@ void dlg_npc_talk::SetupForm()
     lbl_fundo->setObjectName(QStringLiteral("lbl_fundo"));
     lbl_fundo->setGeometry(10, 0, 627, 461);
     lbl_fundo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lbl_fundo->setPixmap(Picture(kPlainBackground));
+    lbl_fundo->setPixmap(Pixmap(kPlainBackground));
 
     lbl_avatar = new QLabel(this);
     lbl_avatar->setObjectName(QStringLiteral("lbl_avatar"));
     lbl_avatar->setGeometry(0, 0, 139, 157);
 
     lbl_npc_name = new StrokeLabel(this);
-    NpcWindowParts::StyleNameLabel(lbl_npc_name, QRect(170, 30, 441, 20));
+    FormParts::StyleNameLabel(lbl_npc_name, QRect(170, 30, 441, 20));
 
     scrollArea = new QScrollArea(this);
     scrollArea->setObjectName(QStringLiteral("scrollArea"));
@@ -73,8 +73,8 @@ void dlg_npc_talk::SetupForm()
     scrollArea->setWidget(scrollAreaWidgetContents);
     scrollAreaWidgetContents->setAutoFillBackground(false);
 
-    pb_close = NpcWindowParts::CloseButton(this, QRect(612, 34, 11, 11));
-    pb_move = NpcWindowParts::MoveStrip(this, QRect(137, 30, 471, 21));
+    pb_close = FormParts::CloseButton(this, "pb_close", QRect(612, 34, 11, 11));
+    pb_move = FormParts::Mover(this, "pb_move", QRect(137, 30, 471, 21), this);
 
     lbl_fundo->lower();
     QMetaObject::connectSlotsByName(this);
@@ -102,10 +102,10 @@ void dlg_npc_talk::SetConversation(uint32_t creatureId, const QString &newQuesti
     answers = newAnswers;
 
     lbl_npc_name->setText(QString());
-    lbl_fundo->setPixmap(Picture(kPlainBackground));
+    lbl_fundo->setPixmap(Pixmap(kPlainBackground));
     lbl_avatar->setPixmap(QPixmap());
-    if (NpcWindowParts::ShowNpc(npcId, lbl_npc_name, lbl_avatar))
-        lbl_fundo->setPixmap(Picture(kPortraitBackground));
+    if (FormParts::ShowNpc(npcId, lbl_npc_name, lbl_avatar))
+        lbl_fundo->setPixmap(Pixmap(kPortraitBackground));
 
     // The old step goes once control is back in the event loop: its answer
     // may be what is being clicked now.
@@ -162,7 +162,7 @@ void dlg_npc_talk::Close()
 
 bool dlg_npc_talk::event(QEvent *e)
 {
-    if (NpcWindowParts::IsEscape(e)) {
+    if (FormParts::IsEscape(e)) {
         Close();
         return true;
     }

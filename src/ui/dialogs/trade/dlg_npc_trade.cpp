@@ -7,10 +7,10 @@
 #include "data/ItemType.h"
 #include "data/ItemTypeDatabase.h"
 #include "net/GameConnection.h"
-#include "ui/dialogs/trade/NpcWindowParts.h"
 #include "ui/main/HotkeyButton.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
+#include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/MoveButton.h"
 #include "ui/widgets/Skin.h"
@@ -33,7 +33,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-using NpcWindowParts::Picture;
+using FormParts::Pixmap;
 
 namespace {
 
@@ -50,15 +50,15 @@ const QColor kDisabledEntry(112, 112, 112);
 QPixmap RowCurrencyIcon(const ItemTrade &line)
 {
     switch (line.currency) {
-    case CurrencyCrystals: return Picture(389);
-    case CurrencyE: return Picture(827);
-    case CurrencyT: return Picture(1109);
+    case CurrencyCrystals: return Pixmap(389);
+    case CurrencyE: return Pixmap(827);
+    case CurrencyT: return Pixmap(1109);
     case CurrencyItem: {
         const ItemType *type = ItemTypeDatabase::Instance().FindType(line.currencyItemType);
         const QPixmap *picture = type ? type->GetPixmap() : nullptr;
         return picture ? picture->scaled(16, 16, Qt::IgnoreAspectRatio, Qt::SmoothTransformation) : QPixmap();
     }
-    default: return Picture(kGoldIcon);
+    default: return Pixmap(kGoldIcon);
     }
 }
 
@@ -103,7 +103,7 @@ QLabel *Icon(QWidget *parent, const char *name, const QRect &at, int imageId)
     auto *label = new QLabel(parent);
     label->setObjectName(QLatin1String(name));
     label->setGeometry(at);
-    label->setPixmap(Picture(imageId));
+    label->setPixmap(Pixmap(imageId));
     return label;
 }
 
@@ -253,7 +253,7 @@ void dlg_npc_trade::SetupForm()
     tw_items->verticalScrollBar()->setContextMenuPolicy(Qt::NoContextMenu);
     tw_items->horizontalScrollBar()->setContextMenuPolicy(Qt::NoContextMenu);
 
-    pb_close = NpcWindowParts::CloseButton(this, QRect(657, 30, 11, 11));
+    pb_close = FormParts::CloseButton(this, "pb_close", QRect(657, 30, 11, 11));
 
     lbl_name = Stroke(this, "lbl_name", QRect(130, 177, 166, 18));
     lbl_value = Stroke(this, "lbl_value", QRect(309, 176, 74, 20));
@@ -281,14 +281,14 @@ void dlg_npc_trade::SetupForm()
     }
 
     lbl_npc_name = new QLabel(this);
-    NpcWindowParts::StyleNameLabel(lbl_npc_name, QRect(150, 27, 501, 16));
+    FormParts::StyleNameLabel(lbl_npc_name, QRect(150, 27, 501, 16));
     lbl_npc_dialog = Stroke(this, "lbl_npc_dialog", QRect(150, 44, 501, 35));
     lbl_npc_dialog->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lbl_npc_dialog->setWordWrap(true);
     lbl_npc_dialog->setFont(Skin::AppFont(QFont::Bold, 8));
     lbl_npc_dialog->setStyleSheet(QStringLiteral("color: white;"));
 
-    pb_move = NpcWindowParts::MoveStrip(this, QRect(140, 26, 513, 57));
+    pb_move = FormParts::Mover(this, "pb_move", QRect(140, 26, 513, 57), this);
 
     auto *buttons = new QWidget(this);
     buttons->setGeometry(528, 410, 118, 151);
@@ -421,7 +421,7 @@ void dlg_npc_trade::Open(uint32_t newNpcId, const QString &text, uint32_t newDef
         return;
 
     lbl_npc_dialog->setText(dialogueText);
-    NpcWindowParts::ShowNpc(npcId, lbl_npc_name, lbl_avatar);
+    FormParts::ShowNpc(npcId, lbl_npc_name, lbl_avatar);
     pb_buy->setEnabled(!buyList.empty());
     pb_sell->setEnabled(!sellList.empty());
     if (!sellList.empty() && (keepSell || buyList.empty()))
@@ -434,7 +434,7 @@ void dlg_npc_trade::Open(uint32_t newNpcId, const QString &text, uint32_t newDef
 
 void dlg_npc_trade::SetSecondCurrencyIcon()
 {
-    QPixmap icon = Picture(kSecondIcon);
+    QPixmap icon = Pixmap(kSecondIcon);
     bool itemFound = false;
     for (const ItemTradeList *list : {&buyList, &sellList}) {
         if (itemFound)
@@ -446,7 +446,7 @@ void dlg_npc_trade::SetSecondCurrencyIcon()
                 break;
             }
             if (line->currency == CurrencyT) {
-                icon = Picture(1109);
+                icon = Pixmap(1109);
                 break;
             }
         }
@@ -637,7 +637,7 @@ void dlg_npc_trade::on_pb_close_clicked()
 
 bool dlg_npc_trade::event(QEvent *e)
 {
-    if (NpcWindowParts::IsEscape(e)) {
+    if (FormParts::IsEscape(e)) {
         on_pb_close_clicked();
         return true;
     }

@@ -1,6 +1,7 @@
 #include "ui/dialogs/trade/dlg_store.h"
 
 #include "core/GameState.h"
+#include "core/GameTexts.h"
 #include "core/PlayerSession.h"
 #include "data/Item.h"
 #include "data/ItemType.h"
@@ -8,7 +9,6 @@
 #include "net/GameConnection.h"
 #include "ui/dialogs/character/CharacterWindowParts.h"
 #include "ui/dialogs/character/dlg_outfit.h"
-#include "ui/dialogs/trade/NpcWindowParts.h"
 #include "ui/dialogs/trade/StoreBalance.h"
 #include "ui/main/HotkeyButton.h"
 #include "ui/main/MainWindow.h"
@@ -44,11 +44,7 @@ constexpr std::uint8_t kStoreShortcut = 18;
 constexpr std::uint32_t kBuyText = 2425;
 constexpr std::uint32_t kClaimText = 348;
 
-QString Text(std::uint32_t id)
-{
-    const GameState *state = GameState::Current();
-    return state ? state->GetText(id) : QString();
-}
+using GameTexts::Text;
 
 QString TypeName(std::uint32_t typeId)
 {
@@ -538,7 +534,7 @@ void dlg_store::on_pb_close_clicked()
 
 bool dlg_store::event(QEvent *e)
 {
-    if (NpcWindowParts::IsEscape(e) || CharacterWindowParts::IsShortcut(e, kStoreShortcut)) {
+    if (FormParts::IsEscape(e) || CharacterWindowParts::IsShortcut(e, kStoreShortcut)) {
         on_pb_close_clicked();
         return true;
     }

@@ -50,6 +50,7 @@ struct BestiaryFixture
         OptionsFile::BuildDefaultWindows(state->settings, QSize(1920, 1080));
         window = std::make_unique<MainWindow>(nullptr, state);
         windows = &window->Windows();
+        windows->CreateGameWindows();
         requests = std::make_unique<RequestRecorder>(GameConnection::Instance());
     }
     ~BestiaryFixture()

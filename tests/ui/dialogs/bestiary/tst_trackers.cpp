@@ -1,7 +1,8 @@
 // The kill tracker and the loot tracker on the sample data set: which rows
 // they list, their bars and tool tips, the coalesced update (counted, never
 // timed), the loot lines ageing under an injected clock, the 0.3 s tick, the
-// row menu's choices, and screenshots of both.
+// row menu (opened and pressed with the mouse) and its choices, and
+// screenshots of both.
 #include "BestiaryFixture.h"
 #include "WorldWire.h"
 
@@ -10,9 +11,11 @@
 #include "ui/dialogs/bestiary/dlg_cyclopedia.h"
 #include "ui/dialogs/bestiary/dlg_tracker.h"
 #include "ui/dialogs/bestiary/dlg_trackerDrop.h"
+#include "ui/dialogs/popups/dlg_menu_context.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -73,6 +76,7 @@ private slots:
     void zeroRowsCanBeLeftOut();
     void tickRepaintsOnlyWithTheCounter();
     void rowMenuChoices();
+    void rightPressOpensTheSharedRowMenu();
     void clearAmountWaitsForTheNextPaint();
     void screenshots();
 
@@ -125,6 +129,7 @@ void tst_Trackers::cleanup()
     }
     m_fixture.state->settings.lootTrackerCounter = true;
     m_fixture.state->settings.lootTrackerShowZero = true;
+    m_fixture.windows->contextMenu->hide();
     Pump();
 }
 
@@ -389,6 +394,49 @@ void tst_Trackers::rowMenuChoices()
     list->slot_selected(0);  // nothing selected: nothing happens
     QTest::mouseClick(list, Qt::RightButton, {}, QPoint(20, 300));
     QVERIFY(!list->SelectedRow());
+}
+
+void tst_Trackers::rightPressOpensTheSharedRowMenu()
+{
+    TrackDrops({HealthPotion, GoldCoins});
+    Drop(HealthPotion, 0, 4, "Rat");
+    Drop(GoldCoins, 0, 9, "Rat");
+    GLTrackerDrop *list = LootTracker()->List();
+    BestiaryFixture::Grab(*list);  // the rows get their places when painted
+    dlg_menu_context *menu = m_fixture.windows->contextMenu;
+    int earlierUser = 0;  // a custom user the row menu must displace
+    connect(menu, &dlg_menu_context::signal_select, menu, [&] { ++earlierUser; });
+    const auto pressEntry = [menu](int option) {
+        QListWidget *entries = menu->List();
+        const int row = menu->GetOptions().indexOf(option);
+        QVERIFY(row >= 0);
+        QTest::mousePress(entries->viewport(), Qt::LeftButton, {}, entries->visualItemRect(entries->item(row)).center());
+    };
+
+    QTest::mousePress(list, Qt::LeftButton, {}, QPoint(20, 5));
+    QTest::mousePress(list, Qt::RightButton, {}, QPoint(20, 300));  // below every row
+    QVERIFY(!menu->isVisible());
+    QTest::mousePress(list, Qt::RightButton, {}, QPoint(20, 5));
+    QVERIFY(menu->isVisible());
+    QCOMPARE(menu->GetOptions(), (QList<int>{42, 43, 41, 0}));
+    const auto first = list->Rows().front(), second = list->Rows().back();
+    pressEntry(42);
+    QCOMPARE(first->itemType->dropTotal, 0u);
+    QVERIFY(second->itemType->dropTotal > 0);
+    QVERIFY(!list->SelectedRow());
+    BestiaryFixture::Grab(*list);  // the rebuilt rows are placed again
+
+    QTest::mousePress(list, Qt::RightButton, {}, QPoint(20, 5));
+    pressEntry(41);
+    QCOMPARE(m_fixture.requests->Take(),
+             QStringList{QString::fromLatin1(Wire().U8(0x23).U8(2).U32(first->itemTypeId).Bytes().toHex())});
+    QTest::mousePress(list, Qt::RightButton, {}, QPoint(20, 5));
+    pressEntry(0);
+    QCOMPARE(QApplication::clipboard()->text(), first->name);
+    QTest::mousePress(list, Qt::RightButton, {}, QPoint(20, 5));
+    pressEntry(43);
+    QCOMPARE(second->itemType->dropTotal, 0u);
+    QCOMPARE(earlierUser, 0);
 }
 
 void tst_Trackers::clearAmountWaitsForTheNextPaint()

@@ -61,6 +61,8 @@ private slots:
     void improvementMessageLastsTwentySeconds();
     void confirmKeysActOnlyWhileConfirmIsEnabled();
     void animationSurvivesTheWindowClosingInsideIt();
+    void animationsShowTheirFrames_data();
+    void animationsShowTheirFrames();
     void repairShowsTheItemAndConfirms();
     void batchRepair();
     void rarityUpgradeNamesGradesAndStats();
@@ -292,6 +294,43 @@ void tst_EquipmentWindows::animationSurvivesTheWindowClosingInsideIt()
     // The connection goes on at once: the close notification went out and
     // the recorder's own keep-alive round trip answers.
     QCOMPARE(m_f->requests->Take(), QStringList{QStringLiteral("e1")});
+}
+
+void tst_EquipmentWindows::animationsShowTheirFrames_data()
+{
+    QTest::addColumn<int>("result");  // -1: the confirm button
+    QTest::addColumn<int>("frames");
+    QTest::addColumn<QString>("screenshot");
+    QTest::newRow("confirm") << -1 << 24 << "equip_improve_gathering";
+    QTest::newRow("success") << 0 << 6 << "equip_improve_success";
+    QTest::newRow("failure") << 1 << 6 << "equip_improve_failure";
+}
+
+// Every frame of each animation is a picture of the sample data set; the
+// window, grabbed half way, is saved beside the test.
+void tst_EquipmentWindows::animationsShowTheirFrames()
+{
+    QFETCH(int, result);
+    QFETCH(int, frames);
+    QFETCH(QString, screenshot);
+    FillImprovement();
+    dlg_equip_improve *w = Improve();
+    QLabel *effect = Child<QLabel>(w, "lbl_effect");
+    QList<QImage> shown;
+    dlg_equip_improve::FramePause() = [&] {
+        shown << effect->pixmap(Qt::ReturnByValue).toImage();
+        if (shown.size() == frames / 2)
+            QVERIFY(NpcFixture::Grab(*w).save(QStringLiteral(KV_TEST_OUTPUT_DIR "/%1.png").arg(screenshot)));
+    };
+    if (result < 0)
+        QTest::mouseClick(Child<QPushButton>(w, "pb_confirm"), Qt::LeftButton);
+    else
+        Windows().ShowEquipImproveResult(std::uint8_t(result));
+    QCOMPARE(shown.size(), frames);
+    for (const QImage &frame : shown)
+        QCOMPARE(frame.size(), QSize(342, 335));
+    QVERIFY(shown.first() != shown.last());
+    QVERIFY(effect->pixmap(Qt::ReturnByValue).isNull());  // cleared at the end
 }
 
 void tst_EquipmentWindows::repairShowsTheItemAndConfirms()

@@ -1,12 +1,15 @@
 // The right-click menu: the three builders give their entries for a table
-// of targets, every entry sends its request or does its local effect, a
-// custom menu gets every pressed option back, and the menu stays inside the
+// of targets, every entry sends its request or does its local effect (a
+// monster's entries list it in the kill tracker or take it off), a custom
+// menu gets every pressed option back, and the menu stays inside the
 // screen's right and bottom edges.
 #include "ItemWindowFixture.h"
 
+#include "bestiary/BestiaryDatabase.h"
 #include "core/PartyMember.h"
 #include "core/PlayerSession.h"
 #include "data/ItemType.h"
+#include "ui/dialogs/bestiary/dlg_tracker.h"
 #include "ui/dialogs/popups/dlg_menu_context.h"
 #include "ui/main/WindowManager.h"
 #include "world/Creature.h"
@@ -22,6 +25,7 @@ namespace {
 constexpr uint32_t kLocalId = 0x10000001;
 constexpr uint32_t kOtherId = 0x2a;
 constexpr uint32_t kItemType = 0x1234;
+constexpr uint32_t kRatMob = 1;  // the sample monster file's rat
 
 struct MenuFixture : ItemWindowFixture
 {
@@ -31,8 +35,17 @@ struct MenuFixture : ItemWindowFixture
         local = Creature::Create(kLocalId);
         local->SetName(QStringLiteral("Alba"));
         PlayerSession::Instance().localPlayer = local;
+        BestiaryDatabase::Instance().SetFolder(SampleFolder());
+        loaded = loaded && BestiaryDatabase::Instance().Load();
     }
-    ~MenuFixture() { PlayerSession::Instance().localPlayer.reset(); }
+    ~MenuFixture()
+    {
+        PlayerSession::Instance().localPlayer.reset();
+        if (const std::shared_ptr<MobInfo> rat = BestiaryDatabase::Instance().GetMob(kRatMob)) {
+            rat->tracked = 0;
+            rat->killCount = 0;
+        }
+    }
 
     std::shared_ptr<Creature> Other(char kind, uint8_t shield = 0)
     {
@@ -91,6 +104,7 @@ private slots:
     void entriesCarryThemselvesOut_data();
     void entriesCarryThemselvesOut();
     void pinAndUnpinTheCreature();
+    void monsterEntriesFollowTheKillTracker();
     void useWithArmsTheTarget();
     void copiesTheNameAndAsksTheCustomUser();
     void customMenuGetsEveryOption();
@@ -106,19 +120,31 @@ void TstContextMenu::creatureMenus_data()
     QTest::addColumn<int>("localShield");
     QTest::addColumn<bool>("attacked");
     QTest::addColumn<bool>("self");
+    QTest::addColumn<int>("mob");  // the monster value: its bestiary entry
+    QTest::addColumn<bool>("tracked");
     QTest::addColumn<Options>("options");
-    QTest::newRow("attacked monster") << QChar('M') << 0 << 0 << true << false << Options{7, 8, 0};
-    QTest::newRow("npc") << QChar('N') << 0 << 0 << false << false << Options{5, 8, 0};
-    QTest::newRow("own shield 6") << QChar('P') << 6 << 6 << false << true << Options{18, 19, 20, 0};
-    QTest::newRow("own shield 0") << QChar('P') << 0 << 0 << false << true << Options{0};
+    QTest::newRow("attacked monster") << QChar('M') << 0 << 0 << true << false << 0 << false << Options{7, 8, 0};
+    QTest::newRow("attacked monster of the bestiary")
+        << QChar('M') << 0 << 0 << true << false << int(kRatMob) << false << Options{7, 8, 44, 0};
+    QTest::newRow("tracked monster")
+        << QChar('M') << 0 << 0 << false << false << int(kRatMob) << true << Options{6, 8, 45, 0};
+    QTest::newRow("monster the bestiary lacks") << QChar('M') << 0 << 0 << false << false << 999 << false
+                                                << Options{6, 8, 0};
+    QTest::newRow("npc") << QChar('N') << 0 << 0 << false << false << int(kRatMob) << false << Options{5, 8, 0};
+    QTest::newRow("own shield 6") << QChar('P') << 6 << 6 << false << true << 0 << false << Options{18, 19, 20, 0};
+    QTest::newRow("own shield 0") << QChar('P') << 0 << 0 << false << true << 0 << false << Options{0};
     QTest::newRow("another player")
-        << QChar('P') << 0 << 0 << false << false << Options{6, 8, 13, 27, 27, 27, 27, 10, 11, 16, 14, 15, 0};
+        << QChar('P') << 0 << 0 << false << false << 0 << false
+        << Options{6, 8, 13, 27, 27, 27, 27, 10, 11, 16, 14, 15, 0};
     QTest::newRow("invited by the leader")
-        << QChar('P') << 1 << 4 << false << false << Options{6, 8, 13, 27, 27, 27, 27, 10, 11, 21, 14, 15, 0};
-    QTest::newRow("member under the leader") << QChar('P') << 3 << 4 << false << false
-                                             << Options{6, 8, 13, 27, 27, 27, 27, 10, 11, 22, 23, 14, 15, 0};
+        << QChar('P') << 1 << 4 << false << false << 0 << false
+        << Options{6, 8, 13, 27, 27, 27, 27, 10, 11, 21, 14, 15, 0};
+    QTest::newRow("member under the leader")
+        << QChar('P') << 3 << 4 << false << false << 0 << false
+        << Options{6, 8, 13, 27, 27, 27, 27, 10, 11, 22, 23, 14, 15, 0};
     QTest::newRow("invited, seen by the leader")
-        << QChar('P') << 2 << 6 << false << false << Options{6, 8, 13, 27, 27, 27, 27, 10, 11, 24, 14, 15, 0};
+        << QChar('P') << 2 << 6 << false << false << 0 << false
+        << Options{6, 8, 13, 27, 27, 27, 27, 10, 11, 24, 14, 15, 0};
 }
 
 void TstContextMenu::creatureMenus()
@@ -128,14 +154,20 @@ void TstContextMenu::creatureMenus()
     QFETCH(int, localShield);
     QFETCH(bool, attacked);
     QFETCH(bool, self);
+    QFETCH(int, mob);
+    QFETCH(bool, tracked);
     QFETCH(Options, options);
     MenuFixture f;
+    QVERIFY(f.loaded);
     f.local->SetPartyShield(uint8_t(localShield));
     std::shared_ptr<Creature> c = self ? f.local : f.Other(kind.toLatin1(), uint8_t(shield));
     if (self)
         c->SetPartyShield(uint8_t(shield));
     if (attacked)
         f.state->SetAttackTarget(c->GetId(), true, false);
+    c->SetMonsterValue(quint32(mob));
+    if (tracked)
+        BestiaryDatabase::Instance().GetMob(kRatMob)->tracked = 1;
     f.menu->BuildCreatureMenu(c, true);
     QCOMPARE(f.menu->GetOptions(), options);
 }
@@ -295,6 +327,43 @@ void TstContextMenu::pinAndUnpinTheCreature()
     QCOMPARE(f.menu->GetOptions(), (Options{6, 8, 13, 28, 10, 11, 16, 14, 15, 0}));
     f.Press(28);
     QCOMPARE(f.state->GetPinnedCreature(2), 0u);
+}
+
+void TstContextMenu::monsterEntriesFollowTheKillTracker()
+{
+    MenuFixture f;
+    QVERIFY(f.loaded);
+    const std::shared_ptr<MobInfo> rat = BestiaryDatabase::Instance().GetMob(kRatMob);
+    rat->killCount = 3;  // the tracker lists monsters killed at least once
+    const std::shared_ptr<Creature> c = f.Other('M');
+    c->SetMonsterValue(kRatMob);
+    QSignalSpy selected(f.menu, &dlg_menu_context::signal_select);
+
+    // Without the kill tracker only the flag changes, and nothing is sent.
+    f.menu->BuildCreatureMenu(c, true);
+    QCOMPARE(ItemWindowFixture::Sent([&] { f.Press(44); }).size(), 0);
+    QCOMPARE(rat->tracked, uint8_t(1));
+    QVERIFY(!f.windows->trackerWindow);
+
+    // With it, each choice rebuilds and shows the hidden tracker.
+    f.windows->ShowTracker(true, false);
+    dlg_tracker *tracker = f.windows->trackerWindow;
+    QVERIFY(tracker);
+    tracker->hide();
+    f.menu->BuildCreatureMenu(c, true);
+    f.Press(45);
+    QCOMPARE(rat->tracked, uint8_t(0));
+    QVERIFY(tracker->isVisible());
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(tracker->List()->Rows().empty());
+    tracker->hide();
+    f.menu->BuildCreatureMenu(c, true);
+    f.Press(44);
+    QVERIFY(tracker->isVisible());
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(tracker->List()->Rows().size(), size_t(1));
+    QCOMPARE(tracker->List()->Rows().front(), rat);
+    QCOMPARE(selected.count(), 0);
 }
 
 void TstContextMenu::useWithArmsTheTarget()
