@@ -3,8 +3,8 @@
 // the texts they leave in the cache, the condition icons beside the panel
 // and the player, the arcs, the screen text, the announcement, the corners,
 // and the text renders a still display costs.
-#include "../core/RecordingGameStateWindows.h"
 #include "GlTestMode.h"
+#include "RecordingGameStateWindows.h"
 #include "ViewFixture.h"
 
 #include "core/Clock.h"

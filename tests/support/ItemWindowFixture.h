@@ -6,6 +6,7 @@
 
 #include "MainWindowFixture.h"
 #include "SampleStores.h"
+#include "SystemDrag.h"
 #include "WorldWire.h"
 
 #include "core/GameState.h"
@@ -14,6 +15,7 @@
 #include "fixtures/SampleDataSet.h"
 #include "net/GameConnection.h"
 #include "platform/HeldKeys.h"
+#include "ui/dialogs/items/dlg_container.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -52,25 +54,22 @@ struct ItemWindowFixture : MainWindowFixture
             hex << QString::fromLatin1(frame.toHex(' '));
         return hex;
     }
+    // Wears the bag and shows its window at a place of the screen; null when
+    // the window was not exposed.
+    dlg_container *ShowBag(const std::shared_ptr<Container> &bag, const QPoint &at)
+    {
+        state->equipment[12] = bag;
+        windows->ShowContainer(1, true);
+        dlg_container *bagWindow = windows->containerWindows[1];
+        bagWindow->move(at);
+        return QTest::qWaitForWindowExposed(bagWindow) ? bagWindow : nullptr;
+    }
     static std::shared_ptr<Container> NewContainer(quint32 type, quint8 capacity)
     {
         auto container = std::dynamic_pointer_cast<Container>(CreateItem(type, 1));
         container->SetCapacity(capacity);
         return container;
     }
-    static QPoint Centre(const QWidget *w) { return w->rect().center(); }
-    // A drag from one widget to a point: press, one move inside the pressed
-    // widget (the drag starts), and the release as the system reports it:
-    // to the pressed widget, at the place of the drop.
-    static void Drag(QWidget *from, const QPoint &toGlobal, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        const QPoint start = Centre(from), moved = start + QPoint(3, 3);
-        QTest::mousePress(from, Qt::LeftButton, modifiers, start);
-        QMouseEvent move(QEvent::MouseMove, moved, from->mapToGlobal(moved), Qt::NoButton, Qt::LeftButton, modifiers);
-        QCoreApplication::sendEvent(from, &move);
-        QTest::mouseRelease(from, Qt::LeftButton, modifiers, from->mapFromGlobal(toGlobal));
-    }
-    static void Drag(QWidget *from, QWidget *onto) { Drag(from, onto->mapToGlobal(Centre(onto))); }
     // Lets the windows paint what they were asked to.
     static void Settle()
     {

@@ -6,6 +6,7 @@
 // both windows at two heights are kept beside the test program for a person
 // to look at.
 #include "BattleScene.h"
+#include "CreatureListFixture.h"
 #include "LoopbackScene.h"
 #include "SampleStores.h"
 #include "SampleWorld.h"
@@ -35,11 +36,7 @@ constexpr quint32 kRat = 0x40000001;  // the scene's own monster
 
 QString OutputPath(const QString &name) { return QStringLiteral(KV_TEST_OUTPUT_DIR "/%1.png").arg(name); }
 
-void Pump()
-{
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
+using CreatureListFixture::Pump;
 
 bool Near(QRgb got, const QColor &want)
 {

@@ -190,7 +190,7 @@ void tst_ContainerWindow::dragsBetweenCellsSendOneMove()
     QWidget *to = Window(toLocation)->GetCells()[size_t(toSlot)];
     if (modifier)
         HeldKeys::Instance().Press(modifier);
-    const QList<QByteArray> frames = ItemWindowFixture::Sent([&] { ItemWindowFixture::Drag(from, to); });
+    const QList<QByteArray> frames = ItemWindowFixture::Sent([&] { SystemDrag::Drag(from, to); });
     QCOMPARE(ItemWindowFixture::Hex(frames), sent);
     QVERIFY(!m_f->state->dragInProgress);
     QCOMPARE(m_f->window->itemDragState, 0);
@@ -206,7 +206,7 @@ void tst_ContainerWindow::dropNoCellTookIsCancelled()
     QWidget *title = Window(2)->findChild<QWidget *>(QStringLiteral("wgt_title"));
     QWidget *cell = Window(2)->GetCells()[0];
     const QList<QByteArray> frames = ItemWindowFixture::Sent([&] {
-        ItemWindowFixture::Drag(from, title->mapToGlobal(QPoint(60, 10)));
+        SystemDrag::Drag(from, title->mapToGlobal(QPoint(60, 10)));
         // The pointer reaching a cell afterwards moves nothing.
         QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), cell->mapToGlobal(QPoint(5, 5)));
         QCoreApplication::sendEvent(cell, &enter);

@@ -227,20 +227,17 @@ void tst_DepotWindow::dragsMoveItemsInAndOut()
     QFETCH(QStringList, sent);
     const auto bag = ItemWindowFixture::NewContainer(Bag, 8);
     bag->SetItem(CreateItem(GoldCoins, 7), 2);
-    m_f->state->equipment[12] = bag;
-    m_f->windows->ShowContainer(1, true);
-    dlg_container *bagWindow = m_f->windows->containerWindows[1];
-    bagWindow->move(20, 40);
-    QVERIFY(QTest::qWaitForWindowExposed(bagWindow));
+    dlg_container *bagWindow = m_f->ShowBag(bag, QPoint(20, 40));
+    QVERIFY(bagWindow);
     OpenDepot();
     Depot()->move(240, 40);
     QVERIFY(QTest::qWaitForWindowExposed(Depot()));
     ContainerWindows::Instance()->SetDepotPage(1, 1, {CreateItem(GoldCoins, 3), CreateItem(Sword, 1)});
     const QList<QByteArray> frames = Sent([&] {
         if (intoDepot)
-            ItemWindowFixture::Drag(bagWindow->GetCells()[2], Depot()->GetCell(4));
+            SystemDrag::Drag(bagWindow->GetCells()[2], Depot()->GetCell(4));
         else
-            ItemWindowFixture::Drag(Depot()->GetCell(1), bagWindow->GetCells()[3]);
+            SystemDrag::Drag(Depot()->GetCell(1), bagWindow->GetCells()[3]);
     });
     QCOMPARE(ItemWindowFixture::Hex(frames), sent);
     QVERIFY(!m_f->state->dragInProgress);

@@ -169,15 +169,12 @@ void tst_EquipmentWindow::dropsSendTheSlotCode()
     PlayerSession::Instance().bagMask = 1;
     const auto bag = ItemWindowFixture::NewContainer(Bag, 8);
     bag->SetItem(CreateItem(Sword, 1), 0);
-    m_f->state->equipment[12] = bag;
-    m_f->windows->ShowContainer(1, true);
-    dlg_container *bagWindow = m_f->windows->containerWindows[1];
-    bagWindow->move(400, 50);
-    QVERIFY(QTest::qWaitForWindowExposed(bagWindow));
+    dlg_container *bagWindow = m_f->ShowBag(bag, QPoint(400, 50));
+    QVERIFY(bagWindow);
     Window()->Refresh(0);
     QWidget *slot = Window()->GetSlot(code);
     const QList<QByteArray> frames =
-        ItemWindowFixture::Sent([&] { ItemWindowFixture::Drag(bagWindow->GetCells()[0], slot); });
+        ItemWindowFixture::Sent([&] { SystemDrag::Drag(bagWindow->GetCells()[0], slot); });
     QCOMPARE(ItemWindowFixture::Hex(frames), sent);
 }
 

@@ -217,11 +217,8 @@ void tst_ExchangeWindow::dragsMoveItemsInAndOut()
     QFETCH(QStringList, sent);
     const auto bag = ItemWindowFixture::NewContainer(Bag, 8);
     bag->SetItem(CreateItem(GoldCoins, 7), 2);
-    m_f->state->equipment[12] = bag;
-    m_f->windows->ShowContainer(1, true);
-    dlg_container *bagWindow = m_f->windows->containerWindows[1];
-    bagWindow->move(40, 40);
-    QVERIFY(QTest::qWaitForWindowExposed(bagWindow));
+    dlg_container *bagWindow = m_f->ShowBag(bag, QPoint(40, 40));
+    QVERIFY(bagWindow);
     OpenTrade();
     Trade()->move(300, 40);
     Trade()->SetOwnItem(CreateItem(Sword, 1), 5);
@@ -229,9 +226,9 @@ void tst_ExchangeWindow::dragsMoveItemsInAndOut()
     QWidget *tradeCell = Trade()->GetCell(uint8_t(side), intoTrade ? 7 : 5);
     const QList<QByteArray> frames = ItemWindowFixture::Sent([&] {
         if (intoTrade)
-            ItemWindowFixture::Drag(bagCell, tradeCell);
+            SystemDrag::Drag(bagCell, tradeCell);
         else
-            ItemWindowFixture::Drag(tradeCell, bagCell);
+            SystemDrag::Drag(tradeCell, bagCell);
     });
     QCOMPARE(ItemWindowFixture::Hex(frames), sent);
     QVERIFY(!m_f->state->dragInProgress);

@@ -175,17 +175,14 @@ void tst_LootWindow::rowsAreDraggedOutAndDropsRefused()
     ShowLoot(loot);
     const auto bag = ItemWindowFixture::NewContainer(Bag, 8);
     bag->SetItem(CreateItem(Sword, 1), 0);
-    m_f->state->equipment[12] = bag;
-    m_f->windows->ShowContainer(1, true);
-    dlg_container *bagWindow = m_f->windows->containerWindows[1];
-    bagWindow->move(50, 50);
-    QVERIFY(QTest::qWaitForWindowExposed(bagWindow));
+    dlg_container *bagWindow = m_f->ShowBag(bag, QPoint(50, 50));
+    QVERIFY(bagWindow);
     corpseItemWidget *row = Window()->GetRows()[0];
     QWidget *cell = bagWindow->GetCells()[5];
     const QList<QByteArray> frames = ItemWindowFixture::Sent([&] {
-        ItemWindowFixture::Drag(row, cell);
+        SystemDrag::Drag(row, cell);
         // A bag's sword dropped onto the loot goes nowhere.
-        ItemWindowFixture::Drag(bagWindow->GetCells()[0], row);
+        SystemDrag::Drag(bagWindow->GetCells()[0], row);
     });
     // 0x7a: type, count, loot slot, location, slot.
     QCOMPARE(ItemWindowFixture::Hex(frames), QStringList{"7a 78 00 00 00 0c 03 01 05"});

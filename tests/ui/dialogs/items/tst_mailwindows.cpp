@@ -100,11 +100,7 @@ void tst_MailWindows::cleanup() { m_f.reset(); }
 
 void tst_MailWindows::OpenBag(const std::shared_ptr<Container> &bag)
 {
-    m_f->state->equipment[12] = bag;
-    m_f->windows->ShowContainer(1, true);
-    dlg_container *bagWindow = m_f->windows->containerWindows[1];
-    bagWindow->move(20, 40);
-    QVERIFY(QTest::qWaitForWindowExposed(bagWindow));
+    QVERIFY(m_f->ShowBag(bag, QPoint(20, 40)));
 }
 
 void tst_MailWindows::sendCarriesTheNameAsTyped_data()
@@ -210,13 +206,13 @@ void tst_MailWindows::dropOntoTheMailSendsTheMove()
     // Any cell: the move does not name it.
     for (const quint8 cell : {quint8(0), quint8(20)}) {
         const QList<QByteArray> frames =
-            ItemWindowFixture::Sent([&] { ItemWindowFixture::Drag(bagWindow->GetCells()[2], Writing()->GetCell(cell)); });
+            ItemWindowFixture::Sent([&] { SystemDrag::Drag(bagWindow->GetCells()[2], Writing()->GetCell(cell)); });
         QCOMPARE(ItemWindowFixture::Hex(frames), QStringList{"a7 05 78 00 00 00 07 01 02"});
         QVERIFY(!Writing()->GetCell(cell)->GetItem());
     }
     ExchangeWindows::Instance()->SetMailSlotItem(CreateItem(Sword, 1), 3);
     const QList<QByteArray> frames =
-        ItemWindowFixture::Sent([&] { ItemWindowFixture::Drag(Writing()->GetCell(3), bagWindow->GetCells()[5]); });
+        ItemWindowFixture::Sent([&] { SystemDrag::Drag(Writing()->GetCell(3), bagWindow->GetCells()[5]); });
     QCOMPARE(ItemWindowFixture::Hex(frames), QStringList{"a7 06 8c 00 00 00 01 03 01 05"});
 }
 
@@ -331,7 +327,7 @@ void tst_MailWindows::dragOutOfAReceivedMail()
     Received()->GetList()->setCurrentRow(1);
     dlg_container *bagWindow = m_f->windows->containerWindows[1];
     const QList<QByteArray> frames =
-        ItemWindowFixture::Sent([&] { ItemWindowFixture::Drag(Received()->GetCell(7), bagWindow->GetCells()[4]); });
+        ItemWindowFixture::Sent([&] { SystemDrag::Drag(Received()->GetCell(7), bagWindow->GetCells()[4]); });
     // Sub 10: type, count, mail row (u16), mail slot, bag location and slot.
     QCOMPARE(ItemWindowFixture::Hex(frames), QStringList{"a7 0a 78 00 00 00 09 01 00 07 01 04"});
     // The mail changes only when the server answers.

@@ -1,0 +1,26 @@
+#pragma once
+// A drag as the system reports it: a press and one move inside the widget
+// the drag starts from (the drag starts), and the release to that widget at
+// the place of the drop.
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QPoint>
+#include <QTest>
+#include <QWidget>
+
+namespace SystemDrag {
+
+inline void Drag(QWidget *from, const QPoint &toGlobal, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    const QPoint start = from->rect().center(), moved = start + QPoint(3, 3);
+    QTest::mousePress(from, Qt::LeftButton, modifiers, start);
+    QMouseEvent move(QEvent::MouseMove, moved, from->mapToGlobal(moved), Qt::NoButton, Qt::LeftButton, modifiers);
+    QCoreApplication::sendEvent(from, &move);
+    QTest::mouseRelease(from, Qt::LeftButton, modifiers, from->mapFromGlobal(toGlobal));
+}
+
+// Dropped on the centre of a widget.
+inline void Drag(QWidget *from, QWidget *onto) { Drag(from, onto->mapToGlobal(onto->rect().center())); }
+
+} // namespace SystemDrag
