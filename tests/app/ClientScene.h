@@ -13,10 +13,15 @@
 #include "TestServer.h"
 
 #include "app/ClientStartup.h"
+#include "core/ClientGlobals.h"
+#include "core/GameState.h"
 #include "data/Container.h"
 #include "data/Item.h"
 #include "fixtures/SampleDataSet.h"
 #include "net/GameConnection.h"
+#include "ui/dialogs/items/dlg_inventory.h"
+#include "ui/main/MainWindow.h"
+#include "ui/main/WindowManager.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -26,6 +31,34 @@
 #include <QWindow>
 #include <QtTest>
 #include <memory>
+
+// What the scenes do with the windows.
+namespace SceneActions {
+
+using SystemDrag::Drag;
+
+// Saves the part of a screenshot a window covers beside the test program.
+inline void Crop(const QImage &shot, const QWidget *window, const char *name)
+{
+    shot.copy(QRect(window->mapToGlobal(QPoint(0, 0)), window->size()))
+        .save(ClientScript::OutputPath(QLatin1String(name)));
+}
+inline void Crop(const QWidget *window, const char *name) { Crop(ClientScript::Screen(), window, name); }
+
+// Shown and exposed on the display.
+inline bool Shown(const QWidget *w)
+{
+    return w && w->isVisible() && w->windowHandle() && w->windowHandle()->isExposed();
+}
+
+// The type of the item in a container's slot; 0 when there is none.
+inline quint32 TypeAt(const std::shared_ptr<Container> &c, quint8 slot)
+{
+    const std::shared_ptr<Item> item = c ? c->GetItem(slot) : nullptr;
+    return item ? item->GetTypeId() : 0;
+}
+
+} // namespace SceneActions
 
 class ClientScene
 {
@@ -68,39 +101,33 @@ public:
         QDir::setCurrent(m_previousDir);
     }
 
+    // After the login: waits for the world and the worn equipment, shows the
+    // equipment window at (x, y) of the main window and opens the worn bag
+    // from it with a right press.
+    void AddOpenBag(int x, int y)
+    {
+        script.Add({"world entered with the equipment",
+                    [this] {
+                        MainWindow *window = client.GetMainWindow();
+                        return g_inGame && window->isVisible() && window->GetGameState() &&
+                               window->GetGameState()->equipment[12];
+                    },
+                    [this, x, y] {
+                        MainWindow *window = client.GetMainWindow();
+                        window->Windows().ShowInventory(true);
+                        window->Windows().inventoryWindow->move(window->mapToGlobal(QPoint(x, y)));
+                    }});
+        script.Add({"equipment shown", [this] { return SceneActions::Shown(Inventory()); },
+                    [this] { QTest::mousePress(Inventory()->GetSlot(12), Qt::RightButton); }});
+    }
+
     QTemporaryDir dir;
     ClientStartup client;
     TestServer server;
     ClientScript script;
 
 private:
+    dlg_inventory *Inventory() { return client.GetMainWindow()->Windows().inventoryWindow; }
+
     QString m_previousDir;
 };
-
-// What the scenes do with the windows.
-namespace SceneActions {
-
-using SystemDrag::Drag;
-
-// Saves the part of a screenshot a window covers beside the test program.
-inline void Crop(const QImage &shot, const QWidget *window, const char *name)
-{
-    shot.copy(QRect(window->mapToGlobal(QPoint(0, 0)), window->size()))
-        .save(ClientScript::OutputPath(QLatin1String(name)));
-}
-inline void Crop(const QWidget *window, const char *name) { Crop(ClientScript::Screen(), window, name); }
-
-// Shown and exposed on the display.
-inline bool Shown(const QWidget *w)
-{
-    return w && w->isVisible() && w->windowHandle() && w->windowHandle()->isExposed();
-}
-
-// The type of the item in a container's slot; 0 when there is none.
-inline quint32 TypeAt(const std::shared_ptr<Container> &c, quint8 slot)
-{
-    const std::shared_ptr<Item> item = c ? c->GetItem(slot) : nullptr;
-    return item ? item->GetTypeId() : 0;
-}
-
-} // namespace SceneActions

@@ -61,14 +61,7 @@ void tst_ItemsScene::lootsAndMovesItemsAgainstTheServer()
 
     ClientScript &script = m_scene.script;
     script.AddLogin();
-    script.Add({"world entered with the equipment",
-                [&] { return g_inGame && window->isVisible() && state() && state()->equipment[12]; },
-                [&] {
-                    w.ShowInventory(true);
-                    w.inventoryWindow->move(window->mapToGlobal(QPoint(60, 80)));
-                }});
-    script.Add({"equipment shown", [&] { return Shown(w.inventoryWindow); },
-                [&] { QTest::mousePress(w.inventoryWindow->GetSlot(12), Qt::RightButton); }});
+    m_scene.AddOpenBag(60, 80);
     script.Add({"the bag opened by the server", [&] { return Shown(w.containerWindows[1]); },
                 [&] {
                     w.containerWindows[1]->move(window->mapToGlobal(QPoint(290, 80)));

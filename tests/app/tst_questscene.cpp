@@ -79,14 +79,7 @@ void tst_QuestScene::boardBookAndPictureAgainstTheServer()
 
     ClientScript &script = m_scene.script;
     script.AddLogin();
-    script.Add({"world entered with the equipment",
-                [&] { return g_inGame && window->isVisible() && state() && state()->equipment[12]; },
-                [&] {
-                    w.ShowInventory(true);
-                    place(w.inventoryWindow, 40, 60);
-                }});
-    script.Add({"equipment shown", [&] { return Shown(w.inventoryWindow); },
-                [&] { QTest::mousePress(w.inventoryWindow->GetSlot(12), Qt::RightButton); }});
+    m_scene.AddOpenBag(40, 60);
     script.Add({"the bag holds the scroll, the book and the painting",
                 [&] {
                     return Shown(w.containerWindows[1]) && TypeAt(bag(), kScrollSlot) == MissionScroll &&

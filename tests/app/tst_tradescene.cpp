@@ -80,14 +80,7 @@ void tst_TradeScene::tradesStoresAndMailsAgainstTheServer()
 
     ClientScript &script = m_scene.script;
     script.AddLogin();
-    script.Add({"world entered with the equipment",
-                [&] { return g_inGame && window->isVisible() && state() && state()->equipment[12]; },
-                [&] {
-                    w.ShowInventory(true);
-                    place(w.inventoryWindow, 40, 60);
-                }});
-    script.Add({"equipment shown", [&] { return Shown(w.inventoryWindow); },
-                [&] { QTest::mousePress(w.inventoryWindow->GetSlot(12), Qt::RightButton); }});
+    m_scene.AddOpenBag(40, 60);
     script.Add({"the bag opened", [&] { return Shown(w.containerWindows[1]) && TypeAt(bag(), 4) == Letter; },
                 [&] { place(w.containerWindows[1], 40, 330); }});
     script.Add({"the partner opened a trade",

@@ -2,16 +2,14 @@
 
 #include "core/GameState.h"
 #include "ui/widgets/CreatureListPainter.h"
+#include "ui/widgets/FormParts.h"
 #include "ui/widgets/MoveButton.h"
 #include "ui/widgets/ResizeButton.h"
 #include "ui/widgets/Skin.h"
 
 #include <QHBoxLayout>
-#include <QIcon>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
-#include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -64,14 +62,7 @@ void CreatureListWindow::BuildForm(uint32_t titleText, CreatureListPainter *pain
     lbl_title->setAttribute(Qt::WA_TransparentForMouseEvents);
     if (const GameState *state = GameState::Current())
         lbl_title->setText(state->GetText(titleText));
-    pb_close = new QPushButton(widget);
-    pb_close->setObjectName(QStringLiteral("pb_close"));
-    pb_close->setGeometry(186, 7, 11, 11);
-    pb_close->setFlat(true);
-    pb_close->setFocusPolicy(Qt::NoFocus);
-    pb_close->setIcon(QIcon(QStringLiteral(":/imagens/close_icon.png")));
-    pb_close->setIconSize(QSize(11, 11));
-    pb_close->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+    pb_close = FormParts::CloseButton(widget, "pb_close", QRect(186, 7, 11, 11));
     layout->addWidget(widget);
 
     if (buttonRow)
@@ -144,7 +135,7 @@ void CreatureListWindow::SetOpacity(int alpha)
 
 bool CreatureListWindow::event(QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
+    if (FormParts::IsEscape(event))
         return m_escapeHandled;
     return QWidget::event(event);
 }

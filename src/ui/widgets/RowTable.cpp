@@ -1,8 +1,9 @@
 #include "ui/widgets/RowTable.h"
 
+#include "ui/widgets/Skin.h"
+
 #include <QHeaderView>
 #include <QScrollBar>
-#include <QStyleFactory>
 #include <QTableWidget>
 
 namespace RowTable {
@@ -17,12 +18,7 @@ void Apply(QTableWidget *table, QAbstractItemView::SelectionMode mode)
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // A widget does not own the style it is given: the scroll bar does.
-    QScrollBar *scrollBar = table->verticalScrollBar();
-    QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion"));
-    fusion->setParent(scrollBar);
-    scrollBar->setStyle(fusion);
-    table->verticalScrollBar()->setContextMenuPolicy(Qt::NoContextMenu);
+    Skin::PrepareScrollBar(table->verticalScrollBar());
     table->horizontalScrollBar()->setContextMenuPolicy(Qt::NoContextMenu);
 }
 

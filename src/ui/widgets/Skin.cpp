@@ -7,6 +7,9 @@
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleFactory>
 
 #include <algorithm>
 
@@ -103,6 +106,14 @@ const char *Skin::VerticalScrollBarStyle()
            "stop:1 rgb(86,57,53)); }\n"
            "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 12px; "
            "border-image: url(:/scroll_btn.png); }";
+}
+
+void Skin::PrepareScrollBar(QScrollBar *bar)
+{
+    QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion"));
+    fusion->setParent(bar);
+    bar->setStyle(fusion);
+    bar->setContextMenuPolicy(Qt::NoContextMenu);
 }
 
 const char *Skin::ButtonStyle()

@@ -11,6 +11,7 @@
 class QEvent;
 class QImage;
 class QPainter;
+class QScrollBar;
 
 class Skin
 {
@@ -41,6 +42,9 @@ public:
     // The game's vertical scroll bar of lists: 13 pixels wide, a bronze
     // handle, the arrows of ":/scroll_btn.png".
     static const char *VerticalScrollBarStyle();
+    // Gives bar the Fusion style that style sheet is drawn on (the bar owns
+    // it: a widget does not own the style it is given) and no context menu.
+    static void PrepareScrollBar(QScrollBar *bar);
 
     // The frame of images 580..587 (corners 3 x 3, edges stretched) around r.
     static void PaintFrame(QPainter &p, const QRect &r);

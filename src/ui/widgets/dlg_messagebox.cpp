@@ -1,12 +1,12 @@
 #include "ui/widgets/dlg_messagebox.h"
 
 #include "core/GameState.h"
+#include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/Skin.h"
 #include "ui/widgets/StrokeLabel.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QSpacerItem>
 #include <QVBoxLayout>
@@ -156,7 +156,7 @@ void dlg_messagebox::on_pb_no_clicked() { Answer(MESSAGEBOX_BUTTON::NO); }
 
 bool dlg_messagebox::event(QEvent *e)
 {
-    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->key() == Qt::Key_Escape) {
+    if (FormParts::IsEscape(e)) {
         // the buttons ShowMessage chose, whether or not the box is on screen yet
         if (pb_no->isVisibleTo(this))
             on_pb_no_clicked();

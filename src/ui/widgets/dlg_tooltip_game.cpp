@@ -5,6 +5,7 @@
 #include "core/PlayerSession.h"
 #include "data/Condition.h"
 #include "data/ConditionTypeTable.h"
+#include "data/EquipStat.h"
 #include "data/Item.h"
 #include "data/ItemAttTypeInfo.h"
 #include "data/ItemTypeDatabase.h"
@@ -44,21 +45,6 @@ const Rarity &RarityOf(quint32 rarity)
     return table[rarity < 6 ? rarity : 0];
 }
 
-// The attribute shown on its own line for an equip type char, else 0.
-quint8 MainAttribute(char equipChar)
-{
-    switch (equipChar) {
-    case 'S': return 20;
-    case 'P': return 21;
-    case 'A': return 22;
-    case 'F': return 23;
-    case 'E': return 24;
-    case 'W': return 25;
-    case 'D': return 26;
-    case 'L': return 27;
-    default: return 0;
-    }
-}
 
 QString TierNumeral(quint8 tier)
 {
@@ -345,7 +331,7 @@ void dlg_tooltip_game::FillItemLines()
         Show(lbl_make_name, Pair(text(4844), creator));
 
     // Attribute lines in slot order; the equip type's main one gets its own line.
-    const quint8 main = MainAttribute(item->GetEquipTypeChar());
+    const quint8 main = EquipStatAttribute(item->GetEquipTypeChar());
     for (int id = 0; id < kItemAttributeTableSize; ++id) {
         const std::shared_ptr<ItemAttTypeInfo> info = GetItemAttTypeInfo(quint32(id));
         const quint32 value = info && info->listed ? item->GetAttributeValue(quint8(id)) : 0;

@@ -2,9 +2,11 @@
 
 #include "core/GameState.h"
 #include "ui/dialogs/settings/dlg_options.h"
+#include "ui/widgets/FormParts.h"
 #include "ui/widgets/Skin.h"
 #include "ui/widgets/StrokeLabel.h"
 
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -50,6 +52,19 @@ StrokeLabel *Caption(QWidget *window, const char *name, const QRect &at)
     label->setTextFormat(Qt::PlainText);
     label->setStyleSheet(QLatin1String(kLight));
     return label;
+}
+
+QuestFrame MakeQuestFrame(QDialog *window, int backgroundImage, std::uint32_t titleText, int titleTop)
+{
+    window->setFixedSize(583, 445);
+    QuestFrame frame;
+    frame.background = FormParts::Picture(window, "lbl_background", QRect(0, 0, 583, 445), backgroundImage);
+    frame.title = Caption(window, "lbl_title", QRect(0, titleTop, 583, 20));
+    frame.title->setAlignment(Qt::AlignCenter);
+    frame.title->setText(Text(titleText));
+    frame.move = FormParts::Mover(window, "pb_move", QRect(0, 0, 583, 31), window);
+    frame.close = FormParts::CloseButton(window, "pb_close", QRect(560, 10, 11, 11));
+    return frame;
 }
 
 QTableWidget *ListTable(QWidget *window, const QRect &at, int columns, int rowHeight)

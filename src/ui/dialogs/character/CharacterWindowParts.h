@@ -1,7 +1,7 @@
 #pragma once
 // What the character windows share: texts by id, their stroked captions,
-// the list tables of the quest log and the missions board, and the order
-// row (by name or by level) under them. The close button, the drag strip
+// the frame and list tables of the quest log and the missions board, and
+// the order row (by name or by level) under them. The close button, the drag strip
 // and the Escape test are those of FormParts.
 
 #include "core/GameTexts.h"
@@ -10,8 +10,11 @@
 #include <QString>
 #include <cstdint>
 
+class MoveButton;
+class QDialog;
 class QEvent;
 class QLabel;
+class QPushButton;
 class QRadioButton;
 class QTableWidget;
 class QWidget;
@@ -28,6 +31,17 @@ bool IsShortcut(const QEvent *e, std::uint8_t action);
 int VocationEmblem(std::uint8_t vocation, std::uint8_t sex);
 // A white stroked caption, plain text.
 StrokeLabel *Caption(QWidget *window, const char *name, const QRect &at);
+struct QuestFrame
+{
+    QLabel *background = nullptr;
+    StrokeLabel *title = nullptr;
+    MoveButton *move = nullptr;
+    QPushButton *close = nullptr;
+};
+// The 583 x 445 frame of the quest log and the missions board: gives window
+// that size, the ground picture, the centred title (that text, from
+// titleTop), the drag strip and the close button.
+QuestFrame MakeQuestFrame(QDialog *window, int backgroundImage, std::uint32_t titleText, int titleTop);
 // A list table: no headers, no grid, no editing, one row selected at a
 // time, the application font at 8 points, no horizontal scroll bar.
 QTableWidget *ListTable(QWidget *window, const QRect &at, int columns, int rowHeight);

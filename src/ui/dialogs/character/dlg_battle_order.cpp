@@ -3,11 +3,11 @@
 #include "core/GameState.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
+#include "ui/widgets/FormParts.h"
 #include "ui/widgets/Skin.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -75,8 +75,7 @@ void dlg_battle_order::Close()
 
 bool dlg_battle_order::event(QEvent *event)
 {
-    const bool escape =
-        event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape;
+    const bool escape = FormParts::IsEscape(event);
     // The focus moving to one of its own boxes stays inside the popup.
     const QWidget *to = QApplication::focusWidget();
     const bool focusLeft = event->type() == QEvent::FocusOut && !(to && to != this && isAncestorOf(to));

@@ -6,6 +6,7 @@
 #include "net/GameConnection.h"
 #include "render/CreatureOutfit.h"
 #include "ui/dialogs/character/CharacterWindowParts.h"
+#include "ui/main/CloseGameWindow.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
 #include "ui/widgets/Dialog.h"
@@ -393,13 +394,7 @@ void dlg_outfit::on_pb_cancel_clicked() { Close(); }
 
 void dlg_outfit::on_pb_close_clicked() { Close(); }
 
-void dlg_outfit::Close()
-{
-    if (MainWindow *main = MainWindow::Instance())
-        main->Windows().ShowOutfit(false, true);
-    else
-        hide();
-}
+void dlg_outfit::Close() { CloseGameWindow(this, &WindowManager::ShowOutfit); }
 
 bool dlg_outfit::event(QEvent *e)
 {

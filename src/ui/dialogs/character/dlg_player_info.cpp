@@ -8,6 +8,8 @@
 #include "net/GameConnection.h"
 #include "ui/dialogs/character/CharacterWindowParts.h"
 #include "ui/dialogs/character/piWidget.h"
+#include "ui/dialogs/houses/HouseTownNames.h"
+#include "ui/main/CloseGameWindow.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
@@ -37,11 +39,6 @@ constexpr std::uint32_t kResetTooltipText = 2812;
 constexpr std::uint32_t kExpPerHourText = 2715;
 constexpr std::uint8_t kTimerCondition = 7;
 constexpr std::uint32_t kCategoryTexts[] = {140, 2720, 135, 2704, 6426, 342};
-
-const char *const kTowns[] = {"",           "Mangoo Island", "Donncaster", "Oakendor",    "Ely",
-                              "Train Island", "Solatine",    "Banmont",    "Danmori",     "Port Rackham",
-                              "Vila Irm",   "PvP Island",    "Skull Island", "Shellshire", "Other Word",
-                              "Dasmankor",  "Clawtab",       "Dromedith",  "Ilgalard",    "Atol de Ferro"};
 
 QString Grouped(std::uint64_t v) { return QStringLiteral("%L1").arg(qulonglong(v)); }
 QString Plain(qint64 v) { return QString::number(v); }
@@ -162,7 +159,8 @@ std::uint32_t dlg_player_info::VocationTextId(std::uint8_t vocation)
 
 QString dlg_player_info::TownName(std::uint8_t index)
 {
-    return index < std::size(kTowns) ? QLatin1String(kTowns[index]) : QString();
+    // Town 0 is no town here (the house list reads it as every town).
+    return index == 0 ? QString() : HouseTownNames::Name(index);
 }
 
 dlg_player_info::SkillProgress dlg_player_info::SkillProgressOf(std::uint16_t level, std::uint64_t experience)
@@ -380,13 +378,7 @@ void dlg_player_info::on_pb_reset_exp_hour()
     UpdateExpPerHour();
 }
 
-void dlg_player_info::on_pb_close_clicked()
-{
-    if (MainWindow *main = MainWindow::Instance())
-        main->Windows().ShowPlayerInfo(false, true);
-    else
-        hide();
-}
+void dlg_player_info::on_pb_close_clicked() { CloseGameWindow(this, &WindowManager::ShowPlayerInfo); }
 
 bool dlg_player_info::event(QEvent *e)
 {

@@ -3,7 +3,7 @@
 #include "net/GameConnection.h"
 #include "ui/dialogs/character/CharacterWindowParts.h"
 #include "ui/dialogs/character/QuestTreeButton.h"
-#include "ui/main/MainWindow.h"
+#include "ui/main/CloseGameWindow.h"
 #include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/MoveButton.h"
@@ -56,17 +56,11 @@ dlg_quest_log::~dlg_quest_log() = default;
 void dlg_quest_log::SetupForm()
 {
     setObjectName(QStringLiteral("dlg_quest_log"));
-    setFixedSize(583, 445);
-    lbl_background = new QLabel(this);
-    lbl_background->setObjectName(QStringLiteral("lbl_background"));
-    lbl_background->setGeometry(0, 0, 583, 445);
-    lbl_background->setPixmap(FormParts::Pixmap(kBackground));
-
-    lbl_title = Caption(this, "lbl_title", QRect(0, 8, 583, 20));
-    lbl_title->setAlignment(Qt::AlignCenter);
-    lbl_title->setText(Text(kTitleText));
-    pb_move = FormParts::Mover(this, "pb_move", QRect(0, 0, 583, 31), this);
-    pb_close = FormParts::CloseButton(this, "pb_close", QRect(560, 10, 11, 11));
+    const QuestFrame frame = MakeQuestFrame(this, kBackground, kTitleText, 8);
+    lbl_background = frame.background;
+    lbl_title = frame.title;
+    pb_move = frame.move;
+    pb_close = frame.close;
     lbl_name = Caption(this, "lbl_name", QRect(30, 58, 131, 20));
     lbl_name->setText(Text(kNameText));
     lbl_level = Caption(this, "lbl_level", QRect(184, 58, 41, 20));
@@ -218,13 +212,7 @@ void dlg_quest_log::on_tableWidget_currentItemChanged(QTableWidgetItem *current,
 
 void dlg_quest_log::on_pb_close_clicked() { Close(); }
 
-void dlg_quest_log::Close()
-{
-    if (MainWindow *main = MainWindow::Instance())
-        main->Windows().ShowQuestLog(false, true);
-    else
-        hide();
-}
+void dlg_quest_log::Close() { CloseGameWindow(this, &WindowManager::ShowQuestLog); }
 
 bool dlg_quest_log::event(QEvent *e)
 {

@@ -3,7 +3,7 @@
 #include "core/GameState.h"
 #include "net/GameConnection.h"
 #include "ui/dialogs/character/CharacterWindowParts.h"
-#include "ui/main/MainWindow.h"
+#include "ui/main/CloseGameWindow.h"
 #include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
@@ -57,19 +57,11 @@ dlg_quest_table::~dlg_quest_table() = default;
 void dlg_quest_table::SetupForm()
 {
     setObjectName(QStringLiteral("dlg_quest_table"));
-    setFixedSize(583, 445);
-
-    lbl_background = new QLabel(this);
-    lbl_background->setObjectName(QStringLiteral("lbl_background"));
-    lbl_background->setGeometry(0, 0, 583, 445);
-    lbl_background->setPixmap(FormParts::Pixmap(kBackground));
-
-    lbl_title = Caption(this, "lbl_title", QRect(0, 3, 583, 20));
-    lbl_title->setAlignment(Qt::AlignCenter);
-    lbl_title->setText(Text(kTitleText));
-
-    pb_move = FormParts::Mover(this, "pb_move", QRect(0, 0, 583, 31), this);
-    pb_close = FormParts::CloseButton(this, "pb_close", QRect(560, 10, 11, 11));
+    const QuestFrame frame = MakeQuestFrame(this, kBackground, kTitleText, 3);
+    lbl_background = frame.background;
+    lbl_title = frame.title;
+    pb_move = frame.move;
+    pb_close = frame.close;
 
     lbl_info_1 = Caption(this, "lbl_info_1", QRect(18, 60, 267, 16));
     lbl_info_1->setText(Text(kInfoText));
@@ -281,13 +273,7 @@ void dlg_quest_table::on_rbt_level_clicked(bool checked)
 
 void dlg_quest_table::on_pb_close_clicked() { Close(); }
 
-void dlg_quest_table::Close()
-{
-    if (MainWindow *main = MainWindow::Instance())
-        main->Windows().ShowQuestTable(false, true);
-    else
-        hide();
-}
+void dlg_quest_table::Close() { CloseGameWindow(this, &WindowManager::ShowQuestTable); }
 
 bool dlg_quest_table::event(QEvent *e)
 {

@@ -5,7 +5,7 @@
 #include "data/ItemTypeDatabase.h"
 #include "net/GameConnection.h"
 #include "ui/dialogs/character/CharacterWindowParts.h"
-#include "ui/main/MainWindow.h"
+#include "ui/main/CloseGameWindow.h"
 #include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
@@ -166,13 +166,7 @@ void dlg_read::on_pb_cancel_clicked() { Close(); }
 
 void dlg_read::on_pb_close_clicked() { Close(); }
 
-void dlg_read::Close()
-{
-    if (MainWindow *main = MainWindow::Instance())
-        main->Windows().ShowRead(false, true);
-    else
-        hide();
-}
+void dlg_read::Close() { CloseGameWindow(this, &WindowManager::ShowRead); }
 
 bool dlg_read::event(QEvent *e)
 {

@@ -1,5 +1,6 @@
 #include "ui/dialogs/equipment/EquipmentWindowParts.h"
 
+#include "data/EquipStat.h"
 #include "data/Item.h"
 #include "data/ItemType.h"
 #include "ui/main/MainWindow.h"
@@ -58,17 +59,8 @@ QString NameWithLevel(const Item *item)
 
 std::uint8_t StatAttribute(char equipTypeChar)
 {
-    switch (equipTypeChar) {
-    case 'S': return 20;
-    case 'P': return 21;
-    case 'A': return 22;
-    case 'F': return 23;
-    case 'E': return 24;
-    case 'W': return 25;
-    case 'D': return 26;
-    case 'L': return 27;
-    default: return 21;
-    }
+    const std::uint8_t stat = EquipStatAttribute(equipTypeChar);
+    return stat != 0 ? stat : 21;
 }
 
 QPixmap ScaledPicture(const Item *item, const QSize &size, Qt::AspectRatioMode mode)

@@ -9,7 +9,9 @@
 #include "net/GameConnection.h"
 #include "ui/dialogs/equipment/EquipmentWindowParts.h"
 #include "ui/dialogs/items/ItemCellInput.h"
+#include "ui/main/CloseGameWindow.h"
 #include "ui/main/MainWindow.h"
+#include "ui/main/ShowItemTooltipAt.h"
 #include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
@@ -18,7 +20,6 @@
 #include "ui/widgets/StrokeLabel.h"
 
 #include <QApplication>
-#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -93,8 +94,7 @@ void improveItemWidget::Tick(std::uint64_t elapsedUs)
 bool improveItemWidget::event(QEvent *e)
 {
     if (e->type() == QEvent::ToolTip) {
-        if (MainWindow *main = MainWindow::Instance(); main && item)
-            main->ShowItemTooltip(static_cast<QHelpEvent *>(e)->globalPos(), kTooltipKind, item);
+        ShowItemTooltipAt(e, kTooltipKind, item);
         return true;
     }
     return QWidget::event(e);
@@ -463,10 +463,7 @@ void dlg_equip_improve::on_pb_close_clicked()
 {
     if (GameState *state = GameState::Current())
         state->improveItem.reset();
-    if (WindowManager *windows = EquipmentWindowParts::Windows())
-        windows->ShowEquipImprove(false, true);
-    else
-        hide();
+    CloseGameWindow(this, &WindowManager::ShowEquipImprove);
 }
 
 void dlg_equip_improve::on_pb_failstack_info_clicked()

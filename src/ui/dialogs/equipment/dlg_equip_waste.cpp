@@ -8,7 +8,8 @@
 #include "net/GameConnection.h"
 #include "ui/dialogs/equipment/EquipmentWindowParts.h"
 #include "ui/dialogs/items/ItemCellInput.h"
-#include "ui/main/MainWindow.h"
+#include "ui/main/CloseGameWindow.h"
+#include "ui/main/ShowItemTooltipAt.h"
 #include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
@@ -17,7 +18,6 @@
 #include "ui/widgets/StrokeLabel.h"
 
 #include <QHeaderView>
-#include <QHelpEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -33,13 +33,6 @@ constexpr int kGridTooltip = 3;
 constexpr int kScrapTooltip = 1;
 constexpr int kColumns = 6;
 const QString kCaption = QStringLiteral("color: rgb(228,202,187);");
-
-void ShowTooltip(QEvent *e, int kind, const std::shared_ptr<Item> &item)
-{
-    MainWindow *main = MainWindow::Instance();
-    if (main && item)
-        main->ShowItemTooltip(static_cast<QHelpEvent *>(e)->globalPos(), kind, item);
-}
 
 QTableWidget *Table(QWidget *parent, const char *name, const QRect &at)
 {
@@ -75,7 +68,7 @@ void equipDismantleItemWidget::SetItem(const std::shared_ptr<Item> &shown)
 bool equipDismantleItemWidget::event(QEvent *e)
 {
     if (e->type() == QEvent::ToolTip) {
-        ShowTooltip(e, kGridTooltip, item);
+        ShowItemTooltipAt(e, kGridTooltip, item);
         return true;
     }
     return QWidget::event(e);
@@ -127,7 +120,7 @@ equipDismantleItemSucataWidget::equipDismantleItemSucataWidget(const std::shared
 bool equipDismantleItemSucataWidget::event(QEvent *e)
 {
     if (e->type() == QEvent::ToolTip) {
-        ShowTooltip(e, kScrapTooltip, item);
+        ShowItemTooltipAt(e, kScrapTooltip, item);
         return true;
     }
     return QWidget::event(e);
@@ -266,13 +259,7 @@ void dlg_equip_waste::slot_send_proccess(bool yes)
 
 void dlg_equip_waste::on_pb_close_clicked() { Close(); }
 
-void dlg_equip_waste::Close()
-{
-    if (WindowManager *windows = EquipmentWindowParts::Windows())
-        windows->ShowEquipWaste(false, true);
-    else
-        hide();
-}
+void dlg_equip_waste::Close() { CloseGameWindow(this, &WindowManager::ShowEquipWaste); }
 
 bool dlg_equip_waste::event(QEvent *e)
 {

@@ -6,6 +6,7 @@
 #include "net/GameConnection.h"
 #include "ui/dialogs/equipment/EquipmentWindowParts.h"
 #include "ui/dialogs/items/ItemCellInput.h"
+#include "ui/main/CloseGameWindow.h"
 #include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
@@ -116,10 +117,4 @@ void dlg_fix_equip::leaveEvent(QEvent *e)
 
 void dlg_fix_equip::on_pb_confirm_clicked() { GameConnection::Instance().SendRepairConfirm(); }
 
-void dlg_fix_equip::on_pb_close_clicked()
-{
-    if (WindowManager *windows = EquipmentWindowParts::Windows())
-        windows->ShowFixEquip(false, true);
-    else
-        hide();
-}
+void dlg_fix_equip::on_pb_close_clicked() { CloseGameWindow(this, &WindowManager::ShowFixEquip); }

@@ -12,6 +12,7 @@
 #include "ui/dialogs/equipment/ForgeCategoryTable.h"
 #include "ui/dialogs/equipment/ForgeNumbers.h"
 #include "ui/main/MainWindow.h"
+#include "ui/main/ShowItemTooltipAt.h"
 #include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
@@ -22,7 +23,6 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QHelpEvent>
 #include <QLabel>
 #include <QListView>
 #include <QMouseEvent>
@@ -140,13 +140,6 @@ StrokeLabel *Value(QWidget *parent, const char *name)
     return label;
 }
 
-void ShowTooltip(QEvent *e, const std::shared_ptr<Item> &item)
-{
-    MainWindow *main = MainWindow::Instance();
-    if (main && item)
-        main->ShowItemTooltip(static_cast<QHelpEvent *>(e)->globalPos(), kTooltipKind, item);
-}
-
 // a times b, or nothing when either is nothing or it does not fit.
 std::optional<std::uint64_t> Times(std::optional<std::uint64_t> a, std::uint64_t b)
 {
@@ -169,7 +162,7 @@ void ForgeItemWidget::mousePressEvent(QMouseEvent *e)
 bool ForgeItemWidget::event(QEvent *e)
 {
     if (e->type() == QEvent::ToolTip) {
-        ShowTooltip(e, recipe ? recipe->product : nullptr);
+        ShowItemTooltipAt(e, kTooltipKind, recipe ? recipe->product : nullptr);
         return true;
     }
     return QWidget::event(e);
@@ -212,7 +205,7 @@ void ForgeItemNeededWidget::SetItem(std::uint32_t itemTypeId, std::uint64_t coun
 bool ForgeItemNeededWidget::event(QEvent *e)
 {
     if (e->type() == QEvent::ToolTip) {
-        ShowTooltip(e, item);
+        ShowItemTooltipAt(e, kTooltipKind, item);
         return true;
     }
     return QWidget::event(e);
@@ -271,7 +264,7 @@ QString ForgeJobWidget::StatusText() const
 bool ForgeJobWidget::event(QEvent *e)
 {
     if (e->type() == QEvent::ToolTip) {
-        ShowTooltip(e, recipe ? recipe->product : nullptr);
+        ShowItemTooltipAt(e, kTooltipKind, recipe ? recipe->product : nullptr);
         return true;
     }
     return QWidget::event(e);

@@ -10,6 +10,7 @@
 #include "ui/dialogs/equipment/EquipmentWindowParts.h"
 #include "ui/dialogs/equipment/RarityGrade.h"
 #include "ui/dialogs/items/wgt_item_move.h"
+#include "ui/main/CloseGameWindow.h"
 #include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
@@ -239,13 +240,7 @@ void dlg_rarity_upgrade::on_pb_close_clicked() { Close(); }
 
 void dlg_rarity_upgrade::on_pb_close2_clicked() { Close(); }
 
-void dlg_rarity_upgrade::Close()
-{
-    if (WindowManager *windows = EquipmentWindowParts::Windows())
-        windows->ShowRarityUpgrade(false, true);
-    else
-        hide();
-}
+void dlg_rarity_upgrade::Close() { CloseGameWindow(this, &WindowManager::ShowRarityUpgrade); }
 
 bool dlg_rarity_upgrade::event(QEvent *e)
 {

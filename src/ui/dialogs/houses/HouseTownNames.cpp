@@ -1,6 +1,6 @@
 #include "ui/dialogs/houses/HouseTownNames.h"
 
-#include "core/GameState.h"
+#include "core/GameTexts.h"
 
 namespace HouseTownNames {
 
@@ -20,10 +20,8 @@ QString Name(std::uint32_t town)
 {
     if (town >= kCount)
         return QString();
-    if (town == 0) {
-        const GameState *state = GameState::Current();
-        return state ? state->GetText(kFirstTownText) : QString();
-    }
+    if (town == 0)
+        return GameTexts::Text(kFirstTownText);
     return QLatin1String(kFixed[town]);
 }
 

@@ -2,10 +2,9 @@
 
 #include "data/Item.h"
 #include "ui/dialogs/items/ItemCellInput.h"
-#include "ui/main/MainWindow.h"
+#include "ui/main/ShowItemTooltipAt.h"
 #include "ui/widgets/Skin.h"
 
-#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -59,12 +58,8 @@ void ItemCell::PaintMailItem(QPainter &p, const Item &item)
 
 bool ItemCell::event(QEvent *event)
 {
-    if (event->type() == QEvent::ToolTip && m_item) {
-        if (MainWindow *main = MainWindow::Instance()) {
-            main->ShowItemTooltip(static_cast<QHelpEvent *>(event)->globalPos(), kTooltipKind, m_item);
-            return true;
-        }
-    }
+    if (event->type() == QEvent::ToolTip && ShowItemTooltipAt(event, kTooltipKind, m_item))
+        return true;
     return QWidget::event(event);
 }
 

@@ -12,8 +12,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QScrollBar>
-#include <QStyleFactory>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -122,12 +120,7 @@ void SetupItemTable(QTableWidget *table)
     table->viewport()->setAutoFillBackground(false);
     table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // A widget does not own the style it is given: the scroll bar does.
-    QScrollBar *scrollBar = table->verticalScrollBar();
-    QStyle *style = QStyleFactory::create(QStringLiteral("Fusion"));
-    style->setParent(scrollBar);
-    scrollBar->setStyle(style);
-    scrollBar->setContextMenuPolicy(Qt::NoContextMenu);
+    Skin::PrepareScrollBar(table->verticalScrollBar());
 }
 
 TitleStrip MakeTitleStrip(QWidget *window, const QRect &geometry, const QRect &titleAt, const QPoint &closeAt)

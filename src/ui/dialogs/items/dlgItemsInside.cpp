@@ -6,7 +6,7 @@
 #include "data/SpriteStore.h"
 #include "net/GameConnection.h"
 #include "ui/dialogs/items/ItemWindowForm.h"
-#include "ui/main/MainWindow.h"
+#include "ui/main/CloseGameWindow.h"
 #include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
@@ -135,13 +135,7 @@ void dlgItemsInside::on_pb_remove_clicked()
     GameConnection::Instance().SendItemsInsideRemove(current->data(kTypeRole).toUInt());
 }
 
-void dlgItemsInside::Close()
-{
-    if (MainWindow *main = MainWindow::Instance())
-        main->Windows().ShowItemsInside(false, true);
-    else
-        hide();
-}
+void dlgItemsInside::Close() { CloseGameWindow(this, &WindowManager::ShowItemsInside); }
 
 void dlgItemsInside::on_pb_close_clicked() { Close(); }
 

@@ -9,11 +9,11 @@
 #include "ui/dialogs/items/ItemWindowForm.h"
 #include "ui/dialogs/popups/dlg_menu_context.h"
 #include "ui/main/MainWindow.h"
+#include "ui/main/ShowItemTooltipAt.h"
 #include "ui/main/WindowManager.h"
 #include "ui/widgets/ResizeButton.h"
 
 #include <QHeaderView>
-#include <QHelpEvent>
 #include <QIcon>
 #include <QLabel>
 #include <QMouseEvent>
@@ -111,14 +111,8 @@ ItemLocation containerItemWidget::Place(const std::shared_ptr<Item> &item, int32
 
 bool containerItemWidget::event(QEvent *event)
 {
-    if (event->type() == QEvent::ToolTip) {
-        const std::shared_ptr<Item> item = GetItem();
-        MainWindow *main = MainWindow::Instance();
-        if (item && main) {
-            main->ShowItemTooltip(static_cast<QHelpEvent *>(event)->globalPos(), 3, item);
-            return true;
-        }
-    }
+    if (event->type() == QEvent::ToolTip && ShowItemTooltipAt(event, 3, GetItem()))
+        return true;
     return QWidget::event(event);
 }
 

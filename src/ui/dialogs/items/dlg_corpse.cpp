@@ -1,6 +1,7 @@
 #include "ui/dialogs/items/dlg_corpse.h"
 
 #include "core/GameState.h"
+#include "core/GameTexts.h"
 #include "data/Container.h"
 #include "data/Item.h"
 #include "data/ItemType.h"
@@ -99,8 +100,7 @@ void corpseItemWidget::paintEvent(QPaintEvent *)
     if (const QPixmap *picture = m_item->GetPixmap())
         p.drawPixmap(QRect(1, 1, 32, 32), *picture);
     const ItemType *type = m_item->GetType();
-    const GameState *state = GameState::Current();
-    const QString name = type && state ? state->GetText(type->nameTextId) : QString();
+    const QString name = type ? GameTexts::Text(type->nameTextId) : QString();
     p.setPen(m_hovered ? QColor(Qt::white) : QColor(180, 180, 180));
     p.drawText(QRect(43, 0, 160, 36), Qt::AlignLeft | Qt::AlignVCenter, name);
     if (type && type->stackable) {

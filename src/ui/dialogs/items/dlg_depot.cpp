@@ -9,7 +9,7 @@
 #include "net/GameConnection.h"
 #include "ui/dialogs/items/ItemCellInput.h"
 #include "ui/dialogs/items/ItemWindowForm.h"
-#include "ui/main/MainWindow.h"
+#include "ui/main/CloseGameWindow.h"
 #include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/MoveButton.h"
@@ -20,8 +20,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScrollBar>
-#include <QStyleFactory>
 #include <QTableWidget>
 #include <algorithm>
 
@@ -145,11 +143,7 @@ void dlg_depot::SetupForm()
     lwg_category->setStyleSheet(QStringLiteral(
         "QListWidget { background: transparent; color: rgb(180, 180, 180); outline: none; }"
         "QListWidget::item:selected { color: rgb(255, 255, 255); background: rgb(30, 10, 10); }"));
-    QScrollBar *bar = lwg_category->verticalScrollBar();
-    QStyle *style = QStyleFactory::create(QStringLiteral("Fusion"));
-    style->setParent(bar);
-    bar->setStyle(style);
-    bar->setContextMenuPolicy(Qt::NoContextMenu);
+    Skin::PrepareScrollBar(lwg_category->verticalScrollBar());
     setFocusProxy(le_search);
 }
 
@@ -221,13 +215,7 @@ void dlg_depot::on_pb_page_preview_clicked()
         Query(uint16_t(m_currentPage - 1), true);
 }
 
-void dlg_depot::on_pb_close_clicked()
-{
-    if (MainWindow *main = MainWindow::Instance())
-        main->Windows().ShowDepot(false, true);
-    else
-        hide();
-}
+void dlg_depot::on_pb_close_clicked() { CloseGameWindow(this, &WindowManager::ShowDepot); }
 
 void dlg_depot::reject() { on_pb_close_clicked(); }
 

@@ -7,7 +7,7 @@
 #include "net/GameConnection.h"
 #include "ui/dialogs/items/ItemCellInput.h"
 #include "ui/dialogs/items/ItemWindowForm.h"
-#include "ui/main/MainWindow.h"
+#include "ui/main/CloseGameWindow.h"
 #include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
@@ -208,10 +208,7 @@ void dlg_exchange::on_pb_trade_clicked()
 void dlg_exchange::Cancel()
 {
     GameConnection::Instance().SendTradeRequest(GameConnection::kTradeCancel);
-    if (MainWindow *main = MainWindow::Instance())
-        main->Windows().ShowExchange(false, true);
-    else
-        hide();
+    CloseGameWindow(this, &WindowManager::ShowExchange);
 }
 
 void dlg_exchange::on_pb_cancel_clicked() { Cancel(); }

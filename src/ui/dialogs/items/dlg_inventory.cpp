@@ -1,6 +1,7 @@
 #include "ui/dialogs/items/dlg_inventory.h"
 
 #include "core/GameState.h"
+#include "core/GameTexts.h"
 #include "core/PlayerSession.h"
 #include "data/Container.h"
 #include "data/Item.h"
@@ -8,13 +9,12 @@
 #include "data/ItemType.h"
 #include "net/GameConnection.h"
 #include "ui/dialogs/items/ItemCellInput.h"
-#include "ui/main/MainWindow.h"
+#include "ui/main/ShowItemTooltipAt.h"
 #include "ui/widgets/MoveButton.h"
 #include "ui/widgets/Skin.h"
 #include "ui/widgets/StrokeLabel.h"
 
 #include <QEvent>
-#include <QHelpEvent>
 #include <QIcon>
 #include <QLocale>
 #include <QMouseEvent>
@@ -307,10 +307,8 @@ void dlg_inventory::UpdateMoney()
     const uint64_t shown = crystals > UINT64_MAX - unverified ? UINT64_MAX : crystals + unverified;
     lbl_gold->setText(locale.toString(qulonglong(gold)));
     lbl_crystal->setText(locale.toString(qulonglong(shown)));
-    const GameState *state = GameState::Current();
     lbl_crystal->setToolTip(QStringLiteral("%1 : %2 - %3 [%4]")
-                                .arg(state ? state->GetText(2414) : QString(), locale.toString(qulonglong(shown)),
-                                     state ? state->GetText(2416) : QString(),
+                                .arg(GameTexts::Text(2414), locale.toString(qulonglong(shown)), GameTexts::Text(2416),
                                      locale.toString(qulonglong(unverified))));
     m_gold = gold;
     m_crystals = crystals;
@@ -365,8 +363,7 @@ bool dlg_inventory::eventFilter(QObject *watched, QEvent *event)
         ItemCellInput::Drop(slot->Place());
         break;
     case QEvent::ToolTip:
-        if (MainWindow *main = MainWindow::Instance(); main && slot->GetItem())
-            main->ShowItemTooltip(static_cast<QHelpEvent *>(event)->globalPos(), 2, slot->GetItem());
+        ShowItemTooltipAt(event, 2, slot->GetItem());
         break;
     default:
         break;

@@ -9,13 +9,12 @@
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/MoveButton.h"
+#include "ui/widgets/Skin.h"
 
 #include <QDateTime>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScrollBar>
-#include <QStyleFactory>
 #include <QTableWidget>
 
 namespace {
@@ -81,11 +80,7 @@ void dlg_mail_recive::SetupForm()
     listWidget->setStyleSheet(QStringLiteral(
         "QListWidget { background: transparent; color: rgb(180, 180, 180); outline: none; }"
         "QListWidget::item:selected { color: rgb(255, 255, 255); background: rgb(30, 10, 10); }"));
-    QScrollBar *bar = listWidget->verticalScrollBar();
-    QStyle *style = QStyleFactory::create(QStringLiteral("Fusion"));
-    style->setParent(bar);
-    bar->setStyle(style);
-    bar->setContextMenuPolicy(Qt::NoContextMenu);
+    Skin::PrepareScrollBar(listWidget->verticalScrollBar());
 
     lbl_time = FormParts::Label(this, "lbl_time", QRect(194, 40, 216, 20), white, false);
     wtt_items = ItemWindowForm::MakeCellGrid(this, "wtt_items", QRect(194, 66, 216, 216), kColumns, kCells / kColumns);

@@ -3,10 +3,10 @@
 #include "core/GameState.h"
 #include "data/Item.h"
 #include "ui/dialogs/items/ItemCellInput.h"
-#include "ui/main/MainWindow.h"
+#include "ui/main/ShowItemTooltipAt.h"
 #include "ui/widgets/Skin.h"
 
-#include <QHelpEvent>
+#include <QEvent>
 #include <QPainter>
 #include <QPixmap>
 
@@ -51,8 +51,7 @@ void wgt_item_move::ClearImages()
 bool wgt_item_move::event(QEvent *e)
 {
     if (e->type() == QEvent::ToolTip) {
-        if (MainWindow *main = MainWindow::Instance(); main && item)
-            main->ShowItemTooltip(static_cast<QHelpEvent *>(e)->globalPos(), kTooltipKind, item);
+        ShowItemTooltipAt(e, kTooltipKind, item);
         return true;
     }
     return QWidget::event(e);

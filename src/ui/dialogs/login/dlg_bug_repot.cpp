@@ -15,8 +15,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollBar>
-#include <QStyleFactory>
 #include <QTextCursor>
 #include <QTextEdit>
 
@@ -97,11 +95,7 @@ void dlg_bug_repot::SetupForm()
     tet_description->setStyleSheet(QStringLiteral("QTextEdit { background: transparent; border: none; "
                                                   "color: rgb(250, 250, 250); }\n")
                                    + QLatin1String(Skin::VerticalScrollBarStyle()));
-    QScrollBar *scrollBar = tet_description->verticalScrollBar();
-    QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion"));
-    fusion->setParent(scrollBar);
-    scrollBar->setStyle(fusion);
-    scrollBar->setContextMenuPolicy(Qt::NoContextMenu);
+    Skin::PrepareScrollBar(tet_description->verticalScrollBar());
 
     lbl_title = FormParts::Stroke(this, "lbl_title", QRect(0, 4, 607, 20), QStringLiteral("color: rgb(228, 202, 187);"),
                                   true);

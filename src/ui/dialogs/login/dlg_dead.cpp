@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "core/GameState.h"
 #include "net/GameConnection.h"
+#include "ui/main/CloseGameWindow.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
@@ -150,10 +151,7 @@ void dlg_dead::UpdateCountdown()
 void dlg_dead::Close()
 {
     closed = true;
-    if (MainWindow *main = MainWindow::Instance())
-        main->Windows().ShowDead(false, true);
-    else
-        hide();
+    CloseGameWindow(this, &WindowManager::ShowDead);
 }
 
 void dlg_dead::on_pb_return_clicked()

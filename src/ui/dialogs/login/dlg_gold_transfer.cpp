@@ -3,7 +3,7 @@
 #include "core/GameState.h"
 #include "core/PlayerSession.h"
 #include "net/GameConnection.h"
-#include "ui/main/MainWindow.h"
+#include "ui/main/CloseGameWindow.h"
 #include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
@@ -11,7 +11,6 @@
 #include "ui/widgets/StrokeLabel.h"
 #include "ui/widgets/dlg_messagebox.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -87,17 +86,11 @@ void dlg_gold_transfer::SetupForm()
 
 int dlg_gold_transfer::MaximumAmount(std::uint64_t gold) { return int(std::min(gold, kMostGold)); }
 
-void dlg_gold_transfer::Close()
-{
-    if (MainWindow *main = MainWindow::Instance())
-        main->Windows().ShowGoldTransfer(false, true);
-    else
-        hide();
-}
+void dlg_gold_transfer::Close() { CloseGameWindow(this, &WindowManager::ShowGoldTransfer); }
 
 bool dlg_gold_transfer::event(QEvent *e)
 {
-    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->key() == Qt::Key_Escape) {
+    if (FormParts::IsEscape(e)) {
         Close();
         return false;
     }

@@ -18,7 +18,6 @@
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
-#include <QStyleFactory>
 #include <QTableWidget>
 #include <algorithm>
 
@@ -125,12 +124,7 @@ dlg_servers::dlg_servers(QWidget *parent) : QDialog(parent)
             caption->resize(needed, caption->height());
     }
     twg_servers->setFont(Skin::AppFont(75, 8));
-    // A widget does not own the style it is given: the scroll bar does.
-    QScrollBar *scrollBar = twg_servers->verticalScrollBar();
-    QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion"));
-    fusion->setParent(scrollBar);
-    scrollBar->setStyle(fusion);
-    twg_servers->verticalScrollBar()->setContextMenuPolicy(Qt::NoContextMenu);
+    Skin::PrepareScrollBar(twg_servers->verticalScrollBar());
     twg_servers->horizontalScrollBar()->setContextMenuPolicy(Qt::NoContextMenu);
     twg_servers->verticalHeader()->setDefaultSectionSize(20);
     const int widths[] = {30, 150, 100, 50, 40, 50};

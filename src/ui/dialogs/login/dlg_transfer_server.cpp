@@ -2,6 +2,7 @@
 
 #include "core/GameState.h"
 #include "net/GameConnection.h"
+#include "ui/main/CloseGameWindow.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
@@ -186,13 +187,7 @@ void dlg_transfer_server::slot_confirm_transfer(MESSAGEBOX_BUTTON btn)
     GameConnection::Instance().SendTransferServer(std::uint32_t(first->data(kWorldIdRole).toInt()));
 }
 
-void dlg_transfer_server::on_pb_close_clicked()
-{
-    if (MainWindow *main = MainWindow::Instance())
-        main->Windows().ShowTransferServer(false, true);
-    else
-        hide();
-}
+void dlg_transfer_server::on_pb_close_clicked() { CloseGameWindow(this, &WindowManager::ShowTransferServer); }
 
 void dlg_transfer_server::paintEvent(QPaintEvent *e)
 {

@@ -4,10 +4,10 @@
 #include "data/ItemType.h"
 #include "ui/dialogs/popups/dlg_menu_context.h"
 #include "ui/main/MainWindow.h"
+#include "ui/main/ShowItemTooltipAt.h"
 #include "ui/main/WindowManager.h"
 #include "ui/widgets/Skin.h"
 
-#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -41,9 +41,8 @@ void ItemShowWidget::SetBackgroundImage(int32_t id)
 
 bool ItemShowWidget::event(QEvent *e)
 {
-    if (e->type() == QEvent::ToolTip && tooltip && item)
-        if (MainWindow *main = MainWindow::Instance())
-            main->ShowItemTooltip(static_cast<QHelpEvent *>(e)->globalPos(), 3, item);
+    if (e->type() == QEvent::ToolTip && tooltip)
+        ShowItemTooltipAt(e, 3, item);
     return QWidget::event(e);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/GameState.h"
 #include "net/GameConnection.h"
+#include "ui/main/CloseGameWindow.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
@@ -85,10 +86,7 @@ void dlg_question::Answer(bool accept)
         connection.SendPartyAction(creatureId, accept ? kPartyJoin : kPartyRefuse);
     else if (kind == kTradeRequest && accept)
         connection.SendTradeRequest(kTradeAsk, creatureId);
-    if (MainWindow *main = MainWindow::Instance())
-        main->Windows().ShowQuestion(false, true);
-    else
-        hide();
+    CloseGameWindow(this, &WindowManager::ShowQuestion);
 }
 
 void dlg_question::paintEvent(QPaintEvent *e)

@@ -2,6 +2,7 @@
 
 #include "core/ChatMessage.h"
 #include "core/GameState.h"
+#include "core/GameTexts.h"
 #include "core/PlayerSession.h"
 #include "net/GameConnection.h"
 #include "ui/dialogs/social/GameChannel.h"
@@ -60,8 +61,7 @@ const ChatChannelDef &ChatModel::FindChannelDef(uint8_t type) const
 
 QString ChatModel::Caption(uint8_t type) const
 {
-    const GameState *state = GameState::Current();
-    return state ? state->GetText(uint32_t(FindChannelDef(type).textId)) : QString();
+    return GameTexts::Text(uint32_t(FindChannelDef(type).textId));
 }
 
 std::shared_ptr<GameChannel> ChatModel::OpenChannel(uint8_t type, const QString &name)

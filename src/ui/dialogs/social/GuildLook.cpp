@@ -1,7 +1,7 @@
 #include "ui/dialogs/social/GuildLook.h"
 
+#include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
-#include "ui/widgets/MoveButton.h"
 #include "ui/widgets/RowTable.h"
 #include "ui/widgets/Skin.h"
 #include "ui/widgets/StrokeLabel.h"
@@ -9,10 +9,8 @@
 #include <QColor>
 #include <QDialog>
 #include <QHeaderView>
-#include <QIcon>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPushButton>
 #include <QTableWidget>
 
 namespace GuildLook {
@@ -41,13 +39,7 @@ TitleStrip MakeTitleStrip(QDialog *window, int width, const QString &caption)
     TitleStrip t;
     t.strip = new QWidget(window);
     t.strip->setFixedHeight(22);
-    t.pb_move = new MoveButton(t.strip);
-    t.pb_move->setObjectName(QStringLiteral("pb_move"));
-    t.pb_move->setGeometry(0, 0, width, 22);
-    t.pb_move->setFlat(true);
-    t.pb_move->setFocusPolicy(Qt::NoFocus);
-    t.pb_move->setStyleSheet(QString::fromLatin1(Skin::ButtonStyle()));
-    t.pb_move->target = window;
+    t.pb_move = FormParts::Mover(t.strip, "pb_move", QRect(0, 0, width, 22), window);
     t.lbl_title = new StrokeLabel(t.strip);
     t.lbl_title->setObjectName(QStringLiteral("lbl_title"));
     t.lbl_title->setGeometry(0, 3, width, 16);
@@ -56,14 +48,7 @@ TitleStrip MakeTitleStrip(QDialog *window, int width, const QString &caption)
     t.lbl_title->setStyleSheet(QStringLiteral("color: rgb(230, 230, 230);"));
     t.lbl_title->setAttribute(Qt::WA_TransparentForMouseEvents);
     t.lbl_title->setText(caption);
-    t.pb_close = new QPushButton(t.strip);
-    t.pb_close->setObjectName(QStringLiteral("pb_close"));
-    t.pb_close->setGeometry(width - 20, 5, 11, 11);
-    t.pb_close->setFlat(true);
-    t.pb_close->setFocusPolicy(Qt::NoFocus);
-    t.pb_close->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
-    t.pb_close->setIcon(QIcon(QStringLiteral(":/imagens/close_icon.png")));
-    t.pb_close->setIconSize(QSize(11, 11));
+    t.pb_close = FormParts::CloseButton(t.strip, "pb_close", QRect(width - 20, 5, 11, 11));
     return t;
 }
 

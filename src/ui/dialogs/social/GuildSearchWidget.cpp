@@ -1,6 +1,6 @@
 #include "ui/dialogs/social/GuildSearchWidget.h"
 
-#include "core/GameState.h"
+#include "core/GameTexts.h"
 #include "ui/widgets/Skin.h"
 
 #include <QPainter>
@@ -27,8 +27,7 @@ void GuildSearchWidget::paintEvent(QPaintEvent *)
     p.drawText(QPoint(35, 12), guild.name);
     p.setFont(Skin::AppFont(50, 8));
     p.setPen(Qt::white);
-    const GameState *state = GameState::Current();
-    const QString level = state ? state->GetText(kLevelText) : QString();
+    const QString level = GameTexts::Text(kLevelText);
     p.drawText(QPoint(w - 110, 12), QStringLiteral("%1 :").arg(QStringLiteral("Members")));
     p.drawText(QPoint(w - 40, 12), QStringLiteral("%2/%3").arg(guild.memberCount).arg(guild.maxMembers));
     p.drawText(QPoint(35, 30), QStringLiteral("%1 : %2").arg(QStringLiteral("Leader"), guild.leader));

@@ -3,13 +3,12 @@
 #include "core/GameState.h"
 #include "net/GameConnection.h"
 #include "ui/dialogs/social/VipItem.h"
-#include "ui/main/MainWindow.h"
+#include "ui/main/CloseGameWindow.h"
 #include "ui/main/WindowManager.h"
-#include "ui/widgets/MoveButton.h"
+#include "ui/widgets/FormParts.h"
 #include "ui/widgets/Skin.h"
 
 #include <QImage>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -91,21 +90,8 @@ void dlg_add_vip::SetupForm()
 
     lbl_title = Caption(this, "lbl_title", QRect(0, 4, 324, 16));
     lbl_title->setAlignment(Qt::AlignCenter);
-    pb_move = new MoveButton(this);
-    pb_move->setObjectName(QStringLiteral("pb_move"));
-    pb_move->setGeometry(0, 0, 324, 22);
-    pb_move->setFlat(true);
-    pb_move->setFocusPolicy(Qt::NoFocus);
-    pb_move->setStyleSheet(QString::fromLatin1(Skin::ButtonStyle()));
-    pb_move->target = this;
-    pb_close = new QPushButton(this);
-    pb_close->setObjectName(QStringLiteral("pb_close"));
-    pb_close->setGeometry(306, 6, 11, 11);
-    pb_close->setFlat(true);
-    pb_close->setFocusPolicy(Qt::NoFocus);
-    pb_close->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
-    pb_close->setIcon(QIcon(QStringLiteral(":/imagens/close_icon.png")));
-    pb_close->setIconSize(QSize(11, 11));
+    pb_move = FormParts::Mover(this, "pb_move", QRect(0, 0, 324, 22), this);
+    pb_close = FormParts::CloseButton(this, "pb_close", QRect(306, 6, 11, 11));
 
     lbl_name = Caption(this, "lbl_name", QRect(24, 32, 276, 16));
     le_name = Field(this, "le_name", QRect(24, 50, 276, 20), 20);
@@ -183,17 +169,11 @@ void dlg_add_vip::on_pb_cancel_clicked() { Close(); }
 
 void dlg_add_vip::on_pb_close_clicked() { Close(); }
 
-void dlg_add_vip::Close()
-{
-    if (MainWindow *main = MainWindow::Instance())
-        main->Windows().ShowAddVip(false, true);
-    else
-        hide();
-}
+void dlg_add_vip::Close() { CloseGameWindow(this, &WindowManager::ShowAddVip); }
 
 bool dlg_add_vip::event(QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+    if (FormParts::IsEscape(event)) {
         Close();
         return true;
     }

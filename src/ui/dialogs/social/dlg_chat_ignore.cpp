@@ -1,20 +1,19 @@
 #include "ui/dialogs/social/dlg_chat_ignore.h"
 
 #include "core/GameState.h"
+#include "ui/main/CloseGameWindow.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
+#include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
-#include "ui/widgets/MoveButton.h"
 #include "ui/widgets/Skin.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -81,27 +80,14 @@ void dlg_chat_ignore::SetupForm()
     widget = new QWidget(this);
     widget->setObjectName(QStringLiteral("widget"));
     widget->setFixedHeight(22);
-    pb_move = new MoveButton(widget);
-    pb_move->setObjectName(QStringLiteral("pb_move"));
-    pb_move->setGeometry(0, 0, 252, 22);
-    pb_move->setFlat(true);
-    pb_move->setFocusPolicy(Qt::NoFocus);
-    pb_move->setStyleSheet(QString::fromLatin1(Skin::ButtonStyle()));
-    pb_move->target = this;
+    pb_move = FormParts::Mover(widget, "pb_move", QRect(0, 0, 252, 22), this);
     lbl_title = new QLabel(widget);
     lbl_title->setObjectName(QStringLiteral("lbl_title"));
     lbl_title->setGeometry(0, 3, 252, 16);
     lbl_title->setAlignment(Qt::AlignCenter);
     lbl_title->setStyleSheet(QStringLiteral("color: rgb(230, 230, 230);"));
     lbl_title->setAttribute(Qt::WA_TransparentForMouseEvents);
-    pb_close = new QPushButton(widget);
-    pb_close->setObjectName(QStringLiteral("pb_close"));
-    pb_close->setGeometry(234, 3, 11, 11);
-    pb_close->setFlat(true);
-    pb_close->setFocusPolicy(Qt::NoFocus);
-    pb_close->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
-    pb_close->setIcon(QIcon(QStringLiteral(":/imagens/close_icon.png")));
-    pb_close->setIconSize(QSize(11, 11));
+    pb_close = FormParts::CloseButton(widget, "pb_close", QRect(234, 3, 11, 11));
 
     cbx_active = CheckBox(this, "cbx_active");
     lbl_ignore_chars = new QLabel(this);
@@ -223,17 +209,11 @@ void dlg_chat_ignore::on_pb_close_clicked() { Close(); }
 
 void dlg_chat_ignore::on_pb_close_2_clicked() { Close(); }
 
-void dlg_chat_ignore::Close()
-{
-    if (MainWindow *main = MainWindow::Instance())
-        main->Windows().ShowChatIgnore(false, true);
-    else
-        hide();
-}
+void dlg_chat_ignore::Close() { CloseGameWindow(this, &WindowManager::ShowChatIgnore); }
 
 bool dlg_chat_ignore::event(QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+    if (FormParts::IsEscape(event)) {
         Close();
         return true;
     }

@@ -6,18 +6,17 @@
 #include "ui/dialogs/social/dlg_chat.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
+#include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/MoveButton.h"
 #include "ui/widgets/Skin.h"
 #include "world/Creature.h"
 
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPushButton>
 #include <QTableWidget>
 
 namespace {
@@ -71,14 +70,7 @@ void dlg_open_chat::SetupForm()
     lbl_title->setAlignment(Qt::AlignCenter);
     lbl_title->setTextFormat(Qt::PlainText);
 
-    pb_close = new QPushButton(this);
-    pb_close->setObjectName(QStringLiteral("pb_close"));
-    pb_close->setGeometry(232, 11, 11, 11);
-    pb_close->setFlat(true);
-    pb_close->setFocusPolicy(Qt::NoFocus);
-    pb_close->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
-    pb_close->setIcon(QIcon(QStringLiteral(":/imagens/close_icon.png")));
-    pb_close->setIconSize(QSize(11, 11));
+    pb_close = FormParts::CloseButton(this, "pb_close", QRect(232, 11, 11, 11));
 
     lbl_select_channel = Label(this, "lbl_select_channel", QRect(20, 35, 181, 16), kLightText);
     lbl_select_channel->setTextFormat(Qt::PlainText);
@@ -196,7 +188,7 @@ void dlg_open_chat::CloseToChat()
 
 bool dlg_open_chat::event(QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+    if (FormParts::IsEscape(event)) {
         CloseToChat();
         return true;
     }

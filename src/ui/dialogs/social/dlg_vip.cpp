@@ -4,9 +4,10 @@
 #include "net/GameConnection.h"
 #include "ui/dialogs/social/VipItem.h"
 #include "ui/dialogs/social/dlg_add_vip.h"
+#include "ui/main/CloseGameWindow.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
-#include "ui/widgets/MoveButton.h"
+#include "ui/widgets/FormParts.h"
 #include "ui/widgets/PlainText.h"
 #include "ui/widgets/ResizeButton.h"
 #include "ui/widgets/RowTable.h"
@@ -15,7 +16,6 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -75,13 +75,7 @@ void dlg_vip::SetupForm()
 
     auto *strip = new QWidget(this);
     strip->setFixedHeight(22);
-    pb_move = new MoveButton(strip);
-    pb_move->setObjectName(QStringLiteral("pb_move"));
-    pb_move->setGeometry(0, 0, 206, 22);
-    pb_move->setFlat(true);
-    pb_move->setFocusPolicy(Qt::NoFocus);
-    pb_move->setStyleSheet(QString::fromLatin1(Skin::ButtonStyle()));
-    pb_move->target = this;
+    pb_move = FormParts::Mover(strip, "pb_move", QRect(0, 0, 206, 22), this);
     lbl_title = new QLabel(strip);
     lbl_title->setObjectName(QStringLiteral("lbl_title"));
     lbl_title->setGeometry(0, 3, 206, 16);
@@ -89,14 +83,7 @@ void dlg_vip::SetupForm()
     lbl_title->setFont(Skin::AppFont(75, 8));
     lbl_title->setStyleSheet(QStringLiteral("color: rgb(230, 230, 230);"));
     lbl_title->setAttribute(Qt::WA_TransparentForMouseEvents);
-    pb_close = new QPushButton(strip);
-    pb_close->setObjectName(QStringLiteral("pb_close"));
-    pb_close->setGeometry(189, 5, 11, 11);
-    pb_close->setFlat(true);
-    pb_close->setFocusPolicy(Qt::NoFocus);
-    pb_close->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
-    pb_close->setIcon(QIcon(QStringLiteral(":/imagens/close_icon.png")));
-    pb_close->setIconSize(QSize(11, 11));
+    pb_close = FormParts::CloseButton(strip, "pb_close", QRect(189, 5, 11, 11));
 
     tableWidget = new QTableWidget(this);
     tableWidget->setObjectName(QStringLiteral("tableWidget"));
@@ -267,17 +254,11 @@ void dlg_vip::on_chb_show_off_clicked()
     update();
 }
 
-void dlg_vip::on_pb_close_clicked()
-{
-    if (MainWindow *main = MainWindow::Instance())
-        main->Windows().ShowVip(false, true);
-    else
-        hide();
-}
+void dlg_vip::on_pb_close_clicked() { CloseGameWindow(this, &WindowManager::ShowVip); }
 
 bool dlg_vip::event(QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+    if (FormParts::IsEscape(event)) {
         on_pb_close_clicked();
         return true;
     }

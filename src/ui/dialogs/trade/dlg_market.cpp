@@ -11,6 +11,7 @@
 #include "net/GameConnection.h"
 #include "ui/dialogs/trade/MarketOfferTotals.h"
 #include "ui/main/MainWindow.h"
+#include "ui/main/ShowItemTooltipAt.h"
 #include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
@@ -24,9 +25,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QHelpEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QRegularExpressionValidator>
@@ -195,10 +196,8 @@ MarketItemWidget::MarketItemWidget(QWidget *parent) : QWidget(parent) {}
 
 bool MarketItemWidget::event(QEvent *e)
 {
-    if (e->type() == QEvent::ToolTip && offer && offer->item) {
-        if (MainWindow *main = MainWindow::Instance())
-            main->ShowItemTooltip(static_cast<QHelpEvent *>(e)->globalPos(), kTooltipKind, offer->item);
-    }
+    if (e->type() == QEvent::ToolTip && offer)
+        ShowItemTooltipAt(e, kTooltipKind, offer->item);
     return QWidget::event(e);
 }
 

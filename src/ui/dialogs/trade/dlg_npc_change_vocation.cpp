@@ -3,6 +3,7 @@
 #include "core/GameState.h"
 #include "core/PlayerSession.h"
 #include "net/GameConnection.h"
+#include "ui/main/CloseGameWindow.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
@@ -301,13 +302,7 @@ void dlg_npc_change_vocation::on_pb_confirm_clicked()
 
 void dlg_npc_change_vocation::on_pb_close_clicked() { Close(); }
 
-void dlg_npc_change_vocation::Close()
-{
-    if (MainWindow *main = MainWindow::Instance())
-        main->Windows().ShowNpcChangeVocation(false, true);
-    else
-        hide();
-}
+void dlg_npc_change_vocation::Close() { CloseGameWindow(this, &WindowManager::ShowNpcChangeVocation); }
 
 bool dlg_npc_change_vocation::event(QEvent *e)
 {

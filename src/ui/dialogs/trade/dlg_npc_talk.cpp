@@ -2,6 +2,7 @@
 
 #include "core/GameState.h"
 #include "net/GameConnection.h"
+#include "ui/main/CloseGameWindow.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
@@ -154,10 +155,7 @@ void dlg_npc_talk::on_pb_close_clicked() { Close(); }
 void dlg_npc_talk::Close()
 {
     GameConnection::Instance().SendNpcTalkClose();
-    if (MainWindow *main = MainWindow::Instance())
-        main->Windows().ShowNpcTalk(false, true);
-    else
-        hide();
+    CloseGameWindow(this, &WindowManager::ShowNpcTalk);
 }
 
 bool dlg_npc_talk::event(QEvent *e)

@@ -2,13 +2,16 @@
 
 #include "core/Clock.h"
 #include "core/GameState.h"
+#include "core/GameTexts.h"
 #include "core/PlayerSession.h"
 #include "data/Item.h"
 #include "data/ItemType.h"
 #include "data/ItemTypeDatabase.h"
 #include "net/GameConnection.h"
 #include "ui/main/HotkeyButton.h"
+#include "ui/main/CloseGameWindow.h"
 #include "ui/main/MainWindow.h"
+#include "ui/main/ShowItemTooltipAt.h"
 #include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
@@ -18,10 +21,10 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QHelpEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -67,8 +70,7 @@ QString ItemName(const ItemTrade &line)
     const ItemType *type = line.item ? line.item->GetType() : nullptr;
     if (!type)
         return QString();
-    const GameState *state = GameState::Current();
-    const QString name = state ? state->GetText(type->nameTextId) : QString();
+    const QString name = GameTexts::Text(type->nameTextId);
     return name.isEmpty() ? QString::number(type->id) : name;
 }
 
@@ -127,10 +129,8 @@ QWidgetTradeItem::QWidgetTradeItem(bool buy, int at, std::shared_ptr<ItemTrade> 
 
 bool QWidgetTradeItem::event(QEvent *e)
 {
-    if (e->type() == QEvent::ToolTip && line && line->item) {
-        if (MainWindow *main = MainWindow::Instance())
-            main->ShowItemTooltip(static_cast<QHelpEvent *>(e)->globalPos(), kTooltipKind, line->item);
-    }
+    if (e->type() == QEvent::ToolTip && line)
+        ShowItemTooltipAt(e, kTooltipKind, line->item);
     return QWidget::event(e);
 }
 
@@ -627,13 +627,7 @@ void dlg_npc_trade::on_cbx_storage_type_currentIndexChanged(int index)
     RefreshRows();
 }
 
-void dlg_npc_trade::on_pb_close_clicked()
-{
-    if (MainWindow *main = MainWindow::Instance())
-        main->Windows().ShowNpcTrade(false, true);
-    else
-        hide();
-}
+void dlg_npc_trade::on_pb_close_clicked() { CloseGameWindow(this, &WindowManager::ShowNpcTrade); }
 
 bool dlg_npc_trade::event(QEvent *e)
 {

@@ -11,6 +11,7 @@
 #include "ui/dialogs/character/dlg_outfit.h"
 #include "ui/dialogs/trade/StoreBalance.h"
 #include "ui/main/HotkeyButton.h"
+#include "ui/main/CloseGameWindow.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
@@ -524,13 +525,7 @@ void dlg_store::on_pb_get_crystal_clicked()
         WebPages::OpenShop(state->GetLanguage());
 }
 
-void dlg_store::on_pb_close_clicked()
-{
-    if (MainWindow *main = MainWindow::Instance())
-        main->Windows().ShowStore(false, true);
-    else
-        hide();
-}
+void dlg_store::on_pb_close_clicked() { CloseGameWindow(this, &WindowManager::ShowStore); }
 
 bool dlg_store::event(QEvent *e)
 {
