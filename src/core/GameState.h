@@ -71,6 +71,9 @@ public:
     void RemoveCreature(uint32_t id);
     void ClearCreatures();
     std::vector<std::shared_ptr<Creature>> GetCreaturesAt(const Position &position, bool walkingShift) const;
+    // The creatures placed there, present or not, without a copy; null when
+    // none is. Valid until a creature moves, comes or goes.
+    const std::vector<std::shared_ptr<Creature>> *PlacedAt(const Position &position, bool walkingShift) const;
     void RemoveCreaturesOutOfRange(const Position &centre);
     void SetCreatureWalking(uint32_t id, uint8_t value);
     bool IsCreatureWalking(uint32_t id) const { return m_walking.contains(id); }

@@ -85,16 +85,24 @@ const GameState::CreatureSpots &GameState::SpotsOf(bool walkingShift) const
     return spots;
 }
 
-std::vector<std::shared_ptr<Creature>> GameState::GetCreaturesAt(const Position &position, bool walkingShift) const
+const std::vector<std::shared_ptr<Creature>> *GameState::PlacedAt(const Position &position, bool walkingShift) const
 {
     const CreatureSpots &spots = SpotsOf(walkingShift);
+    if (spots.at.isEmpty())
+        return nullptr;
     const auto it = spots.at.constFind(position);
+    return it == spots.at.constEnd() ? nullptr : &it.value();
+}
+
+std::vector<std::shared_ptr<Creature>> GameState::GetCreaturesAt(const Position &position, bool walkingShift) const
+{
     std::vector<std::shared_ptr<Creature>> present;
-    if (it == spots.at.constEnd())
+    const std::vector<std::shared_ptr<Creature>> *placed = PlacedAt(position, walkingShift);
+    if (!placed)
         return present;
     // The places are cached, presence is not: a creature that dies or comes
     // back changes no place.
-    std::copy_if(it.value().begin(), it.value().end(), std::back_inserter(present),
+    std::copy_if(placed->begin(), placed->end(), std::back_inserter(present),
                  [](const std::shared_ptr<Creature> &c) { return c->IsPresent(); });
     return present;
 }

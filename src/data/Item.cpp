@@ -14,22 +14,7 @@ Item::Item(ItemType *type, quint16 count) : m_type(type), m_count(count) {}
 
 Item::~Item() = default;
 
-// Field by field, so that the attribute list keeps its room for the next
-// item's attributes. A new field must be reset here too.
 static_assert(sizeof(Item) == 88, "Item::Renew resets every field: add the new one");
-void Item::Renew(ItemType *type, quint16 count)
-{
-    m_type = type;
-    m_count = count;
-    m_attributes.clear();
-    m_frame = 0;
-    m_elapsedUs = 0;
-    m_pauseUs = 0;
-    m_highlighted = 0;
-    m_lookByte = 0;
-    m_countdownExtraUs = 0;
-    m_countdownShown = 0;
-}
 
 ItemAttributeKind Item::GetAttributeKind(quint8 id) const
 {

@@ -41,8 +41,21 @@ public:
     virtual ~Item();
 
     // Makes this item what Item(type, count) would be, keeping its storage:
-    // for a plain item no one else holds any more.
-    void Renew(ItemType *type, quint16 count);
+    // for a plain item no one else holds any more. Field by field, so that
+    // the attribute list keeps its room; a new field must be reset here too.
+    void Renew(ItemType *type, quint16 count)
+    {
+        m_type = type;
+        m_count = count;
+        m_attributes.clear();
+        m_frame = 0;
+        m_elapsedUs = 0;
+        m_pauseUs = 0;
+        m_highlighted = 0;
+        m_lookByte = 0;
+        m_countdownExtraUs = 0;
+        m_countdownShown = 0;
+    }
 
     ItemType *GetType() const { return m_type; }
     quint32 GetTypeId() const { return m_type ? m_type->id : 0; }

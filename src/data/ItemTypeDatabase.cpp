@@ -211,6 +211,54 @@ void DecodeFrames(ItemFrame *__restrict frames, ItemImage *__restrict images, co
     }
 }
 
+// One record, made in the store; null when the file cannot hold it or its
+// id is beyond the largest.
+ItemType *ReadRecord(FileCursor &file, BlockArena &store)
+{
+    // Fields 1 to 12, the look block of 'T' types, fields 14 to 49, the
+    // frame count, then the frames, whose size the fixed part tells: the
+    // whole record is made readable before anything is decoded.
+    constexpr size_t kHead = 27;
+    constexpr size_t kLookBlock = 17;
+    constexpr size_t kTail = kMinRecordBytes - kHead;
+    if (!file.Need(kHead))
+        return nullptr;
+    if (qFromBigEndian<quint32>(file.Peek()) > ItemTypeDatabase::kMaxTypeId)
+        return nullptr;
+    const bool look = file.Peek()[8] == 'T';
+    const size_t fixedBytes = kHead + (look ? kLookBlock : 0) + kTail;
+    if (!file.Need(fixedBytes))
+        return nullptr;
+    const uchar *record = file.Peek();
+    const quint8 rows = record[9];
+    const quint8 columns = record[10];
+    const int layers = look && record[kHead] != 0 ? 2 : 1;
+    const quint8 frameCount = record[fixedBytes - 1];
+    const size_t perFrame = size_t(rows) * columns * size_t(layers);
+    const size_t frameBytes = 4 + (look ? 2 : 0) + perFrame * 4;
+    if (!file.Need(fixedBytes + frameCount * frameBytes))
+        return nullptr;
+    record = file.Take(fixedBytes + frameCount * frameBytes);
+
+    // The type, its frames and their images side by side, each written once.
+    static_assert(alignof(ItemType) <= BlockArena::kAlign && alignof(ItemFrame) <= BlockArena::kAlign
+                      && alignof(ItemImage) <= BlockArena::kAlign && sizeof(ItemType) % alignof(ItemFrame) == 0
+                      && sizeof(ItemFrame) % alignof(ItemImage) == 0,
+                  "a record's values must sit side by side in the arena");
+    static_assert(std::is_trivially_destructible<ItemFrame>::value && std::is_trivially_destructible<ItemImage>::value,
+                  "frames and images are left with their blocks");
+    auto *room = static_cast<unsigned char *>(
+        store.Room(sizeof(ItemType) + frameCount * (sizeof(ItemFrame) + perFrame * sizeof(ItemImage))));
+    ItemType *t = MakeType(room, record, look);
+    ApplyTypeCodeDefaults(*t);
+    DeriveStackClass(*t);
+    auto *frames = reinterpret_cast<ItemFrame *>(room + sizeof(ItemType));
+    DecodeFrames(frames, reinterpret_cast<ItemImage *>(frames + frameCount), record + fixedBytes, frameCount, look,
+                 rows, columns, layers);
+    t->frames = Span<ItemFrame>(frames, frameCount);
+    return t;
+}
+
 } // namespace
 
 ItemTypeDatabase::ItemTypeDatabase(const QString &folder)
@@ -257,9 +305,10 @@ bool ItemTypeDatabase::ReadTypes()
     std::vector<ItemType *> byId(size_t(m_recordCount) + 1, nullptr);
     quint32 highest = 0;
     for (quint32 i = 0; i < m_recordCount; ++i) {
-        ItemType *type = ReadRecord(cursor);
+        ItemType *type = ReadRecord(cursor, m_store);
         if (!type)
             return false;
+        type->m_owner = this;
         const quint32 id = type->id;
         highest = qMax(highest, id);
         if (id >= byId.size())
@@ -270,53 +319,6 @@ bool ItemTypeDatabase::ReadTypes()
     m_highestId = highest;
     m_types = std::move(byId);
     return true;
-}
-
-ItemType *ItemTypeDatabase::ReadRecord(FileCursor &file)
-{
-    // Fields 1 to 12, the look block of 'T' types, fields 14 to 49, the
-    // frame count, then the frames, whose size the fixed part tells: the
-    // whole record is made readable before anything is decoded.
-    constexpr size_t kHead = 27;
-    constexpr size_t kLookBlock = 17;
-    constexpr size_t kTail = kMinRecordBytes - kHead;
-    if (!file.Need(kHead))
-        return nullptr;
-    if (qFromBigEndian<quint32>(file.Peek()) > kMaxTypeId)
-        return nullptr;
-    const bool look = file.Peek()[8] == 'T';
-    const size_t fixedBytes = kHead + (look ? kLookBlock : 0) + kTail;
-    if (!file.Need(fixedBytes))
-        return nullptr;
-    const uchar *record = file.Peek();
-    const quint8 rows = record[9];
-    const quint8 columns = record[10];
-    const int layers = look && record[kHead] != 0 ? 2 : 1;
-    const quint8 frameCount = record[fixedBytes - 1];
-    const size_t perFrame = size_t(rows) * columns * size_t(layers);
-    const size_t frameBytes = 4 + (look ? 2 : 0) + perFrame * 4;
-    if (!file.Need(fixedBytes + frameCount * frameBytes))
-        return nullptr;
-    record = file.Take(fixedBytes + frameCount * frameBytes);
-
-    // The type, its frames and their images side by side, each written once.
-    static_assert(alignof(ItemType) <= BlockArena::kAlign && alignof(ItemFrame) <= BlockArena::kAlign
-                      && alignof(ItemImage) <= BlockArena::kAlign && sizeof(ItemType) % alignof(ItemFrame) == 0
-                      && sizeof(ItemFrame) % alignof(ItemImage) == 0,
-                  "a record's values must sit side by side in the arena");
-    static_assert(std::is_trivially_destructible<ItemFrame>::value && std::is_trivially_destructible<ItemImage>::value,
-                  "frames and images are left with their blocks");
-    auto *room = static_cast<unsigned char *>(
-        m_store.Room(sizeof(ItemType) + frameCount * (sizeof(ItemFrame) + perFrame * sizeof(ItemImage))));
-    ItemType *t = MakeType(room, record, look);
-    t->m_owner = this;
-    ApplyTypeCodeDefaults(*t);
-    DeriveStackClass(*t);
-    auto *frames = reinterpret_cast<ItemFrame *>(room + sizeof(ItemType));
-    DecodeFrames(frames, reinterpret_cast<ItemImage *>(frames + frameCount), record + fixedBytes, frameCount, look,
-                 rows, columns, layers);
-    t->frames = Span<ItemFrame>(frames, frameCount);
-    return t;
 }
 
 bool ItemTypeDatabase::LoadItemInfo()

@@ -14,8 +14,6 @@
 #include <set>
 #include <vector>
 
-class FileCursor;
-
 class ItemTypeDatabase
 {
 public:
@@ -60,7 +58,6 @@ public:
 
 private:
     bool ReadTypes();
-    ItemType *ReadRecord(FileCursor &file);
 
     QString m_folder;
     bool m_loaded = false;

@@ -68,10 +68,8 @@ bool Minimap::LoadBlock(const Position &p)
     return false;
 }
 
-void Minimap::UpdateFromTile(const Position &p, const Tile *tile, bool force)
+void Minimap::RecordTile(const Position &p, const Tile *tile)
 {
-    if (p.z > MinimapBlock::kMaxFloor || (!force && p.z != GameMap::Instance().GetCentre().z))
-        return;
     MinimapCell cell{0, 0, 255};
     // The items the map shows, those drawn in the later pass after the others.
     thread_local std::vector<uint32_t> ids, later;

@@ -22,6 +22,7 @@
 #include "minimap/MinimapCell.h"
 #include "minimap/MinimapMark.h"
 #include "minimap/MinimapStore.h"
+#include "world/GameMap.h"
 
 #include <QImage>
 #include <QPoint>
@@ -56,7 +57,12 @@ public:
     // or always with force: its flags (4 walkable, 2 walkable but not in the
     // strict test, 1 pathable), colour, speed and the ids of the items the
     // map shows (a seen cell without a tile is recorded as not walkable).
-    void UpdateFromTile(const Position &p, const Tile *tile, bool force);
+    void UpdateFromTile(const Position &p, const Tile *tile, bool force)
+    {
+        // Inline: the visible map asks for every tile of every floor it is told.
+        if (p.z <= MinimapBlock::kMaxFloor && (force || p.z == GameMap::Instance().GetCentre().z))
+            RecordTile(p, tile);
+    }
     MinimapCell GetCell(const Position &p) const { return m_store.GetCell(p); }
     std::vector<uint32_t> GetCellItems(const Position &p) const { return m_store.GetCellItems(p); }
     bool HasBlock(const Position &p) const { return m_store.HasBlock(p); }
@@ -112,6 +118,8 @@ public:
     };
 
 private:
+    void RecordTile(const Position &p, const Tile *tile);
+
     struct CachedImage
     {
         uint64_t revision = 0;

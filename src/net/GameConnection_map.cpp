@@ -147,6 +147,14 @@ struct AttributeList
     }
 };
 
+// Out of line: most items have none, and the tile loop stays small.
+[[gnu::noinline]] std::uint16_t ReadAttributeList(BinaryData &m, std::uint8_t n, AttributeList &attributes)
+{
+    const size_t first = attributes.list.size();
+    ReadAttributeValues(m, n, attributes, true);
+    return std::uint16_t(attributes.list.size() - first);
+}
+
 // A refusal with the message's cursor where the reading stopped.
 template <typename Error> [[noreturn]] void Fail(BinaryData &m, const BinaryData::Cursor &c, const Error &error)
 {
@@ -355,8 +363,8 @@ void GameConnection::ParseTileDescription(BinaryData &m, const Position &p, Mini
     if (count > m.GetRemaining() / 2)
         throw InvalidPacketCount();
     // Read all items before touching the tile: a bad record leaves it as it was.
-    if (m_tileItems.size() < count)
-        m_tileItems.resize(count);
+    if (m_tileItems.empty())
+        m_tileItems.resize(256);
     m_tileAttributes.clear();
     AttributeList attributes{m_tileAttributes};
     for (std::uint8_t i = 0; i < count; ++i) {
@@ -371,19 +379,22 @@ void GameConnection::ParseTileDescription(BinaryData &m, const Position &p, Mini
         item.attributeCount = 0;
         if (const std::uint8_t n = c.U8()) {
             m.SetPosition(c.Position());
-            const size_t first = m_tileAttributes.size();
-            ReadAttributeValues(m, n, attributes, true);
-            item.attributeCount = std::uint16_t(m_tileAttributes.size() - first);
+            item.attributeCount = ReadAttributeList(m, n, attributes);
             c = m.ReadCursor();
         }
     }
+    std::uint32_t creatures = c.U8();
+    if (creatures == 255)
+        creatures = c.CanRead(2) ? c.U16() : 0;
     m.SetPosition(c.Position());
 
     if (Tile *tile = map.TileAt(p, true)) {
-        ItemAttribute *next = m_tileAttributes.data();
-        for (std::uint8_t i = 0; i < count; ++i) {
-            m_tileItems[i].attributes = next;
-            next += m_tileItems[i].attributeCount;
+        if (!m_tileAttributes.empty()) {
+            ItemAttribute *next = m_tileAttributes.data();
+            for (std::uint8_t i = 0; i < count; ++i) {
+                m_tileItems[i].attributes = next;
+                next += m_tileItems[i].attributeCount;
+            }
         }
         tile->ReplaceItems(m_tileItems.data(), count, &m_spareItems);
         tile->ClearCreatures();
@@ -398,9 +409,6 @@ void GameConnection::ParseTileDescription(BinaryData &m, const Position &p, Mini
             minimap->UpdateFromTile(p, tile, false);
     }
 
-    std::uint32_t creatures = m.ReadU8();
-    if (creatures == 255)
-        creatures = m.CanRead(2) ? m.ReadU16() : 0;
     // The smallest record: id, kind, empty name, direction, speed, level,
     // health, two flags, outfit and effect count.
     constexpr std::uint32_t kSmallestCreature = 18;

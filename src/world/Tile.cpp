@@ -226,23 +226,36 @@ void Tile::ReplaceItems(ItemRecord *items, size_t n, std::vector<std::shared_ptr
 void Tile::ReplaceInOrder(ItemRecord *items, size_t n, std::vector<std::shared_ptr<Item>> *spare)
 {
     GameMap &map = GameMap::Instance();
-    for (size_t i = n; i < m_items.size(); ++i)
-        Release(m_items[i], spare);
+    if (m_items.size() > n) {
+        for (size_t i = n; i < m_items.size(); ++i)
+            Release(m_items[i], spare);
+    }
     m_items.resize(n);
     uint8_t flags = 0;
-    for (size_t i = 0; i < n; ++i) {
-        std::shared_ptr<Item> &slot = m_items[i];
-        RenewItem(slot, items[i], spare);
-        map.InitItemAnimation(slot);
-        flags |= FlagsOf(*slot);
-        map.RegisterItem(slot.get());
-    }
-    m_walk.itemFlags = flags;
     m_seeThrough = 1;
     m_groundColour = 0;
     m_walk.groundSpeed = 100;
-    for (size_t i = 0; i < n; ++i)
-        FoldGroundInfo(*items[i].type);
+    for (size_t i = 0; i < n; ++i) {
+        ItemRecord &d = items[i];
+        const ItemType &type = *d.type;
+        std::shared_ptr<Item> &slot = m_items[i];
+        if (slot && !type.IsContainer() && HeldOnlyHere(slot)) {
+            map.UnregisterItem(slot.get());
+            slot->Renew(d.type, d.count);
+            slot->SetLookByte(d.lookByte);
+            for (uint16_t k = 0; k < d.attributeCount; ++k)
+                slot->SetAttribute(d.attributes[k].id, std::move(d.attributes[k].value));
+        } else {
+            RenewItem(slot, d, spare);
+        }
+        Item &item = *slot;
+        if (type.animationMode == 1)
+            map.InitItemAnimation(slot);
+        flags |= FlagsOf(item);
+        map.RegisterItem(&item);
+        FoldGroundInfo(type);
+    }
+    m_walk.itemFlags = flags;
     m_groundStale = false;
     PublishWalkCell();
     // As many as clearing and adding one by one make.
@@ -438,12 +451,7 @@ bool Tile::IsPathable() const
 
 bool Tile::HasBlockingCreature(GameState *state) const
 {
-    const std::shared_ptr<Creature> player = WorldContext::LocalPlayer();
-    for (const std::shared_ptr<Creature> &c : WorldContext::CreaturesAt(state, m_position, false)) {
-        if (c->BlocksWalking(player.get()))
-            return true;
-    }
-    return false;
+    return WorldContext::HasBlockingCreatureAt(state, m_position);
 }
 
 bool Tile::IsWalkable(bool strict, bool checkCreatures) const

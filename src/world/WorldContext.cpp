@@ -20,6 +20,19 @@ std::vector<std::shared_ptr<Creature>> CreaturesAt(GameState *state, const Posit
     return state->GetCreaturesAt(p, walkingShift);
 }
 
+bool HasBlockingCreatureAt(GameState *state, const Position &p)
+{
+    const std::vector<std::shared_ptr<Creature>> *placed = state->PlacedAt(p, false);
+    if (!placed)
+        return false;
+    const Creature *player = PlayerSession::Instance().localPlayer.get();
+    for (const std::shared_ptr<Creature> &c : *placed) {
+        if (c->IsPresent() && c->BlocksWalking(player))
+            return true;
+    }
+    return false;
+}
+
 void WalkBlockingCreaturePositions(GameState *state, const Creature *localPlayer, std::vector<Position> &out)
 {
     out.clear();

@@ -20,6 +20,8 @@ std::shared_ptr<Creature> LocalPlayer();
 
 std::vector<std::shared_ptr<Creature>> CreaturesAt(GameState *state, const Position &p,
                                                    bool walkingShift);
+// Whether a present creature there blocks walking for the local player.
+bool HasBlockingCreatureAt(GameState *state, const Position &p);
 // Every present creature whose own position blocks walking there (the
 // creature test of Tile::IsWalkable, where the local player is the one
 // given), gathered in one pass into out.

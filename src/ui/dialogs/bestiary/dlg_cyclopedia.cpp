@@ -10,6 +10,7 @@
 #include "net/GameConnection.h"
 #include "ui/dialogs/bestiary/MobPicture.h"
 #include "ui/dialogs/bestiary/dlg_tracker.h"
+#include "ui/dialogs/popups/ItemShowWidget.h"
 #include "ui/main/HotkeyButton.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
@@ -138,24 +139,20 @@ QPixmap LookPicture(std::uint32_t lookType, int size)
     return picture.isNull() ? picture : picture.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
-// One cell of the loot grid: the item's picture, or image 1100 for an entry
-// that names no item.
-QLabel *LootCell(std::uint32_t itemTypeId)
+// One cell of the loot grid: the item (with its tooltip and menu), or
+// image 1100 for an entry that names no item.
+ItemShowWidget *LootCell(std::uint32_t itemTypeId)
 {
-    QPixmap cell(34, 34);
-    cell.fill(Qt::transparent);
-    QPainter p(&cell);
+    auto *cell = new ItemShowWidget;
     const QRect box(1, 1, 32, 32);
-    const ItemType *type = itemTypeId ? ItemTypeDatabase::Instance().FindType(itemTypeId) : nullptr;
-    if (!itemTypeId) {
-        Skin::DrawStretched(p, box, NoItem);
-    } else if (const QPixmap *picture = type ? type->GetPixmap() : nullptr) {
-        p.drawPixmap(box, *picture);
+    if (itemTypeId) {
+        cell->SetItemType(std::int32_t(itemTypeId), 1);
+        cell->SetItemRect(box);
+    } else {
+        cell->SetOverlayImage(NoItem);
+        cell->SetOverlayRect(box);
     }
-    p.end();
-    auto *label = new QLabel;
-    label->setPixmap(cell);
-    return label;
+    return cell;
 }
 
 QString SignedText(int value) { return QString::number(value); }

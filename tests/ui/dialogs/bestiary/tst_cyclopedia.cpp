@@ -6,9 +6,11 @@
 #include "BestiaryFixture.h"
 
 #include "core/PlayerSession.h"
+#include "data/Item.h"
 #include "data/ItemType.h"
 #include "ui/dialogs/bestiary/dlg_cyclopedia.h"
 #include "ui/dialogs/bestiary/dlg_tracker.h"
+#include "ui/dialogs/popups/ItemShowWidget.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/GameLabel.h"
 
@@ -245,6 +247,12 @@ void tst_Cyclopedia::lootGridByClass()
     QVERIFY(!w->twg_loots->cellWidget(1, 0));
     QVERIFY(w->twg_loots->cellWidget(2, 0));
     QVERIFY(!w->twg_loots->cellWidget(2, 1));
+    // The cells are the shared item view: the item's tooltip and menu come with it.
+    const auto cell = [&](int r, int c) { return qobject_cast<ItemShowWidget *>(w->twg_loots->cellWidget(r, c)); };
+    QVERIFY(cell(0, 0) && cell(0, 1) && cell(2, 0));
+    QCOMPARE(cell(0, 0)->GetItem()->GetTypeId(), quint32(SampleData::GoldCoins));
+    QVERIFY(!cell(0, 1)->GetItem());  // no item named: the "no item" picture
+    QCOMPARE(cell(2, 0)->GetItem()->GetTypeId(), quint32(SampleData::Sword));
 }
 
 void tst_Cyclopedia::trackBoxMarksTheMonster()
