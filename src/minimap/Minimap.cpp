@@ -71,10 +71,14 @@ bool Minimap::LoadBlock(const Position &p)
 void Minimap::RecordTile(const Position &p, const Tile *tile)
 {
     MinimapCell cell{0, 0, 255};
-    // The items the map shows, those drawn in the later pass after the others.
-    thread_local std::vector<uint32_t> ids, later;
-    ids.clear();
-    later.clear();
+    // The items the map shows, those drawn in the later pass after the
+    // others; in a run they go straight to the run's list.
+    thread_local std::vector<uint32_t> alone, later;
+    const bool inRun = m_runDepth > 0;
+    std::vector<uint32_t> &ids = inRun ? m_runIds : alone;
+    if (!inRun)
+        ids.clear();
+    const size_t first = ids.size();
     if (tile) {
         cell.colour = tile->GetGroundColour();
         cell.speed = tile->GetGroundSpeed();
@@ -86,19 +90,52 @@ void Minimap::RecordTile(const Position &p, const Tile *tile)
         }
         if (passability.pathable)
             cell.flags |= MinimapCell::Pathable;
+        later.clear();
         for (const std::shared_ptr<Item> &item : tile->GetItems()) {
             const ItemType *type = item ? item->GetType() : nullptr;
             if (type && ShownOnMap(*type))
                 (type->effectKind == 0 ? ids : later).push_back(type->id);
         }
-        ids.insert(ids.end(), later.begin(), later.end());
+        if (!later.empty())
+            ids.insert(ids.end(), later.begin(), later.end());
     }
-    if (m_store.UpdateLoadedCell(p, cell, ids.data(), ids.size()))
+    if (!inRun) {
+        WriteCell(p, cell, ids.data(), ids.size());
+        return;
+    }
+    m_runCells.push_back(MinimapStore::CellWrite{p, cell, uint32_t(first), uint32_t(ids.size() - first)});
+}
+
+void Minimap::WriteCell(const Position &p, const MinimapCell &cell, const uint32_t *ids, size_t n)
+{
+    if (m_store.UpdateLoadedCell(p, cell, ids, n))
         return;
     // The explored block comes from its file before it is written.
     LoadBlock(p);
     m_store.SetCell(p, cell);
-    m_store.SetCellItems(p, ids);
+    m_store.SetCellItems(p, std::vector<uint32_t>(ids, ids + n));
+}
+
+void Minimap::WriteRun()
+{
+    m_store.UpdateLoadedCells(m_runCells.data(), m_runCells.size(), m_runIds.data(), m_runMissed);
+    for (const size_t i : m_runMissed) {
+        const MinimapStore::CellWrite &w = m_runCells[i];
+        WriteCell(w.position, w.cell, m_runIds.data() + w.firstId, w.idCount);
+    }
+}
+
+Minimap::TileRun::~TileRun()
+{
+    if (!m_minimap || --m_minimap->m_runDepth > 0)
+        return;
+    try {
+        m_minimap->WriteRun();
+    } catch (const std::exception &e) {
+        qWarning() << "Erro ao gravar células do minimapa:" << e.what();
+    }
+    m_minimap->m_runCells.clear();
+    m_minimap->m_runIds.clear();
 }
 
 bool Minimap::CopyBlock(const Position &p, MinimapBlockItems &out) const

@@ -63,6 +63,25 @@ public:
         if (p.z <= MinimapBlock::kMaxFloor && (force || p.z == GameMap::Instance().GetCentre().z))
             RecordTile(p, tile);
     }
+    // While a run lives, the tiles UpdateFromTile records reach the store
+    // together when it ends, under one hold of the store's lock: a
+    // description sends its tiles in blocks of hundreds. Runs nest; the
+    // outermost one writes. User-interface thread only, like UpdateFromTile.
+    class TileRun
+    {
+    public:
+        explicit TileRun(Minimap *minimap) : m_minimap(minimap)
+        {
+            if (m_minimap)
+                ++m_minimap->m_runDepth;
+        }
+        ~TileRun();
+        TileRun(const TileRun &) = delete;
+        TileRun &operator=(const TileRun &) = delete;
+
+    private:
+        Minimap *m_minimap;
+    };
     MinimapCell GetCell(const Position &p) const { return m_store.GetCell(p); }
     std::vector<uint32_t> GetCellItems(const Position &p) const { return m_store.GetCellItems(p); }
     bool HasBlock(const Position &p) const { return m_store.HasBlock(p); }
@@ -119,6 +138,8 @@ public:
 
 private:
     void RecordTile(const Position &p, const Tile *tile);
+    void WriteCell(const Position &p, const MinimapCell &cell, const uint32_t *ids, size_t n);
+    void WriteRun();
 
     struct CachedImage
     {
@@ -131,4 +152,9 @@ private:
     std::mutex m_imageMutex;  // guards m_images only
     std::map<uint64_t, CachedImage> m_images;  // by (floor << 32 | block index)
     std::atomic<uint64_t> m_imagesBuilt{0};
+    // The open runs and the cells they recorded (user-interface thread).
+    int m_runDepth = 0;
+    std::vector<MinimapStore::CellWrite> m_runCells;
+    std::vector<uint32_t> m_runIds;
+    std::vector<size_t> m_runMissed;
 };

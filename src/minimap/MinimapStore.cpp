@@ -103,6 +103,23 @@ bool MinimapStore::UpdateLoadedCell(const Position &p, const MinimapCell &cell, 
     return true;
 }
 
+void MinimapStore::UpdateLoadedCells(const CellWrite *writes, size_t n, const uint32_t *ids,
+                                    std::vector<size_t> &missed)
+{
+    missed.clear();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (size_t i = 0; i < n; ++i) {
+        const CellWrite &w = writes[i];
+        MinimapBlock *block = Find(w.position);
+        if (!block) {
+            missed.push_back(i);
+            continue;
+        }
+        WriteCell(*block, w.position, false, w.cell);
+        WriteCellItems(*block, w.position, ids + w.firstId, w.idCount);
+    }
+}
+
 bool MinimapStore::HasBlock(const Position &p) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -49,6 +49,18 @@ public:
     // SetCell and SetCellItems in one look-up, only when the block is in
     // memory: false (nothing written) when it is not.
     bool UpdateLoadedCell(const Position &p, const MinimapCell &cell, const uint32_t *ids, size_t n);
+    // One cell and its item ids, ids[firstId, firstId + idCount) of a list
+    // the writes share.
+    struct CellWrite
+    {
+        Position position;
+        MinimapCell cell;
+        uint32_t firstId;
+        uint32_t idCount;
+    };
+    // UpdateLoadedCell for writes[0..n) in turn, under one hold of the lock;
+    // missed gets the indexes, in order, of those whose block is not in memory.
+    void UpdateLoadedCells(const CellWrite *writes, size_t n, const uint32_t *ids, std::vector<size_t> &missed);
 
     // ---- Blocks (p: any cell of the block)
     bool HasBlock(const Position &p) const;

@@ -204,6 +204,7 @@ TileBlock WindowAround(const Position &centre)
 void ParseTileBlock(GameConnection &c, BinaryData &m, const TileBlock &b, int floor)
 {
     const std::shared_ptr<Minimap> minimap = MinimapManager::Instance().GetMinimap(-1);
+    const Minimap::TileRun run(minimap.get());
     for (int x = b.firstColumn; x <= b.lastColumn; ++x)
         for (int y = b.firstRow; y <= b.lastRow; ++y)
             c.ParseTileDescription(m, At(x, y, floor), minimap.get());

@@ -21,6 +21,7 @@ private slots:
     void tileOfAnotherFloorIsRecordedOnlyWhenForced();
     void currentAreaFollowsTheVisibleMap();
     void cellsFarSouthStayApartFromTheirNeighboursEast();
+    void tileRunWritesItsCellsWhenItEnds();
 };
 
 void tst_Minimap::initTestCase()
@@ -107,6 +108,48 @@ void tst_Minimap::currentAreaFollowsTheVisibleMap()
     QCOMPARE(manager.GetMinimap(-1), manager.GetMinimap(GameMap::Instance().GetAreaId()));
     QVERIFY(manager.GetMinimap(99999) != manager.GetMinimap(-1));
     QCOMPARE(manager.GetMinimap(99999)->GetAreaId(), 99999);
+}
+
+// Cells recorded in a run (nested, one of them in a block not yet in
+// memory) reach the store only when the outermost run ends, with the
+// values and items recording them one by one gives.
+void tst_Minimap::tileRunWritesItsCellsWhenItEnds()
+{
+    Session session;
+    const std::shared_ptr<Minimap> minimap = MinimapManager::Instance().GetMinimap(-1);
+    const Position loaded(800, 500, 7), fresh(5000, 5000, 7), twin(801, 500, 7);
+    minimap->UpdateFromTile(loaded, nullptr, true);
+    QVERIFY(!minimap->HasBlock(fresh));
+    const auto tile = std::make_shared<Tile>(loaded);
+    tile->AddItem(CreateItem(Ground, 1), 0);
+    tile->AddItem(CreateItem(Wall, 1), 1);
+    const uint64_t before = [&] {
+        uint64_t cells = 0, items = 0;
+        minimap->GetBlockRevisions(loaded, cells, items);
+        return cells;
+    }();
+    {
+        const Minimap::TileRun outer(minimap.get());
+        {
+            const Minimap::TileRun inner(minimap.get());
+            minimap->UpdateFromTile(loaded, tile.get(), false);
+            minimap->UpdateFromTile(fresh, tile.get(), true);
+        }
+        minimap->UpdateFromTile(Position(802, 500, 7), nullptr, true);
+        QCOMPARE(int(minimap->GetCell(loaded).flags), 0);
+        QCOMPARE(int(minimap->GetCell(loaded).speed), 255);
+        QVERIFY(!minimap->HasBlock(fresh));
+    }
+    minimap->UpdateFromTile(twin, tile.get(), false);
+    for (const Position &p : {loaded, fresh}) {
+        QCOMPARE(minimap->GetCell(p), minimap->GetCell(twin));
+        QCOMPARE(minimap->GetCellItems(p), minimap->GetCellItems(twin));
+    }
+    QVERIFY(!minimap->GetCellItems(loaded).empty());
+    QCOMPARE(int(minimap->GetCell(Position(802, 500, 7)).flags), 0);
+    uint64_t cells = 0, items = 0;
+    QVERIFY(minimap->GetBlockRevisions(loaded, cells, items));
+    QVERIFY(cells > before);
 }
 
 QTEST_MAIN(tst_Minimap)
