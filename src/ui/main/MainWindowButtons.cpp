@@ -208,31 +208,22 @@ void MainWindow::AskLogout()
     }
     if (!g_messageBox || !gameState)
         return;
-    g_messageBox->DisconnectAll();
-    connect(g_messageBox, &dlg_messagebox::signal_close, this, &MainWindow::slot_messagebox_logout);
-    g_messageBox->ShowMessage(gameState->GetText(kLogoutTitleText), gameState->GetText(kLogoutQuestionText), kYesNo, 0);
+    dlg_messagebox::Ask(this, &MainWindow::slot_messagebox_logout, gameState->GetText(kLogoutTitleText),
+                        gameState->GetText(kLogoutQuestionText), kYesNo, 0);
 }
 
 void MainWindow::slot_messagebox_logout(MESSAGEBOX_BUTTON type)
 {
-    if (g_messageBox)
-        g_messageBox->DisconnectAll();
+    dlg_messagebox::Release();
     // The server's logout result brings the player back to the login window.
     if (type == MESSAGEBOX_BUTTON::YES)
         GameConnection::Instance().SendLogout();
 }
 
-void MainWindow::ConnectMessageBoxClose()
-{
-    if (!g_messageBox)
-        return;
-    g_messageBox->DisconnectAll();
-    connect(g_messageBox, &dlg_messagebox::signal_close, this, &MainWindow::slot_messagebox_close);
-}
+void MainWindow::ConnectMessageBoxClose() { dlg_messagebox::AnswerTo(this, &MainWindow::slot_messagebox_close); }
 
 void MainWindow::slot_messagebox_close(MESSAGEBOX_BUTTON type)
 {
-    if (g_messageBox)
-        g_messageBox->DisconnectAll();
+    dlg_messagebox::Release();
     GameConnection::Instance().SendMessageBoxClosed(uint16_t(type));
 }

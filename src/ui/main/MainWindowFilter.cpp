@@ -375,24 +375,21 @@ bool MainWindow::AskExitInstance(const QPoint &pos)
     if (!gameState->hudTimerShown || !gameState->hudBannerShown || !QRect(20, 158, 90, 20).contains(pos) ||
         !g_messageBox)
         return false;
-    g_messageBox->DisconnectAll();
-    connect(g_messageBox, &dlg_messagebox::signal_close, this, &MainWindow::slot_messagebox_exit_instance);
-    g_messageBox->ShowMessage(gameState->GetText(189), gameState->GetText(5113), kYesNoButtons, 0);
+    dlg_messagebox::Ask(this, &MainWindow::slot_messagebox_exit_instance, gameState->GetText(189),
+                        gameState->GetText(5113), kYesNoButtons, 0);
     return true;
 }
 
 void MainWindow::slot_messagebox_exit_instance(MESSAGEBOX_BUTTON type)
 {
-    if (g_messageBox)
-        g_messageBox->DisconnectAll();
+    dlg_messagebox::Release();
     if (type == MESSAGEBOX_BUTTON::YES)
         GameConnection::Instance().SendExitInstance();
 }
 
 void MainWindow::slot_make_move_thing_locked(MESSAGEBOX_BUTTON type)
 {
-    if (g_messageBox)
-        g_messageBox->DisconnectAll();
+    dlg_messagebox::Release();
     if (!gameState)
         return;
     if (type == MESSAGEBOX_BUTTON::YES) {
@@ -466,9 +463,8 @@ bool MainWindow::DropOnMap(const QPoint &pos)
                                 source.kind == ItemLocation::ContainerSlot || source.kind == ItemLocation::Depot;
     if (t && t->IsMoveLocked() && fromBelongings && g_messageBox) {
         // The answer completes or cancels the move; the drop stays pending.
-        g_messageBox->DisconnectAll();
-        connect(g_messageBox, &dlg_messagebox::signal_close, this, &MainWindow::slot_make_move_thing_locked);
-        g_messageBox->ShowMessage(gameState->GetText(189), gameState->GetText(2142), kYesNoButtons, 0);
+        dlg_messagebox::Ask(this, &MainWindow::slot_make_move_thing_locked, gameState->GetText(189),
+                            gameState->GetText(2142), kYesNoButtons, 0);
         return true;
     }
     gameState->CompleteItemDrag(true);

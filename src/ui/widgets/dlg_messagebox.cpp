@@ -134,6 +134,20 @@ void dlg_messagebox::DisconnectAll()
     disconnect(this, &dlg_messagebox::signal_close, nullptr, nullptr);
 }
 
+void dlg_messagebox::Notify(const QString &title, const QString &text, int mask, int focus)
+{
+    if (!g_messageBox)
+        return;
+    g_messageBox->DisconnectAll();
+    g_messageBox->ShowMessage(title, text, mask, focus);
+}
+
+void dlg_messagebox::Release()
+{
+    if (g_messageBox)
+        g_messageBox->DisconnectAll();
+}
+
 void dlg_messagebox::Answer(MESSAGEBOX_BUTTON value)
 {
     if (!GameState::Current())

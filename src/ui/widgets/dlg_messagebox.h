@@ -1,14 +1,15 @@
 #pragma once
 // The one confirmation and information box of the client, made once at
-// start-up and kept in g_messageBox. A caller disconnects every receiver of
-// signal_close, connects its own slot (or none for a plain notice), then calls
-// ShowMessage; the box answers later with exactly one signal_close per press,
-// after hiding itself. While shown it is registered as window 57, holding the
+// start-up and kept in g_messageBox. A caller takes it over through Ask (or
+// Notify for a plain notice), which first drops every earlier receiver of
+// signal_close; the box answers later with exactly one signal_close per
+// press, after hiding itself. While shown it is registered as window 57, holding the
 // keyboard and keeping keys from the game. Escape answers No, else Cancel,
 // else nothing.
 
 #include <QDialog>
 #include <functional>
+#include <utility>
 
 class GameBtn;
 class StrokeLabel;
@@ -34,6 +35,22 @@ public:
     // the keyboard focus, 0 for none.
     void ShowMessage(const QString &title, const QString &text, int mask, int focus);
     void DisconnectAll();
+
+    // The shared box's answer taken over for receiver: every earlier receiver
+    // of signal_close dropped, then answer (a member slot of receiver or a
+    // functor) connected. Nothing before the box is made.
+    template <typename Receiver, typename AnswerFn>
+    static void AnswerTo(const Receiver *receiver, AnswerFn answer);
+    // AnswerTo, then the shared box shown with title, text and buttons.
+    template <typename Receiver, typename AnswerFn>
+    static void Ask(const Receiver *receiver, AnswerFn answer, const QString &title, const QString &text, int mask,
+                    int focus);
+    // The shared box shown answered by nobody: no receiver left from an
+    // earlier box answers for this one.
+    static void Notify(const QString &title, const QString &text, int mask, int focus);
+    // Drops every receiver of the shared box: an answer slot's first step, so
+    // the next box is answered only by whoever asks it.
+    static void Release();
 
     static constexpr quint8 WindowId = 57;
 
@@ -73,3 +90,22 @@ private:
 
 // Set by start-up after making the box, cleared before deleting it.
 extern dlg_messagebox *g_messageBox;
+
+template <typename Receiver, typename AnswerFn>
+void dlg_messagebox::AnswerTo(const Receiver *receiver, AnswerFn answer)
+{
+    if (!g_messageBox)
+        return;
+    g_messageBox->DisconnectAll();
+    connect(g_messageBox, &dlg_messagebox::signal_close, receiver, std::move(answer));
+}
+
+template <typename Receiver, typename AnswerFn>
+void dlg_messagebox::Ask(const Receiver *receiver, AnswerFn answer, const QString &title, const QString &text, int mask,
+                         int focus)
+{
+    if (!g_messageBox)
+        return;
+    AnswerTo(receiver, std::move(answer));
+    g_messageBox->ShowMessage(title, text, mask, focus);
+}

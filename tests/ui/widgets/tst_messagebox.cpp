@@ -57,6 +57,7 @@ private slots:
     void everyPressAnswersOnceAfterHiding();
     void questionReceivesThePressedButton();
     void secondShowReplacesAndFirstUserHearsNothing();
+    void askAndNotifyDropEveryEarlierReceiver();
     void hidingOtherwiseUnregistersWithoutAnswer();
     void takesCaptionsFromTheTextTable();
     void showsNothingWithoutGameState();
@@ -240,6 +241,31 @@ void tst_MessageBox::secondShowReplacesAndFirstUserHearsNothing()
     QTest::keyClick(box.get(), Qt::Key_Escape);
     QVERIFY(first.answers.isEmpty());
     QCOMPARE(second.answers, QVector<int>{int(MESSAGEBOX_BUTTON::CANCEL)});
+}
+
+void tst_MessageBox::askAndNotifyDropEveryEarlierReceiver()
+{
+    Asker first, second;
+    connect(box.get(), &dlg_messagebox::signal_close, &first, &Asker::slot_messagebox_confirm);
+    dlg_messagebox::Notify(QStringLiteral("Notice"), QStringLiteral("n"), 1, 1);
+    QTest::mouseClick(Button("pb_ok"), Qt::LeftButton);
+    QVERIFY(first.answers.isEmpty());
+
+    int functorAnswer = 0;
+    dlg_messagebox::Ask(&first, [&](MESSAGEBOX_BUTTON b) { functorAnswer = int(b); }, QStringLiteral("One"),
+                        QStringLiteral("1"), 12, 8);
+    dlg_messagebox::Ask(&second, &Asker::slot_messagebox_confirm, QStringLiteral("Two"), QStringLiteral("2"), 12, 8);
+    QCOMPARE(box->findChild<StrokeLabel *>(QStringLiteral("lbl_title"))->text(), QStringLiteral("Two"));
+    QTest::keyClick(box.get(), Qt::Key_Escape);
+    QCOMPARE(functorAnswer, 0);
+    QVERIFY(first.answers.isEmpty());
+    QCOMPARE(second.answers, QVector<int>{int(MESSAGEBOX_BUTTON::NO)});
+
+    dlg_messagebox::AnswerTo(&first, &Asker::slot_messagebox_confirm);
+    dlg_messagebox::Release();
+    box->ShowMessage(QStringLiteral("T"), QStringLiteral("M"), 1, 0);
+    QTest::mouseClick(Button("pb_ok"), Qt::LeftButton);
+    QVERIFY(first.answers.isEmpty());
 }
 
 void tst_MessageBox::hidingOtherwiseUnregistersWithoutAnswer()

@@ -142,10 +142,8 @@ void GLTrackerDrop::mousePressEvent(QMouseEvent *e)
     if (e->button() != Qt::RightButton || !selectedRow || !menu)
         return;
     // The shared menu answers only this list while its row menu is open.
-    disconnect(menu, &dlg_menu_context::signal_select, nullptr, nullptr);
-    connect(menu, &dlg_menu_context::signal_select, this, &GLTrackerDrop::slot_selected);
-    menu->SetOptions({ClearRow, ClearAll, StopTracking, CopyName});
-    menu->ShowAt(e->globalPos().x(), e->globalPos().y());
+    menu->ShowOptions(this, &GLTrackerDrop::slot_selected, {ClearRow, ClearAll, StopTracking, CopyName},
+                      e->globalPos().x(), e->globalPos().y());
 }
 
 void GLTrackerDrop::slot_selected(int option)

@@ -245,16 +245,14 @@ void dlg_quest_table::on_pb_reroll_clicked()
 {
     if (!GameState::Current() || !g_messageBox)
         return;
-    g_messageBox->DisconnectAll();
-    connect(g_messageBox, &dlg_messagebox::signal_close, this, &dlg_quest_table::slot_messagebox);
-    g_messageBox->ShowMessage(Text(kQuestionTitle), Text(kRerollQuestion).replace(QLatin1String("%1"), QString::number(rerollPrice)),
-                              int(MESSAGEBOX_BUTTON::YES) | int(MESSAGEBOX_BUTTON::NO), int(MESSAGEBOX_BUTTON::NO));
+    dlg_messagebox::Ask(this, &dlg_quest_table::slot_messagebox, Text(kQuestionTitle),
+                        Text(kRerollQuestion).replace(QLatin1String("%1"), QString::number(rerollPrice)),
+                        int(MESSAGEBOX_BUTTON::YES) | int(MESSAGEBOX_BUTTON::NO), int(MESSAGEBOX_BUTTON::NO));
 }
 
 void dlg_quest_table::slot_messagebox(MESSAGEBOX_BUTTON type)
 {
-    if (g_messageBox)
-        g_messageBox->DisconnectAll();
+    dlg_messagebox::Release();
     if (type == MESSAGEBOX_BUTTON::YES)
         GameConnection::Instance().SendNewMissionList();
 }

@@ -73,13 +73,9 @@ QPixmap ScaledPicture(const Item *item, const QSize &size, Qt::AspectRatioMode m
 
 void Ask(const QString &text, const QObject *owner, const std::function<void(bool yes)> &answer)
 {
-    if (!g_messageBox)
-        return;
-    g_messageBox->DisconnectAll();
-    QObject::connect(g_messageBox, &dlg_messagebox::signal_close, owner,
-                     [answer](MESSAGEBOX_BUTTON button) { answer(button == MESSAGEBOX_BUTTON::YES); });
-    g_messageBox->ShowMessage(Text(189), text, int(MESSAGEBOX_BUTTON::YES) | int(MESSAGEBOX_BUTTON::NO),
-                              int(MESSAGEBOX_BUTTON::NO));
+    const auto yes = [answer](MESSAGEBOX_BUTTON button) { answer(button == MESSAGEBOX_BUTTON::YES); };
+    dlg_messagebox::Ask(owner, yes, Text(189), text, int(MESSAGEBOX_BUTTON::YES) | int(MESSAGEBOX_BUTTON::NO),
+                        int(MESSAGEBOX_BUTTON::NO));
 }
 
 } // namespace EquipmentWindowParts

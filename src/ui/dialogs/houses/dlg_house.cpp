@@ -304,16 +304,14 @@ void dlg_house::on_pb_action_clicked()
     if (!g_messageBox)
         return;
     m_askedHouse = house->id;
-    g_messageBox->DisconnectAll();
-    connect(g_messageBox, &dlg_messagebox::signal_close, this, &dlg_house::slot_messagebox_house_action);
-    g_messageBox->ShowMessage(HouseWindowParts::Text(kQuestionTitle), HouseWindowParts::Text(kBuyQuestion),
-                              int(MESSAGEBOX_BUTTON::YES) | int(MESSAGEBOX_BUTTON::NO), int(MESSAGEBOX_BUTTON::NO));
+    dlg_messagebox::Ask(this, &dlg_house::slot_messagebox_house_action, HouseWindowParts::Text(kQuestionTitle),
+                        HouseWindowParts::Text(kBuyQuestion), int(MESSAGEBOX_BUTTON::YES) | int(MESSAGEBOX_BUTTON::NO),
+                        int(MESSAGEBOX_BUTTON::NO));
 }
 
 void dlg_house::slot_messagebox_house_action(MESSAGEBOX_BUTTON button)
 {
-    if (g_messageBox)
-        g_messageBox->DisconnectAll();
+    dlg_messagebox::Release();
     const std::uint32_t asked = m_askedHouse;
     m_askedHouse = 0;
     if (button != MESSAGEBOX_BUTTON::YES)

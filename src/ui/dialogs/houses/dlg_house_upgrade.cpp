@@ -163,16 +163,14 @@ void dlg_house_upgrade::on_pb_upgrade_clicked()
     if (!HasState() || !row || !g_messageBox)
         return;
     m_askedRow = row;
-    g_messageBox->DisconnectAll();
-    connect(g_messageBox, &dlg_messagebox::signal_close, this, &dlg_house_upgrade::slot_send_house_upgrade);
-    g_messageBox->ShowMessage(HouseWindowParts::Text(kQuestionTitle), HouseWindowParts::Text(kUpgradeQuestion),
-                              int(MESSAGEBOX_BUTTON::YES) | int(MESSAGEBOX_BUTTON::NO), int(MESSAGEBOX_BUTTON::NO));
+    dlg_messagebox::Ask(this, &dlg_house_upgrade::slot_send_house_upgrade, HouseWindowParts::Text(kQuestionTitle),
+                        HouseWindowParts::Text(kUpgradeQuestion),
+                        int(MESSAGEBOX_BUTTON::YES) | int(MESSAGEBOX_BUTTON::NO), int(MESSAGEBOX_BUTTON::NO));
 }
 
 void dlg_house_upgrade::slot_send_house_upgrade(MESSAGEBOX_BUTTON button)
 {
-    if (g_messageBox)
-        g_messageBox->DisconnectAll();
+    dlg_messagebox::Release();
     const QPointer<HouseCategoryUpgradeWidget> asked = m_askedRow;
     m_askedRow.clear();
     if (button != MESSAGEBOX_BUTTON::YES)

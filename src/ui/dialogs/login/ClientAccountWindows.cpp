@@ -21,8 +21,7 @@ void ClientAccountWindows::ShowServerMessage(const QString &title, const QString
     if (MainWindow *main = MainWindow::Instance()) {
         main->ConnectMessageBoxClose();
     } else {
-        g_messageBox->DisconnectAll();
-        QObject::connect(g_messageBox, &dlg_messagebox::signal_close, g_messageBox, [](MESSAGEBOX_BUTTON button) {
+        dlg_messagebox::AnswerTo(g_messageBox, [](MESSAGEBOX_BUTTON button) {
             GameConnection::Instance().SendMessageBoxClosed(std::uint16_t(button));
         });
     }
@@ -32,11 +31,7 @@ void ClientAccountWindows::ShowServerMessage(const QString &title, const QString
 void ClientAccountWindows::ShowNotice(const QString &title, const QString &text, std::uint32_t buttons,
                                       std::uint32_t focus)
 {
-    if (!g_messageBox)
-        return;
-    // A receiver left from an earlier box would answer for this one.
-    g_messageBox->DisconnectAll();
-    g_messageBox->ShowMessage(title, text, int(buttons), int(focus));
+    dlg_messagebox::Notify(title, text, int(buttons), int(focus));
 }
 
 void ClientAccountWindows::ShowQuestion(std::uint32_t creatureId, std::uint32_t kind, const QString &text)

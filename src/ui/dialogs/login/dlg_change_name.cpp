@@ -84,10 +84,9 @@ void dlg_change_name::on_pb_ok_clicked()
         Close();
         return;
     }
-    g_messageBox->DisconnectAll();
-    connect(g_messageBox, &dlg_messagebox::signal_close, this, &dlg_change_name::slot_messagebox_change_name_action);
-    g_messageBox->ShowMessage(state->GetText(189), state->GetText(7790).arg(name),
-                              int(MESSAGEBOX_BUTTON::YES) | int(MESSAGEBOX_BUTTON::NO), int(MESSAGEBOX_BUTTON::NO));
+    dlg_messagebox::Ask(this, &dlg_change_name::slot_messagebox_change_name_action, state->GetText(189),
+                        state->GetText(7790).arg(name), int(MESSAGEBOX_BUTTON::YES) | int(MESSAGEBOX_BUTTON::NO),
+                        int(MESSAGEBOX_BUTTON::NO));
 }
 
 void dlg_change_name::slot_messagebox_change_name_action(MESSAGEBOX_BUTTON type)
@@ -95,8 +94,7 @@ void dlg_change_name::slot_messagebox_change_name_action(MESSAGEBOX_BUTTON type)
     const QString name = let_name->text();
     if (name.isEmpty())
         return;
-    if (g_messageBox)
-        g_messageBox->DisconnectAll();
+    dlg_messagebox::Release();
     if (type != MESSAGEBOX_BUTTON::YES)
         return;
     GameConnection::Instance().SendChangeName(name.trimmed());

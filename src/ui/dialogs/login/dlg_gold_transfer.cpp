@@ -106,16 +106,14 @@ void dlg_gold_transfer::on_pb_send_clicked()
         Close();
         return;
     }
-    g_messageBox->DisconnectAll();
-    connect(g_messageBox, &dlg_messagebox::signal_close, this, &dlg_gold_transfer::slot_messagebox_gold_transfer_action);
-    g_messageBox->ShowMessage(state->GetText(189), state->GetText(7789).arg(QString::number(amount), name),
-                              int(MESSAGEBOX_BUTTON::YES) | int(MESSAGEBOX_BUTTON::NO), int(MESSAGEBOX_BUTTON::NO));
+    dlg_messagebox::Ask(this, &dlg_gold_transfer::slot_messagebox_gold_transfer_action, state->GetText(189),
+                        state->GetText(7789).arg(QString::number(amount), name),
+                        int(MESSAGEBOX_BUTTON::YES) | int(MESSAGEBOX_BUTTON::NO), int(MESSAGEBOX_BUTTON::NO));
 }
 
 void dlg_gold_transfer::slot_messagebox_gold_transfer_action(MESSAGEBOX_BUTTON type)
 {
-    if (g_messageBox)
-        g_messageBox->DisconnectAll();
+    dlg_messagebox::Release();
     if (type != MESSAGEBOX_BUTTON::YES)
         return;
     const QString name = let_name->text();

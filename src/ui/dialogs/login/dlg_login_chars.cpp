@@ -266,10 +266,9 @@ void dlg_login::on_pb_del_char_clicked()
     const GameState *state = GameState::Current();
     if (!state || !g_messageBox || wgt_chars->selectedSlot == -1)
         return;
-    g_messageBox->DisconnectAll();
-    connect(g_messageBox, &dlg_messagebox::signal_close, this, &dlg_login::slot_messagebox_logout);
-    g_messageBox->ShowMessage(state->GetText(kTextDeleteTitle), state->GetText(kTextDeleteQuestion),
-                              int(MESSAGEBOX_BUTTON::YES) | int(MESSAGEBOX_BUTTON::NO), int(MESSAGEBOX_BUTTON::NO));
+    dlg_messagebox::Ask(this, &dlg_login::slot_messagebox_logout, state->GetText(kTextDeleteTitle),
+                        state->GetText(kTextDeleteQuestion), int(MESSAGEBOX_BUTTON::YES) | int(MESSAGEBOX_BUTTON::NO),
+                        int(MESSAGEBOX_BUTTON::NO));
 }
 
 void dlg_login::slot_messagebox_logout(MESSAGEBOX_BUTTON type)
@@ -277,8 +276,7 @@ void dlg_login::slot_messagebox_logout(MESSAGEBOX_BUTTON type)
     const GameState *state = GameState::Current();
     if (!state)
         return;
-    if (g_messageBox)
-        g_messageBox->DisconnectAll();
+    dlg_messagebox::Release();
     if (type != MESSAGEBOX_BUTTON::YES || wgt_chars->selectedSlot == -1)
         return;
     const int index = SelectedListIndex();

@@ -166,12 +166,8 @@ void dlg_transfer_server::on_pb_confirm_clicked()
         ShowError(state->GetText(kTextSelectWorld));
         return;
     }
-    if (!g_messageBox)
-        return;
-    g_messageBox->DisconnectAll();
-    connect(g_messageBox, &dlg_messagebox::signal_close, this, &dlg_transfer_server::slot_confirm_transfer);
-    g_messageBox->ShowMessage(state->GetText(189), state->GetText(4641),
-                              int(MESSAGEBOX_BUTTON::YES) | int(MESSAGEBOX_BUTTON::NO), 0);
+    dlg_messagebox::Ask(this, &dlg_transfer_server::slot_confirm_transfer, state->GetText(189), state->GetText(4641),
+                        int(MESSAGEBOX_BUTTON::YES) | int(MESSAGEBOX_BUTTON::NO), 0);
 }
 
 void dlg_transfer_server::slot_confirm_transfer(MESSAGEBOX_BUTTON btn)

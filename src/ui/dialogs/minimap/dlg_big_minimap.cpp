@@ -765,17 +765,14 @@ void dlg_big_minimap::ShowContextMenu(const QPointF &scenePoint)
     }
     if (!menu)
         return;
-    disconnect(menu, SIGNAL(signal_select(CONTEXT_MENU_OPTION)), nullptr, nullptr);
-    connect(menu, SIGNAL(signal_select(CONTEXT_MENU_OPTION)), this, SLOT(slot_selected(CONTEXT_MENU_OPTION)));
-    menu->SetOptions(options);
-    menu->ShowAt(QCursor::pos().x(), QCursor::pos().y());
+    menu->ShowOptions(this, &dlg_big_minimap::slot_selected, options, QCursor::pos().x(), QCursor::pos().y());
 }
 
 void dlg_big_minimap::slot_selected(CONTEXT_MENU_OPTION option)
 {
     if (MainWindow *main = MainWindow::Instance()) {
         if (dlg_menu_context *menu = main->Windows().contextMenu)
-            disconnect(menu, SIGNAL(signal_select(CONTEXT_MENU_OPTION)), nullptr, nullptr);
+            menu->DisconnectAll();
     }
     if (!GameState::Current())
         return;

@@ -127,16 +127,18 @@ void dlg_menu_context::DeleteEntries()
 {
     // A built-in menu answers no custom user: its copy and drop-reset
     // entries would reach a slot connected for another menu.
-    disconnect(this, &dlg_menu_context::signal_select, nullptr, nullptr);
+    DisconnectAll();
     listWidget->clear();
 }
+
+void dlg_menu_context::DisconnectAll() { disconnect(this, &dlg_menu_context::signal_select, nullptr, nullptr); }
 
 void dlg_menu_context::StartEntries(bool clear)
 {
     if (clear)
         DeleteEntries();
     else
-        disconnect(this, &dlg_menu_context::signal_select, nullptr, nullptr);
+        DisconnectAll();
     listWidget->scrollToTop();
 }
 

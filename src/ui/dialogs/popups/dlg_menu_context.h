@@ -14,6 +14,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 class Creature;
 class Item;
@@ -94,6 +95,14 @@ public:
     // Sized to its entries and shown at (x, y), kept inside the screen's
     // right and bottom edges.
     void ShowAt(int x, int y);
+    // A custom menu answering receiver alone: every earlier receiver of
+    // signal_select dropped, answer (a member slot of receiver or a functor)
+    // connected, the options set, shown at (x, y).
+    template <typename Receiver, typename AnswerFn>
+    void ShowOptions(const Receiver *receiver, AnswerFn answer, const QList<CONTEXT_MENU_OPTION> &options, int x,
+                     int y);
+    // Drops every receiver of signal_select.
+    void DisconnectAll();
     // Repaints the owner, then hides.
     void Close();
 
@@ -144,3 +153,13 @@ private:
     std::shared_ptr<Creature> m_creature;
     std::shared_ptr<PartyMember> m_partyMember;
 };
+
+template <typename Receiver, typename AnswerFn>
+void dlg_menu_context::ShowOptions(const Receiver *receiver, AnswerFn answer, const QList<CONTEXT_MENU_OPTION> &options,
+                                   int x, int y)
+{
+    DisconnectAll();
+    connect(this, &dlg_menu_context::signal_select, receiver, std::move(answer));
+    SetOptions(options);
+    ShowAt(x, y);
+}

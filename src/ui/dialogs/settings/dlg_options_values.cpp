@@ -522,12 +522,8 @@ void dlg_options::ApplyColors(GameSettings &s)
 
 void dlg_options::ShowLanguageNotice(const GameState &state)
 {
-    if (!g_messageBox)
-        return;
-    g_messageBox->DisconnectAll();
     const int ok = int(MESSAGEBOX_BUTTON::OK);
-    g_messageBox->ShowMessage(state.GetText(189), state.GetText(2490) + QLatin1Char('\n') + state.GetText(341), ok,
-                              ok);
+    dlg_messagebox::Notify(state.GetText(189), state.GetText(2490) + QLatin1Char('\n') + state.GetText(341), ok, ok);
 }
 
 void dlg_options::FinishApply(GameState &state)

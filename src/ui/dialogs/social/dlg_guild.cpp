@@ -500,11 +500,7 @@ void dlg_guild::on_pb_demote_clicked()
 
 void dlg_guild::Confirm(uint32_t messageText, Slot slot)
 {
-    if (!g_messageBox)
-        return;
-    g_messageBox->DisconnectAll();
-    connect(g_messageBox, &dlg_messagebox::signal_close, this, slot);
-    g_messageBox->ShowMessage(Text(NoticeText), Text(messageText), kYesNo, int(MESSAGEBOX_BUTTON::NO));
+    dlg_messagebox::Ask(this, slot, Text(NoticeText), Text(messageText), kYesNo, int(MESSAGEBOX_BUTTON::NO));
 }
 
 void dlg_guild::on_pb_kick_out_clicked() { Confirm(KickQuestion, &dlg_guild::slot_send_kick_out); }
@@ -518,8 +514,7 @@ void dlg_guild::on_pb_guild_leave_clicked()
 
 void dlg_guild::slot_send_kick_out(MESSAGEBOX_BUTTON button)
 {
-    if (g_messageBox)
-        g_messageBox->DisconnectAll();
+    dlg_messagebox::Release();
     if (button != MESSAGEBOX_BUTTON::YES)
         return;
     if (const uint32_t id = OtherSelectedMember())
@@ -528,8 +523,7 @@ void dlg_guild::slot_send_kick_out(MESSAGEBOX_BUTTON button)
 
 void dlg_guild::slot_send_pass_leader(MESSAGEBOX_BUTTON button)
 {
-    if (g_messageBox)
-        g_messageBox->DisconnectAll();
+    dlg_messagebox::Release();
     if (button != MESSAGEBOX_BUTTON::YES)
         return;
     if (const uint32_t id = OtherSelectedMember())
@@ -538,8 +532,7 @@ void dlg_guild::slot_send_pass_leader(MESSAGEBOX_BUTTON button)
 
 void dlg_guild::slot_send_leave(MESSAGEBOX_BUTTON button)
 {
-    if (g_messageBox)
-        g_messageBox->DisconnectAll();
+    dlg_messagebox::Release();
     if (button != MESSAGEBOX_BUTTON::YES)
         return;
     GameConnection::Instance().SendGuildLeave();

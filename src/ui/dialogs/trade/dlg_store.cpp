@@ -404,8 +404,6 @@ void dlg_store::on_pb_purchase_clicked()
     StoreItemWidget *cell = CurrentCell();
     if (!GameState::Current() || !cell || !g_messageBox)
         return;
-    g_messageBox->DisconnectAll();
-    connect(g_messageBox, &dlg_messagebox::signal_close, this, &dlg_store::slot_send_purchase);
     const QString name = TypeName(cell->item ? cell->item->GetTypeId() : 0);
     QString message;
     m_question = Question();
@@ -420,7 +418,8 @@ void dlg_store::on_pb_purchase_clicked()
         m_question.reward = cell->reward;
         message = Text(3260).arg(name);
     }
-    g_messageBox->ShowMessage(Text(189), message, int(MESSAGEBOX_BUTTON::YES) | int(MESSAGEBOX_BUTTON::NO), 0);
+    dlg_messagebox::Ask(this, &dlg_store::slot_send_purchase, Text(189), message,
+                        int(MESSAGEBOX_BUTTON::YES) | int(MESSAGEBOX_BUTTON::NO), 0);
 }
 
 void dlg_store::slot_send_purchase(MESSAGEBOX_BUTTON button)
