@@ -21,9 +21,9 @@ class ItemType
 {
 public:
     ItemType()
-        : flag9(false), flag10(false), secondLayer(false), catalogued(false), stackable(false), pathable(false),
-          neighbourFlag(false), flag20(false), marketable(false), elevated(false), overlay(false), flag37(false),
-          seeThrough(false)
+        : stackClass(5), walkFlags(WalkBlocking | WalkUnpathable), flag9(false), flag10(false), secondLayer(false),
+          catalogued(false), stackable(false), pathable(false), neighbourFlag(false), flag20(false), marketable(false),
+          elevated(false), overlay(false), flag37(false), seeThrough(false)
     {
     }
     ItemType(const ItemType &) = delete;
@@ -106,8 +106,10 @@ public:
     quint8 value45 = 0;             // 46
     char equipClass = 'P';          // 49
 
-    // Derived at load and from the companion list.
-    quint8 stackClass = 5;
+    // Derived at load and from the companion list; the stack class (0..8)
+    // and the walk flags share a byte (set by the constructor).
+    quint8 stackClass : 4;
+    quint8 walkFlags : 4;
     quint8 tier = 0;
     quint8 tierClass = 0;
     quint8 listed = 0;
@@ -133,6 +135,21 @@ public:
     bool overlay : 1;        // 37
     bool flag37 : 1;         // 38
     bool seeThrough : 1;     // 50
+
+    // What the walk tests ask of an item of the type, derived at load from
+    // the type code, walk kind and pathable flag (a type made alone has its
+    // defaults': it blocks and is not pathable).
+    enum WalkFlag : quint8 {
+        WalkGround = 1,      // type code '1'
+        WalkBlocking = 2,    // walk kind 0
+        WalkAvoided = 4,     // walk kind 2
+        WalkUnpathable = 8,  // without the pathable flag
+    };
+    void DeriveWalkFlags()
+    {
+        walkFlags = quint8((pathable ? 0 : WalkUnpathable) | (typeCode == '1' ? WalkGround : 0)
+                           | (walkKind == 0 ? WalkBlocking : walkKind == 2 ? WalkAvoided : 0));
+    }
 
     // Points the tooltip lists; no file carries them, so they stay 0 unless
     // set (kept out of line: few types have any).

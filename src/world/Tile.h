@@ -108,19 +108,13 @@ private:
         HasAvoided = WalkCell::HasAvoided,
         HasUnpathable = WalkCell::HasUnpathable,
     };
+    static_assert(int(HasGround) == ItemType::WalkGround && int(HasBlocking) == ItemType::WalkBlocking
+                      && int(HasAvoided) == ItemType::WalkAvoided && int(HasUnpathable) == ItemType::WalkUnpathable,
+                  "a type's walk flags are the tile's");
     static uint8_t FlagsOf(const Item &item)
     {
         const ItemType *type = item.GetType();
-        if (!type)
-            return HasUnpathable;
-        uint8_t flags = type->pathable ? 0 : HasUnpathable;
-        if (type->typeCode == '1')
-            flags |= HasGround;
-        if (type->walkKind == 0)
-            flags |= HasBlocking;
-        else if (type->walkKind == 2)
-            flags |= HasAvoided;
-        return flags;
+        return type ? uint8_t(type->walkFlags) : uint8_t(HasUnpathable);
     }
     void UpdateItemFlags();
     void PublishWalkCell()

@@ -98,22 +98,25 @@ private slots:
         QTest::addColumn<int>("storedUseKind");
         QTest::addColumn<int>("storedWalkKind");
         QTest::addColumn<bool>("pathable");
+        // Ground 1, blocking 2, avoided 4, not pathable 8.
+        QTest::addColumn<int>("walkFlags");
 
-        QTest::newRow("ground") << '1' << 1 << 0 << 1 << 0 << 0 << 1 << true;
-        QTest::newRow("class 1 code") << '3' << 1 << 0 << 1 << 1 << 0 << 1 << false;
-        QTest::newRow("fixed usable thing") << 'I' << 0 << 2 << 1 << 1 << 2 << 1 << false;
-        QTest::newRow("fixed usable V") << 'V' << 0 << 2 << 1 << 3 << 1 << 1 << false;
-        QTest::newRow("Q") << 'Q' << 1 << 0 << 1 << 2 << 0 << 1 << true;
-        QTest::newRow("9 walkable") << '9' << 1 << 0 << 1 << 4 << 0 << 1 << false;
-        QTest::newRow("9 blocking") << '9' << 1 << 0 << 0 << 6 << 0 << 0 << false;
-        QTest::newRow("9 walk kind 4") << '9' << 1 << 0 << 4 << 6 << 0 << 1 << false;
-        QTest::newRow("5") << '5' << 1 << 0 << 1 << 7 << 0 << 1 << false;
-        QTest::newRow("I") << 'I' << 1 << 0 << 1 << 8 << 0 << 1 << false;
-        QTest::newRow("V movable") << 'V' << 1 << 0 << 1 << 3 << 1 << 1 << false;
-        QTest::newRow("other code walk kind 4") << 'W' << 1 << 0 << 4 << 5 << 0 << 1 << false;
-        QTest::newRow("container gets a use") << 'C' << 1 << 0 << 1 << 5 << 1 << 1 << false;
-        QTest::newRow("F fixed gets a use") << 'F' << 0 << 0 << 1 << 1 << 1 << 1 << false;
-        QTest::newRow("look") << 'T' << 0 << 0 << 0 << 5 << 1 << 1 << true;
+        QTest::newRow("ground") << '1' << 1 << 0 << 1 << 0 << 0 << 1 << true << 1;
+        QTest::newRow("class 1 code") << '3' << 1 << 0 << 1 << 1 << 0 << 1 << false << 8;
+        QTest::newRow("fixed usable thing") << 'I' << 0 << 2 << 1 << 1 << 2 << 1 << false << 8;
+        QTest::newRow("fixed usable V") << 'V' << 0 << 2 << 1 << 3 << 1 << 1 << false << 8;
+        QTest::newRow("Q") << 'Q' << 1 << 0 << 1 << 2 << 0 << 1 << true << 0;
+        QTest::newRow("9 walkable") << '9' << 1 << 0 << 1 << 4 << 0 << 1 << false << 8;
+        QTest::newRow("9 blocking") << '9' << 1 << 0 << 0 << 6 << 0 << 0 << false << 10;
+        QTest::newRow("9 walk kind 4") << '9' << 1 << 0 << 4 << 6 << 0 << 1 << false << 8;
+        QTest::newRow("5") << '5' << 1 << 0 << 1 << 7 << 0 << 1 << false << 8;
+        QTest::newRow("I") << 'I' << 1 << 0 << 1 << 8 << 0 << 1 << false << 8;
+        QTest::newRow("V movable") << 'V' << 1 << 0 << 1 << 3 << 1 << 1 << false << 8;
+        QTest::newRow("other code walk kind 4") << 'W' << 1 << 0 << 4 << 5 << 0 << 1 << false << 8;
+        QTest::newRow("container gets a use") << 'C' << 1 << 0 << 1 << 5 << 1 << 1 << false << 8;
+        QTest::newRow("F fixed gets a use") << 'F' << 0 << 0 << 1 << 1 << 1 << 1 << false << 8;
+        QTest::newRow("look") << 'T' << 0 << 0 << 0 << 5 << 1 << 1 << true << 0;
+        QTest::newRow("avoided field") << '5' << 1 << 0 << 2 << 7 << 0 << 2 << false << 4 + 8;
     }
     void derivesStackClassAndDefaultsFromTypeCode()
     {
@@ -136,6 +139,7 @@ private slots:
         QTEST(int(t->useKind), "storedUseKind");
         QTEST(int(t->walkKind), "storedWalkKind");
         QTEST(t->pathable, "pathable");
+        QTEST(int(t->walkFlags), "walkFlags");
     }
 
     void givesLooksTheirContainerDefaults()
