@@ -221,6 +221,9 @@ public:
     // One tile of a description; its creatures are placed on p. The tile
     // goes to minimap, or to the current area's when none is given.
     void ParseTileDescription(BinaryData &message, const Position &p, Minimap *minimap = nullptr);
+    // The same for slot, GameMap::SlotIndex(p) around the map's centre,
+    // worked out by the caller.
+    void ParseTileDescription(BinaryData &message, const Position &p, int slot, Minimap *minimap);
     void ParseTileCountdown(const MessagePtr &message);
     void ParseTileAddItem(const MessagePtr &message);
     void ParseTileRemoveItem(const MessagePtr &message);

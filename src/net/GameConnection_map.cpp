@@ -205,9 +205,18 @@ void ParseTileBlock(GameConnection &c, BinaryData &m, const TileBlock &b, int fl
 {
     const std::shared_ptr<Minimap> minimap = MinimapManager::Instance().GetMinimap(-1);
     const Minimap::TileRun run(minimap.get());
-    for (int x = b.firstColumn; x <= b.lastColumn; ++x)
-        for (int y = b.firstRow; y <= b.lastRow; ++y)
-            c.ParseTileDescription(m, At(x, y, floor), minimap.get());
+    const Position centre = GameMap::Instance().GetCentre();
+    for (int x = b.firstColumn; x <= b.lastColumn; ++x) {
+        // A column that lies in the window takes its slots one after another.
+        int slot = GameMap::SlotIndex(centre, At(x, b.firstRow, floor));
+        const bool inWindow = slot >= 0
+            && GameMap::SlotIndex(centre, At(x, b.lastRow, floor))
+                == slot + (b.lastRow - b.firstRow) * GameMap::kSouthStep;
+        for (int y = b.firstRow; y <= b.lastRow; ++y, slot += GameMap::kSouthStep) {
+            const Position p = At(x, y, floor);
+            c.ParseTileDescription(m, p, inWindow ? slot : GameMap::SlotIndex(centre, p), minimap.get());
+        }
+    }
 }
 
 // The window follows its new centre: creatures out of its reach go, and so
@@ -337,6 +346,11 @@ std::shared_ptr<Item> GameConnection::ReadMapItem(BinaryData &message)
 
 void GameConnection::ParseTileDescription(BinaryData &m, const Position &p, Minimap *minimap)
 {
+    ParseTileDescription(m, p, GameMap::SlotIndex(GameMap::Instance().GetCentre(), p), minimap);
+}
+
+void GameConnection::ParseTileDescription(BinaryData &m, const Position &p, int slot, Minimap *minimap)
+{
     // The fields up to the creatures are read on a local cursor.
     BinaryData::Cursor c = m.ReadCursor();
     if (!c.CanRead(1))
@@ -345,7 +359,7 @@ void GameConnection::ParseTileDescription(BinaryData &m, const Position &p, Mini
     GameMap &map = GameMap::Instance();
     if (flag == 0) {
         m.SetPosition(c.Position());
-        if (Tile *tile = map.TileAt(p, true)) {
+        if (Tile *tile = map.TileAt(slot, p, true)) {
             tile->ClearItems(&m_spareItems);
             tile->ClearCreatures();
         }
@@ -389,7 +403,7 @@ void GameConnection::ParseTileDescription(BinaryData &m, const Position &p, Mini
         creatures = c.CanRead(2) ? c.U16() : 0;
     m.SetPosition(c.Position());
 
-    if (Tile *tile = map.TileAt(p, true)) {
+    if (Tile *tile = map.TileAt(slot, p, true)) {
         if (!m_tileAttributes.empty()) {
             ItemAttribute *next = m_tileAttributes.data();
             for (std::uint8_t i = 0; i < count; ++i) {

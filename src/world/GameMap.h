@@ -50,11 +50,16 @@ public:
         return ((dx + kWest) * kRows + (dy + kNorth)) * kFloors + p.z;
     }
 
+    // The slot of the cell south of one in the window is this many further
+    // on, while both are in the window.
+    static constexpr int kSouthStep = kFloors;
+
     std::shared_ptr<Tile> GetTile(const Position &p, bool create);
     // The same without handing out a share: valid until the window moves.
-    Tile *TileAt(const Position &p, bool create)
+    Tile *TileAt(const Position &p, bool create) { return TileAt(SlotIndex(m_centre, p), p, create); }
+    // The same for slot, SlotIndex(GetCentre(), p), worked out by the caller.
+    Tile *TileAt(int slot, const Position &p, bool create)
     {
-        const int slot = SlotIndex(m_centre, p);
         if (slot < 0)
             return nullptr;
         std::shared_ptr<Tile> &tile = m_slots[size_t(slot)];

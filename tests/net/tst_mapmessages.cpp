@@ -83,6 +83,8 @@ private slots:
     void cleanupTestCase();
     void init();
     void compressedFullDescriptionFillsEveryFloorAndLeavesTheFrameInStep();
+    void descriptionAtTheMapEdgeFillsTheCellsOnTheMap_data();
+    void descriptionAtTheMapEdgeFillsTheCellsOnTheMap();
     void descriptionReadsExactlyTheTilesThatEnterTheWindow_data();
     void descriptionReadsExactlyTheTilesThatEnterTheWindow();
     void jumpPutsThePlayerOnTheNewTileFacingTheStep();
@@ -164,6 +166,37 @@ void tst_MapMessages::compressedFullDescriptionFillsEveryFloorAndLeavesTheFrameI
         QCOMPARE(tile->GetItemCount(), 1);
         QCOMPARE(tile->GetItem(0)->GetTypeId(), quint32(Chair));
     }
+}
+
+// The window's cells west or north of 0 come round to the far side of
+// the map, outside the window: they are read and left.
+void tst_MapMessages::descriptionAtTheMapEdgeFillsTheCellsOnTheMap_data()
+{
+    QTest::addColumn<Position>("centre");
+    QTest::addColumn<Position>("corner");  // the cell on the map north-west of the others
+    QTest::newRow("west edge") << Position(3, 100, 7) << Position(0, 93, 7);
+    QTest::newRow("north edge") << Position(100, 2, 7) << Position(89, 0, 7);
+}
+
+void tst_MapMessages::descriptionAtTheMapEdgeFillsTheCellsOnTheMap()
+{
+    QFETCH(Position, centre);
+    QFETCH(Position, corner);
+    Wire w;
+    w.U8(0).U32(5).Pos(centre.x, centre.y, centre.z).Raw(Repeat(ChairTile(), 8 * 384));
+    QVERIFY(WorldWire::Deliver(m_connection, {MapMessage(w) + Probe(43)}));
+
+    QCOMPARE(State().worldLightLevel, quint8(43));
+    GameMap &map = GameMap::Instance();
+    const Position last(uint16_t(centre.x + 12), uint16_t(centre.y + 8), 0);
+    for (const Position &p : {corner, last, Position(corner.x, last.y, 7), Position(last.x, corner.y, 3)}) {
+        const auto tile = map.GetTile(p, false);
+        QVERIFY(tile);
+        QCOMPARE(tile->GetItemCount(), 1);
+        QCOMPARE(tile->GetItem(0)->GetTypeId(), quint32(Chair));
+    }
+    const Position over = corner.x == 0 ? Position(65535, corner.y, 7) : Position(corner.x, 65535, 7);
+    QVERIFY(!map.GetTile(over, false));
 }
 
 void tst_MapMessages::descriptionReadsExactlyTheTilesThatEnterTheWindow_data()
