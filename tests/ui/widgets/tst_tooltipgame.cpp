@@ -134,6 +134,19 @@ private:
         return image;
     }
 
+    // A grab of the whole window holding more than its fill: something was drawn on it.
+    static bool Drawn(const QImage &image, const QSize &size)
+    {
+        if (image.size() != size)
+            return false;
+        const QRgb first = image.pixel(0, 0);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) != first)
+                    return true;
+        return false;
+    }
+
     QTemporaryDir m_dir;
     GameState m_state;
     ManualClock m_clock;
@@ -574,17 +587,17 @@ void TstTooltipGame::grabsForALook()
     item->SetAttributeGem(61, Gem(RubyGem, {{15, 3}, {48, 250}}));
     item->SetAttributeGem(62, Gem(EmeraldGem, {{20, 2}}));
     Fill(item);
-    Grab(m_tooltip.get(), QStringLiteral("item"));
+    QVERIFY(Drawn(Grab(m_tooltip.get(), QStringLiteral("item")), m_tooltip->size()));
     m_tooltip->hide();
     m_tooltip->SetSpell(LightBolt, 2);
     m_tooltip->FillItem();
     m_tooltip->adjustSize();
-    Grab(m_tooltip.get(), QStringLiteral("spell"));
+    QVERIFY(Drawn(Grab(m_tooltip.get(), QStringLiteral("spell")), m_tooltip->size()));
     m_tooltip->hide();
     m_tooltip->SetCondition(std::make_shared<Condition>(Poison, 65000));
     m_tooltip->FillItem();
     m_tooltip->adjustSize();
-    Grab(m_tooltip.get(), QStringLiteral("condition"));
+    QVERIFY(Drawn(Grab(m_tooltip.get(), QStringLiteral("condition")), m_tooltip->size()));
     m_tooltip->hide();
 }
 
