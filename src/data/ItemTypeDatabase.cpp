@@ -275,11 +275,7 @@ ItemTypeDatabase::~ItemTypeDatabase()
 
 bool ItemTypeDatabase::Load()
 {
-    if (m_loaded)
-        return m_loadResult;
-    m_loaded = true;
-    m_loadResult = ReadTypes() && LoadItemInfo();
-    return m_loadResult;
+    return m_load.Run([this] { return ReadTypes() && LoadItemInfo(); });
 }
 
 bool ItemTypeDatabase::ReadTypes()

@@ -6,6 +6,7 @@
 
 #include "data/BlockArena.h"
 #include "data/ItemType.h"
+#include "data/OnceResult.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -60,8 +61,7 @@ private:
     bool ReadTypes();
 
     QString m_folder;
-    bool m_loaded = false;
-    bool m_loadResult = false;
+    OnceResult m_load;
     quint32 m_version = 0;
     quint32 m_recordCount = 0;
     quint32 m_highestId = 0;

@@ -2,8 +2,8 @@
 // What the minimap messages tell the windows that draw the explored map: the
 // minimap window redrawn when it shows, the big map's scene rebuilt after a
 // mark came or went, the big map's blocks of an area dropped after the area
-// was wiped, the big map told the player moved, and the server's map piece. Registered as core/GameStateWindows.h tells.
-// User-interface thread only.
+// was wiped, the big map told the player moved, and the server's map piece.
+// Registered as core/GameStateWindows.h tells. User-interface thread only.
 
 #include "core/Registered.h"
 #include "net/ShowMapTile.h"

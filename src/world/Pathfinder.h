@@ -2,8 +2,8 @@
 // A* route search for click-to-walk over map cells with eight neighbours on
 // one floor. Cells inside the local player's map window are read from the
 // map's walk cells (what the tiles hold); cells outside it are asked of the
-// explored minimap of the current area, so a route may cross remembered cells. Made on the stack for one
-// search; main thread only.
+// explored minimap of the current area, so a route may cross remembered
+// cells. Made on the stack for one search; main thread only.
 //
 // The route is kept from the end backward: the first element is the step
 // into the target, the last the first step from the start, at most the 250

@@ -239,15 +239,7 @@ void Tile::ReplaceInOrder(ItemRecord *items, size_t n, std::vector<std::shared_p
         ItemRecord &d = items[i];
         const ItemType &type = *d.type;
         std::shared_ptr<Item> &slot = m_items[i];
-        if (slot && !type.IsContainer() && HeldOnlyHere(slot)) {
-            map.UnregisterItem(slot.get());
-            slot->Renew(d.type, d.count);
-            slot->SetLookByte(d.lookByte);
-            for (uint16_t k = 0; k < d.attributeCount; ++k)
-                slot->SetAttribute(d.attributes[k].id, std::move(d.attributes[k].value));
-        } else {
-            RenewItem(slot, d, spare);
-        }
+        RenewItem(slot, d, spare);
         Item &item = *slot;
         if (type.animationMode == 1)
             map.InitItemAnimation(slot);
