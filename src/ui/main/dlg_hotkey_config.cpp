@@ -27,7 +27,6 @@
 #include <QPixmap>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QStyleFactory>
 #include <QTableWidget>
 
 namespace {
@@ -225,12 +224,7 @@ void dlg_hotkey_config::SetupForm()
     tableWidget->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     tableWidget->setContextMenuPolicy(Qt::NoContextMenu);
     tableWidget->setStyleSheet(QLatin1String(kTableStyle) + QLatin1String(Skin::VerticalScrollBarStyle()));
-    // The scroll bar in the framework's common style, without menus.
-    if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion"))) {
-        fusion->setParent(tableWidget);
-        tableWidget->verticalScrollBar()->setStyle(fusion);
-    }
-    tableWidget->verticalScrollBar()->setContextMenuPolicy(Qt::NoContextMenu);
+    Skin::PrepareScrollBar(tableWidget->verticalScrollBar());
     tableWidget->horizontalScrollBar()->setContextMenuPolicy(Qt::NoContextMenu);
 
     lbl_level = SmallLabel(this, "lbl_level", QRect(10, 415, 60, 16));

@@ -16,7 +16,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QStyleFactory>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -104,13 +103,8 @@ void dlg_transfer_server::SetupForm()
     twg_servers->setSelectionBehavior(QAbstractItemView::SelectRows);
     twg_servers->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     twg_servers->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    twg_servers->verticalScrollBar()->setContextMenuPolicy(Qt::NoContextMenu);
+    Skin::PrepareScrollBar(twg_servers->verticalScrollBar());
     twg_servers->horizontalScrollBar()->setContextMenuPolicy(Qt::NoContextMenu);
-    // A widget does not own the style it is given: the scroll bar does.
-    QScrollBar *scrollBar = twg_servers->verticalScrollBar();
-    QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion"));
-    fusion->setParent(scrollBar);
-    scrollBar->setStyle(fusion);
     twg_servers->setStyleSheet(QLatin1String(kTableStyle) + QLatin1String(Skin::VerticalScrollBarStyle()));
     twg_servers->setFont(Skin::AppFont(75, 8));
 

@@ -14,6 +14,7 @@
 #include "ui/dialogs/minimap/gameMarkBigmap.h"
 #include "ui/dialogs/minimap/gameMarkPlayer.h"
 #include "ui/dialogs/minimap/gameViewBigmap.h"
+#include "ui/main/CloseGameWindow.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
@@ -853,11 +854,7 @@ void dlg_big_minimap::on_pb_floor_up_clicked() { SetFloor(std::max(m_floor - 1, 
 
 void dlg_big_minimap::on_pb_floor_down_clicked() { SetFloor(std::min(m_floor + 1, kMaxFloor)); }
 
-void dlg_big_minimap::on_pb_close_clicked()
-{
-    if (MainWindow *main = MainWindow::Instance())
-        main->Windows().ShowBigMinimap(false, true);
-}
+void dlg_big_minimap::on_pb_close_clicked() { CloseGameWindow(this, &WindowManager::ShowBigMinimap); }
 
 void dlg_big_minimap::on_pb_open_clicked()
 {
