@@ -639,10 +639,11 @@ void dlg_forja::SelectCurrentRecipe()
     pb_add_job->setEnabled(false);
     if (!Present())
         return;
-    UpdateRecipeDetails();
     ForgeItemWidget *row = CurrentRecipeRow();
-    if (!row || !row->recipe)
+    if (!row || !row->recipe) {
+        UpdateRecipeDetails();
         return;
+    }
     const std::uint32_t most = MaxCraftable(*row->recipe);
     const int top = int(std::min<std::uint32_t>(most, std::numeric_limits<int>::max()));
     {
