@@ -23,12 +23,6 @@ constexpr std::uint8_t kWasteShow = 0;
 constexpr std::uint8_t kWasteContents = 1;
 constexpr std::uint32_t kWasteCells = 36;
 
-void RequireEntries(const BinaryData &m, std::uint64_t n, std::uint32_t size)
-{
-    if (n * size > m.GetRemaining())
-        throw InvalidPacketCount();
-}
-
 QString Utf8(const QByteArray &bytes) { return QString::fromUtf8(bytes); }
 
 // The NPC header: a creature, or with creature 0 an image, then the text.
@@ -94,7 +88,7 @@ void GameConnection::ParseEquipImproveItem(const MessagePtr &message)
     const double chance = m.ReadF64();
     const FailStack failStack = ReadFailStack(m);
     const std::uint32_t n = m.ReadU32OrThrow();
-    RequireEntries(m, n, 9);
+    m.RequireRecords(n, 9);
     std::vector<ImproveMaterial> materials(n);
     for (ImproveMaterial &material : materials) {
         material.kept = m.ReadU8();
@@ -172,7 +166,7 @@ void GameConnection::ParseRarityUpgradeItems(const MessagePtr &message)
     const std::uint32_t low = m.ReadU32();
     const std::uint32_t high = m.ReadU32();
     const std::uint32_t n = m.ReadU32OrThrow();
-    RequireEntries(m, n, 8);
+    m.RequireRecords(n, 8);
     std::vector<RarityMaterial> materials(n);
     for (RarityMaterial &material : materials) {
         material.itemTypeId = m.ReadU32();
@@ -208,7 +202,7 @@ void GameConnection::ParseGems(const MessagePtr &message)
         second = m.ReadU8();
         const std::uint8_t n = m.ReadU8();
         // Each socket holds at least an empty item record and its flag.
-        RequireEntries(m, n, 3);
+        m.RequireRecords(n, 3);
         sockets.reserve(n);
         for (std::uint8_t i = 0; i < n; ++i) {
             auto socket = std::make_shared<gemInfo>();
@@ -240,18 +234,18 @@ void GameConnection::ParseEquipWaste(const MessagePtr &message)
     const std::uint32_t n = m.ReadU32OrThrow();
     if (n > kWasteCells)
         throw InvalidPacketCount();
-    RequireEntries(m, n, 2);
+    m.RequireRecords(n, 2);
     ItemList cells(n);
     for (std::shared_ptr<Item> &cell : cells)
         cell = ReadItem(m);
     const std::uint32_t t = m.ReadU32OrThrow();
-    RequireEntries(m, t, 8);
+    m.RequireRecords(t, 8);
     std::vector<WasteScrap> scrap(t);
     for (WasteScrap &s : scrap) {
         s.itemTypeId = m.ReadU32();
         s.count = m.ReadU32();
     }
-    RequireEntries(m, 1, 8);
+    m.RequireRecords(1, 8);
     const std::uint64_t gold = m.ReadU64();
     if (windows)
         windows->SetEquipWasteContents(cells, scrap, gold);

@@ -6,7 +6,6 @@
 #include "net/GameConnection.h"
 
 #include "net/ForgeWindows.h"
-#include "net/InvalidPacket.h"
 
 namespace {
 
@@ -28,19 +27,13 @@ constexpr std::uint32_t kJobTimingBytes = 16;
 constexpr std::uint32_t kStationBytes = 11;
 constexpr std::uint32_t kQueueDetailsBytes = 9;
 
-void RequireEntries(const BinaryData &m, std::uint64_t n, std::uint32_t size)
-{
-    if (n * size > m.GetRemaining())
-        throw InvalidPacketCount();
-}
-
 bool HasEntries(const BinaryData &m, std::uint64_t n, std::uint32_t size) { return n * size <= m.GetRemaining(); }
 
 ForgeItemTypePtr ReadRecipe(GameConnection &c, BinaryData &m)
 {
     auto recipe = std::make_shared<ForgeItemType>();
     recipe->product = c.ReadItem(m);
-    RequireEntries(m, 1, kRecipeFieldsBytes);
+    m.RequireRecords(1, kRecipeFieldsBytes);
     recipe->recipeId = m.ReadU32();
     recipe->categoryId = m.ReadU16();
     recipe->experience = m.ReadU32();
@@ -51,7 +44,7 @@ ForgeItemTypePtr ReadRecipe(GameConnection &c, BinaryData &m)
     recipe->chance = m.ReadF32();
     recipe->maximumAmount = m.ReadU32();
     const std::uint8_t n = m.ReadU8();
-    RequireEntries(m, n, kPairBytes);
+    m.RequireRecords(n, kPairBytes);
     recipe->materials.resize(n);
     for (ForgeItemType::Material &material : recipe->materials) {
         material.itemTypeId = m.ReadU32();
@@ -199,13 +192,13 @@ void GameConnection::ParseForgeData(const MessagePtr &message)
     const std::uint8_t flags = m.ReadU8();
 
     const std::uint16_t categoryCount = m.ReadU16OrThrow();
-    RequireEntries(m, categoryCount, kCategoryBytes);
+    m.RequireRecords(categoryCount, kCategoryBytes);
     std::vector<std::uint32_t> categories(categoryCount);
     for (std::uint32_t &category : categories)
         category = m.ReadU32();
 
     const std::uint16_t recipeCount = m.ReadU16OrThrow();
-    RequireEntries(m, recipeCount, kRecipeBytes);
+    m.RequireRecords(recipeCount, kRecipeBytes);
     ForgeRecipeMap recipes;
     for (std::uint16_t i = 0; i < recipeCount; ++i) {
         ForgeItemTypePtr recipe = ReadRecipe(*this, m);

@@ -179,6 +179,7 @@ void tst_EquipmentMessages::requestsOnTheWire_data()
     QTest::newRow("dismantling reset: sub-code alone") << 6 << Hex("d8 04");
     QTest::newRow("dismantling take out cell 7") << 7 << Hex("d8 03 07");
     QTest::newRow("dismantling process") << 8 << Hex("d8 06");
+    QTest::newRow("gems of the item at a position") << 9 << Hex("bc 0a01 1402 07");
 }
 
 void tst_EquipmentMessages::requestsOnTheWire()
@@ -195,6 +196,7 @@ void tst_EquipmentMessages::requestsOnTheWire()
         case 5: c.SendGemsRemove(2); break;
         case 6: c.SendEquipWasteCommand(GameConnection::kEquipWasteReset, 9); break;
         case 7: c.SendEquipWasteCommand(GameConnection::kEquipWasteTakeOut, 7); break;
+        case 9: c.SendGemsRequest(Position(0x10a, 0x214, 7)); break;
         default: c.SendEquipWasteCommand(GameConnection::kEquipWasteProcess); break;
         }
     });

@@ -10,6 +10,15 @@
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
 
+namespace {
+
+void ShowFailStack(dlg_equip_improve &improve, const FailStack &f)
+{
+    improve.SetFailStack(std::int32_t(f.current), std::int32_t(f.bonus), std::int32_t(f.maximum), true);
+}
+
+} // namespace
+
 ClientEquipmentWindows::ClientEquipmentWindows(MainWindow &main) : m_main(main) {}
 
 void ClientEquipmentWindows::OpenEquipImprove(std::uint32_t creatureId, std::uint32_t imageId, const QString &text)
@@ -28,8 +37,7 @@ void ClientEquipmentWindows::SetEquipImproveItem(std::uint32_t itemTypeId, std::
 {
     if (dlg_equip_improve *improve = m_main.Windows().equipImproveWindow) {
         improve->SetItem(itemTypeId, nextLevel, price, chance, materials);
-        improve->SetFailStack(std::int32_t(failStack.current), std::int32_t(failStack.bonus),
-                              std::int32_t(failStack.maximum), true);
+        ShowFailStack(*improve, failStack);
     }
 }
 
@@ -38,8 +46,7 @@ void ClientEquipmentWindows::SetEquipImproveChance(std::uint32_t stoneTypeId, st
 {
     if (dlg_equip_improve *improve = m_main.Windows().equipImproveWindow) {
         improve->SetChance(stoneTypeId, stoneCount, chance);
-        improve->SetFailStack(std::int32_t(failStack.current), std::int32_t(failStack.bonus),
-                              std::int32_t(failStack.maximum), true);
+        ShowFailStack(*improve, failStack);
     }
 }
 

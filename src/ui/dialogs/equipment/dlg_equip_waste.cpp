@@ -106,8 +106,10 @@ void equipDismantleItemWidget::mouseDoubleClickEvent(QMouseEvent *e)
 
 void equipDismantleItemWidget::paintEvent(QPaintEvent *)
 {
+    // Decoded once: 36 cells repaint it.
+    static const QImage slot(QStringLiteral(":/slot_container.png"));
     QPainter p(this);
-    p.drawImage(QPoint(2, 2), QImage(QStringLiteral(":/slot_container.png")));
+    p.drawImage(QPoint(2, 2), slot);
     if (item)
         item->DrawIcon(&p);
 }

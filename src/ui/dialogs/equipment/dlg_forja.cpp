@@ -639,10 +639,11 @@ void dlg_forja::SelectCurrentRecipe()
     pb_add_job->setEnabled(false);
     if (!Present())
         return;
-    UpdateRecipeDetails();
     ForgeItemWidget *row = CurrentRecipeRow();
-    if (!row || !row->recipe)
+    if (!row || !row->recipe) {
+        UpdateRecipeDetails();
         return;
+    }
     const std::uint32_t most = MaxCraftable(*row->recipe);
     const int top = int(std::min<std::uint32_t>(most, std::numeric_limits<int>::max()));
     {
@@ -740,13 +741,13 @@ void dlg_forja::UpdateRecipeDetails()
     pb_add_job->setToolTip(ForgeNumbers::FormatDuration(queued).toHtmlEscaped());
 }
 
-std::size_t dlg_forja::QueueJobCount(int q) const
+const ForgeJobQueue *dlg_forja::FindQueue(int q) const
 {
     for (const ForgeJobQueue &queue : station.queues) {
         if (int(queue.index) + 1 == q)
-            return queue.jobs.size();
+            return &queue;
     }
-    return 0;
+    return nullptr;
 }
 
 void dlg_forja::UpdateButtons()
@@ -761,7 +762,8 @@ void dlg_forja::UpdateButtons()
     const int q = cbx_fila_selector->currentData().toInt();
     if (q < 1 || q > station.queueCount || station.jobsPerQueue == 0)
         return;
-    pb_add_job->setEnabled(pb_forjar->isEnabled() && QueueJobCount(q) < station.jobsPerQueue);
+    const ForgeJobQueue *queue = FindQueue(q);
+    pb_add_job->setEnabled(pb_forjar->isEnabled() && (queue ? queue->jobs.size() : 0) < station.jobsPerQueue);
 }
 
 bool dlg_forja::SendForgeRequest(std::uint8_t mode)
@@ -835,10 +837,10 @@ std::uint64_t dlg_forja::ServerNow() const
     return station.serverTime + std::uint64_t(since);
 }
 
-bool dlg_forja::RefreshQueue(const ForgeQueueInfo &info)
+void dlg_forja::RefreshQueue(const ForgeQueueInfo &info)
 {
     if (info.stationId != station.stationId)
-        return false;
+        return;
     station.queues = info.queues;
     ResetClock(info.serverTime);
     stationCounts = info.stationCounts;
@@ -849,7 +851,6 @@ bool dlg_forja::RefreshQueue(const ForgeQueueInfo &info)
     // ordinary amount handling.
     hsb_amount->setValue(amount);
     FillJobs();
-    return true;
 }
 
 void dlg_forja::SetQueueState(const ForgeQueueInfo &info)
@@ -891,9 +892,8 @@ void dlg_forja::FillJobs()
     const int q = cbx_fila_producao->currentData().toInt();
     if (q < 1)
         return;
-    const auto queue = std::find_if(station.queues.begin(), station.queues.end(),
-                                    [q](const ForgeJobQueue &j) { return int(j.index) + 1 == q; });
-    if (queue == station.queues.end() || queue->jobs.empty())
+    const ForgeJobQueue *queue = FindQueue(q);
+    if (!queue || queue->jobs.empty())
         return;
     const std::uint64_t now = ServerNow();
     twg_line_jobs->setRowCount(int(queue->jobs.size()));

@@ -149,9 +149,9 @@ private:
     bool SendForgeRequest(std::uint8_t mode);
     void ClearRecipeHighlight();
     ForgeItemWidget *CurrentRecipeRow() const;
-    // Jobs the queue numbered q (index + 1) holds; 0 for one not listed.
-    std::size_t QueueJobCount(int q) const;
-    bool RefreshQueue(const ForgeQueueInfo &info);
+    // The queue numbered q (index + 1); null for one not listed.
+    const ForgeJobQueue *FindQueue(int q) const;
+    void RefreshQueue(const ForgeQueueInfo &info);
     void FillJobs();
     void UpdateCollectButton();
     void ResetClock(std::uint64_t serverTime);
