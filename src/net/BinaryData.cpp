@@ -256,6 +256,12 @@ std::uint32_t BinaryData::ReadU32OrThrow()
     return ReadU32();
 }
 
+void BinaryData::RequireRecords(std::uint64_t n, std::uint64_t bytesEach) const
+{
+    if (n * bytesEach > GetRemaining())
+        throw InvalidPacketCount();
+}
+
 bool BinaryData::SetBytes(const void *source, std::uint32_t offset, std::uint32_t n)
 {
     if (m_capacity < 4 || offset > m_capacity || n > m_capacity - offset)

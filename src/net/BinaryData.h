@@ -107,6 +107,9 @@ public:
     std::uint8_t ReadU8OrThrow();
     std::uint16_t ReadU16OrThrow();
     std::uint32_t ReadU32OrThrow();
+    // Throws InvalidPacketCount unless n records of bytesEach fit in what is
+    // left: a count checked before anything is made for it.
+    void RequireRecords(std::uint64_t n, std::uint64_t bytesEach) const;
 
     // A received frame body (the frame without its length) placed at offset 4,
     // so the message's bytes sit at their wire offsets; read position 12.
