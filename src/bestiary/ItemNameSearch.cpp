@@ -16,7 +16,7 @@ std::vector<std::uint32_t> Find(const QString &text, std::uint32_t lastId, const
         if (name.isEmpty())
             continue;
         const QString nameKey = MakeSearchKey(name);
-        if (nameKey.size() >= key.size() && nameKey.contains(key, Qt::CaseSensitive))
+        if (nameKey.contains(key, Qt::CaseSensitive))
             ids.push_back(std::uint32_t(id));
     }
     return ids;

@@ -32,17 +32,10 @@ constexpr std::uint32_t kResistanceBytes = 9;
 constexpr std::uint64_t kDetailsPercent = 5;
 constexpr std::uint64_t kResistancesPercent = 50;
 
-// Throws unless n records of the given size fit in what is left.
-void RequireRecords(const BinaryData &m, std::uint64_t n, std::uint64_t bytesEach)
-{
-    if (n * bytesEach > m.GetRemaining())
-        throw InvalidPacketCount();
-}
-
 std::vector<std::uint32_t> ReadItemIds(BinaryData &m)
 {
     const std::uint32_t n = m.ReadU32OrThrow();
-    RequireRecords(m, n, kItemIdBytes);
+    m.RequireRecords(n, kItemIdBytes);
     std::vector<std::uint32_t> ids(n);
     for (std::uint32_t &id : ids)
         id = m.ReadU32();
@@ -102,14 +95,14 @@ void GameConnection::ReadBestiaryItem(BinaryData &m)
     const std::uint32_t sealSlots = m.ReadU32();
     const std::uint16_t removalPrice = m.ReadU16();
     const std::uint16_t killEntries = m.ReadU16OrThrow();
-    RequireRecords(m, killEntries, kKillEntryBytes);
+    m.RequireRecords(killEntries, kKillEntryBytes);
     std::vector<std::pair<std::uint32_t, std::uint32_t>> kills(killEntries);
     for (auto &entry : kills) {
         entry.first = m.ReadU32();
         entry.second = m.ReadU32();
     }
     const std::uint16_t sealCount = m.ReadU16OrThrow();
-    RequireRecords(m, sealCount, kSealBytes);
+    m.RequireRecords(sealCount, kSealBytes);
     std::vector<std::shared_ptr<BestiaryItem>> seals(sealCount);
     for (auto &seal : seals) {
         seal = std::make_shared<BestiaryItem>();
@@ -186,7 +179,7 @@ void GameConnection::ReadMobLoot(BinaryData &m)
     std::vector<std::shared_ptr<MobLootInfo>> loot;
     if (details) {
         const std::uint16_t n = m.ReadU16OrThrow();
-        RequireRecords(m, n, kLootEntryBytes);
+        m.RequireRecords(n, kLootEntryBytes);
         loot.reserve(n);
         for (std::uint16_t i = 0; i < n; ++i) {
             auto entry = std::make_shared<MobLootInfo>();

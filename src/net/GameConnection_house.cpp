@@ -6,7 +6,6 @@
 #include "core/GameState.h"
 #include "core/GameTexts.h"
 #include "net/HouseWindows.h"
-#include "net/InvalidPacket.h"
 
 namespace {
 
@@ -28,17 +27,10 @@ constexpr std::uint64_t kUpgradePairBytes = 8;
 
 QString Utf8(const QByteArray &bytes) { return QString::fromUtf8(bytes); }
 
-// Throws unless n records of the given size fit in what is left.
-void RequireRecords(const BinaryData &m, std::uint64_t n, std::uint64_t bytesEach)
-{
-    if (n * bytesEach > m.GetRemaining())
-        throw InvalidPacketCount();
-}
-
 QSet<Position> ReadTiles(BinaryData &m)
 {
     const std::uint16_t n = m.ReadU16OrThrow();
-    RequireRecords(m, n, kTileBytes);
+    m.RequireRecords(n, kTileBytes);
     QSet<Position> tiles;
     tiles.reserve(n);
     for (std::uint16_t i = 0; i < n; ++i)
@@ -73,7 +65,7 @@ void GameConnection::ParseHouseList(const MessagePtr &message)
     const std::uint8_t flag = m.ReadU8();
     const std::uint32_t selected = flag ? m.ReadU32() : 0;
     const std::uint16_t n = m.ReadU16OrThrow();
-    RequireRecords(m, n, kHouseRecordBytes);
+    m.RequireRecords(n, kHouseRecordBytes);
     HouseMap houses;
     for (std::uint16_t i = 0; i < n; ++i) {
         auto house = std::make_shared<houseInfo>();
@@ -122,7 +114,7 @@ void GameConnection::ParseHouseManage(const MessagePtr &message)
     house.keptAfterLimit = m.ReadU32();
     house.points = m.ReadU32();
     const std::uint32_t n = m.ReadU32OrThrow();
-    RequireRecords(m, n, kNameBytes);
+    m.RequireRecords(n, kNameBytes);
     for (std::uint32_t i = 0; i < n; ++i) {
         const std::uint8_t role = m.ReadU8();
         house.names.insert(Utf8(m.ReadString()), role);
@@ -143,7 +135,7 @@ void GameConnection::ParseHouseEnter(const MessagePtr &message)
     const QString owner = Utf8(m.ReadString());
     const std::uint32_t ownHouse = m.ReadU32();
     const std::uint32_t n = m.ReadU32OrThrow();
-    RequireRecords(m, n, kEnterEntryBytes);
+    m.RequireRecords(n, kEnterEntryBytes);
     QList<HouseEnterInfo> entries;
     entries.reserve(int(n));
     for (std::uint32_t i = 0; i < n; ++i) {
@@ -164,7 +156,7 @@ void GameConnection::ParseHouseDoorManage(const MessagePtr &message)
 {
     BinaryData &m = *message;
     const std::uint16_t n = m.ReadU16OrThrow();
-    RequireRecords(m, n, kNameBytes);
+    m.RequireRecords(n, kNameBytes);
     QMap<QString, bool> names;
     for (std::uint16_t i = 0; i < n; ++i) {
         const QString name = Utf8(m.ReadString());
@@ -198,7 +190,7 @@ void GameConnection::ParseHouseUpgrade(const MessagePtr &message)
     const std::uint8_t level = m.ReadU8();
     const std::uint8_t maximum = m.ReadU8();
     const std::uint8_t n = m.ReadU8OrThrow();
-    RequireRecords(m, n, kUpgradePairBytes);
+    m.RequireRecords(n, kUpgradePairBytes);
     QMap<std::uint32_t, std::uint32_t> needed;
     for (std::uint8_t i = 0; i < n; ++i) {
         const std::uint32_t type = m.ReadU32();

@@ -3,6 +3,7 @@
 #include "bestiary/BestiaryDatabase.h"
 #include "bestiary/SearchKey.h"
 #include "core/GameState.h"
+#include "core/GameTexts.h"
 #include "core/PlayerSession.h"
 #include "data/Item.h"
 #include "data/ItemType.h"
@@ -62,11 +63,7 @@ constexpr std::pair<std::uint32_t, std::uint32_t> kItemCategories[] = {
 };
 
 const GameState *Texts() { return GameState::Current(); }
-QString Text(std::uint32_t id)
-{
-    const GameState *state = Texts();
-    return state ? state->GetText(id) : QString();
-}
+using GameTexts::Text;
 
 template <typename T> T *Named(T *w, const char *name, const QRect &geometry)
 {

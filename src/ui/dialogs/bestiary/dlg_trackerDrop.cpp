@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "core/GameState.h"
+#include "core/GameTexts.h"
 #include "data/ItemType.h"
 #include "data/ItemTypeDatabase.h"
 #include "net/GameConnection.h"
@@ -33,8 +34,6 @@ constexpr int kClearAmountImage = 1379;
 constexpr int kDropLineHeight = 16;
 
 enum MenuOption { CopyName = 0, StopTracking = 41, ClearRow = 42, ClearAll = 43 };
-
-QString Text(const GameState *state, int id) { return state ? state->GetText(std::uint32_t(id)) : QString(); }
 
 } // namespace
 
@@ -203,7 +202,7 @@ dlg_trackerDrop::dlg_trackerDrop(QWidget *parent, int alpha) : TrackerWindow(par
     horizontalLayout_2->addWidget(pb_show_zero);
     horizontalLayout_2->addWidget(pb_clear_amount);
 
-    BuildForm(widget_list, widget_btns, Text(state, kTitleTextId));
+    BuildForm(widget_list, widget_btns, GameTexts::Text(kTitleTextId));
     if (state) {
         pb_clear_amount->setToolTip(state->GetText(kClearAmountTip).toHtmlEscaped());
         pb_clear_amount->setIcon(Skin::Icon(kClearAmountImage));
