@@ -2,10 +2,9 @@
 // at 3, 5 and 8 typed characters, against the floor of walking the same
 // names with a plain substring test and no keys.
 #include "../FloorRatio.h"
+#include "SampleItemNames.h"
 
 #include "bestiary/MarketNameIndex.h"
-
-#include <QStringList>
 
 namespace {
 
@@ -13,19 +12,7 @@ constexpr int kTypes = 40000;
 
 const QStringList &Names()
 {
-    static const QStringList names = [] {
-        const QStringList first{QStringLiteral("Poção"), QStringLiteral("Espada"), QStringLiteral("Escudo"),
-                                QStringLiteral("Anel"), QStringLiteral("Botas"), QStringLiteral("Elmo"),
-                                QStringLiteral("Machado"), QStringLiteral("Varinha")};
-        const QStringList second{QStringLiteral("de Ferro"), QStringLiteral("Élfica"), QStringLiteral("do Dragão"),
-                                 QStringLiteral("Sagrada"), QStringLiteral("de Gelo"), QStringLiteral("Rúnica"),
-                                 QStringLiteral("da Névoa"), QStringLiteral("Antiga")};
-        QStringList out;
-        out.reserve(kTypes);
-        for (int i = 0; i < kTypes; ++i)
-            out << QStringLiteral("%1 %2 %3").arg(first[i % 8], second[(i / 8) % 8]).arg(i);
-        return out;
-    }();
+    static const QStringList names = SampleItemNames(kTypes);
     return names;
 }
 
