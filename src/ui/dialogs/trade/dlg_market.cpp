@@ -89,9 +89,7 @@ StrokeLabel *Stroke(QWidget *parent, const char *name, const QRect &at)
 
 GameBtn *Button(QWidget *parent, const char *name, const QRect &at)
 {
-    auto *button = new GameBtn(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setGeometry(at);
+    GameBtn *button = FormParts::Make<GameBtn>(parent, name, at);
     button->setFont(Skin::AppFont(QFont::Normal, 8));
     return button;
 }
@@ -109,9 +107,7 @@ QPushButton *FlatButton(QWidget *parent, const QString &name, const QRect &at)
 
 QLineEdit *LineEdit(QWidget *parent, const char *name, const QRect &at)
 {
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setGeometry(at);
+    auto *edit = FormParts::Make<QLineEdit>(parent, name, at);
     edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     edit->setFont(Skin::AppFont(QFont::Bold, 8));
     return edit;

@@ -58,14 +58,6 @@ void Outlined(QPainter &p, const QRect &r, int flags, int pointSize, const QStri
     HotkeyButton::DrawOutlinedText(p, r, flags, pointSize, Qt::white, text);
 }
 
-GameBtn *Button(QWidget *parent, const char *name, const QRect &at)
-{
-    auto *button = new GameBtn(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setGeometry(at);
-    return button;
-}
-
 void StyleTable(QTableWidget *table)
 {
     table->horizontalHeader()->setVisible(false);
@@ -215,10 +207,10 @@ void dlg_store::SetupForm()
 
     lbl_crystals = FormParts::Stroke(this, "lbl_crystals", QRect(60, 480, 341, 20), QStringLiteral("color: white;"),
                                      true);
-    pb_tryon = Button(this, "pb_tryon", QRect(410, 480, 80, 23));
-    pb_historic = Button(this, "pb_historic", QRect(500, 480, 80, 23));
-    pb_get_crystal = Button(this, "pb_get_crystal", QRect(590, 480, 80, 23));
-    pb_purchase = Button(this, "pb_purchase", QRect(680, 480, 80, 23));
+    pb_tryon = FormParts::Make<GameBtn>(this, "pb_tryon", QRect(410, 480, 80, 23));
+    pb_historic = FormParts::Make<GameBtn>(this, "pb_historic", QRect(500, 480, 80, 23));
+    pb_get_crystal = FormParts::Make<GameBtn>(this, "pb_get_crystal", QRect(590, 480, 80, 23));
+    pb_purchase = FormParts::Make<GameBtn>(this, "pb_purchase", QRect(680, 480, 80, 23));
     SetGridMode();
     lbl_background->lower();
     QMetaObject::connectSlotsByName(this);
