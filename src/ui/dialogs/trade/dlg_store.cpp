@@ -240,12 +240,6 @@ void dlg_store::SetListMode()
         twg_offers->setColumnWidth(c, widths[c]);
 }
 
-void dlg_store::ClearGrid()
-{
-    RowTable::Clear(twg_offers);
-    twg_offers->setCurrentItem(nullptr);
-}
-
 void dlg_store::FillGrid(const QVector<StoreItemWidget *> &cells)
 {
     const QSignalBlocker blocker(twg_offers);
@@ -284,7 +278,6 @@ void dlg_store::SetCatalogue(const StoreCategoryList &categories, const StoreIte
     {
         const QSignalBlocker blocker(twg_categories);
         RowTable::Clear(twg_categories);
-        twg_categories->setCurrentItem(nullptr);
     }
     SetGridMode();
     for (const auto &category : m_categories) {
@@ -299,7 +292,7 @@ void dlg_store::SetCatalogue(const StoreCategoryList &categories, const StoreIte
 
 void dlg_store::FillOffers()
 {
-    ClearGrid();
+    RowTable::Clear(twg_offers);
     const int row = twg_categories->currentRow();
     const auto *category =
         row < 0 ? nullptr : qobject_cast<StoreCategoryItemWidget *>(twg_categories->cellWidget(row, 0));
@@ -462,7 +455,7 @@ void dlg_store::SetRewards(const GiftItemList &rewards)
         const QSignalBlocker blocker(twg_categories);
         twg_categories->setCurrentItem(nullptr);
     }
-    ClearGrid();
+    RowTable::Clear(twg_offers);
     SetGridMode();
     QVector<StoreItemWidget *> cells;
     for (const auto &reward : m_rewards)
@@ -482,7 +475,7 @@ void dlg_store::SetHistory(const HistoricItemList &history)
         const QSignalBlocker blocker(twg_categories);
         twg_categories->setCurrentItem(nullptr);
     }
-    ClearGrid();
+    RowTable::Clear(twg_offers);
     SetListMode();
     twg_offers->setRowCount(int(history.size()) + 1);
     const auto put = [this](int row, int column, const QString &text, Qt::Alignment alignment) {
