@@ -169,6 +169,18 @@ MarketItemWidget *RowWidget(const QTableWidget *table, int row)
     return row < 0 ? nullptr : qobject_cast<MarketItemWidget *>(table->cellWidget(row, 0));
 }
 
+// A new last row whose first cell pictures offer; its index.
+int AddPictureRow(QTableWidget *table, const std::shared_ptr<MarketOffer> &offer)
+{
+    const int row = table->rowCount();
+    table->insertRow(row);
+    table->setItem(row, 0, new QTableWidgetItem());
+    auto *picture = new MarketItemWidget();
+    picture->offer = offer;
+    table->setCellWidget(row, 0, picture);
+    return row;
+}
+
 // The type id an accept request names: the item's own, or the offer's when
 // the item is missing.
 std::uint32_t OfferTypeId(const MarketOffer &offer)
@@ -586,13 +598,8 @@ void dlg_market::SetOffers(std::uint8_t kind, std::uint16_t newPage, std::uint16
 
 void dlg_market::AddOfferRow(QTableWidget *table, const std::shared_ptr<MarketOffer> &offer)
 {
-    const int row = table->rowCount();
-    table->insertRow(row);
+    const int row = AddPictureRow(table, offer);
     const ItemType *type = FindType(offer->itemTypeId);
-    table->setItem(row, 0, new QTableWidgetItem());
-    auto *picture = new MarketItemWidget();
-    picture->offer = offer;
-    table->setCellWidget(row, 0, picture);
     table->setItem(row, 1, Cell(TypeName(type), Qt::AlignLeft));
     table->setItem(row, 2, Cell(Grouped(type ? type->requiredLevel : 0), Qt::AlignHCenter));
     table->setItem(row, 3, Cell(offer->sellerName, Qt::AlignLeft));
@@ -913,12 +920,7 @@ void dlg_market::SetOwnOffers(std::uint8_t, const MarketOfferList &list)
     RowTable::Clear(twg_myOffers);
     const qint64 now = Clock::NowMs();
     for (const auto &offer : ownOffers) {
-        const int row = twg_myOffers->rowCount();
-        twg_myOffers->insertRow(row);
-        twg_myOffers->setItem(row, 0, new QTableWidgetItem());
-        auto *picture = new MarketItemWidget();
-        picture->offer = offer;
-        twg_myOffers->setCellWidget(row, 0, picture);
+        const int row = AddPictureRow(twg_myOffers, offer);
         // An offer without its item has no type to name.
         twg_myOffers->setItem(row, 1, Cell(offer->item ? TypeName(offer->item->GetType()) : QString(), Qt::AlignLeft));
         twg_myOffers->setItem(row, 2, Cell(Grouped(offer->amount), Qt::AlignRight));
