@@ -65,9 +65,7 @@ dlg_exchange::~dlg_exchange() = default;
 
 QSpinBox *dlg_exchange::AmountBox(const char *name, const QRect &geometry, int maximum)
 {
-    auto *box = new QSpinBox(this);
-    box->setObjectName(QLatin1String(name));
-    box->setGeometry(geometry);
+    auto *box = FormParts::Make<QSpinBox>(this, name, geometry);
     box->setRange(0, maximum);
     box->setSingleStep(1);
     box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -118,16 +118,21 @@ bool dlg_mail_recive::IsShown(std::uint32_t row) const
     return listWidget->currentRow() >= 0 && std::uint32_t(listWidget->currentRow()) == row;
 }
 
+void dlg_mail_recive::SetCellsRow(int row)
+{
+    for (mailReciveItemWidget *cell : m_cells)
+        cell->SetMailRow(std::uint16_t(row));
+}
+
 void dlg_mail_recive::on_listWidget_currentRowChanged(int row)
 {
     ClearView();
     if (row < 0 || size_t(row) >= m_mails.size())
         return;
     const Container &mail = *m_mails[size_t(row)];
-    for (std::uint8_t slot = 0; slot < kCells; ++slot) {
-        m_cells[slot]->SetMailRow(std::uint16_t(row));
+    SetCellsRow(row);
+    for (std::uint8_t slot = 0; slot < kCells; ++slot)
         m_cells[slot]->SetItem(mail.GetItem(slot));
-    }
     lbl_time->setText(FormatTime(mail.GetSentTime()));
 }
 
@@ -150,8 +155,7 @@ void dlg_mail_recive::InsertMail(std::uint32_t row, const std::shared_ptr<Contai
     listWidget->insertItem(int(row), mail->GetCaption());
     // The cells keep showing the same mail, now one row further down.
     if (shown >= 0 && std::uint32_t(shown) >= row)
-        for (mailReciveItemWidget *cell : m_cells)
-            cell->SetMailRow(std::uint16_t(shown + 1));
+        SetCellsRow(shown + 1);
 }
 
 bool dlg_mail_recive::RemoveMail(std::uint32_t row)
@@ -168,8 +172,7 @@ bool dlg_mail_recive::RemoveMail(std::uint32_t row)
         on_listWidget_currentRowChanged(listWidget->currentRow());
     } else if (current > int(row)) {
         listWidget->setCurrentRow(current - 1);
-        for (mailReciveItemWidget *cell : m_cells)
-            cell->SetMailRow(std::uint16_t(current - 1));
+        SetCellsRow(current - 1);
     }
     return true;
 }

@@ -84,6 +84,8 @@ private:
     void SetupForm();
     void ClearView();
     bool IsShown(std::uint32_t row) const;
+    // The mail row the cells name in their moves.
+    void SetCellsRow(int row);
 
     MailList m_mails;
 

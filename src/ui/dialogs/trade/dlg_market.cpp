@@ -89,9 +89,7 @@ StrokeLabel *Stroke(QWidget *parent, const char *name, const QRect &at)
 
 GameBtn *Button(QWidget *parent, const char *name, const QRect &at)
 {
-    auto *button = new GameBtn(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setGeometry(at);
+    GameBtn *button = FormParts::Make<GameBtn>(parent, name, at);
     button->setFont(Skin::AppFont(QFont::Normal, 8));
     return button;
 }
@@ -109,9 +107,7 @@ QPushButton *FlatButton(QWidget *parent, const QString &name, const QRect &at)
 
 QLineEdit *LineEdit(QWidget *parent, const char *name, const QRect &at)
 {
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setGeometry(at);
+    auto *edit = FormParts::Make<QLineEdit>(parent, name, at);
     edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     edit->setFont(Skin::AppFont(QFont::Bold, 8));
     return edit;
@@ -171,6 +167,18 @@ void SetAmountControls(QScrollBar *bar, QSpinBox *box, int minimum, int maximum,
 MarketItemWidget *RowWidget(const QTableWidget *table, int row)
 {
     return row < 0 ? nullptr : qobject_cast<MarketItemWidget *>(table->cellWidget(row, 0));
+}
+
+// A new last row whose first cell pictures offer; its index.
+int AddPictureRow(QTableWidget *table, const std::shared_ptr<MarketOffer> &offer)
+{
+    const int row = table->rowCount();
+    table->insertRow(row);
+    table->setItem(row, 0, new QTableWidgetItem());
+    auto *picture = new MarketItemWidget();
+    picture->offer = offer;
+    table->setCellWidget(row, 0, picture);
+    return row;
 }
 
 // The type id an accept request names: the item's own, or the offer's when
@@ -590,13 +598,8 @@ void dlg_market::SetOffers(std::uint8_t kind, std::uint16_t newPage, std::uint16
 
 void dlg_market::AddOfferRow(QTableWidget *table, const std::shared_ptr<MarketOffer> &offer)
 {
-    const int row = table->rowCount();
-    table->insertRow(row);
+    const int row = AddPictureRow(table, offer);
     const ItemType *type = FindType(offer->itemTypeId);
-    table->setItem(row, 0, new QTableWidgetItem());
-    auto *picture = new MarketItemWidget();
-    picture->offer = offer;
-    table->setCellWidget(row, 0, picture);
     table->setItem(row, 1, Cell(TypeName(type), Qt::AlignLeft));
     table->setItem(row, 2, Cell(Grouped(type ? type->requiredLevel : 0), Qt::AlignHCenter));
     table->setItem(row, 3, Cell(offer->sellerName, Qt::AlignLeft));
@@ -917,12 +920,7 @@ void dlg_market::SetOwnOffers(std::uint8_t, const MarketOfferList &list)
     RowTable::Clear(twg_myOffers);
     const qint64 now = Clock::NowMs();
     for (const auto &offer : ownOffers) {
-        const int row = twg_myOffers->rowCount();
-        twg_myOffers->insertRow(row);
-        twg_myOffers->setItem(row, 0, new QTableWidgetItem());
-        auto *picture = new MarketItemWidget();
-        picture->offer = offer;
-        twg_myOffers->setCellWidget(row, 0, picture);
+        const int row = AddPictureRow(twg_myOffers, offer);
         // An offer without its item has no type to name.
         twg_myOffers->setItem(row, 1, Cell(offer->item ? TypeName(offer->item->GetType()) : QString(), Qt::AlignLeft));
         twg_myOffers->setItem(row, 2, Cell(Grouped(offer->amount), Qt::AlignRight));

@@ -100,15 +100,6 @@ StrokeLabel *Stroke(QWidget *parent, const char *name, const QRect &at)
     return label;
 }
 
-QLabel *Icon(QWidget *parent, const char *name, const QRect &at, int imageId)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    label->setGeometry(at);
-    label->setPixmap(Pixmap(imageId));
-    return label;
-}
-
 GameBtn *Button(QWidget *parent, const char *name)
 {
     auto *button = new GameBtn(parent);
@@ -208,7 +199,7 @@ void dlg_npc_trade::SetupForm()
     setObjectName(QStringLiteral("dlg_npc_trade"));
     setFixedSize(680, 580);
 
-    lbl_background = Icon(this, "lbl_background", QRect(10, 20, 670, 560), 382);
+    lbl_background = FormParts::Picture(this, "lbl_background", QRect(10, 20, 670, 560), 382);
     lbl_background->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lbl_avatar = new QLabel(this);
     lbl_avatar->setObjectName(QStringLiteral("lbl_avatar"));
@@ -266,12 +257,12 @@ void dlg_npc_trade::SetupForm()
     lbl_total = Stroke(this, "lbl_total", QRect(525, 160, 121, 16));
     lbl_total->setFont(Skin::AppFont(QFont::Normal, 10));
     lbl_total->setStyleSheet(QStringLiteral("color: rgb(230,230,230);"));
-    lbl_t_gold = Icon(this, "lbl_t_gold", QRect(529, 189, 16, 14), kGoldIcon);
-    lbl_t_crystal = Icon(this, "lbl_t_crystal", QRect(530, 229, 16, 14), kSecondIcon);
+    lbl_t_gold = FormParts::Picture(this, "lbl_t_gold", QRect(529, 189, 16, 14), kGoldIcon);
+    lbl_t_crystal = FormParts::Picture(this, "lbl_t_crystal", QRect(530, 229, 16, 14), kSecondIcon);
     lbl_gold_value_total = Stroke(this, "lbl_gold_value_total", QRect(550, 189, 93, 13));
     lbl_crystal_value_total = Stroke(this, "lbl_crystal_value_total", QRect(550, 229, 93, 13));
-    lbl_c_gold = Icon(this, "lbl_c_gold", QRect(526, 288, 16, 14), kGoldIcon);
-    lbl_c_crystal = Icon(this, "lbl_c_crystal", QRect(527, 310, 16, 14), kSecondIcon);
+    lbl_c_gold = FormParts::Picture(this, "lbl_c_gold", QRect(526, 288, 16, 14), kGoldIcon);
+    lbl_c_crystal = FormParts::Picture(this, "lbl_c_crystal", QRect(527, 310, 16, 14), kSecondIcon);
     lbl_gold = Stroke(this, "lbl_gold", QRect(550, 287, 102, 20));
     lbl_crystal = Stroke(this, "lbl_crystal", QRect(550, 309, 102, 20));
     for (StrokeLabel *figure : {lbl_gold_value_total, lbl_crystal_value_total, lbl_gold, lbl_crystal}) {
@@ -309,11 +300,11 @@ void dlg_npc_trade::SetupForm()
     auto *row = new QHBoxLayout(backdrop);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    QLabel *left = Icon(backdrop, "lbl_cbx_storage_type_left", QRect(), 1383);
+    QLabel *left = FormParts::Picture(backdrop, "lbl_cbx_storage_type_left", QRect(), 1383);
     left->setFixedWidth(5);
-    QLabel *centre = Icon(backdrop, "lbl_cbx_storage_type_center", QRect(), 1384);
+    QLabel *centre = FormParts::Picture(backdrop, "lbl_cbx_storage_type_center", QRect(), 1384);
     centre->setScaledContents(true);
-    QLabel *right = Icon(backdrop, "lbl_cbx_storage_type_right", QRect(), 1385);
+    QLabel *right = FormParts::Picture(backdrop, "lbl_cbx_storage_type_right", QRect(), 1385);
     right->setFixedWidth(22);
     row->addWidget(left);
     row->addWidget(centre, 1);

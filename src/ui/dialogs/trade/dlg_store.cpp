@@ -58,14 +58,6 @@ void Outlined(QPainter &p, const QRect &r, int flags, int pointSize, const QStri
     HotkeyButton::DrawOutlinedText(p, r, flags, pointSize, Qt::white, text);
 }
 
-GameBtn *Button(QWidget *parent, const char *name, const QRect &at)
-{
-    auto *button = new GameBtn(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setGeometry(at);
-    return button;
-}
-
 void StyleTable(QTableWidget *table)
 {
     table->horizontalHeader()->setVisible(false);
@@ -215,10 +207,10 @@ void dlg_store::SetupForm()
 
     lbl_crystals = FormParts::Stroke(this, "lbl_crystals", QRect(60, 480, 341, 20), QStringLiteral("color: white;"),
                                      true);
-    pb_tryon = Button(this, "pb_tryon", QRect(410, 480, 80, 23));
-    pb_historic = Button(this, "pb_historic", QRect(500, 480, 80, 23));
-    pb_get_crystal = Button(this, "pb_get_crystal", QRect(590, 480, 80, 23));
-    pb_purchase = Button(this, "pb_purchase", QRect(680, 480, 80, 23));
+    pb_tryon = FormParts::Make<GameBtn>(this, "pb_tryon", QRect(410, 480, 80, 23));
+    pb_historic = FormParts::Make<GameBtn>(this, "pb_historic", QRect(500, 480, 80, 23));
+    pb_get_crystal = FormParts::Make<GameBtn>(this, "pb_get_crystal", QRect(590, 480, 80, 23));
+    pb_purchase = FormParts::Make<GameBtn>(this, "pb_purchase", QRect(680, 480, 80, 23));
     SetGridMode();
     lbl_background->lower();
     QMetaObject::connectSlotsByName(this);
@@ -246,12 +238,6 @@ void dlg_store::SetListMode()
     const int widths[kColumns] = {160, 320, 60};
     for (int c = 0; c < kColumns; ++c)
         twg_offers->setColumnWidth(c, widths[c]);
-}
-
-void dlg_store::ClearGrid()
-{
-    RowTable::Clear(twg_offers);
-    twg_offers->setCurrentItem(nullptr);
 }
 
 void dlg_store::FillGrid(const QVector<StoreItemWidget *> &cells)
@@ -292,7 +278,6 @@ void dlg_store::SetCatalogue(const StoreCategoryList &categories, const StoreIte
     {
         const QSignalBlocker blocker(twg_categories);
         RowTable::Clear(twg_categories);
-        twg_categories->setCurrentItem(nullptr);
     }
     SetGridMode();
     for (const auto &category : m_categories) {
@@ -307,7 +292,7 @@ void dlg_store::SetCatalogue(const StoreCategoryList &categories, const StoreIte
 
 void dlg_store::FillOffers()
 {
-    ClearGrid();
+    RowTable::Clear(twg_offers);
     const int row = twg_categories->currentRow();
     const auto *category =
         row < 0 ? nullptr : qobject_cast<StoreCategoryItemWidget *>(twg_categories->cellWidget(row, 0));
@@ -470,7 +455,7 @@ void dlg_store::SetRewards(const GiftItemList &rewards)
         const QSignalBlocker blocker(twg_categories);
         twg_categories->setCurrentItem(nullptr);
     }
-    ClearGrid();
+    RowTable::Clear(twg_offers);
     SetGridMode();
     QVector<StoreItemWidget *> cells;
     for (const auto &reward : m_rewards)
@@ -490,7 +475,7 @@ void dlg_store::SetHistory(const HistoricItemList &history)
         const QSignalBlocker blocker(twg_categories);
         twg_categories->setCurrentItem(nullptr);
     }
-    ClearGrid();
+    RowTable::Clear(twg_offers);
     SetListMode();
     twg_offers->setRowCount(int(history.size()) + 1);
     const auto put = [this](int row, int column, const QString &text, Qt::Alignment alignment) {

@@ -119,7 +119,6 @@ private:
     StoreItemWidget *CurrentCell() const;
     // Widgets three a row, from the top; empty cells cannot be selected.
     void FillGrid(const QVector<StoreItemWidget *> &cells);
-    void ClearGrid();
 
     StoreCategoryList m_categories;
     StoreItemList m_items;
