@@ -15,13 +15,6 @@ constexpr std::uint64_t kOutfitBytes = 18;
 
 QString Utf8(const QByteArray &bytes) { return QString::fromUtf8(bytes); }
 
-// Throws when n records of that least size cannot fit in what is left.
-void RequireRecords(const BinaryData &m, std::uint64_t n, std::uint64_t bytes)
-{
-    if (n * bytes > m.GetRemaining())
-        throw InvalidPacketCount();
-}
-
 } // namespace
 
 void GameConnection::SendQuestLogRequest() { SendOpcode(0xe6); }
@@ -116,7 +109,7 @@ void GameConnection::ParseMissionsBoard(const MessagePtr &message)
     const std::uint8_t remaining = m.ReadU8();
     const std::uint32_t price = m.ReadU32();
     const std::uint16_t n = m.ReadU16OrThrow();
-    RequireRecords(m, n, kMissionBytes);
+    m.RequireRecords(n, kMissionBytes);
     QList<QuestMission> missions;
     missions.reserve(n);
     for (std::uint16_t i = 0; i < n; ++i) {
@@ -140,7 +133,7 @@ void GameConnection::ParseQuestLog(const MessagePtr &message)
 {
     BinaryData &m = *message;
     const std::uint16_t n = m.ReadU16();
-    RequireRecords(m, n, kQuestBytes);
+    m.RequireRecords(n, kQuestBytes);
     QList<QuestEntry> quests;
     quests.reserve(n);
     for (std::uint16_t i = 0; i < n; ++i) {
@@ -161,7 +154,7 @@ void GameConnection::ParseQuestDetails(const MessagePtr &message)
     BinaryData &m = *message;
     const std::uint32_t questId = m.ReadU32();
     const std::uint8_t n = m.ReadU8();
-    RequireRecords(m, n, kQuestMissionBytes);
+    m.RequireRecords(n, kQuestMissionBytes);
     QList<QuestLogMission> missions;
     missions.reserve(n);
     for (std::uint8_t i = 0; i < n; ++i) {
@@ -201,7 +194,7 @@ void GameConnection::ParseOutfitList(const MessagePtr &message)
     if (m.CanRead(4))
         m.ReadU32();
     const std::uint32_t n = m.ReadU32OrThrow();
-    RequireRecords(m, n, kOutfitBytes);
+    m.RequireRecords(n, kOutfitBytes);
     OutfitMap outfits;
     for (std::uint32_t i = 0; i < n; ++i) {
         auto outfit = std::make_shared<OutfitType>();

@@ -21,12 +21,6 @@ constexpr std::uint32_t kOutfitSize = 13;
 constexpr std::uint32_t kGiftSize = 20;
 constexpr std::uint32_t kHistoricSize = 16;
 
-void RequireEntries(const BinaryData &m, std::uint64_t n, std::uint32_t size)
-{
-    if (n > m.GetRemaining() / size)
-        throw InvalidPacketCount();
-}
-
 } // namespace
 
 void GameConnection::RouteStoreMessages(MessageRoutes &routes)
@@ -41,7 +35,7 @@ void GameConnection::ParseStoreCatalogue(const MessagePtr &message)
 {
     BinaryData &m = *message;
     const std::uint8_t categoryCount = m.ReadU8OrThrow();
-    RequireEntries(m, categoryCount, kCategorySize);
+    m.RequireRecords(categoryCount, kCategorySize);
     StoreCategoryList categories;
     categories.reserve(categoryCount);
     for (std::uint8_t i = 0; i < categoryCount; ++i) {
@@ -54,7 +48,7 @@ void GameConnection::ParseStoreCatalogue(const MessagePtr &message)
     }
 
     const std::uint16_t itemCount = m.ReadU16OrThrow();
-    RequireEntries(m, itemCount, kItemSize);
+    m.RequireRecords(itemCount, kItemSize);
     StoreItemList items;
     items.reserve(itemCount);
     for (std::uint16_t i = 0; i < itemCount; ++i) {
@@ -71,7 +65,7 @@ void GameConnection::ParseStoreCatalogue(const MessagePtr &message)
     }
 
     const std::uint16_t outfitCount = m.ReadU16OrThrow();
-    RequireEntries(m, outfitCount, kOutfitSize);
+    m.RequireRecords(outfitCount, kOutfitSize);
     StoreOutfitList outfits;
     outfits.reserve(outfitCount);
     for (std::uint16_t i = 0; i < outfitCount; ++i) {
@@ -91,7 +85,7 @@ void GameConnection::ParseStoreRewards(const MessagePtr &message)
 {
     BinaryData &m = *message;
     const std::uint16_t n = m.ReadU16OrThrow();
-    RequireEntries(m, n, kGiftSize);
+    m.RequireRecords(n, kGiftSize);
     GiftItemList rewards;
     rewards.reserve(n);
     for (std::uint16_t i = 0; i < n; ++i) {
@@ -111,7 +105,7 @@ void GameConnection::ParseStoreHistory(const MessagePtr &message)
 {
     BinaryData &m = *message;
     const std::uint32_t n = m.ReadU32OrThrow();
-    RequireEntries(m, n, kHistoricSize);
+    m.RequireRecords(n, kHistoricSize);
     HistoricItemList history;
     history.reserve(int(n));
     for (std::uint32_t i = 0; i < n; ++i) {
