@@ -7,6 +7,7 @@
 // test program.
 
 #include "RequestRecorder.h"
+#include "SampleStores.h"
 
 #include "core/GameState.h"
 #include "core/PlayerSession.h"
@@ -39,15 +40,9 @@ struct NpcFixture
         QDir::setCurrent(m_dir.path());
         QDir().mkpath(QStringLiteral("data"));
         const QString gamedata = m_dir.filePath(QStringLiteral("gamedata"));
-        SampleData::Write(gamedata);
-        ImageArchive::Instance().SetFolder(gamedata);
-        ImageArchive::Instance().Open();
-        // The item types and sprites load once per process.
-        ItemTypeDatabase::Instance().SetFolder(gamedata);
-        SpriteStore::Instance().SetFolder(gamedata);
-        loaded = ItemTypeDatabase::Instance().Load() && SpriteStore::Instance().Open();
+        loaded = SampleStores::WriteAndOpen(gamedata);
         state = new GameState();
-        state->Texts().Load(gamedata + QStringLiteral("/korvalithe.msg"), 1);
+        SampleStores::LoadTexts(*state, gamedata);
         OptionsFile::BuildDefaultWindows(state->settings, QSize(1920, 1080));
         window = std::make_unique<MainWindow>(nullptr, state);
         windows = &window->Windows();
