@@ -1,6 +1,6 @@
 #pragma once
 // The NPC windows as the player meets them: the sample data set's texts (in
-// English), images and item types, a main window around a fresh game state,
+// English), images, item types and spells, a main window around a fresh game state,
 // a local player, the merchant beside it with its portrait, and (unless a
 // test server takes the connection) every request the client sends recorded
 // by a loopback server. The user's data folder is the fixture's own. One per

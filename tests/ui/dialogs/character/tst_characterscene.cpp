@@ -49,8 +49,6 @@ void tst_CharacterScene::initTestCase()
     m_f = std::make_unique<NpcFixture>(false);
     QVERIFY(m_f->loaded);
     QVERIFY(SampleData::WriteTutorials(QStringLiteral("tutorials")));
-    SpellTable::Instance().SetFolder(m_f->m_dir.filePath(QStringLiteral("gamedata")));
-    QVERIFY(SpellTable::Instance().Load());
     TestServer::Script script = LoopbackScene::SampleScript();
     script.characterScene = SampleWorld::Character();
     script.characterScene.outfitsForStoreRequest = true;
