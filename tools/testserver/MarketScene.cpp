@@ -7,7 +7,6 @@
 #include <QtEndian>
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 
 namespace {
 
@@ -15,13 +14,6 @@ std::uint64_t Take64(FieldReader &r)
 {
     const std::uint64_t low = r.Take(4);
     return low | std::uint64_t(r.Take(4)) << 32;
-}
-
-FieldWriter &F64(FieldWriter &w, double v)
-{
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &v, sizeof bits);
-    return w.U64(bits);
 }
 
 } // namespace
@@ -208,8 +200,10 @@ QByteArray MarketScene::StoreHistory() const
     FieldWriter w;
     w.U8(0x64).U32(std::uint32_t(m_purchases.size()));
     double when = double(m_clock / 1000) - 3600;
-    for (const auto &p : m_purchases)
-        F64(w.U32(p.first).U32(p.second), when += 60);
+    for (const auto &p : m_purchases) {
+        when += 60;
+        w.U32(p.first).U32(p.second).F64(when);
+    }
     return w.bytes;
 }
 
