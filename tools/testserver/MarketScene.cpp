@@ -234,9 +234,7 @@ QList<QByteArray> MarketScene::Answer(std::uint8_t opcode, const QByteArray &fra
     switch (opcode) {
     case 0x90:    // use on the map: the board itself
     case 0x95: {  // act on the own tile: next to the board
-        const auto x = std::uint16_t(r.Take(2));
-        const auto y = std::uint16_t(r.Take(2));
-        const Position at(x, y, std::uint8_t(r.Take(1)));
+        const Position at = r.Pos();
         const bool near = opcode == 0x90 ? at == m_board
                                          : at.z == m_board.z && std::abs(at.x - m_board.x) <= 1
                                                && std::abs(at.y - m_board.y) <= 1;
