@@ -4,7 +4,6 @@
 #include "FieldWriter.h"
 #include "WorldScene.h"
 
-#include <QtEndian>
 #include <algorithm>
 #include <cstdlib>
 
