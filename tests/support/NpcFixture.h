@@ -1,12 +1,13 @@
 #pragma once
 // The NPC windows as the player meets them: the sample data set's texts (in
-// English), images and item types, a main window around a fresh game state,
+// English), images, item types and spells, a main window around a fresh game state,
 // a local player, the merchant beside it with its portrait, and (unless a
 // test server takes the connection) every request the client sends recorded
 // by a loopback server. The user's data folder is the fixture's own. One per
 // test program.
 
 #include "RequestRecorder.h"
+#include "SampleStores.h"
 
 #include "core/GameState.h"
 #include "core/PlayerSession.h"
@@ -39,15 +40,9 @@ struct NpcFixture
         QDir::setCurrent(m_dir.path());
         QDir().mkpath(QStringLiteral("data"));
         const QString gamedata = m_dir.filePath(QStringLiteral("gamedata"));
-        SampleData::Write(gamedata);
-        ImageArchive::Instance().SetFolder(gamedata);
-        ImageArchive::Instance().Open();
-        // The item types and sprites load once per process.
-        ItemTypeDatabase::Instance().SetFolder(gamedata);
-        SpriteStore::Instance().SetFolder(gamedata);
-        loaded = ItemTypeDatabase::Instance().Load() && SpriteStore::Instance().Open();
+        loaded = SampleStores::WriteAndOpen(gamedata);
         state = new GameState();
-        state->Texts().Load(gamedata + QStringLiteral("/korvalithe.msg"), 1);
+        SampleStores::LoadTexts(*state, gamedata);
         OptionsFile::BuildDefaultWindows(state->settings, QSize(1920, 1080));
         window = std::make_unique<MainWindow>(nullptr, state);
         windows = &window->Windows();

@@ -3,6 +3,8 @@
 // (little-endian, strings as a u16 count and bytes); a read past the end
 // fails and every later one gives nothing.
 
+#include "core/Position.h"
+
 #include <QByteArray>
 #include <cstdint>
 
@@ -35,6 +37,13 @@ public:
         return bytes;
     }
     QByteArray String() { return Bytes(int(Take(2))); }
+    // x and y as u16, z as u8.
+    Position Pos()
+    {
+        const auto x = std::uint16_t(Take(2));
+        const auto y = std::uint16_t(Take(2));
+        return Position(x, y, std::uint8_t(Take(1)));
+    }
 
 private:
     const QByteArray &m_frame;

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QtEndian>
 #include <cstdint>
+#include <cstring>
 
 class FieldWriter
 {
@@ -22,6 +23,9 @@ public:
     FieldWriter &U16(std::uint16_t v) { return Put<std::uint16_t>(v); }
     FieldWriter &U32(std::uint32_t v) { return Put<std::uint32_t>(v); }
     FieldWriter &U64(std::uint64_t v) { return Put<std::uint64_t>(v); }
+    // Floating-point numbers as their IEEE 754 bits.
+    FieldWriter &F32(float v) { return U32(Bits<std::uint32_t>(v)); }
+    FieldWriter &F64(double v) { return U64(Bits<std::uint64_t>(v)); }
     FieldWriter &Pos(const Position &p) { return U16(p.x).U16(p.y).U8(p.z); }
     FieldWriter &Str(const QByteArray &s)
     {
@@ -29,5 +33,20 @@ public:
         bytes += s;
         return *this;
     }
+    // Fields written elsewhere.
+    FieldWriter &Raw(const QByteArray &b)
+    {
+        bytes += b;
+        return *this;
+    }
     QByteArray bytes;
+
+private:
+    template <typename Word, typename Real> static Word Bits(Real v)
+    {
+        static_assert(sizeof(Word) == sizeof(Real), "a word as wide as the number");
+        Word w;
+        std::memcpy(&w, &v, sizeof w);
+        return w;
+    }
 };

@@ -161,9 +161,7 @@ QList<QByteArray> HouseScene::Answer(std::uint8_t opcode, const QByteArray &fram
         return {ToTalk(5)};
     }
     case 0xdb: {  // who may open a door
-        const std::uint16_t x = std::uint16_t(r.Take(2));
-        const std::uint16_t y = std::uint16_t(r.Take(2));
-        const Position p(x, y, std::uint8_t(r.Take(1)));
+        const Position p = r.Pos();
         if (r.ok() && p == m_door)
             return {ToTalk(6)};
         return {};

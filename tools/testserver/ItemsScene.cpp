@@ -21,13 +21,6 @@ void PutPosition(QByteArray &o, const Position &p)
     TestServer::PutU8(o, p.z);
 }
 
-Position ReadPosition(FieldReader &r)
-{
-    const auto x = std::uint16_t(r.Take(2));
-    const auto y = std::uint16_t(r.Take(2));
-    return Position(x, y, std::uint8_t(r.Take(1)));
-}
-
 // An attribute list of u32 values.
 QByteArray Attributes(std::initializer_list<std::pair<std::uint8_t, std::uint32_t>> values)
 {
@@ -348,20 +341,20 @@ QVector<QByteArray> ItemsScene::Handle(const QByteArray &frame, const Position &
     switch (opcode) {
     case 0x71: {  // map to map
         const std::uint32_t type = r.Take(4), count = r.Take(1);
-        const Position from = ReadPosition(r), to = ReadPosition(r);
+        const Position from = r.Pos(), to = r.Pos();
         move(Tile(from), Tile(to), type, count);
         break;
     }
     case 0x72: {  // map to equipment
         const std::uint32_t type = r.Take(4), count = r.Take(1);
-        const Position from = ReadPosition(r);
+        const Position from = r.Pos();
         const std::uint32_t code = r.Take(1), index = r.Take(1);
         move(Tile(from), Equipment(code, index), type, count);
         break;
     }
     case 0x75: {  // map to container
         const std::uint32_t type = r.Take(4), count = r.Take(1);
-        const Position from = ReadPosition(r);
+        const Position from = r.Pos();
         const std::uint32_t location = r.Take(1), slot = r.Take(1);
         move(Tile(from), Container(location, slot), type, count);
         break;
@@ -375,14 +368,14 @@ QVector<QByteArray> ItemsScene::Handle(const QByteArray &frame, const Position &
     }
     case 0x7c: {  // loot to map
         const std::uint32_t type = r.Take(4), count = r.Take(1), slot = r.Take(1);
-        const Position to = ReadPosition(r);
+        const Position to = r.Pos();
         move(Place{Where::Loot, std::uint8_t(slot), Position()}, Tile(to), type, count);
         break;
     }
     case 0x73:    // equipment to map
     case 0x76: {  // container to map
         const std::uint32_t type = r.Take(4), count = r.Take(1);
-        const Position to = ReadPosition(r);
+        const Position to = r.Pos();
         const std::uint32_t a = r.Take(1), b = r.Take(1);
         move(opcode == 0x73 ? Equipment(a, b) : Container(a, b), Tile(to), type, count);
         break;
@@ -419,13 +412,13 @@ QVector<QByteArray> ItemsScene::Handle(const QByteArray &frame, const Position &
         break;
     }
     case 0x90: {  // use on the map: the corpse's tile opens its loot
-        const Position at = ReadPosition(r);
+        const Position at = r.Pos();
         if (r.ok() && at == m_corpseAt)
             out.push_back(OpenCorpse());
         break;
     }
     case 0x95: {  // act on the own tile: the corpse next to it opens
-        const Position at = ReadPosition(r);
+        const Position at = r.Pos();
         if (r.ok() && at.z == m_corpseAt.z && std::abs(at.x - m_corpseAt.x) <= 1 &&
             std::abs(at.y - m_corpseAt.y) <= 1 && at == player)
             out.push_back(OpenCorpse());

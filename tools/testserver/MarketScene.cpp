@@ -4,10 +4,8 @@
 #include "FieldWriter.h"
 #include "WorldScene.h"
 
-#include <QtEndian>
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 
 namespace {
 
@@ -15,13 +13,6 @@ std::uint64_t Take64(FieldReader &r)
 {
     const std::uint64_t low = r.Take(4);
     return low | std::uint64_t(r.Take(4)) << 32;
-}
-
-FieldWriter &F64(FieldWriter &w, double v)
-{
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &v, sizeof bits);
-    return w.U64(bits);
 }
 
 } // namespace
@@ -208,8 +199,10 @@ QByteArray MarketScene::StoreHistory() const
     FieldWriter w;
     w.U8(0x64).U32(std::uint32_t(m_purchases.size()));
     double when = double(m_clock / 1000) - 3600;
-    for (const auto &p : m_purchases)
-        F64(w.U32(p.first).U32(p.second), when += 60);
+    for (const auto &p : m_purchases) {
+        when += 60;
+        w.U32(p.first).U32(p.second).F64(when);
+    }
     return w.bytes;
 }
 
@@ -240,9 +233,7 @@ QList<QByteArray> MarketScene::Answer(std::uint8_t opcode, const QByteArray &fra
     switch (opcode) {
     case 0x90:    // use on the map: the board itself
     case 0x95: {  // act on the own tile: next to the board
-        const auto x = std::uint16_t(r.Take(2));
-        const auto y = std::uint16_t(r.Take(2));
-        const Position at(x, y, std::uint8_t(r.Take(1)));
+        const Position at = r.Pos();
         const bool near = opcode == 0x90 ? at == m_board
                                          : at.z == m_board.z && std::abs(at.x - m_board.x) <= 1
                                                && std::abs(at.y - m_board.y) <= 1;

@@ -147,6 +147,17 @@ SmithScene::Types Smith()
     return types;
 }
 
+CharacterScene::Setup Character()
+{
+    using namespace SampleData;
+    CharacterScene::Setup setup;
+    setup.look = Outfit;
+    setup.otherLook = MerchantLook;
+    setup.outfitName = kNameTextBase + Outfit;
+    setup.otherName = kNameTextBase + MerchantLook;
+    return setup;
+}
+
 QuestScene::Types Quest()
 {
     using namespace SampleData;

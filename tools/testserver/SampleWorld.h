@@ -5,6 +5,7 @@
 // the chat scene's talker and items, the explored preview and the items
 // scene's things.
 
+#include "CharacterScene.h"
 #include "ChatScene.h"
 #include "ItemsScene.h"
 #include "MinimapScene.h"
@@ -38,6 +39,9 @@ SmithScene::Types Smith();
 HouseScene::Types HouseClerk();
 // The sample monster file's rat and wolf, the coins, potion and sword.
 BestiaryScene::Types Bestiary();
+// The character panels on the sample look, offering the merchant's look
+// as a second outfit.
+CharacterScene::Setup Character();
 // The task scroll, the book and the painting put in the bag, and the
 // sample picture the painting shows.
 QuestScene::Types Quest();

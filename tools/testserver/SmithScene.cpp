@@ -1,29 +1,16 @@
 #include "SmithScene.h"
 
 #include "FieldReader.h"
-#include "TestServer.h"
+#include "FieldWriter.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
 constexpr std::uint32_t kQueueFactor = 2;
 constexpr int kCells = 36;
 
-struct Out
-{
-    QByteArray bytes;
-    Out &U8(std::uint32_t v) { TestServer::PutU8(bytes, std::uint8_t(v)); return *this; }
-    Out &U16(std::uint32_t v) { TestServer::PutU16(bytes, std::uint16_t(v)); return *this; }
-    Out &U32(std::uint32_t v) { TestServer::PutU32(bytes, v); return *this; }
-    Out &U64(std::uint64_t v) { return U32(std::uint32_t(v)).U32(std::uint32_t(v >> 32)); }
-    Out &F32(float v) { std::uint32_t b; std::memcpy(&b, &v, 4); return U32(b); }
-    Out &F64(double v) { std::uint64_t b; std::memcpy(&b, &v, 8); return U64(b); }
-    Out &Str(const QByteArray &s) { TestServer::PutString(bytes, s); return *this; }
-    Out &Pos(const Position &p) { return U16(p.x).U16(p.y).U8(p.z); }
-    Out &Raw(const QByteArray &b) { bytes += b; return *this; }
-};
+using Out = FieldWriter;
 
 } // namespace
 

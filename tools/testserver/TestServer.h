@@ -154,6 +154,7 @@ public:
         CharacterScene::Setup characterScene;
         // With a look: the merchant beside the player (NpcScene.h).
         NpcScene::Types npcScene;
+        // With a look: the smith of the forge and the equipment services (SmithScene.h).
         SmithScene::Types smithScene;
         // With a look: the house clerk beside the player (HouseScene.h).
         HouseScene::Types houseScene;
@@ -161,7 +162,7 @@ public:
         MarketScene::Types marketScene;
         // A non-zero delay: friends and a guild (SocialScene.h).
         SocialScene::Setup socialScene;
-        // Enabled: coins and a potion on the ground, Mira's invitation and
+        // Enabled: coins and a bag on the ground, Mira's invitation and
         // trade request (MouseScene.h).
         MouseScene::Setup mouseScene;
         // With a rat: the bestiary and the loot flags (BestiaryScene.h).

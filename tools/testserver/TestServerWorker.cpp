@@ -287,28 +287,28 @@ void TestServerWorker::Handle(QTcpSocket *socket, Peer &peer, const QByteArray &
             bool handled = false;
             const QList<QByteArray> answers = peer.houses->Answer(opcode, frame, handled);
             if (handled) {
-                WriteEach(socket, answers.toVector());
+                WriteEach(socket, answers);
                 break;
             }
         }
         if (peer.inWorld && s.characterScene.look != 0 && CharacterScene::Takes(opcode, s.characterScene)) {
-            WriteEach(socket, CharacterScene::Answer(opcode, frame, s.characterScene).toVector());
+            WriteEach(socket, CharacterScene::Answer(opcode, frame, s.characterScene));
             break;
         }
         if (peer.market && peer.inWorld) {
             const QList<QByteArray> answer = peer.market->Answer(opcode, frame);
             if (!answer.isEmpty()) {
-                WriteEach(socket, answer.toVector());
+                WriteEach(socket, answer);
                 break;
             }
         }
         if (peer.npc && NpcScene::Takes(opcode)) {
             peer.npc->SetMalformedOffers(s.npcScene.malformedOffers);
-            WriteEach(socket, peer.npc->Answer(opcode, frame).toVector());
+            WriteEach(socket, peer.npc->Answer(opcode, frame));
             break;
         }
         if (peer.bestiary && peer.inWorld && BestiaryScene::Takes(opcode))
-            WriteEach(socket, peer.bestiary->Answer(opcode, frame).toVector());
+            WriteEach(socket, peer.bestiary->Answer(opcode, frame));
         // The items scene answers its requests, the chat and social scenes
         // their own; keep-alives, pongs and the rest are only recorded.
         if (peer.trade && peer.inWorld)
@@ -670,29 +670,29 @@ void TestServerWorker::SendScene(QTcpSocket *socket, Peer &peer, const TestServe
         StartMinimapScene(socket, peer, s);
     if (s.marketScene.board != 0) {
         peer.market = std::make_shared<MarketScene>(s.marketScene, peer.at);
-        WriteEach(socket, peer.market->Enter().toVector());
+        WriteEach(socket, peer.market->Enter());
     }
     if (s.npcScene.look != 0) {
         peer.npc = std::make_shared<NpcScene>(s.npcScene, peer.at);
-        WriteEach(socket, peer.npc->Enter().toVector());
+        WriteEach(socket, peer.npc->Enter());
     }
     if (s.smithScene.look != 0) {
         peer.smith = std::make_shared<SmithScene>(s.smithScene, peer.at);
-        WriteEach(socket, peer.smith->Enter().toVector());
+        WriteEach(socket, peer.smith->Enter());
     }
     if (s.houseScene.look != 0) {
         peer.houses = std::make_shared<HouseScene>(s.houseScene, peer.at);
-        WriteEach(socket, peer.houses->Enter().toVector());
+        WriteEach(socket, peer.houses->Enter());
     }
     if (s.bestiaryScene.rat != 0) {
         peer.bestiary = std::make_shared<BestiaryScene>(s.bestiaryScene, kSceneMonster);
-        WriteEach(socket, peer.bestiary->Enter().toVector());
+        WriteEach(socket, peer.bestiary->Enter());
     }
-    WriteEach(socket, CharacterScene::Enter(s.characterScene).toVector());
+    WriteEach(socket, CharacterScene::Enter(s.characterScene));
     if (s.hudScene)
         SendHudScene(socket, peer, s);
     if (s.tooltipScene.sword != 0)
-        WriteEach(socket, TooltipScene::Opening(peer.at, s.tooltipScene).toVector());
+        WriteEach(socket, TooltipScene::Opening(peer.at, s.tooltipScene));
     if (s.battleScene)
         StartBattleScene(socket, peer, name, s);
 }
@@ -702,10 +702,10 @@ void TestServerWorker::AnswerSmith(QTcpSocket *socket, const std::shared_ptr<Smi
 {
     const auto now = [] { return std::uint64_t(QDateTime::currentMSecsSinceEpoch()); };
     const SmithScene::Reply reply = smith->Answer(opcode, frame, now());
-    WriteEach(socket, reply.messages.toVector());
+    WriteEach(socket, reply.messages);
     // The timers go with the connection.
     for (int delay : reply.wakeAfterMs)
-        QTimer::singleShot(delay, socket, [this, socket, smith, now] { WriteEach(socket, smith->Wake(now()).toVector()); });
+        QTimer::singleShot(delay, socket, [this, socket, smith, now] { WriteEach(socket, smith->Wake(now())); });
 }
 
 void TestServerWorker::StartTradeScene(QTcpSocket *socket, Peer &peer, const TestServer::Script &s)
@@ -720,12 +720,6 @@ void TestServerWorker::StartTradeScene(QTcpSocket *socket, Peer &peer, const Tes
         if (const std::shared_ptr<TradeScene> scene = trade.lock())
             WriteEach(socket, scene->OpenTrade());
     });
-}
-
-void TestServerWorker::WriteEach(QTcpSocket *socket, const QVector<QByteArray> &messages)
-{
-    for (const QByteArray &m : messages)
-        Write(socket, TestServer::Frame(m));
 }
 
 void TestServerWorker::SendHudScene(QTcpSocket *socket, const Peer &peer, const TestServer::Script &s)
@@ -774,7 +768,7 @@ void TestServerWorker::StartBattleScene(QTcpSocket *socket, Peer &peer, const QB
 
 void TestServerWorker::StartMinimapScene(QTcpSocket *socket, Peer &peer, const TestServer::Script &s)
 {
-    WriteEach(socket, MinimapScene::Opening(peer.at, s.minimapScene).toVector());
+    WriteEach(socket, MinimapScene::Opening(peer.at, s.minimapScene));
     if (s.mapPiece)
         Write(socket, TestServer::Frame(MinimapScene::MapPiece(peer.at, 1, s.minimapScene)));
     if (s.walkerTickMs <= 0)

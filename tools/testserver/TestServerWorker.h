@@ -93,8 +93,12 @@ private:
     void StartBattleScene(QTcpSocket *socket, Peer &peer, const QByteArray &name, const TestServer::Script &s);
     void StartMinimapScene(QTcpSocket *socket, Peer &peer, const TestServer::Script &s);
     void HandlePartyAction(QTcpSocket *socket, Peer &peer, const QByteArray &frame);
-    // Each message in a frame of its own.
-    static void WriteEach(QTcpSocket *socket, const QVector<QByteArray> &messages);
+    // Each message in a frame of its own; the scenes hand over a QList or a QVector.
+    template <typename Messages> static void WriteEach(QTcpSocket *socket, const Messages &messages)
+    {
+        for (const QByteArray &m : messages)
+            Write(socket, TestServer::Frame(m));
+    }
     static ChatScene::Player ChatPlayer(const Peer &peer);
     // Messages in one frame, or one frame each without multi-message frames.
     static void WriteMessages(QTcpSocket *socket, const TestServer::Script &s, const QVector<QByteArray> &messages);

@@ -14,13 +14,6 @@ constexpr std::uint32_t kPageSize = 78;
 constexpr std::uint32_t kDepotCapacity = 500;
 constexpr std::uint32_t kMailLimit = 100;
 
-Position ReadPosition(FieldReader &r)
-{
-    const auto x = std::uint16_t(r.Take(2));
-    const auto y = std::uint16_t(r.Take(2));
-    return Position(x, y, std::uint8_t(r.Take(1)));
-}
-
 } // namespace
 
 TradeScene::TradeScene(const Types &types, const Position &player, ItemsScene &bag)
@@ -317,13 +310,13 @@ QVector<QByteArray> TradeScene::Answer(const QByteArray &frame, const Position &
         break;
     }
     case 0x90: {  // use on the map
-        const Position at = ReadPosition(r);
+        const Position at = r.Pos();
         if (r.ok())
             UseOnMap(at, out);
         break;
     }
     case 0x95: {  // act on the own tile: the thing next to it opens
-        const Position at = ReadPosition(r);
+        const Position at = r.Pos();
         if (!r.ok() || !(at == player))
             break;
         for (const Position &thing : {m_chestAt, m_mailboxAt, m_magicBoxAt})

@@ -120,10 +120,7 @@ int main(int argc, char **argv)
     // A market board three steps south of the player; the store button opens the store.
     script.marketScene = SampleWorld::Market();
     // The character sheet, outfits, spell level-ups and quests.
-    script.characterScene.look = SampleData::Outfit;
-    script.characterScene.otherLook = SampleData::MerchantLook;
-    script.characterScene.outfitName = SampleData::kNameTextBase + SampleData::Outfit;
-    script.characterScene.otherName = SampleData::kNameTextBase + SampleData::MerchantLook;
+    script.characterScene = SampleWorld::Character();
     script.characterScene.outfitsForStoreRequest = parser.isSet(outfits);
     // The task scroll, a book and a painting in the bag.
     script.questScene = SampleWorld::Quest();

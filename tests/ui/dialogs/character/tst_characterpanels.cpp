@@ -142,8 +142,6 @@ void tst_CharacterPanels::initTestCase()
 {
     m_f = std::make_unique<NpcFixture>();
     QVERIFY(m_f->loaded);
-    SpellTable::Instance().SetFolder(m_f->m_dir.filePath(QStringLiteral("gamedata")));
-    QVERIFY(SpellTable::Instance().Load());
     m_f->state->options.SetDefaultShortcuts();
 }
 

@@ -7,6 +7,7 @@
 #include "CharacterScene.h"
 #include "LoopbackScene.h"
 #include "NpcFixture.h"
+#include "SampleWorld.h"
 
 #include "data/SpellTable.h"
 #include "ui/dialogs/character/dlg_outfit.h"
@@ -48,13 +49,8 @@ void tst_CharacterScene::initTestCase()
     m_f = std::make_unique<NpcFixture>(false);
     QVERIFY(m_f->loaded);
     QVERIFY(SampleData::WriteTutorials(QStringLiteral("tutorials")));
-    SpellTable::Instance().SetFolder(m_f->m_dir.filePath(QStringLiteral("gamedata")));
-    QVERIFY(SpellTable::Instance().Load());
     TestServer::Script script = LoopbackScene::SampleScript();
-    script.characterScene.look = SampleData::Outfit;
-    script.characterScene.otherLook = SampleData::MerchantLook;
-    script.characterScene.outfitName = SampleData::kNameTextBase + SampleData::Outfit;
-    script.characterScene.otherName = SampleData::kNameTextBase + SampleData::MerchantLook;
+    script.characterScene = SampleWorld::Character();
     script.characterScene.outfitsForStoreRequest = true;
     QVERIFY(m_scene.Enter(script));
 }
