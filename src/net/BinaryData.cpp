@@ -280,9 +280,11 @@ bool BinaryData::Decompress()
         return false;
     // The output goes to a buffer of its own that grows as the stream
     // needs, up to the capacity, and then becomes this message's buffer.
+    // It starts as large as the buffer now is: a message kept for inflating
+    // one description after another then seldom grows it.
     const std::uint32_t input = m_length - m_headerSize;
-    std::uint32_t size = std::uint32_t(std::min<std::uint64_t>(
-        m_capacity, m_headerSize + std::max<std::uint64_t>(kFirstInflateRoom, 8 * std::uint64_t(input))));
+    const std::uint64_t room = m_headerSize + std::max<std::uint64_t>(kFirstInflateRoom, 8 * std::uint64_t(input));
+    std::uint32_t size = std::uint32_t(std::min<std::uint64_t>(m_capacity, std::max<std::uint64_t>(room, m_reserved)));
     std::unique_ptr<std::uint8_t[]> out(new std::uint8_t[size]);
     std::memcpy(out.get(), m_bytes, m_headerSize);
 
