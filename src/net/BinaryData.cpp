@@ -207,15 +207,19 @@ Position BinaryData::ReadPosition6()
 
 QByteArray BinaryData::ReadString()
 {
-    if (!CanRead(2))
+    Cursor c = ReadCursor();
+    QByteArray bytes = c.String();
+    m_position = c.Position();
+    return bytes;
+}
+
+QByteArray BinaryData::Cursor::String()
+{
+    const std::uint16_t count = U16();
+    if (count == 0 || !CanRead(count))
         return QByteArray();
-    const std::uint32_t start = m_position;
-    const std::uint16_t count = ReadU16();
-    if (count == 0 || std::uint64_t(m_position) + count > m_length
-        || std::uint64_t(count) + start + 2 >= m_capacity)
-        return QByteArray();
-    QByteArray bytes(reinterpret_cast<const char *>(m_bytes + m_position), count);
-    m_position += count;
+    QByteArray bytes(reinterpret_cast<const char *>(m_bytes + m_at), count);
+    m_at += count;
     return bytes;
 }
 
