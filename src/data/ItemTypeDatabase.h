@@ -7,6 +7,7 @@
 #include "data/BlockArena.h"
 #include "data/ItemType.h"
 #include "data/OnceResult.h"
+#include "data/Span.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -43,6 +44,9 @@ public:
     bool LoadItemInfo();
 
     ItemType *FindType(quint32 id) const { return id < m_types.size() ? m_types[id] : nullptr; }
+    // The types by id, null where no record defined one: for a reader
+    // looking up many in a row. The view holds while the database lives.
+    Span<ItemType *> GetTypes() const { return Span<ItemType *>(m_types); }
     quint32 GetHighestId() const { return m_highestId; }
     quint32 GetRecordCount() const { return m_recordCount; }
     quint32 GetVersion() const { return m_version; }

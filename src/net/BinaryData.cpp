@@ -207,15 +207,19 @@ Position BinaryData::ReadPosition6()
 
 QByteArray BinaryData::ReadString()
 {
-    if (!CanRead(2))
+    Cursor c = ReadCursor();
+    QByteArray bytes = c.String();
+    m_position = c.Position();
+    return bytes;
+}
+
+QByteArray BinaryData::Cursor::String()
+{
+    const std::uint16_t count = U16();
+    if (count == 0 || !CanRead(count))
         return QByteArray();
-    const std::uint32_t start = m_position;
-    const std::uint16_t count = ReadU16();
-    if (count == 0 || std::uint64_t(m_position) + count > m_length
-        || std::uint64_t(count) + start + 2 >= m_capacity)
-        return QByteArray();
-    QByteArray bytes(reinterpret_cast<const char *>(m_bytes + m_position), count);
-    m_position += count;
+    QByteArray bytes(reinterpret_cast<const char *>(m_bytes + m_at), count);
+    m_at += count;
     return bytes;
 }
 
@@ -280,9 +284,11 @@ bool BinaryData::Decompress()
         return false;
     // The output goes to a buffer of its own that grows as the stream
     // needs, up to the capacity, and then becomes this message's buffer.
+    // It starts as large as the buffer now is: a message kept for inflating
+    // one description after another then seldom grows it.
     const std::uint32_t input = m_length - m_headerSize;
-    std::uint32_t size = std::uint32_t(std::min<std::uint64_t>(
-        m_capacity, m_headerSize + std::max<std::uint64_t>(kFirstInflateRoom, 8 * std::uint64_t(input))));
+    const std::uint64_t room = m_headerSize + std::max<std::uint64_t>(kFirstInflateRoom, 8 * std::uint64_t(input));
+    std::uint32_t size = std::uint32_t(std::min<std::uint64_t>(m_capacity, std::max<std::uint64_t>(room, m_reserved)));
     std::unique_ptr<std::uint8_t[]> out(new std::uint8_t[size]);
     std::memcpy(out.get(), m_bytes, m_headerSize);
 

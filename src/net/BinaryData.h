@@ -82,6 +82,10 @@ public:
         std::uint8_t U8() { return Read<std::uint8_t>(); }
         std::uint16_t U16() { return Read<std::uint16_t>(); }
         std::uint32_t U32() { return Read<std::uint32_t>(); }
+        std::uint64_t U64() { return Read<std::uint64_t>(); }
+        // As ReadString: a count whose bytes are not all there is read, and
+        // gives an empty string.
+        QByteArray String();
         std::uint32_t Position() const { return m_at; }
 
     private:

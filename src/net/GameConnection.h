@@ -224,6 +224,8 @@ public:
     // The same for slot, GameMap::SlotIndex(p) around the map's centre,
     // worked out by the caller.
     void ParseTileDescription(BinaryData &message, const Position &p, int slot, Minimap *minimap);
+    // Reads the tiles of a description one after another (GameConnection_map.cpp).
+    class TileReader;
     void ParseTileCountdown(const MessagePtr &message);
     void ParseTileAddItem(const MessagePtr &message);
     void ParseTileRemoveItem(const MessagePtr &message);

@@ -59,33 +59,33 @@ Position At(int x, int y, int z) { return Position(std::uint16_t(x), std::uint16
 
 // A value cut short by the end of the message reads as 0. Sink: an Item,
 // or an AttributeList kept for one later.
-template <typename Sink> void ReadAttributeValues(BinaryData &m, std::uint8_t n, Sink &item, bool signedZero)
+template <typename Sink> void ReadAttributeValues(BinaryData::Cursor &c, std::uint8_t n, Sink &item, bool signedZero)
 {
     for (std::uint8_t i = 0; i < n; ++i) {
         // Past the end there is no attribute left to give a value of 0.
-        if (!m.CanRead(1))
+        if (!c.CanRead(1))
             return;
-        const std::uint8_t id = m.ReadU8();
+        const std::uint8_t id = c.U8();
         switch (id) {
         case 0:
             if (signedZero)
-                item.SetAttributeI32(id, std::int32_t(m.ReadU32()));
+                item.SetAttributeI32(id, std::int32_t(c.U32()));
             else
-                item.SetAttributeU32(id, m.ReadU32());
+                item.SetAttributeU32(id, c.U32());
             break;
         case 1:
         case 5:
         case 7:
         case 57:
         case 89:
-            item.SetAttributeBytes(id, m.ReadString());
+            item.SetAttributeBytes(id, c.String());
             break;
         case 6:
         case 71:
         case 72:
         case 73:
         case 99: {
-            const std::uint64_t value = m.ReadU64();
+            const std::uint64_t value = c.U64();
             item.SetAttributeU64(id, value);
             if (id == 72)
                 item.SetAttributeU64(105, std::uint64_t(Clock::NowMs()) + value);
@@ -100,38 +100,36 @@ template <typename Sink> void ReadAttributeValues(BinaryData &m, std::uint8_t n,
         case 67:
         case 68: {
             gemData gem;
-            gem.gemTypeId = m.ReadU32();
-            const std::uint8_t keys = m.ReadU8();
-            for (std::uint8_t k = 0; k < keys && m.CanRead(1); ++k) {
-                const std::uint8_t key = m.ReadU8();
-                gem.attributes[key] = m.ReadU32();
+            gem.gemTypeId = c.U32();
+            const std::uint8_t keys = c.U8();
+            for (std::uint8_t k = 0; k < keys && c.CanRead(1); ++k) {
+                const std::uint8_t key = c.U8();
+                gem.attributes[key] = c.U32();
             }
             item.SetAttributeGem(id, gem);
             break;
         }
         case 101: {
-            const std::uint32_t value = m.ReadU32();
-            const std::uint32_t ms = m.ReadU32();
+            const std::uint32_t value = c.U32();
+            const std::uint32_t ms = c.U32();
             item.SetAttributeU32(45, value);
             item.SetAttributeU64(101, std::uint64_t(Clock::NowMs()) + ms);
             break;
         }
         default:
-            item.SetAttributeI32(id, std::int32_t(m.ReadU32()));
+            item.SetAttributeI32(id, std::int32_t(c.U32()));
             break;
         }
     }
 }
 
-template <typename Sink> void ReadAttributes(BinaryData &m, Sink &item, bool signedZero)
-{
-    ReadAttributeValues(m, m.ReadU8(), item, signedZero);
-}
-
-// The attributes of the items of one tile, read before the tile changes.
+// The attributes of the items of one tile, read before the tile changes,
+// into the entries of a list that is kept between tiles: an entry of the
+// same kind as before takes the new value in place.
 struct AttributeList
 {
     std::vector<ItemAttribute> &list;
+    size_t used;
 
     void SetAttributeU32(std::uint8_t id, std::uint32_t v) { Add(id, v); }
     void SetAttributeU64(std::uint8_t id, std::uint64_t v) { Add(id, v); }
@@ -141,22 +139,17 @@ struct AttributeList
 
     template <typename T> void Add(std::uint8_t id, T &&value)
     {
-        ItemAttribute &a = list.emplace_back();
+        if (used == list.size())
+            list.emplace_back();
+        ItemAttribute &a = list[used++];
         a.id = id;
         a.value = std::forward<T>(value);
     }
 };
 
-// Out of line: most items have none, and the tile loop stays small.
-[[gnu::noinline]] std::uint16_t ReadAttributeList(BinaryData &m, std::uint8_t n, AttributeList &attributes)
-{
-    const size_t first = attributes.list.size();
-    ReadAttributeValues(m, n, attributes, true);
-    return std::uint16_t(attributes.list.size() - first);
-}
-
 // A refusal with the message's cursor where the reading stopped.
-template <typename Error> [[noreturn]] void Fail(BinaryData &m, const BinaryData::Cursor &c, const Error &error)
+template <typename Error> [[noreturn, gnu::cold, gnu::noinline]] void Fail(BinaryData &m, const BinaryData::Cursor &c,
+                                                                          const Error &error)
 {
     m.SetPosition(c.Position());
     throw error;
@@ -169,11 +162,13 @@ std::shared_ptr<Item> ReadItemBody(BinaryData &m, std::uint16_t id, bool signedZ
     if (!found)
         throw InvalidItemIdPacket();
     ItemType &type = *found;
-    const std::uint16_t count = type.stackable ? m.ReadU8() : 1;
+    BinaryData::Cursor c = m.ReadCursor();
+    const std::uint16_t count = type.stackable ? c.U8() : 1;
     std::shared_ptr<Item> item = CreateItem(type, count);
     if (type.typeCode == 'T')
-        item->SetLookByte(m.ReadU8());
-    ReadAttributes(m, *item, signedZero);
+        item->SetLookByte(c.U8());
+    ReadAttributeValues(c, c.U8(), *item, signedZero);
+    m.SetPosition(c.Position());
     return item;
 }
 
@@ -200,12 +195,171 @@ TileBlock WindowAround(const Position &centre)
     return {firstColumn, firstColumn + GameMap::kColumns - 1, firstRow, firstRow + GameMap::kRows - 1};
 }
 
+} // namespace
+
+// The map, the item types and the scratch lists are reached once for a run
+// of tiles, and each tile's fields are read on the caller's cursor, in
+// registers. The message is told where the reading stands when a tile is
+// about to change, before any other reader and before a refusal.
+class GameConnection::TileReader
+{
+public:
+    // Tiles go to minimap, or to the current area's when it is null.
+    TileReader(GameConnection &connection, BinaryData &message, Minimap *minimap)
+        : m_connection(connection),
+          m_message(message),
+          m_map(GameMap::Instance()),
+          m_types(ItemTypeDatabase::Instance().GetTypes()),
+          m_minimap(minimap)
+    {
+        if (connection.m_tileItems.size() < kMostItems)
+            connection.m_tileItems.resize(kMostItems);
+        m_records = connection.m_tileItems.data();
+    }
+
+    // The tile at p, in slot (-1 outside the window), read from c, which
+    // stands where the message does. The records are all read before the
+    // tile changes: a bad one leaves it as it was.
+    [[gnu::always_inline]] void Read(BinaryData::Cursor &c, const Position &p, int slot)
+    {
+        if (!c.CanRead(1))
+            Fail(m_message, c, InvalidPacketCount());
+        const std::uint8_t flag = c.U8();
+        if (flag == 0) {
+            m_message.SetPosition(c.Position());
+            Clear(p, slot);
+            return;
+        }
+        std::uint32_t duration = 0;
+        std::uint64_t endMs = 0;
+        if (flag == 2) {
+            duration = c.U32();
+            endMs = std::uint64_t(Clock::NowMs()) + c.U32();
+        }
+        if (!c.CanRead(1))
+            Fail(m_message, c, InvalidPacketCount());
+        const std::uint8_t count = c.U8();
+        // Every record takes two bytes at least.
+        if (count > (m_message.GetLength() - c.Position()) / 2)
+            Fail(m_message, c, InvalidPacketCount());
+        ItemRecord *const records = m_records;
+        const Span<ItemType *> types = m_types;
+        bool listed = false;
+        for (unsigned i = 0; i < count; ++i) {
+            ItemRecord &r = records[i];
+            const std::uint16_t id = c.U16();
+            ItemType *type = id < types.size() ? types[id] : nullptr;
+            if (id == 0 || !type)
+                Fail(m_message, c, InvalidItemIdPacket());
+            r.type = type;
+            r.count = type->stackable ? c.U8() : 1;
+            r.lookByte = type->typeCode == 'T' ? c.U8() : 0;
+            r.attributeCount = 0;
+            r.attributes = nullptr;
+            if (const std::uint8_t n = c.U8()) {
+                m_message.SetPosition(c.Position());
+                ReadAttributes(i, n, !listed);
+                listed = true;
+                c = m_message.ReadCursor();
+            }
+        }
+        std::uint32_t creatures = c.U8();
+        if (creatures == 255)
+            creatures = c.CanRead(2) ? c.U16() : 0;
+        m_message.SetPosition(c.Position());
+
+        if (Tile *tile = m_map.TileAt(slot, p, true)) {
+            tile->ReplaceItems(records, count, &m_connection.m_spareItems);
+            tile->ClearCreatures();
+            if (flag == 2)
+                tile->SetExpiry(endMs, duration);
+            if (m_minimap)
+                m_minimap->UpdateFromTile(p, tile, false);
+            else
+                UpdateCurrentMinimap(p, tile);
+        }
+        if (creatures) {
+            ReadCreatures(creatures, p);
+            c = m_message.ReadCursor();
+        }
+    }
+
+private:
+    // A tile holds at most as many items as a count byte tells.
+    static constexpr size_t kMostItems = 256;
+
+    void Clear(const Position &p, int slot);
+    void ReadAttributes(unsigned item, std::uint8_t n, bool first);
+    void ReadCreatures(std::uint32_t n, const Position &p);
+    void UpdateCurrentMinimap(const Position &p, const Tile *tile);
+
+    GameConnection &m_connection;
+    BinaryData &m_message;
+    GameMap &m_map;
+    const Span<ItemType *> m_types;
+    Minimap *const m_minimap;
+    ItemRecord *m_records;
+    size_t m_attributesUsed = 0;  // entries of the scratch list the tile's records use
+};
+
+[[gnu::noinline]] void GameConnection::TileReader::Clear(const Position &p, int slot)
+{
+    if (Tile *tile = m_map.TileAt(slot, p, true)) {
+        tile->ClearItems(&m_connection.m_spareItems);
+        tile->ClearCreatures();
+    }
+}
+
+// The first item with attributes starts the tile's list afresh; the records
+// point into it, and are pointed again when the list had to move.
+[[gnu::noinline]] void GameConnection::TileReader::ReadAttributes(unsigned item, std::uint8_t n, bool first)
+{
+    std::vector<ItemAttribute> &list = m_connection.m_tileAttributes;
+    const size_t start = first ? 0 : m_attributesUsed;
+    const ItemAttribute *const before = list.data();
+    BinaryData::Cursor c = m_message.ReadCursor();
+    AttributeList attributes{list, start};
+    ReadAttributeValues(c, n, attributes, true);
+    m_message.SetPosition(c.Position());
+    m_attributesUsed = attributes.used;
+    if (list.data() != before) {
+        ItemAttribute *next = list.data();
+        for (unsigned i = 0; i < item; ++i) {
+            m_records[i].attributes = next;
+            next += m_records[i].attributeCount;
+        }
+    }
+    m_records[item].attributeCount = std::uint16_t(attributes.used - start);
+    m_records[item].attributes = list.data() + start;
+}
+
+[[gnu::noinline]] void GameConnection::TileReader::ReadCreatures(std::uint32_t n, const Position &p)
+{
+    // The smallest record: id, kind, empty name, direction, speed, level,
+    // health, two flags, outfit and effect count.
+    constexpr std::uint32_t kSmallestCreature = 18;
+    if (std::uint64_t(n) * kSmallestCreature > m_message.GetRemaining())
+        throw InvalidPacketCount();
+    for (std::uint32_t i = 0; i < n; ++i)
+        m_connection.ParseCreature(m_message, p);
+}
+
+[[gnu::noinline]] void GameConnection::TileReader::UpdateCurrentMinimap(const Position &p, const Tile *tile)
+{
+    if (const std::shared_ptr<Minimap> minimap = MinimapManager::Instance().GetMinimap(-1))
+        minimap->UpdateFromTile(p, tile, false);
+}
+
+namespace {
+
 // The minimap is that of the area current when the block begins.
 void ParseTileBlock(GameConnection &c, BinaryData &m, const TileBlock &b, int floor)
 {
     const std::shared_ptr<Minimap> minimap = MinimapManager::Instance().GetMinimap(-1);
     const Minimap::TileRun run(minimap.get());
     const Position centre = GameMap::Instance().GetCentre();
+    GameConnection::TileReader tiles(c, m, minimap.get());
+    BinaryData::Cursor cursor = m.ReadCursor();
     for (int x = b.firstColumn; x <= b.lastColumn; ++x) {
         // A column that lies in the window takes its slots one after another.
         int slot = GameMap::SlotIndex(centre, At(x, b.firstRow, floor));
@@ -214,7 +368,7 @@ void ParseTileBlock(GameConnection &c, BinaryData &m, const TileBlock &b, int fl
                 == slot + (b.lastRow - b.firstRow) * GameMap::kSouthStep;
         for (int y = b.firstRow; y <= b.lastRow; ++y, slot += GameMap::kSouthStep) {
             const Position p = At(x, y, floor);
-            c.ParseTileDescription(m, p, inWindow ? slot : GameMap::SlotIndex(centre, p), minimap.get());
+            tiles.Read(cursor, p, inWindow ? slot : GameMap::SlotIndex(centre, p));
         }
     }
 }
@@ -351,86 +505,8 @@ void GameConnection::ParseTileDescription(BinaryData &m, const Position &p, Mini
 
 void GameConnection::ParseTileDescription(BinaryData &m, const Position &p, int slot, Minimap *minimap)
 {
-    // The fields up to the creatures are read on a local cursor.
     BinaryData::Cursor c = m.ReadCursor();
-    if (!c.CanRead(1))
-        throw InvalidPacketCount();
-    const std::uint8_t flag = c.U8();
-    GameMap &map = GameMap::Instance();
-    if (flag == 0) {
-        m.SetPosition(c.Position());
-        if (Tile *tile = map.TileAt(slot, p, true)) {
-            tile->ClearItems(&m_spareItems);
-            tile->ClearCreatures();
-        }
-        return;
-    }
-    std::uint32_t duration = 0;
-    std::uint64_t endMs = 0;
-    if (flag == 2) {
-        duration = c.U32();
-        endMs = std::uint64_t(Clock::NowMs()) + c.U32();
-    }
-    if (!c.CanRead(1))
-        Fail(m, c, InvalidPacketCount());
-    const std::uint8_t count = c.U8();
-    m.SetPosition(c.Position());
-    if (count > m.GetRemaining() / 2)
-        throw InvalidPacketCount();
-    // Read all items before touching the tile: a bad record leaves it as it was.
-    if (m_tileItems.empty())
-        m_tileItems.resize(256);
-    m_tileAttributes.clear();
-    AttributeList attributes{m_tileAttributes};
-    for (std::uint8_t i = 0; i < count; ++i) {
-        ItemRecord &item = m_tileItems[i];
-        const std::uint16_t id = c.U16();
-        ItemType *type = ItemTypeDatabase::Instance().FindType(id);
-        if (id == 0 || !type)
-            Fail(m, c, InvalidItemIdPacket());
-        item.type = type;
-        item.count = type->stackable ? c.U8() : 1;
-        item.lookByte = type->typeCode == 'T' ? c.U8() : 0;
-        item.attributeCount = 0;
-        if (const std::uint8_t n = c.U8()) {
-            m.SetPosition(c.Position());
-            item.attributeCount = ReadAttributeList(m, n, attributes);
-            c = m.ReadCursor();
-        }
-    }
-    std::uint32_t creatures = c.U8();
-    if (creatures == 255)
-        creatures = c.CanRead(2) ? c.U16() : 0;
-    m.SetPosition(c.Position());
-
-    if (Tile *tile = map.TileAt(slot, p, true)) {
-        if (!m_tileAttributes.empty()) {
-            ItemAttribute *next = m_tileAttributes.data();
-            for (std::uint8_t i = 0; i < count; ++i) {
-                m_tileItems[i].attributes = next;
-                next += m_tileItems[i].attributeCount;
-            }
-        }
-        tile->ReplaceItems(m_tileItems.data(), count, &m_spareItems);
-        tile->ClearCreatures();
-        if (flag == 2)
-            tile->SetExpiry(endMs, duration);
-        std::shared_ptr<Minimap> current;
-        if (!minimap) {
-            current = MinimapManager::Instance().GetMinimap(-1);
-            minimap = current.get();
-        }
-        if (minimap)
-            minimap->UpdateFromTile(p, tile, false);
-    }
-
-    // The smallest record: id, kind, empty name, direction, speed, level,
-    // health, two flags, outfit and effect count.
-    constexpr std::uint32_t kSmallestCreature = 18;
-    if (std::uint64_t(creatures) * kSmallestCreature > m.GetRemaining())
-        throw InvalidPacketCount();
-    for (std::uint32_t i = 0; i < creatures; ++i)
-        ParseCreature(m, p);
+    TileReader(*this, m, minimap).Read(c, p, slot);
 }
 
 void GameConnection::ParseMapDescriptionMessage(const MessagePtr &message)

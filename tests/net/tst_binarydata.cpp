@@ -56,6 +56,8 @@ private slots:
     void stringReadConsumesCountEvenWhenBytesAreMissing();
     void positionReadsFillMissingParts();
     void lastByteOfAFullBufferCannotBeRead();
+    void cursorReadsAsTheMessageReads_data();
+    void cursorReadsAsTheMessageReads();
     void setBytesPlacesFrameAtWireOffsets_data();
     void setBytesPlacesFrameAtWireOffsets();
     void copyRangeCutsABlockOrGivesAnEmptyMessage_data();
@@ -308,6 +310,46 @@ void tst_BinaryData::lastByteOfAFullBufferCannotBeRead()
     QCOMPARE(m->ReadU8(), quint8(0));
     m->SetPosition(30);
     QVERIFY(m->CanRead(1));
+}
+
+void tst_BinaryData::cursorReadsAsTheMessageReads_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<quint32>("capacity");
+    QTest::addColumn<quint32>("start");
+    QTest::addColumn<QByteArray>("reads");  // 1, 2, 4, 8: a field of that width; s: a string
+    const QByteArray fields("\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a\x0b\x0c\x0d\x0e\x0f\x02\0hi", 19);
+    QTest::newRow("every field in turn") << fields << BinaryData::kMaxSize << 12u << QByteArray("1248s");
+    QTest::newRow("fields cut short at the end") << fields.left(6) << BinaryData::kMaxSize << 12u << QByteArray("4448211");
+    QTest::newRow("string whose bytes are missing") << QByteArray("\x05\0hi", 4) << BinaryData::kMaxSize << 12u
+                                                   << QByteArray("s1s");
+    QTest::newRow("string count half there") << QByteArray("\x05", 1) << BinaryData::kMaxSize << 12u << QByteArray("s1");
+    QTest::newRow("empty string") << QByteArray("\0\0\x07", 3) << BinaryData::kMaxSize << 12u << QByteArray("s1");
+    QTest::newRow("last byte of a full buffer") << QByteArray(20, '\x01') << 32u << 27u << QByteArray("2211");
+    QTest::newRow("string up to the last byte of a full buffer")
+        << QByteArray(16, '\0') + QByteArray("\x02\0ab", 4) << 32u << 28u << QByteArray("s2s");
+    QTest::newRow("position past the length") << fields << BinaryData::kMaxSize << 40u << QByteArray("12s");
+}
+
+void tst_BinaryData::cursorReadsAsTheMessageReads()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(quint32, capacity);
+    QFETCH(quint32, start);
+    QFETCH(QByteArray, reads);
+    auto m = Received(body, capacity);
+    m->SetPosition(start);
+    BinaryData::Cursor c = m->ReadCursor();
+    for (const char r : reads) {
+        switch (r) {
+        case '1': QCOMPARE(c.U8(), m->ReadU8()); break;
+        case '2': QCOMPARE(c.U16(), m->ReadU16()); break;
+        case '4': QCOMPARE(c.U32(), m->ReadU32()); break;
+        case '8': QCOMPARE(c.U64(), m->ReadU64()); break;
+        default: QCOMPARE(c.String(), m->ReadString()); break;
+        }
+        QCOMPARE(c.Position(), m->GetPosition());
+    }
 }
 
 void tst_BinaryData::setBytesPlacesFrameAtWireOffsets_data()

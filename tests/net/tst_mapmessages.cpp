@@ -101,6 +101,9 @@ private slots:
     void tileDescriptionWithCountdownEmptiesTheTile();
     void tileDescriptionCountsThatCannotFitAreRefused_data();
     void tileDescriptionCountsThatCannotFitAreRefused();
+    void refusedTileStaysAsItWasAndTheReadingStopsAtTheBadField_data();
+    void refusedTileStaysAsItWasAndTheReadingStopsAtTheBadField();
+    void attributesOfSeveralItemsOfATileReachTheirOwnItems();
     void tileItemChangesFollowTheServer_data();
     void tileItemChangesFollowTheServer();
     void highlightIsRemovedOnlyByItsOwnRecord_data();
@@ -482,6 +485,82 @@ void tst_MapMessages::tileDescriptionCountsThatCannotFitAreRefused()
     QFETCH(QByteArray, tile);
     auto m = Body(tile);
     QVERIFY_EXCEPTION_THROWN(m_connection.ParseTileDescription(*m, Position(100, 100, 7)), InvalidPacketCount);
+}
+
+void tst_MapMessages::refusedTileStaysAsItWasAndTheReadingStopsAtTheBadField_data()
+{
+    QTest::addColumn<QByteArray>("tile");
+    QTest::addColumn<bool>("badType");   // else a count that cannot fit
+    QTest::addColumn<int>("consumed");   // bytes read when refused
+    QTest::addColumn<bool>("changed");   // the records were all read and applied
+    const QByteArray coins = Wire().U16(Coins).U8(9).U8(0).Bytes();
+    const QByteArray attributed = Wire().U16(Chair).U8(1).U8(39).U32(7).Bytes();
+    QTest::newRow("no flag byte") << QByteArray() << false << 0 << false;
+    QTest::newRow("no item count after a countdown") << Wire().U8(2).U32(1000).U32(500).Bytes() << false << 9 << false;
+    QTest::newRow("more items than half the bytes left") << Wire().U8(1).U8(9).Raw(coins).Bytes() << false << 2 << false;
+    QTest::newRow("unknown type after good records")
+        << Wire().U8(1).U8(3).Raw(coins).Raw(attributed).U16(999).U8(0).U8(0).Bytes() << true << 2 + 4 + 8 + 2 << false;
+    QTest::newRow("type 0 first") << Wire().U8(1).U8(2).U16(0).Raw(coins).U8(0).Bytes() << true << 4 << false;
+    QTest::newRow("type cut short") << Wire().U8(1).U8(2).U16(Chair).U8(0).U8(0x6a).Bytes() << true << 5 << false;
+    QTest::newRow("creatures that cannot fit") << Wire().U8(1).U8(1).Raw(coins).U8(255).U16(60000).Bytes() << false
+                                               << 2 + 4 + 3 << true;
+}
+
+void tst_MapMessages::refusedTileStaysAsItWasAndTheReadingStopsAtTheBadField()
+{
+    QFETCH(QByteArray, tile);
+    QFETCH(bool, badType);
+    QFETCH(int, consumed);
+    QFETCH(bool, changed);
+    const Position p(100, 100, 7);
+    Describe(p, Repeat(ChairTile(), 8 * 384));
+    auto m = Body(tile);
+    bool countRefused = false, typeRefused = false;
+    try {
+        m_connection.ParseTileDescription(*m, p);
+    } catch (const InvalidPacketCount &) {
+        countRefused = true;
+    } catch (const InvalidItemIdPacket &) {
+        typeRefused = true;
+    }
+    QCOMPARE(typeRefused, badType);
+    QCOMPARE(countRefused, !badType);
+    QCOMPARE(m->GetPosition(), 12u + quint32(consumed));
+    const auto described = GameMap::Instance().GetTile(p, false);
+    QCOMPARE(described->GetItemCount(), 1);
+    QCOMPARE(described->GetItem(0)->GetTypeId(), quint32(changed ? Coins : Chair));
+}
+
+void tst_MapMessages::attributesOfSeveralItemsOfATileReachTheirOwnItems()
+{
+    // A new connection: its list of read attributes has to grow (and move)
+    // while the first items' records already point into it.
+    GameConnection connection;
+    const Position p(100, 100, 7);
+    Describe(p, EmptyTiles(8 * 384));
+    Wire tile;
+    tile.U8(1).U8(6);
+    for (int i = 0; i < 6; ++i) {
+        tile.U16(Chair).U8(quint32(i % 3 + 1)).U8(39).U32(quint32(10 * i));
+        if (i % 3 >= 1)
+            tile.U8(89).Str(QByteArray("item ") + QByteArray::number(i));
+        if (i % 3 == 2)
+            tile.U8(101).U32(quint32(i)).U32(1000);
+    }
+    auto m = Body(tile.U8(0));
+    connection.ParseTileDescription(*m, p);
+    QCOMPARE(m->GetPosition(), m->GetLength());
+    const auto described = GameMap::Instance().GetTile(p, false);
+    QCOMPARE(described->GetItemCount(), 6);
+    QSet<int> seen;
+    for (const std::shared_ptr<Item> &item : described->GetItems()) {
+        const int i = item->GetAttributeSigned(39) / 10;
+        seen.insert(i);
+        QCOMPARE(item->GetAttributeBytes(89), i % 3 >= 1 ? QByteArray("item ") + QByteArray::number(i) : QByteArray());
+        QCOMPARE(item->GetAttributeValue(45), quint32(i % 3 == 2 ? i : 0));
+        QCOMPARE(int(item->GetAttributes().size()), 1 + (i % 3 >= 1) + 2 * (i % 3 == 2));
+    }
+    QCOMPARE(seen.size(), 6);
 }
 
 void tst_MapMessages::tileItemChangesFollowTheServer_data()
