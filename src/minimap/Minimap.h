@@ -138,7 +138,7 @@ public:
 
 private:
     void RecordTile(const Position &p, const Tile *tile);
-    void WriteCell(const Position &p, const MinimapCell &cell, const uint32_t *ids, size_t n);
+    // Writes the cells the run recorded and empties its lists.
     void WriteRun();
 
     struct CachedImage
