@@ -268,7 +268,6 @@ public:
         if (count > (m_length - c.Position()) / 2)
             Fail(m_message, c, InvalidPacketCount());
         ItemRecord *const records = m_records;
-        const Span<ItemType *> types = m_types;
         bool listed = false;
         for (unsigned i = 0; i < count; ++i) {
             ItemRecord &r = records[i];
@@ -276,7 +275,7 @@ public:
             if (c.CanRead(kLongestHead)) {
                 // All of the record's fields up to its attributes are there.
                 const std::uint8_t *b = c.Bytes();
-                ItemType *type = FindType(types, std::uint16_t(b[0] | b[1] << 8));
+                ItemType *type = FindType(std::uint16_t(b[0] | b[1] << 8));
                 if (!type) {
                     c.Skip(2);
                     Fail(m_message, c, InvalidItemIdPacket());
@@ -288,7 +287,7 @@ public:
                 n = b[2 + counted + looked];
                 c.Skip(3 + counted + looked);
             } else {
-                ItemType *type = FindType(types, c.U16());
+                ItemType *type = FindType(c.U16());
                 if (!type)
                     Fail(m_message, c, InvalidItemIdPacket());
                 r.type = type;
@@ -332,10 +331,7 @@ private:
     static constexpr std::uint32_t kLongestHead = 5;
 
     // Type 0 is no type here.
-    static ItemType *FindType(const Span<ItemType *> &types, std::uint16_t id)
-    {
-        return id != 0 && id < types.size() ? types[id] : nullptr;
-    }
+    ItemType *FindType(std::uint16_t id) const { return id - 1u < m_lastId ? m_types[id] : nullptr; }
 
 
     // An item's one attribute, when it is a number (most are) and the
@@ -369,6 +365,7 @@ private:
     const std::uint32_t m_length;
     GameMap &m_map;
     const Span<ItemType *> m_types;
+    const std::uint32_t m_lastId = m_types.empty() ? 0 : std::uint32_t(m_types.size() - 1);
     Minimap *const m_minimap;
     ItemRecord *m_records;
     size_t m_attributesUsed = 0;  // entries of the scratch list the tile's records use
@@ -441,10 +438,8 @@ void ParseTileBlock(GameConnection &c, BinaryData &m, const TileBlock &b, int fl
             && GameMap::SlotIndex(centre, At(x, b.lastRow, floor))
                 == slot + (b.lastRow - b.firstRow) * GameMap::kSouthStep;
         Position p = At(x, b.firstRow, floor);
-        for (int y = b.firstRow; y <= b.lastRow; ++y, slot += GameMap::kSouthStep) {
-            p.y = std::uint16_t(y);
+        for (int row = b.lastRow - b.firstRow; row >= 0; --row, ++p.y, slot += GameMap::kSouthStep)
             tiles.Read(cursor, p, inWindow ? slot : GameMap::SlotIndex(centre, p));
-        }
     }
 }
 
