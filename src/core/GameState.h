@@ -240,8 +240,18 @@ private:
         bool valid = false;
         uint64_t placement = 0;
         QHash<Position, std::vector<std::shared_ptr<Creature>>> at;
+        // One bit for each place of the table, by x and y modulo 32: a place
+        // whose bit is clear holds nobody, without a look-up in the table
+        // (the window of a map description is 24 x 16, so none of its
+        // places share a bit).
+        std::array<uint64_t, 16> occupied{};
+
+        static unsigned BitOf(const Position &p) { return (p.x & 31u) | (p.y & 31u) << 5; }
+        bool MayHold(const Position &p) const { return occupied[BitOf(p) >> 6] >> (BitOf(p) & 63) & 1; }
+        const std::vector<std::shared_ptr<Creature>> *Find(const Position &p) const;
     };
     const CreatureSpots &SpotsOf(bool walkingShift) const;
+    void FillSpots(CreatureSpots &spots, bool walkingShift, uint64_t placement) const;
     void ForgetSpots();
 
     QHash<uint32_t, std::shared_ptr<Creature>> m_creatures;

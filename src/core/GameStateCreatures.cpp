@@ -60,13 +60,23 @@ void GameState::ForgetSpots()
     }
 }
 
-const GameState::CreatureSpots &GameState::SpotsOf(bool walkingShift) const
+// Inline: the minimap's walk test asks for every cell of a description.
+[[gnu::always_inline]] inline const GameState::CreatureSpots &GameState::SpotsOf(bool walkingShift) const
 {
     CreatureSpots &spots = m_spots[walkingShift ? 1 : 0];
     const uint64_t placement = Creature::PlacementRevision();
-    if (spots.valid && spots.placement == placement)
-        return spots;
-    spots.at.clear();
+    if (!spots.valid || spots.placement != placement)
+        FillSpots(spots, walkingShift, placement);
+    return spots;
+}
+
+[[gnu::noinline]] void GameState::FillSpots(CreatureSpots &spots, bool walkingShift, uint64_t placement) const
+{
+    // The places are emptied rather than dropped: most creatures stay where
+    // they were, and their lists keep their room.
+    for (auto &placed : spots.at)
+        placed.clear();
+    spots.occupied.fill(0);
     for (const auto &c : m_creatures) {
         if (!c)
             continue;
@@ -79,19 +89,27 @@ const GameState::CreatureSpots &GameState::SpotsOf(bool walkingShift) const
                 p.y = uint16_t(p.y + 1);
         }
         spots.at[p].push_back(c);
+        const unsigned bit = CreatureSpots::BitOf(p);
+        spots.occupied[bit >> 6] |= uint64_t(1) << (bit & 63);
     }
+    for (auto it = spots.at.begin(); it != spots.at.end();)
+        it = it->empty() ? spots.at.erase(it) : std::next(it);
     spots.valid = true;
     spots.placement = placement;
-    return spots;
 }
 
 const std::vector<std::shared_ptr<Creature>> *GameState::PlacedAt(const Position &position, bool walkingShift) const
 {
     const CreatureSpots &spots = SpotsOf(walkingShift);
-    if (spots.at.isEmpty())
-        return nullptr;
-    const auto it = spots.at.constFind(position);
-    return it == spots.at.constEnd() ? nullptr : &it.value();
+    // Most places hold nobody, and their bit tells so without a look-up.
+    return spots.MayHold(position) ? spots.Find(position) : nullptr;
+}
+
+[[gnu::noinline]] const std::vector<std::shared_ptr<Creature>> *GameState::CreatureSpots::Find(
+    const Position &position) const
+{
+    const auto it = at.constFind(position);
+    return it == at.constEnd() ? nullptr : &it.value();
 }
 
 std::vector<std::shared_ptr<Creature>> GameState::GetCreaturesAt(const Position &position, bool walkingShift) const

@@ -1,8 +1,8 @@
 #include "data/Container.h"
 
-Container::Container() = default;
+Container::Container() : Item(nullptr, 1, NotPlain()) {}
 
-Container::Container(ItemType *type, quint8 capacity) : Item(type, 1)
+Container::Container(ItemType *type, quint8 capacity) : Item(type, 1, NotPlain())
 {
     SetCapacity(capacity);
 }

@@ -6,15 +6,18 @@
 #include "data/RandomSource.h"
 #include "data/SpriteStore.h"
 
+#include <algorithm>
 #include <limits>
 
 Item::Item() = default;
 
 Item::Item(ItemType *type, quint16 count) : m_type(type), m_count(count) {}
 
+Item::Item(ItemType *type, quint16 count, NotPlain) : m_type(type), m_count(count), m_plain(false) {}
+
 Item::~Item() = default;
 
-static_assert(sizeof(Item) == 88, "Item::Renew resets every field: add the new one");
+static_assert(sizeof(Item) == 80, "Item::Renew resets every field: add the new one");
 
 ItemAttributeKind Item::GetAttributeKind(quint8 id) const
 {
@@ -65,6 +68,26 @@ const gemData *Item::GetAttributeGem(quint8 id) const
     return a ? std::get_if<gemData>(&a->value) : nullptr;
 }
 
+void Item::ReplaceAttributes(ItemAttribute *attributes, size_t n)
+{
+    // Mostly in increasing id order, as the wire sends them: then the list
+    // becomes the given one, values moved over those held before.
+    for (size_t k = 1; k < n; ++k) {
+        if (attributes[k].id <= attributes[k - 1].id) {
+            m_attributes.clear();
+            return TakeAttributes(attributes, n);
+        }
+    }
+    const size_t common = std::min(n, m_attributes.size());
+    for (size_t k = 0; k < common; ++k) {
+        m_attributes[k].id = attributes[k].id;
+        m_attributes[k].value = std::move(attributes[k].value);
+    }
+    m_attributes.erase(m_attributes.begin() + std::ptrdiff_t(common), m_attributes.end());
+    for (size_t k = common; k < n; ++k)
+        m_attributes.push_back(std::move(attributes[k]));
+}
+
 void Item::Store(quint8 id, ItemAttribute::Value value)
 {
     // The wire sends most attributes in increasing id order.
@@ -79,6 +102,16 @@ void Item::Store(quint8 id, ItemAttribute::Value value)
         it->value = std::move(value);
     else
         m_attributes.insert(it, ItemAttribute{id, std::move(value)});
+}
+
+void Item::TakeAttributes(ItemAttribute *attributes, size_t n)
+{
+    for (ItemAttribute *a = attributes, *end = attributes + n; a != end; ++a) {
+        if (m_attributes.empty() || m_attributes.back().id < a->id)
+            m_attributes.push_back(std::move(*a));
+        else
+            Store(a->id, std::move(a->value));
+    }
 }
 
 void Item::SetAttributeU32(quint8 id, quint32 value) { Store(id, value); }

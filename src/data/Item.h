@@ -6,6 +6,7 @@
 
 #include "data/ItemAttribute.h"
 #include "data/ItemCellOptions.h"
+#include "data/ItemRecord.h"
 #include "data/ItemType.h"
 #include "data/Thing.h"
 
@@ -39,22 +40,33 @@ public:
     Item();
     explicit Item(ItemType *type, quint16 count = 1);
     virtual ~Item();
+    // Not copied: the map's tick registration belongs to the one item.
+    Item(const Item &) = delete;
+    Item &operator=(const Item &) = delete;
 
-    // Makes this item what Item(type, count) would be, keeping its storage:
-    // for a plain item no one else holds any more. Field by field, so that
-    // the attribute list keeps its room; a new field must be reset here too.
-    void Renew(ItemType *type, quint16 count)
+    // Made as an Item itself, not as a Container or another kind: only such
+    // an item may be renewed as any other plain item.
+    bool IsPlain() const { return m_plain; }
+
+    // Makes this item what d describes, keeping its storage and its tick
+    // registration: for a plain item no one else holds any more. The
+    // attribute values are moved out of d. Field by field, so that the
+    // attribute list keeps its room; a new field must be reset here too.
+    void Renew(ItemRecord &d)
     {
-        m_type = type;
-        m_count = count;
-        m_attributes.clear();
-        m_frame = 0;
+        // Most items have no attributes, before or after: nothing to call.
+        const bool attributes = d.attributeCount != 0 || !m_attributes.empty();
+        m_type = d.type;
         m_elapsedUs = 0;
-        m_pauseUs = 0;
-        m_highlighted = 0;
-        m_lookByte = 0;
         m_countdownExtraUs = 0;
         m_countdownShown = 0;
+        m_pauseUs = 0;
+        m_count = d.count;
+        m_frame = 0;
+        m_highlighted = 0;
+        m_lookByte = d.lookByte;
+        if (attributes)
+            ReplaceAttributes(d.attributes, d.attributeCount);
     }
 
     ItemType *GetType() const { return m_type; }
@@ -83,6 +95,8 @@ public:
     void SetAttributeBytes(quint8 id, const QByteArray &value);
     void SetAttributeGem(quint8 id, const gemData &value);
     void SetAttribute(quint8 id, ItemAttribute::Value value) { Store(id, std::move(value)); }
+    // SetAttribute for each of n attributes in turn, their values moved out.
+    void TakeAttributes(ItemAttribute *attributes, size_t n);
 
     // The type's equipment class char, or attribute 52 for class 'R'.
     char GetEquipTypeChar() const;
@@ -122,6 +136,18 @@ public:
     quint8 GetLookByte() const { return m_lookByte; }
     void SetLookByte(quint8 value) { m_lookByte = value; }
 
+    // Whether the map's tick set holds the item: kept by the map, so that
+    // letting go of an item that never ticked looks nothing up.
+    bool IsTickRegistered() const { return m_tickRegistered; }
+    void SetTickRegistered(bool on) { m_tickRegistered = on; }
+
+protected:
+    // For the other kinds of item: they are not plain.
+    struct NotPlain
+    {
+    };
+    Item(ItemType *type, quint16 count, NotPlain);
+
 private:
     const ItemAttribute *Find(quint8 id) const
     {
@@ -131,24 +157,29 @@ private:
         return nullptr;
     }
     void Store(quint8 id, ItemAttribute::Value value);
+    // The attributes made the n given, set in their order.
+    void ReplaceAttributes(ItemAttribute *attributes, size_t n);
     // Stores a number under id in the kind already held there (or the given one).
     void StoreNumber(quint8 id, quint64 value, ItemAttributeKind kindIfNew);
     bool NeedsTickLookingUp() const;
     void TickCountdown(quint64 elapsedUs);
     void DrawNewPause();
 
+    // The wide fields first, the narrow ones packed together at the end.
     ItemType *m_type = nullptr;
-    quint16 m_count = 1;
     std::vector<ItemAttribute> m_attributes;  // sorted by id; a handful at most
-    quint8 m_frame = 0;
     quint64 m_elapsedUs = 0;
-    quint32 m_pauseUs = 0;
-    quint8 m_highlighted = 0;
-    quint8 m_lookByte = 0;
     // Microseconds of the countdown left beyond its whole milliseconds, and
     // the value it belongs to (a new value from outside starts afresh).
     quint64 m_countdownExtraUs = 0;
     quint64 m_countdownShown = 0;
+    quint32 m_pauseUs = 0;
+    quint16 m_count = 1;
+    quint8 m_frame = 0;
+    quint8 m_highlighted = 0;
+    quint8 m_lookByte = 0;
+    bool m_plain = true;
+    bool m_tickRegistered = false;
 };
 
 // An item of a known type: a Container for container types (count 1, the

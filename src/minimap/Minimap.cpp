@@ -11,6 +11,7 @@
 #include "world/Tile.h"
 
 #include <QtDebug>
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -39,7 +40,43 @@ const std::array<QRgb, 256> &PixelColours()
     return table;
 }
 
-uint64_t ImageKey(const Position &p) { return (uint64_t(p.z) << 32) | MinimapBlock::IndexOf(p); }
+uint8_t FlagsOf(const Tile::Passability &passability)
+{
+    uint8_t flags = 0;
+    if (passability.walkable)
+        flags |= passability.strictWalkable ? MinimapCell::Walkable : MinimapCell::Walkable | MinimapCell::StrictBlocked;
+    if (passability.pathable)
+        flags |= MinimapCell::Pathable;
+    return flags;
+}
+
+// Appends the ids of the items the map shows, those drawn in the later pass
+// after the others; gives how many.
+uint32_t AppendShownItems(const std::vector<std::shared_ptr<Item>> &items, std::vector<uint32_t> &ids)
+{
+    const size_t first = ids.size();
+    bool later = false;
+    for (const std::shared_ptr<Item> &item : items) {
+        const ItemType *type = item ? item->GetType() : nullptr;
+        if (type && ShownOnMap(*type)) {
+            if (type->effectKind == 0)
+                ids.push_back(type->id);
+            else
+                later = true;
+        }
+    }
+    if (later) {
+        for (const std::shared_ptr<Item> &item : items) {
+            const ItemType *type = item ? item->GetType() : nullptr;
+            if (type && ShownOnMap(*type) && type->effectKind != 0)
+                ids.push_back(type->id);
+        }
+    }
+    return uint32_t(ids.size() - first);
+}
+
+// Of a block: (floor << 32 | block index).
+uint64_t BlockKey(const Position &p) { return (uint64_t(p.z) << 32) | MinimapBlock::IndexOf(p); }
 
 } // namespace
 
@@ -70,58 +107,55 @@ bool Minimap::LoadBlock(const Position &p)
 
 void Minimap::RecordTile(const Position &p, const Tile *tile)
 {
-    MinimapCell cell{0, 0, 255};
-    // The items the map shows, those drawn in the later pass after the
-    // others; in a run they go straight to the run's list.
-    thread_local std::vector<uint32_t> alone, later;
-    const bool inRun = m_runDepth > 0;
-    std::vector<uint32_t> &ids = inRun ? m_runIds : alone;
-    if (!inRun)
-        ids.clear();
-    const size_t first = ids.size();
+    MinimapStore::CellWrite w{p, MinimapCell{0, 0, 255}, uint32_t(m_runIds.size()), 0};
     if (tile) {
-        cell.colour = tile->GetGroundColour();
-        cell.speed = tile->GetGroundSpeed();
-        const Tile::Passability passability = tile->GetPassability();
-        if (passability.walkable) {
-            cell.flags |= MinimapCell::Walkable;
-            if (!passability.strictWalkable)
-                cell.flags |= MinimapCell::StrictBlocked;
-        }
-        if (passability.pathable)
-            cell.flags |= MinimapCell::Pathable;
-        later.clear();
-        for (const std::shared_ptr<Item> &item : tile->GetItems()) {
-            const ItemType *type = item ? item->GetType() : nullptr;
-            if (type && ShownOnMap(*type))
-                (type->effectKind == 0 ? ids : later).push_back(type->id);
-        }
-        if (!later.empty())
-            ids.insert(ids.end(), later.begin(), later.end());
+        w.cell.colour = tile->GetGroundColour();
+        w.cell.speed = tile->GetGroundSpeed();
+        w.cell.flags = FlagsOf(tile->GetPassability());
+        w.idCount = AppendShownItems(tile->GetItems(), m_runIds);
     }
-    if (!inRun) {
-        WriteCell(p, cell, ids.data(), ids.size());
-        return;
-    }
-    m_runCells.push_back(MinimapStore::CellWrite{p, cell, uint32_t(first), uint32_t(ids.size() - first)});
-}
-
-void Minimap::WriteCell(const Position &p, const MinimapCell &cell, const uint32_t *ids, size_t n)
-{
-    if (m_store.UpdateLoadedCell(p, cell, ids, n))
-        return;
-    // The explored block comes from its file before it is written.
-    LoadBlock(p);
-    m_store.SetCell(p, cell);
-    m_store.SetCellItems(p, std::vector<uint32_t>(ids, ids + n));
+    m_runCells.push_back(w);
+    // Outside a run the cell is written at once, as a run of one.
+    if (m_runDepth == 0)
+        WriteRun();
 }
 
 void Minimap::WriteRun()
 {
-    m_store.UpdateLoadedCells(m_runCells.data(), m_runCells.size(), m_runIds.data(), m_runMissed);
+    // The lists are empty afterwards, whatever is thrown.
+    struct Clear
+    {
+        Minimap &m;
+        ~Clear()
+        {
+            m.m_runCells.clear();
+            m.m_runIds.clear();
+        }
+    } clear{*this};
+    const uint32_t *ids = m_runIds.data();
+    m_store.UpdateLoadedCells(m_runCells.data(), m_runCells.size(), ids, m_runMissed);
+    if (m_runMissed.empty())
+        return;
+    // The explored blocks missing come from their files first, in order,
+    // each read once; then their cells are written.
+    std::vector<MinimapStore::CellWrite> missed;
+    std::vector<uint64_t> read;
     for (const size_t i : m_runMissed) {
         const MinimapStore::CellWrite &w = m_runCells[i];
-        WriteCell(w.position, w.cell, m_runIds.data() + w.firstId, w.idCount);
+        const uint64_t key = BlockKey(w.position);
+        if (std::find(read.begin(), read.end(), key) == read.end()) {
+            read.push_back(key);
+            LoadBlock(w.position);
+        }
+        missed.push_back(w);
+    }
+    std::vector<size_t> unread;
+    m_store.UpdateLoadedCells(missed.data(), missed.size(), ids, unread);
+    // A block without a readable file is made by its first write.
+    for (const size_t i : unread) {
+        const MinimapStore::CellWrite &w = missed[i];
+        m_store.SetCell(w.position, w.cell);
+        m_store.SetCellItems(w.position, std::vector<uint32_t>(ids + w.firstId, ids + w.firstId + w.idCount));
     }
 }
 
@@ -129,13 +163,12 @@ Minimap::TileRun::~TileRun()
 {
     if (!m_minimap || --m_minimap->m_runDepth > 0)
         return;
+    m_minimap->m_runFloor = -1;
     try {
         m_minimap->WriteRun();
     } catch (const std::exception &e) {
         qWarning() << "Erro ao gravar células do minimapa:" << e.what();
     }
-    m_minimap->m_runCells.clear();
-    m_minimap->m_runIds.clear();
 }
 
 bool Minimap::CopyBlock(const Position &p, MinimapBlockItems &out) const
@@ -146,7 +179,7 @@ bool Minimap::CopyBlock(const Position &p, MinimapBlockItems &out) const
 
 QImage Minimap::GetBlockImage(const Position &p)
 {
-    const uint64_t key = ImageKey(p);
+    const uint64_t key = BlockKey(p);
     for (;;) {
         MinimapBlockColours colours;
         uint64_t revision = 0;

@@ -40,51 +40,58 @@ bool MinimapBlockContent::RangesCoverPool() const
     return next == pool.size();
 }
 
-bool MinimapBlock::SetCell(int i, const MinimapCell &cell)
+bool MinimapBlockContent::IsPacked() const
 {
-    const size_t c = size_t(i);
-    if (content.flags[c] == cell.flags && content.colour[c] == cell.colour && content.speed[c] == cell.speed)
-        return false;
-    content.flags[c] = cell.flags;
-    content.colour[c] = cell.colour;
-    content.speed[c] = cell.speed;
-    Raise(cellRevision);
-    return true;
-}
-
-bool MinimapBlock::HasCellItems(int i, const uint32_t *ids, size_t n) const
-{
-    const MinimapItemRange &r = content.ranges[size_t(i)];
-    return r.count == n && std::equal(ids, ids + n, content.pool.begin() + r.first);
+    uint64_t next = 0;
+    for (const MinimapItemRange &r : ranges) {
+        if (r.first != next)
+            return false;
+        next += r.count;
+    }
+    return next == pool.size();
 }
 
 bool MinimapBlock::ReplaceCellItems(int i, const uint32_t *ids, size_t n)
 {
+    // 256 lists of at most 65535 ids always fit the 32-bit list starts.
     if (n > kMaxCellItems)
         return false;
-    uint64_t total = n;
-    for (int c = 0; c < kCells; ++c)
-        if (c != i)
-            total += content.ranges[size_t(c)].count;
-    if (total > UINT32_MAX)
-        return false;
-    std::vector<uint32_t> pool;
-    pool.reserve(size_t(total));
-    std::array<MinimapItemRange, kCells> ranges;
-    for (int c = 0; c < kCells; ++c) {
-        MinimapItemRange &r = ranges[size_t(c)];
-        r.first = uint32_t(pool.size());
-        if (c == i) {
-            pool.insert(pool.end(), ids, ids + n);
-            r.count = uint16_t(n);
-        } else {
-            const MinimapItemRange &old = content.ranges[size_t(c)];
-            pool.insert(pool.end(), content.pool.begin() + old.first, content.pool.begin() + old.first + old.count);
-            r.count = old.count;
-        }
+    if (m_layout == Layout::Unknown) {
+        // The lists a block came with are packed once, before they change.
+        if (content.IsPacked())
+            m_layout = Layout::Packed;
+        else
+            Pack();
     }
-    content.ranges = ranges;
-    content.pool = std::move(pool);
+    MinimapItemRange &r = content.ranges[size_t(i)];
+    if (n == r.count) {
+        std::copy(ids, ids + n, content.pool.begin() + r.first);
+    } else {
+        if (content.pool.size() + n > UINT32_MAX)
+            Pack();
+        r.first = uint32_t(content.pool.size());
+        r.count = uint16_t(n);
+        content.pool.insert(content.pool.end(), ids, ids + n);
+        m_layout = Layout::Unpacked;
+    }
     Raise(itemRevision);
     return true;
+}
+
+void MinimapBlock::Pack()
+{
+    size_t total = 0;
+    for (const MinimapItemRange &r : content.ranges)
+        total += r.count;
+    std::vector<uint32_t> pool(total);
+    uint32_t next = 0;
+    for (MinimapItemRange &r : content.ranges) {
+        const uint32_t *from = content.pool.data() + r.first;
+        for (uint32_t k = 0; k < r.count; ++k)
+            pool[next + k] = from[k];
+        r.first = next;
+        next += r.count;
+    }
+    content.pool = std::move(pool);
+    m_layout = Layout::Packed;
 }

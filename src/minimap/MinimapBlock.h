@@ -7,9 +7,10 @@
 // Every cell has flags, a palette colour and a ground speed, and a list of
 // item type ids. The lists share one pool that the 256 ranges cut into
 // cells; every writer keeps each range inside the pool and every pool
-// element in exactly one range. The cell revision counts the changes to the
-// three cell arrays, the item revision those to the lists; both stop at
-// their top value instead of wrapping.
+// element in exactly one range (a pool holds unused ids only while the
+// store holds its lock: see ReplaceCellItems). The cell revision counts the
+// changes to the three cell arrays, the item revision those to the lists;
+// both stop at their top value instead of wrapping.
 //
 // Plain values without a lock: the store (MinimapStore) guards the blocks it
 // holds and hands out copies of them.
@@ -50,6 +51,10 @@ struct MinimapBlockContent
     bool RangesInsidePool() const;
     // True when, besides, every pool element belongs to exactly one range.
     bool RangesCoverPool() const;
+    // True when the lists lie in the pool in cell order, one right after
+    // the other, an empty list starting where the next begins, and the pool
+    // holds nothing else: the layout the store writes.
+    bool IsPacked() const;
 };
 
 struct MinimapBlock
@@ -68,21 +73,57 @@ struct MinimapBlock
     static Position OriginOf(const Position &p) { return Position(p.x & 0xfff0, p.y & 0xfff0, p.z); }
     static int CellOf(const Position &p) { return (p.y & 15) * kSide + (p.x & 15); }
 
+    // Written through the functions below once the block is in the store.
     MinimapBlockContent content;
     uint64_t cellRevision = 1;
     uint64_t itemRevision = 1;
+    // Whether the store's dirty set holds the block.
+    bool dirty = false;
 
     // Writes the cell; true when a byte changed (the cell revision rose).
-    bool SetCell(int i, const MinimapCell &cell);
-    bool HasCellItems(int i, const uint32_t *ids, size_t n) const;
-    // Gives cell i the list ids[0..n), rebuilding the pool in cell order;
-    // false, and the block untouched, when a list or the pool would grow
-    // past its limit. The item revision rises on success.
+    bool SetCell(int i, const MinimapCell &cell)
+    {
+        const size_t c = size_t(i);
+        if (content.flags[c] == cell.flags && content.colour[c] == cell.colour && content.speed[c] == cell.speed)
+            return false;
+        content.flags[c] = cell.flags;
+        content.colour[c] = cell.colour;
+        content.speed[c] = cell.speed;
+        Raise(cellRevision);
+        return true;
+    }
+    bool HasCellItems(int i, const uint32_t *ids, size_t n) const
+    {
+        const MinimapItemRange &r = content.ranges[size_t(i)];
+        if (r.count != n)
+            return false;
+        const uint32_t *held = content.pool.data() + r.first;
+        for (size_t k = 0; k < n; ++k)
+            if (held[k] != ids[k])
+                return false;
+        return true;
+    }
+    // Gives cell i the list ids[0..n); false, and the block untouched, when
+    // the list is longer than a cell holds. The item revision rises on
+    // success. A list of the same length is written in place; one of
+    // another length goes to the end of the pool, which then is not packed
+    // (IsPacked) until Pack runs: the store packs every block it wrote
+    // before it lets go of its lock.
     bool ReplaceCellItems(int i, const uint32_t *ids, size_t n);
+    bool IsUnpacked() const { return m_layout == Layout::Unpacked; }
+    // Lays the lists out packed, in cell order.
+    void Pack();
 
     static void Raise(uint64_t &revision)
     {
         if (revision != UINT64_MAX)
             ++revision;
     }
+
+private:
+    // Packed: as IsPacked says; Unpacked: every list in a range of its own,
+    // with ids no list uses between them; Unknown: as inserted, not checked
+    // yet (a file's lists may start anywhere, and a list may even be shared).
+    enum class Layout : uint8_t { Unknown, Packed, Unpacked };
+    Layout m_layout = Layout::Unknown;
 };

@@ -37,16 +37,31 @@ void MinimapStore::WriteCell(MinimapBlock &block, const Position &p, bool create
     if (created && !changed)
         MinimapBlock::Raise(block.cellRevision);
     if (changed || created)
-        m_dirty.insert(KeyOf(p));
+        MarkDirty(block, KeyOf(p));
 }
 
-void MinimapStore::WriteCellItems(MinimapBlock &block, const Position &p, const uint32_t *ids, size_t n)
+void MinimapStore::WriteCellItems(MinimapBlock &block, uint64_t key, int cell, const uint32_t *ids, size_t n)
 {
-    const int cell = MinimapBlock::CellOf(p);
-    if (block.HasCellItems(cell, ids, n))
+    if (!block.HasCellItems(cell, ids, n))
+        ReplaceCellItems(block, key, cell, ids, n);
+}
+
+void MinimapStore::ReplaceCellItems(MinimapBlock &block, uint64_t key, int cell, const uint32_t *ids, size_t n)
+{
+    const bool unpacked = block.IsUnpacked();
+    if (!block.ReplaceCellItems(cell, ids, n))
         return;
-    if (block.ReplaceCellItems(cell, ids, n))
-        m_dirty.insert(KeyOf(p));
+    MarkDirty(block, key);
+    if (!unpacked && block.IsUnpacked())
+        m_unpacked.push_back(&block);
+}
+
+void MinimapStore::PackWritten()
+{
+    while (!m_unpacked.empty()) {
+        m_unpacked.back()->Pack();
+        m_unpacked.pop_back();
+    }
 }
 
 MinimapCell MinimapStore::GetCell(const Position &p) const
@@ -89,18 +104,8 @@ void MinimapStore::SetCellItems(const Position &p, const std::vector<uint32_t> &
         bool created = false;
         block = &FindOrInsert(p, created);
     }
-    WriteCellItems(*block, p, ids.data(), ids.size());
-}
-
-bool MinimapStore::UpdateLoadedCell(const Position &p, const MinimapCell &cell, const uint32_t *ids, size_t n)
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    MinimapBlock *block = Find(p);
-    if (!block)
-        return false;
-    WriteCell(*block, p, false, cell);
-    WriteCellItems(*block, p, ids, n);
-    return true;
+    WriteCellItems(*block, KeyOf(p), MinimapBlock::CellOf(p), ids.data(), ids.size());
+    PackWritten();
 }
 
 void MinimapStore::UpdateLoadedCells(const CellWrite *writes, size_t n, const uint32_t *ids,
@@ -108,16 +113,28 @@ void MinimapStore::UpdateLoadedCells(const CellWrite *writes, size_t n, const ui
 {
     missed.clear();
     std::lock_guard<std::mutex> lock(m_mutex);
+    // The cells of a tile block come in runs through one block.
+    uint64_t key = UINT64_MAX;
+    MinimapBlock *block = nullptr;
     for (size_t i = 0; i < n; ++i) {
         const CellWrite &w = writes[i];
-        MinimapBlock *block = Find(w.position);
+        const uint64_t next = KeyOf(w.position);
+        if (next != key) {
+            key = next;
+            block = Find(w.position);
+        }
         if (!block) {
             missed.push_back(i);
             continue;
         }
-        WriteCell(*block, w.position, false, w.cell);
-        WriteCellItems(*block, w.position, ids + w.firstId, w.idCount);
+        const int cell = MinimapBlock::CellOf(w.position);
+        if (block->SetCell(cell, w.cell))
+            MarkDirty(*block, key);
+        const uint32_t *cellIds = ids + w.firstId;
+        if (!block->HasCellItems(cell, cellIds, w.idCount))
+            ReplaceCellItems(*block, key, cell, cellIds, w.idCount);
     }
+    PackWritten();
 }
 
 bool MinimapStore::HasBlock(const Position &p) const
@@ -138,7 +155,7 @@ bool MinimapStore::InsertBlock(const Position &p, MinimapBlockContent content, b
         return false;
     slot = std::move(block);
     if (markDirty)
-        m_dirty.insert(KeyOf(p));
+        MarkDirty(*slot, KeyOf(p));
     return true;
 }
 
@@ -195,7 +212,7 @@ bool MinimapStore::SnapshotDirtyBlock(const Position &p, MinimapBlockSnapshot &o
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     const MinimapBlock *block = Find(p);
-    if (!block || m_dirty.count(KeyOf(p)) == 0)
+    if (!block || !block->dirty)
         return false;
     out.index = MinimapBlock::IndexOf(p);
     out.floor = p.z;
@@ -208,9 +225,11 @@ bool MinimapStore::SnapshotDirtyBlock(const Position &p, MinimapBlockSnapshot &o
 void MinimapStore::MarkBlockSaved(const Position &p, uint64_t cellRevision, uint64_t itemRevision)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    const MinimapBlock *block = Find(p);
-    if (block && block->cellRevision == cellRevision && block->itemRevision == itemRevision)
+    MinimapBlock *block = Find(p);
+    if (block && block->cellRevision == cellRevision && block->itemRevision == itemRevision) {
+        block->dirty = false;
         m_dirty.erase(KeyOf(p));
+    }
 }
 
 void MinimapStore::Clear()
@@ -219,6 +238,7 @@ void MinimapStore::Clear()
     for (Blocks &blocks : m_floors)
         blocks.clear();
     m_dirty.clear();
+    m_unpacked.clear();
     m_lastKey = UINT64_MAX;
     m_lastBlock = nullptr;
     m_marksByPosition.clear();

@@ -43,12 +43,8 @@ public:
     MinimapCell GetCell(const Position &p) const;
     void SetCell(const Position &p, const MinimapCell &cell);
     std::vector<uint32_t> GetCellItems(const Position &p) const;
-    // An empty list makes no block; a list of more than 65535 ids, or one
-    // that would overflow the block's pool, is refused.
+    // An empty list makes no block; a list of more than 65535 ids is refused.
     void SetCellItems(const Position &p, const std::vector<uint32_t> &ids);
-    // SetCell and SetCellItems in one look-up, only when the block is in
-    // memory: false (nothing written) when it is not.
-    bool UpdateLoadedCell(const Position &p, const MinimapCell &cell, const uint32_t *ids, size_t n);
     // One cell and its item ids, ids[firstId, firstId + idCount) of a list
     // the writes share.
     struct CellWrite
@@ -58,8 +54,9 @@ public:
         uint32_t firstId;
         uint32_t idCount;
     };
-    // UpdateLoadedCell for writes[0..n) in turn, under one hold of the lock;
-    // missed gets the indexes, in order, of those whose block is not in memory.
+    // SetCell and SetCellItems for writes[0..n) in turn, under one hold of
+    // the lock, but only where the block is in memory: missed gets the
+    // indexes, in order, of the others (nothing written for them).
     void UpdateLoadedCells(const CellWrite *writes, size_t n, const uint32_t *ids, std::vector<size_t> &missed);
 
     // ---- Blocks (p: any cell of the block)
@@ -128,8 +125,20 @@ private:
     // floor is above 15).
     MinimapBlock *Find(const Position &p) const;
     MinimapBlock &FindOrInsert(const Position &p, bool &created);
+    void MarkDirty(MinimapBlock &block, uint64_t key)
+    {
+        if (!block.dirty) {
+            block.dirty = true;
+            m_dirty.insert(key);
+        }
+    }
     void WriteCell(MinimapBlock &block, const Position &p, bool created, const MinimapCell &cell);
-    void WriteCellItems(MinimapBlock &block, const Position &p, const uint32_t *ids, size_t n);
+    void WriteCellItems(MinimapBlock &block, uint64_t key, int cell, const uint32_t *ids, size_t n);
+    // WriteCellItems for a list that differs from the cell's.
+    void ReplaceCellItems(MinimapBlock &block, uint64_t key, int cell, const uint32_t *ids, size_t n);
+    // Packs the blocks whose lists the writes left unpacked; every write
+    // ends with it, so no other thread sees an unpacked pool.
+    void PackWritten();
 
     MinimapMarkChange Add(MinimapMarkEntry mark);
     // The mark found by id or serial (known) moves to mark's cell, taking
@@ -145,6 +154,7 @@ private:
     mutable std::mutex m_mutex;
     std::array<Blocks, MinimapBlock::kMaxFloor + 1> m_floors;
     std::set<uint64_t> m_dirty;  // KeyOf(floor, index)
+    std::vector<MinimapBlock *> m_unpacked;
     // The block found last: tile updates come in runs through one block.
     mutable uint64_t m_lastKey = UINT64_MAX;
     mutable MinimapBlock *m_lastBlock = nullptr;

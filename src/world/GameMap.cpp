@@ -85,15 +85,15 @@ void GameMap::Tick(uint64_t elapsedUs)
 {
     for (auto it = m_itemTicks.begin(); it != m_itemTicks.end();) {
         Item *item = *it;
-        if (!item->NeedsTick()) {
-            it = m_itemTicks.erase(it);
-            continue;
+        if (item->NeedsTick()) {
+            item->Tick(elapsedUs);
+            if (item->NeedsTick()) {
+                ++it;
+                continue;
+            }
         }
-        item->Tick(elapsedUs);
-        if (!item->NeedsTick())
-            it = m_itemTicks.erase(it);
-        else
-            ++it;
+        item->SetTickRegistered(false);
+        it = m_itemTicks.erase(it);
     }
     for (auto it = m_groupTicks.begin(); it != m_groupTicks.end();) {
         if (!(*it)->TickGroupItems(elapsedUs))
@@ -294,6 +294,18 @@ GameMap::ItemAnimationStart GameMap::ChooseItemAnimation(const Item &item) const
         start.elapsedUs = durationUs != 0 ? random->generate64() % durationUs : 0;
     }
     return start;
+}
+
+void GameMap::AddItemTick(Item &item)
+{
+    m_itemTicks.insert(&item);
+    item.SetTickRegistered(true);
+}
+
+void GameMap::RemoveItemTick(Item &item)
+{
+    m_itemTicks.erase(&item);
+    item.SetTickRegistered(false);
 }
 
 void GameMap::StartItemAnimation(Item &item)

@@ -90,16 +90,24 @@ public:
     std::pair<int, int> GetScreenCell(const Position &p) const;
     std::shared_ptr<Tile> GetTileAtScreenCell(int column, int row);
 
+    // The items registered here know it (Item::IsTickRegistered): most
+    // never animate, and letting go of those looks nothing up.
     void RegisterItem(Item *item)
     {
-        if (item && item->NeedsTick())
-            m_itemTicks.insert(item);
+        if (item && !item->IsTickRegistered() && item->NeedsTick())
+            AddItemTick(*item);
     }
     void UnregisterItem(Item *item)
     {
-        // Most items never animate: no hashing while nothing is registered.
-        if (!m_itemTicks.empty())
-            m_itemTicks.erase(item);
+        if (item && item->IsTickRegistered())
+            RemoveItemTick(*item);
+    }
+    // Registered exactly while the item needs ticks, as unregistering and
+    // registering again would leave it.
+    void UpdateItemRegistration(Item &item)
+    {
+        if (item.NeedsTick() != item.IsTickRegistered())
+            item.IsTickRegistered() ? RemoveItemTick(item) : AddItemTick(item);
     }
     void RegisterEffectTile(Tile *tile);
     void UnregisterEffectTile(Tile *tile);
@@ -148,6 +156,8 @@ private:
     GameMap();
     ~GameMap();
     void StartItemAnimation(Item &item);
+    void AddItemTick(Item &item);
+    void RemoveItemTick(Item &item);
     Position ViewCentre() const;
     void MakeTile(int slot, const Position &p);
 

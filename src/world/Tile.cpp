@@ -9,19 +9,12 @@
 #include "world/WorldContext.h"
 
 #include <algorithm>
-#include <typeinfo>
 
 namespace {
 
 constexpr uint16_t kMaxStack = 100;
 // Enough for the tiles of one description in a row; more are freed.
 constexpr size_t kMaxSpareItems = 64;
-
-// A plain item no one else holds may become another.
-bool HeldOnlyHere(const std::shared_ptr<Item> &item)
-{
-    return item.use_count() == 1 && typeid(*item) == typeid(Item);
-}
 
 char TypeCode(const Item &item)
 {
@@ -180,98 +173,115 @@ void Tile::ClearItems(std::vector<std::shared_ptr<Item>> *spare)
     UpdateGroundInfo();
 }
 
-void Tile::RenewItem(std::shared_ptr<Item> &slot, ItemRecord &d, std::vector<std::shared_ptr<Item>> *spare)
+Item &Tile::RenewItem(std::shared_ptr<Item> &slot, ItemRecord &d, std::vector<std::shared_ptr<Item>> *spare)
 {
-    const bool plain = !d.type->IsContainer();
-    if (slot && plain && HeldOnlyHere(slot)) {
-        GameMap::Instance().UnregisterItem(slot.get());
-        slot->Renew(d.type, d.count);
-    } else {
-        if (slot) {
-            Release(slot, spare);
-            slot.reset();
-        }
-        if (plain && spare && !spare->empty()) {
-            slot = std::move(spare->back());
-            spare->pop_back();
-            slot->Renew(d.type, d.count);
-        } else {
-            slot = CreateItem(*d.type, d.count);
-        }
+    if (Renewable(slot, *d.type)) {
+        slot->Renew(d);
+        return *slot;
     }
-    slot->SetLookByte(d.lookByte);
-    for (uint16_t k = 0; k < d.attributeCount; ++k)
-        slot->SetAttribute(d.attributes[k].id, std::move(d.attributes[k].value));
+    if (slot) {
+        Release(slot, spare);
+        slot.reset();
+    }
+    if (!d.type->IsContainer() && spare && !spare->empty()) {
+        slot = std::move(spare->back());
+        spare->pop_back();
+        slot->Renew(d);
+    } else {
+        slot = CreateItem(*d.type, d.count);
+        slot->SetLookByte(d.lookByte);
+        slot->TakeAttributes(d.attributes, d.attributeCount);
+    }
+    return *slot;
+}
+
+void Tile::ResizeItems(size_t n, std::vector<std::shared_ptr<Item>> *spare)
+{
+    for (size_t i = n; i < m_items.size(); ++i)
+        Release(m_items[i], spare);
+    m_items.resize(n);
+}
+
+inline void Tile::FinishReplacing()
+{
+    PublishWalkCell();
+    GameMap::Instance().BumpRevision(1 + m_items.size());
+}
+
+void Tile::ResizeAndReplace(ItemRecord *items, size_t n, std::vector<std::shared_ptr<Item>> *spare)
+{
+    ResizeItems(n, spare);
+    ReplaceItems(items, n, spare);
 }
 
 void Tile::ReplaceItems(ItemRecord *items, size_t n, std::vector<std::shared_ptr<Item>> *spare)
 {
-    // Mostly each item lands on the one before it: a ground, then things of
-    // the same or a higher stack class, none merging into the one below.
-    // Markers and items that start in step with others take the long way.
-    for (size_t i = 0; i < n; ++i) {
-        const ItemType &type = *items[i].type;
-        if (type.typeCode == 'I' || (type.animationMode == 1 && type.flag9))
-            return ReplaceByStackOrder(items, n, spare);
-        if (i == 0)
-            continue;
-        const ItemType &below = *items[i - 1].type;
-        if (below.stackClass > type.stackClass
-            || (type.stackable && below.stackClass == type.stackClass && below.id == type.id))
-            return ReplaceByStackOrder(items, n, spare);
+    if (m_items.size() != n)
+        return ResizeAndReplace(items, n, spare);
+    m_walk.itemFlags = 0;
+    m_walk.groundSpeed = 100;
+    m_groundColour = 0;
+    m_seeThrough = 1;
+    m_groundStale = false;
+    // Mostly each item is a plain one that only this tile holds, of a type
+    // that is no marker or container and does not animate on its own, and
+    // lands right on the one before it: renewed in place. From the first
+    // other item on, ReplaceInOrder goes on with the exact tests.
+    uint8_t belowClass = 0;
+    uint32_t belowId = 0;
+    std::shared_ptr<Item> *slot = m_items.data();
+    for (ItemRecord *d = items, *end = items + n; d != end; ++d, ++slot) {
+        ItemType &type = *d->type;
+        Item *item = slot->get();
+        const uint8_t stackClass = type.stackClass;
+        if (stackClass < belowClass || (stackClass == belowClass && type.id == belowId && type.stackable)
+            || type.typeCode == 'I' || type.animationMode == 1 || !Renewable(*slot, type))
+            return ReplaceInOrder(items, d, end, slot, spare);
+        item->Renew(*d);
+        // Such an item ticks only for its attributes (it has some exactly
+        // when d gave some).
+        if (item->IsTickRegistered() || d->attributeCount != 0)
+            GameMap::Instance().UpdateItemRegistration(*item);
+        FoldWalkAndGround(type);
+        belowClass = stackClass;
+        belowId = type.id;
     }
-    ReplaceInOrder(items, n, spare);
+    FinishReplacing();
 }
 
-void Tile::ReplaceInOrder(ItemRecord *items, size_t n, std::vector<std::shared_ptr<Item>> *spare)
+void Tile::ReplaceInOrder(ItemRecord *items, ItemRecord *d, ItemRecord *end, std::shared_ptr<Item> *slot,
+                          std::vector<std::shared_ptr<Item>> *spare)
 {
     GameMap &map = GameMap::Instance();
-    if (m_items.size() > n) {
-        for (size_t i = n; i < m_items.size(); ++i)
-            Release(m_items[i], spare);
+    uint64_t below = d == items ? 0 : StackKey(*d[-1].type);
+    for (; d != end; ++d, ++slot) {
+        ItemType &type = *d->type;
+        const uint64_t here = StackKey(type);
+        if (!LandsOn(below, here, type))
+            return ReplaceByStackOrder(size_t(slot - m_items.data()), d, size_t(end - d), spare);
+        Item &item = RenewItem(*slot, *d, spare);
+        map.InitItemAnimation(*slot);
+        map.UpdateItemRegistration(item);
+        FoldWalkAndGround(type);
+        below = here;
     }
-    m_items.resize(n);
-    uint8_t flags = 0;
-    m_seeThrough = 1;
-    m_groundColour = 0;
-    m_walk.groundSpeed = 100;
-    for (size_t i = 0; i < n; ++i) {
-        ItemRecord &d = items[i];
-        const ItemType &type = *d.type;
-        std::shared_ptr<Item> &slot = m_items[i];
-        RenewItem(slot, d, spare);
-        Item &item = *slot;
-        if (type.animationMode == 1)
-            map.InitItemAnimation(slot);
-        flags |= FlagsOf(item);
-        map.RegisterItem(&item);
-        FoldGroundInfo(type);
-    }
-    m_walk.itemFlags = flags;
-    m_groundStale = false;
-    PublishWalkCell();
-    // As many as clearing and adding one by one make.
-    map.BumpRevision(1 + n);
+    FinishReplacing();
 }
 
-void Tile::ReplaceByStackOrder(ItemRecord *items, size_t n, std::vector<std::shared_ptr<Item>> *spare)
+void Tile::ReplaceByStackOrder(size_t from, ItemRecord *rest, size_t count, std::vector<std::shared_ptr<Item>> *spare)
 {
+    GameMap &map = GameMap::Instance();
     // Main thread only: one list serves every tile.
     static std::vector<std::shared_ptr<Item>> fresh;
     fresh.clear();
-    for (size_t i = 0; i < n; ++i) {
-        fresh.emplace_back(i < m_items.size() ? std::move(m_items[i]) : nullptr);
-        RenewItem(fresh.back(), items[i], spare);
+    for (size_t i = 0; i < count; ++i) {
+        std::shared_ptr<Item> &slot = fresh.emplace_back(std::move(m_items[from + i]));
+        map.UnregisterItem(slot.get());
+        RenewItem(slot, rest[i], spare);
     }
-    for (std::shared_ptr<Item> &item : m_items) {
-        if (item)
-            Release(item, spare);
-    }
-    m_items.clear();
-    m_walk.itemFlags = 0;
-    RecomputeGroundInfo();
-    GameMap &map = GameMap::Instance();
-    int bumps = 1;
+    m_items.resize(from);
+    // The items below stand as adding them one by one would have left them.
+    int bumps = 1 + int(from);
     for (std::shared_ptr<Item> &item : fresh) {
         map.InitItemAnimation(item);
         bumps += PlaceItem(std::move(item), -1);
@@ -458,10 +468,13 @@ Tile::Passability Tile::GetPassability() const
 {
     Passability p;
     p.pathable = IsPathable();
-    GameState *state = WorldContext::State();
-    if (!state || !IsWalkableGround(false))
+    // Only walkable ground asks for the creatures on it.
+    if (!IsWalkableGround(false))
         return p;
-    p.walkable = !HasBlockingCreature(state);
+    GameState *state = WorldContext::State();
+    if (!state)
+        return p;
+    p.walkable = !WorldContext::HasBlockingCreatureAt(state, m_position);
     p.strictWalkable = p.walkable && (m_walk.itemFlags & HasAvoided) == 0;
     return p;
 }

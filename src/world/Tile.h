@@ -143,13 +143,49 @@ private:
     // revision bumps, which it returns (0 or 1) for the caller to make.
     int PlaceItem(std::shared_ptr<Item> item, int index);
     void InsertItem(size_t index, std::shared_ptr<Item> item);
-    // Makes slot the item d describes: its item renewed when only this
-    // tile held it, else one from spare or a new one; the item it held,
-    // when not renewed, goes as ClearItems lets an item go.
-    void RenewItem(std::shared_ptr<Item> &slot, ItemRecord &d, std::vector<std::shared_ptr<Item>> *spare);
+    // Makes slot the item d describes: its item renewed in place (keeping
+    // its tick registration) when it is plain, only this tile holds it and
+    // d's type is no container type, else one from spare or a new one; the
+    // item it held, when not renewed, goes as ClearItems lets an item go.
+    Item &RenewItem(std::shared_ptr<Item> &slot, ItemRecord &d, std::vector<std::shared_ptr<Item>> *spare);
+    // A plain item no one else holds may become another.
+    static bool HeldOnlyHere(const std::shared_ptr<Item> &item) { return item->IsPlain() && item.use_count() == 1; }
+    static bool Renewable(const std::shared_ptr<Item> &slot, const ItemType &type)
+    {
+        return slot && HeldOnlyHere(slot) && !type.IsContainer();
+    }
     void Release(std::shared_ptr<Item> &item, std::vector<std::shared_ptr<Item>> *spare);
-    void ReplaceInOrder(ItemRecord *items, size_t n, std::vector<std::shared_ptr<Item>> *spare);
-    void ReplaceByStackOrder(ItemRecord *items, size_t n, std::vector<std::shared_ptr<Item>> *spare);
+    // Releases the items from n on, or makes empty slots up to n.
+    void ResizeItems(size_t n, std::vector<std::shared_ptr<Item>> *spare);
+    // Out of line, so that ReplaceItems calls nothing for most tiles.
+    [[gnu::noinline]] void ResizeAndReplace(ItemRecord *items, size_t n, std::vector<std::shared_ptr<Item>> *spare);
+    // The stack class and type id of an item as one number, and whether an
+    // item of type (number here) added by stack order lands right on one
+    // whose number is below (0 under the first item): no marker, no item
+    // that starts in step with others (AddItem looks at the items already
+    // placed for those), nothing of a lower class or merging into below.
+    static uint64_t StackKey(const ItemType &type) { return uint64_t(type.stackClass) << 32 | type.id; }
+    static bool LandsOn(uint64_t below, uint64_t here, const ItemType &type)
+    {
+        return type.typeCode != 'I' && !(type.animationMode == 1 && type.flag9) && below <= (here | 0xffffffffu)
+            && !(below == here && type.stackable);
+    }
+    void FoldWalkAndGround(const ItemType &type)
+    {
+        m_walk.itemFlags |= type.walkFlags;
+        FoldGroundInfo(type);
+    }
+    // ReplaceItems from record d (of items) and slot on, any item at its index.
+    [[gnu::noinline]] void ReplaceInOrder(ItemRecord *items, ItemRecord *d, ItemRecord *end,
+                                          std::shared_ptr<Item> *slot, std::vector<std::shared_ptr<Item>> *spare);
+    // With items 0..from-1 in place as adding them one by one would have
+    // left them, the rest of the m_items.size() items, described by rest,
+    // added by stack order as AddItem would.
+    [[gnu::noinline]] void ReplaceByStackOrder(size_t from, ItemRecord *rest, size_t count,
+                                               std::vector<std::shared_ptr<Item>> *spare);
+    // The walk cell published and the revision advanced as clearing and
+    // adding one by one would.
+    void FinishReplacing();
 
     const Position m_position;
     uint8_t m_groundColour = 0;

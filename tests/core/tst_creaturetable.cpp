@@ -130,6 +130,7 @@ void TstCreatureTable::creaturesAtPosition_data()
     QTest::newRow("walking east, no shift") << 2 << true << true << p << true;
     QTest::newRow("walking west, not at position") << 4 << true << true << p << false;
     QTest::newRow("other floor") << 3 << false << true << Position(100, 100, 6) << false;
+    QTest::newRow("32 columns and rows away") << 3 << false << false << Position(132, 68, 7) << false;
 }
 
 void TstCreatureTable::creaturesAtPosition()

@@ -31,6 +31,54 @@ ItemFrameRecord Frame(quint32 duration, quint32 sprite)
     return f;
 }
 
+// Attributes written as "id:kind:value" words: u, l, i for the numbers of
+// 32, 64 and signed 32 bits, b for bytes, g for a gem of that gem type.
+std::vector<ItemAttribute> Attributes(const QString &spec)
+{
+    std::vector<ItemAttribute> list;
+    for (const QString &word : spec.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QStringList part = word.split(QLatin1Char(':'));
+        ItemAttribute &a = list.emplace_back();
+        a.id = quint8(part[0].toUInt());
+        switch (part[1][0].toLatin1()) {
+        case 'u': a.value = quint32(part[2].toUInt()); break;
+        case 'l': a.value = quint64(part[2].toULongLong()); break;
+        case 'i': a.value = qint32(part[2].toInt()); break;
+        case 'b': a.value = part[2].toUtf8(); break;
+        default: {
+            gemData gem;
+            gem.gemTypeId = part[2].toUInt();
+            gem.attributes[1] = 2;
+            a.value = gem;
+        }
+        }
+    }
+    return list;
+}
+
+// Everything an item holds, the attributes with their kinds.
+QString StateOf(const Item &item)
+{
+    QString s = QStringLiteral("type %1 count %2 look %3 frame %4/%5 lit %6 ticks %7 |")
+                    .arg(item.GetTypeId())
+                    .arg(item.GetCount())
+                    .arg(item.GetLookByte())
+                    .arg(item.GetFrameIndex())
+                    .arg(item.GetElapsedUs())
+                    .arg(item.GetHighlighted())
+                    .arg(item.NeedsTick());
+    for (const ItemAttribute &a : item.GetAttributes()) {
+        s += QStringLiteral(" %1:%2:").arg(a.id).arg(int(a.Kind()));
+        if (const gemData *gem = std::get_if<gemData>(&a.value))
+            s += QString::number(gem->gemTypeId);
+        else if (a.Kind() == ItemAttributeKind::Bytes)
+            s += QString::fromUtf8(std::get<QByteArray>(a.value));
+        else
+            s += QString::number(item.GetAttributeValue64(a.id));
+    }
+    return s;
+}
+
 } // namespace
 
 class TestItem : public QObject
@@ -319,6 +367,49 @@ private slots:
             item.SetAttributeI32(69, trigger);
         QTEST(item.NeedsTick(), "needs");
         QVERIFY(!Item().NeedsTick());
+    }
+
+    void renewsAsAFreshItemWithTheAttributesSetInOrder_data()
+    {
+        QTest::addColumn<QString>("held");
+        QTest::addColumn<QString>("given");
+        QTest::newRow("none before or after") << QString() << QString();
+        QTest::newRow("one over one of its id") << QStringLiteral("39:u:1") << QStringLiteral("39:u:500");
+        QTest::newRow("fewer than before") << QStringLiteral("3:u:1 39:u:2 72:l:3") << QStringLiteral("45:u:7");
+        QTest::newRow("more than before") << QStringLiteral("39:u:1") << QStringLiteral("3:u:1 45:i:-2 72:l:3");
+        QTest::newRow("a number over bytes") << QStringLiteral("89:b:note") << QStringLiteral("89:u:5");
+        QTest::newRow("bytes and a gem over numbers") << QStringLiteral("39:u:1 61:u:2")
+                                                      << QStringLiteral("61:g:4 89:b:text");
+        QTest::newRow("all dropped") << QStringLiteral("61:g:4 89:b:text") << QString();
+        QTest::newRow("out of order") << QStringLiteral("39:u:1") << QStringLiteral("72:l:9 3:u:1");
+        QTest::newRow("one id twice") << QStringLiteral("3:u:1") << QStringLiteral("45:u:1 45:u:2");
+        QTest::newRow("out of order after a run in order") << QStringLiteral("3:u:1 39:u:1")
+                                                           << QStringLiteral("39:u:2 45:u:3 3:u:4");
+    }
+    void renewsAsAFreshItemWithTheAttributesSetInOrder()
+    {
+        QFETCH(QString, held);
+        QFETCH(QString, given);
+        Item renewed = Make(Lever);
+        renewed.SetLookByte(7);
+        renewed.SetAnimationState(1, 500);
+        renewed.SetHighlighted(1);
+        for (ItemAttribute &a : Attributes(held))
+            renewed.SetAttribute(a.id, std::move(a.value));
+        std::vector<ItemAttribute> attributes = Attributes(given);
+        ItemRecord d;
+        d.type = ItemTypeDatabase::Instance().FindType(Coins);
+        d.count = 42;
+        d.lookByte = 3;
+        d.attributes = attributes.data();
+        d.attributeCount = quint16(attributes.size());
+        renewed.Renew(d);
+
+        Item fresh = Make(Coins, 42);
+        fresh.SetLookByte(3);
+        for (ItemAttribute &a : Attributes(given))
+            fresh.SetAttribute(a.id, std::move(a.value));
+        QCOMPARE(StateOf(renewed), StateOf(fresh));
     }
 
     void describesAttributeIds_data()

@@ -2,6 +2,8 @@
 #include "minimap/MinimapStore.h"
 
 #include <QtTest>
+#include <random>
+#include <tuple>
 
 using Ids = std::vector<uint32_t>;
 Q_DECLARE_METATYPE(Ids)
@@ -55,6 +57,7 @@ private slots:
     void itemListsStayInCellOrderInOnePool();
     void blockChangedDuringSaveStaysDirty();
     void insertedBlocksKeepTheFirstAndCheckTheirRanges();
+    void cellWritesInOneHoldLeaveWhatWritingOneByOneLeaves();
     void clearForgetsBlocksButFilesAndSerialsGoOn();
 };
 
@@ -200,6 +203,143 @@ void tst_MinimapStore::insertedBlocksKeepTheFirstAndCheckTheirRanges()
     QVERIFY(store.InsertBlock(Position(32, 32, 7), MinimapBlockContent(), true));
     QVERIFY(IsDirty(store, Position(32, 32, 7)));
     QVERIFY(!store.InsertBlock(Position(32, 32, 16), MinimapBlockContent(), true));
+}
+
+namespace {
+
+// What one block must hold after a series of writes, kept the plain way:
+// a list per cell, the lists laid out afresh in cell order whenever one of
+// them changed (until then, the layout the block came with).
+struct ModelBlock
+{
+    MinimapBlockContent content;
+    std::array<Ids, MinimapBlock::kCells> lists;
+    uint64_t cellRevision = 1, itemRevision = 1;
+    bool dirty = false;
+
+    explicit ModelBlock(const MinimapBlockContent &inserted) : content(inserted)
+    {
+        for (int c = 0; c < MinimapBlock::kCells; ++c) {
+            const MinimapItemRange &r = content.ranges[size_t(c)];
+            lists[size_t(c)].assign(content.pool.begin() + r.first, content.pool.begin() + r.first + r.count);
+        }
+    }
+    void Write(int c, const MinimapCell &cell, const Ids &ids)
+    {
+        if (content.Cell(c) != cell) {
+            content.flags[size_t(c)] = cell.flags;
+            content.colour[size_t(c)] = cell.colour;
+            content.speed[size_t(c)] = cell.speed;
+            ++cellRevision;
+            dirty = true;
+        }
+        if (lists[size_t(c)] == ids)
+            return;
+        lists[size_t(c)] = ids;
+        content.pool.clear();
+        for (size_t k = 0; k < lists.size(); ++k) {
+            content.ranges[k] = MinimapItemRange{uint32_t(content.pool.size()), uint16_t(lists[k].size())};
+            content.pool.insert(content.pool.end(), lists[k].begin(), lists[k].end());
+        }
+        ++itemRevision;
+        dirty = true;
+    }
+};
+
+} // namespace
+
+// Batches of writes under one hold of the lock, lists growing, shrinking
+// and changing in place, a cell written twice in one batch, blocks that came
+// with lists out of the packed layout (one of them shared by two cells), a
+// block not in the store: every block ends as the plain model of writing
+// the cells one by one says, and the missing block's writes are handed back.
+void tst_MinimapStore::cellWritesInOneHoldLeaveWhatWritingOneByOneLeaves()
+{
+    MinimapStore store;
+    const Position a(320, 160, 7), b(336, 160, 7), absent(352, 160, 7);
+    MinimapBlockContent fromFile;  // as a file reads: empty lists start at 0
+    fromFile.pool = {1, 2, 3};
+    fromFile.ranges[3] = {0, 2};
+    fromFile.ranges[10] = {2, 1};
+    MinimapBlockContent shared;
+    shared.pool = {5, 6, 7};
+    shared.ranges[0] = {1, 2};
+    shared.ranges[1] = {0, 2};
+    shared.ranges[200] = {1, 2};
+    QVERIFY(store.InsertBlock(a, fromFile, false));
+    QVERIFY(store.InsertBlock(b, shared, false));
+    std::vector<ModelBlock> model{ModelBlock(fromFile), ModelBlock(shared)};
+    const Position origins[] = {a, b, absent};
+
+    const auto at = [&](int block, int c) {
+        return Position(uint16_t(origins[block].x + c % 16), uint16_t(origins[block].y + c / 16), 7);
+    };
+    // Few cells and few values, so writes often meet the same cell and the same list.
+    const int cells[] = {0, 1, 3, 10, 11, 200, 255};
+    // Checks one batch, given as (block, cell, flags, ids), against the model.
+    const auto check = [&](const std::vector<std::tuple<int, int, MinimapCell, Ids>> &batch) {
+        std::vector<MinimapStore::CellWrite> writes;
+        Ids ids;
+        std::vector<size_t> expectMissed;
+        for (const auto &[block, c, cell, list] : batch) {
+            writes.push_back({at(block, c), cell, uint32_t(ids.size()), uint32_t(list.size())});
+            ids.insert(ids.end(), list.begin(), list.end());
+            if (block == 2)
+                expectMissed.push_back(writes.size() - 1);
+            else
+                model[size_t(block)].Write(c, cell, list);
+        }
+        std::vector<size_t> missed;
+        store.UpdateLoadedCells(writes.data(), writes.size(), ids.data(), missed);
+        QCOMPARE(missed, expectMissed);
+        QVERIFY(!store.HasBlock(absent));
+        for (size_t k = 0; k < model.size(); ++k) {
+            const ModelBlock &m = model[k];
+            MinimapBlockItems items;
+            MinimapBlockColours colours;
+            uint64_t itemRevision = 0, cellRevision = 0;
+            QVERIFY(store.CopyBlockItems(origins[k], items, itemRevision));
+            QVERIFY(store.CopyBlockColours(origins[k], colours, cellRevision));
+            QCOMPARE(items.pool, m.content.pool);
+            QVERIFY(items.ranges == m.content.ranges);
+            QVERIFY(colours.colour == m.content.colour);
+            QCOMPARE(itemRevision, m.itemRevision);
+            QCOMPARE(cellRevision, m.cellRevision);
+            QCOMPARE(IsDirty(store, origins[k]), m.dirty);
+            for (const int c : cells)
+                QCOMPARE(store.GetCell(at(int(k), c)), m.content.Cell(c));
+        }
+    };
+
+    // First the lists the blocks came with change in place: the shared one
+    // must part from its twins.
+    check({{1, 0, kSeen, {9, 9}}, {0, 3, kSeen, {4, 4}}});
+    if (QTest::currentTestFailed())
+        return;
+    std::mt19937 random(1234);
+    const auto pick = [&](int n) { return int(random() % unsigned(n)); };
+    for (int round = 0; round < 60; ++round) {
+        std::vector<std::tuple<int, int, MinimapCell, Ids>> batch;
+        for (int i = 0; i < 24; ++i) {
+            const int block = pick(7) == 0 ? 2 : pick(2);
+            const int c = cells[pick(7)];
+            const MinimapCell cell{uint8_t(pick(2) ? 5 : 4), uint8_t(pick(2)), 100};
+            Ids list;
+            for (int k = pick(4); k > 0; --k)
+                list.push_back(uint32_t(1 + pick(3)));
+            batch.emplace_back(block, c, cell, list);
+        }
+        check(batch);
+        if (QTest::currentTestFailed())
+            return;
+        // Saved now and then, so that the dirty marks come back.
+        if (round % 5 == 4) {
+            for (size_t k = 0; k < model.size(); ++k) {
+                SaveBlock(store, origins[k]);
+                model[k].dirty = false;
+            }
+        }
+    }
 }
 
 void tst_MinimapStore::clearForgetsBlocksButFilesAndSerialsGoOn()

@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "core/GameState.h"
 #include "core/PlayerSession.h"
+#include "data/Container.h"
 #include "data/Item.h"
 #include "data/ItemRecord.h"
 #include "data/ItemTypeDatabase.h"
@@ -86,6 +87,9 @@ private slots:
     void groundValuesFollowTheItems();
     void clearItemsResetsGroundValuesAndTickSet();
     void replaceItemsLeavesWhatAddingOneByOneLeaves();
+    void replaceItemsRenewsOnlyPlainItemsNoOneElseHolds_data();
+    void replaceItemsRenewsOnlyPlainItemsNoOneElseHolds();
+    void renewedItemRejoinsTheTickSetAfterItsCountdownRanOut();
     void walkabilityFollowsWalkKindsAndGround_data();
     void walkabilityFollowsWalkKindsAndGround();
     void walkabilityNeedsAGameState();
@@ -312,6 +316,73 @@ void tst_Tile::replaceItemsLeavesWhatAddingOneByOneLeaves()
                 QVERIFY(item != heldBatch);
         }
     }
+}
+
+void tst_Tile::replaceItemsRenewsOnlyPlainItemsNoOneElseHolds_data()
+{
+    QTest::addColumn<uint>("before");
+    QTest::addColumn<bool>("heldElsewhere");
+    QTest::addColumn<uint>("after");
+    QTest::addColumn<bool>("renewed");
+    QTest::newRow("plain item held only here") << uint(Chair) << false << uint(Ground) << true;
+    QTest::newRow("plain item held elsewhere") << uint(Chair) << true << uint(Ground) << false;
+    QTest::newRow("plain item to a container type") << uint(Chair) << false << uint(Outfit) << false;
+    QTest::newRow("container to a plain type") << uint(Outfit) << false << uint(Chair) << false;
+}
+
+void tst_Tile::replaceItemsRenewsOnlyPlainItemsNoOneElseHolds()
+{
+    QFETCH(uint, before);
+    QFETCH(bool, heldElsewhere);
+    QFETCH(uint, after);
+    const std::shared_ptr<Tile> tile = MakeTile(Items({before}));
+    // Keeps the old item's memory from being taken by a new one.
+    const std::weak_ptr<Item> old = tile->GetItem(0);
+    const std::shared_ptr<Item> held = heldElsewhere ? tile->GetItem(0) : nullptr;
+    ItemRecord record;
+    record.type = ItemTypeDatabase::Instance().FindType(after);
+    tile->ReplaceItems(&record, 1);
+
+    const std::shared_ptr<Item> now = tile->GetItem(0);
+    QCOMPARE(now->GetTypeId(), quint32(after));
+    QTEST(now == old.lock(), "renewed");
+    // An item of a container type is a Container, any other a plain item.
+    const bool container = record.type->IsContainer();
+    QCOMPARE(bool(std::dynamic_pointer_cast<Container>(now)), container);
+    QCOMPARE(now->IsPlain(), !container);
+    if (held)
+        QCOMPARE(held->GetTypeId(), quint32(before));
+}
+
+void tst_Tile::renewedItemRejoinsTheTickSetAfterItsCountdownRanOut()
+{
+    GameMap &map = GameMap::Instance();
+    const std::shared_ptr<Tile> tile = MakeTile(Items({Ground}));
+    std::shared_ptr<Item> timed = CreateItem(Chair, 1);
+    timed->SetAttributeU64(AttrRemainingTime, 50);
+    tile->AddItem(timed, -1);
+    QVERIFY(map.IsItemRegistered(timed.get()));
+    map.Tick(60000); // the countdown runs out and the map lets go of it
+    QVERIFY(!map.IsItemRegistered(timed.get()));
+    Item *item = timed.get();
+    timed.reset(); // held only by the tile again
+
+    std::vector<ItemAttribute> countdown(1);
+    countdown[0].id = AttrRemainingTime;
+    countdown[0].value = quint64(100);
+    ItemRecord records[2];
+    records[0].type = ItemTypeDatabase::Instance().FindType(Ground);
+    records[1].type = ItemTypeDatabase::Instance().FindType(Chair);
+    records[1].attributes = countdown.data();
+    records[1].attributeCount = 1;
+    tile->ReplaceItems(records, 2);
+    QCOMPARE(tile->GetItem(1).get(), item);
+    QVERIFY(map.IsItemRegistered(item));
+
+    records[1].attributeCount = 0;
+    tile->ReplaceItems(records, 2);
+    QCOMPARE(tile->GetItem(1).get(), item);
+    QVERIFY(!map.IsItemRegistered(item));
 }
 
 void tst_Tile::walkabilityFollowsWalkKindsAndGround_data()
