@@ -168,10 +168,10 @@ struct AttributeList
 };
 
 // A refusal with the message's cursor where the reading stopped.
-template <typename Error> [[noreturn, gnu::cold, gnu::noinline]] void Fail(BinaryData &m, const BinaryData::Cursor &c,
+template <typename Error> [[noreturn, gnu::cold, gnu::noinline]] void Fail(BinaryData &m, std::uint32_t at,
                                                                           const Error &error)
 {
-    m.SetPosition(c.Position());
+    m.SetPosition(at);
     throw error;
 }
 
@@ -243,32 +243,47 @@ public:
     // tile changes: a bad one leaves it as it was.
     [[gnu::always_inline]] void Read(BinaryData::Cursor &c, const Position &p, int slot)
     {
-        std::uint8_t flag = 1, count = 0;
         if (c.CanRead(2) && c.Bytes()[0] == 1) {
-            count = c.Bytes()[1];
+            const std::uint8_t count = c.Bytes()[1];
             c.Skip(2);
+            ReadItems(c, p, slot, count, false);
         } else {
-            if (!c.CanRead(1))
-                Fail(m_message, c, InvalidPacketCount());
-            flag = c.U8();
-            if (flag == 0) {
-                m_message.SetPosition(c.Position());
-                Clear(p, slot);
-                return;
-            }
-            if (flag == 2) {
-                m_expiryDuration = c.U32();
-                m_expiryEnd = std::uint64_t(Clock::NowMs()) + c.U32();
-            }
-            if (!c.CanRead(1))
-                Fail(m_message, c, InvalidPacketCount());
-            count = c.U8();
+            c = ReadFlagged(c, p, slot);
         }
+    }
+
+private:
+    // A tile whose flag is not the plain 1: emptied (0), with a countdown
+    // (2), or cut short.
+    [[gnu::noinline]] BinaryData::Cursor ReadFlagged(BinaryData::Cursor c, const Position &p, int slot)
+    {
+        if (!c.CanRead(1))
+            Fail(m_message, c.Position(), InvalidPacketCount());
+        const std::uint8_t flag = c.U8();
+        if (flag == 0) {
+            m_message.SetPosition(c.Position());
+            Clear(p, slot);
+            return c;
+        }
+        if (flag == 2) {
+            m_expiryDuration = c.U32();
+            m_expiryEnd = std::uint64_t(Clock::NowMs()) + c.U32();
+        }
+        if (!c.CanRead(1))
+            Fail(m_message, c.Position(), InvalidPacketCount());
+        ReadItems(c, p, slot, c.U8(), flag == 2);
+        return c;
+    }
+
+    // The tile's records after their count, its creature count, and then
+    // the tile changed (with the countdown just read when `expiring`).
+    [[gnu::always_inline]] void ReadItems(BinaryData::Cursor &c, const Position &p, int slot, std::uint8_t count,
+                                          bool expiring)
+    {
         // Every record takes two bytes at least.
         if (count > (m_length - c.Position()) / 2)
-            Fail(m_message, c, InvalidPacketCount());
+            Fail(m_message, c.Position(), InvalidPacketCount());
         ItemRecord *const records = m_records;
-        const Span<ItemType *> types = m_types;
         bool listed = false;
         for (unsigned i = 0; i < count; ++i) {
             ItemRecord &r = records[i];
@@ -276,21 +291,28 @@ public:
             if (c.CanRead(kLongestHead)) {
                 // All of the record's fields up to its attributes are there.
                 const std::uint8_t *b = c.Bytes();
-                ItemType *type = FindType(types, std::uint16_t(b[0] | b[1] << 8));
+                ItemType *type = FindType(std::uint16_t(b[0] | b[1] << 8));
                 if (!type) {
                     c.Skip(2);
-                    Fail(m_message, c, InvalidItemIdPacket());
+                    Fail(m_message, c.Position(), InvalidItemIdPacket());
                 }
-                const unsigned counted = type->stackable, looked = type->typeCode == 'T';
                 r.type = type;
-                r.count = counted ? b[2] : 1;
-                r.lookByte = looked ? b[2 + counted] : 0;
-                n = b[2 + counted + looked];
-                c.Skip(3 + counted + looked);
+                if (!type->stackable && type->typeCode != 'T') {
+                    r.count = 1;
+                    r.lookByte = 0;
+                    n = b[2];
+                    c.Skip(3);
+                } else {
+                    const unsigned counted = type->stackable, looked = type->typeCode == 'T';
+                    r.count = counted ? b[2] : 1;
+                    r.lookByte = looked ? b[2 + counted] : 0;
+                    n = b[2 + counted + looked];
+                    c.Skip(3 + counted + looked);
+                }
             } else {
-                ItemType *type = FindType(types, c.U16());
+                ItemType *type = FindType(c.U16());
                 if (!type)
-                    Fail(m_message, c, InvalidItemIdPacket());
+                    Fail(m_message, c.Position(), InvalidItemIdPacket());
                 r.type = type;
                 r.count = type->stackable ? c.U8() : 1;
                 r.lookByte = type->typeCode == 'T' ? c.U8() : 0;
@@ -312,7 +334,7 @@ public:
         if (Tile *tile = m_map.TileAt(slot, p, true)) {
             tile->ReplaceItems(records, count, &m_connection.m_spareItems);
             tile->ClearCreatures();
-            if (flag == 2)
+            if (expiring)
                 tile->SetExpiry(m_expiryEnd, m_expiryDuration);
             if (m_minimap)
                 m_minimap->UpdateFromTile(p, tile, false);
@@ -325,18 +347,13 @@ public:
         }
     }
 
-private:
     // A tile holds at most as many items as a count byte tells.
     static constexpr size_t kMostItems = 256;
     // Type id, count, look byte and attribute count.
     static constexpr std::uint32_t kLongestHead = 5;
 
     // Type 0 is no type here.
-    static ItemType *FindType(const Span<ItemType *> &types, std::uint16_t id)
-    {
-        return id != 0 && id < types.size() ? types[id] : nullptr;
-    }
-
+    ItemType *FindType(std::uint16_t id) const { return id - 1u < m_lastId ? m_types[id] : nullptr; }
 
     // An item's one attribute, when it is a number (most are) and the
     // scratch list's entry at `at` holds one: in place, no call.
@@ -369,6 +386,7 @@ private:
     const std::uint32_t m_length;
     GameMap &m_map;
     const Span<ItemType *> m_types;
+    const std::uint32_t m_lastId = m_types.empty() ? 0 : std::uint32_t(m_types.size() - 1);
     Minimap *const m_minimap;
     ItemRecord *m_records;
     size_t m_attributesUsed = 0;  // entries of the scratch list the tile's records use
@@ -390,12 +408,11 @@ private:
                                                                                 std::uint8_t n, bool first)
 {
     std::vector<ItemAttribute> &list = m_connection.m_tileAttributes;
-    const size_t start = first ? 0 : m_attributesUsed;
-    const ItemAttribute *const before = list.data();
+    const size_t start = first ? 0 : m_attributesUsed, room = list.capacity();
     AttributeList attributes{list, start};
     ReadAttributeValues(c, n, attributes, true);
     m_attributesUsed = attributes.used;
-    if (list.data() != before) {
+    if (list.capacity() != room) {
         ItemAttribute *next = list.data();
         for (unsigned k = 0; k < item; ++k) {
             m_records[k].attributes = next;
@@ -435,16 +452,21 @@ void ParseTileBlock(GameConnection &c, BinaryData &m, const TileBlock &b, int fl
     GameConnection::TileReader tiles(c, m, minimap.get());
     BinaryData::Cursor cursor = m.ReadCursor();
     for (int x = b.firstColumn; x <= b.lastColumn; ++x) {
-        // A column that lies in the window takes its slots one after another.
+        // A column that lies in the window takes its slots one after another;
+        // one across the map's edge goes tile by tile.
         int slot = GameMap::SlotIndex(centre, At(x, b.firstRow, floor));
         const bool inWindow = slot >= 0
             && GameMap::SlotIndex(centre, At(x, b.lastRow, floor))
                 == slot + (b.lastRow - b.firstRow) * GameMap::kSouthStep;
         Position p = At(x, b.firstRow, floor);
-        for (int y = b.firstRow; y <= b.lastRow; ++y, slot += GameMap::kSouthStep) {
-            p.y = std::uint16_t(y);
-            tiles.Read(cursor, p, inWindow ? slot : GameMap::SlotIndex(centre, p));
+        if (!inWindow) {
+            for (int row = b.lastRow - b.firstRow; row >= 0; --row, ++p.y)
+                c.ParseTileDescription(m, p, GameMap::SlotIndex(centre, p), minimap.get());
+            cursor = m.ReadCursor();
+            continue;
         }
+        for (int row = b.lastRow - b.firstRow; row >= 0; --row, ++p.y, slot += GameMap::kSouthStep)
+            tiles.Read(cursor, p, slot);
     }
 }
 
