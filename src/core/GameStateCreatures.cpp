@@ -60,7 +60,8 @@ void GameState::ForgetSpots()
     }
 }
 
-const GameState::CreatureSpots &GameState::SpotsOf(bool walkingShift) const
+// Inline: the minimap's walk test asks for every cell of a description.
+[[gnu::always_inline]] inline const GameState::CreatureSpots &GameState::SpotsOf(bool walkingShift) const
 {
     CreatureSpots &spots = m_spots[walkingShift ? 1 : 0];
     const uint64_t placement = Creature::PlacementRevision();
@@ -71,7 +72,10 @@ const GameState::CreatureSpots &GameState::SpotsOf(bool walkingShift) const
 
 [[gnu::noinline]] void GameState::FillSpots(CreatureSpots &spots, bool walkingShift, uint64_t placement) const
 {
-    spots.at.clear();
+    // The places are emptied rather than dropped: most creatures stay where
+    // they were, and their lists keep their room.
+    for (auto &placed : spots.at)
+        placed.clear();
     spots.occupied.fill(0);
     for (const auto &c : m_creatures) {
         if (!c)
@@ -88,6 +92,8 @@ const GameState::CreatureSpots &GameState::SpotsOf(bool walkingShift) const
         const unsigned bit = CreatureSpots::BitOf(p);
         spots.occupied[bit >> 6] |= uint64_t(1) << (bit & 63);
     }
+    for (auto it = spots.at.begin(); it != spots.at.end();)
+        it = it->empty() ? spots.at.erase(it) : std::next(it);
     spots.valid = true;
     spots.placement = placement;
 }

@@ -163,6 +163,7 @@ Minimap::TileRun::~TileRun()
 {
     if (!m_minimap || --m_minimap->m_runDepth > 0)
         return;
+    m_minimap->m_runFloor = -1;
     try {
         m_minimap->WriteRun();
     } catch (const std::exception &e) {

@@ -59,21 +59,24 @@ public:
     // map shows (a seen cell without a tile is recorded as not walkable).
     void UpdateFromTile(const Position &p, const Tile *tile, bool force)
     {
-        // Inline: the visible map asks for every tile of every floor it is told.
-        if (p.z <= MinimapBlock::kMaxFloor && (force || p.z == GameMap::Instance().GetCentre().z))
+        // Inline: the visible map asks for every tile of every floor it is
+        // told; in a run, one compare tells most of them apart.
+        if (p.z == m_runFloor || (force ? p.z <= MinimapBlock::kMaxFloor : (m_runFloor < 0 && OnCentreFloor(p))))
             RecordTile(p, tile);
     }
     // While a run lives, the tiles UpdateFromTile records reach the store
     // together when it ends, under one hold of the store's lock: a
     // description sends its tiles in blocks of hundreds. Runs nest; the
-    // outermost one writes. User-interface thread only, like UpdateFromTile.
+    // outermost one writes. The centre floor is taken when the outermost
+    // run begins: a run lasts one block of a description, which the map's
+    // centre does not leave. User-interface thread only, like UpdateFromTile.
     class TileRun
     {
     public:
         explicit TileRun(Minimap *minimap) : m_minimap(minimap)
         {
-            if (m_minimap)
-                ++m_minimap->m_runDepth;
+            if (m_minimap && m_minimap->m_runDepth++ == 0)
+                m_minimap->m_runFloor = CentreFloor();
         }
         ~TileRun();
         TileRun(const TileRun &) = delete;
@@ -137,6 +140,16 @@ public:
     };
 
 private:
+    static bool OnCentreFloor(const Position &p)
+    {
+        return p.z <= MinimapBlock::kMaxFloor && p.z == GameMap::Instance().GetCentre().z;
+    }
+    // The floor of the map's centre, or -1 when the explored map has none.
+    static int CentreFloor()
+    {
+        const uint8_t z = GameMap::Instance().GetCentre().z;
+        return z <= MinimapBlock::kMaxFloor ? z : -1;
+    }
     void RecordTile(const Position &p, const Tile *tile);
     // Writes the cells the run recorded and empties its lists.
     void WriteRun();
@@ -154,6 +167,7 @@ private:
     std::atomic<uint64_t> m_imagesBuilt{0};
     // The open runs and the cells they recorded (user-interface thread).
     int m_runDepth = 0;
+    int m_runFloor = -1;  // CentreFloor() while a run lives
     std::vector<MinimapStore::CellWrite> m_runCells;
     std::vector<uint32_t> m_runIds;
     std::vector<size_t> m_runMissed;

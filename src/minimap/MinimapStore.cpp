@@ -30,14 +30,6 @@ MinimapBlock &MinimapStore::FindOrInsert(const Position &p, bool &created)
     return *slot;
 }
 
-void MinimapStore::MarkDirty(MinimapBlock &block, uint64_t key)
-{
-    if (block.dirty)
-        return;
-    block.dirty = true;
-    m_dirty.insert(key);
-}
-
 void MinimapStore::WriteCell(MinimapBlock &block, const Position &p, bool created, const MinimapCell &cell)
 {
     // A new block is dirty even when the cell keeps the default values.
@@ -50,8 +42,12 @@ void MinimapStore::WriteCell(MinimapBlock &block, const Position &p, bool create
 
 void MinimapStore::WriteCellItems(MinimapBlock &block, uint64_t key, int cell, const uint32_t *ids, size_t n)
 {
-    if (block.HasCellItems(cell, ids, n))
-        return;
+    if (!block.HasCellItems(cell, ids, n))
+        ReplaceCellItems(block, key, cell, ids, n);
+}
+
+void MinimapStore::ReplaceCellItems(MinimapBlock &block, uint64_t key, int cell, const uint32_t *ids, size_t n)
+{
     const bool unpacked = block.IsUnpacked();
     if (!block.ReplaceCellItems(cell, ids, n))
         return;
@@ -134,7 +130,9 @@ void MinimapStore::UpdateLoadedCells(const CellWrite *writes, size_t n, const ui
         const int cell = MinimapBlock::CellOf(w.position);
         if (block->SetCell(cell, w.cell))
             MarkDirty(*block, key);
-        WriteCellItems(*block, key, cell, ids + w.firstId, w.idCount);
+        const uint32_t *cellIds = ids + w.firstId;
+        if (!block->HasCellItems(cell, cellIds, w.idCount))
+            ReplaceCellItems(*block, key, cell, cellIds, w.idCount);
     }
     PackWritten();
 }

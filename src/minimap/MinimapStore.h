@@ -125,9 +125,17 @@ private:
     // floor is above 15).
     MinimapBlock *Find(const Position &p) const;
     MinimapBlock &FindOrInsert(const Position &p, bool &created);
-    void MarkDirty(MinimapBlock &block, uint64_t key);
+    void MarkDirty(MinimapBlock &block, uint64_t key)
+    {
+        if (!block.dirty) {
+            block.dirty = true;
+            m_dirty.insert(key);
+        }
+    }
     void WriteCell(MinimapBlock &block, const Position &p, bool created, const MinimapCell &cell);
     void WriteCellItems(MinimapBlock &block, uint64_t key, int cell, const uint32_t *ids, size_t n);
+    // WriteCellItems for a list that differs from the cell's.
+    void ReplaceCellItems(MinimapBlock &block, uint64_t key, int cell, const uint32_t *ids, size_t n);
     // Packs the blocks whose lists the writes left unpacked; every write
     // ends with it, so no other thread sees an unpacked pool.
     void PackWritten();

@@ -488,10 +488,13 @@ Tile::Passability Tile::GetPassability() const
 {
     Passability p;
     p.pathable = IsPathable();
-    GameState *state = WorldContext::State();
-    if (!state || !IsWalkableGround(false))
+    // Only walkable ground asks for the creatures on it.
+    if (!IsWalkableGround(false))
         return p;
-    p.walkable = !HasBlockingCreature(state);
+    GameState *state = WorldContext::State();
+    if (!state)
+        return p;
+    p.walkable = !WorldContext::HasBlockingCreatureAt(state, m_position);
     p.strictWalkable = p.walkable && (m_walk.itemFlags & HasAvoided) == 0;
     return p;
 }

@@ -111,13 +111,15 @@ void tst_Minimap::currentAreaFollowsTheVisibleMap()
 }
 
 // Cells recorded in a run (nested, one of them in a block not yet in
-// memory) reach the store only when the outermost run ends, with the
-// values and items recording them one by one gives.
+// memory) reach the store only when the outermost run ends, with the values
+// and items recording them one by one gives; of another floor, only the
+// forced one.
 void tst_Minimap::tileRunWritesItsCellsWhenItEnds()
 {
     Session session;
     const std::shared_ptr<Minimap> minimap = MinimapManager::Instance().GetMinimap(-1);
     const Position loaded(800, 500, 7), fresh(5000, 5000, 7), twin(801, 500, 7);
+    const Position above(803, 500, 6), forced(804, 500, 6);
     minimap->UpdateFromTile(loaded, nullptr, true);
     QVERIFY(!minimap->HasBlock(fresh));
     const auto tile = std::make_shared<Tile>(loaded);
@@ -134,6 +136,8 @@ void tst_Minimap::tileRunWritesItsCellsWhenItEnds()
             const Minimap::TileRun inner(minimap.get());
             minimap->UpdateFromTile(loaded, tile.get(), false);
             minimap->UpdateFromTile(fresh, tile.get(), true);
+            minimap->UpdateFromTile(above, tile.get(), false);
+            minimap->UpdateFromTile(forced, tile.get(), true);
         }
         minimap->UpdateFromTile(Position(802, 500, 7), nullptr, true);
         QCOMPARE(int(minimap->GetCell(loaded).flags), 0);
@@ -147,6 +151,9 @@ void tst_Minimap::tileRunWritesItsCellsWhenItEnds()
     }
     QVERIFY(!minimap->GetCellItems(loaded).empty());
     QCOMPARE(int(minimap->GetCell(Position(802, 500, 7)).flags), 0);
+    // Only the centre's floor is recorded in a run, unless forced.
+    QCOMPARE(minimap->GetCell(above), MinimapCell());
+    QCOMPARE(minimap->GetCell(forced), minimap->GetCell(twin));
     uint64_t cells = 0, items = 0;
     QVERIFY(minimap->GetBlockRevisions(loaded, cells, items));
     QVERIFY(cells > before);
