@@ -6,7 +6,6 @@
 #include "data/RandomSource.h"
 #include "data/SpriteStore.h"
 
-#include <algorithm>
 #include <limits>
 
 Item::Item() = default;
@@ -78,14 +77,16 @@ void Item::ReplaceAttributes(ItemAttribute *attributes, size_t n)
             return TakeAttributes(attributes, n);
         }
     }
-    const size_t common = std::min(n, m_attributes.size());
-    for (size_t k = 0; k < common; ++k) {
-        m_attributes[k].id = attributes[k].id;
-        m_attributes[k].value = std::move(attributes[k].value);
+    const ItemAttribute *const given = attributes + n;
+    auto held = m_attributes.begin();
+    for (; attributes != given && held != m_attributes.end(); ++attributes, ++held) {
+        held->id = attributes->id;
+        held->value = std::move(attributes->value);
     }
-    m_attributes.erase(m_attributes.begin() + std::ptrdiff_t(common), m_attributes.end());
-    for (size_t k = common; k < n; ++k)
-        m_attributes.push_back(std::move(attributes[k]));
+    if (held != m_attributes.end())
+        m_attributes.erase(held, m_attributes.end());
+    for (; attributes != given; ++attributes)
+        m_attributes.push_back(std::move(*attributes));
 }
 
 void Item::Store(quint8 id, ItemAttribute::Value value)

@@ -87,6 +87,10 @@ public:
         // gives an empty string.
         QByteArray String();
         std::uint32_t Position() const { return m_at; }
+        // The bytes at the cursor, for a run of fields one CanRead covers;
+        // Skip then moves past the ones taken.
+        const std::uint8_t *Bytes() const { return m_bytes + m_at; }
+        void Skip(std::uint32_t n) { m_at += n; }
 
     private:
         template <typename T> T Read()

@@ -22,6 +22,7 @@
 #include "world/Tile.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <vector>
 
@@ -57,6 +58,70 @@ FloorList FloorsAround(int z)
 
 Position At(int x, int y, int z) { return Position(std::uint16_t(x), std::uint16_t(y), std::uint8_t(z)); }
 
+// What follows an attribute's id.
+enum class AttributeWire { Number, Text, Wide, Gem, Upgrade };
+
+constexpr AttributeWire WireOf(std::uint8_t id)
+{
+    switch (id) {
+    case 1: case 5: case 7: case 57: case 89:
+        return AttributeWire::Text;
+    case 6: case 71: case 72: case 73: case 99:
+        return AttributeWire::Wide;
+    case 61: case 62: case 63: case 64: case 65: case 66: case 67: case 68:
+        return AttributeWire::Gem;
+    case 101:
+        return AttributeWire::Upgrade;
+    default:
+        return AttributeWire::Number;  // 4 bytes
+    }
+}
+
+constexpr std::array<AttributeWire, 256> kAttributeWires = [] {
+    std::array<AttributeWire, 256> wires{};
+    for (int id = 0; id < 256; ++id)
+        wires[size_t(id)] = WireOf(std::uint8_t(id));
+    return wires;
+}();
+
+// Most attributes are a number; the others are read out of line.
+template <typename Sink>
+[[gnu::noinline]] void ReadOtherAttribute(BinaryData::Cursor &c, std::uint8_t id, Sink &item)
+{
+    switch (kAttributeWires[id]) {
+    case AttributeWire::Number:
+        break;
+    case AttributeWire::Text:
+        item.SetAttributeBytes(id, c.String());
+        break;
+    case AttributeWire::Wide: {
+        const std::uint64_t value = c.U64();
+        item.SetAttributeU64(id, value);
+        if (id == 72)
+            item.SetAttributeU64(105, std::uint64_t(Clock::NowMs()) + value);
+        break;
+    }
+    case AttributeWire::Gem: {
+        gemData gem;
+        gem.gemTypeId = c.U32();
+        const std::uint8_t keys = c.U8();
+        for (std::uint8_t k = 0; k < keys && c.CanRead(1); ++k) {
+            const std::uint8_t key = c.U8();
+            gem.attributes[key] = c.U32();
+        }
+        item.SetAttributeGem(id, gem);
+        break;
+    }
+    case AttributeWire::Upgrade: {
+        const std::uint32_t value = c.U32();
+        const std::uint32_t ms = c.U32();
+        item.SetAttributeU32(45, value);
+        item.SetAttributeU64(101, std::uint64_t(Clock::NowMs()) + ms);
+        break;
+    }
+    }
+}
+
 // A value cut short by the end of the message reads as 0. Sink: an Item,
 // or an AttributeList kept for one later.
 template <typename Sink> void ReadAttributeValues(BinaryData::Cursor &c, std::uint8_t n, Sink &item, bool signedZero)
@@ -66,60 +131,12 @@ template <typename Sink> void ReadAttributeValues(BinaryData::Cursor &c, std::ui
         if (!c.CanRead(1))
             return;
         const std::uint8_t id = c.U8();
-        switch (id) {
-        case 0:
-            if (signedZero)
-                item.SetAttributeI32(id, std::int32_t(c.U32()));
-            else
-                item.SetAttributeU32(id, c.U32());
-            break;
-        case 1:
-        case 5:
-        case 7:
-        case 57:
-        case 89:
-            item.SetAttributeBytes(id, c.String());
-            break;
-        case 6:
-        case 71:
-        case 72:
-        case 73:
-        case 99: {
-            const std::uint64_t value = c.U64();
-            item.SetAttributeU64(id, value);
-            if (id == 72)
-                item.SetAttributeU64(105, std::uint64_t(Clock::NowMs()) + value);
-            break;
-        }
-        case 61:
-        case 62:
-        case 63:
-        case 64:
-        case 65:
-        case 66:
-        case 67:
-        case 68: {
-            gemData gem;
-            gem.gemTypeId = c.U32();
-            const std::uint8_t keys = c.U8();
-            for (std::uint8_t k = 0; k < keys && c.CanRead(1); ++k) {
-                const std::uint8_t key = c.U8();
-                gem.attributes[key] = c.U32();
-            }
-            item.SetAttributeGem(id, gem);
-            break;
-        }
-        case 101: {
-            const std::uint32_t value = c.U32();
-            const std::uint32_t ms = c.U32();
-            item.SetAttributeU32(45, value);
-            item.SetAttributeU64(101, std::uint64_t(Clock::NowMs()) + ms);
-            break;
-        }
-        default:
+        if (kAttributeWires[id] != AttributeWire::Number)
+            ReadOtherAttribute(c, id, item);
+        else if (id == 0 && !signedZero)
+            item.SetAttributeU32(id, c.U32());
+        else
             item.SetAttributeI32(id, std::int32_t(c.U32()));
-            break;
-        }
     }
 }
 
@@ -130,6 +147,7 @@ struct AttributeList
 {
     std::vector<ItemAttribute> &list;
     size_t used;
+    size_t made = list.size();
 
     void SetAttributeU32(std::uint8_t id, std::uint32_t v) { Add(id, v); }
     void SetAttributeU64(std::uint8_t id, std::uint64_t v) { Add(id, v); }
@@ -139,8 +157,10 @@ struct AttributeList
 
     template <typename T> void Add(std::uint8_t id, T &&value)
     {
-        if (used == list.size())
+        if (used == made) {
             list.emplace_back();
+            ++made;
+        }
         ItemAttribute &a = list[used++];
         a.id = id;
         a.value = std::forward<T>(value);
@@ -148,10 +168,10 @@ struct AttributeList
 };
 
 // A refusal with the message's cursor where the reading stopped.
-template <typename Error> [[noreturn, gnu::cold, gnu::noinline]] void Fail(BinaryData &m, const BinaryData::Cursor &c,
+template <typename Error> [[noreturn, gnu::cold, gnu::noinline]] void Fail(BinaryData &m, std::uint32_t at,
                                                                           const Error &error)
 {
-    m.SetPosition(c.Position());
+    m.SetPosition(at);
     throw error;
 }
 
@@ -208,6 +228,7 @@ public:
     TileReader(GameConnection &connection, BinaryData &message, Minimap *minimap)
         : m_connection(connection),
           m_message(message),
+          m_length(message.GetLength()),
           m_map(GameMap::Instance()),
           m_types(ItemTypeDatabase::Instance().GetTypes()),
           m_minimap(minimap)
@@ -222,45 +243,87 @@ public:
     // tile changes: a bad one leaves it as it was.
     [[gnu::always_inline]] void Read(BinaryData::Cursor &c, const Position &p, int slot)
     {
+        if (c.CanRead(2) && c.Bytes()[0] == 1) {
+            const std::uint8_t count = c.Bytes()[1];
+            c.Skip(2);
+            ReadItems(c, p, slot, count, false);
+        } else {
+            c = ReadFlagged(c, p, slot);
+        }
+    }
+
+private:
+    // A tile whose flag is not the plain 1: emptied (0), with a countdown
+    // (2), or cut short.
+    [[gnu::noinline]] BinaryData::Cursor ReadFlagged(BinaryData::Cursor c, const Position &p, int slot)
+    {
         if (!c.CanRead(1))
-            Fail(m_message, c, InvalidPacketCount());
+            Fail(m_message, c.Position(), InvalidPacketCount());
         const std::uint8_t flag = c.U8();
         if (flag == 0) {
             m_message.SetPosition(c.Position());
             Clear(p, slot);
-            return;
+            return c;
         }
-        std::uint32_t duration = 0;
-        std::uint64_t endMs = 0;
         if (flag == 2) {
-            duration = c.U32();
-            endMs = std::uint64_t(Clock::NowMs()) + c.U32();
+            m_expiryDuration = c.U32();
+            m_expiryEnd = std::uint64_t(Clock::NowMs()) + c.U32();
         }
         if (!c.CanRead(1))
-            Fail(m_message, c, InvalidPacketCount());
-        const std::uint8_t count = c.U8();
+            Fail(m_message, c.Position(), InvalidPacketCount());
+        ReadItems(c, p, slot, c.U8(), flag == 2);
+        return c;
+    }
+
+    // The tile's records after their count, its creature count, and then
+    // the tile changed (with the countdown just read when `expiring`).
+    [[gnu::always_inline]] void ReadItems(BinaryData::Cursor &c, const Position &p, int slot, std::uint8_t count,
+                                          bool expiring)
+    {
         // Every record takes two bytes at least.
-        if (count > (m_message.GetLength() - c.Position()) / 2)
-            Fail(m_message, c, InvalidPacketCount());
+        if (count > (m_length - c.Position()) / 2)
+            Fail(m_message, c.Position(), InvalidPacketCount());
         ItemRecord *const records = m_records;
-        const Span<ItemType *> types = m_types;
         bool listed = false;
         for (unsigned i = 0; i < count; ++i) {
             ItemRecord &r = records[i];
-            const std::uint16_t id = c.U16();
-            ItemType *type = id < types.size() ? types[id] : nullptr;
-            if (id == 0 || !type)
-                Fail(m_message, c, InvalidItemIdPacket());
-            r.type = type;
-            r.count = type->stackable ? c.U8() : 1;
-            r.lookByte = type->typeCode == 'T' ? c.U8() : 0;
+            std::uint8_t n;
+            if (c.CanRead(kLongestHead)) {
+                // All of the record's fields up to its attributes are there.
+                const std::uint8_t *b = c.Bytes();
+                ItemType *type = FindType(std::uint16_t(b[0] | b[1] << 8));
+                if (!type) {
+                    c.Skip(2);
+                    Fail(m_message, c.Position(), InvalidItemIdPacket());
+                }
+                r.type = type;
+                if (!type->stackable && type->typeCode != 'T') {
+                    r.count = 1;
+                    r.lookByte = 0;
+                    n = b[2];
+                    c.Skip(3);
+                } else {
+                    const unsigned counted = type->stackable, looked = type->typeCode == 'T';
+                    r.count = counted ? b[2] : 1;
+                    r.lookByte = looked ? b[2 + counted] : 0;
+                    n = b[2 + counted + looked];
+                    c.Skip(3 + counted + looked);
+                }
+            } else {
+                ItemType *type = FindType(c.U16());
+                if (!type)
+                    Fail(m_message, c.Position(), InvalidItemIdPacket());
+                r.type = type;
+                r.count = type->stackable ? c.U8() : 1;
+                r.lookByte = type->typeCode == 'T' ? c.U8() : 0;
+                n = c.U8();
+            }
             r.attributeCount = 0;
             r.attributes = nullptr;
-            if (const std::uint8_t n = c.U8()) {
-                m_message.SetPosition(c.Position());
-                ReadAttributes(i, n, !listed);
+            if (n) {
+                if (n != 1 || !ReadNumber(c, r, listed ? m_attributesUsed : 0))
+                    c = ReadAttributes(c, i, n, !listed);
                 listed = true;
-                c = m_message.ReadCursor();
             }
         }
         std::uint32_t creatures = c.U8();
@@ -271,8 +334,8 @@ public:
         if (Tile *tile = m_map.TileAt(slot, p, true)) {
             tile->ReplaceItems(records, count, &m_connection.m_spareItems);
             tile->ClearCreatures();
-            if (flag == 2)
-                tile->SetExpiry(endMs, duration);
+            if (expiring)
+                tile->SetExpiry(m_expiryEnd, m_expiryDuration);
             if (m_minimap)
                 m_minimap->UpdateFromTile(p, tile, false);
             else
@@ -284,22 +347,51 @@ public:
         }
     }
 
-private:
     // A tile holds at most as many items as a count byte tells.
     static constexpr size_t kMostItems = 256;
+    // Type id, count, look byte and attribute count.
+    static constexpr std::uint32_t kLongestHead = 5;
+
+    // Type 0 is no type here.
+    ItemType *FindType(std::uint16_t id) const { return id - 1u < m_lastId ? m_types[id] : nullptr; }
+
+    // An item's one attribute, when it is a number (most are) and the
+    // scratch list's entry at `at` holds one: in place, no call.
+    [[gnu::always_inline]] bool ReadNumber(BinaryData::Cursor &c, ItemRecord &r, size_t at)
+    {
+        std::vector<ItemAttribute> &list = m_connection.m_tileAttributes;
+        if (!c.CanRead(5) || at >= list.size() || kAttributeWires[c.Bytes()[0]] != AttributeWire::Number)
+            return false;
+        ItemAttribute &a = list[at];
+        auto *value = std::get_if<std::int32_t>(&a.value);
+        if (!value)
+            return false;
+        a.id = c.Bytes()[0];
+        *value = qFromLittleEndian<std::int32_t>(c.Bytes() + 1);
+        c.Skip(5);
+        r.attributeCount = 1;
+        r.attributes = &a;
+        m_attributesUsed = at + 1;
+        return true;
+    }
 
     void Clear(const Position &p, int slot);
-    void ReadAttributes(unsigned item, std::uint8_t n, bool first);
+    // Gives the cursor behind them.
+    BinaryData::Cursor ReadAttributes(BinaryData::Cursor c, unsigned item, std::uint8_t n, bool first);
     void ReadCreatures(std::uint32_t n, const Position &p);
     void UpdateCurrentMinimap(const Position &p, const Tile *tile);
 
     GameConnection &m_connection;
     BinaryData &m_message;
+    const std::uint32_t m_length;
     GameMap &m_map;
     const Span<ItemType *> m_types;
+    const std::uint32_t m_lastId = m_types.empty() ? 0 : std::uint32_t(m_types.size() - 1);
     Minimap *const m_minimap;
     ItemRecord *m_records;
     size_t m_attributesUsed = 0;  // entries of the scratch list the tile's records use
+    std::uint64_t m_expiryEnd = 0;  // of a tile with a countdown
+    std::uint32_t m_expiryDuration = 0;
 };
 
 [[gnu::noinline]] void GameConnection::TileReader::Clear(const Position &p, int slot)
@@ -312,25 +404,24 @@ private:
 
 // The first item with attributes starts the tile's list afresh; the records
 // point into it, and are pointed again when the list had to move.
-[[gnu::noinline]] void GameConnection::TileReader::ReadAttributes(unsigned item, std::uint8_t n, bool first)
+[[gnu::noinline]] BinaryData::Cursor GameConnection::TileReader::ReadAttributes(BinaryData::Cursor c, unsigned item,
+                                                                                std::uint8_t n, bool first)
 {
     std::vector<ItemAttribute> &list = m_connection.m_tileAttributes;
-    const size_t start = first ? 0 : m_attributesUsed;
-    const ItemAttribute *const before = list.data();
-    BinaryData::Cursor c = m_message.ReadCursor();
+    const size_t start = first ? 0 : m_attributesUsed, room = list.capacity();
     AttributeList attributes{list, start};
     ReadAttributeValues(c, n, attributes, true);
-    m_message.SetPosition(c.Position());
     m_attributesUsed = attributes.used;
-    if (list.data() != before) {
+    if (list.capacity() != room) {
         ItemAttribute *next = list.data();
-        for (unsigned i = 0; i < item; ++i) {
-            m_records[i].attributes = next;
-            next += m_records[i].attributeCount;
+        for (unsigned k = 0; k < item; ++k) {
+            m_records[k].attributes = next;
+            next += m_records[k].attributeCount;
         }
     }
     m_records[item].attributeCount = std::uint16_t(attributes.used - start);
     m_records[item].attributes = list.data() + start;
+    return c;
 }
 
 [[gnu::noinline]] void GameConnection::TileReader::ReadCreatures(std::uint32_t n, const Position &p)
@@ -361,15 +452,21 @@ void ParseTileBlock(GameConnection &c, BinaryData &m, const TileBlock &b, int fl
     GameConnection::TileReader tiles(c, m, minimap.get());
     BinaryData::Cursor cursor = m.ReadCursor();
     for (int x = b.firstColumn; x <= b.lastColumn; ++x) {
-        // A column that lies in the window takes its slots one after another.
+        // A column that lies in the window takes its slots one after another;
+        // one across the map's edge goes tile by tile.
         int slot = GameMap::SlotIndex(centre, At(x, b.firstRow, floor));
         const bool inWindow = slot >= 0
             && GameMap::SlotIndex(centre, At(x, b.lastRow, floor))
                 == slot + (b.lastRow - b.firstRow) * GameMap::kSouthStep;
-        for (int y = b.firstRow; y <= b.lastRow; ++y, slot += GameMap::kSouthStep) {
-            const Position p = At(x, y, floor);
-            tiles.Read(cursor, p, inWindow ? slot : GameMap::SlotIndex(centre, p));
+        Position p = At(x, b.firstRow, floor);
+        if (!inWindow) {
+            for (int row = b.lastRow - b.firstRow; row >= 0; --row, ++p.y)
+                c.ParseTileDescription(m, p, GameMap::SlotIndex(centre, p), minimap.get());
+            cursor = m.ReadCursor();
+            continue;
         }
+        for (int row = b.lastRow - b.firstRow; row >= 0; --row, ++p.y, slot += GameMap::kSouthStep)
+            tiles.Read(cursor, p, slot);
     }
 }
 

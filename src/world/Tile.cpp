@@ -199,7 +199,13 @@ void Tile::ResizeItems(size_t n, std::vector<std::shared_ptr<Item>> *spare)
 {
     for (size_t i = n; i < m_items.size(); ++i)
         Release(m_items[i], spare);
+    size_t i = m_items.size();
     m_items.resize(n);
+    // Spare items to be renewed; one a container type needs goes back.
+    for (; i < n && spare && !spare->empty(); ++i) {
+        m_items[i] = std::move(spare->back());
+        spare->pop_back();
+    }
 }
 
 inline void Tile::FinishReplacing()

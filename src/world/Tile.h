@@ -173,7 +173,8 @@ private:
         return slot && HeldOnlyHere(slot) && !type.IsContainer();
     }
     void Release(std::shared_ptr<Item> &item, std::vector<std::shared_ptr<Item>> *spare);
-    // Releases the items from n on, or makes empty slots up to n.
+    // Releases the items from n on, or makes slots up to n, holding spare
+    // items while there are any.
     void ResizeItems(size_t n, std::vector<std::shared_ptr<Item>> *spare);
     // Out of line, so that ReplaceItems calls nothing for most tiles.
     [[gnu::noinline]] void ResizeAndReplace(ItemRecord *items, size_t n, std::vector<std::shared_ptr<Item>> *spare);

@@ -534,33 +534,38 @@ void tst_MapMessages::refusedTileStaysAsItWasAndTheReadingStopsAtTheBadField()
 void tst_MapMessages::attributesOfSeveralItemsOfATileReachTheirOwnItems()
 {
     // A new connection: its list of read attributes has to grow (and move)
-    // while the first items' records already point into it.
+    // while the first items' records already point into it. The second
+    // tile finds the list's entries holding values of other kinds.
     GameConnection connection;
     const Position p(100, 100, 7);
     Describe(p, EmptyTiles(8 * 384));
-    Wire tile;
-    tile.U8(1).U8(6);
-    for (int i = 0; i < 6; ++i) {
-        tile.U16(Chair).U8(quint32(i % 3 + 1)).U8(39).U32(quint32(10 * i));
-        if (i % 3 >= 1)
-            tile.U8(89).Str(QByteArray("item ") + QByteArray::number(i));
-        if (i % 3 == 2)
-            tile.U8(101).U32(quint32(i)).U32(1000);
+    for (int shift = 0; shift < 2; ++shift) {
+        Wire tile;
+        tile.U8(1).U8(6);
+        for (int i = 0; i < 6; ++i) {
+            const int kind = (i + shift) % 3;
+            tile.U16(Chair).U8(quint32(kind + 1));
+            if (kind == 2)
+                tile.U8(101).U32(quint32(i)).U32(1000);
+            if (kind >= 1)
+                tile.U8(89).Str(QByteArray("item ") + QByteArray::number(i));
+            tile.U8(39).U32(quint32(10 * i));
+        }
+        auto m = Body(tile.U8(0));
+        connection.ParseTileDescription(*m, p);
+        QCOMPARE(m->GetPosition(), m->GetLength());
+        const auto described = GameMap::Instance().GetTile(p, false);
+        QCOMPARE(described->GetItemCount(), 6);
+        QSet<int> seen;
+        for (const std::shared_ptr<Item> &item : described->GetItems()) {
+            const int i = item->GetAttributeSigned(39) / 10, kind = (i + shift) % 3;
+            seen.insert(i);
+            QCOMPARE(item->GetAttributeBytes(89), kind >= 1 ? QByteArray("item ") + QByteArray::number(i) : QByteArray());
+            QCOMPARE(item->GetAttributeValue(45), quint32(kind == 2 ? i : 0));
+            QCOMPARE(int(item->GetAttributes().size()), 1 + (kind >= 1) + 2 * (kind == 2));
+        }
+        QCOMPARE(seen.size(), 6);
     }
-    auto m = Body(tile.U8(0));
-    connection.ParseTileDescription(*m, p);
-    QCOMPARE(m->GetPosition(), m->GetLength());
-    const auto described = GameMap::Instance().GetTile(p, false);
-    QCOMPARE(described->GetItemCount(), 6);
-    QSet<int> seen;
-    for (const std::shared_ptr<Item> &item : described->GetItems()) {
-        const int i = item->GetAttributeSigned(39) / 10;
-        seen.insert(i);
-        QCOMPARE(item->GetAttributeBytes(89), i % 3 >= 1 ? QByteArray("item ") + QByteArray::number(i) : QByteArray());
-        QCOMPARE(item->GetAttributeValue(45), quint32(i % 3 == 2 ? i : 0));
-        QCOMPARE(int(item->GetAttributes().size()), 1 + (i % 3 >= 1) + 2 * (i % 3 == 2));
-    }
-    QCOMPARE(seen.size(), 6);
 }
 
 void tst_MapMessages::tileItemChangesFollowTheServer_data()

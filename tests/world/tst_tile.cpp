@@ -90,6 +90,8 @@ private slots:
     void replaceItemsRenewsOnlyPlainItemsNoOneElseHolds_data();
     void replaceItemsRenewsOnlyPlainItemsNoOneElseHolds();
     void renewedItemRejoinsTheTickSetAfterItsCountdownRanOut();
+    void replaceItemsRenewsSpareItemsForNewSlots_data();
+    void replaceItemsRenewsSpareItemsForNewSlots();
     void walkabilityFollowsWalkKindsAndGround_data();
     void walkabilityFollowsWalkKindsAndGround();
     void walkabilityNeedsAGameState();
@@ -383,6 +385,57 @@ void tst_Tile::renewedItemRejoinsTheTickSetAfterItsCountdownRanOut()
     tile->ReplaceItems(records, 2);
     QCOMPARE(tile->GetItem(1).get(), item);
     QVERIFY(!map.IsItemRegistered(item));
+}
+
+void tst_Tile::replaceItemsRenewsSpareItemsForNewSlots_data()
+{
+    QTest::addColumn<Stack>("before");
+    QTest::addColumn<Stack>("after");
+    QTest::addColumn<int>("spares");
+    QTest::addColumn<int>("spareLeft");
+    QTest::newRow("a spare item for each new slot")
+        << Items({Ground}) << Stack{{Ground, 1}, {Coins, 30}, {Chair, 1}} << 2 << 0;
+    QTest::newRow("more new slots than spare items") << Stack() << Items({Ground, Chair, Torch}) << 1 << 0;
+    QTest::newRow("a container type takes none") << Items({Ground}) << Items({Ground, Outfit}) << 1 << 1;
+    QTest::newRow("fewer slots give theirs") << Items({Ground, Chair, Torch}) << Items({Ground}) << 0 << 2;
+}
+
+void tst_Tile::replaceItemsRenewsSpareItemsForNewSlots()
+{
+    QFETCH(Stack, before);
+    QFETCH(Stack, after);
+    QFETCH(int, spares);
+    const ItemTypeDatabase &types = ItemTypeDatabase::Instance();
+    // Spare items as other tiles leave them: anything but what they become.
+    std::vector<std::shared_ptr<Item>> spare;
+    for (int i = 0; i < spares; ++i) {
+        spare.push_back(CreateItem(Torch, 1));
+        spare.back()->SetAttributeU32(AttrDurability, 7);
+        spare.back()->SetLookByte(5);
+        spare.back()->SetAnimationState(1, 300);
+    }
+    const std::vector<std::weak_ptr<Item>> given(spare.begin(), spare.end());
+    std::vector<ItemRecord> records(size_t(after.size()));
+    for (int i = 0; i < after.size(); ++i) {
+        records[size_t(i)].type = types.FindType(after[i].first);
+        records[size_t(i)].count = quint16(after[i].second);
+    }
+    const std::shared_ptr<Tile> tile = MakeTile(before);
+    tile->ReplaceItems(records.data(), records.size(), &spare);
+
+    const std::shared_ptr<Tile> reference = MakeTile(before);
+    reference->ClearItems();
+    for (const auto &entry : after)
+        reference->AddItem(CreateItem(entry.first, quint16(entry.second)), -1);
+    QCOMPARE(StateOf(*tile), StateOf(*reference));
+    QTEST(int(spare.size()), "spareLeft");
+    // The spare items taken lie on the tile now.
+    for (const std::weak_ptr<Item> &weak : given) {
+        const std::shared_ptr<Item> item = weak.lock();
+        const bool kept = std::find(spare.begin(), spare.end(), item) != spare.end();
+        const auto &onTile = tile->GetItems();
+        QCOMPARE(std::find(onTile.begin(), onTile.end(), item) != onTile.end(), !kept);
+    }
 }
 
 void tst_Tile::walkabilityFollowsWalkKindsAndGround_data()
