@@ -224,8 +224,8 @@ TileBlock WindowAround(const Position &centre)
 class GameConnection::TileReader
 {
 public:
-    // Tiles go to minimap, or to the current area's when it is null.
-    TileReader(GameConnection &connection, BinaryData &message, Minimap *minimap)
+    // The tiles go to minimap.
+    TileReader(GameConnection &connection, BinaryData &message, Minimap &minimap)
         : m_connection(connection),
           m_message(message),
           m_length(message.GetLength()),
@@ -283,10 +283,9 @@ private:
         // Every record takes two bytes at least.
         if (count > (m_length - c.Position()) / 2)
             Fail(m_message, c.Position(), InvalidPacketCount());
-        ItemRecord *const records = m_records;
         bool listed = false;
         for (unsigned i = 0; i < count; ++i) {
-            ItemRecord &r = records[i];
+            ItemRecord &r = m_records[i];
             std::uint8_t n;
             if (c.CanRead(kLongestHead)) {
                 // All of the record's fields up to its attributes are there.
@@ -332,14 +331,11 @@ private:
         m_message.SetPosition(c.Position());
 
         if (Tile *tile = m_map.TileAt(slot, p, true)) {
-            tile->ReplaceItems(records, count, &m_connection.m_spareItems);
+            tile->ReplaceItems(m_records, count, &m_connection.m_spareItems);
             tile->ClearCreatures();
             if (expiring)
                 tile->SetExpiry(m_expiryEnd, m_expiryDuration);
-            if (m_minimap)
-                m_minimap->UpdateFromTile(p, tile, false);
-            else
-                UpdateCurrentMinimap(p, tile);
+            m_minimap.UpdateFromTile(p, tile, false);
         }
         if (creatures) {
             ReadCreatures(creatures, p);
@@ -379,7 +375,6 @@ private:
     // Gives the cursor behind them.
     BinaryData::Cursor ReadAttributes(BinaryData::Cursor c, unsigned item, std::uint8_t n, bool first);
     void ReadCreatures(std::uint32_t n, const Position &p);
-    void UpdateCurrentMinimap(const Position &p, const Tile *tile);
 
     GameConnection &m_connection;
     BinaryData &m_message;
@@ -387,7 +382,7 @@ private:
     GameMap &m_map;
     const Span<ItemType *> m_types;
     const std::uint32_t m_lastId = m_types.empty() ? 0 : std::uint32_t(m_types.size() - 1);
-    Minimap *const m_minimap;
+    Minimap &m_minimap;
     ItemRecord *m_records;
     size_t m_attributesUsed = 0;  // entries of the scratch list the tile's records use
     std::uint64_t m_expiryEnd = 0;  // of a tile with a countdown
@@ -435,12 +430,6 @@ private:
         m_connection.ParseCreature(m_message, p);
 }
 
-[[gnu::noinline]] void GameConnection::TileReader::UpdateCurrentMinimap(const Position &p, const Tile *tile)
-{
-    if (const std::shared_ptr<Minimap> minimap = MinimapManager::Instance().GetMinimap(-1))
-        minimap->UpdateFromTile(p, tile, false);
-}
-
 namespace {
 
 // The minimap is that of the area current when the block begins.
@@ -449,7 +438,7 @@ void ParseTileBlock(GameConnection &c, BinaryData &m, const TileBlock &b, int fl
     const std::shared_ptr<Minimap> minimap = MinimapManager::Instance().GetMinimap(-1);
     const Minimap::TileRun run(minimap.get());
     const Position centre = GameMap::Instance().GetCentre();
-    GameConnection::TileReader tiles(c, m, minimap.get());
+    GameConnection::TileReader tiles(c, m, *minimap);
     BinaryData::Cursor cursor = m.ReadCursor();
     for (int x = b.firstColumn; x <= b.lastColumn; ++x) {
         // A column that lies in the window takes its slots one after another;
@@ -602,8 +591,13 @@ void GameConnection::ParseTileDescription(BinaryData &m, const Position &p, Mini
 
 void GameConnection::ParseTileDescription(BinaryData &m, const Position &p, int slot, Minimap *minimap)
 {
+    std::shared_ptr<Minimap> current;
+    if (!minimap) {
+        current = MinimapManager::Instance().GetMinimap(-1);
+        minimap = current.get();
+    }
     BinaryData::Cursor c = m.ReadCursor();
-    TileReader(*this, m, minimap).Read(c, p, slot);
+    TileReader(*this, m, *minimap).Read(c, p, slot);
 }
 
 void GameConnection::ParseMapDescriptionMessage(const MessagePtr &message)

@@ -217,18 +217,32 @@ inline void Tile::FinishReplacing()
 void Tile::ResizeAndReplace(ItemRecord *items, size_t n, std::vector<std::shared_ptr<Item>> *spare)
 {
     ResizeItems(n, spare);
-    ReplaceItems(items, n, spare);
+    ReplaceStack(items, n, spare);
 }
 
 void Tile::ReplaceItems(ItemRecord *items, size_t n, std::vector<std::shared_ptr<Item>> *spare)
 {
+    // Most tiles are one plain item, a ground, renewed as it is: nothing
+    // called, nothing kept in registers.
+    if (n == 1 && m_items.size() == 1) {
+        ItemType &type = *items->type;
+        Item *item = m_items[0].get();
+        if (RenewsInPlace(m_items[0], type) && !item->IsTickRegistered() && items->attributeCount == 0
+            && item->GetAttributes().empty()) {
+            item->Renew(*items);
+            ResetWalkAndGround();
+            FoldWalkAndGround(type);
+            return FinishReplacing();
+        }
+    }
+    ReplaceStack(items, n, spare);
+}
+
+void Tile::ReplaceStack(ItemRecord *items, size_t n, std::vector<std::shared_ptr<Item>> *spare)
+{
     if (m_items.size() != n)
         return ResizeAndReplace(items, n, spare);
-    m_walk.itemFlags = 0;
-    m_walk.groundSpeed = 100;
-    m_groundColour = 0;
-    m_seeThrough = 1;
-    m_groundStale = false;
+    ResetWalkAndGround();
     // Mostly each item is a plain one that only this tile holds, of a type
     // that is no marker or container and does not animate on its own, and
     // lands right on the one before it: renewed in place. From the first
@@ -241,7 +255,7 @@ void Tile::ReplaceItems(ItemRecord *items, size_t n, std::vector<std::shared_ptr
         Item *item = slot->get();
         const uint8_t stackClass = type.stackClass;
         if (stackClass < belowClass || (stackClass == belowClass && type.id == belowId && type.stackable)
-            || type.typeCode == 'I' || type.animationMode == 1 || !Renewable(*slot, type))
+            || !RenewsInPlace(*slot, type))
             return ReplaceInOrder(items, d, end, slot, spare);
         item->Renew(*d);
         // Such an item ticks only for its attributes (it has some exactly

@@ -176,7 +176,9 @@ private:
     // Releases the items from n on, or makes slots up to n, holding spare
     // items while there are any.
     void ResizeItems(size_t n, std::vector<std::shared_ptr<Item>> *spare);
-    // Out of line, so that ReplaceItems calls nothing for most tiles.
+    // ReplaceItems for any count.
+    [[gnu::noinline]] void ReplaceStack(ItemRecord *items, size_t n, std::vector<std::shared_ptr<Item>> *spare);
+    // Out of line, so that ReplaceStack calls nothing for most tiles.
     [[gnu::noinline]] void ResizeAndReplace(ItemRecord *items, size_t n, std::vector<std::shared_ptr<Item>> *spare);
     // The stack class and type id of an item as one number, and whether an
     // item of type (number here) added by stack order lands right on one
@@ -188,6 +190,21 @@ private:
     {
         return type.typeCode != 'I' && !(type.animationMode == 1 && type.flag9) && below <= (here | 0xffffffffu)
             && !(below == here && type.stackable);
+    }
+    // Whether ReplaceItems may renew slot's item in place for an item of
+    // type without looking at the items around: no marker, nothing that
+    // animates on its own.
+    static bool RenewsInPlace(const std::shared_ptr<Item> &slot, const ItemType &type)
+    {
+        return type.typeCode != 'I' && type.animationMode != 1 && Renewable(slot, type);
+    }
+    void ResetWalkAndGround()
+    {
+        m_walk.itemFlags = 0;
+        m_walk.groundSpeed = 100;
+        m_groundColour = 0;
+        m_seeThrough = 1;
+        m_groundStale = false;
     }
     void FoldWalkAndGround(const ItemType &type)
     {

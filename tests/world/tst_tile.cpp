@@ -90,6 +90,8 @@ private slots:
     void replaceItemsRenewsOnlyPlainItemsNoOneElseHolds_data();
     void replaceItemsRenewsOnlyPlainItemsNoOneElseHolds();
     void renewedItemRejoinsTheTickSetAfterItsCountdownRanOut();
+    void replaceItemsRegistersExactlyTheItemsThatTick_data();
+    void replaceItemsRegistersExactlyTheItemsThatTick();
     void replaceItemsRenewsSpareItemsForNewSlots_data();
     void replaceItemsRenewsSpareItemsForNewSlots();
     void walkabilityFollowsWalkKindsAndGround_data();
@@ -385,6 +387,51 @@ void tst_Tile::renewedItemRejoinsTheTickSetAfterItsCountdownRanOut()
     tile->ReplaceItems(records, 2);
     QCOMPARE(tile->GetItem(1).get(), item);
     QVERIFY(!map.IsItemRegistered(item));
+}
+
+void tst_Tile::replaceItemsRegistersExactlyTheItemsThatTick_data()
+{
+    // Items as type ids, "@a" adding attribute a: 72 a running countdown,
+    // 3 its pause.
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("animated alone to still") << QStringLiteral("107") << QStringLiteral("100");
+    QTest::newRow("still alone to animated") << QStringLiteral("100") << QStringLiteral("107");
+    QTest::newRow("counting alone to still") << QStringLiteral("106@72") << QStringLiteral("106");
+    QTest::newRow("still alone to counting") << QStringLiteral("106") << QStringLiteral("106@72");
+    QTest::newRow("animated on a ground to still") << QStringLiteral("100 107") << QStringLiteral("100 106");
+    QTest::newRow("counting to paused") << QStringLiteral("100 106@72") << QStringLiteral("100 106@3@72");
+    QTest::newRow("paused to counting") << QStringLiteral("106@3@72") << QStringLiteral("106@72");
+}
+
+void tst_Tile::replaceItemsRegistersExactlyTheItemsThatTick()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    GameMap &map = GameMap::Instance();
+    const ItemTypeDatabase &types = ItemTypeDatabase::Instance();
+    const auto tile = std::make_shared<Tile>(Position(300, 300, 7));
+    for (const QString &stack : {before, after}) {
+        const QStringList words = stack.split(QLatin1Char(' '));
+        std::vector<ItemRecord> records(size_t(words.size()));
+        std::vector<std::vector<ItemAttribute>> attributes(records.size());
+        for (int i = 0; i < words.size(); ++i) {
+            const QStringList part = words[i].split(QLatin1Char('@'));
+            records[size_t(i)].type = types.FindType(part[0].toUInt());
+            for (int a = 1; a < part.size(); ++a) {
+                ItemAttribute &attribute = attributes[size_t(i)].emplace_back();
+                attribute.id = quint8(part[a].toUInt());
+                attribute.value = attribute.id == AttrRemainingTime ? ItemAttribute::Value(quint64(50))
+                                                                    : ItemAttribute::Value(quint32(1));
+            }
+            records[size_t(i)].attributes = attributes[size_t(i)].data();
+            records[size_t(i)].attributeCount = quint16(attributes[size_t(i)].size());
+        }
+        tile->ReplaceItems(records.data(), records.size());
+        for (const std::shared_ptr<Item> &item : tile->GetItems())
+            QCOMPARE(map.IsItemRegistered(item.get()), item->NeedsTick());
+    }
+    QCOMPARE(tile->GetItemCount(), int(after.count(QLatin1Char(' ')) + 1));
 }
 
 void tst_Tile::replaceItemsRenewsSpareItemsForNewSlots_data()
