@@ -250,7 +250,8 @@ private:
         bool MayHold(const Position &p) const { return occupied[BitOf(p) >> 6] >> (BitOf(p) & 63) & 1; }
         const std::vector<std::shared_ptr<Creature>> *Find(const Position &p) const;
     };
-    const CreatureSpots &SpotsOf(bool walkingShift) const;
+    // Fills the places anew, then looks there.
+    const std::vector<std::shared_ptr<Creature>> *FillAndFind(const Position &position, bool walkingShift) const;
     void FillSpots(CreatureSpots &spots, bool walkingShift, uint64_t placement) const;
     void ForgetSpots();
 

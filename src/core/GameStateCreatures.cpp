@@ -60,17 +60,7 @@ void GameState::ForgetSpots()
     }
 }
 
-// Inline: the minimap's walk test asks for every cell of a description.
-[[gnu::always_inline]] inline const GameState::CreatureSpots &GameState::SpotsOf(bool walkingShift) const
-{
-    CreatureSpots &spots = m_spots[walkingShift ? 1 : 0];
-    const uint64_t placement = Creature::PlacementRevision();
-    if (!spots.valid || spots.placement != placement)
-        FillSpots(spots, walkingShift, placement);
-    return spots;
-}
-
-[[gnu::noinline]] void GameState::FillSpots(CreatureSpots &spots, bool walkingShift, uint64_t placement) const
+void GameState::FillSpots(CreatureSpots &spots, bool walkingShift, uint64_t placement) const
 {
     // The places are emptied rather than dropped: most creatures stay where
     // they were, and their lists keep their room.
@@ -100,8 +90,19 @@ void GameState::ForgetSpots()
 
 const std::vector<std::shared_ptr<Creature>> *GameState::PlacedAt(const Position &position, bool walkingShift) const
 {
-    const CreatureSpots &spots = SpotsOf(walkingShift);
-    // Most places hold nobody, and their bit tells so without a look-up.
+    // The minimap's walk test asks for every cell of a description: most
+    // places hold nobody, and their bit tells so without a look-up.
+    const CreatureSpots &spots = m_spots[walkingShift ? 1 : 0];
+    if (spots.valid && spots.placement == Creature::PlacementRevision())
+        return spots.MayHold(position) ? spots.Find(position) : nullptr;
+    return FillAndFind(position, walkingShift);
+}
+
+[[gnu::noinline]] const std::vector<std::shared_ptr<Creature>> *GameState::FillAndFind(const Position &position,
+                                                                                      bool walkingShift) const
+{
+    CreatureSpots &spots = m_spots[walkingShift ? 1 : 0];
+    FillSpots(spots, walkingShift, Creature::PlacementRevision());
     return spots.MayHold(position) ? spots.Find(position) : nullptr;
 }
 

@@ -65,7 +65,10 @@ bool MinimapBlock::ReplaceCellItems(int i, const uint32_t *ids, size_t n)
     }
     MinimapItemRange &r = content.ranges[size_t(i)];
     if (n == r.count) {
-        std::copy(ids, ids + n, content.pool.begin() + r.first);
+        // A loop, not a copy call: lists hold a few ids.
+        uint32_t *held = content.pool.data() + r.first;
+        for (size_t k = 0; k < n; ++k)
+            held[k] = ids[k];
     } else {
         if (content.pool.size() + n > UINT32_MAX)
             Pack();

@@ -72,6 +72,10 @@ struct MinimapBlock
     }
     static Position OriginOf(const Position &p) { return Position(p.x & 0xfff0, p.y & 0xfff0, p.z); }
     static int CellOf(const Position &p) { return (p.y & 15) * kSide + (p.x & 15); }
+    static bool SameBlock(const Position &a, const Position &b)
+    {
+        return a.z == b.z && ((a.x ^ b.x) | (a.y ^ b.y)) < kSide;
+    }
 
     // Written through the functions below once the block is in the store.
     MinimapBlockContent content;

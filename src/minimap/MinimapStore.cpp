@@ -113,26 +113,30 @@ void MinimapStore::UpdateLoadedCells(const CellWrite *writes, size_t n, const ui
 {
     missed.clear();
     std::lock_guard<std::mutex> lock(m_mutex);
-    // The cells of a tile block come in runs through one block.
-    uint64_t key = UINT64_MAX;
-    MinimapBlock *block = nullptr;
-    for (size_t i = 0; i < n; ++i) {
-        const CellWrite &w = writes[i];
-        const uint64_t next = KeyOf(w.position);
-        if (next != key) {
-            key = next;
-            block = Find(w.position);
-        }
+    // The cells of a tile block come in runs through one block: one look-up
+    // for each run.
+    const CellWrite *w = writes;
+    const CellWrite *const end = writes + n;
+    while (w != end) {
+        const Position first = w->position;
+        const CellWrite *run = w;
+        while (run != end && MinimapBlock::SameBlock(run->position, first))
+            ++run;
+        MinimapBlock *const block = Find(first);
         if (!block) {
-            missed.push_back(i);
+            for (; w != run; ++w)
+                missed.push_back(size_t(w - writes));
             continue;
         }
-        const int cell = MinimapBlock::CellOf(w.position);
-        if (block->SetCell(cell, w.cell))
-            MarkDirty(*block, key);
-        const uint32_t *cellIds = ids + w.firstId;
-        if (!block->HasCellItems(cell, cellIds, w.idCount))
-            ReplaceCellItems(*block, key, cell, cellIds, w.idCount);
+        const uint64_t key = KeyOf(first);
+        for (; w != run; ++w) {
+            const int cell = MinimapBlock::CellOf(w->position);
+            if (block->SetCell(cell, w->cell))
+                MarkDirty(*block, key);
+            const uint32_t *cellIds = ids + w->firstId;
+            if (!block->HasCellItems(cell, cellIds, w->idCount))
+                ReplaceCellItems(*block, key, cell, cellIds, w->idCount);
+        }
     }
     PackWritten();
 }

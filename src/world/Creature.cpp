@@ -17,20 +17,9 @@
 #include <QImage>
 #include <QPixmap>
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 
-namespace {
-
-std::atomic<uint64_t> g_placementRevision{0};
-
-void Replaced() { g_placementRevision.fetch_add(1, std::memory_order_relaxed); }
-
-} // namespace
-
 std::shared_ptr<Creature> Creature::Create(uint32_t id) { return std::make_shared<Creature>(id); }
-
-uint64_t Creature::PlacementRevision() { return g_placementRevision.load(std::memory_order_relaxed); }
 
 void Creature::SetPosition(const Position &p)
 {

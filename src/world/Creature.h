@@ -12,6 +12,7 @@
 
 #include <QString>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -138,7 +139,7 @@ public:
     void SetDirection(uint8_t d);
     // Grows whenever any creature's position, direction or animation state
     // changes, so look-ups by place can keep what they found until then.
-    static uint64_t PlacementRevision();
+    static uint64_t PlacementRevision() { return s_placementRevision.load(std::memory_order_relaxed); }
     uint8_t GetBlinkPhase() const { return m_blinkPhase; }
     void SetBlinkPhase(uint8_t v) { m_blinkPhase = v; }
     uint64_t GetBlinkTime() const { return m_blinkTimeMs; }
@@ -163,6 +164,9 @@ public:
     std::unique_ptr<QPixmap> &StandingPicture() { return m_standingPicture; }
 
 private:
+    static void Replaced() { s_placementRevision.fetch_add(1, std::memory_order_relaxed); }
+    static inline std::atomic<uint64_t> s_placementRevision{0};
+
     void RestartTimer();
 
     uint8_t m_textSlot = 0;

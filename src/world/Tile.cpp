@@ -466,11 +466,6 @@ bool Tile::HasNeighbourFlagItem() const
     });
 }
 
-bool Tile::IsPathable() const
-{
-    return !m_items.empty() && (m_walk.itemFlags & (HasUnpathable | HasGround)) == HasGround;
-}
-
 bool Tile::HasBlockingCreature(GameState *state) const
 {
     return WorldContext::HasBlockingCreatureAt(state, m_position);
@@ -482,19 +477,4 @@ bool Tile::IsWalkable(bool strict, bool checkCreatures) const
     if (!state || !IsWalkableGround(strict))
         return false;
     return !checkCreatures || !HasBlockingCreature(state);
-}
-
-Tile::Passability Tile::GetPassability() const
-{
-    Passability p;
-    p.pathable = IsPathable();
-    // Only walkable ground asks for the creatures on it.
-    if (!IsWalkableGround(false))
-        return p;
-    GameState *state = WorldContext::State();
-    if (!state)
-        return p;
-    p.walkable = !WorldContext::HasBlockingCreatureAt(state, m_position);
-    p.strictWalkable = p.walkable && (m_walk.itemFlags & HasAvoided) == 0;
-    return p;
 }

@@ -10,6 +10,7 @@
 #include "data/Item.h"
 #include "data/ItemRecord.h"
 #include "world/WalkCell.h"
+#include "world/WorldContext.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -78,7 +79,10 @@ public:
     std::shared_ptr<Item> GetTopKind2Item() const;
 
     bool HasNeighbourFlagItem() const;
-    bool IsPathable() const;
+    bool IsPathable() const
+    {
+        return !m_items.empty() && (m_walk.itemFlags & (HasUnpathable | HasGround)) == HasGround;
+    }
     bool IsWalkable(bool strict, bool checkCreatures) const;
     // The item part of IsWalkable: ground, and nothing that blocks (or, when
     // strict, is avoided).
@@ -99,7 +103,21 @@ public:
         bool strictWalkable = false;
         bool pathable = false;
     };
-    Passability GetPassability() const;
+    // Inline: the minimap asks for every cell of a description.
+    Passability GetPassability() const
+    {
+        Passability p;
+        p.pathable = IsPathable();
+        // Only walkable ground asks for the creatures on it.
+        if (!IsWalkableGround(false))
+            return p;
+        GameState *state = WorldContext::State();
+        if (!state)
+            return p;
+        p.walkable = !WorldContext::HasBlockingCreatureAt(state, m_position);
+        p.strictWalkable = p.walkable && (m_walk.itemFlags & HasAvoided) == 0;
+        return p;
+    }
 
 private:
     enum : uint8_t {
