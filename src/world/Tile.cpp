@@ -208,10 +208,10 @@ void Tile::ResizeItems(size_t n, std::vector<std::shared_ptr<Item>> *spare)
     }
 }
 
-inline void Tile::FinishReplacing()
+inline void Tile::FinishReplacing(size_t n)
 {
     PublishWalkCell();
-    GameMap::Instance().BumpRevision(1 + m_items.size());
+    GameMap::Instance().BumpRevision(1 + n);
 }
 
 void Tile::ResizeAndReplace(ItemRecord *items, size_t n, std::vector<std::shared_ptr<Item>> *spare)
@@ -232,7 +232,7 @@ void Tile::ReplaceItems(ItemRecord *items, size_t n, std::vector<std::shared_ptr
             item->Renew(*items);
             ResetWalkAndGround();
             FoldWalkAndGround(type);
-            return FinishReplacing();
+            return FinishReplacing(1);
         }
     }
     ReplaceStack(items, n, spare);
@@ -266,7 +266,7 @@ void Tile::ReplaceStack(ItemRecord *items, size_t n, std::vector<std::shared_ptr
         belowClass = stackClass;
         belowId = type.id;
     }
-    FinishReplacing();
+    FinishReplacing(n);
 }
 
 void Tile::ReplaceInOrder(ItemRecord *items, ItemRecord *d, ItemRecord *end, std::shared_ptr<Item> *slot,
@@ -285,7 +285,7 @@ void Tile::ReplaceInOrder(ItemRecord *items, ItemRecord *d, ItemRecord *end, std
         FoldWalkAndGround(type);
         below = here;
     }
-    FinishReplacing();
+    FinishReplacing(size_t(end - items));
 }
 
 void Tile::ReplaceByStackOrder(size_t from, ItemRecord *rest, size_t count, std::vector<std::shared_ptr<Item>> *spare)

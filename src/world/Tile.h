@@ -220,8 +220,8 @@ private:
     [[gnu::noinline]] void ReplaceByStackOrder(size_t from, ItemRecord *rest, size_t count,
                                                std::vector<std::shared_ptr<Item>> *spare);
     // The walk cell published and the revision advanced as clearing and
-    // adding one by one would.
-    void FinishReplacing();
+    // adding the n items one by one would.
+    void FinishReplacing(size_t n);
 
     const Position m_position;
     uint8_t m_groundColour = 0;
