@@ -105,16 +105,22 @@ bool Minimap::LoadBlock(const Position &p)
     return false;
 }
 
+void Minimap::UpdateOffRunFloor(const Position &p, const Tile *tile, bool force)
+{
+    if (p.z <= MinimapBlock::kMaxFloor && (force || (m_runFloor < 0 && p.z == GameMap::Instance().GetCentre().z)))
+        RecordTile(p, tile);
+}
+
 void Minimap::RecordTile(const Position &p, const Tile *tile)
 {
-    MinimapStore::CellWrite w{p, MinimapCell{0, 0, 255}, uint32_t(m_runIds.size()), 0};
+    const uint32_t first = uint32_t(m_runIds.size());
     if (tile) {
-        w.cell.colour = tile->GetGroundColour();
-        w.cell.speed = tile->GetGroundSpeed();
-        w.cell.flags = FlagsOf(tile->GetPassability());
-        w.idCount = AppendShownItems(tile->GetItems(), m_runIds);
+        const MinimapCell cell{FlagsOf(tile->GetPassability()), tile->GetGroundColour(), tile->GetGroundSpeed()};
+        const uint32_t count = AppendShownItems(tile->GetItems(), m_runIds);
+        m_runCells.push_back(MinimapStore::CellWrite{p, cell, first, count});
+    } else {
+        m_runCells.push_back(MinimapStore::CellWrite{p, MinimapCell{0, 0, 255}, first, 0});
     }
-    m_runCells.push_back(w);
     // Outside a run the cell is written at once, as a run of one.
     if (m_runDepth == 0)
         WriteRun();

@@ -61,8 +61,10 @@ public:
     {
         // Inline: the visible map asks for every tile of every floor it is
         // told; in a run, one compare tells most of them apart.
-        if (p.z == m_runFloor || (force ? p.z <= MinimapBlock::kMaxFloor : (m_runFloor < 0 && OnCentreFloor(p))))
+        if (p.z == m_runFloor)
             RecordTile(p, tile);
+        else if (force || m_runFloor < 0)
+            UpdateOffRunFloor(p, tile, force);
     }
     // While a run lives, the tiles UpdateFromTile records reach the store
     // together when it ends, under one hold of the store's lock: a
@@ -140,10 +142,8 @@ public:
     };
 
 private:
-    static bool OnCentreFloor(const Position &p)
-    {
-        return p.z <= MinimapBlock::kMaxFloor && p.z == GameMap::Instance().GetCentre().z;
-    }
+    // UpdateFromTile for a tile outside a run, or forced off the run's floor.
+    void UpdateOffRunFloor(const Position &p, const Tile *tile, bool force);
     // The floor of the map's centre, or -1 when the explored map has none.
     static int CentreFloor()
     {
