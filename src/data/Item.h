@@ -65,7 +65,7 @@ public:
         m_frame = 0;
         m_highlighted = 0;
         m_lookByte = d.lookByte;
-        if (attributes)
+        if (attributes && !(d.attributeCount == 1 && m_attributes.size() == 1 && TakeNumber(*d.attributes)))
             ReplaceAttributes(d.attributes, d.attributeCount);
     }
 
@@ -159,6 +159,30 @@ private:
     void Store(quint8 id, ItemAttribute::Value value);
     // The attributes made the n given, set in their order.
     void ReplaceAttributes(ItemAttribute *attributes, size_t n);
+    // The one attribute held made the one given when both are numbers of
+    // one kind (the common case of a renewed item): a plain copy.
+    bool TakeNumber(const ItemAttribute &given)
+    {
+        ItemAttribute &held = m_attributes.front();
+        const size_t kind = given.value.index();
+        if (held.value.index() != kind)
+            return false;
+        switch (ItemAttributeKind(kind)) {
+        case ItemAttributeKind::U32:
+            *std::get_if<quint32>(&held.value) = *std::get_if<quint32>(&given.value);
+            break;
+        case ItemAttributeKind::U64:
+            *std::get_if<quint64>(&held.value) = *std::get_if<quint64>(&given.value);
+            break;
+        case ItemAttributeKind::I32:
+            *std::get_if<qint32>(&held.value) = *std::get_if<qint32>(&given.value);
+            break;
+        default:
+            return false;
+        }
+        held.id = given.id;
+        return true;
+    }
     // Stores a number under id in the kind already held there (or the given one).
     void StoreNumber(quint8 id, quint64 value, ItemAttributeKind kindIfNew);
     bool NeedsTickLookingUp() const;

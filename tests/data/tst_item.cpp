@@ -375,6 +375,13 @@ private slots:
         QTest::addColumn<QString>("given");
         QTest::newRow("none before or after") << QString() << QString();
         QTest::newRow("one over one of its id") << QStringLiteral("39:u:1") << QStringLiteral("39:u:500");
+        QTest::newRow("one number over one of another id") << QStringLiteral("39:u:1") << QStringLiteral("45:u:7");
+        QTest::newRow("one signed over one signed") << QStringLiteral("45:i:1") << QStringLiteral("45:i:-2");
+        QTest::newRow("one 64-bit over one 64-bit") << QStringLiteral("72:l:3") << QStringLiteral("6:l:9");
+        QTest::newRow("one signed over one unsigned") << QStringLiteral("39:u:1") << QStringLiteral("39:i:-3");
+        QTest::newRow("one unsigned over one 64-bit") << QStringLiteral("72:l:3") << QStringLiteral("72:u:4");
+        QTest::newRow("one bytes over one bytes") << QStringLiteral("89:b:note") << QStringLiteral("89:b:other");
+        QTest::newRow("one gem over one gem") << QStringLiteral("61:g:4") << QStringLiteral("62:g:5");
         QTest::newRow("fewer than before") << QStringLiteral("3:u:1 39:u:2 72:l:3") << QStringLiteral("45:u:7");
         QTest::newRow("more than before") << QStringLiteral("39:u:1") << QStringLiteral("3:u:1 45:i:-2 72:l:3");
         QTest::newRow("a number over bytes") << QStringLiteral("89:b:note") << QStringLiteral("89:u:5");
