@@ -1,5 +1,6 @@
 #include "net/BinaryData.h"
 
+#include "net/Adler32.h"
 #include "net/Crc32c.h"
 #include "net/InvalidPacket.h"
 
@@ -7,6 +8,21 @@
 #include <cstring>
 #include <functional>
 #include <zlib.h>
+
+namespace {
+
+constexpr std::uint32_t kZlibHeader = 2;
+constexpr std::uint32_t kZlibTrailer = 4;
+
+// Deflate with a window inflate can hold, no preset dictionary, and the
+// header's own check.
+bool IsZlibHeader(std::uint8_t method, std::uint8_t flags)
+{
+    return (method & 0x0f) == Z_DEFLATED && (method >> 4) + 8 <= MAX_WBITS && (flags & 0x20) == 0
+        && (unsigned(method) << 8 | flags) % 31 == 0;
+}
+
+} // namespace
 
 BinaryData::BinaryData(std::uint32_t capacity, std::uint32_t headerSize)
     : m_position(std::min(headerSize, capacity)),
@@ -292,11 +308,19 @@ bool BinaryData::Decompress()
     std::unique_ptr<std::uint8_t[]> out(new std::uint8_t[size]);
     std::memcpy(out.get(), m_bytes, m_headerSize);
 
-    z_stream zs{};
-    if (inflateInit(&zs) != Z_OK)
+    // The zlib wrapper is read here and the deflate data inflated raw: the
+    // check value is summed by our own vector code, several times faster
+    // than zlib's. What is accepted is what inflate would accept: header,
+    // no preset dictionary, the data, and the check value, with nothing
+    // behind it.
+    const std::uint8_t *in = m_bytes + m_headerSize;
+    if (input < kZlibHeader + kZlibTrailer || !IsZlibHeader(in[0], in[1]))
         return false;
-    zs.next_in = m_bytes + m_headerSize;
-    zs.avail_in = input;
+    z_stream zs{};
+    if (inflateInit2(&zs, -MAX_WBITS) != Z_OK)
+        return false;
+    zs.next_in = const_cast<std::uint8_t *>(in) + kZlibHeader;
+    zs.avail_in = input - kZlibHeader;
     zs.next_out = out.get() + m_headerSize;
     zs.avail_out = size - m_headerSize;
     int rc = Z_OK;
@@ -314,8 +338,13 @@ bool BinaryData::Decompress()
         zs.avail_out = grown - size;
         size = grown;
     }
-    const bool ok = rc == Z_STREAM_END && zs.avail_in == 0;
     const std::uint32_t produced = std::uint32_t(zs.total_out);
+    bool ok = rc == Z_STREAM_END && zs.avail_in == kZlibTrailer;
+    if (ok) {
+        const std::uint8_t *t = zs.next_in;
+        const std::uint32_t check = std::uint32_t(t[0]) << 24 | std::uint32_t(t[1]) << 16 | std::uint32_t(t[2]) << 8 | t[3];
+        ok = check == Adler32::Update(1, out.get() + m_headerSize, produced);
+    }
     inflateEnd(&zs);
     if (!ok)
         return false;

@@ -223,7 +223,7 @@ void Tile::ResizeAndReplace(ItemRecord *items, size_t n, std::vector<std::shared
 void Tile::ReplaceItems(ItemRecord *items, size_t n, std::vector<std::shared_ptr<Item>> *spare)
 {
     // Most tiles are one plain item, a ground, renewed as it is: nothing
-    // called, nothing kept in registers.
+    // called, no register saved.
     if (n == 1 && m_items.size() == 1) {
         ItemType &type = *items->type;
         Item *item = m_items[0].get();

@@ -1,3 +1,4 @@
+#include "net/Adler32.h"
 #include "net/BinaryData.h"
 #include "net/Crc32c.h"
 #include "net/InvalidPacket.h"
@@ -20,13 +21,41 @@ std::shared_ptr<BinaryData> Received(const QByteArray &body, quint32 capacity = 
     return m;
 }
 
-QByteArray ZlibStream(const QByteArray &plain)
+QByteArray ZlibStream(const QByteArray &plain, int level = 6)
 {
     uLongf n = compressBound(uLong(plain.size()));
     QByteArray out(int(n), '\0');
     compress2(reinterpret_cast<Bytef *>(out.data()), &n, reinterpret_cast<const Bytef *>(plain.constData()),
-              uLong(plain.size()), 6);
+              uLong(plain.size()), level);
     out.resize(int(n));
+    return out;
+}
+
+// A stream that needs a preset dictionary, as zlib writes one.
+QByteArray ZlibStreamWithDictionary(const QByteArray &plain, const QByteArray &dictionary)
+{
+    z_stream zs{};
+    deflateInit(&zs, 6);
+    deflateSetDictionary(&zs, reinterpret_cast<const Bytef *>(dictionary.constData()), uInt(dictionary.size()));
+    QByteArray out(int(deflateBound(&zs, uLong(plain.size()))), '\0');
+    zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(plain.constData()));
+    zs.avail_in = uInt(plain.size());
+    zs.next_out = reinterpret_cast<Bytef *>(out.data());
+    zs.avail_out = uInt(out.size());
+    deflate(&zs, Z_FINISH);
+    out.resize(int(zs.total_out));
+    deflateEnd(&zs);
+    return out;
+}
+
+// Bytes no compressor shortens much, the same on every run.
+QByteArray Noise(int n, quint32 seed)
+{
+    QByteArray out(n, '\0');
+    for (int i = 0; i < n; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        out[i] = char(seed >> 24);
+    }
     return out;
 }
 
@@ -63,11 +92,14 @@ private slots:
     void copyRangeCutsABlockOrGivesAnEmptyMessage_data();
     void copyRangeCutsABlockOrGivesAnEmptyMessage();
     void decompressInflatesRealZlibStreamsInPlace();
+    void decompressTakesEveryLevelAndLength_data();
+    void decompressTakesEveryLevelAndLength();
     void decompressRejectsBadStreamsAndChangesNothing_data();
     void decompressRejectsBadStreamsAndChangesNothing();
     void compressIsUndoneByDecompress();
     void crc32cMatchesPublishedCheckValues_data();
     void crc32cMatchesPublishedCheckValues();
+    void adler32MatchesPublishedValuesAndZlib();
     void finalizeSealsLengthAndCrcBeforePadding();
 };
 
@@ -431,6 +463,27 @@ void tst_BinaryData::decompressInflatesRealZlibStreamsInPlace()
     QCOMPARE(Body(*tight), full);
 }
 
+void tst_BinaryData::decompressTakesEveryLevelAndLength_data()
+{
+    QTest::addColumn<QByteArray>("plain");
+    QTest::addColumn<int>("level");
+    for (const int n : {0, 1, 15, 16, 17, 5551, 5552, 5553, 70000}) {
+        for (const int level : {0, 1, 9}) {
+            QTest::addRow("%d noise bytes, level %d", n, level) << Noise(n, quint32(n)) << level;
+            QTest::addRow("%d ones, level %d", n, level) << QByteArray(n, '\xff') << level;
+        }
+    }
+}
+
+void tst_BinaryData::decompressTakesEveryLevelAndLength()
+{
+    QFETCH(QByteArray, plain);
+    QFETCH(int, level);
+    auto m = Received(ZlibStream(plain, level));
+    QVERIFY(m->Decompress());
+    QCOMPARE(Body(*m), plain);
+}
+
 void tst_BinaryData::decompressRejectsBadStreamsAndChangesNothing_data()
 {
     QTest::addColumn<QByteArray>("stream");
@@ -449,6 +502,11 @@ void tst_BinaryData::decompressRejectsBadStreamsAndChangesNothing_data()
     QTest::newRow("bytes behind the stream") << good + QByteArray("xy") << 524288u;
     QTest::newRow("inflates beyond the capacity") << ZlibStream(QByteArray(1024 - 11, 'z')) << 1024u;
     QTest::newRow("not a stream") << QByteArray("plain text") << 524288u;
+    QTest::newRow("preset dictionary") << ZlibStreamWithDictionary(plain, "the words before") << 524288u;
+    // A header that checks out but asks for a 64 KiB window.
+    QTest::newRow("window too large") << QByteArray("\x88\x1c", 2) + good.mid(2) << 524288u;
+    QTest::newRow("header alone") << good.left(2) << 524288u;
+    QTest::newRow("check value cut short") << good.left(good.size() - 1) << 524288u;
 }
 
 void tst_BinaryData::decompressRejectsBadStreamsAndChangesNothing()
@@ -503,6 +561,27 @@ void tst_BinaryData::crc32cMatchesPublishedCheckValues()
     QFETCH(QByteArray, input);
     QFETCH(quint32, crc);
     QCOMPARE(Crc32c::Compute(reinterpret_cast<const quint8 *>(input.constData()), size_t(input.size())), crc);
+}
+
+void tst_BinaryData::adler32MatchesPublishedValuesAndZlib()
+{
+    const auto sum = [](quint32 start, const QByteArray &b) {
+        return Adler32::Update(start, reinterpret_cast<const quint8 *>(b.constData()), size_t(b.size()));
+    };
+    QCOMPARE(sum(1, "Wikipedia"), 0x11E60398u);
+    QCOMPARE(sum(1, "abc"), 0x024D0127u);
+    QCOMPARE(sum(1, QByteArray()), 1u);
+    // Lengths around the vector blocks and the reduction interval, from
+    // several starting sums, against zlib's own.
+    for (const int n : {1, 15, 16, 31, 33, 5551, 5552, 5553, 11104, 100000}) {
+        for (const QByteArray &b : {Noise(n, quint32(n) * 3), QByteArray(n, '\xff')}) {
+            for (const quint32 start : {1u, 0xFFF0FFF0u, 0x12345678u % 65521u}) {
+                const quint32 expected =
+                    quint32(adler32(start, reinterpret_cast<const Bytef *>(b.constData()), uInt(b.size())));
+                QCOMPARE(sum(start, b), expected);
+            }
+        }
+    }
 }
 
 void tst_BinaryData::finalizeSealsLengthAndCrcBeforePadding()
