@@ -74,6 +74,14 @@ public:
     // The creatures placed there, present or not, without a copy; null when
     // none is. Valid until a creature moves, comes or goes.
     const std::vector<std::shared_ptr<Creature>> *PlacedAt(const Position &position, bool walkingShift) const;
+    // True when the places cached for the given placement revision (without
+    // the walking shift) say nobody is there; false when they say someone
+    // may be, or are stale: PlacedAt knows then. Inline, for the walk test.
+    bool NobodyPlacedAt(const Position &position, uint64_t placement) const
+    {
+        const CreatureSpots &spots = m_spots[0];
+        return spots.valid && spots.placement == placement && !spots.MayHold(position);
+    }
     void RemoveCreaturesOutOfRange(const Position &centre);
     void SetCreatureWalking(uint32_t id, uint8_t value);
     bool IsCreatureWalking(uint32_t id) const { return m_walking.contains(id); }

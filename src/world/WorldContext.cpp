@@ -22,6 +22,9 @@ std::vector<std::shared_ptr<Creature>> CreaturesAt(GameState *state, const Posit
 
 bool HasBlockingCreatureAt(GameState *state, const Position &p)
 {
+    // The minimap asks for every cell of a description: most hold nobody.
+    if (state->NobodyPlacedAt(p, Creature::PlacementRevision()))
+        return false;
     const std::vector<std::shared_ptr<Creature>> *placed = state->PlacedAt(p, false);
     if (!placed)
         return false;

@@ -99,6 +99,7 @@ private slots:
     void walkabilityNeedsAGameState();
     void creaturesBlockUnlessExempt_data();
     void creaturesBlockUnlessExempt();
+    void walkTestFollowsACreatureThatMoves();
     void topQueriesPickFromTheTop();
     void topCreaturePrefersTheLivingAndInteractive();
     void creatureMovesBetweenTilesOnlyWhenPresentOrDead();
@@ -565,6 +566,28 @@ void tst_Tile::creaturesBlockUnlessExempt()
     PlayerSession::Instance().localPlayer.reset();
 }
 
+// The places a look-up found are kept: a creature that moves afterwards must
+// still count where it went, and no longer where it was.
+void tst_Tile::walkTestFollowsACreatureThatMoves()
+{
+    Session session;
+    const std::shared_ptr<Tile> from = MakeTile(Items({Ground}));
+    const auto to = std::make_shared<Tile>(Position(301, 300, 7));
+    to->AddItem(CreateItem(Ground, 1), 0);
+    const std::shared_ptr<Creature> c = Creature::Create(78);
+    c->SetKind('M');
+    c->SetBlocking(true);
+    c->SetHealthPercent(100);
+    c->SetPosition(from->GetPosition());
+    c->SetPresent(true);
+    session.State().AddCreature(c);
+    QVERIFY(!from->GetPassability().walkable);
+    QVERIFY(to->GetPassability().walkable);
+    c->SetPosition(to->GetPosition());
+    QVERIFY(!to->GetPassability().walkable);
+    QVERIFY(from->GetPassability().walkable);
+    QVERIFY(!to->IsWalkable(false, true));
+}
 
 void tst_Tile::topCreaturePrefersTheLivingAndInteractive()
 {
