@@ -117,8 +117,8 @@ public:
     TickResult Tick(quint64 elapsedUs);
     bool NeedsTick() const
     {
-        // Most items have no attribute and a still type: nothing to look up.
-        if (!m_type || (m_attributes.empty() && m_type->frames.size() < 2))
+        // Most items have a still type and no countdown: nothing to look up.
+        if (!m_type || (m_type->frames.size() < 2 && (m_attributes.empty() || !HasAttribute(AttrRemainingTime))))
             return false;
         return NeedsTickLookingUp();
     }

@@ -347,6 +347,7 @@ private slots:
         QTest::addColumn<bool>("needs");
         QTest::newRow("still item") << quint32(Stone) << quint64(0) << 0 << -1 << false;
         QTest::newRow("still item counting down") << quint32(Stone) << quint64(10) << 0 << -1 << true;
+        QTest::newRow("still item with another attribute") << quint32(Stone) << quint64(0) << 1 << -1 << false;
         QTest::newRow("paused countdown") << quint32(Stone) << quint64(10) << 1 << -1 << false;
         QTest::newRow("continuous animation") << quint32(Torch) << quint64(0) << 0 << -1 << true;
         QTest::newRow("trigger animation at rest") << quint32(Lever) << quint64(0) << 0 << 0 << false;
