@@ -66,6 +66,9 @@ public:
         else if (force || m_runFloor < 0)
             UpdateOffRunFloor(p, tile, force);
     }
+    // Whether UpdateFromTile(p, tile, false) records a tile of floor z: in
+    // a run only those of its floor.
+    bool RecordsFloor(int z) const { return m_runFloor < 0 || z == m_runFloor; }
     // While a run lives, the tiles UpdateFromTile records reach the store
     // together when it ends, under one hold of the store's lock: a
     // description sends its tiles in blocks of hundreds. Runs nest; the

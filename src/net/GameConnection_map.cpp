@@ -224,14 +224,15 @@ TileBlock WindowAround(const Position &centre)
 class GameConnection::TileReader
 {
 public:
-    // The tiles go to minimap.
-    TileReader(GameConnection &connection, BinaryData &message, Minimap &minimap)
+    // The tiles, all of floor z, go to minimap.
+    TileReader(GameConnection &connection, BinaryData &message, Minimap &minimap, int z)
         : m_connection(connection),
           m_message(message),
           m_length(message.GetLength()),
           m_map(GameMap::Instance()),
           m_types(ItemTypeDatabase::Instance().GetTypes()),
-          m_minimap(minimap)
+          m_minimap(minimap),
+          m_recorded(minimap.RecordsFloor(z))
     {
         if (connection.m_tileItems.size() < kMostItems)
             connection.m_tileItems.resize(kMostItems);
@@ -335,7 +336,8 @@ private:
             tile->ClearCreatures();
             if (expiring)
                 tile->SetExpiry(m_expiryEnd, m_expiryDuration);
-            m_minimap.UpdateFromTile(p, tile, false);
+            if (m_recorded)
+                m_minimap.UpdateFromTile(p, tile, false);
         }
         if (creatures) {
             ReadCreatures(creatures, p);
@@ -383,6 +385,7 @@ private:
     const Span<ItemType *> m_types;
     const std::uint32_t m_lastId = m_types.empty() ? 0 : std::uint32_t(m_types.size() - 1);
     Minimap &m_minimap;
+    const bool m_recorded;  // the minimap records tiles of the floor read
     ItemRecord *m_records;
     size_t m_attributesUsed = 0;  // entries of the scratch list the tile's records use
     std::uint64_t m_expiryEnd = 0;  // of a tile with a countdown
@@ -438,7 +441,7 @@ void ParseTileBlock(GameConnection &c, BinaryData &m, const TileBlock &b, int fl
     const std::shared_ptr<Minimap> minimap = MinimapManager::Instance().GetMinimap(-1);
     const Minimap::TileRun run(minimap.get());
     const Position centre = GameMap::Instance().GetCentre();
-    GameConnection::TileReader tiles(c, m, *minimap);
+    GameConnection::TileReader tiles(c, m, *minimap, floor);
     BinaryData::Cursor cursor = m.ReadCursor();
     for (int x = b.firstColumn; x <= b.lastColumn; ++x) {
         // A column that lies in the window takes its slots one after another;
@@ -597,7 +600,7 @@ void GameConnection::ParseTileDescription(BinaryData &m, const Position &p, int 
         minimap = current.get();
     }
     BinaryData::Cursor c = m.ReadCursor();
-    TileReader(*this, m, *minimap).Read(c, p, slot);
+    TileReader(*this, m, *minimap, p.z).Read(c, p, slot);
 }
 
 void GameConnection::ParseMapDescriptionMessage(const MessagePtr &message)
