@@ -23,7 +23,7 @@ public:
     ItemType()
         : stackClass(5), walkFlags(WalkBlocking | WalkUnpathable), flag9(false), flag10(false), secondLayer(false),
           catalogued(false), stackable(false), pathable(false), neighbourFlag(false), flag20(false), marketable(false),
-          elevated(false), overlay(false), flag37(false), seeThrough(false)
+          elevated(false), overlay(false), flag37(false), seeThrough(false), renewsInPlace(false)
     {
     }
     ItemType(const ItemType &) = delete;
@@ -135,6 +135,9 @@ public:
     bool overlay : 1;        // 37
     bool flag37 : 1;         // 38
     bool seeThrough : 1;     // 50
+    // Derived: an item of this type may be renewed in place on a tile, as
+    // no marker, container or continuously animated type.
+    bool renewsInPlace : 1;
 
     // What the walk tests ask of an item of the type, derived at load from
     // the type code, walk kind and pathable flag (a type made alone has its
@@ -145,10 +148,12 @@ public:
         WalkAvoided = 4,     // walk kind 2
         WalkUnpathable = 8,  // without the pathable flag
     };
-    void DeriveWalkFlags()
+    // The derived fields (walkFlags, renewsInPlace), once the record's are read.
+    void DeriveFlags()
     {
         walkFlags = quint8((pathable ? 0 : WalkUnpathable) | (typeCode == '1' ? WalkGround : 0)
                            | (walkKind == 0 ? WalkBlocking : walkKind == 2 ? WalkAvoided : 0));
+        renewsInPlace = typeCode != 'I' && animationMode != 1 && !IsContainer();
     }
 
     // Points the tooltip lists; no file carries them, so they stay 0 unless

@@ -252,7 +252,7 @@ ItemType *ReadRecord(FileCursor &file, BlockArena &store)
     ItemType *t = MakeType(room, record, look);
     ApplyTypeCodeDefaults(*t);
     DeriveStackClass(*t);
-    t->DeriveWalkFlags();
+    t->DeriveFlags();
     auto *frames = reinterpret_cast<ItemFrame *>(room + sizeof(ItemType));
     DecodeFrames(frames, reinterpret_cast<ItemImage *>(frames + frameCount), record + fixedBytes, frameCount, look,
                  rows, columns, layers);

@@ -196,7 +196,7 @@ private:
     // animates on its own.
     static bool RenewsInPlace(const std::shared_ptr<Item> &slot, const ItemType &type)
     {
-        return type.typeCode != 'I' && type.animationMode != 1 && Renewable(slot, type);
+        return type.renewsInPlace && slot && HeldOnlyHere(slot);
     }
     void ResetWalkAndGround()
     {

@@ -140,6 +140,8 @@ private slots:
         QTEST(int(t->walkKind), "storedWalkKind");
         QTEST(t->pathable, "pathable");
         QTEST(int(t->walkFlags), "walkFlags");
+        QCOMPARE(t->renewsInPlace, code != 'I' && !t->IsContainer());
+        QVERIFY(!ItemType().renewsInPlace);
     }
 
     void givesLooksTheirContainerDefaults()
@@ -218,6 +220,7 @@ private slots:
         QVERIFY(t);
         QCOMPARE(t->category, 12u);
         QCOMPARE(t->typeCode, 'W');
+        QVERIFY(!t->renewsInPlace);  // it animates on its own
         QCOMPARE(int(t->minimapColor), 86);
         QCOMPARE(t->descriptionTextId, 4001u);
         QCOMPARE(t->flag9, true);
