@@ -6,6 +6,7 @@
 #include "core/ServerInfo.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 
 PlayerSession &PlayerSession::Instance()
@@ -62,10 +63,14 @@ int64_t PlayerSession::GetExperiencePerHour()
     m_gains.erase(std::remove_if(m_gains.begin(), m_gains.end(),
                                  [now](const ExperienceGain &g) { return now - g.timeMs > 900000; }),
                   m_gains.end());
+    // The gains come from the server (positive only): a sum past the range
+    // stops at its end.
     int64_t sum = 0;
-    for (const ExperienceGain &g : m_gains)
-        sum += g.gain;
-    return 4 * sum;
+    for (const ExperienceGain &g : m_gains) {
+        if (__builtin_add_overflow(sum, g.gain, &sum))
+            return INT64_MAX;
+    }
+    return sum > INT64_MAX / 4 ? INT64_MAX : 4 * sum;
 }
 
 void PlayerSession::SetVipSecondsLeft(uint32_t seconds)

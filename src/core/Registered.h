@@ -11,19 +11,21 @@ template <typename Interface>
 class Registered
 {
 public:
-    static Interface *Instance() { return s_instance; }
+    // Cast when asked, not when registered: while this base is made or
+    // destroyed, the object is no Interface yet or any more.
+    static Interface *Instance() { return static_cast<Interface *>(s_instance); }
 
     Registered(const Registered &) = delete;
     Registered &operator=(const Registered &) = delete;
 
 protected:
-    Registered() { s_instance = static_cast<Interface *>(this); }
+    Registered() { s_instance = this; }
     ~Registered()
     {
-        if (s_instance == static_cast<Interface *>(this))
+        if (s_instance == this)
             s_instance = nullptr;
     }
 
 private:
-    static inline Interface *s_instance = nullptr;
+    static inline Registered *s_instance = nullptr;
 };

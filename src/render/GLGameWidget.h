@@ -36,7 +36,7 @@ class QOpenGLFunctions_2_1;
 class QOpenGLShaderProgram;
 class QOpenGLTexture;
 struct LightRecord;
-class SpellType;
+struct SpellType;
 class SpriteAtlas;
 struct SpellLevel;
 class Tile;

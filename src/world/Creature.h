@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-class CreatureEffect;
+struct CreatureEffect;
 class GameState;
 class GameText;
 class ItemType;

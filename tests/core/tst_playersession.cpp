@@ -108,6 +108,15 @@ void TstPlayerSession::experiencePerHourSumsIn64Bits()
     for (int i = 0; i < 3; ++i)
         s.AddExperienceGain(2000000000);
     QCOMPARE(s.GetExperiencePerHour(), int64_t(24000000000));
+
+    // A server's gains past the range: the figure stops at its end.
+    PlayerSession big;
+    big.AddExperienceGain(INT64_MAX / 8);
+    QCOMPARE(big.GetExperiencePerHour(), INT64_MAX / 8 * 4);
+    big.AddExperienceGain(INT64_MAX / 4);  // four times the sum is past the range
+    QCOMPARE(big.GetExperiencePerHour(), INT64_MAX);
+    big.AddExperienceGain(INT64_MAX);  // and so is the sum
+    QCOMPARE(big.GetExperiencePerHour(), INT64_MAX);
 }
 
 void TstPlayerSession::experienceLossIsNoGain()

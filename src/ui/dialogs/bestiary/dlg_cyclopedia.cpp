@@ -749,9 +749,11 @@ void dlg_cyclopedia::RebuildSealMonsterList()
     const auto seal = cell ? bestiary.GetCategoryProgress(cell->category) : nullptr;
     if (seal && seal->state == 0) {
         const QString query = le_seal_search->text();
-        for (const auto &[id, mob] : bestiary.Monsters()) {
+        for (const auto &[key, mob] : bestiary.Monsters()) {
             if (mob->killCount < mob->killsNeeded || mob->badgeFlag != 0 || !MatchesSearchText(mob->name, query))
                 continue;
+            // A lambda cannot capture a structured binding before C++20.
+            const auto id = key;
             const bool inASeal = std::any_of(bestiary.Seals().begin(), bestiary.Seals().end(), [&](const auto &s) {
                 return s.second->state > 0 && std::uint32_t(s.second->state) == id;
             });

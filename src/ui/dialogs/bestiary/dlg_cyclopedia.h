@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <memory>
 
-class BestiaryItem;
+struct BestiaryItem;
 class GameBtn;
 class GameLabel;
 class MobInfo;
