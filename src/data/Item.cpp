@@ -107,12 +107,8 @@ void Item::Store(quint8 id, ItemAttribute::Value value)
 
 void Item::TakeAttributes(ItemAttribute *attributes, size_t n)
 {
-    for (ItemAttribute *a = attributes, *end = attributes + n; a != end; ++a) {
-        if (m_attributes.empty() || m_attributes.back().id < a->id)
-            m_attributes.push_back(std::move(*a));
-        else
-            Store(a->id, std::move(a->value));
-    }
+    for (ItemAttribute *a = attributes, *end = attributes + n; a != end; ++a)
+        Store(a->id, std::move(a->value));
 }
 
 void Item::SetAttributeU32(quint8 id, quint32 value) { Store(id, value); }

@@ -192,8 +192,9 @@ private:
             && !(below == here && type.stackable);
     }
     // Whether ReplaceItems may renew slot's item in place for an item of
-    // type without looking at the items around: no marker, nothing that
-    // animates on its own.
+    // type without looking at the items around: the type says so (no
+    // marker, container or type that animates on its own) and the item is
+    // plain and held only here.
     static bool RenewsInPlace(const std::shared_ptr<Item> &slot, const ItemType &type)
     {
         return type.renewsInPlace && slot && HeldOnlyHere(slot);
