@@ -6,7 +6,6 @@
 // windows are written beside the test program.
 #include "ChatFixture.h"
 
-#include "core/PartyMember.h"
 #include "data/ColorPalette.h"
 #include "data/ItemType.h"
 #include "data/ItemTypeDatabase.h"
@@ -24,6 +23,7 @@
 #include "ui/dialogs/minimap/gameViewBigmap.h"
 #include "ui/dialogs/minimap/mapWidget.h"
 #include "ui/dialogs/popups/dlg_menu_context.h"
+#include "world/PartyMember.h"
 
 #include <QCheckBox>
 #include <QFile>
