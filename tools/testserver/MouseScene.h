@@ -8,7 +8,7 @@
 
 #include "ChatScene.h"
 
-#include "core/Position.h"
+#include "base/Position.h"
 
 #include <QByteArray>
 #include <QVector>
