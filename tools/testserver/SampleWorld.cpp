@@ -208,10 +208,10 @@ TestServer::Script Script()
     script.mapPiece = true;
     script.walkerTickMs = 1000;
     // Tomas, a merchant north-east of the player, trades and changes
-    // vocations; Brann, the smith, stands three rows north.
+    // vocations; Brann, the smith, two west and three north.
     script.npcScene = Merchant();
     script.smithScene = Smith();
-    // Hestia, south-west of the player, sells, shows and runs houses.
+    // Hestia, two steps west and two south, sells, shows and runs houses.
     script.houseScene = HouseClerk();
     // The bestiary: the rat two cells north counts a kill per attack.
     script.bestiaryScene = Bestiary();
