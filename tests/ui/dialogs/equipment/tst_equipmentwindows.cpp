@@ -6,7 +6,7 @@
 #include "NpcFixture.h"
 #include "WorldWire.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "data/Item.h"
 #include "data/ItemAttTypeInfo.h"
 #include "data/SpriteStore.h"

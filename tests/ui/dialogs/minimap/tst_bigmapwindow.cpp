@@ -7,7 +7,6 @@
 #include "ChatFixture.h"
 #include "WorldWire.h"
 
-#include "core/PartyMember.h"
 #include "data/ColorPalette.h"
 #include "data/ItemType.h"
 #include "data/ItemTypeDatabase.h"
@@ -27,6 +26,7 @@
 #include "ui/dialogs/minimap/mapWidget.h"
 #include "ui/dialogs/popups/dlg_menu_context.h"
 #include "ui/widgets/PlainText.h"
+#include "world/PartyMember.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -727,8 +727,12 @@ void tst_BigmapWindow::mapPieceDrawsFortyFiveCells()
     const auto MapPiece = [](quint8 flag) {
         Wire w;
         w.U8(0x97).U8(flag).Pos(300, 200, 6);
-        for (int cell = 0; cell < 45; ++cell)
-            cell == 22 ? w.U8(1).U32(SampleData::Tree) : w.U8(0);
+        for (int cell = 0; cell < 45; ++cell) {
+            if (cell == 22)
+                w.U8(1).U32(SampleData::Tree);
+            else
+                w.U8(0);
+        }
         return w.Bytes();
     };
     QVERIFY(WorldWire::Deliver(connection, {MapPiece(0)}));

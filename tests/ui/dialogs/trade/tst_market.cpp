@@ -9,7 +9,7 @@
 #include "WireHex.h"
 #include "WorldWire.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "data/Item.h"
 #include "net/MarketWindows.h"
 #include "ui/dialogs/trade/dlg_market.h"
