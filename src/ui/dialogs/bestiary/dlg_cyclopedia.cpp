@@ -12,9 +12,8 @@
 #include "ui/dialogs/bestiary/MobPicture.h"
 #include "ui/dialogs/bestiary/dlg_tracker.h"
 #include "ui/dialogs/popups/ItemShowWidget.h"
-#include "ui/main/HotkeyButton.h"
-#include "ui/main/MainWindow.h"
-#include "ui/main/WindowManager.h"
+#include "ui/widgets/OutlinedText.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/GameLabel.h"
@@ -163,7 +162,7 @@ bool TrackerLabelToolTip::event(QEvent *e)
     if (e->type() == QEvent::ToolTip && width() > 0) {
         const auto *help = static_cast<QHelpEvent *>(e);
         const int zone = help->pos().x() * 3 / width();
-        if (MainWindow *main = MainWindow::Instance())
+        if (GameWindowHost *main = GameWindowHost::Current())
             main->ShowTextTooltip(help->globalPos() + QPoint(0, 7), kBarToolTip,
                                   KillStageToolTip(std::uint32_t(std::max(0, kills)), std::uint32_t(std::max(0, needed)), zone));
     }
@@ -183,11 +182,11 @@ void BestiaryItemWidget::paintEvent(QPaintEvent *)
         return;
     QPainter p(this);
     Skin::DrawAt(p, QPoint(0, 0), selected ? SealCellSelected : SealCell);
-    HotkeyButton::DrawOutlinedText(p, QRect(0, 3, 145, 13), Qt::AlignHCenter | Qt::AlignVCenter, 7,
+    DrawOutlinedText(p, QRect(0, 3, 145, 13), Qt::AlignHCenter | Qt::AlignVCenter, 7,
                                    QColor(235, 235, 235), Text(seal->nameTextId));
     Skin::DrawStretched(p, QRect(8, 16, 64, 64), int(seal->imageId));
     if (seal->state == -1) {
-        HotkeyButton::DrawOutlinedText(p, QRect(8, 78, 37, 13), Qt::AlignRight | Qt::AlignVCenter, 7, Qt::white,
+        DrawOutlinedText(p, QRect(8, 78, 37, 13), Qt::AlignRight | Qt::AlignVCenter, 7, Qt::white,
                                        QStringLiteral("%L1").arg(seal->unlockPrice));
         Skin::DrawAt(p, QPoint(48, 80), SealIcon);
     }
@@ -610,7 +609,7 @@ QImage dlg_cyclopedia::MakeKillBar(std::uint32_t kills, std::uint32_t needed)
             p.fillRect(QRect(x + 1, 1, filled, height - 2), QColor(79, 173, 33));
     }
     Skin::DrawAt(p, QPoint(0, 0), KillBarFrame);
-    HotkeyButton::DrawOutlinedText(p, image.rect(), Qt::AlignCenter, 7, Qt::white, QStringLiteral("%L1").arg(kills));
+    DrawOutlinedText(p, image.rect(), Qt::AlignCenter, 7, Qt::white, QStringLiteral("%L1").arg(kills));
     return image;
 }
 
@@ -630,19 +629,19 @@ void dlg_cyclopedia::on_cbx_track_clicked(bool checked)
 
 void dlg_cyclopedia::on_pb_tracker_clicked()
 {
-    MainWindow *main = MainWindow::Instance();
+    GameWindowHost *main = GameWindowHost::Current();
     if (!main)
         return;
     if (tabWidget->currentIndex() == 2)
-        main->Windows().ShowTrackerDrop(true, true);
+        main->ShowWindow(WindowId::TrackerDrop, true, true);
     else
-        main->Windows().ShowTracker(true, true);
+        main->ShowWindow(WindowId::Tracker, true, true);
 }
 
 void dlg_cyclopedia::on_pb_close_clicked()
 {
-    if (MainWindow *main = MainWindow::Instance())
-        main->Windows().ShowCyclopedia(false, false);
+    if (GameWindowHost *main = GameWindowHost::Current())
+        main->ShowWindow(WindowId::Cyclopedia, false, false);
 }
 
 void dlg_cyclopedia::keyPressEvent(QKeyEvent *e)

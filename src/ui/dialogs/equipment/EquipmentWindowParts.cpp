@@ -3,7 +3,7 @@
 #include "data/EquipStat.h"
 #include "data/Item.h"
 #include "data/ItemType.h"
-#include "ui/main/MainWindow.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/widgets/Skin.h"
 #include "ui/widgets/dlg_messagebox.h"
 
@@ -20,10 +20,10 @@ constexpr std::uint8_t kUpgradeLevelAttribute = 45;
 
 } // namespace
 
-WindowManager *Windows()
+GameWindowHost *Windows()
 {
-    MainWindow *main = MainWindow::Instance();
-    return main ? &main->Windows() : nullptr;
+    GameWindowHost *main = GameWindowHost::Current();
+    return main ? main : nullptr;
 }
 
 void DrawOutlined(QPainter &p, const QRect &rect, int flags, int pointSize, bool bold, const QColor &colour,

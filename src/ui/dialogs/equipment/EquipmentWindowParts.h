@@ -17,14 +17,14 @@
 class Item;
 class QObject;
 class QPainter;
-class WindowManager;
+class GameWindowHost;
 
 namespace EquipmentWindowParts {
 
 // The text of that id; empty without a game state.
 using GameTexts::Text;
 // The main window's window manager; null without a main window.
-WindowManager *Windows();
+GameWindowHost *Windows();
 
 // text over a one-pixel black outline in the application font; with shrink
 // the point size falls until the text fits the rectangle's width.

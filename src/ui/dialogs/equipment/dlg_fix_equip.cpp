@@ -6,8 +6,7 @@
 #include "net/GameConnection.h"
 #include "ui/dialogs/equipment/EquipmentWindowParts.h"
 #include "ui/dialogs/items/ItemCellInput.h"
-#include "ui/main/CloseGameWindow.h"
-#include "ui/main/WindowManager.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/MoveButton.h"
@@ -117,4 +116,4 @@ void dlg_fix_equip::leaveEvent(QEvent *e)
 
 void dlg_fix_equip::on_pb_confirm_clicked() { GameConnection::Instance().SendRepairConfirm(); }
 
-void dlg_fix_equip::on_pb_close_clicked() { CloseGameWindow(this, &WindowManager::ShowFixEquip); }
+void dlg_fix_equip::on_pb_close_clicked() { CloseGameWindow(this, WindowId::FixEquip); }

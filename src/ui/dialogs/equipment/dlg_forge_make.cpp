@@ -5,8 +5,7 @@
 #include "data/ItemType.h"
 #include "ui/dialogs/equipment/EquipmentWindowParts.h"
 #include "ui/dialogs/equipment/ForgeNumbers.h"
-#include "ui/main/CloseGameWindow.h"
-#include "ui/main/WindowManager.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/MoveButton.h"
@@ -167,7 +166,7 @@ bool dlg_forge_make::event(QEvent *e)
     return QDialog::event(e);
 }
 
-void dlg_forge_make::Close() { CloseGameWindow(this, &WindowManager::ShowForgeMake); }
+void dlg_forge_make::Close() { CloseGameWindow(this, WindowId::ForgeMake); }
 
 void dlg_forge_make::on_pb_cancel_clicked() { Close(); }
 

@@ -2,7 +2,7 @@
 
 #include "net/GameConnection.h"
 #include "ui/dialogs/equipment/EquipmentWindowParts.h"
-#include "ui/main/WindowManager.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/MoveButton.h"
@@ -78,7 +78,7 @@ void dlg_repair_batch::slot_confirm()
 
 void dlg_repair_batch::reject()
 {
-    if (WindowManager *windows = EquipmentWindowParts::Windows())
+    if (GameWindowHost *windows = EquipmentWindowParts::Windows())
         windows->ShowRepairBatch(false, true, true);
     else
         QDialog::reject();

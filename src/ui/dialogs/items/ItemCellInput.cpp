@@ -2,18 +2,18 @@
 
 #include "core/GameState.h"
 #include "net/GameConnection.h"
-#include "ui/main/MainWindow.h"
+#include "ui/dialogs/GameWindowHost.h"
 
 namespace ItemCellInput {
 
 void PressItem(const ItemLocation &source)
 {
     GameState *state = GameState::Current();
-    MainWindow *main = MainWindow::Instance();
+    GameWindowHost *main = GameWindowHost::Current();
     if (!state || !main)
         return;
     state->dragSource = source;
-    main->itemDragState = 1;
+    main->NoteItemPressed();
 }
 
 bool Drop(const ItemLocation &target)
@@ -35,18 +35,17 @@ bool IsForeignDrop(int32_t kind)
 
 bool IsChoosingUseTarget()
 {
-    const MainWindow *main = MainWindow::Instance();
-    return main && main->pendingUseMode == 1;
+    const GameWindowHost *main = GameWindowHost::Current();
+    return main && main->PendingUseMode() == 1;
 }
 
 void ArmUseWith(const ItemLocation &source)
 {
     GameState *state = GameState::Current();
-    MainWindow *main = MainWindow::Instance();
+    GameWindowHost *main = GameWindowHost::Current();
     if (!state || !main)
         return;
-    main->pendingUseMode = 1;
-    main->pendingUseId = source.itemType;
+    main->ArmUseTarget(source.itemType);
     state->dragSource = source;
     state->SetCursorMode(2);
 }
@@ -63,7 +62,7 @@ void UseWith(const ItemLocation &target)
 
 void CancelUseWith()
 {
-    if (MainWindow *main = MainWindow::Instance())
+    if (GameWindowHost *main = GameWindowHost::Current())
         main->CancelMapTarget();
 }
 

@@ -8,9 +8,8 @@
 #include "ui/dialogs/items/ItemCellInput.h"
 #include "ui/dialogs/items/ItemWindowForm.h"
 #include "ui/dialogs/popups/dlg_menu_context.h"
-#include "ui/main/MainWindow.h"
-#include "ui/main/ShowItemTooltipAt.h"
-#include "ui/main/WindowManager.h"
+#include "ui/dialogs/GameWindowHost.h"
+#include "ui/dialogs/ShowItemTooltipAt.h"
 #include "ui/widgets/ResizeButton.h"
 
 #include <QHeaderView>
@@ -147,8 +146,8 @@ void containerItemWidget::mousePressEvent(QMouseEvent *event)
 void containerItemWidget::RightPress(const std::shared_ptr<Item> &item, const QMouseEvent &event)
 {
     if (event.modifiers() & Qt::ControlModifier) {
-        MainWindow *main = MainWindow::Instance();
-        dlg_menu_context *menu = main ? main->Windows().contextMenu : nullptr;
+        GameWindowHost *main = GameWindowHost::Current();
+        dlg_menu_context *menu = main ? main->contextMenu : nullptr;
         if (!menu)
             return;
         menu->mode = 2;

@@ -9,7 +9,7 @@
 #include "data/ItemType.h"
 #include "net/GameConnection.h"
 #include "ui/dialogs/items/ItemCellInput.h"
-#include "ui/main/ShowItemTooltipAt.h"
+#include "ui/dialogs/ShowItemTooltipAt.h"
 #include "ui/widgets/MoveButton.h"
 #include "ui/widgets/Skin.h"
 #include "ui/widgets/StrokeLabel.h"

@@ -5,8 +5,7 @@
 #include "net/GameConnection.h"
 #include "ui/dialogs/items/ItemCellInput.h"
 #include "ui/dialogs/items/ItemWindowForm.h"
-#include "ui/main/MainWindow.h"
-#include "ui/main/WindowManager.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/MoveButton.h"
@@ -99,8 +98,8 @@ mailSendItemWidget *dlg_mail::GetCell(std::uint8_t slot) const { return slot < k
 void dlg_mail::Close()
 {
     hide();
-    if (MainWindow *main = MainWindow::Instance())
-        main->Windows().ShowMail(false);
+    if (GameWindowHost *main = GameWindowHost::Current())
+        main->ShowWindow(WindowId::Mail, false, true);
 }
 
 void dlg_mail::on_pb_send_clicked()

@@ -8,8 +8,7 @@
 #include "ui/dialogs/login/dlg_login.h"
 #include "ui/dialogs/login/dlg_transfer_server.h"
 #include "ui/dialogs/popups/dlg_question.h"
-#include "ui/main/MainWindow.h"
-#include "ui/main/WindowManager.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/widgets/dlg_messagebox.h"
 
 void ClientAccountWindows::ShowServerMessage(const QString &title, const QString &text, std::uint32_t buttons,
@@ -18,7 +17,7 @@ void ClientAccountWindows::ShowServerMessage(const QString &title, const QString
     if (!g_messageBox)
         return;
     // The box answers the server with the button that closed it.
-    if (MainWindow *main = MainWindow::Instance()) {
+    if (GameWindowHost *main = GameWindowHost::Current()) {
         main->ConnectMessageBoxClose();
     } else {
         dlg_messagebox::AnswerTo(g_messageBox, [](MESSAGEBOX_BUTTON button) {
@@ -36,79 +35,79 @@ void ClientAccountWindows::ShowNotice(const QString &title, const QString &text,
 
 void ClientAccountWindows::ShowQuestion(std::uint32_t creatureId, std::uint32_t kind, const QString &text)
 {
-    MainWindow *window = MainWindow::Instance();
+    GameWindowHost *window = GameWindowHost::Current();
     if (!window)
         return;
     // A question still shown is replaced: it gets no answer.
-    WindowManager &windows = window->Windows();
-    windows.ShowQuestion(true, false);
+    GameWindowHost &windows = *window;
+    windows.ShowWindow(WindowId::Question, true, false);
     if (windows.questionWindow)
         windows.questionWindow->SetQuestion(creatureId, int32_t(kind), text);
-    windows.ShowQuestion(true, true);
+    windows.ShowWindow(WindowId::Question, true, true);
 }
 
 void ClientAccountWindows::StartHumanCheck(std::uint16_t number, std::uint32_t limitMs)
 {
-    MainWindow *window = MainWindow::Instance();
+    GameWindowHost *window = GameWindowHost::Current();
     if (!window)
         return;
-    WindowManager &windows = window->Windows();
-    windows.ShowCheckHuman(false, true);
-    windows.ShowCheckHuman(true, false);
+    GameWindowHost &windows = *window;
+    windows.ShowWindow(WindowId::CheckHuman, false, true);
+    windows.ShowWindow(WindowId::CheckHuman, true, false);
     if (windows.checkHumanWindow)
         windows.checkHumanWindow->Start(number, limitMs);
-    windows.ShowCheckHuman(true, true);
+    windows.ShowWindow(WindowId::CheckHuman, true, true);
 }
 
 void ClientAccountWindows::RestartHumanCheck(std::uint32_t limitMs)
 {
-    MainWindow *window = MainWindow::Instance();
-    if (window && window->Windows().checkHumanWindow)
-        window->Windows().checkHumanWindow->RestartCountdown(limitMs);
+    GameWindowHost *window = GameWindowHost::Current();
+    if (window && window->checkHumanWindow)
+        window->checkHumanWindow->RestartCountdown(limitMs);
 }
 
 void ClientAccountWindows::ShowDeadWithText(std::uint32_t countdownMs, const QString &text)
 {
-    if (MainWindow *window = MainWindow::Instance())
-        window->Windows().ShowDeadWithText(countdownMs, text);
+    if (GameWindowHost *window = GameWindowHost::Current())
+        window->ShowDeadWithText(countdownMs, text);
 }
 
 void ClientAccountWindows::SetDeadText(const QString &text)
 {
-    MainWindow *window = MainWindow::Instance();
-    if (window && window->Windows().deadWindow)
-        window->Windows().deadWindow->SetText(text);
+    GameWindowHost *window = GameWindowHost::Current();
+    if (window && window->deadWindow)
+        window->deadWindow->SetText(text);
 }
 
 void ClientAccountWindows::ShowTransferServers(const QMap<std::uint16_t, TransferWorld> &servers)
 {
-    MainWindow *window = MainWindow::Instance();
+    GameWindowHost *window = GameWindowHost::Current();
     if (!window)
         return;
-    WindowManager &windows = window->Windows();
-    windows.ShowTransferServer(true, false);
+    GameWindowHost &windows = *window;
+    windows.ShowWindow(WindowId::TransferServer, true, false);
     if (windows.transferServerWindow)
         windows.transferServerWindow->SetServers(servers);
-    windows.ShowTransferServer(true, true);
+    windows.ShowWindow(WindowId::TransferServer, true, true);
 }
 
 void ClientAccountWindows::ShowTransferError(const QString &text)
 {
-    MainWindow *window = MainWindow::Instance();
-    if (window && window->Windows().transferServerWindow)
-        window->Windows().transferServerWindow->ShowError(text);
+    GameWindowHost *window = GameWindowHost::Current();
+    if (window && window->transferServerWindow)
+        window->transferServerWindow->ShowError(text);
 }
 
 void ClientAccountWindows::ShowGoldTransfer()
 {
-    if (MainWindow *window = MainWindow::Instance())
-        window->Windows().ShowGoldTransfer(true, true);
+    if (GameWindowHost *window = GameWindowHost::Current())
+        window->ShowWindow(WindowId::GoldTransfer, true, true);
 }
 
 void ClientAccountWindows::ShowChangeName()
 {
-    if (MainWindow *window = MainWindow::Instance())
-        window->Windows().ShowChangeName(true, true);
+    if (GameWindowHost *window = GameWindowHost::Current())
+        window->ShowWindow(WindowId::ChangeName, true, true);
 }
 
 void ClientAccountWindows::SetDeviceCodeStatus(std::uint8_t subCode)
@@ -131,6 +130,6 @@ void ClientAccountWindows::ShowDeviceCode(bool show)
 
 void ClientAccountWindows::GoOffline()
 {
-    if (MainWindow *window = MainWindow::Instance())
+    if (GameWindowHost *window = GameWindowHost::Current())
         window->GoOffline();
 }

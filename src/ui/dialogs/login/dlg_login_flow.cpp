@@ -14,8 +14,7 @@
 #include "ui/dialogs/login/dlg_servers.h"
 #include "ui/dialogs/login/dlg_wait_connection.h"
 #include "ui/dialogs/social/ChatModel.h"
-#include "ui/main/MainWindow.h"
-#include "ui/main/WindowManager.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/widgets/StrokeLabel.h"
 #include "ui/widgets/gLineEdit.h"
 
@@ -264,7 +263,7 @@ bool dlg_login::PlayOnce()
 void dlg_login::EnterGame()
 {
     GameState *state = GameState::Current();
-    MainWindow *window = MainWindow::Instance();
+    GameWindowHost *window = GameWindowHost::Current();
     if (!state || !window)
         return;
     SoundManager::Instance().Stop(1);
@@ -274,12 +273,13 @@ void dlg_login::EnterGame()
     g_inGame = true;
     window->EnableGameInput();
     ChatModel::Instance().ResetChannels();
+    QWidget *main = window->MainWidget();
     if (state->settings.fullScreen)
-        window->setWindowState(window->windowState() | Qt::WindowMaximized);
-    window->show();
+        main->setWindowState(main->windowState() | Qt::WindowMaximized);
+    main->show();
     window->ApplyFullScreenMode();
-    window->activateWindow();
-    window->Windows().RestorePersistentWindows();
+    main->activateWindow();
+    window->RestorePersistentWindows();
     hide();
     SoundManager::Instance().Play(2);
 }

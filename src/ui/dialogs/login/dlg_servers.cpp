@@ -4,7 +4,7 @@
 #include "core/PlayerSession.h"
 #include "core/ServerInfo.h"
 #include "ui/widgets/WebPages.h"
-#include "ui/main/MainWindow.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/widgets/BtnStore.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/Skin.h"

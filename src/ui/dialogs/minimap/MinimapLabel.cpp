@@ -8,7 +8,7 @@
 #include "minimap/MinimapManager.h"
 #include "net/GameConnection.h"
 #include "ui/dialogs/minimap/dlg_minimap.h"
-#include "ui/main/MainWindow.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "world/Creature.h"
 
 #include <QMouseEvent>
@@ -57,7 +57,7 @@ bool MinimapLabel::FitsOnDisc(int x, int y, const QPoint (&corners)[4]) const
 void MinimapLabel::RenderSurface(QPainter &painter)
 {
     const std::shared_ptr<Creature> player = PlayerSession::Instance().GetLocalPlayer();
-    GameState *state = MainWindow::Instance() ? MainWindow::Instance()->GetGameState() : nullptr;
+    GameState *state = GameWindowHost::Current() ? GameState::Current() : nullptr;
     const std::shared_ptr<Minimap> minimap = state ? MinimapManager::Instance().GetMinimap(-1) : nullptr;
     if (!player || !state || !minimap)
         return;
@@ -169,11 +169,11 @@ void MinimapLabel::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    MainWindow *main = MainWindow::Instance();
-    if (main && main->GetGameState()) {
+    GameWindowHost *main = GameWindowHost::Current();
+    if (main && GameState::Current()) {
         Position cell;
         const bool onMap = Minimap::PointToPosition(event->pos(), cell);
-        if (main->pendingUseMode == kGotoPickMode && main->gotoMapMode && onMap) {
+        if (main->PendingUseMode() == kGotoPickMode && main->IsGotoMapPick() && onMap) {
             // The chat's "goto map" waited for this cell.
             const std::shared_ptr<Creature> player = PlayerSession::Instance().GetLocalPlayer();
             const QString text = QStringLiteral("\\cgoto %1,%2,%3,%4")

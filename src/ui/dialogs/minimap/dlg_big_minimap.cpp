@@ -14,9 +14,7 @@
 #include "ui/dialogs/minimap/gameMarkBigmap.h"
 #include "ui/dialogs/minimap/gameMarkPlayer.h"
 #include "ui/dialogs/minimap/gameViewBigmap.h"
-#include "ui/main/CloseGameWindow.h"
-#include "ui/main/MainWindow.h"
-#include "ui/main/WindowManager.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/MoveButton.h"
 #include "ui/widgets/PlainText.h"
@@ -742,14 +740,14 @@ void dlg_big_minimap::AddItemSprites(BigmapRenderBlockRequest &request, std::uno
 
 void dlg_big_minimap::WalkToScenePoint(const QPointF &scenePoint)
 {
-    if (MainWindow *main = MainWindow::Instance())
+    if (GameWindowHost *main = GameWindowHost::Current())
         main->WalkTo(SceneToCell(scenePoint, PixelsPerTile(), uint8_t(m_floor)));
 }
 
 void dlg_big_minimap::ShowContextMenu(const QPointF &scenePoint)
 {
-    MainWindow *main = MainWindow::Instance();
-    dlg_menu_context *menu = main ? main->Windows().contextMenu : nullptr;
+    GameWindowHost *main = GameWindowHost::Current();
+    dlg_menu_context *menu = main ? main->contextMenu : nullptr;
     const QPoint s(int(scenePoint.x()), int(scenePoint.y()));
     QList<CONTEXT_MENU_OPTION> options;
     for (const auto &entry : m_markItems) {
@@ -771,8 +769,8 @@ void dlg_big_minimap::ShowContextMenu(const QPointF &scenePoint)
 
 void dlg_big_minimap::slot_selected(CONTEXT_MENU_OPTION option)
 {
-    if (MainWindow *main = MainWindow::Instance()) {
-        if (dlg_menu_context *menu = main->Windows().contextMenu)
+    if (GameWindowHost *main = GameWindowHost::Current()) {
+        if (dlg_menu_context *menu = main->contextMenu)
             menu->DisconnectAll();
     }
     if (!GameState::Current())
@@ -816,8 +814,8 @@ void dlg_big_minimap::ShowEditor()
     MinimapMarkEntry mark;
     if (!minimap || !minimap->GetMark(m_contextPosition, mark))
         return;
-    if (MainWindow *main = MainWindow::Instance())
-        main->Windows().TrackWindow(m_markEditor, WindowId::MarkEditor, true, true, false);
+    if (GameWindowHost *main = GameWindowHost::Current())
+        main->TrackWindow(m_markEditor, WindowId::MarkEditor, true, true, false);
     m_markEditor->SetMark(mark.type, mark.description);
     m_markEditor->show();
     m_markEditor->activateWindow();
@@ -854,7 +852,7 @@ void dlg_big_minimap::on_pb_floor_up_clicked() { SetFloor(std::max(m_floor - 1, 
 
 void dlg_big_minimap::on_pb_floor_down_clicked() { SetFloor(std::min(m_floor + 1, kMaxFloor)); }
 
-void dlg_big_minimap::on_pb_close_clicked() { CloseGameWindow(this, &WindowManager::ShowBigMinimap); }
+void dlg_big_minimap::on_pb_close_clicked() { CloseGameWindow(this, WindowId::BigMinimap); }
 
 void dlg_big_minimap::on_pb_open_clicked()
 {
@@ -943,7 +941,7 @@ void dlg_big_minimap::closeEvent(QCloseEvent *event)
     event->ignore();
     hide();
     QTimer::singleShot(0, this, [] {
-        if (MainWindow *main = MainWindow::Instance())
-            main->Windows().ShowBigMinimap(false, true);
+        if (GameWindowHost *main = GameWindowHost::Current())
+            main->ShowWindow(WindowId::BigMinimap, false, true);
     });
 }

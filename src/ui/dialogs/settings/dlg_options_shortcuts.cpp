@@ -7,7 +7,7 @@
 #include "core/GameState.h"
 #include "platform/VirtualKeys.h"
 #include "settings/Binding.h"
-#include "ui/main/MainWindow.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/widgets/Skin.h"
 
 #include <QKeyEvent>
@@ -246,7 +246,7 @@ bool dlg_options::FilterCaptureInput(QObject *watched, QEvent *event)
 void dlg_options::ApplyShortcuts(GameState &state)
 {
     FinishCapture();
-    MainWindow *main = MainWindow::Instance();
+    GameWindowHost *main = GameWindowHost::Current();
     if (main)
         main->ReleaseAllKeys();
     for (int row = 0; row < twg_shotcuts->rowCount(); ++row) {

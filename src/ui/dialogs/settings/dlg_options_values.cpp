@@ -13,8 +13,7 @@
 #include "ui/dialogs/items/dlg_inventory.h"
 #include "ui/dialogs/minimap/dlg_minimap.h"
 #include "ui/dialogs/social/dlg_party.h"
-#include "ui/main/MainWindow.h"
-#include "ui/main/WindowManager.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/Skin.h"
 #include "ui/widgets/dlg_messagebox.h"
@@ -270,10 +269,10 @@ QComboBox *ListOnFrame(QLabel *frame, const char *name)
     return list;
 }
 
-WindowManager *Windows()
+GameWindowHost *Windows()
 {
-    MainWindow *main = MainWindow::Instance();
-    return main ? &main->Windows() : nullptr;
+    GameWindowHost *main = GameWindowHost::Current();
+    return main ? main : nullptr;
 }
 
 } // namespace
@@ -461,7 +460,7 @@ void dlg_options::ApplyGeneral(GameState &state, bool &languageChanged)
     const bool marks = s.showMinimapMarks;
     StoreTab(GeneralTab, s, m_switches, m_numbers);
     if (s.showMinimapMarks != marks)
-        if (WindowManager *w = Windows())
+        if (GameWindowHost *w = Windows())
             if (w->minimapWindow && w->minimapWindow->isVisible())
                 w->minimapWindow->RefreshView();
     // A stored language the list lacks (no entry chosen) stays as it is.
@@ -487,7 +486,7 @@ void dlg_options::ApplyGraphics(GameState &state)
         s.cursorSize = size;
         state.SetCursorMode(1);
     }
-    if (MainWindow *main = MainWindow::Instance())
+    if (GameWindowHost *main = GameWindowHost::Current())
         main->ApplyFullScreenMode();
 }
 
@@ -505,7 +504,7 @@ void dlg_options::ApplySound()
 void dlg_options::ApplyColors(GameSettings &s)
 {
     StoreTab(ColorsTab, s, m_switches, m_numbers);
-    WindowManager *w = Windows();
+    GameWindowHost *w = Windows();
     if (!w)
         return;
     if (w->inventoryWindow)
@@ -530,11 +529,11 @@ void dlg_options::FinishApply(GameState &state)
 {
     state.options.Write(state);
     state.hotkeys.Save();
-    MainWindow *main = MainWindow::Instance();
+    GameWindowHost *main = GameWindowHost::Current();
     if (!main)
         return;
     main->ApplyGameScreenCenter(true);
-    WindowManager &w = main->Windows();
+    GameWindowHost &w = *main;
     if (w.inventoryWindow)
         w.inventoryWindow->RepaintSlots();
     for (size_t bag = 1; bag < w.containerWindows.size(); ++bag)
