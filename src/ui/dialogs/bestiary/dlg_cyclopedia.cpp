@@ -9,15 +9,15 @@
 #include "data/ItemType.h"
 #include "data/ItemTypeDatabase.h"
 #include "net/GameConnection.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/bestiary/MobPicture.h"
 #include "ui/dialogs/bestiary/dlg_tracker.h"
 #include "ui/dialogs/popups/ItemShowWidget.h"
-#include "ui/widgets/OutlinedText.h"
-#include "ui/dialogs/GameWindowHost.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/GameLabel.h"
 #include "ui/widgets/MoveButton.h"
+#include "ui/widgets/OutlinedText.h"
 #include "ui/widgets/RowTable.h"
 #include "ui/widgets/Skin.h"
 #include "ui/widgets/StrokeLabel.h"
@@ -162,8 +162,8 @@ bool TrackerLabelToolTip::event(QEvent *e)
     if (e->type() == QEvent::ToolTip && width() > 0) {
         const auto *help = static_cast<QHelpEvent *>(e);
         const int zone = help->pos().x() * 3 / width();
-        if (GameWindowHost *main = GameWindowHost::Current())
-            main->ShowTextTooltip(help->globalPos() + QPoint(0, 7), kBarToolTip,
+        if (GameWindowHost *host = GameWindowHost::Current())
+            host->ShowTextTooltip(help->globalPos() + QPoint(0, 7), kBarToolTip,
                                   KillStageToolTip(std::uint32_t(std::max(0, kills)), std::uint32_t(std::max(0, needed)), zone));
     }
     return QLabel::event(e);
@@ -629,19 +629,19 @@ void dlg_cyclopedia::on_cbx_track_clicked(bool checked)
 
 void dlg_cyclopedia::on_pb_tracker_clicked()
 {
-    GameWindowHost *main = GameWindowHost::Current();
-    if (!main)
+    GameWindowHost *host = GameWindowHost::Current();
+    if (!host)
         return;
     if (tabWidget->currentIndex() == 2)
-        main->ShowWindow(WindowId::TrackerDrop, true, true);
+        host->ShowWindow(WindowId::TrackerDrop, true, true);
     else
-        main->ShowWindow(WindowId::Tracker, true, true);
+        host->ShowWindow(WindowId::Tracker, true, true);
 }
 
 void dlg_cyclopedia::on_pb_close_clicked()
 {
-    if (GameWindowHost *main = GameWindowHost::Current())
-        main->ShowWindow(WindowId::Cyclopedia, false, false);
+    if (GameWindowHost *host = GameWindowHost::Current())
+        host->ShowWindow(WindowId::Cyclopedia, false, false);
 }
 
 void dlg_cyclopedia::keyPressEvent(QKeyEvent *e)

@@ -3,11 +3,11 @@
 #include "bestiary/BestiaryDatabase.h"
 #include "core/GameState.h"
 #include "net/GameConnection.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/bestiary/MobPicture.h"
 #include "ui/dialogs/bestiary/TrackerForm.h"
 #include "ui/dialogs/bestiary/dlg_cyclopedia.h"
 #include "ui/widgets/OutlinedText.h"
-#include "ui/dialogs/GameWindowHost.h"
 #include "ui/widgets/Skin.h"
 
 #include <QHelpEvent>
@@ -135,8 +135,8 @@ bool GLTracker::event(QEvent *e)
         const auto *help = static_cast<QHelpEvent *>(e);
         const QString text = ToolTipAt(help->pos());
         if (!text.isEmpty())
-            if (GameWindowHost *main = GameWindowHost::Current())
-                main->ShowTextTooltip(help->globalPos() + QPoint(0, 7), kBarToolTip, text);
+            if (GameWindowHost *host = GameWindowHost::Current())
+                host->ShowTextTooltip(help->globalPos() + QPoint(0, 7), kBarToolTip, text);
     }
     return QWidget::event(e);
 }
@@ -167,10 +167,10 @@ void GLTracker::paintEvent(QPaintEvent *)
 void GLTracker::mousePressEvent(QMouseEvent *e)
 {
     const auto mob = RowAt(e->pos());
-    GameWindowHost *main = GameWindowHost::Current();
-    if (!mob || !main)
+    GameWindowHost *host = GameWindowHost::Current();
+    if (!mob || !host)
         return;
-    GameWindowHost &windows = *main;
+    GameWindowHost &windows = *host;
     windows.ShowWindow(WindowId::Cyclopedia, true, false);
     if (windows.cyclopediaWindow)
         windows.cyclopediaWindow->SelectMob(mob->id);
@@ -192,8 +192,8 @@ dlg_tracker::~dlg_tracker() = default;
 void dlg_tracker::SetTracked(MobInfo &mob, bool tracked)
 {
     mob.tracked = tracked ? 1 : 0;
-    GameWindowHost *main = GameWindowHost::Current();
-    if (dlg_tracker *tracker = main ? main->trackerWindow : nullptr) {
+    GameWindowHost *host = GameWindowHost::Current();
+    if (dlg_tracker *tracker = host ? host->trackerWindow : nullptr) {
         tracker->RequestUpdate();
         tracker->show();
     }

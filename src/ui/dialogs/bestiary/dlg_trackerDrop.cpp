@@ -6,10 +6,10 @@
 #include "data/ItemType.h"
 #include "data/ItemTypeDatabase.h"
 #include "net/GameConnection.h"
-#include "ui/dialogs/popups/dlg_menu_context.h"
-#include "ui/widgets/OutlinedText.h"
 #include "ui/dialogs/GameWindowHost.h"
+#include "ui/dialogs/popups/dlg_menu_context.h"
 #include "ui/widgets/FormParts.h"
+#include "ui/widgets/OutlinedText.h"
 #include "ui/widgets/Skin.h"
 
 #include <QApplication>
@@ -135,8 +135,8 @@ void GLTrackerDrop::paintEvent(QPaintEvent *)
 void GLTrackerDrop::mousePressEvent(QMouseEvent *e)
 {
     selectedRow = RowAt(e->pos().y());
-    GameWindowHost *main = GameWindowHost::Current();
-    dlg_menu_context *menu = main ? main->contextMenu : nullptr;
+    GameWindowHost *host = GameWindowHost::Current();
+    dlg_menu_context *menu = host ? host->contextMenu : nullptr;
     if (e->button() != Qt::RightButton || !selectedRow || !menu)
         return;
     // The shared menu answers only this list while its row menu is open.

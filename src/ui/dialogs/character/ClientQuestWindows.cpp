@@ -1,11 +1,11 @@
 #include "ui/dialogs/character/ClientQuestWindows.h"
 
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/character/dlg_outfit.h"
 #include "ui/dialogs/character/dlg_quest_log.h"
 #include "ui/dialogs/character/dlg_quest_table.h"
 #include "ui/dialogs/character/dlg_read.h"
 #include "ui/dialogs/character/dlg_show_image.h"
-#include "ui/dialogs/GameWindowHost.h"
 
 ClientQuestWindows::ClientQuestWindows(GameWindowHost &host) : m_host(host) {}
 

@@ -309,6 +309,6 @@ void dlg_battle_ogl::on_pb_follow_clicked(bool checked)
 
 void dlg_battle_ogl::on_pb_order_clicked()
 {
-    if (GameWindowHost *main = GameWindowHost::Current())
-        main->ShowWindow(WindowId::BattleOrder, true, true);
+    if (GameWindowHost *host = GameWindowHost::Current())
+        host->ShowWindow(WindowId::BattleOrder, true, true);
 }

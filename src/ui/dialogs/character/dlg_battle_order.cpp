@@ -65,11 +65,11 @@ void dlg_battle_order::Choose(int order)
 
 void dlg_battle_order::Close()
 {
-    GameWindowHost *main = GameWindowHost::Current();
-    if (m_closing || !main)
+    GameWindowHost *host = GameWindowHost::Current();
+    if (m_closing || !host)
         return;
     m_closing = true;
-    main->ShowWindow(WindowId::BattleOrder, false, true);
+    host->ShowWindow(WindowId::BattleOrder, false, true);
 }
 
 bool dlg_battle_order::event(QEvent *event)

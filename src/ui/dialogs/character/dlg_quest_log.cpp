@@ -1,9 +1,9 @@
 #include "ui/dialogs/character/dlg_quest_log.h"
 
 #include "net/GameConnection.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/character/CharacterWindowParts.h"
 #include "ui/dialogs/character/QuestTreeButton.h"
-#include "ui/dialogs/GameWindowHost.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/MoveButton.h"
 #include "ui/widgets/PlainText.h"

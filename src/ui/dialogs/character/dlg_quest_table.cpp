@@ -2,8 +2,8 @@
 
 #include "core/GameState.h"
 #include "net/GameConnection.h"
-#include "ui/dialogs/character/CharacterWindowParts.h"
 #include "ui/dialogs/GameWindowHost.h"
+#include "ui/dialogs/character/CharacterWindowParts.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/MoveButton.h"

@@ -1,8 +1,8 @@
 #include "ui/dialogs/character/dlg_show_image.h"
 
 #include "core/GameState.h"
-#include "ui/dialogs/character/CharacterWindowParts.h"
 #include "ui/dialogs/GameWindowHost.h"
+#include "ui/dialogs/character/CharacterWindowParts.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/MoveButton.h"
@@ -115,8 +115,8 @@ void dlg_show_image::on_pb_close_2_clicked() { Close(); }
 
 void dlg_show_image::Close()
 {
-    if (GameWindowHost *main = GameWindowHost::Current())
-        main->ShowWindow(WindowId::ShowImage, false, false);
+    if (GameWindowHost *host = GameWindowHost::Current())
+        host->ShowWindow(WindowId::ShowImage, false, false);
     else
         hide();
 }

@@ -4,8 +4,8 @@
 #include "core/PlayerSession.h"
 #include "data/SpellTable.h"
 #include "net/GameConnection.h"
-#include "ui/dialogs/character/CharacterWindowParts.h"
 #include "ui/dialogs/GameWindowHost.h"
+#include "ui/dialogs/character/CharacterWindowParts.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/MoveButton.h"
 #include "ui/widgets/Skin.h"
@@ -370,8 +370,8 @@ void dlg_skills::on_pb_subvoc_clicked(bool checked)
 void dlg_skills::on_pb_close_clicked()
 {
     hide();
-    if (GameWindowHost *main = GameWindowHost::Current())
-        main->ShowWindow(WindowId::Skills, false, true);
+    if (GameWindowHost *host = GameWindowHost::Current())
+        host->ShowWindow(WindowId::Skills, false, true);
 }
 
 bool dlg_skills::event(QEvent *e)

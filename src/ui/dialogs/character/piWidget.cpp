@@ -3,9 +3,9 @@
 #include "core/Clock.h"
 #include "core/GameState.h"
 #include "core/PlayerSession.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/character/CharacterWindowParts.h"
 #include "ui/widgets/OutlinedText.h"
-#include "ui/dialogs/GameWindowHost.h"
 #include "ui/widgets/Skin.h"
 
 #include <QHelpEvent>
@@ -51,8 +51,8 @@ QImage Bar(int width, int fill, const QColor &colour)
 
 void ShowTooltip(const QEvent *e, const QString &text)
 {
-    if (GameWindowHost *main = GameWindowHost::Current())
-        main->ShowTextTooltip(static_cast<const QHelpEvent *>(e)->globalPos(), kTooltipOwner, text);
+    if (GameWindowHost *host = GameWindowHost::Current())
+        host->ShowTextTooltip(static_cast<const QHelpEvent *>(e)->globalPos(), kTooltipOwner, text);
 }
 
 } // namespace

@@ -1,13 +1,13 @@
 #include "ui/dialogs/equipment/ClientEquipmentWindows.h"
 
 #include "core/GameState.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/equipment/dlg_equip_improve.h"
 #include "ui/dialogs/equipment/dlg_equip_waste.h"
 #include "ui/dialogs/equipment/dlg_fix_equip.h"
 #include "ui/dialogs/equipment/dlg_gems.h"
 #include "ui/dialogs/equipment/dlg_rarity_upgrade.h"
 #include "ui/dialogs/equipment/dlg_repair_batch.h"
-#include "ui/dialogs/GameWindowHost.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "ui/dialogs/equipment/ClientForgeWindows.h"
 
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/equipment/dlg_forge_make.h"
 #include "ui/dialogs/equipment/dlg_forja.h"
-#include "ui/dialogs/GameWindowHost.h"
 
 ClientForgeWindows::ClientForgeWindows(GameWindowHost &host) : m_host(host) {}
 

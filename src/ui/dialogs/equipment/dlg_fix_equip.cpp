@@ -4,9 +4,9 @@
 #include "data/ItemType.h"
 #include "data/ItemTypeDatabase.h"
 #include "net/GameConnection.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/equipment/EquipmentWindowParts.h"
 #include "ui/dialogs/items/ItemCellInput.h"
-#include "ui/dialogs/GameWindowHost.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/MoveButton.h"
@@ -63,7 +63,7 @@ void dlg_fix_equip::SetupForm()
 
 void dlg_fix_equip::SetNpc(std::uint32_t creatureId, std::uint32_t imageId)
 {
-    if (EquipmentWindowParts::Windows())
+    if (GameWindowHost::Current())
         FormParts::ShowNpcOrImage(creatureId, imageId, lbl_npc_name, lbl_avatar);
 }
 
@@ -71,7 +71,7 @@ void dlg_fix_equip::SetText(const QString &text) { lbl_npc_dialog->setText(text)
 
 void dlg_fix_equip::SetItem(std::uint32_t itemTypeId, std::uint16_t durability, std::uint32_t price)
 {
-    if (!GameState::Current() || !EquipmentWindowParts::Windows())
+    if (!GameState::Current() || !GameWindowHost::Current())
         return;
     lbl_item->clear();
     lbl_item_name->clear();

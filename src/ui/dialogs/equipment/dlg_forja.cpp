@@ -8,11 +8,11 @@
 #include "data/ItemTypeDatabase.h"
 #include "data/SkillTable.h"
 #include "net/GameConnection.h"
+#include "ui/dialogs/GameWindowHost.h"
+#include "ui/dialogs/ShowItemTooltipAt.h"
 #include "ui/dialogs/equipment/EquipmentWindowParts.h"
 #include "ui/dialogs/equipment/ForgeCategoryTable.h"
 #include "ui/dialogs/equipment/ForgeNumbers.h"
-#include "ui/dialogs/GameWindowHost.h"
-#include "ui/dialogs/ShowItemTooltipAt.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/MoveButton.h"
@@ -788,7 +788,7 @@ void dlg_forja::on_pb_forjar_clicked()
     if (!SendForgeRequest(GameConnection::kForgeNow))
         return;
     // The station answers with the progress window.
-    if (GameWindowHost *windows = EquipmentWindowParts::Windows())
+    if (GameWindowHost *windows = GameWindowHost::Current())
         windows->ShowForja(false, false, false);
 }
 
@@ -798,7 +798,7 @@ void dlg_forja::on_pb_close_clicked() { Close(); }
 
 void dlg_forja::Close()
 {
-    if (GameWindowHost *windows = EquipmentWindowParts::Windows())
+    if (GameWindowHost *windows = GameWindowHost::Current())
         windows->ShowForja(false, true, true);
     else
         hide();

@@ -1,12 +1,12 @@
 #include "ui/dialogs/houses/ClientHouseWindows.h"
 
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/houses/dlg_house.h"
 #include "ui/dialogs/houses/dlg_house_door_manage.h"
 #include "ui/dialogs/houses/dlg_house_enter.h"
 #include "ui/dialogs/houses/dlg_house_manage.h"
 #include "ui/dialogs/houses/dlg_house_transfer.h"
 #include "ui/dialogs/houses/dlg_house_upgrade.h"
-#include "ui/dialogs/GameWindowHost.h"
 
 ClientHouseWindows::ClientHouseWindows(GameWindowHost &host) : m_host(host) {}
 

@@ -1,8 +1,8 @@
 #include "ui/dialogs/houses/dlg_house_door_manage.h"
 
 #include "net/GameConnection.h"
-#include "ui/dialogs/houses/HouseWindowParts.h"
 #include "ui/dialogs/GameWindowHost.h"
+#include "ui/dialogs/houses/HouseWindowParts.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/RowTable.h"

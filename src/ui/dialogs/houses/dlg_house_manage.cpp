@@ -2,10 +2,10 @@
 
 #include "core/Clock.h"
 #include "net/GameConnection.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/houses/HousePreview.h"
 #include "ui/dialogs/houses/HouseTownNames.h"
 #include "ui/dialogs/houses/HouseWindowParts.h"
-#include "ui/dialogs/GameWindowHost.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/Skin.h"

@@ -1,10 +1,10 @@
 #include "ui/dialogs/items/ClientExchangeWindows.h"
 
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/items/dlgItemsInside.h"
 #include "ui/dialogs/items/dlg_exchange.h"
 #include "ui/dialogs/items/dlg_mail.h"
 #include "ui/dialogs/items/dlg_mail_recive.h"
-#include "ui/dialogs/GameWindowHost.h"
 
 ClientExchangeWindows::ClientExchangeWindows(GameWindowHost &host) : m_host(host) {}
 

@@ -9,11 +9,11 @@ namespace ItemCellInput {
 void PressItem(const ItemLocation &source)
 {
     GameState *state = GameState::Current();
-    GameWindowHost *main = GameWindowHost::Current();
-    if (!state || !main)
+    GameWindowHost *host = GameWindowHost::Current();
+    if (!state || !host)
         return;
     state->dragSource = source;
-    main->NoteItemPressed();
+    host->NoteItemPressed();
 }
 
 bool Drop(const ItemLocation &target)
@@ -35,17 +35,17 @@ bool IsForeignDrop(int32_t kind)
 
 bool IsChoosingUseTarget()
 {
-    const GameWindowHost *main = GameWindowHost::Current();
-    return main && main->PendingUseMode() == 1;
+    const GameWindowHost *host = GameWindowHost::Current();
+    return host && host->PendingUseMode() == 1;
 }
 
 void ArmUseWith(const ItemLocation &source)
 {
     GameState *state = GameState::Current();
-    GameWindowHost *main = GameWindowHost::Current();
-    if (!state || !main)
+    GameWindowHost *host = GameWindowHost::Current();
+    if (!state || !host)
         return;
-    main->ArmUseTarget(source.itemType);
+    host->ArmUseTarget(source.itemType);
     state->dragSource = source;
     state->SetCursorMode(2);
 }
@@ -62,8 +62,8 @@ void UseWith(const ItemLocation &target)
 
 void CancelUseWith()
 {
-    if (GameWindowHost *main = GameWindowHost::Current())
-        main->CancelMapTarget();
+    if (GameWindowHost *host = GameWindowHost::Current())
+        host->CancelMapTarget();
 }
 
 } // namespace ItemCellInput

@@ -5,11 +5,11 @@
 #include "data/Item.h"
 #include "data/ItemType.h"
 #include "net/GameConnection.h"
+#include "ui/dialogs/GameWindowHost.h"
+#include "ui/dialogs/ShowItemTooltipAt.h"
 #include "ui/dialogs/items/ItemCellInput.h"
 #include "ui/dialogs/items/ItemWindowForm.h"
 #include "ui/dialogs/popups/dlg_menu_context.h"
-#include "ui/dialogs/GameWindowHost.h"
-#include "ui/dialogs/ShowItemTooltipAt.h"
 #include "ui/widgets/ResizeButton.h"
 
 #include <QHeaderView>
@@ -146,8 +146,8 @@ void containerItemWidget::mousePressEvent(QMouseEvent *event)
 void containerItemWidget::RightPress(const std::shared_ptr<Item> &item, const QMouseEvent &event)
 {
     if (event.modifiers() & Qt::ControlModifier) {
-        GameWindowHost *main = GameWindowHost::Current();
-        dlg_menu_context *menu = main ? main->contextMenu : nullptr;
+        GameWindowHost *host = GameWindowHost::Current();
+        dlg_menu_context *menu = host ? host->contextMenu : nullptr;
         if (!menu)
             return;
         menu->mode = 2;

@@ -3,9 +3,9 @@
 #include "core/GameState.h"
 #include "core/GameTexts.h"
 #include "net/GameConnection.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/items/ItemCellInput.h"
 #include "ui/dialogs/items/ItemWindowForm.h"
-#include "ui/dialogs/GameWindowHost.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/MoveButton.h"
@@ -98,8 +98,8 @@ mailSendItemWidget *dlg_mail::GetCell(std::uint8_t slot) const { return slot < k
 void dlg_mail::Close()
 {
     hide();
-    if (GameWindowHost *main = GameWindowHost::Current())
-        main->ShowWindow(WindowId::Mail, false, true);
+    if (GameWindowHost *host = GameWindowHost::Current())
+        host->ShowWindow(WindowId::Mail, false, true);
 }
 
 void dlg_mail::on_pb_send_clicked()

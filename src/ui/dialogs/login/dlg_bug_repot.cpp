@@ -139,8 +139,8 @@ void dlg_bug_repot::Open(const QString &reportedName)
 
 void dlg_bug_repot::Close()
 {
-    if (GameWindowHost *main = GameWindowHost::Current())
-        main->ShowBugRepot(false, true, QString());
+    if (GameWindowHost *host = GameWindowHost::Current())
+        host->ShowBugRepot(false, true, QString());
     else
         hide();
 }

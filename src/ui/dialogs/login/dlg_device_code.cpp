@@ -2,10 +2,10 @@
 
 #include "core/GameState.h"
 #include "net/GameConnection.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/login/LoginWait.h"
 #include "ui/dialogs/login/dlg_login.h"
 #include "ui/dialogs/login/dlg_wait_connection.h"
-#include "ui/dialogs/GameWindowHost.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/MoveButton.h"

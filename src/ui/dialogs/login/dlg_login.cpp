@@ -7,10 +7,10 @@
 #include "core/GameState.h"
 #include "core/PlayerSession.h"
 #include "core/SoundManager.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/widgets/WebPages.h"
 #include "ui/dialogs/login/dlg_device_code.h"
 #include "ui/dialogs/login/dlg_servers.h"
-#include "ui/dialogs/GameWindowHost.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/Skin.h"
 #include "ui/widgets/StrokeLabel.h"
@@ -532,8 +532,8 @@ void dlg_login::on_pb_register_clicked() { WebPages::Open(QString()); }
 
 void dlg_login::on_pb_options_clicked()
 {
-    if (GameWindowHost *window = GameWindowHost::Current())
-        window->ShowWindow(WindowId::Options, true, true);
+    if (GameWindowHost *host = GameWindowHost::Current())
+        host->ShowWindow(WindowId::Options, true, true);
 }
 
 void dlg_login::on_cbx_remeber_clicked(bool checked)
@@ -582,20 +582,20 @@ void dlg_login::paintEvent(QPaintEvent *)
 bool dlg_login::event(QEvent *e)
 {
     if (e->type() == QEvent::MouseMove) {
-        GameWindowHost *window = GameWindowHost::Current();
+        GameWindowHost *host = GameWindowHost::Current();
         GameState *state = GameState::Current();
-        if (window && state) {
+        if (host && state) {
             const QPoint cursor = QCursor::pos();
             const QRect frame = frameGeometry();
             const bool inside = cursor.x() > frame.left() + 2 && cursor.x() < frame.right() - 2 &&
                                 cursor.y() > frame.top() + 2 && cursor.y() < frame.bottom() - 2;
             if (inside) {
-                if (!window->IsGameCursorShown()) {
-                    window->SetGameCursorShown(true);
+                if (!host->IsGameCursorShown()) {
+                    host->SetGameCursorShown(true);
                     state->SetCursorMode(state->GetCursorMode());
                 }
             } else {
-                window->SetGameCursorShown(false);
+                host->SetGameCursorShown(false);
                 QApplication::restoreOverrideCursor();
             }
         }
@@ -623,8 +623,8 @@ bool dlg_login::eventFilter(QObject *watched, QEvent *e)
 
 void dlg_login::closeEvent(QCloseEvent *e)
 {
-    if (GameWindowHost *window = GameWindowHost::Current())
-        window->SetRunning(false);
+    if (GameWindowHost *host = GameWindowHost::Current())
+        host->SetRunning(false);
     e->accept();
 }
 

@@ -9,12 +9,12 @@
 #include "core/PlayerSession.h"
 #include "core/SoundManager.h"
 #include "net/GameConnection.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/login/LoginWait.h"
 #include "ui/dialogs/login/dlg_login_queue.h"
 #include "ui/dialogs/login/dlg_servers.h"
 #include "ui/dialogs/login/dlg_wait_connection.h"
 #include "ui/dialogs/social/ChatModel.h"
-#include "ui/dialogs/GameWindowHost.h"
 #include "ui/widgets/StrokeLabel.h"
 #include "ui/widgets/gLineEdit.h"
 
@@ -263,23 +263,23 @@ bool dlg_login::PlayOnce()
 void dlg_login::EnterGame()
 {
     GameState *state = GameState::Current();
-    GameWindowHost *window = GameWindowHost::Current();
-    if (!state || !window)
+    GameWindowHost *host = GameWindowHost::Current();
+    if (!state || !host)
         return;
     SoundManager::Instance().Stop(1);
     state->OnEnterGame();
     hide();
-    window->ReleaseAllKeys();
+    host->ReleaseAllKeys();
     g_inGame = true;
-    window->EnableGameInput();
+    host->EnableGameInput();
     ChatModel::Instance().ResetChannels();
-    QWidget *main = window->MainWidget();
+    QWidget *main = host->MainWidget();
     if (state->settings.fullScreen)
         main->setWindowState(main->windowState() | Qt::WindowMaximized);
     main->show();
-    window->ApplyFullScreenMode();
+    host->ApplyFullScreenMode();
     main->activateWindow();
-    window->RestorePersistentWindows();
+    host->RestorePersistentWindows();
     hide();
     SoundManager::Instance().Play(2);
 }

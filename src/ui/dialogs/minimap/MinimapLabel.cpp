@@ -7,8 +7,8 @@
 #include "minimap/Minimap.h"
 #include "minimap/MinimapManager.h"
 #include "net/GameConnection.h"
-#include "ui/dialogs/minimap/dlg_minimap.h"
 #include "ui/dialogs/GameWindowHost.h"
+#include "ui/dialogs/minimap/dlg_minimap.h"
 #include "world/Creature.h"
 
 #include <QMouseEvent>
@@ -169,20 +169,20 @@ void MinimapLabel::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    GameWindowHost *main = GameWindowHost::Current();
-    if (main && GameState::Current()) {
+    GameWindowHost *host = GameWindowHost::Current();
+    if (host && GameState::Current()) {
         Position cell;
         const bool onMap = Minimap::PointToPosition(event->pos(), cell);
-        if (main->PendingUseMode() == kGotoPickMode && main->IsGotoMapPick() && onMap) {
+        if (host->PendingUseMode() == kGotoPickMode && host->IsGotoMapPick() && onMap) {
             // The chat's "goto map" waited for this cell.
             const std::shared_ptr<Creature> player = PlayerSession::Instance().GetLocalPlayer();
             const QString text = QStringLiteral("\\cgoto %1,%2,%3,%4")
                                      .arg(player ? player->GetName() : QString(), QString::number(cell.x),
                                           QString::number(cell.y), QString::number(cell.z));
             GameConnection::Instance().SendSay(2, text, QString());
-            main->CancelMapTarget();
+            host->CancelMapTarget();
         } else if (m_dragState == Pressed && MinimapManager::Instance().GetStyle() == 0 && onMap) {
-            main->WalkTo(cell);
+            host->WalkTo(cell);
         }
     }
     m_dragState = Idle;

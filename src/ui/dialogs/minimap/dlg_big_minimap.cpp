@@ -8,13 +8,13 @@
 #include "data/SpriteStore.h"
 #include "minimap/Minimap.h"
 #include "minimap/MinimapManager.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/minimap/GameMarkPartyMamber.h"
 #include "ui/dialogs/minimap/dlg_marks.h"
 #include "ui/dialogs/minimap/gameItemBigmap.h"
 #include "ui/dialogs/minimap/gameMarkBigmap.h"
 #include "ui/dialogs/minimap/gameMarkPlayer.h"
 #include "ui/dialogs/minimap/gameViewBigmap.h"
-#include "ui/dialogs/GameWindowHost.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/MoveButton.h"
 #include "ui/widgets/PlainText.h"
@@ -740,14 +740,14 @@ void dlg_big_minimap::AddItemSprites(BigmapRenderBlockRequest &request, std::uno
 
 void dlg_big_minimap::WalkToScenePoint(const QPointF &scenePoint)
 {
-    if (GameWindowHost *main = GameWindowHost::Current())
-        main->WalkTo(SceneToCell(scenePoint, PixelsPerTile(), uint8_t(m_floor)));
+    if (GameWindowHost *host = GameWindowHost::Current())
+        host->WalkTo(SceneToCell(scenePoint, PixelsPerTile(), uint8_t(m_floor)));
 }
 
 void dlg_big_minimap::ShowContextMenu(const QPointF &scenePoint)
 {
-    GameWindowHost *main = GameWindowHost::Current();
-    dlg_menu_context *menu = main ? main->contextMenu : nullptr;
+    GameWindowHost *host = GameWindowHost::Current();
+    dlg_menu_context *menu = host ? host->contextMenu : nullptr;
     const QPoint s(int(scenePoint.x()), int(scenePoint.y()));
     QList<CONTEXT_MENU_OPTION> options;
     for (const auto &entry : m_markItems) {
@@ -769,8 +769,8 @@ void dlg_big_minimap::ShowContextMenu(const QPointF &scenePoint)
 
 void dlg_big_minimap::slot_selected(CONTEXT_MENU_OPTION option)
 {
-    if (GameWindowHost *main = GameWindowHost::Current()) {
-        if (dlg_menu_context *menu = main->contextMenu)
+    if (GameWindowHost *host = GameWindowHost::Current()) {
+        if (dlg_menu_context *menu = host->contextMenu)
             menu->DisconnectAll();
     }
     if (!GameState::Current())
@@ -814,8 +814,8 @@ void dlg_big_minimap::ShowEditor()
     MinimapMarkEntry mark;
     if (!minimap || !minimap->GetMark(m_contextPosition, mark))
         return;
-    if (GameWindowHost *main = GameWindowHost::Current())
-        main->TrackWindow(m_markEditor, WindowId::MarkEditor, true, true, false);
+    if (GameWindowHost *host = GameWindowHost::Current())
+        host->TrackWindow(m_markEditor, WindowId::MarkEditor, true, true, false);
     m_markEditor->SetMark(mark.type, mark.description);
     m_markEditor->show();
     m_markEditor->activateWindow();
@@ -941,7 +941,7 @@ void dlg_big_minimap::closeEvent(QCloseEvent *event)
     event->ignore();
     hide();
     QTimer::singleShot(0, this, [] {
-        if (GameWindowHost *main = GameWindowHost::Current())
-            main->ShowWindow(WindowId::BigMinimap, false, true);
+        if (GameWindowHost *host = GameWindowHost::Current())
+            host->ShowWindow(WindowId::BigMinimap, false, true);
     });
 }

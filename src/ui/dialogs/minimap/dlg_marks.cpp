@@ -158,6 +158,6 @@ void dlg_marks::hideEvent(QHideEvent *event)
 
 void dlg_marks::Untrack()
 {
-    if (GameWindowHost *main = GameWindowHost::Current())
-        main->TrackWindow(this, WindowId::MarkEditor, false, false, false);
+    if (GameWindowHost *host = GameWindowHost::Current())
+        host->TrackWindow(this, WindowId::MarkEditor, false, false, false);
 }

@@ -1,7 +1,7 @@
 #include "ui/dialogs/minimap/dlg_show_map.h"
 
-#include "ui/dialogs/minimap/mapWidget.h"
 #include "ui/dialogs/GameWindowHost.h"
+#include "ui/dialogs/minimap/mapWidget.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/MoveButton.h"
 

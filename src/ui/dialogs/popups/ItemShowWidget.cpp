@@ -2,9 +2,9 @@
 
 #include "data/Item.h"
 #include "data/ItemType.h"
-#include "ui/dialogs/popups/dlg_menu_context.h"
 #include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/ShowItemTooltipAt.h"
+#include "ui/dialogs/popups/dlg_menu_context.h"
 #include "ui/widgets/Skin.h"
 
 #include <QMouseEvent>
@@ -49,8 +49,8 @@ void ItemShowWidget::mousePressEvent(QMouseEvent *e)
 {
     if (!item || e->button() != Qt::RightButton || !(e->modifiers() & Qt::ControlModifier))
         return;
-    GameWindowHost *main = GameWindowHost::Current();
-    dlg_menu_context *menu = main ? main->contextMenu : nullptr;
+    GameWindowHost *host = GameWindowHost::Current();
+    dlg_menu_context *menu = host ? host->contextMenu : nullptr;
     if (!menu)
         return;
     menu->mode = 3;

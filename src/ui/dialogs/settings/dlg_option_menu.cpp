@@ -2,6 +2,7 @@
 
 #include "core/GameState.h"
 #include "net/GameConnection.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/bestiary/dlg_cyclopedia.h"
 #include "ui/dialogs/bestiary/dlg_tracker.h"
 #include "ui/dialogs/bestiary/dlg_trackerDrop.h"
@@ -15,7 +16,6 @@
 #include "ui/dialogs/settings/wgt_option_menu.h"
 #include "ui/dialogs/social/dlg_guild.h"
 #include "ui/dialogs/social/dlg_vip.h"
-#include "ui/dialogs/GameWindowHost.h"
 #include "ui/widgets/Skin.h"
 
 #include <QPainter>
@@ -68,7 +68,8 @@ const MenuEntry kEntries[] = {
              Net().SendGuildRequest();
      }},
     {958, 3973, 46, [](GameWindowHost &w) { w.ShowWindow(WindowId::Cyclopedia, !IsShown(w.cyclopediaWindow), true); }},
-    {1369, 7623, 48, [](GameWindowHost &w) { w.ShowWindow(WindowId::TrackerDrop, !IsShown(w.trackerDropWindow), true); }},
+    {1369, 7623, 48,
+     [](GameWindowHost &w) { w.ShowWindow(WindowId::TrackerDrop, !IsShown(w.trackerDropWindow), true); }},
     {1370, 4001, 47, [](GameWindowHost &w) { w.ShowWindow(WindowId::Tracker, !IsShown(w.trackerWindow), true); }},
     {669, 1902, 17, [](GameWindowHost &w) { w.ShowTutorial(!IsShown(w.tutorialWindow), 1, true); }},
     {786, 143, 20, [](GameWindowHost &w) { w.ShowWindow(WindowId::Options, !w.optionsWindow, true); }},
@@ -102,8 +103,8 @@ void dlg_option_menu::BuildEntries()
         return;
     for (const MenuEntry &entry : kEntries) {
         const auto run = [action = entry.action] {
-            if (GameWindowHost *main = GameWindowHost::Current())
-                action(*main);
+            if (GameWindowHost *host = GameWindowHost::Current())
+                action(*host);
         };
         auto *row = new wgt_option_menu(run, entry.icon, entry.text, entry.shortcutAction, this);
         row->Build(*state);

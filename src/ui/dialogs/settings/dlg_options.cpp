@@ -211,8 +211,8 @@ void dlg_options::SetTexts(const GameState &state)
 
 void dlg_options::Close()
 {
-    if (GameWindowHost *main = Main())
-        main->ShowWindow(WindowId::Options, false, true);
+    if (GameWindowHost *host = Main())
+        host->ShowWindow(WindowId::Options, false, true);
     else
         hide();
 }

@@ -5,10 +5,10 @@
 #include "core/GameTexts.h"
 #include "core/PlayerSession.h"
 #include "net/GameConnection.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/social/GameChannel.h"
 #include "ui/dialogs/social/GameTab.h"
 #include "ui/dialogs/social/dlg_chat.h"
-#include "ui/dialogs/GameWindowHost.h"
 #include "world/Creature.h"
 
 #include <QColor>
@@ -35,8 +35,8 @@ ChatModel::ChatModel()
 
 dlg_chat *ChatModel::ChatWindow()
 {
-    GameWindowHost *main = GameWindowHost::Current();
-    return main ? main->chatWindow : nullptr;
+    GameWindowHost *host = GameWindowHost::Current();
+    return host ? host->chatWindow : nullptr;
 }
 
 std::shared_ptr<GameChannel> ChatModel::FindChannel(uint8_t type, const QString &name) const

@@ -1,10 +1,10 @@
 #include "ui/dialogs/social/ClientSocialWindows.h"
 
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/social/dlg_guild.h"
 #include "ui/dialogs/social/dlg_guild_invites.h"
 #include "ui/dialogs/social/dlg_guild_search.h"
 #include "ui/dialogs/social/dlg_vip.h"
-#include "ui/dialogs/GameWindowHost.h"
 
 ClientSocialWindows::ClientSocialWindows(GameWindowHost &host) : m_host(host) {}
 

@@ -4,9 +4,9 @@
 #include "core/GameState.h"
 #include "core/PlayerSession.h"
 #include "core/TileMessage.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/social/ChatModel.h"
 #include "ui/dialogs/social/dlg_chat.h"
-#include "ui/dialogs/GameWindowHost.h"
 #include "world/Creature.h"
 
 #include <QTextDocumentFragment>

@@ -2,8 +2,8 @@
 
 #include "core/GameState.h"
 #include "net/GameConnection.h"
-#include "ui/dialogs/social/VipItem.h"
 #include "ui/dialogs/GameWindowHost.h"
+#include "ui/dialogs/social/VipItem.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/Skin.h"
 

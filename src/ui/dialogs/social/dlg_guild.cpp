@@ -2,9 +2,9 @@
 
 #include "core/GameTexts.h"
 #include "net/GameConnection.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/social/ChatModel.h"
 #include "ui/dialogs/social/GuildLook.h"
-#include "ui/dialogs/GameWindowHost.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/RowTable.h"

@@ -1,8 +1,8 @@
 #include "ui/dialogs/social/dlg_guild_create.h"
 
 #include "net/GameConnection.h"
-#include "ui/dialogs/social/GuildLook.h"
 #include "ui/dialogs/GameWindowHost.h"
+#include "ui/dialogs/social/GuildLook.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 

@@ -1,9 +1,9 @@
 #include "ui/dialogs/social/dlg_guild_search.h"
 
 #include "net/GameConnection.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/social/GuildLook.h"
 #include "ui/dialogs/social/GuildSearchWidget.h"
-#include "ui/dialogs/GameWindowHost.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/RowTable.h"
@@ -124,10 +124,10 @@ void dlg_guild_search::on_pb_join_clicked()
 
 void dlg_guild_search::on_pb_create_clicked()
 {
-    GameWindowHost *main = GameWindowHost::Current();
+    GameWindowHost *host = GameWindowHost::Current();
     Close();
-    if (main)
-        main->ShowWindow(WindowId::GuildCreate, true, true);
+    if (host)
+        host->ShowWindow(WindowId::GuildCreate, true, true);
 }
 
 void dlg_guild_search::on_pb_invites_clicked()

@@ -2,9 +2,9 @@
 
 #include "core/GameState.h"
 #include "core/PlayerSession.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/social/ChatModel.h"
 #include "ui/dialogs/social/dlg_chat.h"
-#include "ui/dialogs/GameWindowHost.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/MoveButton.h"
@@ -175,13 +175,13 @@ void dlg_open_chat::on_pb_close_clicked() { CloseToChat(); }
 
 void dlg_open_chat::CloseToChat()
 {
-    GameWindowHost *main = GameWindowHost::Current();
-    if (!main) {
+    GameWindowHost *host = GameWindowHost::Current();
+    if (!host) {
         hide();
         return;
     }
-    main->ShowWindow(WindowId::OpenChat, false, true);
-    if (dlg_chat *chat = main->chatWindow)
+    host->ShowWindow(WindowId::OpenChat, false, true);
+    if (dlg_chat *chat = host->chatWindow)
         chat->activateWindow();
 }
 

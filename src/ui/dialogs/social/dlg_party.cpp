@@ -95,11 +95,11 @@ void GLParty::mousePressEvent(QMouseEvent *event)
     if (event->button() != Qt::RightButton)
         return;
     const GameState *state = GameState::Current();
-    GameWindowHost *main = GameWindowHost::Current();
-    if (!state || !main)
+    GameWindowHost *host = GameWindowHost::Current();
+    if (!state || !host)
         return;
     const std::shared_ptr<PartyMember> member = state->FindPartyMember(IdAt(event->pos().y()));
-    dlg_menu_context *menu = main->contextMenu;
+    dlg_menu_context *menu = host->contextMenu;
     if (!member || !menu)
         return;
     menu->BuildPartyMemberMenu(member, true);

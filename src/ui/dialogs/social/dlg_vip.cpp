@@ -2,9 +2,9 @@
 
 #include "core/GameState.h"
 #include "net/GameConnection.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/social/VipItem.h"
 #include "ui/dialogs/social/dlg_add_vip.h"
-#include "ui/dialogs/GameWindowHost.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/PlainText.h"
 #include "ui/widgets/ResizeButton.h"
@@ -218,10 +218,10 @@ void dlg_vip::on_pb_del_clicked()
 
 void dlg_vip::on_pb_add_clicked()
 {
-    GameWindowHost *main = GameWindowHost::Current();
-    if (!main)
+    GameWindowHost *host = GameWindowHost::Current();
+    if (!host)
         return;
-    GameWindowHost &w = *main;
+    GameWindowHost &w = *host;
     w.ShowWindow(WindowId::AddVip, true, true);
     if (w.addVipWindow) {
         w.addVipWindow->SetAddMode();
@@ -232,13 +232,13 @@ void dlg_vip::on_pb_add_clicked()
 void dlg_vip::on_pb_edit_clicked()
 {
     const VipItem *row = CurrentRow();
-    GameWindowHost *main = GameWindowHost::Current();
-    if (!row || !main)
+    GameWindowHost *host = GameWindowHost::Current();
+    if (!row || !host)
         return;
     const QString name = row->name;
     const QString description = row->description;
     const uint8_t mark = row->mark;
-    GameWindowHost &w = *main;
+    GameWindowHost &w = *host;
     w.ShowWindow(WindowId::AddVip, true, true);
     if (w.addVipWindow) {
         w.addVipWindow->SetEditMode(name, description, mark);

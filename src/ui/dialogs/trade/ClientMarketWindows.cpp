@@ -1,7 +1,7 @@
 #include "ui/dialogs/trade/ClientMarketWindows.h"
 
-#include "ui/dialogs/trade/dlg_market.h"
 #include "ui/dialogs/GameWindowHost.h"
+#include "ui/dialogs/trade/dlg_market.h"
 
 ClientMarketWindows::ClientMarketWindows(GameWindowHost &host) : m_host(host) {}
 

@@ -1,8 +1,8 @@
 #include "ui/dialogs/trade/ClientNpcWindows.h"
 
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/trade/dlg_npc_change_vocation.h"
 #include "ui/dialogs/trade/dlg_npc_trade.h"
-#include "ui/dialogs/GameWindowHost.h"
 
 ClientNpcWindows::ClientNpcWindows(GameWindowHost &host) : m_host(host) {}
 

@@ -1,7 +1,7 @@
 #include "ui/dialogs/trade/ClientStoreWindows.h"
 
-#include "ui/dialogs/trade/dlg_store.h"
 #include "ui/dialogs/GameWindowHost.h"
+#include "ui/dialogs/trade/dlg_store.h"
 
 ClientStoreWindows::ClientStoreWindows(GameWindowHost &host) : m_host(host) {}
 

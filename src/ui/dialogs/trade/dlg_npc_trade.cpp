@@ -8,12 +8,12 @@
 #include "data/ItemType.h"
 #include "data/ItemTypeDatabase.h"
 #include "net/GameConnection.h"
-#include "ui/widgets/OutlinedText.h"
 #include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/ShowItemTooltipAt.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/MoveButton.h"
+#include "ui/widgets/OutlinedText.h"
 #include "ui/widgets/Skin.h"
 #include "ui/widgets/StrokeLabel.h"
 

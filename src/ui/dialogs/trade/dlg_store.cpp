@@ -7,15 +7,15 @@
 #include "data/ItemType.h"
 #include "data/ItemTypeDatabase.h"
 #include "net/GameConnection.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/character/CharacterWindowParts.h"
 #include "ui/dialogs/character/dlg_outfit.h"
 #include "ui/dialogs/trade/StoreBalance.h"
-#include "ui/widgets/OutlinedText.h"
-#include "ui/dialogs/GameWindowHost.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/GameButtonCustom.h"
 #include "ui/widgets/MoveButton.h"
+#include "ui/widgets/OutlinedText.h"
 #include "ui/widgets/RowTable.h"
 #include "ui/widgets/Skin.h"
 #include "ui/widgets/StrokeLabel.h"
@@ -109,8 +109,8 @@ QString StoreItemWidget::Name() const
 bool StoreItemWidget::event(QEvent *e)
 {
     if (e->type() == QEvent::ToolTip && (offer || reward)) {
-        if (GameWindowHost *main = GameWindowHost::Current())
-            main->ShowTextTooltip(static_cast<QHelpEvent *>(e)->globalPos(), kTooltipKind,
+        if (GameWindowHost *host = GameWindowHost::Current())
+            host->ShowTextTooltip(static_cast<QHelpEvent *>(e)->globalPos(), kTooltipKind,
                                   Text(offer ? offer->tooltipTextId : reward->tooltipTextId));
     }
     return QWidget::event(e);
@@ -428,10 +428,10 @@ void dlg_store::on_pb_tryon_clicked()
     const auto outfit = std::find_if(m_outfits.begin(), m_outfits.end(),
                                      [type](const auto &o) { return o->itemTypeId == type; });
     const ItemType *itemType = ItemTypeDatabase::Instance().FindType(type);
-    GameWindowHost *main = GameWindowHost::Current();
-    if (outfit == m_outfits.end() || !itemType || !main)
+    GameWindowHost *host = GameWindowHost::Current();
+    if (outfit == m_outfits.end() || !itemType || !host)
         return;
-    GameWindowHost &windows = *main;
+    GameWindowHost &windows = *host;
     windows.ShowWindow(WindowId::Outfit, true, false);
     if (dlg_outfit *look = windows.outfitWindow)
         look->ShowTryOn(itemType->nameTextId, (*outfit)->maleLook, (*outfit)->femaleLook);
