@@ -44,8 +44,6 @@ using GameTexts::Text;
 
 QString GameConnection::HouseName(const QString &text, std::uint8_t number, int digits)
 {
-    if (number == 0)
-        return text;
     return QStringLiteral("%1 %2").arg(text).arg(number, digits, 10, QLatin1Char('0'));
 }
 
@@ -72,7 +70,9 @@ void GameConnection::ParseHouseList(const MessagePtr &message)
         house->id = m.ReadU32();
         house->nameTextId = m.ReadU32();
         house->number = m.ReadU8();
-        house->name = HouseName(Text(house->nameTextId), house->number, 2);
+        // Only the list names a house without a number by its text alone.
+        const QString text = Text(house->nameTextId);
+        house->name = house->number == 0 ? text : HouseName(text, house->number, 2);
         house->markPosition = m.ReadPosition();
         house->previewCentre = m.ReadPosition();
         house->town = m.ReadU32();

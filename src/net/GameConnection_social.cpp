@@ -316,7 +316,8 @@ void GameConnection::ParseGuild(const MessagePtr &message)
             windows->SetGuildOptions(shield, recruiting, minLevel, description);
         break;
     }
-    default: break;
+    // Nothing tells how long another kind is: the rest of the frame goes.
+    default: m.SetPosition(m.GetLength()); break;
     }
 }
 
