@@ -1,6 +1,6 @@
 #include "core/MainLoop.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "core/MainLoopDuties.h"
 
 void MainLoop::Begin() { m_previousUs = Clock::SteadyUs(); }

@@ -2,9 +2,9 @@
 // transfer and the upgrade state, and the requests those windows send.
 #include "net/GameConnection.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
+#include "base/GameTexts.h"
 #include "core/GameState.h"
-#include "core/GameTexts.h"
 #include "net/HouseWindows.h"
 
 namespace {

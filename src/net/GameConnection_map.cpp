@@ -1,16 +1,16 @@
 // Map, tiles and items.
 #include "net/GameConnection.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "core/GameScreenItem.h"
 #include "core/GameState.h"
 #include "core/PlayerSession.h"
 #include "core/PlayerTimerBar.h"
 #include "core/TileItemHighLight.h"
-#include "data/gemData.h"
 #include "data/Item.h"
 #include "data/ItemType.h"
 #include "data/ItemTypeDatabase.h"
+#include "data/gemData.h"
 #include "minimap/Minimap.h"
 #include "minimap/MinimapManager.h"
 #include "net/InvalidPacket.h"

@@ -1,7 +1,7 @@
 // Player state.
 #include "net/GameConnection.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "core/GameArea.h"
 #include "core/GameMessage.h"
 #include "core/GameScreenText.h"

@@ -1,4 +1,4 @@
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "core/MainLoop.h"
 #include "core/MainLoopDuties.h"
 #include "core/RichPresence.h"

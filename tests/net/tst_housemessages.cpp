@@ -7,7 +7,7 @@
 #include "MessageFixture.h"
 #include "RecordingHouseWindows.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "core/GameState.h"
 #include "fixtures/TextFileWriter.h"
 #include "net/GameConnection.h"

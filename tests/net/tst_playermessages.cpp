@@ -5,7 +5,7 @@
 #include "WorldFixture.h"
 #include "WorldWire.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "core/GameArea.h"
 #include "core/GameMessage.h"
 #include "core/GameScreenText.h"

@@ -12,7 +12,7 @@
 #include "WorldFixture.h"
 #include "WorldWire.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "core/GameState.h"
 #include "net/GameConnection.h"
 

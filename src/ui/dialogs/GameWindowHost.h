@@ -11,7 +11,7 @@
 // window does not; the host makes, registers and deletes them.
 // User-interface thread only.
 
-#include "core/Position.h"
+#include "base/Position.h"
 #include "ui/dialogs/WindowId.h"
 
 #include <QPoint>

@@ -1,7 +1,6 @@
 #include "ui/dialogs/minimap/dlg_big_minimap.h"
 
 #include "core/GameState.h"
-#include "core/PartyMember.h"
 #include "core/PlayerSession.h"
 #include "data/ItemType.h"
 #include "data/ItemTypeDatabase.h"
@@ -15,13 +14,14 @@
 #include "ui/dialogs/minimap/gameMarkBigmap.h"
 #include "ui/dialogs/minimap/gameMarkPlayer.h"
 #include "ui/dialogs/minimap/gameViewBigmap.h"
+#include "ui/dialogs/popups/dlg_menu_context.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/MoveButton.h"
 #include "ui/widgets/PlainText.h"
 #include "ui/widgets/ResizeButton.h"
 #include "ui/widgets/Skin.h"
-#include "ui/dialogs/popups/dlg_menu_context.h"
 #include "world/Creature.h"
+#include "world/PartyMember.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -1,11 +1,11 @@
 #include "ui/dialogs/social/dlg_party.h"
 
 #include "core/GameState.h"
-#include "core/PartyMember.h"
 #include "core/PlayerSession.h"
 #include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/popups/dlg_menu_context.h"
 #include "world/Creature.h"
+#include "world/PartyMember.h"
 
 #include <QMouseEvent>
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "ui/dialogs/trade/dlg_npc_trade.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
+#include "base/GameTexts.h"
 #include "core/GameState.h"
-#include "core/GameTexts.h"
 #include "core/PlayerSession.h"
 #include "data/Item.h"
 #include "data/ItemType.h"

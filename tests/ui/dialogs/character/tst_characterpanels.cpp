@@ -10,7 +10,7 @@
 #include "NpcFixture.h"
 #include "WorldWire.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "data/ColorPalette.h"
 #include "data/SpellTable.h"
 #include "net/PlayerWindows.h"

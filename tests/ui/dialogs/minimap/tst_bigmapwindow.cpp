@@ -7,7 +7,6 @@
 #include "ChatFixture.h"
 #include "WorldWire.h"
 
-#include "core/PartyMember.h"
 #include "data/ColorPalette.h"
 #include "data/ItemType.h"
 #include "data/ItemTypeDatabase.h"
@@ -26,6 +25,7 @@
 #include "ui/dialogs/minimap/gameViewBigmap.h"
 #include "ui/dialogs/minimap/mapWidget.h"
 #include "ui/dialogs/popups/dlg_menu_context.h"
+#include "world/PartyMember.h"
 
 #include <QCheckBox>
 #include <QFile>
