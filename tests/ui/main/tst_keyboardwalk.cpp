@@ -11,7 +11,7 @@
 #include "WorldScene.h"
 #include "WorldWire.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "core/PlayerSession.h"
 #include "core/ServerInfo.h"
 #include "data/SpellTable.h"
