@@ -12,6 +12,7 @@
 #include "WorldWire.h"
 
 #include "base/Clock.h"
+#include "core/OptionsFile.h"
 #include "core/PlayerSession.h"
 #include "core/ServerInfo.h"
 #include "data/SpellTable.h"
@@ -19,7 +20,6 @@
 #include "net/GameConnection.h"
 #include "platform/HeldKeys.h"
 #include "settings/HotkeySets.h"
-#include "settings/OptionsFile.h"
 #include "settings/Shortcut.h"
 #include "ui/dialogs/items/dlg_corpse.h"
 #include "ui/dialogs/popups/dlg_menu_context.h"

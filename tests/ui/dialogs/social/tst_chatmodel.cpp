@@ -4,7 +4,7 @@
 // removing a sender's lines, the colours, and the reset at entering the game.
 #include "ChatFixture.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "core/TileMessage.h"
 #include "ui/dialogs/social/GameChannel.h"
 #include "ui/dialogs/social/GameTab.h"
