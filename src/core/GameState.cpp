@@ -227,6 +227,15 @@ void GameState::AddDynamicText(std::shared_ptr<CreatureDynamicText> text)
     floatingTexts.push_back(std::move(text));
 }
 
+void GameState::AddTileMessage(std::shared_ptr<TileMessage> message)
+{
+    // With speech not drawn nothing else retires the lines.
+    tileMessages.erase(std::remove_if(tileMessages.begin(), tileMessages.end(),
+                                      [](const std::shared_ptr<TileMessage> &m) { return !m || m->IsExpired(); }),
+                       tileMessages.end());
+    tileMessages.push_back(std::move(message));
+}
+
 // ---------------------------------------------------------------- cursor
 
 QImage GameState::BuildCursorImage() const

@@ -172,7 +172,10 @@ public:
     int64_t nextHotkeyUpdateMs = 0;
     std::vector<VipEntry> friends;
     QHash<uint8_t, std::shared_ptr<Condition>> conditions;
+    // Chat lines over the map in arrival order; spent ones are retired by
+    // the renderer, and by the next arrival.
     std::vector<std::shared_ptr<TileMessage>> tileMessages;
+    void AddTileMessage(std::shared_ptr<TileMessage> message);
     // Floating texts in arrival order; spent ones are retired by the
     // renderer, and by the next arrival.
     std::vector<std::shared_ptr<CreatureDynamicText>> floatingTexts;
@@ -189,13 +192,17 @@ public:
     // ---- Item move
     // The drop onto the drag target: the pair of places becomes one move
     // request (none for a pair without one) and the drag ends. With
-    // askAmount, Control on a stack asks for an amount first (the chooser
-    // ends the drag then) and Shift moves a single item.
+    // askAmount, Control on a stack asks for an amount first (the drag
+    // stays in progress until the chooser ends it) and Shift moves a single
+    // item.
     void CompleteItemDrag(bool askAmount);
     // Ends the drag without a move; both places start afresh.
     void CancelItemDrag();
     // Set while a running drag waits for its drop.
     bool dragInProgress = false;
+    // Set while the dropped drag waits for the player's answer (the amount
+    // chooser, the locked item's question): no other place takes it then.
+    bool dragAwaitsAnswer = false;
     ItemLocation dragSource;
     ItemLocation dragTarget;
 

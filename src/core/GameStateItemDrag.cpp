@@ -115,13 +115,16 @@ void GameState::CompleteItemDrag(bool askAmount)
 {
     SetCursorMode(1);
     HideMouseItem();
+    dragAwaitsAnswer = false;
     ItemLocation &source = dragSource;
     if (askAmount && source.flag == 0 && source.count > 1) {
         const Qt::KeyboardModifiers modifiers = HeldKeys::Instance().Modifiers();
         if (modifiers & Qt::ControlModifier) {
             // The chooser ends the drag; without one the drag ends unmoved.
             ItemDragWindows *windows = ItemDragWindows::Instance();
-            if (!windows || !windows->OpenMoveItems(uint32_t(source.itemType), uint8_t(source.count)))
+            if (windows && windows->OpenMoveItems(uint32_t(source.itemType), uint8_t(source.count)))
+                dragAwaitsAnswer = true;
+            else
                 CancelItemDrag();
             return;
         }
@@ -139,4 +142,5 @@ void GameState::CancelItemDrag()
     dragSource = ItemLocation();
     dragTarget = ItemLocation();
     dragInProgress = false;
+    dragAwaitsAnswer = false;
 }

@@ -10,7 +10,8 @@ void PressItem(const ItemLocation &source)
 {
     GameState *state = GameState::Current();
     MainWindow *main = MainWindow::Instance();
-    if (!state || !main)
+    // A drop still waiting for its answer keeps its source.
+    if (!state || !main || state->dragAwaitsAnswer)
         return;
     state->dragSource = source;
     main->itemDragState = 1;
@@ -19,11 +20,10 @@ void PressItem(const ItemLocation &source)
 bool Drop(const ItemLocation &target)
 {
     GameState *state = GameState::Current();
-    if (!state || !state->dragInProgress)
+    if (!state || !state->dragInProgress || state->dragAwaitsAnswer)
         return false;
     state->dragTarget = target;
     state->CompleteItemDrag(true);
-    state->dragInProgress = false;
     return true;
 }
 

@@ -217,6 +217,6 @@ void dlg_move_items::Cancel()
     GameState *state = RunningState();
     if (!state)
         return;
-    state->dragInProgress = false;
+    state->CancelItemDrag();
     MainWindow::Instance()->Windows().ShowMoveItems(false, true);
 }
