@@ -194,8 +194,6 @@ void tst_BestiaryMessages::messagesReadExactlyTheirFields_data()
     QTest::newRow("nothing killed of a monster that needs nothing: 0 per cent")
         << Details(Ghost, 0).Bytes() << "mob3"
         << "0/0 d2 n0 | -1 -1 -1 -1 -1 -1 -1 | 0,0,0,0,0,0,0,0 x0 | " << QStringList{"mob 3"};
-    QTest::newRow("details of an unknown monster end after the difficulty")
-        << Details(Unknown, 100).Bytes() << "mob1" << kFreshRat << QStringList{};
 
     w = Wire();
     w.U8(0x6e).U8(2).U32(120).U32(900).U32(3).U16(15).U16(3).U32(Rat).U32(9).U32(Unknown).U32(4).U32(Wolf).U32(20);
@@ -224,7 +222,6 @@ void tst_BestiaryMessages::messagesReadExactlyTheirFields_data()
     w = Wire();
     w.U8(0x6e).U8(6).U8(9).U32(1).U32(1).U32(0).U32(0).U32(0).U32(0);
     QTest::newRow("a seal never sent is not made") << w.Bytes() << "seal9" << "" << QStringList{"seals"};
-    QTest::newRow("another kind is ignored") << Wire().U8(0x6e).U8(9).Bytes() << "mob1" << kFreshRat << QStringList{};
 
     w = Wire();
     w.U8(0x69).U32(2).U32(Coins).U32(Unknown).U32(1).U32(Chair);
@@ -273,6 +270,12 @@ void tst_BestiaryMessages::malformedMessagesEndTheirFrame_data()
     w = Details(Rat, 5);
     Block(w).U8(0);
     QTest::newRow("details without the loot count") << w.Bytes();
+    // The length of what follows is unknown to this client: the frame ends.
+    w = Details(Unknown, 100);
+    Resistances(Block(w)).U16(1).U32(Chair).U8(1);
+    QTest::newRow("details of an unknown monster") << w.Bytes();
+    QTest::newRow("details of an unknown monster without its blocks") << Details(Unknown, 1).Bytes();
+    QTest::newRow("another kind") << Wire().U8(0x6e).U8(9).Bytes();
     QTest::newRow("loot lists without a count") << Wire().U8(0x69).U16(0).Bytes();
     QTest::newRow("loot lists promising more ids than 4 bytes each") << Wire().U8(0x69).U32(5).U32(Coins).U32(0).Bytes();
     QTest::newRow("loot lists with a second list too long")
@@ -288,6 +291,9 @@ void tst_BestiaryMessages::malformedMessagesEndTheirFrame()
     QCOMPARE(Describe(QStringLiteral("mob1")), kFreshRat);
     QCOMPARE(Describe(QStringLiteral("totals")), QStringLiteral("0/0 0/0 price 0"));
     QCOMPARE(Describe(QStringLiteral("items")), QStringLiteral("104:00 106:00 set "));
+    // The next frame is read from its first byte.
+    m_f.Deliver(Probe());
+    QCOMPARE(m_f.Light(), kProbeLevel);
 }
 
 void tst_BestiaryMessages::killProgress_data()

@@ -1,9 +1,9 @@
 #include "ui/dialogs/bestiary/dlg_cyclopedia.h"
 
+#include "base/GameTexts.h"
 #include "bestiary/BestiaryDatabase.h"
 #include "bestiary/SearchKey.h"
 #include "core/GameState.h"
-#include "core/GameTexts.h"
 #include "core/PlayerSession.h"
 #include "data/Item.h"
 #include "data/ItemType.h"

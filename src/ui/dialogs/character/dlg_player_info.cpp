@@ -1,6 +1,6 @@
 #include "ui/dialogs/character/dlg_player_info.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "core/GameState.h"
 #include "core/PlayerSession.h"
 #include "data/Condition.h"

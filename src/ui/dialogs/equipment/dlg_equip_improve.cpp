@@ -1,6 +1,6 @@
 #include "ui/dialogs/equipment/dlg_equip_improve.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "core/GameState.h"
 #include "data/Container.h"
 #include "data/Item.h"

@@ -1,6 +1,6 @@
 #include "ui/dialogs/equipment/dlg_forja.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "core/GameState.h"
 #include "core/PlayerSession.h"
 #include "data/Item.h"

@@ -1,7 +1,7 @@
 #include "ui/dialogs/items/dlg_inventory.h"
 
+#include "base/GameTexts.h"
 #include "core/GameState.h"
-#include "core/GameTexts.h"
 #include "core/PlayerSession.h"
 #include "data/Container.h"
 #include "data/Item.h"

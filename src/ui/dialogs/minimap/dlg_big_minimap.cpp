@@ -1,7 +1,6 @@
 #include "ui/dialogs/minimap/dlg_big_minimap.h"
 
 #include "core/GameState.h"
-#include "core/PartyMember.h"
 #include "core/PlayerSession.h"
 #include "data/ItemType.h"
 #include "data/ItemTypeDatabase.h"
@@ -14,6 +13,7 @@
 #include "ui/dialogs/minimap/gameMarkBigmap.h"
 #include "ui/dialogs/minimap/gameMarkPlayer.h"
 #include "ui/dialogs/minimap/gameViewBigmap.h"
+#include "ui/dialogs/popups/dlg_menu_context.h"
 #include "ui/main/CloseGameWindow.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
@@ -22,8 +22,8 @@
 #include "ui/widgets/PlainText.h"
 #include "ui/widgets/ResizeButton.h"
 #include "ui/widgets/Skin.h"
-#include "ui/dialogs/popups/dlg_menu_context.h"
 #include "world/Creature.h"
+#include "world/PartyMember.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -1,9 +1,9 @@
 #include "ui/dialogs/trade/dlg_market.h"
 
+#include "base/Clock.h"
+#include "base/GameTexts.h"
 #include "bestiary/SearchKey.h"
-#include "core/Clock.h"
 #include "core/GameState.h"
-#include "core/GameTexts.h"
 #include "core/PlayerSession.h"
 #include "data/Item.h"
 #include "data/ItemType.h"

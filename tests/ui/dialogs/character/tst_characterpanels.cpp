@@ -10,7 +10,7 @@
 #include "NpcFixture.h"
 #include "WorldWire.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "data/ColorPalette.h"
 #include "data/SpellTable.h"
 #include "net/PlayerWindows.h"
@@ -86,6 +86,7 @@ private slots:
     void sheetRowsShowTheirValues_data();
     void sheetRowsShowTheirValues();
     void statisticsListTwoValueRows();
+    void sheetMessageFillsEachRowFromItsOwnField();
     void skillProgressNeverWraps_data();
     void skillProgressNeverWraps();
     void skillRowsShowProgressAndItsTooltip();
@@ -260,6 +261,57 @@ void tst_CharacterPanels::statisticsListTwoValueRows()
     // Every row takes the height its kind asks for.
     QCOMPARE(table->rowHeight(0), 38);
     QCOMPARE(table->rowHeight(1), 20);
+}
+
+void tst_CharacterPanels::sheetMessageFillsEachRowFromItsOwnField()
+{
+    Wire w;
+    w.U8(0x39).Hex("03"          // town 3
+                   "09000000"    // emblems: bits 1 and 8
+                   "aa05"        // 2714: 1450
+                   "cd810100"    // 2747: 98765
+                   "2a000000"    // first per second: 42
+                   "11000000");  // second per second: 17
+    for (const quint32 p : {21, 22, 23, 350, 400, 24})
+        w.U16(p);
+    w.U16(1600);  // statistic 9
+    for (quint32 i = 0; i < 31; ++i)
+        w.U32(500 + i);
+    w.Hex("01 00004841 00005040");  // list A: 12.5 and 3.25 as IEEE 754 singles
+    w.Hex("01 0000403f 00002042");  // list B: 0.75 and 40
+    Deliver(w.Bytes());
+    QVERIFY(Sheet() && Sheet()->isVisible());
+
+    const QLocale l;
+    const auto value = [this](uint32_t caption) {
+        const auto *row = dynamic_cast<piWidgetInfo *>(RowWithCaption(caption));
+        return row ? row->Value() : QStringLiteral("no row");
+    };
+    QCOMPARE(value(2523), QStringLiteral("Oakendor"));
+    QCOMPARE(value(304), QStringLiteral("42/s"));
+    QCOMPARE(value(303), QStringLiteral("17/s"));
+    QCOMPARE(value(2714), l.toString(1450));
+    auto *emblems = qobject_cast<piWidgetEmblems *>(RowWithCaption(2806));
+    QVERIFY(emblems);
+    QImage got(emblems->size(), QImage::Format_ARGB32);
+    got.fill(Qt::transparent);
+    emblems->render(&got, QPoint(), QRegion(), QWidget::DrawChildren);
+    const auto drawn = [&got](int slot) { return got.pixelColor(175 + 20 * slot + 7, 2 + 7).alpha() > 0; };
+    QVERIFY(drawn(0));
+    QVERIFY(drawn(3));
+    QVERIFY(!drawn(1));
+    QVERIFY(!drawn(2));
+    QVERIFY(!drawn(5));
+
+    Child<QTableWidget>(Sheet(), "twg_categories")->setCurrentCell(1, 0);
+    QStringList pairs;
+    const QTableWidget *table = Child<QTableWidget>(Sheet(), "twg_info");
+    for (int r = 0; r < table->rowCount(); ++r)
+        if (const auto *two = qobject_cast<piWidgetTable2 *>(table->cellWidget(r, 0)); two && two->CaptionId())
+            pairs << QStringLiteral("%1 %2 %3").arg(two->CaptionId()).arg(two->First(), two->Second());
+    QCOMPARE(pairs, QStringList({QStringLiteral("2721 12.50% 3.25%"), QStringLiteral("2722 0.75% 40.00%")}));
+    Child<QTableWidget>(Sheet(), "twg_categories")->setCurrentCell(5, 0);
+    QCOMPARE(value(2747), l.toString(98765));
 }
 
 void tst_CharacterPanels::skillProgressNeverWraps_data()

@@ -5,7 +5,7 @@
 // are saved beside the test.
 #include "NpcFixture.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "data/Item.h"
 #include "data/ItemAttTypeInfo.h"
 #include "net/EquipmentWindows.h"

@@ -6,7 +6,7 @@
 // progress countdown and results. Screenshots are saved beside the test.
 #include "NpcFixture.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "data/Item.h"
 #include "net/ForgeWindows.h"
 #include "ui/dialogs/equipment/dlg_forge_make.h"

@@ -5,8 +5,8 @@
 // mark menu through the editor, party and player markers. Pictures of the
 // windows are written beside the test program.
 #include "ChatFixture.h"
+#include "WorldWire.h"
 
-#include "core/PartyMember.h"
 #include "data/ColorPalette.h"
 #include "data/ItemType.h"
 #include "data/ItemTypeDatabase.h"
@@ -14,6 +14,7 @@
 #include "minimap/Minimap.h"
 #include "minimap/MinimapBlockFile.h"
 #include "minimap/MinimapManager.h"
+#include "net/GameConnection.h"
 #include "ui/dialogs/minimap/GameMarkPartyMamber.h"
 #include "ui/dialogs/minimap/dlg_big_minimap.h"
 #include "ui/dialogs/minimap/dlg_marks.h"
@@ -24,6 +25,7 @@
 #include "ui/dialogs/minimap/gameViewBigmap.h"
 #include "ui/dialogs/minimap/mapWidget.h"
 #include "ui/dialogs/popups/dlg_menu_context.h"
+#include "world/PartyMember.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -664,8 +666,24 @@ void tst_BigmapWindow::mapPieceDrawsFortyFiveCells()
     }
     QCOMPARE(map.pixel(200, 66), grass.pixel(8, 2));
     Save(piece, "bigmap_piece");
-    // A later piece without the flag keeps it.
-    piece->SetMapPiece(tiles, 0, centre);
+    // Each piece the server sends says whether the flag shows: a later
+    // one without it takes it away, the next with it brings it back.
+    GameConnection connection;
+    const auto MapPiece = [](quint8 flag) {
+        Wire w;
+        w.U8(0x97).U8(flag).Pos(300, 200, 6);
+        for (int cell = 0; cell < 45; ++cell) {
+            if (cell == 22)
+                w.U8(1).U32(SampleData::Tree);
+            else
+                w.U8(0);
+        }
+        return w.Bytes();
+    };
+    QVERIFY(WorldWire::Deliver(connection, {MapPiece(0)}));
+    QCOMPARE(m_f->windows->showMapWindow, piece);
+    QVERIFY(!piece->IsFlagShown());
+    QVERIFY(WorldWire::Deliver(connection, {MapPiece(1)}));
     QVERIFY(piece->IsFlagShown());
     QTest::keyClick(piece, Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -8,7 +8,7 @@
 #include "NpcFixture.h"
 #include "WireHex.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "data/Item.h"
 #include "net/MarketWindows.h"
 #include "ui/dialogs/trade/dlg_market.h"
