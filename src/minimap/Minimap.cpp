@@ -256,8 +256,16 @@ void Minimap::Save()
     MinimapBlockSnapshot snapshot;
     for (const Position &p : dirty) {
         uint64_t cellRevision = 0, itemRevision = 0;
-        if (m_store.SnapshotDirtyBlock(p, snapshot, cellRevision, itemRevision) && file.Write(snapshot))
+        if (!m_store.SnapshotDirtyBlock(p, snapshot, cellRevision, itemRevision))
+            continue;
+        QString reason;
+        if (file.Write(snapshot, &reason)) {
             m_store.MarkBlockSaved(p, cellRevision, itemRevision);
+        } else {
+            // The block stays dirty and is written again at the next save.
+            qWarning("%s could not be saved (%s); the file there is left as it was.",
+                     qPrintable(file.BlockPath(snapshot.index, snapshot.floor)), qPrintable(reason));
+        }
     }
     SaveMarks();
 }
