@@ -290,9 +290,7 @@ void tst_BestiaryMessages::malformedMessagesEndTheirFrame_data()
 void tst_BestiaryMessages::malformedMessagesEndTheirFrame()
 {
     QFETCH(QByteArray, message);
-    m_f.Deliver(message + Probe());
-    QCOMPARE(m_f.Light(), quint8(0));
-    QVERIFY(m_f.windows->calls.isEmpty());
+    m_f.ExpectRefused(message);
     QCOMPARE(Describe(QStringLiteral("mob1")), kFreshRat);
     QCOMPARE(Describe(QStringLiteral("totals")), QStringLiteral("0/0 0/0 price 0"));
     QCOMPARE(Describe(QStringLiteral("items")), QStringLiteral("104:00 106:00 set "));

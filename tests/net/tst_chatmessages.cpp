@@ -95,8 +95,7 @@ private:
 
 void tst_ChatMessages::initTestCase()
 {
-    Clock::SetSource(&m_clock);
-    QVERIFY(m_f.Start());
+    QVERIFY(m_f.Start(&m_clock));
     const QString textFile = m_texts.path() + QStringLiteral("/korvalithe.msg");
     QVERIFY(TextFileWriter()
                 .Add(CoinsName, QStringLiteral("gold <coins>"), QString(), QString(), QString())
@@ -116,7 +115,6 @@ void tst_ChatMessages::initTestCase()
 void tst_ChatMessages::cleanupTestCase()
 {
     m_f.Stop();
-    Clock::SetSource(nullptr);
 }
 
 void tst_ChatMessages::init()

@@ -67,8 +67,7 @@ private:
 
 void tst_HouseMessages::initTestCase()
 {
-    Clock::SetSource(&m_clock);
-    QVERIFY(m_f.Start());
+    QVERIFY(m_f.Start(&m_clock));
     const QString textFile = m_texts.path() + QStringLiteral("/korvalithe.msg");
     QVERIFY(TextFileWriter().Add(kHouseText, QStringLiteral("Elm Row"), QString(), QString(), QString()).WriteTo(textFile));
     QVERIFY(m_f.State().Texts().Load(textFile, 0));
@@ -77,7 +76,6 @@ void tst_HouseMessages::initTestCase()
 void tst_HouseMessages::cleanupTestCase()
 {
     m_f.Stop();
-    Clock::SetSource(nullptr);
 }
 
 void tst_HouseMessages::init()
@@ -150,9 +148,7 @@ void tst_HouseMessages::messagesReadExactlyTheirFields()
 {
     QFETCH(QByteArray, message);
     QFETCH(QString, call);
-    m_f.Deliver(message + Probe());
-    QCOMPARE(m_f.windows->calls, QStringList{call});
-    QCOMPARE(m_f.Light(), kProbeLevel);
+    m_f.ExpectRead(message, {call});
 }
 
 void tst_HouseMessages::malformedMessagesEndTheirFrame_data()
@@ -180,9 +176,7 @@ void tst_HouseMessages::malformedMessagesEndTheirFrame_data()
 void tst_HouseMessages::malformedMessagesEndTheirFrame()
 {
     QFETCH(QByteArray, message);
-    m_f.Deliver(message + Probe());
-    QCOMPARE(m_f.Light(), quint8(0));
-    QVERIFY(m_f.windows->calls.isEmpty());
+    m_f.ExpectRefused(message);
 }
 
 void tst_HouseMessages::requestsOnTheWire_data()

@@ -48,14 +48,12 @@ private:
 
 void tst_MarketMessages::initTestCase()
 {
-    Clock::SetSource(&m_clock);
-    QVERIFY(m_f.Start());
+    QVERIFY(m_f.Start(&m_clock));
 }
 
 void tst_MarketMessages::cleanupTestCase()
 {
     m_f.Stop();
-    Clock::SetSource(nullptr);
 }
 
 void tst_MarketMessages::init()
@@ -127,9 +125,7 @@ void tst_MarketMessages::messagesReadExactlyTheirFields()
 {
     QFETCH(QByteArray, message);
     QFETCH(QStringList, calls);
-    m_f.Deliver(message + Probe());
-    QCOMPARE(m_f.Light(), kProbeLevel);
-    QCOMPARE(m_f.windows->calls, calls);
+    m_f.ExpectRead(message, calls);
 }
 
 void tst_MarketMessages::historyCutShortShowsTheMomentOfArrival()
@@ -163,9 +159,7 @@ void tst_MarketMessages::malformedMessagesEndTheirFrame_data()
 void tst_MarketMessages::malformedMessagesEndTheirFrame()
 {
     QFETCH(QByteArray, message);
-    m_f.Deliver(message + Probe());
-    QCOMPARE(m_f.Light(), quint8(0));
-    QVERIFY(m_f.windows->calls.isEmpty());
+    m_f.ExpectRefused(message);
 }
 
 void tst_MarketMessages::requestsOnTheWire_data()

@@ -79,14 +79,12 @@ void tst_NpcMessages::initTestCase()
     // The rejection log goes to the user's data folder: a fresh one here.
     qputenv("XDG_DATA_HOME", m_home.path().toUtf8());
     QVERIFY(LogPath().startsWith(m_home.path()));
-    Clock::SetSource(&m_clock);
-    QVERIFY(m_f.Start());
+    QVERIFY(m_f.Start(&m_clock));
 }
 
 void tst_NpcMessages::cleanupTestCase()
 {
     m_f.Stop();
-    Clock::SetSource(nullptr);
 }
 
 void tst_NpcMessages::init()
@@ -147,9 +145,7 @@ void tst_NpcMessages::messagesReadExactlyTheirFields()
 {
     QFETCH(QByteArray, message);
     QFETCH(QString, call);
-    m_f.Deliver(message + Probe());
-    QCOMPARE(m_f.Light(), kProbeLevel);
-    QCOMPARE(m_f.windows->calls, QStringList{call});
+    m_f.ExpectRead(message, {call});
 }
 
 void tst_NpcMessages::malformedMessagesEndTheirFrame_data()
@@ -168,9 +164,7 @@ void tst_NpcMessages::malformedMessagesEndTheirFrame_data()
 void tst_NpcMessages::malformedMessagesEndTheirFrame()
 {
     QFETCH(QByteArray, message);
-    m_f.Deliver(message + Probe());
-    QCOMPARE(m_f.Light(), quint8(0));
-    QVERIFY(m_f.windows->calls.isEmpty());
+    m_f.ExpectRefused(message);
 }
 
 void tst_NpcMessages::rejectedOffersAreLoggedAndOpenNothing_data()

@@ -111,9 +111,7 @@ void tst_QuestMessages::messagesReadExactlyTheirFields()
     QFETCH(bool, boardOpen);
     QFETCH(QString, call);
     m_f.windows->boardOpen = boardOpen;
-    m_f.Deliver(message + Probe());
-    QCOMPARE(m_f.Light(), kProbeLevel);
-    QCOMPARE(m_f.windows->calls, call.isEmpty() ? QStringList() : QStringList{call});
+    m_f.ExpectRead(message, call.isEmpty() ? QStringList() : QStringList{call});
 }
 
 void tst_QuestMessages::malformedMessagesEndTheirFrame_data()
@@ -146,9 +144,7 @@ void tst_QuestMessages::malformedMessagesEndTheirFrame()
 void tst_QuestMessages::tutorialFollowsTheOption()
 {
     m_f.State().settings.showTutorial = false;
-    m_f.Deliver(Wire().U8(0xb6).U32(4).Bytes() + Probe());
-    QCOMPARE(m_f.Light(), kProbeLevel);
-    QVERIFY(m_f.windows->calls.isEmpty());
+    m_f.ExpectRead(Wire().U8(0xb6).U32(4).Bytes(), {});
 }
 
 void tst_QuestMessages::requestsOnTheWire_data()

@@ -6,15 +6,18 @@
 // world-light message (the probe) behind a message in its frame takes
 // effect only when the reader stayed aligned: the message read exactly its
 // own bytes, or a refused one left the rest of the frame alone. One
-// receiver per test program, started in initTestCase.
+// receiver per test program, started in initTestCase (with the test's
+// clock, when it has one) and stopped in cleanupTestCase.
 
 #include "WorldFixture.h"
 #include "WorldWire.h"
 
+#include "base/Clock.h"
 #include "core/GameState.h"
 #include "net/GameConnection.h"
 
 #include <QByteArray>
+#include <QStringList>
 #include <QtTest>
 #include <memory>
 
@@ -30,9 +33,13 @@ template <typename Windows>
 class Receiver
 {
 public:
-    // Loads the data, then makes the session and the windows.
-    bool Start()
+    // Loads the data, then makes the session and the windows; a clock
+    // given is the game's time until Stop.
+    bool Start(const ClockSource *clock = nullptr)
     {
+        m_clock = clock;
+        if (m_clock)
+            Clock::SetSource(m_clock);
         if (!WorldFixture::LoadData())
             return false;
         session = std::make_unique<WorldFixture::Session>();
@@ -43,6 +50,9 @@ public:
     {
         windows.reset();
         session.reset();
+        if (m_clock)
+            Clock::SetSource(nullptr);
+        m_clock = nullptr;
     }
     // Before each test: no call recorded, the world light off.
     void Reset()
@@ -59,9 +69,29 @@ public:
     // was not handled.
     void Deliver(const QByteArray &frame) { QVERIFY(WorldWire::Deliver(connection, {frame})); }
 
+    // The message with the probe behind it read exactly its own bytes and
+    // made exactly these window calls.
+    void ExpectRead(const QByteArray &message, const QStringList &calls)
+    {
+        Deliver(message + Probe());
+        QCOMPARE(windows->calls, calls);
+        QCOMPARE(Light(), kProbeLevel);
+    }
+    // The malformed message ended its frame: the probe behind it took no
+    // effect and no window was called.
+    void ExpectRefused(const QByteArray &message)
+    {
+        Deliver(message + Probe());
+        QCOMPARE(Light(), quint8(0));
+        QVERIFY2(windows->calls.isEmpty(), qPrintable(windows->calls.join(QLatin1Char('\n'))));
+    }
+
     std::unique_ptr<WorldFixture::Session> session;
     std::unique_ptr<Windows> windows;
     GameConnection connection;
+
+private:
+    const ClockSource *m_clock = nullptr;
 };
 
 } // namespace MessageFixture
