@@ -165,7 +165,10 @@ void EndPings(int threadsBefore)
     while (!connection.CollectServerPings() && timer.elapsed() < 5000)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     connection.DropServerPings();
-    while (ThreadCount() > threadsBefore && timer.elapsed() < 5000)
+    // A ping thread ends a moment after its result is in; a thread that
+    // stays (one the framework started for good) costs one short wait.
+    timer.restart();
+    while (ThreadCount() > threadsBefore && timer.elapsed() < 200)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
