@@ -321,8 +321,7 @@ void tst_BestiaryMessages::killProgress()
 
 void tst_BestiaryMessages::requestsOnTheWire_data()
 {
-    QTest::addColumn<int>("request");
-    QTest::addColumn<QByteArray>("bytes");
+    RequestColumns();
     QTest::newRow("select a monster") << 0 << Hex("6e 00 2a000000");
     QTest::newRow("a seal's action with a monster") << 1 << Hex("6e 01 03000000 07000000");
     QTest::newRow("a seal's action without one") << 2 << Hex("6e 01 05000000 00000000");
@@ -332,9 +331,7 @@ void tst_BestiaryMessages::requestsOnTheWire_data()
 
 void tst_BestiaryMessages::requestsOnTheWire()
 {
-    QFETCH(int, request);
-    QFETCH(QByteArray, bytes);
-    const QByteArray sent = WorldWire::Capture([request](GameConnection &c) {
+    CompareRequest([](GameConnection &c, int request) {
         switch (request) {
         case 0: c.SendBestiarySelect(42); break;
         case 1: c.SendBestiaryPowerAction(3, 7); break;
@@ -343,7 +340,6 @@ void tst_BestiaryMessages::requestsOnTheWire()
         default: c.SendBestiaryPowerAction(5, 0); break;
         }
     });
-    QCOMPARE(sent.toHex(' '), bytes.toHex(' '));
 }
 
 void tst_BestiaryMessages::testServerAnswersTheClientsRequests_data()

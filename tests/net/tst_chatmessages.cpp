@@ -340,8 +340,7 @@ void tst_ChatMessages::trackedLootOfKnownTypesReachesTheDropList()
 
 void tst_ChatMessages::requestsOnTheWire_data()
 {
-    QTest::addColumn<int>("request");
-    QTest::addColumn<QByteArray>("bytes");
+    RequestColumns();
     QTest::newRow("input line on") << 0 << Hex("50 01");
     QTest::newRow("input line off") << 1 << Hex("50 00");
     QTest::newRow("say in a private channel") << 2 << Hex("51 08 0300 c3a969 0400 4d697261");

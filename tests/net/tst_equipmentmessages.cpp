@@ -173,8 +173,7 @@ void tst_EquipmentMessages::ownedCountsRefreshTheImprovementMaterials()
 
 void tst_EquipmentMessages::requestsOnTheWire_data()
 {
-    QTest::addColumn<int>("request");
-    QTest::addColumn<QByteArray>("bytes");
+    RequestColumns();
     QTest::newRow("improvement confirm") << 0 << Hex("85");
     QTest::newRow("repair confirm") << 1 << Hex("e5");
     QTest::newRow("batch repair") << 2 << Hex("ea 05000000");
@@ -189,9 +188,7 @@ void tst_EquipmentMessages::requestsOnTheWire_data()
 
 void tst_EquipmentMessages::requestsOnTheWire()
 {
-    QFETCH(int, request);
-    QFETCH(QByteArray, bytes);
-    const QByteArray wire = WorldWire::Capture([&](GameConnection &c) {
+    CompareRequest([](GameConnection &c, int request) {
         switch (request) {
         case 0: c.SendEquipImproveConfirm(); break;
         case 1: c.SendRepairConfirm(); break;
@@ -205,7 +202,6 @@ void tst_EquipmentMessages::requestsOnTheWire()
         default: c.SendEquipWasteCommand(GameConnection::kEquipWasteProcess); break;
         }
     });
-    QCOMPARE(wire.toHex(' '), bytes.toHex(' '));
 }
 
 QTEST_MAIN(tst_EquipmentMessages)

@@ -181,8 +181,7 @@ void tst_HouseMessages::malformedMessagesEndTheirFrame()
 
 void tst_HouseMessages::requestsOnTheWire_data()
 {
-    QTest::addColumn<int>("request");
-    QTest::addColumn<QByteArray>("bytes");
+    RequestColumns();
     QTest::newRow("buy or leave") << 0 << Hex("b4 07000000");
     QTest::newRow("show map") << 1 << Hex("b5 07000000");
     QTest::newRow("save the names in name order") << 2 << Hex("b6 02000000 0300 416e6e 02 0300 436964 03");
@@ -196,9 +195,7 @@ void tst_HouseMessages::requestsOnTheWire_data()
 
 void tst_HouseMessages::requestsOnTheWire()
 {
-    QFETCH(int, request);
-    QFETCH(QByteArray, bytes);
-    const QByteArray sent = WorldWire::Capture([request](GameConnection &c) {
+    CompareRequest([](GameConnection &c, int request) {
         switch (request) {
         case 0: c.SendHouseAction(7); break;
         case 1: c.SendHouseShowMap(7); break;
@@ -211,7 +208,6 @@ void tst_HouseMessages::requestsOnTheWire()
         default: c.SendHouseDoorManageRequest(Position(100, 200, 7)); break;
         }
     });
-    QCOMPARE(sent.toHex(' '), bytes.toHex(' '));
 }
 
 QTEST_MAIN(tst_HouseMessages)

@@ -164,8 +164,7 @@ void tst_MarketMessages::malformedMessagesEndTheirFrame()
 
 void tst_MarketMessages::requestsOnTheWire_data()
 {
-    QTest::addColumn<int>("request");
-    QTest::addColumn<QByteArray>("bytes");
+    RequestColumns();
     QTest::newRow("search sell offers of two types by price")
         << 0 << Hex("cd 01 0300 0200 05 04 0200 68000000 6a000000");
     QTest::newRow("buy 65535 from sell offer 9")
@@ -183,9 +182,7 @@ void tst_MarketMessages::requestsOnTheWire_data()
 
 void tst_MarketMessages::requestsOnTheWire()
 {
-    QFETCH(int, request);
-    QFETCH(QByteArray, bytes);
-    const QByteArray sent = WorldWire::Capture([request](GameConnection &c) {
+    CompareRequest([](GameConnection &c, int request) {
         switch (request) {
         case 0: c.SendMarketSearch(1, 3, 2, 5, 4, {Coins, WorldFixture::Chair}); break;
         case 1: c.SendMarketAcceptOffer(1, WorldFixture::Chair, 65535, 9, 1); break;
@@ -199,7 +196,6 @@ void tst_MarketMessages::requestsOnTheWire()
         default: c.SendStoreRedeem(); break;
         }
     });
-    QCOMPARE(sent.toHex(' '), bytes.toHex(' '));
 }
 
 void tst_MarketMessages::searchRequestHoldsAtMostItsCount()

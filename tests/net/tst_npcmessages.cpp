@@ -259,8 +259,7 @@ QCOMPARE(QFile(LogPath()).permissions() & (QFile::ReadOther | QFile::WriteOther)
 
 void tst_NpcMessages::requestsOnTheWire_data()
 {
-    QTest::addColumn<int>("request");
-    QTest::addColumn<QByteArray>("bytes");
+    RequestColumns();
     QTest::newRow("talk to an NPC") << 0 << Hex("e0 07000000");
     QTest::newRow("the third answer as a u32") << 1 << Hex("e2 03000000");
     QTest::newRow("the close notification") << 2 << Hex("e1");
@@ -269,9 +268,7 @@ void tst_NpcMessages::requestsOnTheWire_data()
 
 void tst_NpcMessages::requestsOnTheWire()
 {
-    QFETCH(int, request);
-    QFETCH(QByteArray, bytes);
-    const QByteArray sent = WorldWire::Capture([request](GameConnection &c) {
+    CompareRequest([](GameConnection &c, int request) {
         switch (request) {
         case 0: c.SendTalkToNpc(7); break;
         case 1: c.SendNpcAnswer(3); break;
@@ -279,7 +276,6 @@ void tst_NpcMessages::requestsOnTheWire()
         default: c.SendChangeVocation(5, 0); break;
         }
     });
-    QCOMPARE(sent.toHex(' '), bytes.toHex(' '));
 }
 
 void tst_NpcMessages::tradeRequestChecksEveryLine_data()

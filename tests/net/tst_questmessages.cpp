@@ -149,8 +149,7 @@ void tst_QuestMessages::tutorialFollowsTheOption()
 
 void tst_QuestMessages::requestsOnTheWire_data()
 {
-    QTest::addColumn<int>("request");
-    QTest::addColumn<QByteArray>("bytes");
+    RequestColumns();
     QTest::newRow("the quest log") << 0 << Hex("e6");
     QTest::newRow("a quest's details") << 1 << Hex("e7 09000000");
     QTest::newRow("accepting a mission") << 2 << Hex("b3 0b000000");
@@ -162,9 +161,7 @@ void tst_QuestMessages::requestsOnTheWire_data()
 
 void tst_QuestMessages::requestsOnTheWire()
 {
-    QFETCH(int, request);
-    QFETCH(QByteArray, bytes);
-    const QByteArray sent = WorldWire::Capture([request](GameConnection &c) {
+    CompareRequest([](GameConnection &c, int request) {
         switch (request) {
         case 0: c.SendQuestLogRequest(); break;
         case 1: c.SendQuestDetailsRequest(9); break;
@@ -175,7 +172,6 @@ void tst_QuestMessages::requestsOnTheWire()
         default: c.SendOutfitWindowRequest(); break;
         }
     });
-    QCOMPARE(sent.toHex(' '), bytes.toHex(' '));
 }
 
 QTEST_MAIN(tst_QuestMessages)

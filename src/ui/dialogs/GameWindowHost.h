@@ -131,13 +131,14 @@ public:
     virtual void RestorePersistentWindows() = 0;
 
     // ---- The main window
-    // As the parent and frame windows are placed in.
+    // The main window itself, which windows are placed over and return
+    // the focus to.
     virtual QWidget *MainWidget() const = 0;
     virtual void ShowItemTooltip(const QPoint &anchor, int owner, const std::shared_ptr<Item> &item) = 0;
     virtual void ShowTextTooltip(const QPoint &anchor, int owner, const QString &text) = 0;
     virtual void ReleaseAllKeys() = 0;
     virtual void EnableGameInput() = 0;
-    // Ends the main loop.
+    // false ends the main loop.
     virtual void SetRunning(bool running) = 0;
     // Leaves the world and returns to the login window.
     virtual void GoOffline() = 0;
@@ -158,7 +159,8 @@ public:
     virtual uint8_t PendingSpellLevel() const = 0;
     // The pick is the chat's "goto map".
     virtual bool IsGotoMapPick() const = 0;
-    // The next press on the map or a list chooses the target of using item type.
+    // The next press on the map or a list is the target of using that item
+    // type.
     virtual void ArmUseTarget(int itemType) = 0;
     // The next pick on the map or the minimap sends the goto command.
     virtual void ArmGotoMapPick() = 0;
