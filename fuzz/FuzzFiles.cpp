@@ -6,13 +6,13 @@
 
 #include "bestiary/BestiaryDatabase.h"
 #include "core/GameState.h"
+#include "core/OptionsFile.h"
 #include "data/ConditionTypeTable.h"
 #include "data/ImageArchive.h"
 #include "data/ItemTypeDatabase.h"
 #include "data/SpellTable.h"
 #include "data/SpriteStore.h"
 #include "data/TextTable.h"
-#include "settings/OptionsFile.h"
 #include "settings/HotkeySets.h"
 
 #include <QDir>

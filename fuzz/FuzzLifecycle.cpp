@@ -6,18 +6,18 @@
 #include "FuzzProcess.h"
 
 #include "app/ClientDuties.h"
+#include "app/ClientStartup.h"
 #include "core/ClientGlobals.h"
 #include "core/GameState.h"
 #include "core/MainLoop.h"
+#include "core/OptionsFile.h"
 #include "core/PlayerInfo.h"
 #include "core/PlayerSession.h"
 #include "core/ServerInfo.h"
-#include "app/ClientStartup.h"
 #include "net/GameConnection.h"
 #include "render/GLGameWidget.h"
-#include "settings/OptionsFile.h"
-#include "ui/dialogs/login/dlg_login.h"
 #include "settings/HotkeySets.h"
+#include "ui/dialogs/login/dlg_login.h"
 #include "ui/main/MainWindow.h"
 
 #include <QCoreApplication>

@@ -10,11 +10,10 @@
 #include "BatchFloor.h"
 #include "SceneSamples.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "core/GameMessage.h"
 #include "core/GameScreenItem.h"
 #include "core/GameState.h"
-#include "core/PartyMember.h"
 #include "core/PlayerSession.h"
 #include "core/TileItemHighLight.h"
 #include "data/Condition.h"
@@ -24,6 +23,7 @@
 #include "render/LightMap.h"
 #include "world/GameMap.h"
 #include "world/OutfitImage.h"
+#include "world/PartyMember.h"
 #include "world/Tile.h"
 
 #include <QApplication>

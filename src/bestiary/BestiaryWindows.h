@@ -4,7 +4,7 @@
 // Each call does nothing while its window does not exist. Registered as
 // core/GameStateWindows.h tells. User-interface thread only.
 
-#include "core/Registered.h"
+#include "base/Registered.h"
 
 #include <cstdint>
 

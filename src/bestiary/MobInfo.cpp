@@ -1,7 +1,7 @@
 #include "bestiary/MobInfo.h"
 
+#include "base/GameTexts.h"
 #include "bestiary/BestiaryWindows.h"
-#include "core/GameState.h"
 
 void MobInfo::SetKillCount(std::uint32_t kills)
 {
@@ -15,9 +15,9 @@ void MobInfo::SetKillCount(std::uint32_t kills)
 
 QString MobTypeName(std::uint8_t type)
 {
-    const GameState *state = GameState::Current();
-    if (!state || type > 17)
-        return QStringLiteral("Invalid");
+    QString name;
     // Texts 3965 and 3966 belong to something else.
-    return state->GetText(type <= 12 ? 3952u + type : 3967u + (type - 13u));
+    if (type > 17 || !GameTexts::Find(type <= 12 ? 3952u + type : 3967u + (type - 13u), name))
+        return QStringLiteral("Invalid");
+    return name;
 }

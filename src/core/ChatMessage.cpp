@@ -1,6 +1,6 @@
 #include "core/ChatMessage.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
 
 #include <QDateTime>
 

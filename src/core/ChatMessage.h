@@ -5,7 +5,7 @@
 // plain, shown as typed, unless the client built the line itself as rich
 // text (richText), and then every outside string in it was escaped.
 
-#include "core/Position.h"
+#include "base/Position.h"
 
 #include <QString>
 #include <cstdint>

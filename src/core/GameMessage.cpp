@@ -1,6 +1,6 @@
 #include "core/GameMessage.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "core/GameScreenText.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "world/GameText.h"
 
 GameScreenText::GameScreenText() : endMs(Clock::NowMs()) {}

@@ -1,6 +1,6 @@
 #include "core/GameState.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "core/GameStateWindows.h"
 #include "core/PlayerSession.h"
 #include "data/Container.h"
@@ -36,7 +36,10 @@ int OriginIndex(uint8_t origin)
 
 } // namespace
 
-GameState::GameState() : screenText(std::make_shared<GameScreenText>()) {}
+GameState::GameState() : screenText(std::make_shared<GameScreenText>())
+{
+    ConnectLayersBelow();
+}
 
 GameState::~GameState()
 {

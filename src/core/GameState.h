@@ -10,16 +10,16 @@
 // thread only; look-ups never fail loudly (an absent creature, container,
 // window record or text gives an empty result).
 
+#include "base/Position.h"
 #include "core/GameMessage.h"
 #include "core/GameScreenText.h"
 #include "core/ItemLocation.h"
-#include "core/Position.h"
+#include "core/OptionsFile.h"
 #include "core/TileMessage.h"
 #include "core/VipEntry.h"
 #include "data/TextTable.h"
 #include "settings/GameSettings.h"
 #include "settings/HotkeySets.h"
-#include "settings/OptionsFile.h"
 
 #include <QColor>
 #include <QHash>
@@ -238,6 +238,9 @@ public:
     QHash<uint32_t, std::shared_ptr<PartyMember>> party;
 
 private:
+    // Hands the layers below what they ask of the current game state (the
+    // texts, ...); by every state made, the same each time.
+    static void ConnectLayersBelow();
     void RequestBattleRefresh();
 
     // The creatures at each place, in table order, as GetCreaturesAt finds

@@ -1,7 +1,7 @@
 // The local player's conditions in GameState.
 #include "core/GameState.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "data/Condition.h"
 
 std::shared_ptr<Condition> GameState::AddCondition(uint8_t id, uint32_t durationMs)

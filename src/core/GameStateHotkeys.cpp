@@ -1,7 +1,7 @@
 // Which hotkeys of the current set can be used now, and which cool down.
 #include "core/GameState.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "core/GameStateWindows.h"
 #include "core/PlayerSession.h"
 #include "data/ItemType.h"

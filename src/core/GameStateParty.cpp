@@ -3,10 +3,10 @@
 #include "core/GameState.h"
 
 #include "core/GameStateWindows.h"
-#include "core/PartyMember.h"
 #include "core/PlayerSession.h"
 #include "minimap/MinimapManager.h"
 #include "world/Creature.h"
+#include "world/PartyMember.h"
 
 namespace {
 

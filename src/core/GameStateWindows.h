@@ -17,7 +17,7 @@
 //   which takes the real one's place while it lives.
 // User-interface thread only.
 
-#include "core/Registered.h"
+#include "base/Registered.h"
 
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 // first. Registered as core/GameStateWindows.h tells. User-interface thread
 // only.
 
-#include "core/Registered.h"
+#include "base/Registered.h"
 
 #include <cstdint>
 

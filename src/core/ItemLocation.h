@@ -3,7 +3,7 @@
 // GameState keeps the source and the target of the current drag and turns
 // the pair into one move request.
 
-#include "core/Position.h"
+#include "base/Position.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "core/MainLoop.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "core/MainLoopDuties.h"
 
 void MainLoop::Begin() { m_previousUs = Clock::SteadyUs(); }
@@ -14,18 +14,22 @@ void MainLoop::Run()
 
 void MainLoop::RunPass()
 {
-    const qint64 now = Clock::SteadyUs();
-    const qint64 delta = now - m_previousUs;
+    const qint64 start = Clock::SteadyUs();
 
     bool busy = false;
     // Tested before this pass's time is added.
     if (m_presenceUs > kPresenceUs) {
         m_presenceUs = 0;
-        m_duties.RunPresence(now);
+        m_duties.RunPresence(start);
         busy = true;
     }
 
     busy |= m_duties.ProcessEvents();
+    // Events can run for long (the login flow waits inside them and enters
+    // the world there): that time belongs to this pass, or a keep-alive sent
+    // below would find it added to its next interval and go out early.
+    const qint64 now = Clock::SteadyUs();
+    const qint64 delta = now - m_previousUs;
 
     m_keepAliveUs += delta;
     m_loginRepaintUs += delta;

@@ -7,7 +7,9 @@
 // screen's animation at least every 14 285 us. Intervals come from the
 // steady clock (Clock::SteadyUs), so a change of the wall clock stops no
 // keep-alive. The three accumulators grow in every pass whatever the state
-// and are reset only when their duty runs. A pass that found no event, no
+// and are reset only when their duty runs; the time a pass spends in its
+// events counts in that pass, so no keep-alive gap is shorter than 10 s.
+// A pass that found no event, no
 // received frame and no duty due waits up to 1 ms for an event, so an idle
 // client does not spin a core; the game view's continuous repaint keeps
 // passes busy while in the world.

@@ -1,6 +1,6 @@
 #include "core/PlayerSession.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "core/GameArea.h"
 #include "core/PlayerInfo.h"
 #include "core/ServerInfo.h"

@@ -2,7 +2,7 @@
 // A bar under the local player that fills while a server-side action runs:
 // its duration and the steady-clock moment it started.
 
-#include "core/Clock.h"
+#include "base/Clock.h"
 
 #include <cstdint>
 

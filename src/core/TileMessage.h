@@ -2,8 +2,8 @@
 // A chat text shown over a map tile. The game view keeps the text image it
 // draws the text with; the chat model makes these and GameState holds them.
 
-#include "core/Clock.h"
-#include "core/Position.h"
+#include "base/Clock.h"
+#include "base/Position.h"
 #include "world/GameText.h"
 
 #include <QString>

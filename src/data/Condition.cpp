@@ -1,6 +1,6 @@
 #include "data/Condition.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "data/ConditionTypeTable.h"
 
 Condition::Condition(quint8 conditionId, quint32 durationMs)

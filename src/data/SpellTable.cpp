@@ -1,6 +1,6 @@
 #include "data/SpellTable.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "core/PlayerSession.h"
 #include "data/DataFiles.h"
 #include "data/FileRead.h"

@@ -2,7 +2,7 @@
 // The identity of one big-map block picture: 16 x 16 cells of one floor of
 // one area, at one zoom level, in colour or drawn from item sprites.
 
-#include "core/Position.h"
+#include "base/Position.h"
 
 #include <cstddef>
 #include <cstdint>

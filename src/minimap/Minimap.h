@@ -17,7 +17,7 @@
 // the visible map, the view and the game state: user-interface thread only.
 // Save and SaveMarks: the save thread only.
 
-#include "core/Position.h"
+#include "base/Position.h"
 #include "minimap/MinimapBlockCopies.h"
 #include "minimap/MinimapCell.h"
 #include "minimap/MinimapMark.h"

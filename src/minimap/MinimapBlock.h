@@ -15,7 +15,7 @@
 // Plain values without a lock: the store (MinimapStore) guards the blocks it
 // holds and hands out copies of them.
 
-#include "core/Position.h"
+#include "base/Position.h"
 #include "minimap/MinimapCell.h"
 
 #include <array>

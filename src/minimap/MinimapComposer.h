@@ -9,7 +9,7 @@
 //
 // User-interface thread (it reads blocks through the area's own locks).
 
-#include "core/Position.h"
+#include "base/Position.h"
 
 #include <QImage>
 #include <cstdint>

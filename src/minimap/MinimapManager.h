@@ -14,7 +14,7 @@
 // state on the user-interface thread only. Locks: the areas map's and the
 // worker's, never held together, nor while an area is made or saved.
 
-#include "core/Position.h"
+#include "base/Position.h"
 
 #include <QMutex>
 #include <chrono>

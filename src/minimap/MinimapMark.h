@@ -5,7 +5,7 @@
 // file). MinimapMark is the record of the server's mark message.
 // MinimapMarkChange tells what one add or removal did.
 
-#include "core/Position.h"
+#include "base/Position.h"
 
 #include <QString>
 #include <cstdint>

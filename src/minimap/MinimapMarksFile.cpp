@@ -1,6 +1,6 @@
 #include "minimap/MinimapMarksFile.h"
 
-#include "core/WholeFile.h"
+#include "base/WholeFile.h"
 
 #include <QDir>
 #include <QFile>

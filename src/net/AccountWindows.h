@@ -11,7 +11,7 @@
 // without activation, fill, show with activation) unless it says otherwise.
 // User-interface thread only.
 
-#include "core/Registered.h"
+#include "base/Registered.h"
 
 #include <QMap>
 #include <QString>

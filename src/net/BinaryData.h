@@ -16,7 +16,7 @@
 // only what it was given so far (a small one inside the object, a larger
 // one on the heap as writes need it), and bytes never written read as zero.
 
-#include "core/Position.h"
+#include "base/Position.h"
 
 #include <QByteArray>
 #include <QString>

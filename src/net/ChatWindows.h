@@ -3,7 +3,7 @@
 // their lines and shows them in the chat window. Registered as
 // core/GameStateWindows.h tells. User-interface thread only.
 
-#include "core/Registered.h"
+#include "base/Registered.h"
 
 #include <cstdint>
 #include <memory>

@@ -5,7 +5,7 @@
 // core/GameStateWindows.h tells. Every call is made whether or not its
 // window exists: a missing window takes nothing. User-interface thread only.
 
-#include "core/Registered.h"
+#include "base/Registered.h"
 
 #include <QString>
 #include <cstdint>

@@ -4,7 +4,7 @@
 // server stops a walk. Registered as core/GameStateWindows.h tells.
 // User-interface thread only.
 
-#include "core/Registered.h"
+#include "base/Registered.h"
 
 class CreatureWindows : public Registered<CreatureWindows>
 {

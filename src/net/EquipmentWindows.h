@@ -4,7 +4,7 @@
 // calls show their window; the others reach a window only while it exists.
 // Registered as core/GameStateWindows.h tells. User-interface thread only.
 
-#include "core/Registered.h"
+#include "base/Registered.h"
 #include "net/EquipmentRecords.h"
 
 #include <cstdint>

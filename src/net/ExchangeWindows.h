@@ -7,7 +7,7 @@
 // the server names. Registered as core/GameStateWindows.h tells.
 // User-interface thread only.
 
-#include "core/Registered.h"
+#include "base/Registered.h"
 
 #include <QString>
 #include <QVector>

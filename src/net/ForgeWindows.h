@@ -4,7 +4,7 @@
 // time-factor and result calls reach a window only while it exists.
 // Registered as core/GameStateWindows.h tells. User-interface thread only.
 
-#include "core/Registered.h"
+#include "base/Registered.h"
 #include "net/ForgeRecords.h"
 
 #include <cstdint>

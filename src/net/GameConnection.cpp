@@ -1,6 +1,6 @@
 #include "net/GameConnection.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "core/GameState.h"
 #include "net/InvalidPacket.h"
 #include "net/ServerPings.h"

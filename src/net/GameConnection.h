@@ -497,8 +497,8 @@ public:
     void ParseHouseDoorManage(const MessagePtr &message);
     void ParseHouseTransfer(const MessagePtr &message);
     void ParseHouseUpgrade(const MessagePtr &message);
-    // A house's name: its name text, then its number (when not 0) with at
-    // least the given digits, zero-filled.
+    // A house's name: its name text, a blank and its number with at least
+    // the given digits, zero-filled.
     static QString HouseName(const QString &text, std::uint8_t number, int digits);
     void SendHouseAction(std::uint32_t houseId);    // C2S 0xb4: buy or leave, as the server decides
     void SendHouseShowMap(std::uint32_t houseId);   // C2S 0xb5: the area comes back as 0x96

@@ -33,12 +33,14 @@ void GameConnection::ParseErrorMessage(const MessagePtr &message)
     const std::uint32_t focus = message->ReadU32();
     const std::uint32_t titleId = message->ReadU32();
     const std::uint32_t textId = message->ReadU32();
+    // The arguments are read even without a game state, so the next
+    // message of the frame starts at its own first byte.
     GameState *state = GameState::Current();
+    const QString title = state ? state->GetText(titleId) : QString();
+    QString text = state ? state->GetText(textId) : QString();
+    ReadLocalizedText(text, *message, message->ReadU32OrThrow());
     if (!state)
         return;
-    const QString title = state->GetText(titleId);
-    QString text = state->GetText(textId);
-    ReadLocalizedText(text, *message, message->ReadU32OrThrow());
     if (AccountWindows *windows = AccountWindows::Instance())
         windows->ShowServerMessage(title, text, buttons, focus);
 }
@@ -46,12 +48,12 @@ void GameConnection::ParseErrorMessage(const MessagePtr &message)
 void GameConnection::ParseQuestion(const MessagePtr &message)
 {
     GameState *state = GameState::Current();
-    if (!state)
-        return;
     const std::uint32_t creatureId = message->ReadU32();
     const std::uint32_t kind = message->ReadU32();
-    QString text = state->GetText(kind);
+    QString text = state ? state->GetText(kind) : QString();
     ReadLocalizedText(text, *message, message->ReadU8OrThrow());
+    if (!state)
+        return;
     const bool wanted = (kind == kPartyInvitation && state->settings.inviteParty)
                         || (kind == kTradeInvitation && state->settings.inviteTrade);
     if (!wanted)

@@ -84,7 +84,8 @@ void GameConnection::ParseBestiaryUpdate(const MessagePtr &message)
     case 4: ReadMobLoot(m); break;
     case 5: ReadBestiaryTotals(m); break;
     case 6: ReadBestiaryCategory(m); break;
-    default: break;
+    // Nothing tells how long another kind is: the rest of the frame goes.
+    default: m.SetPosition(m.GetLength()); break;
     }
 }
 
@@ -149,8 +150,12 @@ void GameConnection::ReadMobLoot(BinaryData &m)
     const std::uint32_t kills = m.ReadU32();
     const std::int8_t difficulty = std::int8_t(m.ReadU8());
     const auto mob = BestiaryDatabase::Instance().GetMob(id);
-    if (!mob)
+    if (!mob) {
+        // The blocks that follow depend on the monster's data, which this
+        // client lacks: their length is unknown, so the frame ends here.
+        m.SetPosition(m.GetLength());
         return;
+    }
     const std::uint32_t percent = KillProgressPercent(kills, mob->killsNeeded);
 
     const bool details = percent >= kDetailsPercent;

@@ -2,8 +2,8 @@
 // taken away, and the requests that say something and follow the channels.
 #include "net/GameConnection.h"
 
+#include "base/Clock.h"
 #include "core/ChatMessage.h"
-#include "core/Clock.h"
 #include "core/GameState.h"
 #include "data/ItemType.h"
 #include "data/ItemTypeDatabase.h"

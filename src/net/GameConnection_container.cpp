@@ -145,11 +145,15 @@ void GameConnection::ParseContainerOpen(const MessagePtr &message)
     }
     if (open == 0)
         return;
+    // The server sends the records whether or not this client holds a
+    // container there; they are read all the same, so the next message of
+    // the frame starts at its own first byte.
+    const std::uint8_t n = CheckItemCount(m, m.ReadU8OrThrow());
+    const std::vector<std::shared_ptr<Item>> items = ReadItems(*this, m, n);
     const std::shared_ptr<Container> container = state->GetContainer(location);
     if (!container)
         return;
-    const std::uint8_t n = CheckItemCount(m, m.ReadU8OrThrow());
-    Fill(*container, ReadItems(*this, m, n));
+    Fill(*container, items);
     container->SetOpen(1);
     if (ContainerWindows *windows = Windows())
         windows->ShowContainer(location, true);
@@ -211,14 +215,17 @@ void GameConnection::ParseOpenContainerOfType(const MessagePtr &message)
     const std::uint8_t open = m.ReadU8();
     if (open == 0)
         return;
+    // The records follow whatever the type is here: a type this client's
+    // data lacks, or knows as no container, still has them read and dropped.
+    const std::uint8_t n = CheckItemCount(m, m.ReadU8OrThrow());
+    const std::vector<std::shared_ptr<Item>> items = ReadItems(*this, m, n);
     ItemType *type = ItemTypeDatabase::Instance().FindType(typeId);
     if (!type || !type->IsContainer())
         return;
     // A corpse always holds 30 slots, whatever its type says.
     const bool corpse = type->typeCode == 'T';
     auto container = std::make_shared<Container>(type, corpse ? kCorpseCapacity : type->capacity);
-    const std::uint8_t n = CheckItemCount(m, m.ReadU8OrThrow());
-    Fill(*container, ReadItems(*this, m, n));
+    Fill(*container, items);
     ContainerWindows *windows = Windows();
     if (corpse) {
         state->lootContainer = container;

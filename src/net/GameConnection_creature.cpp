@@ -1,9 +1,8 @@
 // Creatures.
 #include "net/GameConnection.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "core/GameState.h"
-#include "core/PartyMember.h"
 #include "core/PlayerSession.h"
 #include "net/CreatureWindows.h"
 #include "world/Creature.h"
@@ -13,6 +12,7 @@
 #include "world/Direction.h"
 #include "world/GameMap.h"
 #include "world/Missile.h"
+#include "world/PartyMember.h"
 #include "world/Tile.h"
 
 #include <QColor>

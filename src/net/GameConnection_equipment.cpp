@@ -169,8 +169,8 @@ void GameConnection::ParseRarityUpgradeItems(const MessagePtr &message)
     m.RequireRecords(n, 8);
     std::vector<RarityMaterial> materials(n);
     for (RarityMaterial &material : materials) {
-        material.itemTypeId = m.ReadU32();
         material.count = m.ReadU32();
+        material.itemTypeId = m.ReadU32();
     }
     if (EquipmentWindows *windows = EquipmentWindows::Instance())
         windows->SetRarityUpgradeItems(first, second, low, high, materials);
@@ -222,15 +222,19 @@ void GameConnection::ParseGems(const MessagePtr &message)
 void GameConnection::ParseEquipWaste(const MessagePtr &message)
 {
     BinaryData &m = *message;
-    const std::uint8_t subCode = m.ReadU8OrThrow();
+    // A message of its opcode alone opens the window as mode 0 does.
+    const std::uint8_t subCode = m.CanRead(1) ? m.ReadU8() : kWasteShow;
     EquipmentWindows *windows = EquipmentWindows::Instance();
     if (subCode == kWasteShow) {
         if (windows)
             windows->ShowEquipWaste();
         return;
     }
-    if (subCode != kWasteContents)
+    if (subCode != kWasteContents) {
+        // Nothing tells how long another mode is: the rest of the frame goes.
+        m.SetPosition(m.GetLength());
         return;
+    }
     const std::uint32_t n = m.ReadU32OrThrow();
     if (n > kWasteCells)
         throw InvalidPacketCount();

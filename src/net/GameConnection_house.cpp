@@ -2,9 +2,9 @@
 // transfer and the upgrade state, and the requests those windows send.
 #include "net/GameConnection.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
+#include "base/GameTexts.h"
 #include "core/GameState.h"
-#include "core/GameTexts.h"
 #include "net/HouseWindows.h"
 
 namespace {
@@ -44,8 +44,6 @@ using GameTexts::Text;
 
 QString GameConnection::HouseName(const QString &text, std::uint8_t number, int digits)
 {
-    if (number == 0)
-        return text;
     return QStringLiteral("%1 %2").arg(text).arg(number, digits, 10, QLatin1Char('0'));
 }
 
@@ -72,7 +70,9 @@ void GameConnection::ParseHouseList(const MessagePtr &message)
         house->id = m.ReadU32();
         house->nameTextId = m.ReadU32();
         house->number = m.ReadU8();
-        house->name = HouseName(Text(house->nameTextId), house->number, 2);
+        // Only the list names a house without a number by its text alone.
+        const QString text = Text(house->nameTextId);
+        house->name = house->number == 0 ? text : HouseName(text, house->number, 2);
         house->markPosition = m.ReadPosition();
         house->previewCentre = m.ReadPosition();
         house->town = m.ReadU32();

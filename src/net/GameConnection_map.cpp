@@ -1,16 +1,16 @@
 // Map, tiles and items.
 #include "net/GameConnection.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "core/GameScreenItem.h"
 #include "core/GameState.h"
 #include "core/PlayerSession.h"
 #include "core/PlayerTimerBar.h"
 #include "core/TileItemHighLight.h"
-#include "data/gemData.h"
 #include "data/Item.h"
 #include "data/ItemType.h"
 #include "data/ItemTypeDatabase.h"
+#include "data/gemData.h"
 #include "minimap/Minimap.h"
 #include "minimap/MinimapManager.h"
 #include "net/InvalidPacket.h"
@@ -746,11 +746,11 @@ void GameConnection::ParseTileGroupItems(const MessagePtr &message)
 {
     BinaryData &m = *message;
     const std::uint8_t origin = m.ReadU8();
+    // The entries are read even without a game state, so the next message
+    // of the frame starts at its own first byte.
     GameState *state = GameState::Current();
-    if (!state)
-        return;
     const std::uint8_t n = m.ReadU8();
-    const bool visible = state->IsEffectVisible(origin);
+    const bool visible = state && state->IsEffectVisible(origin);
     GameMap &map = GameMap::Instance();
     for (std::uint8_t i = 0; i < n; ++i) {
         const std::uint16_t type = m.ReadU16();

@@ -4,7 +4,7 @@
 // The block also opens two account windows: gold transfer and name change.
 #include "net/GameConnection.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "data/Item.h"
 #include "net/AccountWindows.h"
 #include "net/InvalidPacket.h"

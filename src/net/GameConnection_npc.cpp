@@ -3,7 +3,7 @@
 // requests that talk, answer, close, trade and change vocation.
 #include "net/GameConnection.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "data/Item.h"
 #include "net/InvalidPacket.h"
 #include "net/NpcWindows.h"

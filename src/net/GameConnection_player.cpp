@@ -1,7 +1,7 @@
 // Player state.
 #include "net/GameConnection.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "core/GameArea.h"
 #include "core/GameMessage.h"
 #include "core/GameScreenText.h"
@@ -247,11 +247,11 @@ void GameConnection::ParseCharacterSheet(const MessagePtr &message)
     BinaryData &m = *message;
     PlayerSession &s = PlayerSession::Instance();
     s.townIndex = m.ReadU8();
-    s.perSecondA = m.ReadU32();
+    s.emblemFlags = m.ReadU32();
     s.value2714 = m.ReadU16();
     s.value2747 = m.ReadU32();
+    s.perSecondA = m.ReadU32();
     s.perSecondB = m.ReadU32();
-    s.emblemFlags = m.ReadU32();
     for (std::uint16_t &value : s.percentages)
         value = m.ReadU16();
     s.stats.insert(9, m.ReadU16());
@@ -261,9 +261,9 @@ void GameConnection::ParseCharacterSheet(const MessagePtr &message)
         list->clear();
         const std::uint8_t n = m.ReadU8();
         for (std::uint8_t i = 0; i < n; ++i) {
-            const std::uint32_t a = m.ReadU32();
-            const std::uint32_t b = m.ReadU32();
-            list->append(qMakePair(float(a), float(b)));
+            const float a = m.ReadF32();
+            const float b = m.ReadF32();
+            list->append(qMakePair(a, b));
         }
     }
     if (PlayerWindows *windows = PlayerWindows::Instance())

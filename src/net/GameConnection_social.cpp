@@ -2,13 +2,13 @@
 #include "net/GameConnection.h"
 
 #include "core/GameState.h"
-#include "core/PartyMember.h"
 #include "core/PlayerSession.h"
 #include "net/CreatureWindows.h"
 #include "net/InvalidPacket.h"
 #include "net/SocialWindows.h"
 #include "world/Creature.h"
 #include "world/Direction.h"
+#include "world/PartyMember.h"
 
 #include <algorithm>
 
@@ -316,7 +316,8 @@ void GameConnection::ParseGuild(const MessagePtr &message)
             windows->SetGuildOptions(shield, recruiting, minLevel, description);
         break;
     }
-    default: break;
+    // Nothing tells how long another kind is: the rest of the frame goes.
+    default: m.SetPosition(m.GetLength()); break;
     }
 }
 

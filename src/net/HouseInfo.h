@@ -4,7 +4,7 @@
 // composed from the text table when read; the kept fields are held but mean
 // nothing to the client.
 
-#include "core/Position.h"
+#include "base/Position.h"
 
 #include <QList>
 #include <QMap>

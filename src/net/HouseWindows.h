@@ -5,7 +5,7 @@
 // shown activated). Registered as core/GameStateWindows.h tells.
 // User-interface thread only.
 
-#include "core/Registered.h"
+#include "base/Registered.h"
 #include "net/HouseInfo.h"
 
 class HouseWindows : public Registered<HouseWindows>

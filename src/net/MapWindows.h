@@ -5,7 +5,7 @@
 // tiles are on the minimap. Registered as core/GameStateWindows.h tells.
 // User-interface thread only.
 
-#include "core/Registered.h"
+#include "base/Registered.h"
 
 #include <cstdint>
 

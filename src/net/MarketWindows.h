@@ -3,7 +3,7 @@
 // core/GameStateWindows.h tells; every call but OpenMarket does nothing
 // while the market window does not exist. User-interface thread only.
 
-#include "core/Registered.h"
+#include "base/Registered.h"
 #include "net/MarketRecords.h"
 
 class MarketWindows : public Registered<MarketWindows>

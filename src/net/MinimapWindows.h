@@ -5,7 +5,7 @@
 // was wiped, the big map told the player moved, and the server's map piece.
 // Registered as core/GameStateWindows.h tells. User-interface thread only.
 
-#include "core/Registered.h"
+#include "base/Registered.h"
 #include "net/ShowMapTile.h"
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 // every window the server opened. Registered as core/GameStateWindows.h
 // tells. User-interface thread only.
 
-#include "core/Registered.h"
+#include "base/Registered.h"
 #include "net/ItemTrade.h"
 #include "net/VocationProgress.h"
 

@@ -6,7 +6,7 @@
 // list texts in place of the screen message. Registered as
 // core/GameStateWindows.h tells. User-interface thread only.
 
-#include "core/Registered.h"
+#include "base/Registered.h"
 
 #include <cstdint>
 

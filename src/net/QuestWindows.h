@@ -3,7 +3,7 @@
 // windows. Registered as core/GameStateWindows.h tells. User-interface
 // thread only.
 
-#include "core/Registered.h"
+#include "base/Registered.h"
 #include "net/QuestRecords.h"
 
 #include <QList>

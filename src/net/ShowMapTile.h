@@ -2,7 +2,7 @@
 // One cell of a map piece the server shows: where it is and the item types
 // lying on it, in the order they came.
 
-#include "core/Position.h"
+#include "base/Position.h"
 
 #include <cstdint>
 #include <vector>

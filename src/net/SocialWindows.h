@@ -4,9 +4,9 @@
 // opened, filled and closed. Registered as core/GameStateWindows.h tells.
 // User-interface thread only.
 
+#include "base/Registered.h"
 #include "core/GuildInfo.h"
 #include "core/GuildInviteInfo.h"
-#include "core/Registered.h"
 
 #include <QString>
 #include <cstdint>

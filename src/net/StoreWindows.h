@@ -2,7 +2,7 @@
 // What the store messages tell the store window. Registered as
 // core/GameStateWindows.h tells. User-interface thread only.
 
-#include "core/Registered.h"
+#include "base/Registered.h"
 #include "net/StoreRecords.h"
 
 class StoreWindows : public Registered<StoreWindows>

@@ -1,6 +1,6 @@
 #include "net/TcpClient.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "core/PlayerSession.h"
 
 #include <QByteArray>

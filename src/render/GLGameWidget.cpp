@@ -1,6 +1,6 @@
 #include "render/GLGameWidget.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "render/GameViewHost.h"
 #include "render/LightMap.h"
 #include "render/NativeQuad.h"

@@ -7,11 +7,11 @@
 // masks) are rebuilt only when the map reports a change; text images and
 // composed pictures only when their inputs change. Main thread only.
 
+#include "base/Position.h"
 #include "render/QuadBatch.h"
 #include "render/StatusPanel.h"
 #include "render/TextImageCache.h"
 #include "render/ViewGeometry.h"
-#include "core/Position.h"
 
 #include <QGLWidget>
 #include <QHash>

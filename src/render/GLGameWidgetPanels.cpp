@@ -2,12 +2,12 @@
 #include "render/GLGameWidget.h"
 
 #include "core/GameState.h"
-#include "core/PartyMember.h"
 #include "data/Condition.h"
 #include "data/ImageArchive.h"
 #include "data/ItemType.h"
 #include "data/ItemTypeDatabase.h"
 #include "world/Creature.h"
+#include "world/PartyMember.h"
 
 #include <QPainter>
 #include <cmath>

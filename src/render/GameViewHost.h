@@ -4,7 +4,7 @@
 // player and the view and walking state it draws from. The main window
 // implements it; tests give a host of their own. Main thread only.
 
-#include "core/Position.h"
+#include "base/Position.h"
 
 #include <QPoint>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "settings/HotkeySets.h"
 
-#include "core/XmlFile.h"
+#include "base/XmlFile.h"
 #include "data/SpellTable.h"
 #include "data/SpellType.h"
 

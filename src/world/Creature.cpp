@@ -1,7 +1,6 @@
 #include "world/Creature.h"
 
-#include "core/Clock.h"
-#include "core/PartyMember.h"
+#include "base/Clock.h"
 #include "data/Item.h"
 #include "data/ItemType.h"
 #include "data/ItemTypeDatabase.h"
@@ -11,6 +10,7 @@
 #include "world/Direction.h"
 #include "world/GameMap.h"
 #include "world/GameText.h"
+#include "world/PartyMember.h"
 #include "world/Tile.h"
 #include "world/WorldContext.h"
 

@@ -6,7 +6,7 @@
 // creature's effects. Always made through Creature::Create, so that it can
 // put itself on a tile. Main thread only.
 
-#include "core/Position.h"
+#include "base/Position.h"
 #include "data/Thing.h"
 #include "world/GameMap.h"
 

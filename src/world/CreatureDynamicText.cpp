@@ -1,6 +1,6 @@
 #include "world/CreatureDynamicText.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "world/Creature.h"
 #include "world/GameText.h"
 

@@ -2,7 +2,7 @@
 // Step directions as the server sends them (one byte; 0 none) and the cell
 // arithmetic of a walking creature.
 
-#include "core/Position.h"
+#include "base/Position.h"
 
 #include <cstdint>
 

@@ -7,7 +7,7 @@
 // flying missiles and the two change signals the renderer's caches watch:
 // the moved flag and the revision. One per process; main thread only.
 
-#include "core/Position.h"
+#include "base/Position.h"
 #include "data/Item.h"
 #include "world/WalkCell.h"
 

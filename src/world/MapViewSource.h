@@ -3,7 +3,7 @@
 // is centred on (the origin of the local player's step animation). Screen
 // cells are counted from it.
 
-#include "core/Position.h"
+#include "base/Position.h"
 
 class MapViewSource
 {

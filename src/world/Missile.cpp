@@ -1,6 +1,6 @@
 #include "world/Missile.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "data/ItemType.h"
 #include "data/ItemTypeDatabase.h"
 #include "data/SpriteStore.h"

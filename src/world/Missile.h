@@ -5,7 +5,7 @@
 // to point along the flight. Flights are capped at kMaxDurationMs, and one
 // of duration 0 is over at once.
 
-#include "core/Position.h"
+#include "base/Position.h"
 
 #include <QImage>
 #include <QPointF>

@@ -9,7 +9,7 @@
 // into the target, the last the first step from the start, at most the 250
 // steps nearest the start. Callers send it in this order.
 
-#include "core/Position.h"
+#include "base/Position.h"
 
 #include <cstdint>
 #include <vector>

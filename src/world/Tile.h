@@ -6,7 +6,7 @@
 // Every item in the stack is registered with the map's tick set while it
 // lies here and unregistered before the tile lets go of it. Main thread only.
 
-#include "core/Position.h"
+#include "base/Position.h"
 #include "data/Item.h"
 #include "data/ItemRecord.h"
 #include "world/WalkCell.h"

@@ -1,10 +1,10 @@
 #include "world/WorldContext.h"
 
 #include "core/GameState.h"
-#include "core/PartyMember.h"
 #include "core/PlayerSession.h"
 #include "world/Creature.h"
 #include "world/Direction.h"
+#include "world/PartyMember.h"
 
 namespace WorldContext {
 

@@ -1,7 +1,7 @@
 #include "RecordingGameStateWindows.h"
 
 #include "core/GameState.h"
-#include "settings/OptionsFile.h"
+#include "core/OptionsFile.h"
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "core/GameMessage.h"
 #include "core/GameScreenText.h"
 #include "core/GameState.h"

@@ -1,9 +1,10 @@
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "core/MainLoop.h"
 #include "core/MainLoopDuties.h"
 #include "core/RichPresence.h"
 
 #include <QtTest>
+#include <functional>
 
 namespace {
 
@@ -13,10 +14,19 @@ class RecordingDuties : public MainLoopDuties
 {
 public:
     bool IsRunning() const override { return running; }
-    bool ProcessEvents() override { return events; }
+    bool ProcessEvents() override
+    {
+        if (onEvents)
+            onEvents();
+        return events;
+    }
     bool IsInGame() const override { return inGame; }
     void PollHeldKeys() override {}
-    void SendKeepAlive() override { log += 'K'; }
+    void SendKeepAlive() override
+    {
+        log += 'K';
+        keepAliveAtUs.push_back(Clock::SteadyUs());
+    }
     bool PumpNetwork() override
     {
         log += 'P';
@@ -47,6 +57,8 @@ public:
     QString log;
     std::vector<int> waitsMs;
     std::vector<qint64> presenceAtUs;
+    std::vector<qint64> keepAliveAtUs;
+    std::function<void()> onEvents;
 };
 
 // A presence service that is not running for the first `failures` creations.
@@ -86,6 +98,7 @@ private slots:
     void runsDutiesAtTheirCadence();
     void keepAliveSurvivesWallClockJump();
     void keepAliveIsDueOnFirstPassInWorldAfterLongLoginStay();
+    void keepAliveGapsAfterEnteringInsideEventsAreTenSeconds();
     void lostConnectionGoesOfflineAndSkipsLoginRepaint();
     void pumpThatEndsGameLetsSamePassAnimateLogin();
     void endsWhenRunningFlagClears();
@@ -169,6 +182,36 @@ void TstMainLoop::keepAliveIsDueOnFirstPassInWorldAfterLongLoginStay()
     m_clock.AdvanceUs(1000);
     loop.RunPass();
     QCOMPARE(duties.log.remove(QLatin1Char('D')), QStringLiteral("KP"));
+}
+
+void TstMainLoop::keepAliveGapsAfterEnteringInsideEventsAreTenSeconds()
+{
+    RecordingDuties duties;
+    MainLoop loop(duties);
+    loop.Begin();
+    for (int i = 0; i < 12; ++i) {
+        m_clock.AdvanceUs(1000000);
+        loop.RunPass();
+    }
+    // The login flow waits 0.6 s inside the events of one pass and enters
+    // the world there.
+    duties.onEvents = [&] {
+        m_clock.AdvanceUs(600000);
+        duties.inGame = true;
+        duties.onEvents = nullptr;
+    };
+    m_clock.AdvanceUs(1000);
+    loop.RunPass();
+    const qint64 enteredUs = m_clock.SteadyUs();
+    for (int i = 0; i < 3500; ++i) {
+        m_clock.AdvanceUs(10000);
+        loop.RunPass();
+    }
+    const std::vector<qint64> &at = duties.keepAliveAtUs;
+    QCOMPARE(int(at.size()), 4);
+    QCOMPARE(at[0], enteredUs);  // the login stay filled the first interval
+    for (size_t i = 1; i < at.size(); ++i)
+        QCOMPARE(at[i] - at[i - 1], MainLoop::kKeepAliveUs);
 }
 
 void TstMainLoop::lostConnectionGoesOfflineAndSkipsLoginRepaint()

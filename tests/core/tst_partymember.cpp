@@ -3,9 +3,9 @@
 #include "WorldFixture.h"
 
 #include "core/GameState.h"
-#include "core/PartyMember.h"
 #include "core/PlayerSession.h"
 #include "world/Creature.h"
+#include "world/PartyMember.h"
 
 #include <QPixmap>
 #include <QtTest>

@@ -1,4 +1,4 @@
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "core/PlayerInfo.h"
 #include "core/PlayerSession.h"
 #include "core/ServerInfo.h"

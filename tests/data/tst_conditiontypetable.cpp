@@ -1,4 +1,4 @@
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "data/Condition.h"
 #include "data/ConditionTypeTable.h"
 #include "data/DataFiles.h"

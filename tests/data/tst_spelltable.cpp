@@ -1,4 +1,4 @@
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "core/PlayerSession.h"
 #include "data/SkillTable.h"
 #include "data/SpellTable.h"

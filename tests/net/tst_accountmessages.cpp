@@ -66,6 +66,8 @@ private slots:
     void cleanup();
 
     void serverMessageBoxShowsTextsAndButtons();
+    void messagesWithoutAGameStateAreReadToTheirEnd_data();
+    void messagesWithoutAGameStateAreReadToTheirEnd();
     void shortServerMessageBoxIsMalformed_data();
     void shortServerMessageBoxIsMalformed();
     void questionsShowOnlyWhenTheSettingAllows_data();
@@ -148,6 +150,27 @@ void tst_AccountMessages::serverMessageBoxShowsTextsAndButtons()
     m_connection->Dispatch(m);
     QCOMPARE(m_windows->calls, QStringList{QStringLiteral("message Aviso|Ana deve 10 moedas.|12|4")});
     QCOMPARE(m->GetPosition(), m->GetLength());
+}
+
+void tst_AccountMessages::messagesWithoutAGameStateAreReadToTheirEnd_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("a server message box")
+        << U8(0x05) + U32(12) + U32(4) + U32(50) + U32(51) + U32(2) + Str("Ana") + Str("10");
+    QTest::newRow("a question") << U8(0x16) + U32(77) + U32(235) + U8(1) + Str("Ana");
+}
+
+void tst_AccountMessages::messagesWithoutAGameStateAreReadToTheirEnd()
+{
+    QFETCH(QByteArray, content);
+    const MessagePtr m = Message(content);
+    GameState *const current = GameState::Current();
+    GameState::SetCurrent(nullptr);
+    m_connection->Dispatch(m);
+    GameState::SetCurrent(current);
+    // The next message of a frame would start at its own first byte.
+    QCOMPARE(m->GetPosition(), m->GetLength());
+    QVERIFY(m_windows->calls.isEmpty());
 }
 
 void tst_AccountMessages::shortServerMessageBoxIsMalformed_data()

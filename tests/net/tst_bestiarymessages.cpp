@@ -15,6 +15,9 @@
 #include "fixtures/MonsterFileWriter.h"
 #include "net/GameConnection.h"
 
+#include "BestiaryScene.h"
+#include "SampleWorld.h"
+
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -112,6 +115,8 @@ private slots:
     void killProgress();
     void requestsOnTheWire_data();
     void requestsOnTheWire();
+    void testServerAnswersTheClientsRequests_data();
+    void testServerAnswersTheClientsRequests();
 
 private:
     QTemporaryDir m_dir;
@@ -194,8 +199,6 @@ void tst_BestiaryMessages::messagesReadExactlyTheirFields_data()
     QTest::newRow("nothing killed of a monster that needs nothing: 0 per cent")
         << Details(Ghost, 0).Bytes() << "mob3"
         << "0/0 d2 n0 | -1 -1 -1 -1 -1 -1 -1 | 0,0,0,0,0,0,0,0 x0 | " << QStringList{"mob 3"};
-    QTest::newRow("details of an unknown monster end after the difficulty")
-        << Details(Unknown, 100).Bytes() << "mob1" << kFreshRat << QStringList{};
 
     w = Wire();
     w.U8(0x6e).U8(2).U32(120).U32(900).U32(3).U16(15).U16(3).U32(Rat).U32(9).U32(Unknown).U32(4).U32(Wolf).U32(20);
@@ -224,7 +227,6 @@ void tst_BestiaryMessages::messagesReadExactlyTheirFields_data()
     w = Wire();
     w.U8(0x6e).U8(6).U8(9).U32(1).U32(1).U32(0).U32(0).U32(0).U32(0);
     QTest::newRow("a seal never sent is not made") << w.Bytes() << "seal9" << "" << QStringList{"seals"};
-    QTest::newRow("another kind is ignored") << Wire().U8(0x6e).U8(9).Bytes() << "mob1" << kFreshRat << QStringList{};
 
     w = Wire();
     w.U8(0x69).U32(2).U32(Coins).U32(Unknown).U32(1).U32(Chair);
@@ -273,6 +275,12 @@ void tst_BestiaryMessages::malformedMessagesEndTheirFrame_data()
     w = Details(Rat, 5);
     Block(w).U8(0);
     QTest::newRow("details without the loot count") << w.Bytes();
+    // The length of what follows is unknown to this client: the frame ends.
+    w = Details(Unknown, 100);
+    Resistances(Block(w)).U16(1).U32(Chair).U8(1);
+    QTest::newRow("details of an unknown monster") << w.Bytes();
+    QTest::newRow("details of an unknown monster without its blocks") << Details(Unknown, 1).Bytes();
+    QTest::newRow("another kind") << Wire().U8(0x6e).U8(9).Bytes();
     QTest::newRow("loot lists without a count") << Wire().U8(0x69).U16(0).Bytes();
     QTest::newRow("loot lists promising more ids than 4 bytes each") << Wire().U8(0x69).U32(5).U32(Coins).U32(0).Bytes();
     QTest::newRow("loot lists with a second list too long")
@@ -288,6 +296,9 @@ void tst_BestiaryMessages::malformedMessagesEndTheirFrame()
     QCOMPARE(Describe(QStringLiteral("mob1")), kFreshRat);
     QCOMPARE(Describe(QStringLiteral("totals")), QStringLiteral("0/0 0/0 price 0"));
     QCOMPARE(Describe(QStringLiteral("items")), QStringLiteral("104:00 106:00 set "));
+    // The next frame is read from its first byte.
+    m_f.Deliver(Probe());
+    QCOMPARE(m_f.Light(), kProbeLevel);
 }
 
 void tst_BestiaryMessages::killProgress_data()
@@ -335,6 +346,38 @@ void tst_BestiaryMessages::requestsOnTheWire()
         }
     });
     QCOMPARE(sent.toHex(' '), bytes.toHex(' '));
+}
+
+void tst_BestiaryMessages::testServerAnswersTheClientsRequests_data()
+{
+    QTest::addColumn<int>("request");
+    QTest::addColumn<QString>("answer");  // the first answer's opcode and sub-code, or its opcode
+    // The sample world's wolf is monster 2, its second seal the filled one.
+    QTest::newRow("the wolf's selection: its details") << 0 << "6e04";
+    QTest::newRow("an attack on the scene's monster: a rat kill") << 1 << "6e03";
+    QTest::newRow("the action on a seal: its totals") << 2 << "6e06";
+    QTest::newRow("ignoring a loot type: the new flag") << 3 << "6a";
+}
+
+void tst_BestiaryMessages::testServerAnswersTheClientsRequests()
+{
+    QFETCH(int, request);
+    QFETCH(QString, answer);
+    constexpr quint32 kMonster = 0x40000007;
+    BestiaryScene scene(SampleWorld::Bestiary(), kMonster);
+    const QByteArray sent = WorldWire::Capture([request](GameConnection &c) {
+        switch (request) {
+        case 0: c.SendBestiarySelect(2); break;
+        case 1: c.SendAttack(kMonster); break;
+        case 2: c.SendBestiaryPowerAction(2, 0); break;
+        default: c.SendSetLootIgnore(1, 3031); break;
+        }
+    });
+    QVERIFY(!sent.isEmpty());
+    // As the server receives it: behind the 12 header bytes.
+    const QList<QByteArray> answers = scene.Answer(quint8(sent[0]), QByteArray(12, '\0') + sent);
+    QVERIFY(!answers.isEmpty());
+    QCOMPARE(QString::fromLatin1(answers.front().left(answer.size() / 2).toHex()), answer);
 }
 
 QTEST_MAIN(tst_BestiaryMessages)

@@ -9,7 +9,7 @@
 #include "TestServer.h"
 #include "TestWorldEntry.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "core/GameState.h"
 #include "core/PlayerSession.h"
 #include "core/ServerInfo.h"

@@ -124,10 +124,14 @@ void tst_ContainerMessages::containerOpenFillsTheContainerAndShowsIt_data()
                                                              << QStringList{"show 1 1"} << 1;
     QTest::newRow("open flag 0 changes nothing") << Wire().U8(0x80).U8(1).U8(0).Bytes() << 1 << "-"
                                                  << QStringList() << 1;
-    QTest::newRow("an empty quiver slot reads nothing more") << Wire().U8(0x80).U8(0).U8(1).Bytes() << 1 << "-"
-                                                             << QStringList() << 1;
-    QTest::newRow("a bag slot holding no container reads nothing more") << Wire().U8(0x80).U8(2).U8(1).Bytes() << 1
-                                                                        << "-" << QStringList() << 1;
+    // The server sends the records even where this client holds no
+    // container: they are read to their end and dropped.
+    QTest::newRow("an empty quiver slot drops its records") << Wire().U8(0x80).U8(0).U8(1).Raw(two).Bytes() << 1
+                                                            << "-" << QStringList() << 1;
+    QTest::newRow("a bag slot holding no container drops its records")
+        << Wire().U8(0x80).U8(2).U8(1).Raw(two).Bytes() << 1 << "-" << QStringList() << 1;
+    QTest::newRow("no container there and an unknown record type is refused")
+        << Wire().U8(0x80).U8(2).U8(1).U8(1).Raw(UnknownRecord()).Bytes() << 1 << "-" << QStringList() << 0;
     QTest::newRow("a location above 7 drops the rest of the frame")
         << Wire().U8(0x80).U8(8).U8(1).U8(0).Bytes() << 1 << "-" << QStringList() << 0;
     QTest::newRow("a count above half the bytes left is refused")
@@ -248,10 +252,15 @@ void tst_ContainerMessages::containerOfATypeBecomesTheLootOrTheTileContainer_dat
         << Wire().U8(0x85).U32(Bag).U8(1).Raw(one).Bytes() << QStringList{"tile 1"} << -1 << 8;
     QTest::newRow("open flag 0 reads nothing more") << Wire().U8(0x85).U32(Corpse).U8(0).Bytes() << QStringList()
                                                     << -1 << -1;
-    QTest::newRow("a type that holds nothing reads nothing after the flag")
-        << Wire().U8(0x85).U32(Sword).U8(1).Bytes() << QStringList() << -1 << -1;
-    QTest::newRow("an unknown type reads nothing after the flag")
-        << Wire().U8(0x85).U32(999).U8(1).Bytes() << QStringList() << -1 << -1;
+    // The records follow for every type: one this client knows as no
+    // container, or does not know, has them read and dropped.
+    const QByteArray two = Wire().U8(2).Raw(CoinsRecord(5)).Raw(SwordRecord());
+    QTest::newRow("a type that holds nothing drops its records")
+        << Wire().U8(0x85).U32(Sword).U8(1).Raw(two).Bytes() << QStringList() << -1 << -1;
+    QTest::newRow("an unknown type drops its records")
+        << Wire().U8(0x85).U32(999).U8(1).Raw(two).Bytes() << QStringList() << -1 << -1;
+    QTest::newRow("the second opcode drops them the same")
+        << Wire().U8(0x86).U32(Sword).U8(1).Raw(two).Bytes() << QStringList() << -1 << -1;
 }
 
 void tst_ContainerMessages::containerOfATypeBecomesTheLootOrTheTileContainer()

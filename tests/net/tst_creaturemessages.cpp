@@ -5,9 +5,8 @@
 #include "WorldFixture.h"
 #include "WorldWire.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "core/GameState.h"
-#include "core/PartyMember.h"
 #include "core/PlayerSession.h"
 #include "net/GameConnection.h"
 #include "world/Creature.h"
@@ -15,6 +14,7 @@
 #include "world/CreatureEffect.h"
 #include "world/GameMap.h"
 #include "world/Missile.h"
+#include "world/PartyMember.h"
 #include "world/Tile.h"
 
 #include <QtTest>

@@ -36,6 +36,7 @@ private slots:
     void malformedMessagesEndTheirFrame_data();
     void malformedMessagesEndTheirFrame();
     void shortContentsAndOtherSubCodesReachNoWindow();
+    void dismantlingWithoutItsSubCodeIsShown();
     void ownedCountsRefreshTheImprovementMaterials();
     void requestsOnTheWire_data();
     void requestsOnTheWire();
@@ -90,9 +91,9 @@ void tst_EquipmentMessages::messagesReadExactlyTheirFields_data()
 
     QTest::newRow("rarity upgrade shown") << Wire().U8(0xd7).Bytes() << QStringLiteral("rarity");
     Wire rarity = std::move(Wire().U8(0xbb));
-    Chair3(rarity).U16(0).U32(20).U32(30).U32(2).U32(Coins).U32(5).U32(999).U32(1);
-    QTest::newRow("rarity items: no second item, materials as type and count")
-        << rarity.Bytes() << QStringLiteral("rarity items %1,0,20~30|%2*5 999*1").arg(chair).arg(Coins);
+    Chair3(rarity).U16(0).U32(20).U32(30).U32(2).U32(5).U32(Coins).U32(7).U32(999);
+    QTest::newRow("rarity items: no second item, materials as count and type")
+        << rarity.Bytes() << QStringLiteral("rarity items %1,0,20~30|%2*5 999*7").arg(chair).arg(Coins);
     QTest::newRow("rarity status") << Wire().U8(0x3a).U8(1).U32(7202).Bytes() << QStringLiteral("rarity status 1,7202");
 
     QTest::newRow("gems shown") << Wire().U8(0xd8).Bytes() << QStringLiteral("gems");
@@ -135,7 +136,6 @@ void tst_EquipmentMessages::malformedMessagesEndTheirFrame_data()
     QTest::newRow("rarity item of an unknown type") << Wire().U8(0xbb).U16(999).U8(0).Bytes();
     Wire gems = std::move(Wire().U8(0xbc));
     QTest::newRow("gems promising more sockets than follow") << Chair3(gems).U8(1).U8(0).U8(5).U16(0).Bytes();
-    QTest::newRow("dismantling without its sub-code") << Wire().U8(0xbd).Bytes();
     QTest::newRow("dismantling with 37 cells") << Wire().U8(0xbd).U8(1).U32(37).Raw(QByteArray(80, '\0')).Bytes();
     QTest::newRow("dismantling cells promising more than follow") << Wire().U8(0xbd).U8(1).U32(3).U16(0).Bytes();
     QTest::newRow("dismantling scrap promising more than follow")
@@ -154,9 +154,20 @@ void tst_EquipmentMessages::shortContentsAndOtherSubCodesReachNoWindow()
 {
     // Cut short before its gold (no probe: its bytes would fill the gold).
     m_f.Deliver(Wire().U8(0xbd).U8(1).U32(0).U32(0).U32(5).Bytes());
-    // Another sub-code is read and does nothing.
-    m_f.Deliver(Wire().U8(0xbd).U8(2).Bytes());
+    // Another sub-code does nothing, and nothing tells its length: the
+    // rest of its frame goes, the next frame is read.
+    m_f.Deliver(Wire().U8(0xbd).U8(2).Raw(Probe()).Bytes());
     QVERIFY(m_f.windows->calls.isEmpty());
+    QCOMPARE(m_f.Light(), quint8(0));
+    m_f.Deliver(Probe());
+    QCOMPARE(m_f.Light(), kProbeLevel);
+}
+
+void tst_EquipmentMessages::dismantlingWithoutItsSubCodeIsShown()
+{
+    // The opcode alone ends its frame, as mode 0 it shows the window.
+    m_f.Deliver(Wire().U8(0xbd).Bytes());
+    QCOMPARE(m_f.windows->calls, QStringList{QStringLiteral("waste")});
 }
 
 void tst_EquipmentMessages::ownedCountsRefreshTheImprovementMaterials()

@@ -7,7 +7,7 @@
 #include "MessageFixture.h"
 #include "RecordingHouseWindows.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "core/GameState.h"
 #include "fixtures/TextFileWriter.h"
 #include "net/GameConnection.h"
@@ -112,6 +112,17 @@ void tst_HouseMessages::messagesReadExactlyTheirFields_data()
         << w.Bytes()
         << QStringLiteral("manage 5:Elm Row 7,Anna,11.21.6,3,800,40,3,%1,12/100,6,Ann=2;Cid=3;Dee=5|10.20.7 11.20.7")
                .arg(kNow + 90000);
+
+    // Number 0 is dropped in the house list only.
+    w = OwnHouse(0).U32(0).U16(0);
+    QTest::newRow("the own house numbered 0")
+        << w.Bytes() << QStringLiteral("manage 5:Elm Row 0,Anna,11.21.6,3,800,40,3,%1,12/100,6,|").arg(kNow + 90000);
+    w = Wire();
+    w.U8(0xda).U32(6).U32(kHouseText).U8(0).U32(98).Str("Guests").U32(2).U32(0);
+    QTest::newRow("the enter list of a house numbered 0") << w.Bytes() << QStringLiteral("enter 6|Elm Row 0|Guests|2|");
+    w = Wire();
+    w.U8(0xd9).U32(1).U32(kHouseText).U8(0).U32(4).U8(0).Str("Cid").Str("Dee").U32(700).U8(1);
+    QTest::newRow("a transfer of a house numbered 0") << w.Bytes() << QStringLiteral("transfer Elm Row 0|0|Cid|Dee|700|1");
 
     w = Wire();
     w.U8(0xda).U32(5).U32(kHouseText).U8(2).U32(99).Str("Visits").U32(1).U32(2);

@@ -5,13 +5,13 @@
 #include "WorldFixture.h"
 #include "WorldWire.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "core/GameScreenItem.h"
 #include "core/GameState.h"
 #include "core/PlayerSession.h"
 #include "core/TileItemHighLight.h"
-#include "data/gemData.h"
 #include "data/Item.h"
+#include "data/gemData.h"
 #include "minimap/Minimap.h"
 #include "minimap/MinimapManager.h"
 #include "net/GameConnection.h"
@@ -638,6 +638,15 @@ void tst_MapMessages::groupItemsOfHiddenOriginAreReadButNotShown()
     QCOMPARE(State().worldLightLevel, quint8(6));
     QVERIFY(GameMap::Instance().GetTile(Position(100, 100, 7), false)->GetGroupItems().empty());
     QCOMPARE(GameMap::Instance().GetTile(Position(101, 100, 7), false)->GetGroupItems().size(), size_t(2));
+    // Without a game state the entries are read to their end all the same.
+    auto alone = std::make_shared<BinaryData>();
+    alone->SetBytes(shown.constData(), BinaryData::kHeaderSize, quint32(shown.size()));
+    alone->SetPosition(BinaryData::kHeaderSize);
+    GameState *const current = GameState::Current();
+    GameState::SetCurrent(nullptr);
+    m_connection.Dispatch(alone);
+    GameState::SetCurrent(current);
+    QCOMPARE(alone->GetPosition(), alone->GetLength());
 }
 
 void tst_MapMessages::screenItemsStaySixSeconds()

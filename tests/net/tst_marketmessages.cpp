@@ -7,7 +7,7 @@
 #include "MessageFixture.h"
 #include "RecordingMarketWindows.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "core/GameState.h"
 #include "net/GameConnection.h"
 

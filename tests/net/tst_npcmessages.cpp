@@ -7,7 +7,7 @@
 #include "MessageFixture.h"
 #include "RecordingNpcWindows.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "core/GameState.h"
 #include "data/Item.h"
 #include "data/ItemTypeDatabase.h"

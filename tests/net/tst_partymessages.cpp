@@ -7,10 +7,10 @@
 #include "WorldWire.h"
 
 #include "core/GameState.h"
-#include "core/PartyMember.h"
 #include "core/PlayerSession.h"
 #include "net/GameConnection.h"
 #include "world/Creature.h"
+#include "world/PartyMember.h"
 
 #include <QtTest>
 

@@ -5,7 +5,7 @@
 #include "WorldFixture.h"
 #include "WorldWire.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "core/GameArea.h"
 #include "core/GameMessage.h"
 #include "core/GameScreenText.h"
@@ -404,26 +404,35 @@ void tst_PlayerMessages::spellListLongerThanItsBytesIsRefused()
 void tst_PlayerMessages::characterSheetStoresStatsByKeyAndBothLists()
 {
     Wire w;
-    w.U8(0x39).U8(1).U32(7).U16(2).U32(4).U32(8).U32(9);
+    // Town 5, emblem flags 0x25, 2714: 0x0203, 2747: 0x04050607, the per-second
+    // values 0x08090a0b and 0x0c0d0e0f.
+    w.U8(0x39).Hex("05 25000000 0302 07060504 0b0a0908 0f0e0d0c");
     for (int i = 0; i < 6; ++i)
         w.U16(quint32(60 + i));
     w.U16(900);  // stat 9
     for (quint32 i = 0; i < 31; ++i)
         w.U32(1000 + i);
-    w.U8(1).U32(3).U32(4);
-    w.U8(2).U32(5).U32(6).U32(7).U32(8);
+    // IEEE 754 singles: 12.5, 3.25; then 0.75, 40, -2, 1e6.
+    w.U8(1).Hex("00004841 00005040");
+    w.U8(2).Hex("0000403f 00002042 000000c0 00247449");
     Deliver(w.Bytes() + Probe(9));
     QCOMPARE(State().worldLightLevel, quint8(9));
     const PlayerSession &s = PlayerSession::Instance();
+    QCOMPARE(s.townIndex, quint8(5));
+    QCOMPARE(s.emblemFlags, 0x25u);
+    QCOMPARE(s.value2714, quint16(0x0203));
+    QCOMPARE(s.value2747, 0x04050607u);
+    QCOMPARE(s.perSecondA, 0x08090a0bu);
+    QCOMPARE(s.perSecondB, 0x0c0d0e0fu);
+    QCOMPARE(s.sheetListA, (QVector<QPair<float, float>>{{12.5f, 3.25f}}));
+    QCOMPARE(s.sheetListB, (QVector<QPair<float, float>>{{0.75f, 40.0f}, {-2.0f, 1e6f}}));
     QCOMPARE(s.GetStat(9), 900);
     QCOMPARE(s.GetStat(11), 1000);
     QCOMPARE(s.GetStat(21), 1004);
     QCOMPARE(s.GetStat(50), 1022);
     QCOMPARE(s.GetStat(81), 1030);
+    QCOMPARE(s.percentages[0], quint16(60));
     QCOMPARE(s.percentages[5], quint16(65));
-    QCOMPARE(s.sheetListA.size(), 1);
-    QCOMPARE(s.sheetListB.size(), 2);
-    QCOMPARE(s.sheetListB[1].second, 8.0f);
 }
 
 void tst_PlayerMessages::smallStateMessagesReadExactlyTheirFields()

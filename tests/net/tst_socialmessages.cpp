@@ -91,6 +91,7 @@ private slots:
     void guildMessageReachesItsWindow();
     void refusedGuildMessageChangesNothing_data();
     void refusedGuildMessageChangesNothing();
+    void anotherGuildSubCodeEndsItsFrame();
     void creatureTakesItsGuild_data();
     void creatureTakesItsGuild();
     void requestsOnTheWire_data();
@@ -221,7 +222,6 @@ void tst_SocialMessages::guildMessageReachesItsWindow_data()
     QTest::newRow("the guild's options")
         << Wire().U8(0x6f).U8(25).U16(2).U8(1).U16(40).Str("<b>new</b>").Bytes()
         << QStringList{"options 2|1|40|<b>new</b>"};
-    QTest::newRow("another sub-code") << Wire().U8(0x6f).U8(14).Bytes() << QStringList();
 }
 
 void tst_SocialMessages::guildMessageReachesItsWindow()
@@ -257,6 +257,16 @@ void tst_SocialMessages::refusedGuildMessageChangesNothing()
     QVERIFY(WorldWire::Deliver(m_f.connection, {message, Probe(45)}));
     QCOMPARE(State().worldLightLevel, quint8(45));
     QVERIFY(m_f.windows->calls.isEmpty());
+}
+
+void tst_SocialMessages::anotherGuildSubCodeEndsItsFrame()
+{
+    // Nothing tells how long its fields are: the frame ends with it.
+    QVERIFY(WorldWire::Deliver(m_f.connection, {Wire().U8(0x6f).U8(14).Bytes() + Probe(43)}));
+    QCOMPARE(State().worldLightLevel, quint8(0));
+    QVERIFY(m_f.windows->calls.isEmpty());
+    QVERIFY(WorldWire::Deliver(m_f.connection, {Probe(47)}));
+    QCOMPARE(State().worldLightLevel, quint8(47));
 }
 
 void tst_SocialMessages::creatureTakesItsGuild_data()

@@ -1,6 +1,6 @@
 #include "LoopbackServer.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "core/PlayerSession.h"
 #include "net/GameConnection.h"
 #include "net/GameMainLoop.h"

@@ -8,7 +8,7 @@
 #include "ReferenceFrames.h"
 #include "SceneSamples.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "core/GameState.h"
 #include "core/PlayerSession.h"
 #include "render/GLGameWidget.h"

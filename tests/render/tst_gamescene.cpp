@@ -1,9 +1,8 @@
 #include "PlayerStep.h"
 #include "ViewFixture.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "core/GameState.h"
-#include "core/PartyMember.h"
 #include "core/PlayerSession.h"
 #include "core/PlayerTimerBar.h"
 #include "core/TileMessage.h"
@@ -12,6 +11,7 @@
 #include "data/SpellLevel.h"
 #include "data/SpellType.h"
 #include "render/GLGameWidget.h"
+#include "world/PartyMember.h"
 #include <QPainter>
 #include "world/Creature.h"
 #include "world/CreatureDynamicText.h"

@@ -1,6 +1,6 @@
 #include "GlTestMode.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "core/GameState.h"
 #include "render/GLGameWidget.h"
 #include "render/GameViewHost.h"

@@ -7,7 +7,7 @@
 #include "RecordingGameStateWindows.h"
 #include "ViewFixture.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "core/GameMessage.h"
 #include "core/GameScreenItem.h"
 #include "core/GameState.h"

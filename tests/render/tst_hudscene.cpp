@@ -13,7 +13,7 @@
 #include "WorldScene.h"
 #include "WorldWire.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "core/GameArea.h"
 #include "core/GameScreenItem.h"
 #include "core/GameState.h"

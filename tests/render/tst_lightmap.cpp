@@ -6,7 +6,7 @@
 #include "PlayerStep.h"
 #include "ViewFixture.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "core/GameState.h"
 #include "core/PlayerSession.h"
 #include "data/Item.h"

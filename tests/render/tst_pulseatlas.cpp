@@ -5,7 +5,7 @@
 #include "GlTestMode.h"
 #include "ViewFixture.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "core/GameState.h"
 #include "core/PlayerSession.h"
 #include "core/TileItemHighLight.h"

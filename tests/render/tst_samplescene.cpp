@@ -2,7 +2,7 @@
 // at computed positions and against a reference screenshot.
 #include "ReferenceFrames.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "core/GameState.h"
 #include "core/PlayerSession.h"
 #include "core/TileMessage.h"

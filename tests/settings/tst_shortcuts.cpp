@@ -1,4 +1,4 @@
-#include "settings/OptionsFile.h"
+#include "core/OptionsFile.h"
 
 #include <QtTest>
 

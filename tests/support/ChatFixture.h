@@ -9,11 +9,11 @@
 
 #include "core/ChatMessage.h"
 #include "core/GameState.h"
+#include "core/OptionsFile.h"
 #include "core/PlayerSession.h"
 #include "data/ImageArchive.h"
 #include "fixtures/SampleDataSet.h"
 #include "net/GameConnection.h"
-#include "settings/OptionsFile.h"
 #include "ui/dialogs/social/ChatModel.h"
 #include "ui/dialogs/social/dlg_chat.h"
 #include "ui/main/MainWindow.h"

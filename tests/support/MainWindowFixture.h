@@ -3,7 +3,7 @@
 // in a temporary working folder (closing the window saves the options).
 
 #include "core/GameState.h"
-#include "settings/OptionsFile.h"
+#include "core/OptionsFile.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
 

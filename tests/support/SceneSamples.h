@@ -5,7 +5,7 @@
 // corpse, items to highlight, head-up images and a few texts) written by our
 // own fixture writers, and a host that shows a fixed view.
 
-#include "core/Position.h"
+#include "base/Position.h"
 #include "render/GameViewHost.h"
 
 #include <QColor>

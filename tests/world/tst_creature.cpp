@@ -1,14 +1,14 @@
 #include "WorldFixture.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "core/GameState.h"
-#include "core/PartyMember.h"
 #include "data/Item.h"
 #include "world/Creature.h"
 #include "world/CreatureDynamicText.h"
 #include "world/CreatureEffect.h"
 #include "world/CreatureEffectItem.h"
 #include "world/GameMap.h"
+#include "world/PartyMember.h"
 #include "world/Tile.h"
 
 #include <QtTest>

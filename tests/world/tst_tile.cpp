@@ -1,6 +1,6 @@
 #include "WorldFixture.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "core/GameState.h"
 #include "core/PlayerSession.h"
 #include "data/Container.h"

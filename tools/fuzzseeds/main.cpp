@@ -23,8 +23,8 @@
 #include "WorldScene.h"
 
 #include "core/GameState.h"
+#include "core/OptionsFile.h"
 #include "fixtures/SampleDataSet.h"
-#include "settings/OptionsFile.h"
 #include "settings/HotkeySets.h"
 
 #include <QByteArray>

@@ -13,9 +13,9 @@ constexpr std::uint32_t kFirstQuest = 700;
 QByteArray Sheet()
 {
     FieldWriter w;
-    // Town, the two per-second values around the capacity and the defeated
-    // monsters, emblems (bits 1, 4 and 32), six percentages.
-    w.U8(0x39).U8(4).U32(12).U16(1450).U32(321).U32(3).U32(1 | 4 | 32);
+    // Town, emblems (bits 1, 4 and 32), the capacity, the defeated
+    // monsters, the two per-second values, six percentages.
+    w.U8(0x39).U8(4).U32(1 | 4 | 32).U16(1450).U32(321).U32(12).U32(3);
     for (const std::uint16_t p : {5, 7, 9, 250, 125, 3})
         w.U16(p);
     w.U16(1800);  // attack interval
@@ -24,8 +24,8 @@ QByteArray Sheet()
                                      10, 0,    15, 3,  0,  8, 12, 6, 125, 50, 75, 100, 25, 300, 7};
     for (const std::uint32_t s : stats)
         w.U32(s);
-    w.U8(2).U32(10).U32(5).U32(20).U32(8);
-    w.U8(1).U32(4).U32(2);
+    w.U8(2).F32(10).F32(5).F32(20).F32(8.5f);
+    w.U8(1).F32(4).F32(2.25f);
     return w.bytes;
 }
 

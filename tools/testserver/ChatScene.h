@@ -9,7 +9,7 @@
 // line is answered by its partner, and a client command gets a system line
 // in channel 2. Lives on the server thread.
 
-#include "core/Position.h"
+#include "base/Position.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -3,7 +3,7 @@
 // (little-endian, strings as a u16 count and bytes); a read past the end
 // fails and every later one gives nothing.
 
-#include "core/Position.h"
+#include "base/Position.h"
 
 #include <QByteArray>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // A writer of the fields of a frame the test server sends (little-endian,
 // strings as a u16 count and bytes), the counterpart of FieldReader.
 
-#include "core/Position.h"
+#include "base/Position.h"
 
 #include <QByteArray>
 #include <QtEndian>

@@ -10,7 +10,7 @@
 // The message builders are public so tests can write the same messages.
 // Lives on the server thread.
 
-#include "core/Position.h"
+#include "base/Position.h"
 
 #include <QByteArray>
 #include <QList>

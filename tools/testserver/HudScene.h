@@ -6,7 +6,7 @@
 // banner, a screen text and an announcement, and loot notices, of which
 // the server sends one every few seconds.
 
-#include "core/Position.h"
+#include "base/Position.h"
 
 #include <QByteArray>
 #include <QList>

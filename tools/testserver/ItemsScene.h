@@ -10,7 +10,7 @@
 // contents (opcode and fields, no frame). One per connection, on the server
 // thread.
 
-#include "core/Position.h"
+#include "base/Position.h"
 
 #include <QByteArray>
 #include <QVector>

@@ -10,7 +10,7 @@
 // Money changes are told with the statistics message. Messages are contents
 // (opcode and fields, no frame). One per connection, on the server thread.
 
-#include "core/Position.h"
+#include "base/Position.h"
 
 #include <QByteArray>
 #include <QList>

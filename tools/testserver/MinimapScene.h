@@ -8,7 +8,7 @@
 // a map piece around the spawn, and Wren, a party member walking a square
 // east of the spawn one cell a tick.
 
-#include "core/Position.h"
+#include "base/Position.h"
 
 #include <QByteArray>
 #include <QList>

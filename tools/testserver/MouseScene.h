@@ -6,7 +6,7 @@
 // once the invitation is answered, asks to trade. Messages are contents
 // (opcode and fields, no frame). On the server thread.
 
-#include "core/Position.h"
+#include "base/Position.h"
 
 #include <QByteArray>
 #include <QVector>

@@ -9,7 +9,7 @@
 // nothing. With malformed offers set it sends a trade offer the client must
 // refuse. Lives on the server thread.
 
-#include "core/Position.h"
+#include "base/Position.h"
 
 #include <QByteArray>
 #include <QList>

@@ -8,7 +8,7 @@
 // drop and confirmation with what their windows show. Lives on the server
 // thread; the worker calls Wake when a delay Answer asked for has passed.
 
-#include "core/Position.h"
+#include "base/Position.h"
 
 #include <QByteArray>
 #include <QList>

@@ -5,7 +5,7 @@
 // legendary sword with gems, a creator and an engraving, a locked helmet of
 // the highest tier, a bag and an hourglass whose time runs out.
 
-#include "core/Position.h"
+#include "base/Position.h"
 
 #include <QByteArray>
 #include <QList>

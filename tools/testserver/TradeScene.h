@@ -11,7 +11,7 @@
 // It moves items through the items scene's bag. One per connection, on the
 // server thread. Messages are contents (opcode and fields, no frame).
 
-#include "core/Position.h"
+#include "base/Position.h"
 
 #include <QByteArray>
 #include <QVector>

@@ -4,7 +4,7 @@
 // creatures on it, the player's statistics and the steps that follow.
 // Hand them to TestServer::SendToWorld inside TestServer::Frame.
 
-#include "core/Position.h"
+#include "base/Position.h"
 
 #include <QByteArray>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "ui/main/HotkeyButton.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "core/GameState.h"
 #include "data/ImageArchive.h"
 #include "data/Item.h"

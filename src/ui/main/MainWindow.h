@@ -8,7 +8,7 @@
 // made and after it is destroyed; GetGameState is null once it has closed.
 // User-interface thread only, except the atomic running flag.
 
-#include "core/Position.h"
+#include "base/Position.h"
 #include "render/GameViewHost.h"
 #include "ui/main/game_widget.h"
 #include "world/MapViewSource.h"

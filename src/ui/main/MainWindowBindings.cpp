@@ -4,7 +4,7 @@
 // requests of the main window's own controls.
 #include "ui/main/MainWindow.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "core/GameState.h"
 #include "core/PlayerSession.h"
 #include "data/SpellTable.h"
@@ -14,8 +14,8 @@
 #include "ui/dialogs/bestiary/dlg_cyclopedia.h"
 #include "ui/dialogs/bestiary/dlg_tracker.h"
 #include "ui/dialogs/bestiary/dlg_trackerDrop.h"
-#include "ui/dialogs/items/dlg_inventory.h"
 #include "ui/dialogs/character/dlg_tutorial.h"
+#include "ui/dialogs/items/dlg_inventory.h"
 #include "ui/dialogs/minimap/dlg_big_minimap.h"
 #include "ui/dialogs/minimap/dlg_minimap.h"
 #include "ui/dialogs/settings/dlg_option_menu.h"

@@ -4,7 +4,7 @@
 // a time; a step asked for meanwhile waits for the server's answer.
 #include "ui/main/MainWindow.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "core/GameState.h"
 #include "core/PlayerSession.h"
 #include "net/GameConnection.h"

@@ -1,6 +1,6 @@
 #include "ui/widgets/dlg_tooltip_game.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "core/GameState.h"
 #include "core/PlayerSession.h"
 #include "data/Condition.h"

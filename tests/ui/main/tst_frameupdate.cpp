@@ -6,7 +6,7 @@
 #include "MainWindowFixture.h"
 #include "WorldFixture.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "core/GameState.h"
 #include "core/PlayerSession.h"
 #include "platform/HeldKeys.h"

@@ -8,7 +8,7 @@
 #include "PaintCounter.h"
 #include "SampleStores.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "core/PlayerSession.h"
 #include "data/ItemType.h"
 #include "data/ItemTypeDatabase.h"

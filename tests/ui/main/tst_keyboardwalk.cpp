@@ -9,7 +9,7 @@
 #include "WorldFixture.h"
 #include "WorldScene.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "core/PlayerSession.h"
 #include "core/ServerInfo.h"
 #include "net/GameConnection.h"

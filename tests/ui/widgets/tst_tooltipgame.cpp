@@ -5,7 +5,7 @@
 
 #include "SampleStores.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "core/GameState.h"
 #include "core/PlayerSession.h"
 #include "data/Condition.h"

@@ -7,7 +7,7 @@
 #include "../../../WorldBenchMain.h"
 #include "MainWindowFixture.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "core/PlayerSession.h"
 #include "ui/dialogs/character/dlg_player_info.h"
 #include "world/Creature.h"

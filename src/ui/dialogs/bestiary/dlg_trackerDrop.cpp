@@ -1,8 +1,8 @@
 #include "ui/dialogs/bestiary/dlg_trackerDrop.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
+#include "base/GameTexts.h"
 #include "core/GameState.h"
-#include "core/GameTexts.h"
 #include "data/ItemType.h"
 #include "data/ItemTypeDatabase.h"
 #include "net/GameConnection.h"

@@ -4,7 +4,7 @@
 // the order row (by name or by level) under them. The close button, the drag strip
 // and the Escape test are those of FormParts.
 
-#include "core/GameTexts.h"
+#include "base/GameTexts.h"
 
 #include <QRect>
 #include <QString>

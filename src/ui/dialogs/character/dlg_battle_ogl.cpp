@@ -1,14 +1,14 @@
 #include "ui/dialogs/character/dlg_battle_ogl.h"
 
+#include "base/GameTexts.h"
 #include "core/GameState.h"
-#include "core/GameTexts.h"
 #include "core/PlayerSession.h"
 #include "net/GameConnection.h"
 #include "render/CreatureOutfit.h"
+#include "ui/dialogs/popups/dlg_menu_context.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
 #include "ui/widgets/Skin.h"
-#include "ui/dialogs/popups/dlg_menu_context.h"
 #include "world/Creature.h"
 
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "ui/dialogs/character/piWidget.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "core/GameState.h"
 #include "core/PlayerSession.h"
 #include "ui/dialogs/character/CharacterWindowParts.h"

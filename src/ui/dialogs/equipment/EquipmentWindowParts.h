@@ -3,7 +3,7 @@
 // that shows and hides them, outlined row texts, the item's name with its
 // upgrade level, and the attribute that holds an equipment kind's stat.
 
-#include "core/GameTexts.h"
+#include "base/GameTexts.h"
 
 #include <QColor>
 #include <QRect>

@@ -7,7 +7,7 @@
 // draw layer 2 come after all the others. Unexplored cells, unknown types
 // and missing sprites leave pixels clear. User-interface thread.
 
-#include "core/Position.h"
+#include "base/Position.h"
 
 #include <QImage>
 #include <QSet>

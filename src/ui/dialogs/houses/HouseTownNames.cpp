@@ -1,6 +1,6 @@
 #include "ui/dialogs/houses/HouseTownNames.h"
 
-#include "core/GameTexts.h"
+#include "base/GameTexts.h"
 
 namespace HouseTownNames {
 

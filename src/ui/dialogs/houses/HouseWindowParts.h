@@ -3,8 +3,8 @@
 // close button and drag strip; captions from the text table; plain-text
 // value labels; their tables' look; and the house mark on the explored map.
 
-#include "core/GameTexts.h"
-#include "core/Position.h"
+#include "base/GameTexts.h"
+#include "base/Position.h"
 
 #include <QRect>
 #include <QString>

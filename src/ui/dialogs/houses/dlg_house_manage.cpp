@@ -1,6 +1,6 @@
 #include "ui/dialogs/houses/dlg_house_manage.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "net/GameConnection.h"
 #include "ui/dialogs/houses/HousePreview.h"
 #include "ui/dialogs/houses/HouseTownNames.h"

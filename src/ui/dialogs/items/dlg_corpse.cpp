@@ -1,7 +1,7 @@
 #include "ui/dialogs/items/dlg_corpse.h"
 
+#include "base/GameTexts.h"
 #include "core/GameState.h"
-#include "core/GameTexts.h"
 #include "data/Container.h"
 #include "data/Item.h"
 #include "data/ItemType.h"

@@ -1,8 +1,8 @@
 #include "ui/dialogs/items/dlg_depot.h"
 
+#include "base/GameTexts.h"
 #include "bestiary/ItemNameSearch.h"
 #include "core/GameState.h"
-#include "core/GameTexts.h"
 #include "data/Item.h"
 #include "data/ItemType.h"
 #include "data/ItemTypeDatabase.h"

@@ -1,7 +1,7 @@
 #include "ui/dialogs/items/dlg_exchange.h"
 
+#include "base/GameTexts.h"
 #include "core/GameState.h"
-#include "core/GameTexts.h"
 #include "core/PlayerSession.h"
 #include "data/Item.h"
 #include "net/GameConnection.h"

@@ -1,7 +1,7 @@
 #include "ui/dialogs/items/dlg_mail.h"
 
+#include "base/GameTexts.h"
 #include "core/GameState.h"
-#include "core/GameTexts.h"
 #include "net/GameConnection.h"
 #include "ui/dialogs/items/ItemCellInput.h"
 #include "ui/dialogs/items/ItemWindowForm.h"

@@ -1,6 +1,6 @@
 #include "ui/dialogs/items/dlg_mail_recive.h"
 
-#include "core/GameTexts.h"
+#include "base/GameTexts.h"
 #include "data/Container.h"
 #include "net/GameConnection.h"
 #include "ui/dialogs/items/ItemWindowForm.h"

@@ -1,6 +1,6 @@
 #include "ui/dialogs/login/LoginWait.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "net/GameConnection.h"
 #include "net/TcpClient.h"
 #include "ui/dialogs/login/dlg_wait_connection.h"

@@ -1,6 +1,6 @@
 #include "ui/dialogs/login/dlg_check_human.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "core/GameState.h"
 #include "net/GameConnection.h"
 #include "ui/widgets/FormParts.h"

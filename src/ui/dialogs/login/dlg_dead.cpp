@@ -1,6 +1,6 @@
 #include "ui/dialogs/login/dlg_dead.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "core/GameState.h"
 #include "net/GameConnection.h"
 #include "ui/main/CloseGameWindow.h"

@@ -3,7 +3,7 @@
 // and the entry into the game.
 #include "ui/dialogs/login/dlg_login.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "core/ClientGlobals.h"
 #include "core/GameState.h"
 #include "core/PlayerSession.h"

@@ -1,7 +1,6 @@
 #include "ui/dialogs/minimap/MinimapLabel.h"
 
 #include "core/GameState.h"
-#include "core/PartyMember.h"
 #include "core/PlayerSession.h"
 #include "data/ImageArchive.h"
 #include "minimap/Minimap.h"
@@ -10,6 +9,7 @@
 #include "ui/dialogs/minimap/dlg_minimap.h"
 #include "ui/main/MainWindow.h"
 #include "world/Creature.h"
+#include "world/PartyMember.h"
 
 #include <QMouseEvent>
 #include <QPainter>

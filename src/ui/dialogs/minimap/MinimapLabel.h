@@ -9,7 +9,7 @@
 // moves the view, and a release answers the chat's pick of a map cell for
 // the goto command. User-interface thread only.
 
-#include "core/Position.h"
+#include "base/Position.h"
 #include "minimap/MinimapComposer.h"
 
 #include <QImage>

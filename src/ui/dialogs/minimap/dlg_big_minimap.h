@@ -7,7 +7,7 @@
 // window manager, which copies its zoom level and options from and to the
 // settings. User-interface thread only.
 
-#include "core/Position.h"
+#include "base/Position.h"
 #include "minimap/BigmapRenderController.h"
 #include "ui/dialogs/popups/dlg_menu_context.h"
 

@@ -40,8 +40,8 @@ dlg_show_map::~dlg_show_map() = default;
 void dlg_show_map::SetMapPiece(const std::vector<ShowMapTile> &tiles, uint8_t flag, const Position &centre)
 {
     wgt_map->SetTiles(tiles, centre);
-    if (flag != 0)
-        lbl_flag->show();
+    // Each piece says afresh whether it carries the flag.
+    lbl_flag->setVisible(flag != 0);
 }
 
 bool dlg_show_map::IsFlagShown() const { return !lbl_flag->isHidden(); }

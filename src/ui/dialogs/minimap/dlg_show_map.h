@@ -3,7 +3,7 @@
 // cells the server chose, optionally with a flag. It keeps no tie to the
 // live map. Made on first show and deleted when hidden by the window manager.
 
-#include "core/Position.h"
+#include "base/Position.h"
 #include "net/ShowMapTile.h"
 
 #include <QDialog>

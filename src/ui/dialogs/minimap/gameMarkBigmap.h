@@ -3,7 +3,7 @@
 // the mark's text as tooltip. It looks the mark up in the area's store when
 // it first paints, so a mark edited meanwhile shows as it is now.
 
-#include "core/Position.h"
+#include "base/Position.h"
 
 #include <QGraphicsItem>
 #include <QPixmap>

@@ -3,7 +3,7 @@
 // the reference cell one right of and below the middle of the upper left
 // 5 x 3 cells.
 
-#include "core/Position.h"
+#include "base/Position.h"
 #include "net/ShowMapTile.h"
 
 #include <QWidget>

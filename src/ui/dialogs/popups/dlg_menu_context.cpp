@@ -2,7 +2,6 @@
 
 #include "bestiary/BestiaryDatabase.h"
 #include "core/GameState.h"
-#include "core/PartyMember.h"
 #include "core/PlayerSession.h"
 #include "data/Item.h"
 #include "data/ItemType.h"
@@ -17,6 +16,7 @@
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/Skin.h"
 #include "world/Creature.h"
+#include "world/PartyMember.h"
 
 #include <QClipboard>
 #include <QFontMetrics>

@@ -7,7 +7,7 @@
 // of options and gets the pressed one back. Entry names are plain text.
 // User-interface thread only.
 
-#include "core/Position.h"
+#include "base/Position.h"
 
 #include <QList>
 #include <QPointer>

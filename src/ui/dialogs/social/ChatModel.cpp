@@ -1,8 +1,8 @@
 #include "ui/dialogs/social/ChatModel.h"
 
+#include "base/GameTexts.h"
 #include "core/ChatMessage.h"
 #include "core/GameState.h"
-#include "core/GameTexts.h"
 #include "core/PlayerSession.h"
 #include "net/GameConnection.h"
 #include "ui/dialogs/social/GameChannel.h"

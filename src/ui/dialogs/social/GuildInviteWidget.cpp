@@ -1,6 +1,6 @@
 #include "ui/dialogs/social/GuildInviteWidget.h"
 
-#include "core/GameTexts.h"
+#include "base/GameTexts.h"
 #include "ui/dialogs/social/GuildLook.h"
 #include "ui/widgets/Skin.h"
 

@@ -1,6 +1,6 @@
 #include "ui/dialogs/social/GuildSearchWidget.h"
 
-#include "core/GameTexts.h"
+#include "base/GameTexts.h"
 #include "ui/widgets/Skin.h"
 
 #include <QPainter>

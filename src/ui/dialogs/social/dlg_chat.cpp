@@ -1,9 +1,9 @@
 #include "ui/dialogs/social/dlg_chat.h"
 
+#include "base/GameTexts.h"
 #include "core/ChatMessage.h"
-#include "core/CrashReport.h"
 #include "core/GameState.h"
-#include "core/GameTexts.h"
+#include "net/CrashReport.h"
 #include "net/GameConnection.h"
 #include "ui/dialogs/social/ChatModel.h"
 #include "ui/dialogs/social/GameChannel.h"

@@ -1,6 +1,6 @@
 #include "ui/dialogs/social/dlg_guild.h"
 
-#include "core/GameTexts.h"
+#include "base/GameTexts.h"
 #include "net/GameConnection.h"
 #include "ui/dialogs/social/ChatModel.h"
 #include "ui/dialogs/social/GuildLook.h"

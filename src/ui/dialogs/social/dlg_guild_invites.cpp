@@ -1,6 +1,6 @@
 #include "ui/dialogs/social/dlg_guild_invites.h"
 
-#include "core/GameTexts.h"
+#include "base/GameTexts.h"
 #include "net/GameConnection.h"
 #include "ui/dialogs/social/GuildInviteWidget.h"
 #include "ui/dialogs/social/GuildLook.h"

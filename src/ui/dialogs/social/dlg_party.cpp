@@ -1,12 +1,12 @@
 #include "ui/dialogs/social/dlg_party.h"
 
 #include "core/GameState.h"
-#include "core/PartyMember.h"
 #include "core/PlayerSession.h"
+#include "ui/dialogs/popups/dlg_menu_context.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
-#include "ui/dialogs/popups/dlg_menu_context.h"
 #include "world/Creature.h"
+#include "world/PartyMember.h"
 
 #include <QMouseEvent>
 #include <algorithm>

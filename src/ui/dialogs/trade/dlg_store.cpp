@@ -1,7 +1,7 @@
 #include "ui/dialogs/trade/dlg_store.h"
 
+#include "base/GameTexts.h"
 #include "core/GameState.h"
-#include "core/GameTexts.h"
 #include "core/PlayerSession.h"
 #include "data/Item.h"
 #include "data/ItemType.h"
@@ -10,8 +10,8 @@
 #include "ui/dialogs/character/CharacterWindowParts.h"
 #include "ui/dialogs/character/dlg_outfit.h"
 #include "ui/dialogs/trade/StoreBalance.h"
-#include "ui/main/HotkeyButton.h"
 #include "ui/main/CloseGameWindow.h"
+#include "ui/main/HotkeyButton.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"

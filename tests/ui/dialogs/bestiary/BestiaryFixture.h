@@ -9,12 +9,12 @@
 
 #include "bestiary/BestiaryDatabase.h"
 #include "core/GameState.h"
+#include "core/OptionsFile.h"
 #include "data/ImageArchive.h"
 #include "data/ItemTypeDatabase.h"
 #include "data/SpriteStore.h"
 #include "fixtures/SampleDataSet.h"
 #include "net/GameConnection.h"
-#include "settings/OptionsFile.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
 

@@ -6,7 +6,7 @@
 #include "BestiaryFixture.h"
 #include "WorldWire.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "data/ItemType.h"
 #include "ui/dialogs/bestiary/dlg_cyclopedia.h"
 #include "ui/dialogs/bestiary/dlg_tracker.h"

@@ -12,7 +12,6 @@
 #include "SampleWorld.h"
 
 #include "core/GameState.h"
-#include "core/PartyMember.h"
 #include "core/PlayerSession.h"
 #include "net/GameConnection.h"
 #include "platform/NativeWindowing.h"
@@ -21,6 +20,7 @@
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
 #include "world/Creature.h"
+#include "world/PartyMember.h"
 
 #include <QApplication>
 #include <QDir>

@@ -10,7 +10,7 @@
 #include "NpcFixture.h"
 #include "WorldWire.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "data/ColorPalette.h"
 #include "data/SpellTable.h"
 #include "net/PlayerWindows.h"
@@ -86,6 +86,7 @@ private slots:
     void sheetRowsShowTheirValues_data();
     void sheetRowsShowTheirValues();
     void statisticsListTwoValueRows();
+    void sheetMessageFillsEachRowFromItsOwnField();
     void skillProgressNeverWraps_data();
     void skillProgressNeverWraps();
     void skillRowsShowProgressAndItsTooltip();
@@ -108,6 +109,7 @@ private slots:
     void turningWrapsAround();
     void coloursFollowThePicker();
     void confirmSendsTheLookAndCloses();
+    void tryOnSendsNothing_data();
     void tryOnSendsNothing();
     void spellTabsFollowTheMainVocationFlag();
     void levelRowsAndTheLevelUpButton();
@@ -115,6 +117,7 @@ private slots:
     void spellLevelMessageRefreshesKeepingChoiceAndScroll();
     void everyVocationSeesEverySpell();
     void skillsShortcutClosesIt();
+    void skillsTabCaptionsFitTheirButtons();
     void screenshots();
 
 private:
@@ -262,6 +265,57 @@ void tst_CharacterPanels::statisticsListTwoValueRows()
     QCOMPARE(table->rowHeight(1), 20);
 }
 
+void tst_CharacterPanels::sheetMessageFillsEachRowFromItsOwnField()
+{
+    Wire w;
+    w.U8(0x39).Hex("03"          // town 3
+                   "09000000"    // emblems: bits 1 and 8
+                   "aa05"        // 2714: 1450
+                   "cd810100"    // 2747: 98765
+                   "2a000000"    // first per second: 42
+                   "11000000");  // second per second: 17
+    for (const quint32 p : {21, 22, 23, 350, 400, 24})
+        w.U16(p);
+    w.U16(1600);  // statistic 9
+    for (quint32 i = 0; i < 31; ++i)
+        w.U32(500 + i);
+    w.Hex("01 00004841 00005040");  // list A: 12.5 and 3.25 as IEEE 754 singles
+    w.Hex("01 0000403f 00002042");  // list B: 0.75 and 40
+    Deliver(w.Bytes());
+    QVERIFY(Sheet() && Sheet()->isVisible());
+
+    const QLocale l;
+    const auto value = [this](uint32_t caption) {
+        const auto *row = dynamic_cast<piWidgetInfo *>(RowWithCaption(caption));
+        return row ? row->Value() : QStringLiteral("no row");
+    };
+    QCOMPARE(value(2523), QStringLiteral("Oakendor"));
+    QCOMPARE(value(304), QStringLiteral("42/s"));
+    QCOMPARE(value(303), QStringLiteral("17/s"));
+    QCOMPARE(value(2714), l.toString(1450));
+    auto *emblems = qobject_cast<piWidgetEmblems *>(RowWithCaption(2806));
+    QVERIFY(emblems);
+    QImage got(emblems->size(), QImage::Format_ARGB32);
+    got.fill(Qt::transparent);
+    emblems->render(&got, QPoint(), QRegion(), QWidget::DrawChildren);
+    const auto drawn = [&got](int slot) { return got.pixelColor(175 + 20 * slot + 7, 2 + 7).alpha() > 0; };
+    QVERIFY(drawn(0));
+    QVERIFY(drawn(3));
+    QVERIFY(!drawn(1));
+    QVERIFY(!drawn(2));
+    QVERIFY(!drawn(5));
+
+    Child<QTableWidget>(Sheet(), "twg_categories")->setCurrentCell(1, 0);
+    QStringList pairs;
+    const QTableWidget *table = Child<QTableWidget>(Sheet(), "twg_info");
+    for (int r = 0; r < table->rowCount(); ++r)
+        if (const auto *two = qobject_cast<piWidgetTable2 *>(table->cellWidget(r, 0)); two && two->CaptionId())
+            pairs << QStringLiteral("%1 %2 %3").arg(two->CaptionId()).arg(two->First(), two->Second());
+    QCOMPARE(pairs, QStringList({QStringLiteral("2721 12.50% 3.25%"), QStringLiteral("2722 0.75% 40.00%")}));
+    Child<QTableWidget>(Sheet(), "twg_categories")->setCurrentCell(5, 0);
+    QCOMPARE(value(2747), l.toString(98765));
+}
+
 void tst_CharacterPanels::skillProgressNeverWraps_data()
 {
     QTest::addColumn<int>("level");
@@ -271,7 +325,9 @@ void tst_CharacterPanels::skillProgressNeverWraps_data()
     const auto xp = [](quint64 l) { return qulonglong(PlayerSession::GetExperienceForLevel(l)); };
     QTest::newRow("no experience") << 5 << 0ull << 0 << 100ull;
     QTest::newRow("level 0") << 0 << 50ull << 0 << 0ull;
-    QTest::newRow("past the level's") << 3 << xp(3) + 1 << 0 << 0ull;
+    QTest::newRow("just past the level's is a full bar") << 3 << xp(3) + 1 << 100 << 0ull;
+    QTest::newRow("far past the level's is a full bar") << 3 << xp(9) << 100 << 0ull;
+    QTest::newRow("below the level below") << 3 << xp(1) << 0 << xp(3) - xp(1);
     QTest::newRow("at the level below") << 3 << xp(2) << 0 << xp(3) - xp(2);
     QTest::newRow("halfway") << 3 << (xp(2) + xp(3)) / 2 << 50 << xp(3) - (xp(2) + xp(3)) / 2;
     QTest::newRow("at the level's") << 3 << xp(3) << 100 << 0ull;
@@ -283,9 +339,21 @@ void tst_CharacterPanels::skillProgressNeverWraps()
     QFETCH(qulonglong, experience);
     QFETCH(int, percent);
     QFETCH(qulonglong, toGo);
-    const auto p = dlg_player_info::SkillProgressOf(uint16_t(level), experience);
-    QCOMPARE(int(p.percent), percent);
-    QCOMPARE(qulonglong(p.toGo), toGo);
+    // The character values (0x24): six attributes, then skill 1 at that
+    // level and experience and the other fifteen at level 1 without any.
+    Wire values;
+    values.U8(0x24);
+    for (quint32 i = 0; i < 6; ++i)
+        values.U16(10 + i).U16(0).U8(0).U64(0);
+    values.U16(quint32(level)).U16(4).U64(experience);
+    for (quint32 i = 2; i <= 16; ++i)
+        values.U16(1).U16(0).U64(0);
+    Deliver(values);
+    OpenSheet(3);
+    const auto *row = qobject_cast<piWidgetPerc *>(Row(1));
+    QVERIFY(row);
+    QCOMPARE(int(row->Percent()), percent);
+    QCOMPARE(row->TooltipText(), QStringLiteral("Magic level : %1 experience to the next level").arg(toGo));
 }
 
 void tst_CharacterPanels::skillRowsShowProgressAndItsTooltip()
@@ -650,12 +718,26 @@ void tst_CharacterPanels::confirmSendsTheLookAndCloses()
     QVERIFY(!Outfits());
 }
 
+void tst_CharacterPanels::tryOnSendsNothing_data()
+{
+    QTest::addColumn<bool>("alreadyOpen");
+    QTest::newRow("the outfit window closed") << false;
+    QTest::newRow("the outfit window already open") << true;
+}
+
 void tst_CharacterPanels::tryOnSendsNothing()
 {
+    QFETCH(bool, alreadyOpen);
+    if (alreadyOpen) {
+        OpenOutfits({{0x01020304, Look(0x01020304, kNameTextBase + Outfit, Outfit, Outfit, 1, 1)}});
+        QVERIFY(Outfits()->isVisible());
+    }
+    // What the store's try-on does.
     m_f->windows->ShowOutfit(true, false);
     Outfits()->ShowTryOn(kNameTextBase + Sword, MerchantLook, RatLook);
     QVERIFY(Outfits()->isVisible());
-    QVERIFY(Outfits()->isModal());
+    // It blocks the other windows until closed.
+    QCOMPARE(QApplication::activeModalWidget(), static_cast<QWidget *>(Outfits()));
     QCOMPARE(Child<StrokeLabel>(Outfits(), "lbl_title")->text(), QStringLiteral("Try on"));
     QCOMPARE(Child<QPushButton>(Outfits(), "pb_cancel")->text(), QStringLiteral("Close"));
     QCOMPARE(OutfitRows(), QStringList{QStringLiteral("sword#0")});
@@ -667,6 +749,19 @@ void tst_CharacterPanels::tryOnSendsNothing()
     QTest::mouseClick(Child<QPushButton>(Outfits(), "pb_cancel"), Qt::LeftButton);
     QVERIFY(!Outfits());
     QVERIFY(m_f->requests->Take().isEmpty());
+}
+
+void tst_CharacterPanels::skillsTabCaptionsFitTheirButtons()
+{
+    m_f->windows->ShowSkills(true, true);
+    QVERIFY(Skills());
+    for (const char *name : {"pb_vocation", "pb_subvoc"}) {
+        auto *tab = Child<QPushButton>(Skills(), name);
+        QVERIFY2(!tab->text().isEmpty(), name);
+        QVERIFY2(QFontMetrics(tab->font()).horizontalAdvance(tab->text()) <= tab->width() - 4,
+                 qPrintable(tab->text()));
+    }
+    QCOMPARE(Child<QPushButton>(Skills(), "pb_subvoc")->text(), QStringLiteral("Sub vocation"));
 }
 
 QStringList tst_CharacterPanels::SpellRows() const

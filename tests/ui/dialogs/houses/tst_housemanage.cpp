@@ -6,7 +6,7 @@
 // hides its button, the mark, and a screenshot.
 #include "HouseFixture.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "ui/dialogs/houses/dlg_house_manage.h"
 
 #include <QLabel>

@@ -10,11 +10,11 @@
 #include "SampleStores.h"
 #include "WorldWire.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "core/GameState.h"
+#include "core/OptionsFile.h"
 #include "core/PlayerSession.h"
 #include "net/GameConnection.h"
-#include "settings/OptionsFile.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
 #include "ui/widgets/dlg_messagebox.h"

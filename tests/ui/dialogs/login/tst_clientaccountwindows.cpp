@@ -1,7 +1,7 @@
 #include "MainWindowFixture.h"
 
+#include "base/Clock.h"
 #include "core/ClientGlobals.h"
-#include "core/Clock.h"
 #include "ui/dialogs/login/ClientAccountWindows.h"
 #include "ui/dialogs/login/dlg_check_human.h"
 #include "ui/dialogs/login/dlg_dead.h"

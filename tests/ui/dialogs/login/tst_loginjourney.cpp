@@ -5,8 +5,8 @@
 #include "TestServer.h"
 
 #include "app/ClientStartup.h"
+#include "base/Clock.h"
 #include "core/ClientGlobals.h"
-#include "core/Clock.h"
 #include "core/GameState.h"
 #include "core/PlayerInfo.h"
 #include "core/PlayerSession.h"

@@ -5,7 +5,6 @@
 // compose cache.
 #include "ChatFixture.h"
 
-#include "core/PartyMember.h"
 #include "data/ColorPalette.h"
 #include "minimap/Minimap.h"
 #include "minimap/MinimapManager.h"
@@ -13,6 +12,7 @@
 #include "ui/dialogs/minimap/dlg_minimap.h"
 #include "ui/widgets/dlg_tooltip_game.h"
 #include "world/GameMap.h"
+#include "world/PartyMember.h"
 
 #include <QLabel>
 #include <QPainter>

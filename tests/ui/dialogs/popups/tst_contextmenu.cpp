@@ -6,13 +6,13 @@
 #include "ItemWindowFixture.h"
 
 #include "bestiary/BestiaryDatabase.h"
-#include "core/PartyMember.h"
 #include "core/PlayerSession.h"
 #include "data/ItemType.h"
 #include "ui/dialogs/bestiary/dlg_tracker.h"
 #include "ui/dialogs/popups/dlg_menu_context.h"
 #include "ui/main/WindowManager.h"
 #include "world/Creature.h"
+#include "world/PartyMember.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -4,7 +4,7 @@
 // line and its requests, the client commands and the typing filter.
 #include "ChatFixture.h"
 
-#include "core/CrashReport.h"
+#include "net/CrashReport.h"
 #include "ui/dialogs/social/GameChannel.h"
 #include "ui/dialogs/social/GameTab.h"
 #include "ui/widgets/Skin.h"

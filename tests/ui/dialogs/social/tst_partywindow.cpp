@@ -5,10 +5,10 @@
 #include "CreatureListFixture.h"
 
 #include "core/GameState.h"
-#include "core/PartyMember.h"
+#include "ui/dialogs/popups/dlg_menu_context.h"
 #include "ui/dialogs/social/dlg_party.h"
 #include "ui/main/WindowManager.h"
-#include "ui/dialogs/popups/dlg_menu_context.h"
+#include "world/PartyMember.h"
 
 #include <QMouseEvent>
 #include <QScrollBar>

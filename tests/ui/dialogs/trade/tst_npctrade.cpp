@@ -6,7 +6,7 @@
 // the remaining time on an injected clock, and a screenshot to look at.
 #include "NpcFixture.h"
 
-#include "core/Clock.h"
+#include "base/Clock.h"
 #include "data/Item.h"
 #include "net/NpcWindows.h"
 #include "ui/dialogs/trade/dlg_npc_trade.h"

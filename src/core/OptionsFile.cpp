@@ -1,9 +1,9 @@
-#include "settings/OptionsFile.h"
+#include "core/OptionsFile.h"
 
+#include "base/XmlFile.h"
 #include "bestiary/BestiaryDatabase.h"
 #include "core/GameState.h"
 #include "core/SoundManager.h"
-#include "core/XmlFile.h"
 
 #include <QDir>
 #include <QDomDocument>

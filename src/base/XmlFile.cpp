@@ -1,6 +1,6 @@
-#include "core/XmlFile.h"
+#include "base/XmlFile.h"
 
-#include "core/WholeFile.h"
+#include "base/WholeFile.h"
 
 #include <QDomDocument>
 #include <QFile>

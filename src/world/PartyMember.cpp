@@ -1,4 +1,4 @@
-#include "core/PartyMember.h"
+#include "world/PartyMember.h"
 
 #include "data/ItemType.h"
 #include "data/ItemTypeDatabase.h"

@@ -3,10 +3,10 @@
 // ending the process, is what the tests see.
 #include "LoopbackServer.h"
 
-#include "core/CrashReport.h"
 #include "core/GameState.h"
 #include "core/PlayerSession.h"
 #include "core/WorkingFolders.h"
+#include "net/CrashReport.h"
 #include "net/GameConnection.h"
 #include "net/TcpClient.h"
 #include "ui/main/MainWindow.h"

@@ -1,5 +1,5 @@
-#include "core/Clock.h"
-#include "core/Position.h"
+#include "base/Clock.h"
+#include "base/Position.h"
 
 #include <QtTest>
 

@@ -4,7 +4,7 @@
 // the party messages, and its standing picture facing south, composed on
 // first request and kept until its look or colours change. Main thread only.
 
-#include "core/Position.h"
+#include "base/Position.h"
 
 #include <QString>
 #include <array>

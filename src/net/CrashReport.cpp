@@ -1,4 +1,4 @@
-#include "core/CrashReport.h"
+#include "net/CrashReport.h"
 
 #include "core/GameState.h"
 #include "net/GameConnection.h"
