@@ -3,6 +3,11 @@
 #include "core/GameState.h"
 
 #include "base/GameTexts.h"
+#include "core/GameStateWindows.h"
+#include "data/ItemCellOptions.h"
+#include "minimap/Minimap.h"
+#include "minimap/MinimapManager.h"
+#include "world/ExploredMap.h"
 
 namespace {
 
@@ -15,9 +20,38 @@ bool FindText(std::uint32_t id, QString &text)
     return true;
 }
 
+bool ItemCellSettings(ItemCellOptions &options)
+{
+    const GameState *state = GameState::Current();
+    if (!state)
+        return false;
+    options.rarity = state->settings.itemRarity;
+    options.level = state->settings.itemLevel;
+    options.tier = state->settings.itemTier;
+    return true;
+}
+
+std::shared_ptr<ExploredMap> CurrentExploredMap() { return MinimapManager::Instance().GetMinimap(-1); }
+
+void ShowMarkAdded()
+{
+    if (GameState *state = GameState::Current())
+        state->screenMessage = std::make_shared<GameMessage>(1, state->GetText(2738), 1);
+}
+
+void RepaintMinimap()
+{
+    if (GameStateWindows *windows = GameStateWindows::Instance())
+        windows->UpdateMinimap();
+}
+
 } // namespace
 
 void GameState::ConnectLayersBelow()
 {
     GameTexts::SetSource(FindText);
+    ItemCellOptions::SetSource(ItemCellSettings);
+    ExploredMap::SetSource(CurrentExploredMap);
+    Minimap::SetMarkNotice(ShowMarkAdded);
+    MinimapManager::SetViewNotice(RepaintMinimap);
 }

@@ -1,10 +1,15 @@
 #include "minimap/MinimapManager.h"
 
-#include "core/GameStateWindows.h"
 #include "minimap/Minimap.h"
 #include "world/GameMap.h"
 
 #include <vector>
+
+namespace {
+
+MinimapManager::ViewNotice g_viewNotice = nullptr;
+
+} // namespace
 
 MinimapManager &MinimapManager::Instance()
 {
@@ -35,9 +40,11 @@ void MinimapManager::SetViewPosition(const Position &p)
     if (p == m_view)
         return;
     m_view = p;
-    if (GameStateWindows *windows = GameStateWindows::Instance())
-        windows->UpdateMinimap();
+    if (g_viewNotice)
+        g_viewNotice();
 }
+
+void MinimapManager::SetViewNotice(ViewNotice notice) { g_viewNotice = notice; }
 
 MinimapManager::~MinimapManager()
 {

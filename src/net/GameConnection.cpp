@@ -2,12 +2,26 @@
 
 #include "base/Clock.h"
 #include "core/GameState.h"
+#include "core/GameStateRequests.h"
 #include "net/InvalidPacket.h"
 #include "net/ServerPings.h"
 
 #include <QtDebug>
 
 namespace {
+
+// What the game state asks of the connection, always of the client's own.
+class StateRequests final : public GameStateRequests
+{
+public:
+    void SendAttack(uint32_t creatureId) override { GameConnection::Instance().SendAttack(creatureId); }
+    void SendFollow(uint32_t creatureId) override { GameConnection::Instance().SendFollow(creatureId); }
+    void SendItemMove(const ItemLocation &source, const ItemLocation &target) override
+    {
+        GameConnection::Instance().SendItemMove(source, target);
+    }
+    void RefreshBattleList() override { GameConnection::RequestBattleListUpdate(false); }
+};
 
 constexpr std::uint8_t kNoOperation = 0xf0;
 constexpr std::uint8_t kKeepAlive = 0x10;
@@ -70,6 +84,8 @@ GameConnection::GameConnection()
     RouteNpcMessages(m_routes);
     RouteMinimapMessages(m_routes);
     RouteBestiaryMessages(m_routes);
+    static StateRequests stateRequests;
+    GameStateRequests::SetConnection(&stateRequests);
 }
 
 GameConnection::~GameConnection() = default;
