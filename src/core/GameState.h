@@ -246,7 +246,7 @@ public:
 
 private:
     // Hands the layers below what they ask of the game state: the texts,
-    // the item cells' options, the explored map, the notices of the minimap
+    // the item cells' options and the notices of the minimap
     // (GameStateSeams.cpp); by every state made, the same each time.
     static void ConnectLayersBelow();
     void RequestBattleRefresh();

@@ -2,8 +2,9 @@
 // What the game state's rules ask of the connection above it: the attack
 // and follow requests, the one move request of a finished item drag, and a
 // refresh of the battle window after a change of its marks. The connection
-// (net/GameConnection) hands its implementation over when it is made; until
-// then the state's requests go nowhere. User-interface thread only.
+// (net/GameConnection) hands its implementation over wherever it is part of
+// the program; without it the state's requests go nowhere. User-interface
+// thread only.
 
 #include <cstdint>
 
@@ -14,7 +15,7 @@ class GameStateRequests
 public:
     virtual ~GameStateRequests() = default;
 
-    // The connection's, null before one is made.
+    // The connection's, null without one.
     static GameStateRequests *Connection();
     static void SetConnection(GameStateRequests *requests);
 

@@ -7,7 +7,6 @@
 #include "data/ItemCellOptions.h"
 #include "minimap/Minimap.h"
 #include "minimap/MinimapManager.h"
-#include "world/ExploredMap.h"
 
 namespace {
 
@@ -31,8 +30,6 @@ bool ItemCellSettings(ItemCellOptions &options)
     return true;
 }
 
-std::shared_ptr<ExploredMap> CurrentExploredMap() { return MinimapManager::Instance().GetMinimap(-1); }
-
 void ShowMarkAdded()
 {
     if (GameState *state = GameState::Current())
@@ -51,7 +48,6 @@ void GameState::ConnectLayersBelow()
 {
     GameTexts::SetSource(FindText);
     ItemCellOptions::SetSource(ItemCellSettings);
-    ExploredMap::SetSource(CurrentExploredMap);
     Minimap::SetMarkNotice(ShowMarkAdded);
     MinimapManager::SetViewNotice(RepaintMinimap);
 }

@@ -1,6 +1,7 @@
 #include "minimap/MinimapManager.h"
 
 #include "minimap/Minimap.h"
+#include "world/ExploredMap.h"
 #include "world/GameMap.h"
 
 #include <vector>
@@ -8,6 +9,15 @@
 namespace {
 
 MinimapManager::ViewNotice g_viewNotice = nullptr;
+
+std::shared_ptr<ExploredMap> CurrentAreaMap() { return MinimapManager::Instance().GetMinimap(-1); }
+
+// Wherever the explored map is part of the program, the visible map and the
+// path finder find the current area's through the world's seam.
+struct HandOver
+{
+    HandOver() { ExploredMap::SetSource(CurrentAreaMap); }
+} g_handOver;
 
 } // namespace
 

@@ -23,6 +23,14 @@ public:
     void RefreshBattleList() override { GameConnection::RequestBattleListUpdate(false); }
 };
 
+// Wherever the connection is part of the program, the game state's requests
+// reach the client's own, made on demand; kept to the end of the process, so
+// a state that goes late still finds it.
+struct HandOver
+{
+    HandOver() { GameStateRequests::SetConnection(new StateRequests); }
+} g_handOver;
+
 constexpr std::uint8_t kNoOperation = 0xf0;
 constexpr std::uint8_t kKeepAlive = 0x10;
 constexpr std::uint8_t kWaitKeepAlive = 0x0a;
@@ -84,8 +92,6 @@ GameConnection::GameConnection()
     RouteNpcMessages(m_routes);
     RouteMinimapMessages(m_routes);
     RouteBestiaryMessages(m_routes);
-    static StateRequests stateRequests;
-    GameStateRequests::SetConnection(&stateRequests);
 }
 
 GameConnection::~GameConnection() = default;

@@ -3,10 +3,10 @@
 // finder see it: the visible map hands over the tiles it keeps when its
 // centre changes floor, and the path finder asks whether a cell beyond the
 // visible window can be entered and at what base cost. The explored map
-// (minimap/) implements it, and the game state hands over where the current
-// area's is found. Until then there is none: such tiles go unrecorded and
-// every cell beyond the window reads as never seen. User-interface thread
-// only, like the visible map.
+// (minimap/) implements it and, wherever it is part of the program, hands
+// over where the current area's is found (MinimapManager). Without it such
+// tiles go unrecorded and every cell beyond the window reads as never seen.
+// User-interface thread only, like the visible map.
 
 #include "base/Position.h"
 
