@@ -2,6 +2,7 @@
 
 #include "base/Clock.h"
 #include "core/GameState.h"
+#include "core/GameStateRequests.h"
 #include "net/InvalidPacket.h"
 #include "net/ServerPings.h"
 
@@ -10,6 +11,27 @@
 #include <thread>
 
 namespace {
+
+// What the game state asks of the connection, always of the client's own.
+class StateRequests final : public GameStateRequests
+{
+public:
+    void SendAttack(uint32_t creatureId) override { GameConnection::Instance().SendAttack(creatureId); }
+    void SendFollow(uint32_t creatureId) override { GameConnection::Instance().SendFollow(creatureId); }
+    void SendItemMove(const ItemLocation &source, const ItemLocation &target) override
+    {
+        GameConnection::Instance().SendItemMove(source, target);
+    }
+    void RefreshBattleList() override { GameConnection::RequestBattleListUpdate(false); }
+};
+
+// Wherever the connection is part of the program, the game state's requests
+// reach the client's own, made on demand; kept to the end of the process, so
+// a state that goes late still finds it.
+struct HandOver
+{
+    HandOver() { GameStateRequests::SetConnection(new StateRequests); }
+} g_handOver;
 
 constexpr std::uint8_t kNoOperation = 0xf0;
 constexpr std::uint8_t kKeepAlive = 0x10;

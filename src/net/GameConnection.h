@@ -355,6 +355,9 @@ public:
     // One request per pair of places an item is dragged between; counts and
     // container slots travel as a byte, depot places as four, the received
     // mail's row as two. Named by source and target, fields in wire order.
+    // The request of a finished drag's pair of places, with counts and
+    // container slots as their low byte; none for a pair without one.
+    void SendItemMove(const ItemLocation &source, const ItemLocation &target);
     void SendMoveItemMapToMap(std::uint32_t type, std::uint8_t count, const Position &from, const Position &to);
     void SendMoveItemMapToInventory(std::uint32_t type, std::uint8_t count, const Position &from,
                                     std::uint8_t slotCode, std::uint8_t bagIndex);
