@@ -82,7 +82,7 @@ public:
     {
         const GameMap &map = GameMap::Instance();
         const Position centre = map.GetCentre();
-        GameState *state = WorldContext::State();
+        const WorldContext *state = WorldContext::Current();
         const std::shared_ptr<Creature> player = WorldContext::LocalPlayer();
         const Position at = player ? player->GetPosition() : Position();
         const bool floorInWindow =
@@ -124,11 +124,11 @@ public:
             return Pathfinder::NoRoute;
         const GameMap &map = GameMap::Instance();
         const Position centre = map.GetCentre();
-        GameState *state = WorldContext::State();
+        const WorldContext *state = WorldContext::Current();
         const std::shared_ptr<Creature> player = WorldContext::LocalPlayer();
         m_creatures.clear();
         if (state && (m_flags & Pathfinder::Creatures) != 0)
-            WorldContext::WalkBlockingCreaturePositions(state, player.get(), m_creatures);
+            state->WalkBlockingCreaturePositions(player.get(), m_creatures);
         const int targetSlot = GameMap::SlotIndex(centre, m_to);
         if (targetSlot >= 0 && map.TileInSlot(targetSlot)
             && (!state || !map.WalkCellInSlot(targetSlot).IsWalkableGround(false)
