@@ -10,7 +10,8 @@ void PressItem(const ItemLocation &source)
 {
     GameState *state = GameState::Current();
     GameWindowHost *host = GameWindowHost::Current();
-    if (!state || !host)
+    // A drop still waiting for its answer keeps its source.
+    if (!state || !host || state->dragAwaitsAnswer)
         return;
     state->dragSource = source;
     host->NoteItemPressed();
@@ -19,11 +20,10 @@ void PressItem(const ItemLocation &source)
 bool Drop(const ItemLocation &target)
 {
     GameState *state = GameState::Current();
-    if (!state || !state->dragInProgress)
+    if (!state || !state->dragInProgress || state->dragAwaitsAnswer)
         return false;
     state->dragTarget = target;
     state->CompleteItemDrag(true);
-    state->dragInProgress = false;
     return true;
 }
 

@@ -102,6 +102,8 @@ void dlg_bug_repot::SetupForm()
     lbl_title->setText(QStringLiteral("Bug Report"));
     pb_close = FormParts::CloseButton(this, "pb_close", QRect(592, 10, 11, 11));
     pb_move = FormParts::Mover(this, "pb_move", QRect(0, 0, 607, 31), this);
+    // The move strip spans the title row; the close button stays clickable on it.
+    pb_close->raise();
     lbl_chars = FormParts::Stroke(this, "lbl_chars", QRect(23, 336, 111, 16), QStringLiteral("color: rgb(255, 255, 255);"),
                                   false);
     lbl_chars->setText(QStringLiteral("0/1000"));

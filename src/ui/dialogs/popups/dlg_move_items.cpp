@@ -216,6 +216,6 @@ void dlg_move_items::Cancel()
     GameState *state = RunningState();
     if (!state)
         return;
-    state->dragInProgress = false;
+    state->CancelItemDrag();
     GameWindowHost::Current()->ShowWindow(WindowId::MoveItems, false, true);
 }

@@ -42,7 +42,7 @@ void GameChannel::ShowOnScreen(const std::shared_ptr<ChatMessage> &line) const
     auto onScreen = std::make_shared<TileMessage>(text, line->position);
     onScreen->sender = line->sender;
     onScreen->flag = privateLine ? 1 : 0;
-    state->tileMessages.push_back(onScreen);
+    state->AddTileMessage(std::move(onScreen));
 }
 
 int GameChannel::RemoveMessagesOfSender(const QString &name)

@@ -695,7 +695,7 @@ bool dlg_market::event(QEvent *e)
 
 void dlg_market::leaveEvent(QEvent *e)
 {
-    if (GameState *state = GameState::Current())
+    if (GameState *state = GameState::Current(); state && !state->dragAwaitsAnswer)
         state->dragInProgress = false;
     QDialog::leaveEvent(e);
 }
@@ -704,7 +704,8 @@ void dlg_market::enterEvent(QEvent *e)
 {
     QDialog::enterEvent(e);
     GameState *state = GameState::Current();
-    if (!state || !state->dragInProgress || cbx_offer_option_buy->isChecked() || tabWidget->currentIndex() != 2)
+    if (!state || !state->dragInProgress || state->dragAwaitsAnswer || cbx_offer_option_buy->isChecked() ||
+        tabWidget->currentIndex() != 2)
         return;
     chosenType = std::uint32_t(std::max(state->dragSource.itemType, 0));
     ItemLocation target;
@@ -714,7 +715,6 @@ void dlg_market::enterEvent(QEvent *e)
     target.position = Position(2048, 2048, 15);
     state->dragTarget = target;
     state->CompleteItemDrag(true);
-    state->dragInProgress = false;
 }
 
 // ------------------------------------------------------------------ new offer
