@@ -89,8 +89,7 @@ QByteArray BestiaryScene::Totals(std::uint8_t category) const
 
 QList<QByteArray> BestiaryScene::Answer(std::uint8_t opcode, const QByteArray &frame)
 {
-    FieldReader r(frame);
-    r.Take(1);  // the opcode
+    FieldReader r(frame);  // behind the opcode
     switch (opcode) {
     case 0x92: {
         if (r.Take(4) != m_sceneMonster || !r.ok())
