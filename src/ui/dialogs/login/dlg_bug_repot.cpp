@@ -3,8 +3,7 @@
 #include "core/GameState.h"
 #include "net/GameConnection.h"
 #include "platform/VirtualKeys.h"
-#include "ui/main/MainWindow.h"
-#include "ui/main/WindowManager.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/MoveButton.h"
@@ -142,8 +141,8 @@ void dlg_bug_repot::Open(const QString &reportedName)
 
 void dlg_bug_repot::Close()
 {
-    if (MainWindow *main = MainWindow::Instance())
-        main->Windows().ShowBugRepot(false, true, QString());
+    if (GameWindowHost *host = GameWindowHost::Current())
+        host->ShowBugRepot(false, true, QString());
     else
         hide();
 }
@@ -152,7 +151,7 @@ bool dlg_bug_repot::event(QEvent *e)
 {
     if (e->type() == QEvent::KeyPress) {
         const GameState *state = GameState::Current();
-        if (state && MainWindow::Instance()) {
+        if (state && GameWindowHost::Current()) {
             const auto *key = static_cast<QKeyEvent *>(e);
             const Qt::KeyboardModifiers m = key->modifiers();
             const quint8 action = state->options.FindShortcutAction(

@@ -7,6 +7,7 @@
 #include "data/SpriteStore.h"
 #include "minimap/Minimap.h"
 #include "minimap/MinimapManager.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/minimap/GameMarkPartyMamber.h"
 #include "ui/dialogs/minimap/dlg_marks.h"
 #include "ui/dialogs/minimap/gameItemBigmap.h"
@@ -14,9 +15,6 @@
 #include "ui/dialogs/minimap/gameMarkPlayer.h"
 #include "ui/dialogs/minimap/gameViewBigmap.h"
 #include "ui/dialogs/popups/dlg_menu_context.h"
-#include "ui/main/CloseGameWindow.h"
-#include "ui/main/MainWindow.h"
-#include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/MoveButton.h"
 #include "ui/widgets/PlainText.h"
@@ -744,14 +742,14 @@ void dlg_big_minimap::AddItemSprites(BigmapRenderBlockRequest &request, std::uno
 
 void dlg_big_minimap::WalkToScenePoint(const QPointF &scenePoint)
 {
-    if (MainWindow *main = MainWindow::Instance())
-        main->WalkTo(SceneToCell(scenePoint, PixelsPerTile(), uint8_t(m_floor)));
+    if (GameWindowHost *host = GameWindowHost::Current())
+        host->WalkTo(SceneToCell(scenePoint, PixelsPerTile(), uint8_t(m_floor)));
 }
 
 void dlg_big_minimap::ShowContextMenu(const QPointF &scenePoint)
 {
-    MainWindow *main = MainWindow::Instance();
-    dlg_menu_context *menu = main ? main->Windows().contextMenu : nullptr;
+    GameWindowHost *host = GameWindowHost::Current();
+    dlg_menu_context *menu = host ? host->contextMenu : nullptr;
     const QPoint s(int(scenePoint.x()), int(scenePoint.y()));
     QList<CONTEXT_MENU_OPTION> options;
     for (const auto &entry : m_markItems) {
@@ -773,8 +771,8 @@ void dlg_big_minimap::ShowContextMenu(const QPointF &scenePoint)
 
 void dlg_big_minimap::slot_selected(CONTEXT_MENU_OPTION option)
 {
-    if (MainWindow *main = MainWindow::Instance()) {
-        if (dlg_menu_context *menu = main->Windows().contextMenu)
+    if (GameWindowHost *host = GameWindowHost::Current()) {
+        if (dlg_menu_context *menu = host->contextMenu)
             menu->DisconnectAll();
     }
     if (!GameState::Current())
@@ -818,8 +816,8 @@ void dlg_big_minimap::ShowEditor()
     MinimapMarkEntry mark;
     if (!minimap || !minimap->GetMark(m_contextPosition, mark))
         return;
-    if (MainWindow *main = MainWindow::Instance())
-        main->Windows().TrackWindow(m_markEditor, WindowId::MarkEditor, true, true, false);
+    if (GameWindowHost *host = GameWindowHost::Current())
+        host->TrackWindow(m_markEditor, WindowId::MarkEditor, true, true, false);
     m_markEditor->SetMark(mark.type, mark.description);
     m_markEditor->show();
     m_markEditor->activateWindow();
@@ -856,7 +854,7 @@ void dlg_big_minimap::on_pb_floor_up_clicked() { SetFloor(std::max(m_floor - 1, 
 
 void dlg_big_minimap::on_pb_floor_down_clicked() { SetFloor(std::min(m_floor + 1, kMaxFloor)); }
 
-void dlg_big_minimap::on_pb_close_clicked() { CloseGameWindow(this, &WindowManager::ShowBigMinimap); }
+void dlg_big_minimap::on_pb_close_clicked() { CloseGameWindow(this, WindowId::BigMinimap); }
 
 void dlg_big_minimap::on_pb_open_clicked()
 {
@@ -945,7 +943,7 @@ void dlg_big_minimap::closeEvent(QCloseEvent *event)
     event->ignore();
     hide();
     QTimer::singleShot(0, this, [] {
-        if (MainWindow *main = MainWindow::Instance())
-            main->Windows().ShowBigMinimap(false, true);
+        if (GameWindowHost *host = GameWindowHost::Current())
+            host->ShowWindow(WindowId::BigMinimap, false, true);
     });
 }

@@ -9,10 +9,9 @@
 #include "data/ItemType.h"
 #include "data/ItemTypeDatabase.h"
 #include "net/GameConnection.h"
+#include "ui/dialogs/GameWindowHost.h"
+#include "ui/dialogs/ShowItemTooltipAt.h"
 #include "ui/dialogs/trade/MarketOfferTotals.h"
-#include "ui/main/MainWindow.h"
-#include "ui/main/ShowItemTooltipAt.h"
-#include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/MoveButton.h"
@@ -681,8 +680,8 @@ void dlg_market::on_tabWidget_currentChanged(int index)
 void dlg_market::on_pb_close_clicked()
 {
     hide();
-    if (MainWindow *main = MainWindow::Instance())
-        main->Windows().ShowMarket(false, true);
+    if (GameWindowHost *host = GameWindowHost::Current())
+        host->ShowWindow(WindowId::Market, false, true);
 }
 
 bool dlg_market::event(QEvent *e)
