@@ -49,19 +49,23 @@ void QuadBatch::Flush(QOpenGLFunctions_2_1 &gl, GLuint buffer)
     gl.glEnable(GL_TEXTURE_2D);
     gl.glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
 
-    const char *base = nullptr;
     gl.glBindBuffer(GL_ARRAY_BUFFER, buffer);
     if (buffer)
         gl.glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m_vertices.size() * sizeof(Vertex)), m_vertices.data(),
                         GL_STREAM_DRAW);
-    else
-        base = reinterpret_cast<const char *>(m_vertices.data());
+    // With a buffer bound GL takes an offset into it dressed as a pointer;
+    // adding the offset to a null pointer would be undefined.
+    const auto field = [&](std::size_t offset) -> const void * {
+        if (buffer)
+            return reinterpret_cast<const void *>(offset);
+        return reinterpret_cast<const char *>(m_vertices.data()) + offset;
+    };
     gl.glEnableClientState(GL_VERTEX_ARRAY);
     gl.glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     gl.glEnableClientState(GL_COLOR_ARRAY);
-    gl.glVertexPointer(2, GL_FLOAT, sizeof(Vertex), base + offsetof(Vertex, x));
-    gl.glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), base + offsetof(Vertex, s));
-    gl.glColorPointer(4, GL_FLOAT, sizeof(Vertex), base + offsetof(Vertex, r));
+    gl.glVertexPointer(2, GL_FLOAT, sizeof(Vertex), field(offsetof(Vertex, x)));
+    gl.glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), field(offsetof(Vertex, s)));
+    gl.glColorPointer(4, GL_FLOAT, sizeof(Vertex), field(offsetof(Vertex, r)));
     GLuint bound = 0;
     for (const Run &run : m_runs) {
         if (run.texture != bound) {

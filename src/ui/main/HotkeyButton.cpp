@@ -2,6 +2,7 @@
 
 #include "base/Clock.h"
 #include "core/GameState.h"
+#include "core/PlayerSession.h"
 #include "data/ImageArchive.h"
 #include "data/Item.h"
 #include "data/ItemType.h"
@@ -177,7 +178,8 @@ void HotkeyButton::paintEvent(QPaintEvent *)
                 length = spell->levels[h->spellLevel - 1]->cooldown;
             if (remaining <= 0 && spell->kind == 'A') {
                 // Attack spells wait while as many cool down as the vocation allows.
-                if (const std::shared_ptr<SpellType> block = spells.FindSpell(spells.GetAttackCooldownBlock())) {
+                const uint32_t blockId = PlayerSession::Instance().GetAttackCooldownBlock(spells);
+                if (const std::shared_ptr<SpellType> block = spells.FindSpell(blockId)) {
                     remaining = Remaining(block->cooldownEndMs, now);
                     length = block->cooldownLength;
                 }

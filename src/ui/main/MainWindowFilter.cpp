@@ -186,7 +186,10 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         if (type == QEvent::Enter) {
             SetToolTipDelay(300);
             int column = 0, row = 0;
-            if (CellAt(inGameArea(static_cast<QEnterEvent *>(event)->pos()), column, row)) {
+            // A plain Enter event (Qt sends those too) carries no place.
+            const auto *entered = dynamic_cast<QEnterEvent *>(event);
+            const QPoint pos = entered ? entered->pos() : static_cast<QWidget *>(watched)->mapFromGlobal(QCursor::pos());
+            if (CellAt(inGameArea(pos), column, row)) {
                 hoverCol = column;
                 hoverRow = row;
             }

@@ -243,7 +243,7 @@ void dlg_skills::FillSpellTable()
     tw_skills->setRowCount(0);
     const std::uint16_t bit = PlayerBit();
     const bool mainTab = pb_vocation->isChecked();
-    for (const std::shared_ptr<SpellType> &spell : SpellTable::Instance().GetVocationSpells()) {
+    for (const std::shared_ptr<SpellType> &spell : PlayerSession::Instance().GetVocationSpells(SpellTable::Instance())) {
         if ((spell->vocations & bit) == 0 || spell->mainVocation != mainTab)
             continue;
         const int row = tw_skills->rowCount();

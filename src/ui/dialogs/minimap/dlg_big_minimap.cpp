@@ -318,16 +318,21 @@ void dlg_big_minimap::ClearScene()
 {
     BumpGeneration();
     std::lock_guard<std::mutex> lock(m_gridMutex);
+    // Without a local player the player's mark is kept out of the scene,
+    // so clearing the scene does not take it.
+    if (m_playerItem && !m_playerItem->scene())
+        delete m_playerItem;
+    m_playerItem = nullptr;
     m_scene->clear();
     m_grid.clear();
     m_markItems.clear();
     m_partyItems.clear();
-    m_playerItem = nullptr;
 }
 
 void dlg_big_minimap::RemoveItem(QGraphicsItem *item)
 {
-    m_scene->removeItem(item);
+    if (item->scene())
+        m_scene->removeItem(item);
     delete item;
 }
 

@@ -487,8 +487,13 @@ void dlg_options::ApplyGraphics(GameState &state)
 void dlg_options::ApplySound()
 {
     SoundManager &sound = SoundManager::Instance();
-    for (size_t i = 0; i < std::size(kSound); ++i)
-        (sound.*kSound[i].set)(m_soundSwitches[i]->isChecked());
+    // The row is named before its setter is called: GCC's bounds check of
+    // a member function called straight through kSound[i] takes a wrong
+    // value for the index and stops a sanitizer build.
+    for (size_t i = 0; i < std::size(kSound); ++i) {
+        const SoundControl &row = kSound[i];
+        (sound.*row.set)(m_soundSwitches[i]->isChecked());
+    }
     for (size_t i = 0; i < std::size(kSound); ++i)
         if (m_soundVolumes[i])
             sound.*kSound[i].volume = m_soundVolumes[i]->value();
