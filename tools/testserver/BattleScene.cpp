@@ -24,14 +24,15 @@ void PutPosition(QByteArray &out, const Position &p)
 
 // The fields every record starts with: id, kind, name, direction, speed,
 // level, health, passable, blinking.
-void PutHead(QByteArray &out, std::uint32_t id, char kind, const QByteArray &name, std::uint8_t health)
+void PutHead(QByteArray &out, std::uint32_t id, char kind, const QByteArray &name, std::uint8_t health,
+             std::uint16_t level = 30)
 {
     TS::PutU32(out, id);
     TS::PutU8(out, std::uint8_t(kind));
     TS::PutString(out, name);
     TS::PutU8(out, 3);
     TS::PutU16(out, 220);
-    TS::PutU16(out, 30);
+    TS::PutU16(out, level);
     TS::PutU8(out, health);
     TS::PutU8(out, 0);
     TS::PutU8(out, 0);
@@ -179,7 +180,8 @@ QVector<QByteArray> BattleScene::Start() const
     QByteArray player;
     TS::PutU8(player, 0x44);
     PutPosition(player, m_centre);
-    PutHead(player, m_playerId, 'P', m_playerName, 100);
+    // The player's own level, as its statistics tell it.
+    PutHead(player, m_playerId, 'P', m_playerName, 100, 8);
     PutPlayer(player, kGuild, 1, m_types.outfit, 0, kPlayerShield, true);
     out.push_back(player);
     for (const Figure &f : m_figures)
