@@ -235,6 +235,41 @@ Item::TickResult Item::Tick(quint64 elapsedUs)
     return CycleEnded;
 }
 
+namespace {
+
+// The open window frame (0: none) and the last one opened; never 0 once
+// counted, so that an item's 0 matches no frame.
+quint32 g_windowFrame = 0;
+quint32 g_lastWindowFrame = 0;
+
+} // namespace
+
+ItemWindowFrame::ItemWindowFrame() : m_opened(g_windowFrame == 0)
+{
+    if (!m_opened)
+        return;
+    if (++g_lastWindowFrame == 0)
+        ++g_lastWindowFrame;
+    g_windowFrame = g_lastWindowFrame;
+}
+
+ItemWindowFrame::~ItemWindowFrame()
+{
+    if (m_opened)
+        g_windowFrame = 0;
+}
+
+Item::TickResult Item::TickInWindowFrame(quint64 elapsedUs)
+{
+    if (g_windowFrame == 0)
+        return Tick(elapsedUs);
+    if (m_windowFrame != g_windowFrame) {
+        m_windowFrame = g_windowFrame;
+        m_windowFrameResult = quint8(Tick(elapsedUs));
+    }
+    return TickResult(m_windowFrameResult);
+}
+
 bool Item::NeedsTickLookingUp() const
 {
     if (GetAttributeValue64(AttrRemainingTime) != 0 && GetAttributeValue(AttrCountdownPaused) != 1)

@@ -61,6 +61,8 @@ public:
         m_countdownExtraUs = 0;
         m_countdownShown = 0;
         m_pauseUs = 0;
+        m_windowFrame = 0;
+        m_windowFrameResult = Unchanged;
         m_count = d.count;
         m_frame = 0;
         m_highlighted = 0;
@@ -115,6 +117,10 @@ public:
 
     // Advances the countdown and the animation by elapsedUs microseconds.
     TickResult Tick(quint64 elapsedUs);
+    // Tick for the windows that show the item: within one ItemWindowFrame
+    // only the first call advances it, later ones give that call's result,
+    // so an item shown in two places keeps time. Outside a frame it is Tick.
+    TickResult TickInWindowFrame(quint64 elapsedUs);
     bool NeedsTick() const
     {
         // Most items have a still type and no countdown: nothing to look up.
@@ -198,12 +204,30 @@ private:
     quint64 m_countdownExtraUs = 0;
     quint64 m_countdownShown = 0;
     quint32 m_pauseUs = 0;
+    // The window frame that last advanced the item, and what that gave.
+    quint32 m_windowFrame = 0;
     quint16 m_count = 1;
     quint8 m_frame = 0;
     quint8 m_highlighted = 0;
     quint8 m_lookByte = 0;
     bool m_plain = true;
     bool m_tickRegistered = false;
+    quint8 m_windowFrameResult = Unchanged;
+};
+
+// One frame of the windows' item ticks (see Item::TickInWindowFrame). The
+// first one made opens the frame and closes it when destroyed; one made
+// while a frame is open adds nothing. Main thread only.
+class ItemWindowFrame
+{
+public:
+    ItemWindowFrame();
+    ~ItemWindowFrame();
+    ItemWindowFrame(const ItemWindowFrame &) = delete;
+    ItemWindowFrame &operator=(const ItemWindowFrame &) = delete;
+
+private:
+    bool m_opened;
 };
 
 // An item of a known type: a Container for container types (count 1, the

@@ -1,10 +1,12 @@
 // The newcomer's first minutes, as the README describes them: the client's
-// own start-up on the sample data set against the local test server, the
-// README's account typed into the login window, a world and a character
-// chosen, the world entered and walked with the arrow keys through the real
-// main loop. Input is synthesized; screenshots of the login window, the
-// world list, the character page and the world are saved in the test's
-// output folder.
+// own start-up on the sample data set against the local test server playing
+// its whole world, the README's account typed into the login window, a world
+// (listing the account's two characters) and a character chosen, the world
+// entered with nothing opened but the windows the client lays out itself,
+// a ping of a few milliseconds, the arrow keys walking at once and a click
+// on the map walking the whole way, through the real main loop. Input is
+// synthesized; screenshots of the login window, the world list, the
+// character page and the world are saved in the test's output folder.
 #include "ClientScene.h"
 
 #include "core/ClientGlobals.h"
@@ -47,6 +49,17 @@ bool Near(QRgb a, QRgb b)
 
 std::shared_ptr<Creature> Player() { return PlayerSession::Instance().GetLocalPlayer(); }
 
+// The class names of the windows shown besides the main window, sorted.
+QStringList ShownWindows(const MainWindow *window)
+{
+    QStringList names;
+    for (const QWidget *w : QApplication::topLevelWidgets())
+        if (w != window && w->isVisible())
+            names << QString::fromLatin1(w->metaObject()->className());
+    names.sort();
+    return names;
+}
+
 // The target of synthesized keys in the game: whatever holds the focus.
 QWidget *KeyTarget(MainWindow *window)
 {
@@ -73,6 +86,9 @@ private:
     bool m_selectionBackgroundShown = false;
     QPoint m_grassPoint;
     QRect m_playerArea;
+    QString m_worldCharacters;
+    QStringList m_shownAfterEntering;
+    quint32 m_ping = 0;
 };
 
 void tst_NewcomerPath::initTestCase()
@@ -82,7 +98,7 @@ void tst_NewcomerPath::initTestCase()
     first.name = QStringLiteral("World 1");
     second.id = 2;
     second.name = QStringLiteral("World 2");
-    TestServer::Script script = ClientScene::SampleScript();
+    TestServer::Script script = SampleWorld::Script();
     script.sceneCentre = kArrival;
     QVERIFY(m_scene.Start(script, {first, second}));
 }
@@ -104,22 +120,14 @@ void tst_NewcomerPath::logsInChoosesACharacterAndWalksTheWorld()
         const auto player = Player();
         return player && player->GetPosition() == p && !PlayerSession::Instance().walking;
     };
-    // Holds the arrow until the server's answer has moved the player there.
+    // One press of the arrow, held until the step is asked for (a window
+    // holding the keyboard would stop it), then the server's answer moves
+    // the player there.
     auto walk = [this, window, arrivedAt](const char *name, int key, const Position &to) {
         m_script.Add({name, [] { return true; }, [window, key] { QTest::keyPress(KeyTarget(window), Qt::Key(key)); }});
-        // A held key repeats its press, as the keyboard does; a press that
-        // came while a window held the keyboard is then not the only one.
-        m_script.Add({name,
-                           [arrivedAt, to, window, key, ticks = 0]() mutable {
-                               if (arrivedAt(to))
-                                   return true;
-                               if (++ticks % 10 == 0) {
-                                   QKeyEvent repeat(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
-                                   QCoreApplication::sendEvent(KeyTarget(window), &repeat);
-                               }
-                               return false;
-                           },
-                           [window, key] { QTest::keyRelease(KeyTarget(window), Qt::Key(key)); }});
+        m_script.Add({name, [to] { return PlayerSession::Instance().walking || Player()->GetPosition() == to; },
+                      [window, key] { QTest::keyRelease(KeyTarget(window), Qt::Key(key)); }});
+        m_script.Add({name, [arrivedAt, to] { return arrivedAt(to); }, [] {}});
     };
 
     m_script.Add({"login window shown",
@@ -143,9 +151,10 @@ void tst_NewcomerPath::logsInChoosesACharacterAndWalksTheWorld()
                            return list && list->isVisible() && list->windowHandle() &&
                                   list->windowHandle()->isExposed() && m_script.StepElapsedMs() > 300;
                        },
-                       [] {
+                       [this] {
                            ClientScript::Screen().save(ClientScript::OutputPath(QStringLiteral("newcomer_worlds")));
                            dlg_servers *list = g_loginWindow->ServerList();
+                           m_worldCharacters = list->Table()->item(0, 3)->text();
                            list->Table()->selectRow(0);
                            QTest::mouseClick(list->findChild<QPushButton *>(QStringLiteral("pb_confirm")),
                                              Qt::LeftButton);
@@ -171,6 +180,13 @@ void tst_NewcomerPath::logsInChoosesACharacterAndWalksTheWorld()
                        }});
     m_script.Add({"world entered", [&] { return g_inGame && window->isVisible() && arrivedAt(kArrival); },
                        [] {}});
+    // Long enough for what the server once opened by itself, and for a
+    // second ping, which reports the round trip of the first.
+    m_script.Add({"world settled", [this] { return m_script.StepElapsedMs() > 5000; },
+                  [this, window] {
+                      m_shownAfterEntering = ShownWindows(window);
+                      m_ping = PlayerSession::Instance().GetPing();
+                  }});
     const Position east(kArrival.x + 1, kArrival.y, kArrival.z);
     const Position eastAgain(kArrival.x + 2, kArrival.y, kArrival.z);
     const Position south(kArrival.x + 2, kArrival.y + 1, kArrival.z);
@@ -195,11 +211,25 @@ void tst_NewcomerPath::logsInChoosesACharacterAndWalksTheWorld()
                                                 QSize(t, t + t / 4));
                        }});
 
+    // A click two cells east: the server walks the whole route.
+    const Position clicked(kArrival.x + 4, kArrival.y + 1, kArrival.z);
+    m_script.Add({"clicked on the map", [] { return true; }, [window] {
+                      const int t = window->GetTileSize();
+                      const QPoint cell(MainWindow::kViewColumns / 2 + 2, MainWindow::kViewRows / 2);
+                      QTest::mouseClick(window->GetGameArea(), Qt::LeftButton, Qt::NoModifier,
+                                        QPoint(cell.x() * t + t / 2, cell.y() * t + t / 2));
+                  }});
+    m_script.Add({"walked there", [arrivedAt, clicked] { return arrivedAt(clicked); }, [] {}});
+
     const QString failure = m_script.Run();
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
     QVERIFY2(m_loginBackgroundShown, "the login window does not show its background");
     QVERIFY2(m_selectionBackgroundShown, "the character page does not show its background");
-    QCOMPARE(Player()->GetPosition(), south);
+    QCOMPARE(m_worldCharacters, QStringLiteral("2"));
+    const QStringList laidOut{"dlg_battle_ogl", "dlg_chat", "dlg_inventory", "dlg_minimap"};
+    QVERIFY2(m_shownAfterEntering == laidOut, qPrintable(m_shownAfterEntering.join(QLatin1Char(' '))));
+    QVERIFY2(m_ping < 100, qPrintable(QStringLiteral("ping %1 ms").arg(m_ping)));
+    QCOMPARE(Player()->GetPosition(), clicked);
     QCOMPARE(Player()->GetName(), QStringLiteral("Knight"));
     const QRgb grass = m_worldShot.pixel(m_grassPoint);
     QVERIFY2(qGreen(grass) > qRed(grass) + 40 && qGreen(grass) > qBlue(grass) + 40,

@@ -3,7 +3,8 @@
 // main loop: the task scroll in the bag opens the board, a new list is
 // bought through the shared question and a mission accepted; the book shows
 // its first page, is written in and shows what was written when opened
-// again; the painting shows the sample picture. Screenshots of each window
+// again; the painting shows the sample picture, and dragged onto the map
+// (it is locked in place) asks first. Screenshots of each window
 // are saved in the test's output folder, to be looked at by eye.
 #include "ClientScene.h"
 
@@ -150,7 +151,19 @@ void tst_QuestScene::boardBookAndPictureAgainstTheServer()
     script.Add({"the painting's picture", [&] { return Shown(w.showImageWindow); },
                 [&] { place(w.showImageWindow, 260, 60); }});
     script.Add({"picture painted", [&] { return script.StepElapsedMs() > 300; },
-                [&] { Crop(w.showImageWindow, "quest_picture"); }});
+                [&] {
+                    Crop(w.showImageWindow, "quest_picture");
+                    // The painting is locked in place: dropping it on the tile
+                    // south of the player asks first.
+                    const int t = window->GetTileSize();
+                    const QPoint cell(MainWindow::kViewColumns / 2, MainWindow::kViewRows / 2 + 1);
+                    Drag(w.containerWindows[1]->GetCells()[kPaintingSlot],
+                         window->GetGameArea()->mapToGlobal(QPoint(cell.x() * t + t / 2, cell.y() * t + t / 2)));
+                }});
+    script.Add({"the locked move asked first", [&] { return Shown(g_messageBox); },
+                [&] { QTest::mouseClick(Child<QPushButton>(g_messageBox, "pb_no"), Qt::LeftButton); }});
+    script.Add({"answered no, the painting stays", [&] { return !g_messageBox->isVisible(); },
+                [&] { QCOMPARE(TypeAt(bag(), kPaintingSlot), quint32(Painting)); }});
 
     const QString failure = script.Run();
     QVERIFY2(failure.isEmpty(), qPrintable(failure));

@@ -1,6 +1,7 @@
 // The trade, depot, mail and items-inside windows against the local test
 // server's trade and storage scene, through the client's own start-up and
-// main loop: the partner's trade with coins from the bag offered and
+// main loop: the trade asked of the partner from his context menu (Control
+// and the right button on him), with coins from the bag offered and
 // confirmed, the depot chest's page, a search and a potion stored, a mail
 // written with a torch, the received mails with one sent to the depot, and
 // the magic box's items. Screenshots of each window are saved in the test's
@@ -17,6 +18,8 @@
 #include "ui/dialogs/items/dlg_inventory.h"
 #include "ui/dialogs/items/dlg_mail.h"
 #include "ui/dialogs/items/dlg_mail_recive.h"
+#include "ui/dialogs/popups/dlg_menu_context.h"
+#include "world/Creature.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
 
@@ -35,6 +38,28 @@ namespace {
 const Position kArrival(100, 100, 7);
 
 void Use(const Position &at, quint32 type) { GameConnection::Instance().SendUseMapThing(at, at, type, 0); }
+
+// The middle of the view cell dx, dy from the player's, in the game area.
+QPoint CellBeside(const MainWindow *window, int dx, int dy)
+{
+    const int t = window->GetTileSize();
+    const QPoint cell(MainWindow::kViewColumns / 2 + dx, MainWindow::kViewRows / 2 + dy);
+    return QPoint(cell.x() * t + t / 2, cell.y() * t + t / 2);
+}
+
+// A press with the mouse on the menu's entry of that option.
+bool PressEntry(dlg_menu_context *menu, int option)
+{
+    QListWidget *list = menu->List();
+    for (int i = 0; i < list->count(); ++i) {
+        QListWidgetItem *entry = list->item(i);
+        if (entry->data(dlg_menu_context::OptionRole).toInt() == option) {
+            QTest::mousePress(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(entry).center());
+            return true;
+        }
+    }
+    return false;
+}
 
 template <typename T> T *Child(QWidget *w, const char *name) { return w->findChild<T *>(QLatin1String(name)); }
 
@@ -60,7 +85,6 @@ void tst_TradeScene::initTestCase()
     script.itemTypes = SampleWorld::Items();
     script.itemTypes.letter = Letter;
     script.tradeScene = SampleWorld::Trade();
-    script.tradeScene.tradeAfterMs = 300;
     QVERIFY(m_scene.Start(script));
 }
 
@@ -82,7 +106,18 @@ void tst_TradeScene::tradesStoresAndMailsAgainstTheServer()
     script.AddLogin();
     m_scene.AddOpenBag(40, 60);
     script.Add({"the bag opened", [&] { return Shown(w.containerWindows[1]) && TypeAt(bag(), 4) == Letter; },
-                [&] { place(w.containerWindows[1], 40, 330); }});
+                [&] {
+                    place(w.containerWindows[1], 40, 330);
+                    // Kael stands north-west of the player.
+                    QTest::mousePress(window->GetGameArea(), Qt::RightButton, Qt::ControlModifier,
+                                      CellBeside(window, -1, -1));
+                }});
+    script.Add({"Kael's menu shown",
+                [&] {
+                    return Shown(w.contextMenu) && w.contextMenu->GetCreature() &&
+                           w.contextMenu->GetCreature()->GetId() == TradeScene::kPartnerId;
+                },
+                [&] { QVERIFY(PressEntry(w.contextMenu, MenuTrade)); }});
     script.Add({"the partner opened a trade",
                 [&] { return Shown(w.exchangeWindow) && w.exchangeWindow->GetPartnerItem(1); },
                 [&] {

@@ -1,4 +1,5 @@
 #include "bestiary/BestiaryDatabase.h"
+#include "data/ColorPalette.h"
 #include "data/ConditionTypeTable.h"
 #include "data/ImageArchive.h"
 #include "data/ItemFrame.h"
@@ -55,6 +56,24 @@ private slots:
         QVERIFY(BestiaryDatabase(m_dir.path()).Load());
         for (quint8 language = 0; language < 4; ++language)
             QVERIFY(m_texts[language].Load(m_dir.filePath(QStringLiteral("korvalithe.msg")), language));
+    }
+
+    void groundsShowThePalettesColourOfTheirKind_data()
+    {
+        QTest::addColumn<quint32>("type");
+        QTest::addColumn<QString>("colourName");
+        QTest::newRow("grass") << quint32(SampleData::Grass) << QStringLiteral("Flora Gen\u00e9rica Livre");
+        QTest::newRow("stone") << quint32(SampleData::StoneFloor) << QStringLiteral("Pedra Livre");
+        QTest::newRow("water") << quint32(SampleData::Water) << QStringLiteral("\u00c1gua");
+        QTest::newRow("wall") << quint32(SampleData::Wall) << QStringLiteral("Pedra Bloqueada");
+    }
+    void groundsShowThePalettesColourOfTheirKind()
+    {
+        QFETCH(quint32, type);
+        QFETCH(QString, colourName);
+        const ItemType *t = m_types.FindType(type);
+        QVERIFY(t);
+        QCOMPARE(ColorPalette::Instance().Entries().at(t->minimapColor).name, colourName);
     }
 
     void drawsEverySpriteOfEveryType()

@@ -22,7 +22,58 @@ private slots:
     void currentAreaFollowsTheVisibleMap();
     void cellsFarSouthStayApartFromTheirNeighboursEast();
     void tileRunWritesItsCellsWhenItEnds();
+    void cellKeepsTheShownItemsFlatOnesFirst_data();
+    void cellKeepsTheShownItemsFlatOnesFirst();
 };
+
+namespace {
+
+// Item types made here, by a letter each: what the explored map keeps of
+// a tile's items depends on the hide flag, the stack class and the draw
+// layer alone.
+struct Kind
+{
+    char letter;
+    quint32 id;
+    quint8 stackClass;
+    quint8 hidden;
+    quint8 drawLayer;
+};
+constexpr Kind kKinds[] = {
+    {'g', 900, 0, 0, 0},  // a ground
+    {'h', 901, 5, 1, 0},  // hidden from the minimap
+    {'s', 902, 2, 0, 0},  // stairs and the like
+    {'w', 903, 4, 0, 0},  // a wall
+    {'v', 904, 6, 0, 0},  // the other kind of wall
+    {'i', 905, 8, 0, 0},  // a plain item
+    {'t', 906, 7, 0, 0},  // a tree
+    {'a', 910, 5, 0, 0},  // flat
+    {'b', 911, 5, 0, 0},  // flat
+    {'1', 912, 5, 0, 1},  // drawn in the later pass
+    {'2', 913, 5, 0, 2},  // drawn after everything of a block
+};
+
+ItemType *TypeOf(char letter)
+{
+    static std::vector<std::unique_ptr<ItemType>> types;
+    for (const Kind &k : kKinds) {
+        if (k.letter != letter)
+            continue;
+        for (const auto &t : types)
+            if (t->id == k.id)
+                return t.get();
+        auto t = std::make_unique<ItemType>();
+        t->id = k.id;
+        t->stackClass = k.stackClass;
+        t->movable = k.hidden;
+        t->effectKind = k.drawLayer;
+        types.push_back(std::move(t));
+        return types.back().get();
+    }
+    return nullptr;  // '-': an item without a type
+}
+
+} // namespace
 
 void tst_Minimap::initTestCase()
 {
@@ -157,6 +208,34 @@ void tst_Minimap::tileRunWritesItsCellsWhenItEnds()
     uint64_t cells = 0, items = 0;
     QVERIFY(minimap->GetBlockRevisions(loaded, cells, items));
     QVERIFY(cells > before);
+}
+
+void tst_Minimap::cellKeepsTheShownItemsFlatOnesFirst_data()
+{
+    QTest::addColumn<QString>("stack");  // letters of kKinds from stack index 0 up
+    QTest::addColumn<QVector<uint>>("kept");
+    QTest::newRow("no items") << "" << QVector<uint>{};
+    QTest::newRow("a ground and a hidden wall keep the ground") << "gh" << QVector<uint>{900};
+    QTest::newRow("stack classes 2, 4, 6 and 8 are left out") << "gswvit" << QVector<uint>{900, 906};
+    QTest::newRow("an item without a type is left out") << "g-a" << QVector<uint>{900, 910};
+    QTest::newRow("a later-drawn item after a flat one above it") << "1a" << QVector<uint>{910, 912};
+    QTest::newRow("each list in stack order") << "g2a1b" << QVector<uint>{900, 910, 911, 913, 912};
+    QTest::newRow("only later-drawn items") << "21" << QVector<uint>{913, 912};
+}
+
+void tst_Minimap::cellKeepsTheShownItemsFlatOnesFirst()
+{
+    QFETCH(QString, stack);
+    QFETCH(QVector<uint>, kept);
+    static uint16_t x = 900;
+    const Position p(++x, 520, 7);
+    const auto tile = std::make_shared<Tile>(p);
+    for (const QChar c : stack)
+        tile->AddItem(std::make_shared<Item>(TypeOf(c.toLatin1()), 1), tile->GetItemCount());
+    Minimap &minimap = *MinimapManager::Instance().GetMinimap(-1);
+    minimap.UpdateFromTile(p, tile.get(), false);
+    const std::vector<uint32_t> ids = minimap.GetStore().GetCellItems(p);
+    QCOMPARE(QVector<uint>(ids.begin(), ids.end()), kept);
 }
 
 QTEST_MAIN(tst_Minimap)

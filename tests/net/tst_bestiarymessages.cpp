@@ -15,6 +15,9 @@
 #include "fixtures/MonsterFileWriter.h"
 #include "net/GameConnection.h"
 
+#include "BestiaryScene.h"
+#include "SampleWorld.h"
+
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -112,6 +115,8 @@ private slots:
     void killProgress();
     void requestsOnTheWire_data();
     void requestsOnTheWire();
+    void testServerAnswersTheClientsRequests_data();
+    void testServerAnswersTheClientsRequests();
 
 private:
     QTemporaryDir m_dir;
@@ -341,6 +346,38 @@ void tst_BestiaryMessages::requestsOnTheWire()
         }
     });
     QCOMPARE(sent.toHex(' '), bytes.toHex(' '));
+}
+
+void tst_BestiaryMessages::testServerAnswersTheClientsRequests_data()
+{
+    QTest::addColumn<int>("request");
+    QTest::addColumn<QString>("answer");  // the first answer's opcode and sub-code, or its opcode
+    // The sample world's wolf is monster 2, its second seal the filled one.
+    QTest::newRow("the wolf's selection: its details") << 0 << "6e04";
+    QTest::newRow("an attack on the scene's monster: a rat kill") << 1 << "6e03";
+    QTest::newRow("the action on a seal: its totals") << 2 << "6e06";
+    QTest::newRow("ignoring a loot type: the new flag") << 3 << "6a";
+}
+
+void tst_BestiaryMessages::testServerAnswersTheClientsRequests()
+{
+    QFETCH(int, request);
+    QFETCH(QString, answer);
+    constexpr quint32 kMonster = 0x40000007;
+    BestiaryScene scene(SampleWorld::Bestiary(), kMonster);
+    const QByteArray sent = WorldWire::Capture([request](GameConnection &c) {
+        switch (request) {
+        case 0: c.SendBestiarySelect(2); break;
+        case 1: c.SendAttack(kMonster); break;
+        case 2: c.SendBestiaryPowerAction(2, 0); break;
+        default: c.SendSetLootIgnore(1, 3031); break;
+        }
+    });
+    QVERIFY(!sent.isEmpty());
+    // As the server receives it: behind the 12 header bytes.
+    const QList<QByteArray> answers = scene.Answer(quint8(sent[0]), QByteArray(12, '\0') + sent);
+    QVERIFY(!answers.isEmpty());
+    QCOMPARE(QString::fromLatin1(answers.front().left(answer.size() / 2).toHex()), answer);
 }
 
 QTEST_MAIN(tst_BestiaryMessages)

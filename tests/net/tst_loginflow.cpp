@@ -123,6 +123,7 @@ void tst_LoginFlow::loginBringsTheWorldListWithMeasuredPings()
     QVector<TestServer::World> worlds(3);
     worlds[0].id = 11;
     worlds[0].name = QStringLiteral("Aurora");
+    worlds[0].characters = 3;
     worlds[1].id = 12;
     worlds[1].name = QStringLiteral("Silent");
     worlds[1].answersPing = false;

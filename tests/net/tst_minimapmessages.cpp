@@ -1,8 +1,9 @@
 // The map mark messages and the area wipe from the local test server over
 // loopback: a mark beside the spawn after entering, then a move, removals and
 // wipes, each followed in its frame by a world-light message (0x48) whose
-// level proves that the message before it read exactly its own bytes. The
-// windows are a recording fake.
+// level proves that the message before it read exactly its own bytes; a
+// route the server walks step by step, and the map piece it shows when the
+// player says "map". The windows are a recording fake.
 #include "LoopbackScene.h"
 #include "MinimapScene.h"
 #include "RecordingMinimapWindows.h"
@@ -51,6 +52,8 @@ private slots:
     void areaWipeNamesItsArea();
     void doorCellTakesThePlayerIntoAnotherArea();
     void mapPieceReadsNineColumnsOfFive();
+    void aRouteIsWalkedStepByStep();
+    void sayingMapShowsAMapPiece();
 
 private:
     // Sends the messages and a probe in one frame and waits for the probe.
@@ -80,6 +83,7 @@ void tst_MinimapMessages::initTestCase()
     script.minimapScene.grounds[1] = SlowGround;
     script.minimapScene.grounds[2] = Ground;
     script.minimapScene.wall = Wall;
+    script.mapPiece = true;
     QVERIFY(m_scene.Enter(script));
 }
 
@@ -216,6 +220,34 @@ void tst_MinimapMessages::mapPieceReadsNineColumnsOfFive()
     m_scene.server.SendToWorld(TestServer::Frame(cut));
     QVERIFY(Send(QByteArray()));
     QVERIFY(m_windows->calls.isEmpty());
+}
+
+void tst_MinimapMessages::aRouteIsWalkedStepByStep()
+{
+    const std::shared_ptr<Creature> player = PlayerSession::Instance().GetLocalPlayer();
+    QVERIFY(player);
+    const Position from = player->GetPosition();
+    const auto at = [&from](int dx, int dy) {
+        return Position(std::uint16_t(from.x + dx), std::uint16_t(from.y + dy), from.z);
+    };
+    // South, south, west: one request, each step told as it is walked.
+    GameConnection::Instance().SendWalk({3, 3, 4});
+    QVector<Position> seen{from};
+    QVERIFY(LoopbackScene::Pump([&] {
+        if (!(player->GetPosition() == seen.back()))
+            seen.push_back(player->GetPosition());
+        return player->GetPosition() == at(-1, 2);
+    }));
+    QCOMPARE(seen, (QVector<Position>{from, at(0, 1), at(0, 2), at(-1, 2)}));
+}
+
+void tst_MinimapMessages::sayingMapShowsAMapPiece()
+{
+    const Position at = PlayerSession::Instance().GetLocalPlayer()->GetPosition();
+    m_windows->calls.clear();
+    GameConnection::Instance().SendSay(0, QStringLiteral("Map "), QString());
+    QVERIFY(LoopbackScene::Pump([&] { return !m_windows->calls.isEmpty(); }));
+    QCOMPARE(m_windows->calls, QStringList{QStringLiteral("map piece 1 at %1,%2,%3").arg(at.x).arg(at.y).arg(at.z)});
 }
 
 QTEST_MAIN(tst_MinimapMessages)

@@ -117,7 +117,7 @@ QList<QByteArray> Trade()
     ItemsScene bag(itemTypes, kCentre);
     TradeScene scene(SampleWorld::Trade(), kCentre, bag);
     QList<QByteArray> messages = Entry();
-    for (const QByteArray &m : bag.Enter() + scene.Enter() + scene.OpenTrade())
+    for (const QByteArray &m : bag.Enter() + scene.Enter() + scene.OpenTrade("Kael"))
         messages << m;
     const QByteArray chest = QByteArray::fromHex("6000640007"), mailbox = QByteArray::fromHex("6000610007"),
                      magicBox = QByteArray::fromHex("6000670007");

@@ -44,6 +44,6 @@ QByteArray TransferList(const QVector<TransferWorld> &worlds);
 QByteArray TransferError(std::uint32_t textId);
 
 // Text ids the scene uses; the sample data set holds them.
-constexpr std::uint32_t kTransferRefusedText = 4642;
+constexpr std::uint32_t kTransferRefusedText = 4643;
 
 } // namespace AccountScene

@@ -89,8 +89,7 @@ QByteArray BestiaryScene::Totals(std::uint8_t category) const
 
 QList<QByteArray> BestiaryScene::Answer(std::uint8_t opcode, const QByteArray &frame)
 {
-    FieldReader r(frame);
-    r.Take(1);  // the opcode
+    FieldReader r(frame);  // behind the opcode
     switch (opcode) {
     case 0x92: {
         if (r.Take(4) != m_sceneMonster || !r.ok())
@@ -99,7 +98,8 @@ QList<QByteArray> BestiaryScene::Answer(std::uint8_t opcode, const QByteArray &f
         FieldWriter count, loot;
         count.U8(0x6e).U8(3).U32(m_types.rat).U32(kills);
         loot.U8(0x8a).Str("Rat").U8(1).U32(m_types.potion).U8(1).U8(0).U8(1).U8(1);
-        return {count.bytes, loot.bytes};
+        // The details too, so an open cyclopedia showing the rat follows.
+        return {count.bytes, Details(m_types.rat), loot.bytes};
     }
     case 0x6e: {
         const std::uint8_t kind = std::uint8_t(r.Take(1));

@@ -6,7 +6,6 @@
 namespace CharacterScene {
 
 namespace {
-constexpr std::uint32_t kFirstTutorial = 1;
 constexpr std::uint32_t kFirstQuest = 700;
 } // namespace
 
@@ -79,7 +78,7 @@ QList<QByteArray> Enter(const Setup &setup)
 {
     if (setup.look == 0)
         return {};
-    return {Attributes(), Tutorial(kFirstTutorial)};
+    return {Attributes()};
 }
 
 bool Takes(std::uint8_t opcode, const Setup &setup)

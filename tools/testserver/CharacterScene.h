@@ -1,6 +1,7 @@
 #pragma once
 // The local test server's character panels: after entering, the player's
-// attributes and skills and a pointer to the first tutorial; the character
+// attributes and skills; a pointer to the first tutorial when the player
+// asks for help (ChatScene's words); the character
 // sheet for its request, the outfits of the sample looks for the outfit
 // window's request, a confirmed level for a spell level-up, three quests for
 // the quest log and two missions for each of them. A set-look request is
@@ -36,6 +37,7 @@ QByteArray Attributes();
 QByteArray Outfits(const Setup &setup);
 QByteArray SpellLevel(std::uint32_t spell, std::uint8_t level);
 QByteArray Tutorial(std::uint32_t id);
+constexpr std::uint32_t kFirstTutorial = 1;
 QByteArray Quests();
 QByteArray QuestDetails(std::uint32_t questId);
 

@@ -22,10 +22,9 @@ void PutPosition(QByteArray &out, const Position &p)
     TestServer::PutU8(out, p.z);
 }
 
-Position Beside(const Position &p, int dx, int dy)
-{
-    return Position(std::uint16_t(p.x + dx), std::uint16_t(p.y + dy), p.z);
-}
+// Two steps west and one south of the player's arrival, out of the way
+// of its first steps.
+Position MiraAt(const Position &p) { return Position(std::uint16_t(p.x - 2), std::uint16_t(p.y + 1), p.z); }
 
 void Write(QTcpSocket *socket, const QByteArray &content)
 {
@@ -142,7 +141,7 @@ QByteArray ChatScene::ChannelLine(std::uint8_t type, std::uint8_t colour, const 
 
 QByteArray ChatScene::SceneLine(Line line, const Player &player, const Setup &setup)
 {
-    const Position mira = Beside(player.at, -1, 0);
+    const Position mira = MiraAt(player.at);
     switch (line) {
     case Line::Speech:
         return Speech(0, 7, "Hello, " + player.name + "! The rats are restless today.", kSpeaker, kSpeakerLevel,
@@ -170,7 +169,7 @@ void ChatScene::Enter(QTcpSocket *socket, const Player &player, const Setup &set
 {
     if (!socket || setup.intervalMs <= 0)
         return;
-    Write(socket, OpenChannel(kOpenedChannel) + Speaker(Beside(player.at, -1, 0), setup.speakerOutfit));
+    Write(socket, OpenChannel(kOpenedChannel) + Speaker(MiraAt(player.at), setup.speakerOutfit));
     Talk &talk = m_talks[socket];
     talk.socket = socket;
     talk.player = player;

@@ -41,7 +41,7 @@ void PutTiles(FieldWriter &o, const QList<Position> &tiles)
 } // namespace
 
 HouseScene::HouseScene(const Types &types, const Position &player)
-    : m_types(types), m_at(At(player, -1, 1)), m_door(At(player, -1, 0))
+    : m_types(types), m_at(At(player, -2, 2)), m_door(At(player, -1, 0))
 {
     const std::uint32_t text = types.nameText;
     const auto house = [&](std::uint32_t id, std::uint32_t nameText, std::uint8_t number, int dx, int dy,

@@ -67,7 +67,7 @@ public:
         bool open;
     };
 
-    static constexpr std::uint32_t kClerkId = 0x40000043;
+    static constexpr std::uint32_t kClerkId = 0x40000044;
     static constexpr std::uint32_t kBoughtText = 2739;
 
     HouseScene(const Types &types, const Position &player);

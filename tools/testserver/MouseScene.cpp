@@ -8,6 +8,10 @@ namespace {
 
 constexpr std::uint32_t kPartyInvitation = 235;
 constexpr std::uint32_t kTradeRequest = 2077;
+// Party actions: the context menu's invitation, the answers to one.
+constexpr std::uint8_t kInvite = 100;
+constexpr std::uint8_t kJoin = 105;
+constexpr std::uint8_t kRefuse = 109;
 
 QByteArray Question(std::uint32_t kind)
 {
@@ -34,7 +38,6 @@ QVector<QByteArray> Enter(const Setup &setup, ItemsScene *items, const Position 
         out << items->Lay(Position(std::uint16_t(player.x - 1), std::uint16_t(player.y + 1), player.z), setup.bag,
                           1);
     }
-    out << Question(kPartyInvitation);
     return out;
 }
 
@@ -43,9 +46,15 @@ QVector<QByteArray> Answer(const Setup &setup, std::uint8_t opcode, const QByteA
     if (!setup.enabled || opcode != 0xd1)
         return {};
     FieldReader r(frame);
-    if (r.Take(4) != kMiraId)
+    const std::uint32_t id = r.Take(4);
+    const std::uint8_t action = std::uint8_t(r.Take(1));
+    if (!r.ok() || id != kMiraId)
         return {};
-    return {Question(kTradeRequest)};
+    if (action == kInvite)
+        return {Question(kPartyInvitation)};
+    if (action == kJoin || action == kRefuse)
+        return {Question(kTradeRequest)};
+    return {};
 }
 
 } // namespace MouseScene

@@ -164,4 +164,69 @@ QuestScene::Types Quest()
     return {MissionScroll, Book, Painting, kSamplePicture};
 }
 
+TestServer::Script Script()
+{
+    TestServer::Script script;
+    // The ping reports the round trip it measured from the one before to
+    // its pong; the first has none to report.
+    script.pingMs = 0;
+    script.pingEveryMs = 2000;
+    script.createdOutfit = SampleData::Outfit;
+    // The world played after entering is made of the sample data set's
+    // grass, a torch and its creature look.
+    script.sceneTypes = Types();
+    // Creatures to list, fight and party with.
+    script.battleScene = true;
+    // Around the player: a lamp, a highlighted bag, a rat's corpse, the
+    // head-up timer, conditions, texts and a loot notice every few seconds.
+    script.hudScene = true;
+    script.hudTypes.lamp = SampleData::Lamp;
+    script.hudTypes.highlighted = SampleData::Bag;
+    script.hudTypes.corpse = SampleData::RatCorpse;
+    script.hudTypes.loot[0] = SampleData::GoldCoins;
+    script.hudTypes.loot[1] = SampleData::HealthPotion;
+    script.hudTypes.loot[2] = SampleData::Sword;
+    script.hudTypes.longCondition = SampleData::Poison;
+    script.hudTypes.shortCondition = SampleData::Haste;
+    script.hudTypes.screenText = SampleData::SecretPassageText;
+    // Spells to put on hotkeys, and potions to count on the bar.
+    script.learnedSpells = {{SampleData::LightBolt, 1, 0}, {SampleData::Heal, 2, 0}, {SampleData::HasteSpell, 1, 0},
+                            {SampleData::FireWave, 1, 0}};
+    script.ownedItem = SampleData::HealthPotion;
+    script.ownedCount = 25;
+    // Mira talks every three seconds.
+    script.chatScene = Chat(3000);
+    script.itemTypes = Items();
+    // Kael, north-west of the player, takes a trade asked from the context
+    // menu; the chest, mailbox and magic box west of the player, and the
+    // letter in the bag.
+    script.tradeScene = Trade();
+    script.itemTypes.letter = SampleData::Letter;
+    script.minimapScene = Minimap();
+    script.tooltipScene = Tooltip();
+    // "map" said in the chat shows a map piece.
+    script.mapPiece = true;
+    script.walkerTickMs = 1000;
+    // Tomas, a merchant north-east of the player, trades and changes
+    // vocations; Brann, the smith, two west and three north.
+    script.npcScene = Merchant();
+    script.smithScene = Smith();
+    // Hestia, two steps west and two south, sells, shows and runs houses.
+    script.houseScene = HouseClerk();
+    // The bestiary: the rat two cells north counts a kill per attack.
+    script.bestiaryScene = Bestiary();
+    // A market board three steps south of the player; the store button opens the store.
+    script.marketScene = Market();
+    // The character sheet, outfits, spell level-ups and quests.
+    script.characterScene = Character();
+    // The task scroll, a book and a painting in the bag.
+    script.questScene = Quest();
+    // A friend comes online five seconds after entering.
+    script.socialScene.friendOnlineMs = 5000;
+    // Coins and a bag south of the player; Mira answers a party invitation
+    // with hers, then asks to trade.
+    script.mouseScene = {true, SampleData::GoldCoins, SampleData::Bag};
+    return script;
+}
+
 } // namespace SampleWorld

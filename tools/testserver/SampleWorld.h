@@ -1,7 +1,7 @@
 #pragma once
 // The world the local test server plays on the sample data set, as the
 // kv-test-server command starts it and the tests that walk the whole
-// client meet it: the scene's types, the two characters of the account and
+// client meet it: the whole script, the scene's types, the two characters of the account and
 // the chat scene's talker and items, the explored preview and the items
 // scene's things.
 
@@ -48,5 +48,8 @@ QuestScene::Types Quest();
 // The market board three steps south of the player and the store, on the sample
 // arms, potions, amulet and outfit, with the items scene's balances.
 MarketScene::Types Market();
+// The whole world as kv-test-server plays it, every scene on, without its
+// options (and without printing the requests).
+TestServer::Script Script();
 
 } // namespace SampleWorld

@@ -15,7 +15,7 @@ using Out = FieldWriter;
 } // namespace
 
 SmithScene::SmithScene(const Types &types, const Position &player)
-    : m_t(types), m_at(std::uint16_t(player.x - 1), std::uint16_t(player.y - 1), player.z)
+    : m_t(types), m_at(std::uint16_t(player.x - 2), std::uint16_t(player.y - 3), player.z)
 {
     m_sockets[0] = {m_t.potion, 1};
 }

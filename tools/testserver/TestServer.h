@@ -48,7 +48,7 @@ public:
         std::uint32_t id = 1;
         QString name = QStringLiteral("Aurora");
         std::uint8_t valueA = 2;
-        std::uint8_t valueB = 3;
+        int characters = -1;  // the account's characters there; -1: all the server holds
         QString thirdText = QStringLiteral("BR");
         std::uint8_t valueC = 4;
         bool answersPing = true;
@@ -99,7 +99,11 @@ public:
         std::uint32_t premiumSeconds = 3600;
         std::uint32_t saveSeconds = 600;
         bool multiMessage = true;  // session start, world entered and a ping in one frame
+        // The round trip the ping of the session start reports; with a
+        // non-zero pingEveryMs a ping follows every that many ms, reporting
+        // the round trip measured from the last ping to the client's pong.
         std::uint32_t pingMs = 2500;
+        int pingEveryMs = 0;
         std::uint8_t logoutResult = 1;
         // Non-zero: a ping is answered only once that many wait on open
         // connections, and then all of them are, so only a client that pings
@@ -109,8 +113,8 @@ public:
         Fault fault = Fault::None;
         // Non-zero ground: after entering, the server shows a small world
         // made of these types around sceneCentre (the map, the player's
-        // statistics and the light) and answers each one-step walk request
-        // by moving the player.
+        // statistics and the light) and walks each walk request's route,
+        // one step at the player's pace.
         WorldScene::Types sceneTypes;
         Position sceneCentre{100, 100, 7};
         // With the scene: the battle scene's crowd (BattleScene.h), its fight
@@ -142,7 +146,8 @@ public:
         // With a chest and the items scene: the trade and storage scene (TradeScene.h).
         TradeScene::Types tradeScene;
         // With a first ground: an explored preview and a mark (MinimapScene.h);
-        // with mapPiece also a map piece with its flag after entering, and
+        // with mapPiece also a map piece with its flag when the player says
+        // "map", and
         // with a non-zero walkerTickMs Wren joins the party and walks a cell
         // every walkerTickMs.
         MinimapScene::Setup minimapScene;
@@ -163,7 +168,7 @@ public:
         // A non-zero delay: friends and a guild (SocialScene.h).
         SocialScene::Setup socialScene;
         // Enabled: coins and a bag on the ground, Mira's invitation and
-        // trade request (MouseScene.h).
+        // trade request in answer to the player's (MouseScene.h).
         MouseScene::Setup mouseScene;
         // With a rat: the bestiary and the loot flags (BestiaryScene.h).
         BestiaryScene::Types bestiaryScene;

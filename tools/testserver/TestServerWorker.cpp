@@ -39,6 +39,10 @@ QByteArray ErrorCode(std::uint16_t code)
 }
 
 constexpr std::uint32_t kSceneMonster = 0x40000001;
+
+// How long the player takes for a step of a route on the scene's grass
+// (ground speed 150 at the player's speed 220), twice that on a diagonal.
+int StepMs(std::uint8_t direction) { return direction >= 5 ? 1400 : 700; }
 constexpr std::uint32_t kSceneArea = 1;
 
 QByteArray Opcode(std::uint8_t opcode)
@@ -252,6 +256,12 @@ void TestServerWorker::Handle(QTcpSocket *socket, Peer &peer, const QByteArray &
     case 0x20:
         HandleWalk(socket, peer, frame, s);
         break;
+    case 0x11:  // the pong: the round trip the next ping reports
+        if (peer.pingSent.isValid()) {
+            peer.roundTripMs = std::uint32_t(peer.pingSent.elapsed());
+            peer.pingSent.invalidate();
+        }
+        break;
     case 0xd1:
         HandlePartyAction(socket, peer, frame);
         if (peer.inWorld)
@@ -318,6 +328,8 @@ void TestServerWorker::Handle(QTcpSocket *socket, Peer &peer, const QByteArray &
         if (peer.quest && peer.inWorld)
             WriteEach(socket, peer.quest->Answer(frame, std::uint64_t(QDateTime::currentMSecsSinceEpoch())));
         if (peer.inWorld) {
+            if (opcode == 0x51)
+                AnswerWords(socket, frame, s);
             m_chat->Answer(socket, ChatPlayer(peer), opcode, frame);
             m_social->Answer(socket, opcode, frame);
         }
@@ -405,10 +417,12 @@ QByteArray TestServerWorker::WorldList(const TestServer::Script &s) const
     TestServer::PutU32(c, s.privilegeValue);
     QVector<TestServer::World> list;
     QVector<std::uint16_t> ports;
+    int characterCount = 0;
     {
         std::lock_guard<std::mutex> lock(mutex);
         list = worlds;
         ports = worldPorts;
+        characterCount = characters.size();
     }
     TestServer::PutU8(c, std::uint8_t(list.size()));
     for (int i = 0; i < list.size(); ++i) {
@@ -418,7 +432,7 @@ QByteArray TestServerWorker::WorldList(const TestServer::Script &s) const
         TestServer::PutU8(c, w.valueA);
         TestServer::PutString(c, "127.0.0.1");
         TestServer::PutU32(c, ports[i]);
-        TestServer::PutU8(c, w.valueB);
+        TestServer::PutU8(c, std::uint8_t(w.characters >= 0 ? w.characters : characterCount));
         TestServer::PutString(c, w.thirdText.toUtf8());
         TestServer::PutU8(c, w.valueC);
     }
@@ -576,7 +590,7 @@ void TestServerWorker::HandleEnterGame(QTcpSocket *socket, Peer &peer, const QBy
         Write(socket, TestServer::Frame(c));
         return;
     }
-    SendSessionStart(socket, s);
+    SendSessionStart(socket, peer, s);
     SendScene(socket, peer, s);
     SendAccountScene(socket, s);
 }
@@ -606,11 +620,11 @@ void TestServerWorker::ReleaseQueue()
             continue;
         it->inQueue = false;
         Write(it.key(), Opcode(0x13));
-        SendSessionStart(it.key(), s);
+        SendSessionStart(it.key(), *it, s);
     }
 }
 
-void TestServerWorker::SendSessionStart(QTcpSocket *socket, const TestServer::Script &s)
+void TestServerWorker::SendSessionStart(QTcpSocket *socket, Peer &peer, const TestServer::Script &s)
 {
     QByteArray start;
     TestServer::PutU8(start, 0x20);
@@ -628,10 +642,29 @@ void TestServerWorker::SendSessionStart(QTcpSocket *socket, const TestServer::Sc
     if (s.multiMessage) {
         // From the session start on, one frame holds several messages.
         Write(socket, TestServer::Frame(start + entered + ping));
+        peer.pingSent.start();
     } else {
         Write(socket, TestServer::Frame(start));
         Write(socket, TestServer::Frame(entered));
     }
+    if (s.pingEveryMs <= 0)
+        return;
+    // The timer goes with the connection.
+    auto *pings = new QTimer(socket);
+    connect(pings, &QTimer::timeout, this, [this, socket] { SendPing(socket); });
+    pings->start(s.pingEveryMs);
+}
+
+void TestServerWorker::SendPing(QTcpSocket *socket)
+{
+    const auto it = m_peers.find(socket);
+    if (it == m_peers.end())
+        return;
+    QByteArray ping;
+    TestServer::PutU8(ping, 0x21);
+    TestServer::PutU32(ping, it->roundTripMs);
+    Write(socket, TestServer::Frame(ping));
+    it->pingSent.start();
 }
 
 void TestServerWorker::SendScene(QTcpSocket *socket, Peer &peer, const TestServer::Script &s)
@@ -661,7 +694,7 @@ void TestServerWorker::SendScene(QTcpSocket *socket, Peer &peer, const TestServe
     }
     WriteEach(socket, MouseScene::Enter(s.mouseScene, peer.items.get(), peer.at));
     if (!s.learnedSpells.isEmpty())
-        Write(socket, TestServer::Frame(HotkeyScene::SpellList(s.learnedSpells)));
+        Write(socket, TestServer::Frame(HotkeyScene::SpellList(s.learnedSpells, WorldScene::kSkillPoints)));
     if (s.ownedItem != 0)
         Write(socket, TestServer::Frame(HotkeyScene::OwnedCount(s.ownedItem, s.ownedCount)));
     m_chat->Enter(socket, ChatPlayer(peer), s.chatScene);
@@ -697,6 +730,22 @@ void TestServerWorker::SendScene(QTcpSocket *socket, Peer &peer, const TestServe
         StartBattleScene(socket, peer, name, s);
 }
 
+void TestServerWorker::AnswerWords(QTcpSocket *socket, const QByteArray &frame, const TestServer::Script &s)
+{
+    FieldReader r(frame);
+    const std::uint8_t type = std::uint8_t(r.Take(1));
+    const QByteArray word = r.String().trimmed().toLower();
+    const auto it = m_peers.find(socket);
+    if (!r.ok() || type == 8 || it == m_peers.end())
+        return;
+    // "help" points at the first tutorial, "map" shows a map piece around
+    // the player with a flag.
+    if (word == "help" && s.characterScene.look != 0)
+        Write(socket, TestServer::Frame(CharacterScene::Tutorial(CharacterScene::kFirstTutorial)));
+    else if (word == "map" && s.mapPiece && s.minimapScene.grounds[0] != 0)
+        Write(socket, TestServer::Frame(MinimapScene::MapPiece(it->at, 1, s.minimapScene)));
+}
+
 void TestServerWorker::AnswerSmith(QTcpSocket *socket, const std::shared_ptr<SmithScene> &smith, std::uint8_t opcode,
                                    const QByteArray &frame)
 {
@@ -714,12 +763,6 @@ void TestServerWorker::StartTradeScene(QTcpSocket *socket, Peer &peer, const Tes
         return;
     peer.trade = std::make_shared<TradeScene>(s.tradeScene, peer.at, *peer.items);
     WriteMessages(socket, s, peer.trade->Enter());
-    // The partner asks for a trade a little later; the timer goes with the connection.
-    std::weak_ptr<TradeScene> trade = peer.trade;
-    QTimer::singleShot(s.tradeScene.tradeAfterMs, socket, [socket, trade] {
-        if (const std::shared_ptr<TradeScene> scene = trade.lock())
-            WriteEach(socket, scene->OpenTrade());
-    });
 }
 
 void TestServerWorker::SendHudScene(QTcpSocket *socket, const Peer &peer, const TestServer::Script &s)
@@ -769,8 +812,6 @@ void TestServerWorker::StartBattleScene(QTcpSocket *socket, Peer &peer, const QB
 void TestServerWorker::StartMinimapScene(QTcpSocket *socket, Peer &peer, const TestServer::Script &s)
 {
     WriteEach(socket, MinimapScene::Opening(peer.at, s.minimapScene));
-    if (s.mapPiece)
-        Write(socket, TestServer::Frame(MinimapScene::MapPiece(peer.at, 1, s.minimapScene)));
     if (s.walkerTickMs <= 0)
         return;
     peer.walkerHome = peer.at;
@@ -812,14 +853,52 @@ void TestServerWorker::HandleWalk(QTcpSocket *socket, Peer &peer, const QByteArr
         return;
     FieldReader r(frame);
     const std::uint32_t count = r.Take(1);
-    const std::uint8_t direction = std::uint8_t(r.Take(1));
-    if (!r.ok() || count == 0)
+    QVector<std::uint8_t> route;
+    for (std::uint32_t i = 0; i < count; ++i)
+        route.push_back(std::uint8_t(r.Take(1)));
+    if (!r.ok() || route.isEmpty())
         return;
+    // A new request replaces the rest of a route still walked.
+    if (peer.routeTimer)
+        peer.routeTimer->stop();
+    peer.route = route.mid(1);
+    if (!WalkStep(socket, peer, route.front(), s) || peer.route.isEmpty()) {
+        peer.route.clear();
+        return;
+    }
+    if (!peer.routeTimer) {
+        peer.routeTimer = new QTimer(socket);
+        peer.routeTimer->setSingleShot(true);
+        connect(peer.routeTimer, &QTimer::timeout, this, [this, socket] { WalkOn(socket); });
+    }
+    peer.routeTimer->start(StepMs(route.front()));
+}
+
+void TestServerWorker::WalkOn(QTcpSocket *socket)
+{
+    const auto it = m_peers.find(socket);
+    if (it == m_peers.end() || it->route.isEmpty())
+        return;
+    TestServer::Script s;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        s = script;
+    }
+    const std::uint8_t direction = it->route.takeFirst();
+    if (!WalkStep(socket, *it, direction, s))
+        it->route.clear();
+    if (!it->route.isEmpty())
+        it->routeTimer->start(StepMs(direction));
+}
+
+bool TestServerWorker::WalkStep(QTcpSocket *socket, Peer &peer, std::uint8_t direction, const TestServer::Script &s)
+{
     // The monster stands two cells north of where the player came in.
     const Position monster(s.sceneCentre.x, std::uint16_t(s.sceneCentre.y - 2), s.sceneCentre.z);
     const Position to = WorldScene::StepTarget(peer.at, direction);
     QByteArray step = to == monster ? QByteArray() : WorldScene::Step(peer.at, direction, s.sceneTypes);
-    if (step.isEmpty()) {
+    const bool walked = !step.isEmpty();
+    if (!walked) {
         // Refused: the client stops walking and stays where it is.
         QByteArray c;
         TestServer::PutU8(c, 0x41);
@@ -838,4 +917,5 @@ void TestServerWorker::HandleWalk(QTcpSocket *socket, Peer &peer, const QByteArr
         }
     }
     Write(socket, TestServer::Frame(step));
+    return walked;
 }

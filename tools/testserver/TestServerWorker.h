@@ -9,6 +9,7 @@
 
 #include "net/Handshake.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
 #include <QObject>
@@ -68,6 +69,10 @@ private:
         std::shared_ptr<QuestScene> quest;  // with the missions board, book and picture
         Position walkerHome{0, 0, 0};       // with the walking party member
         int walkerStep = 0;
+        QElapsedTimer pingSent;             // running from a ping to its pong
+        std::uint32_t roundTripMs = 0;      // the last one measured
+        QVector<std::uint8_t> route;        // the steps of a walk still to go
+        QTimer *routeTimer = nullptr;       // with the connection
     };
 
     void Accept(QTcpServer *listener, char server, int world);
@@ -84,7 +89,13 @@ private:
     void HandleCreate(QTcpSocket *socket, const QByteArray &frame, const TestServer::Script &s);
     void HandleDelete(QTcpSocket *socket, const QByteArray &frame, const TestServer::Script &s);
     void HandleEnterGame(QTcpSocket *socket, Peer &peer, const QByteArray &frame, const TestServer::Script &s);
-    void SendSessionStart(QTcpSocket *socket, const TestServer::Script &s);
+    void SendSessionStart(QTcpSocket *socket, Peer &peer, const TestServer::Script &s);
+    void SendPing(QTcpSocket *socket);
+    // One step of the route; false when it was refused (the rest is dropped).
+    bool WalkStep(QTcpSocket *socket, Peer &peer, std::uint8_t direction, const TestServer::Script &s);
+    void WalkOn(QTcpSocket *socket);
+    // The answers to words said in the chat ("help", "map").
+    void AnswerWords(QTcpSocket *socket, const QByteArray &frame, const TestServer::Script &s);
     void SendScene(QTcpSocket *socket, Peer &peer, const TestServer::Script &s);
     void SendHudScene(QTcpSocket *socket, const Peer &peer, const TestServer::Script &s);
     void StartTradeScene(QTcpSocket *socket, Peer &peer, const TestServer::Script &s);

@@ -42,10 +42,15 @@ QByteArray TradeScene::Record(const Thing &thing) const
 
 QVector<QByteArray> TradeScene::Enter() const
 {
-    // A player's creature description, as the merchant's but of kind 'P'.
+    // A player's creature description: the head as the merchant's, then the
+    // three player bytes, no guild, rank, look, translucent, colours,
+    // skull, shield, mark and no effects.
     FieldWriter partner;
     partner.U8(0x44).Pos(m_partnerAt).U32(kPartnerId).U8('P').Str("Kael").U8(3).U16(220).U16(12).U8(100).U8(0).U8(0);
-    partner.U16(m_types.partnerLook).U8(0);
+    partner.U8(1).U8(0).U8(0).Str("").U16(0).U16(m_types.partnerLook).U8(0);
+    for (const std::uint8_t colour : {58, 76, 94, 114, 0, 0})
+        partner.U8(colour);
+    partner.U8(0).U8(0).U8(0).U8(0);
     QVector<QByteArray> out{partner.bytes};
     for (const auto &thing : {std::pair<Position, std::uint16_t>{m_chestAt, m_types.chest}, {m_mailboxAt, m_types.mailbox},
                               {m_magicBoxAt, m_types.magicBox}}) {
@@ -56,10 +61,10 @@ QVector<QByteArray> TradeScene::Enter() const
     return out;
 }
 
-QVector<QByteArray> TradeScene::OpenTrade()
+QVector<QByteArray> TradeScene::OpenTrade(const QByteArray &partner)
 {
     std::fill(m_ownTrade.begin(), m_ownTrade.end(), Thing{});
-    QVector<QByteArray> out{FieldWriter().U8(0xb7).Str("Kael").bytes};
+    QVector<QByteArray> out{FieldWriter().U8(0xb7).Str(partner).bytes};
     const Thing offered[] = {{m_types.sword, 1}, {m_types.potion, 5}};
     for (std::uint8_t slot = 0; slot < 2; ++slot)
         out.push_back(FieldWriter().U8(0x82).U8(9).U8(slot).bytes + Record(offered[slot]));
@@ -277,7 +282,11 @@ QVector<QByteArray> TradeScene::Answer(const QByteArray &frame, const Position &
     switch (opcode) {
     case 0xa4: {  // trade
         const std::uint32_t action = r.Take(1);
-        if (action == 2) {  // cancelled: the offered items come back
+        if (action == 1) {  // asked: the partner takes it at once
+            const std::uint32_t id = r.Take(4);
+            if (r.ok() && (id == kPartnerId || id == kMiraId))
+                out += OpenTrade(id == kPartnerId ? "Kael" : "Mira");
+        } else if (action == 2) {  // cancelled: the offered items come back
             for (Thing &thing : m_ownTrade) {
                 if (thing)
                     m_bag.GiveToBag(0, thing.type, thing.count, out);

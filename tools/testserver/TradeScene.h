@@ -1,7 +1,8 @@
 #pragma once
 // The trade and storage scene of the local test server: another player
-// beside the player who opens a trade a few seconds after entering, puts
-// its items in, answers an offer with its own amounts and a confirmation by
+// beside the player (Kael) who takes the player's trade request (the
+// context menu's trade, or Mira's trade question accepted, for her) by
+// opening the trade, puts its items in, answers an offer with its own amounts and a confirmation by
 // ending the trade; a depot chest four steps west of the player, a mailbox
 // three north of it and a magic box three south of it, which open (used,
 // or acted on from a tile beside them) the depot (answering each query with a page, moving
@@ -37,18 +38,19 @@ public:
         std::uint16_t potion = 0; // stackable
         std::uint16_t torch = 0;
         std::uint32_t depotPicture = 0;
-        int tradeAfterMs = 4000;  // the partner's trade after entering
     };
 
     static constexpr std::uint32_t kPartnerId = 0x10000077;
+    // Mira, the chat scene's talker, trades as well.
+    static constexpr std::uint32_t kMiraId = 0x10000042;
 
     // bag: the items scene whose bag items come from and go to.
     TradeScene(const Types &types, const Position &player, ItemsScene &bag);
 
     // The partner beside the player and the three things south of it.
     QVector<QByteArray> Enter() const;
-    // The partner opens a trade and puts its items in.
-    QVector<QByteArray> OpenTrade();
+    // A partner opens a trade and puts its items in.
+    QVector<QByteArray> OpenTrade(const QByteArray &partner);
     // The answer to one world request (the whole frame as it arrived) from
     // a player standing at player.
     QVector<QByteArray> Answer(const QByteArray &frame, const Position &player);

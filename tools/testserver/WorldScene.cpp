@@ -142,7 +142,8 @@ QByteArray CreatureMove(std::uint32_t id, const Position &from, const Position &
 }
 
 QByteArray PlayerStats(std::uint16_t level, std::uint64_t experience, std::uint32_t health, std::uint32_t maxHealth,
-                       std::uint64_t gold, std::uint64_t crystals, std::uint64_t unverifiedCrystals)
+                       std::uint64_t gold, std::uint64_t crystals, std::uint64_t unverifiedCrystals,
+                       std::uint16_t skillPoints)
 {
     return FieldWriter()
         .U8(0x22)
@@ -160,7 +161,7 @@ QByteArray PlayerStats(std::uint16_t level, std::uint64_t experience, std::uint3
         .U32(0)
         .U64(crystals)
         .U64(unverifiedCrystals)
-        .U16(0)
+        .U16(skillPoints)
         .U32(0)
         .bytes;
 }

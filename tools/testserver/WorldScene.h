@@ -41,10 +41,13 @@ QByteArray Step(const Position &centre, std::uint8_t direction, const Types &typ
 Position StepTarget(const Position &centre, std::uint8_t direction);
 // A creature's step.
 QByteArray CreatureMove(std::uint32_t id, const Position &from, const Position &to);
+// The skill points the player has to spend on spell levels.
+constexpr std::uint16_t kSkillPoints = 10;
 // Statistics: level, experience, health and maximum, gold and crystals, the
-// rest fixed.
+// skill points, the rest fixed.
 QByteArray PlayerStats(std::uint16_t level, std::uint64_t experience, std::uint32_t health, std::uint32_t maxHealth,
-                       std::uint64_t gold = 1000, std::uint64_t crystals = 0, std::uint64_t unverifiedCrystals = 0);
+                       std::uint64_t gold = 1000, std::uint64_t crystals = 0, std::uint64_t unverifiedCrystals = 0,
+                       std::uint16_t skillPoints = kSkillPoints);
 // The world light.
 QByteArray WorldLight(std::uint8_t level, std::uint32_t rgb);
 

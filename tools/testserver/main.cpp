@@ -3,8 +3,6 @@
 #include "SampleWorld.h"
 #include "TestServer.h"
 
-#include "fixtures/SampleDataSet.h"
-
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QTextStream>
@@ -64,7 +62,7 @@ int main(int argc, char **argv)
         QTextStream(stderr) << "Cannot listen on 127.0.0.1 port " << parser.value(port) << ".\n";
         return 1;
     }
-    TestServer::Script script;
+    TestServer::Script script = SampleWorld::Script();
     script.account = parser.value(account).toUtf8();
     script.password = parser.value(password).toUtf8();
     script.queuePosition = std::uint16_t(parser.value(queue).toUInt());
@@ -74,60 +72,10 @@ int main(int argc, char **argv)
     script.deviceCheck = parser.value(deviceCheck).toInt();
     script.multiMessage = !parser.isSet(singleFrames);
     script.accountScene = AccountScene::FromName(parser.value(accountScene));
-    script.createdOutfit = SampleData::Outfit;
-    // The world played after entering is made of the sample data set's
-    // grass, a torch and its creature look.
-    script.sceneTypes = SampleWorld::Types();
-    // Creatures to list, fight and party with.
-    script.battleScene = true;
-    // Around the player: a lamp, a highlighted bag, a rat's corpse, the
-    // head-up timer, conditions, texts and a loot notice every few seconds.
     script.hudScene = !parser.isSet(noHud);
-    script.hudTypes.lamp = SampleData::Lamp;
-    script.hudTypes.highlighted = SampleData::Bag;
-    script.hudTypes.corpse = SampleData::RatCorpse;
-    script.hudTypes.loot[0] = SampleData::GoldCoins;
-    script.hudTypes.loot[1] = SampleData::HealthPotion;
-    script.hudTypes.loot[2] = SampleData::Sword;
-    script.hudTypes.longCondition = SampleData::Poison;
-    script.hudTypes.shortCondition = SampleData::Haste;
-    script.hudTypes.screenText = SampleData::SecretPassageText;
-    // Spells to put on hotkeys, and potions to count on the bar.
-    script.learnedSpells = {{SampleData::LightBolt, 1, 0}, {SampleData::Heal, 2, 0}, {SampleData::HasteSpell, 1, 0},
-                            {SampleData::FireWave, 1, 0}};
-    script.ownedItem = SampleData::HealthPotion;
-    script.ownedCount = 25;
-    script.printRequests = true;
-    // Mira talks every three seconds.
-    script.chatScene = SampleWorld::Chat(3000);
-    script.itemTypes = SampleWorld::Items();
-    // Kael, west of north, asks for a trade after four seconds; the chest,
-    // mailbox and magic box south of the player, and the letter in the bag.
-    script.tradeScene = SampleWorld::Trade();
-    script.itemTypes.letter = SampleData::Letter;
-    script.minimapScene = SampleWorld::Minimap();
-    script.tooltipScene = SampleWorld::Tooltip();
-    script.mapPiece = true;
-    script.walkerTickMs = 1000;
-    // Tomas, a merchant north-east of the player, trades and changes vocations.
-    script.npcScene = SampleWorld::Merchant();
-    script.smithScene = SampleWorld::Smith();
     script.npcScene.malformedOffers = parser.isSet(malformedOffers);
-    // Hestia, south-west of the player, sells, shows and runs houses.
-    script.houseScene = SampleWorld::HouseClerk();
-    // The bestiary: the rat two cells north counts a kill per attack.
-    script.bestiaryScene = SampleWorld::Bestiary();
-    // A market board three steps south of the player; the store button opens the store.
-    script.marketScene = SampleWorld::Market();
-    // The character sheet, outfits, spell level-ups and quests.
-    script.characterScene = SampleWorld::Character();
     script.characterScene.outfitsForStoreRequest = parser.isSet(outfits);
-    // The task scroll, a book and a painting in the bag.
-    script.questScene = SampleWorld::Quest();
-    // A friend comes online five seconds after entering.
-    script.socialScene.friendOnlineMs = 5000;
-    // Coins and a bag south of the player; Mira invites and asks to trade.
-    script.mouseScene = {true, SampleData::GoldCoins, SampleData::Bag};
+    script.printRequests = true;
     server.SetScript(script);
     server.SetCharacters(SampleWorld::Characters());
 

@@ -35,6 +35,8 @@ void MainWindow::UpdateFrame(int64_t elapsedUs)
     if (!isVisible())
         return;
     const uint64_t elapsed = uint64_t(std::max<int64_t>(elapsedUs, 0));
+    // Each item a window shows advances once, however many show it.
+    const ItemWindowFrame itemFrame;
     if (m_windows->deadWindow)
         m_windows->deadWindow->UpdateCountdown();
     GameMap::Instance().Tick(elapsed);

@@ -307,6 +307,13 @@ void WindowManager::ShowBigMinimap(bool show, bool activate)
             GameState *state = State();
             if (!state)
                 return;
+            // An open window keeps what the player chose in it: the stored
+            // options are those of the last closing.
+            if (bigMinimapWindow->isVisible()) {
+                bigMinimapWindow->GoToPlayer();
+                bigMinimapWindow->CenterOnPlayer();
+                return;
+            }
             const GameSettings &s = state->settings;
             // The saved record has no size until the window was closed once
             // (0 x 0 by default): then it opens at its designed size rather

@@ -86,6 +86,8 @@ StrokeLabel *Stroke(QWidget *parent, const char *name, const QRect &geometry, st
 {
     StrokeLabel *label = Named(new StrokeLabel(parent), name, geometry);
     label->setTextFormat(Qt::PlainText);
+    // Light over its black outline, as the title.
+    label->setStyleSheet(QStringLiteral("color: rgb(230, 230, 230);"));
     label->setText(Text(textId));
     return label;
 }
@@ -243,7 +245,11 @@ void dlg_cyclopedia::BuildFrame()
     connect(pb_close, &QPushButton::clicked, this, &dlg_cyclopedia::on_pb_close_clicked);
 
     tabWidget = Named(new QTabWidget(this), "tabWidget", QRect(4, 40, 675, 460));
-    tabWidget->setStyleSheet(QStringLiteral("QTabBar::tab { width: 100px; height: 26px; color: rgb(230, 230, 230); }"
+    // The tabs lie on the window's dark background, which their light
+    // captions need under them.
+    tabWidget->setStyleSheet(QStringLiteral("QTabBar::tab { width: 100px; height: 26px; color: rgb(230, 230, 230);"
+                                            " background: rgba(0, 0, 0, 90); border: none; }"
+                                            "QTabBar::tab:selected { background: rgba(0, 0, 0, 170); }"
                                             "QTabWidget::pane { border: none; }"));
     auto *tab_general = new QWidget;
     tab_general->setObjectName(QStringLiteral("tab_general"));
@@ -356,6 +362,9 @@ void dlg_cyclopedia::BuildBestiaryTab(QWidget *tab)
     Label(w, "lbl_loot_common", QRect(21, 270, 90, 16), 4007);
     Label(w, "lbl_loot_uncommon", QRect(21, 310, 90, 16), 4008);
     Label(w, "lbl_loot_rare", QRect(21, 350, 90, 16), 4009);
+    // The panel spans the tab, list included: the list stays over it so
+    // that every row takes clicks while a monster is shown.
+    tableWidget->raise();
 
     connect(cbx_category, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &dlg_cyclopedia::on_cbx_category_currentIndexChanged);

@@ -319,6 +319,9 @@ void dlg_outfit::ShowTryOn(std::uint32_t nameTextId, std::uint32_t maleLook, std
         return;
     lbl_title->setText(Text(3419));
     pb_cancel->setText(Text(147));
+    // A shown window becomes modal only when it is shown again.
+    if (isVisible() && !isModal())
+        hide();
     setModal(true);
     tryOn = 1;
     pb_confirm->setEnabled(false);

@@ -170,18 +170,25 @@ dlg_player_info::SkillProgress dlg_player_info::SkillProgressOf(std::uint16_t le
         progress.toGo = PlayerSession::GetExperienceForLevel(1);
         return progress;
     }
-    // Level 0 has no level below it, and experience past the level's would
-    // wrap: both show nothing to go.
+    // Level 0 has no level below it: nothing to go.
     if (level == 0)
         return progress;
     const std::uint64_t next = PlayerSession::GetExperienceForLevel(level);
     const std::uint64_t base = PlayerSession::GetExperienceForLevel(level - 1u);
-    if (experience > next || experience < base || next <= base)
+    if (next <= base)
+        return progress;
+    // Experience past the level's (the server is ahead of the level) is a
+    // full bar; below the level's start an empty one.
+    if (experience >= next) {
+        progress.percent = 100;
+        return progress;
+    }
+    progress.toGo = next - experience;
+    if (experience < base)
         return progress;
     const float span = float(next - base);
     const float done = float(experience - base) * 100.0f / span;
     progress.percent = std::uint8_t(std::clamp(std::lround(done), 0L, 100L));
-    progress.toGo = next - experience;
     return progress;
 }
 

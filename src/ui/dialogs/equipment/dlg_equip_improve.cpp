@@ -85,7 +85,7 @@ void improveItemWidget::Tick(std::uint64_t elapsedUs)
 {
     if (!item)
         return;
-    const Item::TickResult result = item->Tick(elapsedUs);
+    const Item::TickResult result = item->TickInWindowFrame(elapsedUs);
     const ItemType *type = item->GetType();
     if (result != Item::Unchanged && type && (type->animationMode == 1 || type->animationMode == 2))
         update();
@@ -449,6 +449,8 @@ void dlg_equip_improve::ShowMessage(const QColor &colour, const QString &text)
 void dlg_equip_improve::Tick(int64_t elapsedUs)
 {
     const std::uint64_t elapsed = std::uint64_t(std::max<int64_t>(elapsedUs, 0));
+    // The item is the bag's own, which its bag window advances too.
+    const ItemWindowFrame frame;
     wgt_item->Tick(elapsed);
     for (improveItemWidget *cell : wgt_materials)
         cell->Tick(elapsed);

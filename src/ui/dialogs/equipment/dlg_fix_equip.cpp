@@ -3,6 +3,7 @@
 #include "core/GameState.h"
 #include "data/ItemType.h"
 #include "data/ItemTypeDatabase.h"
+#include "data/SpriteStore.h"
 #include "net/GameConnection.h"
 #include "ui/dialogs/equipment/EquipmentWindowParts.h"
 #include "ui/dialogs/items/ItemCellInput.h"
@@ -85,8 +86,11 @@ void dlg_fix_equip::SetItem(std::uint32_t itemTypeId, std::uint16_t durability, 
     lbl_item_name->setText(QStringLiteral("%1 : %2").arg(Text(355), Text(type->nameTextId)));
     lbl_item_durability->setText(QStringLiteral("%1 : %2/%3").arg(Text(270)).arg(durability).arg(type->durability));
     label_value->setText(QStringLiteral("%L1").arg(price));
-    if (const QPixmap *picture = type->GetPixmap())
-        lbl_item->setPixmap(*picture);
+    // The top left cell of the first frame, not the whole composed picture.
+    if (!type->frames.empty())
+        if (const auto cell = type->frames.front().FindImage(1, 1, 0))
+            if (const QPixmap *picture = SpriteStore::Instance().GetPixmap(cell->spriteId))
+                lbl_item->setPixmap(*picture);
     pb_confirm->setEnabled(true);
 }
 

@@ -124,7 +124,7 @@ void dlg_forge_make::Tick(int64_t elapsedUs)
     const std::int64_t after = remaining / kMicroseconds;
     if (isVisible() && after != before)
         lbl_time->setText(ForgeNumbers::FormatDuration(std::uint64_t(after)));
-    if (item && item->Tick(quint64(std::max<int64_t>(elapsedUs, 0))) != Item::Unchanged)
+    if (item && item->TickInWindowFrame(quint64(std::max<int64_t>(elapsedUs, 0))) != Item::Unchanged)
         RefreshPicture();
 }
 

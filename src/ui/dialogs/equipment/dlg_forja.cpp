@@ -238,7 +238,7 @@ void ForgeJobWidget::SetNow(std::uint64_t elapsedUs, std::uint64_t n)
 {
     now = n;
     if (recipe && recipe->product)
-        recipe->product->Tick(elapsedUs);
+        recipe->product->TickInWindowFrame(elapsedUs);
     update();
 }
 
@@ -937,8 +937,10 @@ void dlg_forja::on_cbx_fila_selector_currentIndexChanged(int)
 void dlg_forja::Tick(int64_t elapsedUs)
 {
     const quint64 elapsed = quint64(std::max<int64_t>(elapsedUs, 0));
+    // A recipe's product is on its own row and on each of its job rows.
+    const ItemWindowFrame frame;
     const auto advance = [elapsed](const std::shared_ptr<Item> &item) {
-        return item && item->Tick(elapsed) != Item::Unchanged;
+        return item && item->TickInWindowFrame(elapsed) != Item::Unchanged;
     };
     bool changed = false;
     for (int r = 0; r < twg_forge->rowCount(); ++r) {

@@ -55,12 +55,12 @@ gemWidget::gemWidget(const std::shared_ptr<gemInfo> &socket, std::uint8_t kind, 
     cell->kind = ItemLocation::GemSocket;
     cell->slot = std::uint8_t(index + 1);
     cell->AcceptKind(ItemLocation::ContainerSlot);
-    cell->SetItemRect(QRect(17, 17, 42, 42));
     cell->InsertImage(1089, QRect(9, 9, 59, 59), false);
     btn_remove = FormParts::GreyButton(this, "btn_remove", QRect(305, 37, 80, 30), Text(3865));
     btn_remove->hide();
     if (info && info->gem) {
         cell->SetItem(info->gem);
+        cell->SetItemRect(QRect(17, 17, 42, 42));
         if (info->set) {
             cell->InsertImage(1090, QRect(0, 0, 76, 76), false);
             btn_remove->show();
@@ -152,7 +152,6 @@ void dlg_gems::SetupForm()
     wgt_item->kind = ItemLocation::GemSocket;
     wgt_item->slot = 0;
     wgt_item->AcceptKind(ItemLocation::ContainerSlot);
-    wgt_item->SetItemRect(QRect(34, 34, 64, 64));
     lbl_item_name = FormParts::Stroke(this, "lbl_item_name", QRect(146, 47, 226, 16), kLight, true);
     lbl_item_name->setFont(Skin::AppFont(QFont::Bold, 9));
     lbl_item_rarity = FormParts::Stroke(this, "lbl_item_rarity", QRect(146, 72, 166, 16), kLight, true);
@@ -205,6 +204,7 @@ void dlg_gems::SetItem(std::uint8_t socketKind, std::uint8_t secondKind, const s
         return;
     wgt_item->ClearImages();
     wgt_item->SetItem(item);
+    wgt_item->SetItemRect(QRect(34, 34, 64, 64));
     if (item)
         wgt_item->InsertImage(1093, QRect(1, 1, 131, 131), false);
     lbl_item_name->setText(EquipmentWindowParts::NameWithLevel(item.get()));

@@ -162,7 +162,7 @@ QTableWidget *MakeCellGrid(QWidget *parent, const char *name, const QRect &geome
 
 bool TickShowsChange(Item &item, quint64 elapsedUs)
 {
-    if (item.Tick(elapsedUs) == Item::Unchanged)
+    if (item.TickInWindowFrame(elapsedUs) == Item::Unchanged)
         return false;
     const ItemType *type = item.GetType();
     return type && (type->animationMode == 1 || type->animationMode == 2);

@@ -286,7 +286,7 @@ void dlg_inventory::Refresh(int64_t elapsedUs)
         // A worn bag is usable whatever the mask says.
         const bool enabled = code < kFirstBag || item || (bagMask & (1u << (code - kFirstBag))) != 0;
         repaint = slot->SetSlotEnabled(enabled) || repaint;
-        if (item && item->Tick(elapsed) != Item::Unchanged)
+        if (item && item->TickInWindowFrame(elapsed) != Item::Unchanged)
             repaint = true;
         if (repaint && visible)
             slot->update();

@@ -10,9 +10,11 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include <algorithm>
+
 namespace {
 
-constexpr int kTooltipKind = 1;
+constexpr int kTooltipKind = 3;
 
 } // namespace
 
@@ -23,7 +25,13 @@ wgt_item_move::~wgt_item_move() = default;
 void wgt_item_move::SetItem(const std::shared_ptr<Item> &shown)
 {
     item = shown;
+    itemRect = rect();
     update();
+}
+
+void wgt_item_move::SetItemType(std::int32_t typeId)
+{
+    SetItem(typeId > 0 ? CreateItem(quint32(typeId), 1) : nullptr);
 }
 
 void wgt_item_move::SetItemRect(const QRect &r)
@@ -42,6 +50,16 @@ void wgt_item_move::InsertImage(std::int32_t imageId, const QRect &at, bool abov
     update();
 }
 
+void wgt_item_move::RemoveImage(std::int32_t imageId)
+{
+    const auto at = std::find_if(layers.begin(), layers.end(),
+                                 [imageId](const Layer &layer) { return layer.imageId == imageId; });
+    if (at == layers.end())
+        return;
+    layers.erase(at);
+    update();
+}
+
 void wgt_item_move::ClearImages()
 {
     layers.clear();
@@ -50,10 +68,8 @@ void wgt_item_move::ClearImages()
 
 bool wgt_item_move::event(QEvent *e)
 {
-    if (e->type() == QEvent::ToolTip) {
+    if (e->type() == QEvent::ToolTip && tooltip)
         ShowItemTooltipAt(e, kTooltipKind, item);
-        return true;
-    }
     return QWidget::event(e);
 }
 

@@ -158,14 +158,15 @@ void dlg_big_minimap::SetupUi()
     lbl_title->setText(QStringLiteral("Big Map"));
     pb_move = FormParts::Mover(this, "pb_move", QRect(0, 0, 1000, 25), this);
     pb_close = FormParts::CloseButton(this, "pb_close", QRect(981, 6, 11, 11));
-    pb_open = new QPushButton(widget_2);
+    // A child of the window, not of the top strip, so that it can stand
+    // over the move strip that covers the strip: (4, 3) in the strip.
+    pb_open = new QPushButton(this);
     pb_open->setObjectName(QStringLiteral("pb_open"));
-    pb_open->setGeometry(4, 3, 17, 17);
+    pb_open->setGeometry(7, 6, 17, 17);
     pb_open->setFocusPolicy(Qt::NoFocus);
     pb_open->setIcon(QIcon(QStringLiteral(":/chat_open_menu_off")));
     pb_open->setIconSize(QSize(17, 17));
     pb_open->setStyleSheet(QLatin1String(FormParts::BorderlessStyle()));
-    pb_open->raise();
 
     graphicsView = new gameViewBigmap(this, widget);
     graphicsView->setObjectName(QStringLiteral("graphicsView"));
@@ -200,6 +201,7 @@ void dlg_big_minimap::SetupUi()
     bottom->addWidget(pb_resize);
     pb_move->raise();
     pb_close->raise();
+    pb_open->raise();
 
     connect(pb_zoom_in, &QPushButton::clicked, this, &dlg_big_minimap::on_pb_zoom_in_clicked);
     connect(pb_zoom_out, &QPushButton::clicked, this, &dlg_big_minimap::on_pb_zoom_out_clicked);

@@ -510,6 +510,11 @@ void dlg_options::ApplyColors(GameSettings &s)
         return;
     if (w->inventoryWindow)
         w->inventoryWindow->SetOpacity(OpacityToAlpha(s.opacityInventory));
+    for (dlg_container *container : w->containerWindows)
+        if (container)
+            container->SetOpacity(OpacityToAlpha(s.opacityContainer));
+    if (w->tileContainerWindow)
+        w->tileContainerWindow->SetOpacity(OpacityToAlpha(s.opacityContainer));
     if (w->trackerWindow)
         w->trackerWindow->SetOpacity(OpacityToAlpha(s.opacityBestiary));
     if (w->trackerDropWindow)

@@ -194,7 +194,8 @@ QPixmap ItemPicture(const std::shared_ptr<Item> &item, int size)
     return picture ? picture->scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation) : QPixmap();
 }
 
-bool PremiumLeft() { return PlayerSession::Instance().GetVipSecondsLeft() > 0; }
+// The account's premium days, as the world list and the session start tell them.
+bool PremiumLeft() { return PlayerSession::Instance().privilege != 0; }
 
 } // namespace
 

@@ -220,11 +220,12 @@ void dlg_npc_change_vocation::Open(uint32_t npcId, const QString &text, const Vo
         rbt_main[main - 1]->setChecked(true);
     (sub >= 1 && sub <= kVocations ? rbt_sub[sub - 1] : rbt_sub_none)->setChecked(true);
 
-    lbl_one_hand_val->setText(QString::number(state->skillValue[0]));
-    lbl_two_hand_val->setText(QString::number(state->skillValue[1]));
-    lbl_white_magic_val->setText(QString::number(state->skillValue[2]));
-    lbl_black_magic_val->setText(QString::number(state->skillValue[3]));
-    lbl_archery_val->setText(QString::number(state->skillValue[4]));
+    // The first five character attributes, in the character sheet's order.
+    lbl_one_hand_val->setText(QString::number(state->attributeValue[0]));
+    lbl_two_hand_val->setText(QString::number(state->attributeValue[1]));
+    lbl_white_magic_val->setText(QString::number(state->attributeValue[2]));
+    lbl_black_magic_val->setText(QString::number(state->attributeValue[3]));
+    lbl_archery_val->setText(QString::number(state->attributeValue[4]));
     UpdateSelection();
     show();
 }

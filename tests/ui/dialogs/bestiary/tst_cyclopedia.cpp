@@ -16,9 +16,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextEdit>
@@ -75,6 +77,9 @@ private slots:
     void cleanup();
 
     void listsOnlyKilledMonstersByFilter();
+    void everyRowTakesAClickWhileAMonsterIsShown_data();
+    void everyRowTakesAClickWhileAMonsterIsShown();
+    void captionsStandOutFromTheirGround();
     void searchKeepsTheRankedOrder();
     void detailsOpenByKillProgress_data();
     void detailsOpenByKillProgress();
@@ -144,6 +149,59 @@ void tst_Cyclopedia::listsOnlyKilledMonstersByFilter()
     w->cbx_category->setCurrentIndex(0);
     QCOMPARE(Rows(w->tableWidget), (QStringList{"Rat", "Wolf"}));
     QVERIFY(!w->wgt_mob_info->isVisible());
+}
+
+void tst_Cyclopedia::everyRowTakesAClickWhileAMonsterIsShown_data()
+{
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("then");
+    QTest::newRow("the second row, then the first") << 1 << 0;
+    QTest::newRow("the first row, then the second") << 0 << 1;
+}
+
+void tst_Cyclopedia::everyRowTakesAClickWhileAMonsterIsShown()
+{
+    QFETCH(int, first);
+    QFETCH(int, then);
+    BestiaryFixture::Mob(kRat)->killCount = 3;
+    BestiaryFixture::Mob(kWolf)->killCount = 9;
+    dlg_cyclopedia *w = Open();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QCOMPARE(Rows(w->tableWidget), (QStringList{"Rat", "Wolf"}));
+    // Clicked where the row is shown: the window hands the press to
+    // whatever lies on top there.
+    const auto click = [w](int row) {
+        QTableWidget *table = w->tableWidget;
+        const QPoint at = table->viewport()->mapTo(w, table->visualItemRect(table->item(row, 0)).center());
+        QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, at);
+    };
+    click(first);
+    QVERIFY(w->wgt_mob_info->isVisible());
+    QCOMPARE(w->lbl_mob_name->text(), Rows(w->tableWidget).at(first));
+    click(then);
+    QCOMPARE(w->tableWidget->currentRow(), then);
+    QCOMPARE(w->lbl_mob_name->text(), Rows(w->tableWidget).at(then));
+}
+
+void tst_Cyclopedia::captionsStandOutFromTheirGround()
+{
+    dlg_cyclopedia *w = Open();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    // The outlined captions of the filters: light over their black outline.
+    for (const char *name : {"lbl_category_mob", "lbl_search", "lbl_category_3", "lbl_search_2"}) {
+        auto *label = w->findChild<QLabel *>(QLatin1String(name));
+        QVERIFY2(label, name);
+        label->ensurePolished();
+        QVERIFY2(label->palette().color(QPalette::WindowText).lightness() > 150, name);
+    }
+    // The tab captions are light; the tabs under them are dark.
+    const QImage shot = BestiaryFixture::Grab(*w);
+    QTabBar *bar = w->tabWidget->tabBar();
+    for (int tab = 0; tab < bar->count(); ++tab) {
+        const QRect r = bar->tabRect(tab);
+        const QColor ground = shot.pixelColor(bar->mapTo(w, r.topLeft() + QPoint(4, 4)));
+        QVERIFY2(ground.lightness() < 110, qPrintable(QStringLiteral("tab %1: %2").arg(tab).arg(ground.name())));
+    }
 }
 
 void tst_Cyclopedia::searchKeepsTheRankedOrder()

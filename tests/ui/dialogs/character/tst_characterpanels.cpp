@@ -109,6 +109,7 @@ private slots:
     void turningWrapsAround();
     void coloursFollowThePicker();
     void confirmSendsTheLookAndCloses();
+    void tryOnSendsNothing_data();
     void tryOnSendsNothing();
     void spellTabsFollowTheMainVocationFlag();
     void levelRowsAndTheLevelUpButton();
@@ -116,6 +117,7 @@ private slots:
     void spellLevelMessageRefreshesKeepingChoiceAndScroll();
     void everyVocationSeesEverySpell();
     void skillsShortcutClosesIt();
+    void skillsTabCaptionsFitTheirButtons();
     void screenshots();
 
 private:
@@ -323,7 +325,9 @@ void tst_CharacterPanels::skillProgressNeverWraps_data()
     const auto xp = [](quint64 l) { return qulonglong(PlayerSession::GetExperienceForLevel(l)); };
     QTest::newRow("no experience") << 5 << 0ull << 0 << 100ull;
     QTest::newRow("level 0") << 0 << 50ull << 0 << 0ull;
-    QTest::newRow("past the level's") << 3 << xp(3) + 1 << 0 << 0ull;
+    QTest::newRow("just past the level's is a full bar") << 3 << xp(3) + 1 << 100 << 0ull;
+    QTest::newRow("far past the level's is a full bar") << 3 << xp(9) << 100 << 0ull;
+    QTest::newRow("below the level below") << 3 << xp(1) << 0 << xp(3) - xp(1);
     QTest::newRow("at the level below") << 3 << xp(2) << 0 << xp(3) - xp(2);
     QTest::newRow("halfway") << 3 << (xp(2) + xp(3)) / 2 << 50 << xp(3) - (xp(2) + xp(3)) / 2;
     QTest::newRow("at the level's") << 3 << xp(3) << 100 << 0ull;
@@ -335,9 +339,21 @@ void tst_CharacterPanels::skillProgressNeverWraps()
     QFETCH(qulonglong, experience);
     QFETCH(int, percent);
     QFETCH(qulonglong, toGo);
-    const auto p = dlg_player_info::SkillProgressOf(uint16_t(level), experience);
-    QCOMPARE(int(p.percent), percent);
-    QCOMPARE(qulonglong(p.toGo), toGo);
+    // The character values (0x24): six attributes, then skill 1 at that
+    // level and experience and the other fifteen at level 1 without any.
+    Wire values;
+    values.U8(0x24);
+    for (quint32 i = 0; i < 6; ++i)
+        values.U16(10 + i).U16(0).U8(0).U64(0);
+    values.U16(quint32(level)).U16(4).U64(experience);
+    for (quint32 i = 2; i <= 16; ++i)
+        values.U16(1).U16(0).U64(0);
+    Deliver(values);
+    OpenSheet(3);
+    const auto *row = qobject_cast<piWidgetPerc *>(Row(1));
+    QVERIFY(row);
+    QCOMPARE(int(row->Percent()), percent);
+    QCOMPARE(row->TooltipText(), QStringLiteral("Magic level : %1 experience to the next level").arg(toGo));
 }
 
 void tst_CharacterPanels::skillRowsShowProgressAndItsTooltip()
@@ -702,12 +718,26 @@ void tst_CharacterPanels::confirmSendsTheLookAndCloses()
     QVERIFY(!Outfits());
 }
 
+void tst_CharacterPanels::tryOnSendsNothing_data()
+{
+    QTest::addColumn<bool>("alreadyOpen");
+    QTest::newRow("the outfit window closed") << false;
+    QTest::newRow("the outfit window already open") << true;
+}
+
 void tst_CharacterPanels::tryOnSendsNothing()
 {
+    QFETCH(bool, alreadyOpen);
+    if (alreadyOpen) {
+        OpenOutfits({{0x01020304, Look(0x01020304, kNameTextBase + Outfit, Outfit, Outfit, 1, 1)}});
+        QVERIFY(Outfits()->isVisible());
+    }
+    // What the store's try-on does.
     m_f->windows->ShowOutfit(true, false);
     Outfits()->ShowTryOn(kNameTextBase + Sword, MerchantLook, RatLook);
     QVERIFY(Outfits()->isVisible());
-    QVERIFY(Outfits()->isModal());
+    // It blocks the other windows until closed.
+    QCOMPARE(QApplication::activeModalWidget(), static_cast<QWidget *>(Outfits()));
     QCOMPARE(Child<StrokeLabel>(Outfits(), "lbl_title")->text(), QStringLiteral("Try on"));
     QCOMPARE(Child<QPushButton>(Outfits(), "pb_cancel")->text(), QStringLiteral("Close"));
     QCOMPARE(OutfitRows(), QStringList{QStringLiteral("sword#0")});
@@ -719,6 +749,19 @@ void tst_CharacterPanels::tryOnSendsNothing()
     QTest::mouseClick(Child<QPushButton>(Outfits(), "pb_cancel"), Qt::LeftButton);
     QVERIFY(!Outfits());
     QVERIFY(m_f->requests->Take().isEmpty());
+}
+
+void tst_CharacterPanels::skillsTabCaptionsFitTheirButtons()
+{
+    m_f->windows->ShowSkills(true, true);
+    QVERIFY(Skills());
+    for (const char *name : {"pb_vocation", "pb_subvoc"}) {
+        auto *tab = Child<QPushButton>(Skills(), name);
+        QVERIFY2(!tab->text().isEmpty(), name);
+        QVERIFY2(QFontMetrics(tab->font()).horizontalAdvance(tab->text()) <= tab->width() - 4,
+                 qPrintable(tab->text()));
+    }
+    QCOMPARE(Child<QPushButton>(Skills(), "pb_subvoc")->text(), QStringLiteral("Sub vocation"));
 }
 
 QStringList tst_CharacterPanels::SpellRows() const

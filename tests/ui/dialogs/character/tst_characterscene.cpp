@@ -1,13 +1,16 @@
 // The local test server's character scene end to end, over loopback with the
 // real windows on the sample data set, under an X display: the attributes
-// and the tutorial it sends on entering, the character sheet it answers the
+// it sends on entering and the tutorial it points at when the player says
+// "help", the character sheet it answers the
 // sheet request with, its outfit list and the set-look request it receives,
-// and a spell level-up it confirms, which refreshes the skills window. A
+// and a spell level-up, paid with the skill points it gave, that it
+// confirms, which refreshes the skills window. A
 // picture of each window is written beside the test program.
 #include "CharacterScene.h"
 #include "LoopbackScene.h"
 #include "NpcFixture.h"
 #include "SampleWorld.h"
+#include "WorldScene.h"
 
 #include "data/SpellTable.h"
 #include "ui/dialogs/character/dlg_outfit.h"
@@ -26,7 +29,7 @@ class tst_CharacterScene : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
-    void enteringSendsAttributesAndATutorial();
+    void attributesOnEnteringAndATutorialForHelp();
     void sheetRequestOpensTheSheet();
     void outfitRequestListsTheLooksAndConfirmIsReceived();
     void levelUpIsConfirmedAndRefreshesTheSkills();
@@ -61,11 +64,14 @@ void tst_CharacterScene::cleanupTestCase()
     m_f.reset();
 }
 
-void tst_CharacterScene::enteringSendsAttributesAndATutorial()
+void tst_CharacterScene::attributesOnEnteringAndATutorialForHelp()
 {
-    QVERIFY(Pump([this] { return m_f->windows->tutorialWindow && m_f->windows->tutorialWindow->isVisible(); }));
-    QCOMPARE(m_f->state->attributeValue[5], uint16_t(15));
+    QVERIFY(Pump([this] { return m_f->state->attributeValue[5] == 15; }));
     QCOMPARE(m_f->state->skillProgress[1], uint64_t(150));
+    // No tutorial until the player asks for help.
+    QVERIFY(!m_f->windows->tutorialWindow || !m_f->windows->tutorialWindow->isVisible());
+    GameConnection::Instance().SendSay(0, QStringLiteral("help"), QString());
+    QVERIFY(Pump([this] { return m_f->windows->tutorialWindow && m_f->windows->tutorialWindow->isVisible(); }));
     Shot(*m_f->windows->tutorialWindow, "tutorial");
     m_f->windows->ShowTutorial(false, 0, true);
 }
@@ -100,8 +106,8 @@ void tst_CharacterScene::outfitRequestListsTheLooksAndConfirmIsReceived()
 
 void tst_CharacterScene::levelUpIsConfirmedAndRefreshesTheSkills()
 {
-    // Points enough for a first level.
-    PlayerSession::Instance().skillPoints = 5;
+    // The points the server gave are enough for a first level.
+    QCOMPARE(PlayerSession::Instance().skillPoints, WorldScene::kSkillPoints);
     m_f->windows->ShowSkills(true, true);
     dlg_skills &skills = *m_f->windows->skillsWindow;
     auto *levels = skills.findChild<QTableWidget *>(QStringLiteral("tw_skills_level"));

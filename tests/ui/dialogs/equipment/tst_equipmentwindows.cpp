@@ -4,10 +4,12 @@
 // the requests on the wire and the edge cases of each window. Screenshots
 // are saved beside the test.
 #include "NpcFixture.h"
+#include "WorldWire.h"
 
 #include "base/Clock.h"
 #include "data/Item.h"
 #include "data/ItemAttTypeInfo.h"
+#include "data/SpriteStore.h"
 #include "net/EquipmentWindows.h"
 #include "ui/dialogs/equipment/RarityGrade.h"
 #include "ui/dialogs/equipment/dlg_equip_improve.h"
@@ -64,6 +66,8 @@ private slots:
     void animationsShowTheirFrames_data();
     void animationsShowTheirFrames();
     void repairShowsTheItemAndConfirms();
+    void repairShowsTheTopLeftSpriteOfTheFirstFrame_data();
+    void repairShowsTheTopLeftSpriteOfTheFirstFrame();
     void batchRepair();
     void rarityUpgradeNamesGradesAndStats();
     void rarityStatusResetsAndTimes();
@@ -356,6 +360,48 @@ void tst_EquipmentWindows::repairShowsTheItemAndConfirms()
     QTest::keyClick(w, Qt::Key_Escape);
     QCOMPARE(m_f->requests->Take(), QStringList{QStringLiteral("e1")});
     QVERIFY(!m_f->windows->fixEquipWindow);
+}
+
+void tst_EquipmentWindows::repairShowsTheTopLeftSpriteOfTheFirstFrame_data()
+{
+    QTest::addColumn<quint32>("type");
+    QTest::addColumn<quint32>("sprite");  // 0: no picture
+    // The sample tree's sprites are 20 to 23, row by row; the carcass has
+    // only its bottom row.
+    QTest::newRow("one cell") << quint32(SampleData::Sword) << 0u;
+    QTest::newRow("two by two: the top left cell") << quint32(SampleData::Tree) << 20u;
+    QTest::newRow("an empty top left cell shows nothing") << quint32(SampleData::Corpse) << 0u;
+}
+
+void tst_EquipmentWindows::repairShowsTheTopLeftSpriteOfTheFirstFrame()
+{
+    QFETCH(quint32, type);
+    QFETCH(quint32, sprite);
+    Windows().OpenRepair(NpcFixture::kMerchantId, 0, QStringLiteral("Broken?"));
+    dlg_fix_equip *w = m_f->windows->fixEquipWindow;
+    QVERIFY(w);
+    // The repair item (0xB4): type, durability, price.
+    GameConnection connection;
+    QVERIFY(WorldWire::Deliver(connection, {Wire().U8(0xb4).U32(type).U32(37).U32(1234)}));
+    QVERIFY(Child<QPushButton>(w, "pb_confirm")->isEnabled());
+    const QPixmap shown = Child<QLabel>(w, "lbl_item")->pixmap(Qt::ReturnByValue);
+    if (type == SampleData::Sword) {
+        // One cell: its sprite is the type's whole picture.
+        const ItemType *itemType = ItemTypeDatabase::Instance().FindType(type);
+        QVERIFY(itemType && itemType->GetPixmap());
+        QCOMPARE(shown.toImage().convertToFormat(QImage::Format_ARGB32),
+                 itemType->GetPixmap()->toImage().convertToFormat(QImage::Format_ARGB32));
+        return;
+    }
+    if (sprite == 0) {
+        QVERIFY(shown.isNull());
+        return;
+    }
+    const QPixmap *expected = SpriteStore::Instance().GetPixmap(sprite);
+    QVERIFY(expected);
+    QCOMPARE(shown.size(), QSize(64, 64));
+    QCOMPARE(shown.toImage().convertToFormat(QImage::Format_ARGB32),
+             expected->toImage().convertToFormat(QImage::Format_ARGB32));
 }
 
 void tst_EquipmentWindows::batchRepair()

@@ -75,6 +75,7 @@ private slots:
     void closingTellsTheServer();
     void aFullQueueTakesNoMoreJobs();
     void jobRowsFollowTheServerClock();
+    void aProductOnSeveralRowsLosesTimeOnceAFrame();
     void collectingWaitsForTheQueueToGoIdle();
     void queueStateChoosesTheShownQueue();
     void timeFactorsOfThisStationChangeTheDuration();
@@ -340,6 +341,30 @@ void tst_ForgeWindow::jobRowsFollowTheServerClock()
     QCOMPARE(JobLines().at(1), QStringLiteral("Waiting - 00:04"));
     const auto *running = qobject_cast<ForgeJobWidget *>(Child<QTableWidget>(Forge(), "twg_line_jobs")->cellWidget(0, 0));
     QCOMPARE(running->Elapsed(), quint64(3000));
+}
+
+void tst_ForgeWindow::aProductOnSeveralRowsLosesTimeOnceAFrame()
+{
+    // Recipe 1's product has a minute left; it shows on the recipe's row
+    // and on the three job rows of that recipe.
+    ForgeRecipeMap recipes = Recipes();
+    const std::shared_ptr<Item> product = recipes.at(1)->product;
+    product->SetAttributeU64(AttrRemainingTime, 60000);
+    ForgeStationInfo s = Station();
+    ForgeJobQueue first;
+    first.index = 0;
+    first.startTime = 10000;
+    first.jobs = {Job(1, ForgeJobRunning, 3000), Job(2, ForgeJobWaiting, 0, 12000), Job(3, ForgeJobDone, 3000)};
+    s.queues = {first};
+    Open({2, 12}, 1, recipes, &s);
+    QCOMPARE(JobLines().size(), 3);
+    m_f->window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_f->window.get()));
+    m_f->window->UpdateFrame(1000000);
+    QCOMPARE(product->GetAttributeValue64(AttrRemainingTime), quint64(59000));
+    m_f->window->UpdateFrame(250000);
+    QCOMPARE(product->GetAttributeValue64(AttrRemainingTime), quint64(58750));
+    m_f->window->hide();
 }
 
 void tst_ForgeWindow::collectingWaitsForTheQueueToGoIdle()

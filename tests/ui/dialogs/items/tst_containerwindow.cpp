@@ -5,6 +5,8 @@
 #include "ItemWindowFixture.h"
 
 #include "core/PlayerSession.h"
+#include "net/EquipmentWindows.h"
+#include "ui/dialogs/equipment/dlg_equip_improve.h"
 #include "data/ItemType.h"
 #include "ui/dialogs/items/dlg_container.h"
 #include "ui/main/MainWindow.h"
@@ -36,6 +38,7 @@ private slots:
     void rightPressUsesOrArmsTheTarget();
     void frameTickRepaintsOnlyAdvancedAnimations();
     void tooltipArmsTheGameTooltipOnlyOverAnItem();
+    void anItemAlsoBeingImprovedLosesTimeOnceAFrame();
 
 private:
     dlg_container *Window(int location) const { return m_f->windows->containerWindows[size_t(location)]; }
@@ -308,6 +311,28 @@ void tst_ContainerWindow::tooltipArmsTheGameTooltipOnlyOverAnItem()
     QCOMPARE(m_f->window->tooltipOwner, 3);
     QCOMPARE(m_f->window->tooltipAnchor, cell->mapToGlobal(QPoint(5, 5)));
     QVERIFY(m_f->window->tooltipChanged);
+}
+
+void tst_ContainerWindow::anItemAlsoBeingImprovedLosesTimeOnceAFrame()
+{
+    // A sword of one minute left in the bag, dropped into the improvement
+    // window: both windows show the one item.
+    const auto bag = ItemWindowFixture::NewContainer(Bag, 8);
+    const std::shared_ptr<Item> timed = CreateItem(Sword, 1);
+    timed->SetAttributeU64(AttrRemainingTime, 60000);
+    bag->SetItem(timed, 0);
+    Open(1, bag);
+    EquipmentWindows &windows = *EquipmentWindows::Instance();
+    windows.OpenEquipImprove(0, 0, QStringLiteral("Bring it"));
+    m_f->state->improveItem = timed;
+    windows.SetEquipImproveItem(Sword, 3, 10, 50.0, {}, FailStack{});
+    QVERIFY(m_f->windows->equipImproveWindow && m_f->windows->equipImproveWindow->isVisible());
+    m_f->window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_f->window.get()));
+    m_f->window->UpdateFrame(1000000);
+    QCOMPARE(timed->GetAttributeValue64(AttrRemainingTime), quint64(59000));
+    m_f->window->UpdateFrame(500000);
+    QCOMPARE(timed->GetAttributeValue64(AttrRemainingTime), quint64(58500));
 }
 
 QTEST_MAIN(tst_ContainerWindow)

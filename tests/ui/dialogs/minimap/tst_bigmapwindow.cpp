@@ -25,8 +25,10 @@
 #include "ui/dialogs/minimap/gameViewBigmap.h"
 #include "ui/dialogs/minimap/mapWidget.h"
 #include "ui/dialogs/popups/dlg_menu_context.h"
+#include "ui/widgets/PlainText.h"
 #include "world/PartyMember.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QFile>
 #include <QGraphicsScene>
@@ -111,6 +113,8 @@ private slots:
     void markMenuAddsEditsAndRemoves();
     void partyAndPlayerMarkers();
     void settingsSurviveClosingAndRestart();
+    void showingAnOpenWindowKeepsItsChoices();
+    void sidePanelButtonTakesClicksThroughTheWindow();
     void mapPieceDrawsFortyFiveCells();
 
 private:
@@ -630,6 +634,57 @@ void tst_BigmapWindow::settingsSurviveClosingAndRestart()
     // The settings file can hold any number; the zoom stays in range.
     w->SetZoomLevel(9);
     QCOMPARE(w->GetZoomLevel(), 4);
+}
+
+void tst_BigmapWindow::showingAnOpenWindowKeepsItsChoices()
+{
+    dlg_big_minimap *w = Open();
+    QVERIFY(w);
+    const auto click = [w](const char *name) {
+        auto *button = w->findChild<QAbstractButton *>(QLatin1String(name));
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, button->height() / 2));
+    };
+    click("pb_zoom_in");
+    click("cbx_surface");
+    click("cbx_show_marks");
+    QVERIFY(w->IsSurface());
+    QVERIFY(Settle(w));
+    // The minimap's big-map button while the big map is open.
+    m_f->windows->ShowBigMinimap(true, true);
+    QCOMPARE(m_f->windows->bigMinimapWindow, w);
+    QCOMPARE(w->GetZoomLevel(), 3);
+    QVERIFY(w->IsSurface());
+    QVERIFY(w->findChild<QCheckBox *>(QStringLiteral("cbx_surface"))->isChecked());
+    QVERIFY(!w->IsShowMarks());
+    QVERIFY(Settle(w));
+    // The blocks stay drawn ones, at the drawn place (a colour block lies
+    // a cell further right and down), at 8 pixels a cell.
+    gameItemBigmap *item = BlockAt(w, 600, 500);
+    QVERIFY(item && item->HasPicture());
+    QCOMPARE(item->pos(), QPointF(37 * 16 * 8, 31 * 16 * 8));
+}
+
+void tst_BigmapWindow::sidePanelButtonTakesClicksThroughTheWindow()
+{
+    dlg_big_minimap *w = Open();
+    QVERIFY(w);
+    auto *open = w->findChild<QPushButton *>(QStringLiteral("pb_open"));
+    auto *options = w->findChild<QWidget *>(QStringLiteral("wgt_options"));
+    auto *zoomIn = w->findChild<QPushButton *>(QStringLiteral("pb_zoom_in"));
+    QVERIFY(open && options && zoomIn && options->isVisible());
+    const QPoint at = open->mapTo(w, open->rect().center());
+    // Clicked where it is shown, the window hands the press to the button,
+    // not to the move strip.
+    QCOMPARE(w->childAt(at), static_cast<QWidget *>(open));
+    QTest::mouseMove(w->windowHandle(), at);
+    QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, at);
+    QVERIFY(!options->isVisible());
+    QVERIFY(!zoomIn->isVisible());
+    QCOMPARE(open->toolTip(), PlainToolTip(m_f->state->GetText(7797)));
+    QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, at);
+    QVERIFY(options->isVisible());
+    QVERIFY(zoomIn->isVisible());
+    QCOMPARE(open->toolTip(), PlainToolTip(m_f->state->GetText(7798)));
 }
 
 void tst_BigmapWindow::mapPieceDrawsFortyFiveCells()

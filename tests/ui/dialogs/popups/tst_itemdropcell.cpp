@@ -1,5 +1,6 @@
 // The item drag widgets: the drop cell takes the kinds it accepts and ends
-// any other drag unmoved; the drag picture draws
+// any other drag unmoved, shows its item where and as it is told and arms
+// the tooltip only when asked; the drag picture draws
 // looks by their cells; the item view opens a display-only menu; and the
 // palette picker walks its grid by colour numbers.
 #include "ItemWindowFixture.h"
@@ -14,6 +15,7 @@
 #include "ui/widgets/Dialog.h"
 
 #include <QAbstractButton>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -79,6 +81,10 @@ private slots:
     void dropOfAnAcceptedKindCompletesTheMove_data();
     void dropOfAnAcceptedKindCompletesTheMove();
     void dropOfAnotherKindCancelsTheDrag();
+    void cellDrawsANewItemOverTheWholeCell_data();
+    void cellDrawsANewItemOverTheWholeCell();
+    void cellTakesAnItemByTypeAndDropsLayersByImage();
+    void cellArmsTheTooltipOnlyWhenAsked();
     void pictureDrawsLooksByTheirCells();
     void itemViewOpensADisplayOnlyMenu();
     void colourPickerWalksTheGrid();
@@ -128,6 +134,82 @@ void TstItemDropCell::dropOfAnotherKindCancelsTheDrag()
     QCOMPARE(f.state->dragSource.kind, int32_t(ItemLocation::None));
     QCOMPARE(f.state->GetCursorMode(), quint8(1));
     QVERIFY(!f.windows->mouseItemWindow->isVisible());
+}
+
+void TstItemDropCell::cellDrawsANewItemOverTheWholeCell_data()
+{
+    QTest::addColumn<bool>("byType");
+    QTest::newRow("an item") << false;
+    QTest::newRow("an item type") << true;
+}
+
+void TstItemDropCell::cellDrawsANewItemOverTheWholeCell()
+{
+    QFETCH(bool, byType);
+    ItemWindowFixture f;
+    QVERIFY(f.loaded);
+    wgt_item_move cell;
+    cell.resize(64, 64);
+    // A rectangle a window set for an earlier item is not kept.
+    cell.SetItemRect(QRect(40, 40, 8, 8));
+    if (byType)
+        cell.SetItemType(int32_t(SampleData::Sword));
+    else
+        cell.SetItem(CreateItem(SampleData::Sword, 1));
+    QCOMPARE(cell.itemRect, QRect(0, 0, 64, 64));
+    // Drawn as by a cell that never had a rectangle.
+    wgt_item_move fresh;
+    fresh.resize(64, 64);
+    fresh.SetItem(CreateItem(SampleData::Sword, 1));
+    const auto picture = [](wgt_item_move &w) {
+        QImage image(64, 64, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        w.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        return image;
+    };
+    const QImage shown = picture(cell);
+    QCOMPARE(shown, picture(fresh));
+    QVERIFY(qAlpha(shown.pixel(32, 32)) > 0);
+    // The window's own rectangle, set after the item, holds.
+    cell.SetItemRect(QRect(16, 16, 32, 32));
+    QCOMPARE(cell.itemRect, QRect(16, 16, 32, 32));
+}
+
+void TstItemDropCell::cellTakesAnItemByTypeAndDropsLayersByImage()
+{
+    ItemWindowFixture f;
+    QVERIFY(f.loaded);
+    wgt_item_move cell;
+    cell.SetItemType(int32_t(SampleData::HealthPotion));
+    QVERIFY(cell.item);
+    QCOMPARE(cell.item->GetTypeId(), quint32(SampleData::HealthPotion));
+    QCOMPARE(cell.item->GetCount(), quint16(1));
+    cell.SetItemType(0);
+    QVERIFY(!cell.item);
+    cell.InsertImage(1089, QRect(1, 1, 9, 9), false);
+    cell.InsertImage(1090, QRect(2, 2, 9, 9), true);
+    cell.InsertImage(1089, QRect(3, 3, 9, 9), true);
+    cell.RemoveImage(1089);  // the first of the two
+    QCOMPARE(int(cell.layers.size()), 2);
+    QCOMPARE(cell.layers[0].imageId, 1090);
+    QCOMPARE(cell.layers[1].at, QRect(3, 3, 9, 9));
+    cell.RemoveImage(77);  // none: nothing changes
+    QCOMPARE(int(cell.layers.size()), 2);
+}
+
+void TstItemDropCell::cellArmsTheTooltipOnlyWhenAsked()
+{
+    ItemWindowFixture f;
+    QVERIFY(f.loaded);
+    wgt_item_move cell;
+    cell.resize(64, 64);
+    cell.SetItemType(int32_t(SampleData::Sword));
+    QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), QPoint(105, 105));
+    QApplication::sendEvent(&cell, &help);
+    QCOMPARE(f.window->tooltipOwner, 0);
+    cell.tooltip = true;
+    QApplication::sendEvent(&cell, &help);
+    QCOMPARE(f.window->tooltipOwner, 3);
 }
 
 void TstItemDropCell::pictureDrawsLooksByTheirCells()

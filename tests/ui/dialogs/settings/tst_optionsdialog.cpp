@@ -13,6 +13,7 @@
 #include "ui/dialogs/bestiary/dlg_tracker.h"
 #include "ui/dialogs/bestiary/dlg_trackerDrop.h"
 #include "ui/dialogs/character/dlg_battle_ogl.h"
+#include "ui/dialogs/items/dlg_container.h"
 #include "ui/dialogs/items/dlg_inventory.h"
 #include "ui/dialogs/minimap/MinimapLabel.h"
 #include "ui/dialogs/minimap/dlg_minimap.h"
@@ -528,6 +529,8 @@ void TstOptionsDialog::opacitiesReachTheOpenWindowsAsAlphas_data()
     QTest::newRow("kill tracker 60") << "spx_bestiary_opacity" << 60 << 153;
     QTest::newRow("loot tracker 140 kept at 100") << "spx_item_loot_opacity" << 140 << 255;
     QTest::newRow("battle and party 90") << "spx_battle_opacity" << 90 << 230;
+    QTest::newRow("the seven containers 70") << "spx_container_opacity" << 70 << 179;
+    QTest::newRow("the seven containers 10 kept at 50") << "spx_container_opacity" << 10 << 128;
 }
 
 void TstOptionsDialog::opacitiesReachTheOpenWindowsAsAlphas()
@@ -549,7 +552,12 @@ void TstOptionsDialog::opacitiesReachTheOpenWindowsAsAlphas()
     // The battle and party lists take theirs shown or hidden: they always exist.
     QCOMPARE(w.battleWindow->GetOpacity(), OpacityToAlpha(s.opacityBattle));
     QCOMPARE(w.partyWindow->GetOpacity(), OpacityToAlpha(s.opacityBattle));
+    // So do the tile, quiver and bag windows.
+    QCOMPARE(w.tileContainerWindow->GetOpacity(), OpacityToAlpha(s.opacityContainer));
+    for (const dlg_container *container : w.containerWindows)
+        QCOMPARE(container->GetOpacity(), OpacityToAlpha(s.opacityContainer));
     const std::map<QString, int> shown = {{"spx_inventory_opacity", w.inventoryWindow->GetOpacity()},
+                                          {"spx_container_opacity", w.containerWindows[3]->GetOpacity()},
                                           {"spx_bestiary_opacity", w.trackerWindow->GetOpacity()},
                                           {"spx_item_loot_opacity", w.trackerDropWindow->GetOpacity()},
                                           {"spx_battle_opacity", w.partyWindow->GetOpacity()}};

@@ -85,7 +85,7 @@ void tst_ChatModel::findsPublicChannelsByTypeAndPrivateOnesByName_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("found");
     QTest::newRow("the default channel") << quint8(0) << "" << "0|Default";
-    QTest::newRow("a public channel by any name") << quint8(3) << "whatever" << "3|Help";
+    QTest::newRow("a public channel by any name") << quint8(3) << "whatever" << "3|Trade";
     QTest::newRow("a private channel in another case") << quint8(8) << "mIRA" << "8|Mira";
     QTest::newRow("a private channel by its name untrimmed") << quint8(8) << " Mira" << "none";
     QTest::newRow("a private channel by no name") << quint8(8) << "" << "none";
@@ -111,8 +111,8 @@ void tst_ChatModel::opensAChannelOnceAndJoinsPublicOnes_data()
     QTest::addColumn<QStringList>("requests");
     QTest::addColumn<QString>("current");
     // A new channel's tab becomes the current one; an open one changes nothing.
-    QTest::newRow("a public channel takes its caption") << quint8(3) << "" << "3|Help" << QStringList{"5203"}
-                                                        << "3|Help";
+    QTest::newRow("a public channel takes its caption") << quint8(3) << "" << "3|Trade" << QStringList{"5203"}
+                                                        << "3|Trade";
     QTest::newRow("a public channel takes the name given") << quint8(5) << "Guild of Bo" << "5|Guild of Bo"
                                                            << QStringList{"5205"} << "5|Guild of Bo";
     QTest::newRow("a public channel already open") << quint8(2) << "Other" << "2|World" << QStringList{}
@@ -152,16 +152,16 @@ void tst_ChatModel::closesTheExactChannelAndLeavesPublicOnes_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QStringList>("left");
     QTest::addColumn<QStringList>("requests");
-    QTest::newRow("the default channel stays") << quint8(0) << "" << QStringList{"0|Default", "2|World", "3|Help", "8|Mira"}
+    QTest::newRow("the default channel stays") << quint8(0) << "" << QStringList{"0|Default", "2|World", "3|Trade", "8|Mira"}
                                                << QStringList{};
     QTest::newRow("a public channel by its type") << quint8(3) << "any" << QStringList{"0|Default", "2|World", "8|Mira"}
                                                   << QStringList{"5303"};
     QTest::newRow("a private channel by its exact name") << quint8(8) << "Mira"
-                                                         << QStringList{"0|Default", "2|World", "3|Help"}
+                                                         << QStringList{"0|Default", "2|World", "3|Trade"}
                                                          << QStringList{};
     QTest::newRow("a private channel named in another case stays")
-        << quint8(8) << "mira" << QStringList{"0|Default", "2|World", "3|Help", "8|Mira"} << QStringList{};
-    QTest::newRow("a channel not open") << quint8(5) << "" << QStringList{"0|Default", "2|World", "3|Help", "8|Mira"}
+        << quint8(8) << "mira" << QStringList{"0|Default", "2|World", "3|Trade", "8|Mira"} << QStringList{};
+    QTest::newRow("a channel not open") << quint8(5) << "" << QStringList{"0|Default", "2|World", "3|Trade", "8|Mira"}
                                         << QStringList{};
 }
 
@@ -325,7 +325,7 @@ void tst_ChatModel::resetReopensTheSavedChannels()
     f->state->settings.openChannels = {3, 5, 2, 3, 9};
     model.ResetChannels();
     QCOMPARE(f->requests->Take(), (QStringList{"5200", "5202", "5203", "5205", "5209", "b2050305020309"}));
-    QCOMPARE(Tabs(f->chat), (QStringList{"0|Default", "2|World", "3|Help", "5|Guild", "9|Default"}));
+    QCOMPARE(Tabs(f->chat), (QStringList{"0|Default", "2|World", "3|Trade", "5|Events", "9|Default"}));
     QCOMPARE(f->chat->CurrentTab()->type, quint8(0));
     QVERIFY(model.FindChannel(0, QString())->Lines().empty());
     QCOMPARE(f->chat->OpenChannelTypes(), (QVector<uint8_t>{3, 5, 9}));
@@ -340,7 +340,7 @@ void tst_ChatModel::leavingTheWorldEmptiesTheChannelsAndKeepsThem()
     f->state->ClearWorld();
     for (const auto &channel : model.Channels())
         QVERIFY(channel->Lines().empty());
-    QCOMPARE(Tabs(f->chat), (QStringList{"0|Default", "2|World", "3|Help"}));
+    QCOMPARE(Tabs(f->chat), (QStringList{"0|Default", "2|World", "3|Trade"}));
     QCOMPARE(f->chat->CurrentTab()->type, quint8(0));
     QVERIFY(f->state->tileMessages.empty());
 }

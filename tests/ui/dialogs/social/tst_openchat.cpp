@@ -69,8 +69,8 @@ void tst_OpenChat::listsEveryKindButTheDefaultChannel()
         const QTableWidgetItem *item = List()->item(row, 0);
         rows << QStringLiteral("%1|%2").arg(item->text(), item->data(Qt::UserRole + 1).toString());
     }
-    QCOMPARE(rows, (QStringList{"Private|8", "Trade|1", "World|2", "Help|3", "Loot|4", "Guild|5", "Party|6",
-                                "Events|7"}));
+    QCOMPARE(rows, (QStringList{"Private|8", "Help|1", "World|2", "Trade|3", "Loot|4", "Events|5", "Party|6",
+                                "Guild|7"}));
     QCOMPARE(List()->currentRow(), 0);
     QCOMPARE(Window()->focusWidget(), static_cast<QWidget *>(Name()));
 }
@@ -103,7 +103,7 @@ void tst_OpenChat::opensTheChosenChannelAndHides_data()
     QTest::newRow("no name only hides") << 0 << "" << open + QStringList{"8|Bo"} << QStringList{} << true;
     QTest::newRow("a name of blanks opens nothing") << 0 << "   " << open + QStringList{"8|Bo"} << QStringList{}
                                                     << true;
-    QTest::newRow("a public channel by its caption") << 3 << "" << open + QStringList{"8|Bo", "3|Help"}
+    QTest::newRow("a public channel by its caption") << 3 << "" << open + QStringList{"8|Bo", "3|Trade"}
                                                      << QStringList{"5203"} << true;
     QTest::newRow("a public channel already open") << 2 << "" << open + QStringList{"8|Bo"} << QStringList{} << true;
     QTest::newRow("the player's own name blocks a private talk") << 0 << " alba" << open + QStringList{"8|Bo"}

@@ -7,6 +7,7 @@
 // with the American English locale, on an injected clock.
 #include "NpcFixture.h"
 #include "WireHex.h"
+#include "WorldWire.h"
 
 #include "base/Clock.h"
 #include "data/Item.h"
@@ -368,35 +369,56 @@ void tst_Market::takingAnOfferSendsItAndSearchesAgain()
 void tst_Market::newOfferTotalsAndFee_data()
 {
     QTest::addColumn<bool>("buy");
-    QTest::addColumn<bool>("premium");
+    QTest::addColumn<quint32>("premiumDays");  // as the session start tells them
+    QTest::addColumn<quint32>("vipSeconds");
     QTest::addColumn<QString>("price");
     QTest::addColumn<int>("amount");
     QTest::addColumn<QString>("total");
     QTest::addColumn<QString>("fee");
 
-    QTest::newRow("least fee") << false << false << "1" << 1 << "1" << "50";
-    QTest::newRow("three per cent") << false << false << "1005" << 10 << "10,050" << "301";
-    QTest::newRow("one per cent with premium") << false << true << "1005" << 10 << "10,050" << "100";
-    QTest::newRow("premium least fee") << false << true << "4999" << 1 << "4,999" << "50";
-    QTest::newRow("sell at the signed limit") << false << false << "9223372036854775807" << 1
+    const quint32 day = 86400;
+    QTest::newRow("least fee") << false << 0u << 0u << "1" << 1 << "1" << "50";
+    QTest::newRow("three per cent") << false << 0u << 0u << "1005" << 10 << "10,050" << "301";
+    QTest::newRow("one per cent with premium") << false << 30u << 0u << "1005" << 10 << "10,050" << "100";
+    QTest::newRow("VIP time without premium days pays three")
+        << false << 0u << 7 * day << "1005" << 10 << "10,050" << "301";
+    QTest::newRow("premium least fee") << false << 1u << 0u << "4999" << 1 << "4,999" << "50";
+    QTest::newRow("sell at the signed limit") << false << 0u << 0u << "9223372036854775807" << 1
                                               << "9,223,372,036,854,775,807" << "276,701,161,105,643,274";
-    QTest::newRow("buy at the limit leaves no room for the fee") << true << false << "9223372036854775807" << 1
+    QTest::newRow("buy at the limit leaves no room for the fee") << true << 0u << 0u << "9223372036854775807" << 1
                                                                  << "-" << "-";
-    QTest::newRow("nineteen nines") << false << false << "9999999999999999999" << 1 << "-" << "-";
-    QTest::newRow("product beyond the limit") << false << false << "4611686018427387904" << 2 << "-" << "-";
-    QTest::newRow("price 0") << false << false << "0" << 1 << "-" << "-";
-    QTest::newRow("no price") << false << false << "" << 1 << "-" << "-";
+    // Total and one per cent stay within the limit, total and three per
+    // cent do not: the buy is taken with premium days, not with VIP time.
+    QTest::newRow("premium buy near the limit")
+        << true << 5u << 0u << "9000000000000000000" << 1 << "9,000,000,000,000,000,000" << "90,000,000,000,000,000";
+    QTest::newRow("VIP buy near the limit") << true << 0u << 7 * day << "9000000000000000000" << 1 << "-" << "-";
+    QTest::newRow("nineteen nines") << false << 0u << 0u << "9999999999999999999" << 1 << "-" << "-";
+    QTest::newRow("product beyond the limit") << false << 0u << 0u << "4611686018427387904" << 2 << "-" << "-";
+    QTest::newRow("price 0") << false << 0u << 0u << "0" << 1 << "-" << "-";
+    QTest::newRow("no price") << false << 0u << 0u << "" << 1 << "-" << "-";
 }
 
 void tst_Market::newOfferTotalsAndFee()
 {
     QFETCH(bool, buy);
-    QFETCH(bool, premium);
+    QFETCH(quint32, premiumDays);
+    QFETCH(quint32, vipSeconds);
     QFETCH(QString, price);
     QFETCH(int, amount);
     QFETCH(QString, total);
     QFETCH(QString, fee);
-    PlayerSession::Instance().premiumEnd = premium ? quint32(kNow / 1000 + 86400) : 0;
+    // The session start: player id, premium days, VIP seconds, save seconds,
+    // multi-message and a spare byte.
+    GameConnection connection;
+    QVERIFY(WorldWire::Deliver(connection, {Wire()
+                                                .U8(0x20)
+                                                .U32(NpcFixture::kPlayerId)
+                                                .U32(premiumDays)
+                                                .U32(vipSeconds)
+                                                .U32(600)
+                                                .U8(1)
+                                                .U8(0)}));
+    PlayerSession::Instance().localPlayer = m_f->player;
     Open();
     Child<QTabWidget>("tabWidget")->setCurrentIndex(2);
     if (buy) {

@@ -4,8 +4,9 @@
 // of the checked main vocation, confirm and close on the wire, and a
 // screenshot to look at.
 #include "NpcFixture.h"
+#include "WorldWire.h"
 
-#include "net/NpcWindows.h"
+#include "net/GameConnection.h"
 #include "ui/dialogs/trade/dlg_npc_change_vocation.h"
 #include "ui/widgets/StrokeLabel.h"
 
@@ -16,20 +17,29 @@
 
 namespace {
 
-// Records by vocation 1..5: knight, barbarian, mage, shaman, archer.
-VocationOffer Offer()
+// The server's offer (0xE9): records by vocation 1..5: knight, barbarian,
+// mage, shaman, archer.
+QByteArray Offer(quint32 npcId, const QByteArray &text)
 {
-    VocationOffer offer;
-    for (int i = 0; i < 5; ++i) {
-        VocationProgress &p = offer[size_t(i)];
-        p.vocation = quint8(i + 1);
-        p.level = quint16(10 * (i + 1));
-        p.health = quint32(100 + i);
-        p.maxHealth = 200;
-        p.mana = quint32(i);
-        p.maxMana = 3;
-    }
-    return offer;
+    Wire w;
+    w.U8(0xe9).U32(npcId).Str(text);
+    for (quint32 i = 0; i < 5; ++i)
+        w.U16(10 * (i + 1)).U32(100 + i).U32(200).U32(i).U32(3);
+    return w;
+}
+
+// The character values (0x24): the six attributes one hand, two hand, white
+// magic, black magic, archery and the sixth valued 21, 32, 43, 54, 65, 76;
+// the sixteen skills 201 to 216, so a window reading skills shows those.
+QByteArray CharacterValues()
+{
+    Wire w;
+    w.U8(0x24);
+    for (quint32 i = 0; i < 6; ++i)
+        w.U16(21 + 11 * i).U16(90 + i).U8(40 + i).U64(7000 + i);
+    for (quint32 i = 1; i <= 16; ++i)
+        w.U16(200 + i).U16(300 + i).U64(8000 + i);
+    return w;
 }
 
 // Pixels along the bar's middle row where it differs from an empty bar:
@@ -56,6 +66,8 @@ private slots:
     void cleanupTestCase();
     void init();
     void checksThePlayersVocations();
+    void attributeValuesFromTheCharacterValues_data();
+    void attributeValuesFromTheCharacterValues();
     void choosingAMainVocationMovesTheSubAway();
     void withoutAMainVocationNothingIsShown();
     void barFillsItsPercentRoundedUp_data();
@@ -72,19 +84,19 @@ private:
     {
         m_f->player->SetPlayerByte(1, main);
         m_f->player->SetPlayerByte(2, sub);
-        NpcWindows::Instance()->OpenVocationChange(NpcFixture::kMerchantId, QStringLiteral("Choose your path."),
-                                                   Offer());
+        Deliver(Offer(NpcFixture::kMerchantId, "Choose your path."));
     }
+    void Deliver(const QByteArray &bytes) { QVERIFY(WorldWire::Deliver(m_connection, {bytes})); }
 
     std::unique_ptr<NpcFixture> m_f;
+    GameConnection m_connection;
 };
 
 void tst_NpcVocation::initTestCase()
 {
     m_f = std::make_unique<NpcFixture>();
     QVERIFY(m_f->loaded);
-    for (int i = 0; i < 5; ++i)
-        m_f->state->skillValue[size_t(i)] = quint16(11 * (i + 1));
+    Deliver(CharacterValues());
 }
 
 void tst_NpcVocation::cleanupTestCase() { m_f.reset(); }
@@ -106,10 +118,27 @@ void tst_NpcVocation::checksThePlayersVocations()
     QCOMPARE(Text("lbl_mp_val"), QStringLiteral("2/3"));
     QCOMPARE(Text("lbl_lvl_archer"), QStringLiteral("Lv. 50"));
     QCOMPARE(Text("lbl_lvl_knight"), QStringLiteral("Lv. 10"));
-    QCOMPARE(Text("lbl_one_hand_val"), QStringLiteral("11"));
-    QCOMPARE(Text("lbl_archery_val"), QStringLiteral("55"));
     QCOMPARE(Window()->findChild<QLabel *>(QStringLiteral("lbl_npc_name"))->text(), QStringLiteral("Tomas"));
     QCOMPARE(Text("lbl_npc_dialog"), QStringLiteral("Choose your path."));
+}
+
+void tst_NpcVocation::attributeValuesFromTheCharacterValues_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("one hand") << "lbl_one_hand_val" << "21";
+    QTest::newRow("two hand") << "lbl_two_hand_val" << "32";
+    QTest::newRow("white magic") << "lbl_white_magic_val" << "43";
+    QTest::newRow("black magic") << "lbl_black_magic_val" << "54";
+    QTest::newRow("archery") << "lbl_archery_val" << "65";
+}
+
+void tst_NpcVocation::attributeValuesFromTheCharacterValues()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, value);
+    Open(3, 1);
+    QCOMPARE(Text(label.toLatin1().constData()), value);
 }
 
 void tst_NpcVocation::choosingAMainVocationMovesTheSubAway()
