@@ -1,26 +1,48 @@
 #pragma once
 // A benchmark measured against its floor in the same run: the floor (the
-// least work any implementation of the path must do) is timed for as many
-// iterations as the benchmark then runs, right before it, so both see the
-// same machine. The benchmark reports the user counter "ratio": its time
-// per iteration over the floor's (lower is better).
+// least work any implementation of the path must do) runs as many times as
+// the benchmark, in eight turns taken between the benchmark's own, so both
+// see the same machine. The benchmark reports the user counter "ratio": its
+// time per iteration over the floor's (lower is better). Both are timed in
+// the processor time of this thread, which a busy machine's other work does
+// not add to; the benchmark's own figures leave the floor's turns out.
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
-#include <chrono>
+#include <time.h>
+
+inline double ThreadSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 
 template <typename Floor, typename Work>
 void RunAgainstFloor(benchmark::State &state, Floor &&floor, Work &&work)
 {
-    using Clock = std::chrono::steady_clock;
+    constexpr benchmark::IterationCount kTurns = 8;
     const benchmark::IterationCount n = state.max_iterations;
-    const Clock::time_point floorStart = Clock::now();
-    for (benchmark::IterationCount i = 0; i < n; ++i)
-        floor();
-    const Clock::time_point workStart = Clock::now();
-    for (auto _ : state)
+    const benchmark::IterationCount turn = n < kTurns ? 1 : n / kTurns;
+    double floorTime = 0;
+    double workTime = 0;
+    double workStart = 0;
+    benchmark::IterationCount done = 0;
+    for (auto _ : state) {
+        if (done % turn == 0) {
+            state.PauseTiming();
+            const benchmark::IterationCount count = std::min(turn, n - done);
+            const double floorStart = ThreadSeconds();
+            for (benchmark::IterationCount i = 0; i < count; ++i)
+                floor();
+            floorTime += ThreadSeconds() - floorStart;
+            state.ResumeTiming();
+            workStart = ThreadSeconds();
+        }
         work();
-    const Clock::time_point end = Clock::now();
-    const double floorTime = std::chrono::duration<double>(workStart - floorStart).count();
-    const double workTime = std::chrono::duration<double>(end - workStart).count();
+        ++done;
+        if (done % turn == 0 || done == n)
+            workTime += ThreadSeconds() - workStart;
+    }
     state.counters["ratio"] = floorTime > 0 ? workTime / floorTime : 0.0;
 }

@@ -10,13 +10,17 @@
 #include "data/SpriteStore.h"
 #include "fixtures/SampleDataSet.h"
 #include "net/BinaryData.h"
+#include "net/GameConnection.h"
 #include "platform/SoundOutput.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <chrono>
 #include <cstdlib>
 #include <thread>
 
@@ -140,6 +144,33 @@ void SetUp()
 }
 
 QString Folder(const char *name) { return g_folder->filePath(QLatin1String(name)); }
+
+int ThreadCount()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("Threads:"))
+            return line.mid(8).trimmed().toInt();
+    return 0;
+}
+
+void EndPings(int threadsBefore)
+{
+    // The stand-in world answers at once; the bound is for a stuck machine.
+    GameConnection &connection = GameConnection::Instance();
+    QElapsedTimer timer;
+    timer.start();
+    while (!connection.CollectServerPings() && timer.elapsed() < 5000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    connection.DropServerPings();
+    // A ping thread ends a moment after its result is in; a thread that
+    // stays (one the framework started for good) costs one short wait.
+    timer.restart();
+    while (ThreadCount() > threadsBefore && timer.elapsed() < 200)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
 
 std::uint16_t ServerPort() { return g_serverPort; }
 

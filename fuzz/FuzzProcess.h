@@ -20,6 +20,14 @@ namespace FuzzProcess {
 void SetUp();
 QString Folder(const char *name);
 
+// Threads of the process now (the kernel's count).
+int ThreadCount();
+// A world list starts a detached ping thread per world. An input ends only
+// once they have ended and threads are down to threadsBefore again: the
+// leak check after an input does not see the stacks of threads that start
+// or end while it runs, and would take what they hold for leaks.
+void EndPings(int threadsBefore);
+
 std::uint16_t ServerPort();
 // The server side of the connection a client just made to ServerPort.
 Sockets::Handle AcceptServerSide();

@@ -56,6 +56,7 @@ void Pump(GameConnection &connection, const MessagePtr &message)
 int Frames(const std::uint8_t *data, std::size_t size)
 {
     EnsureWindow();
+    const int threads = FuzzProcess::ThreadCount();
     auto client = std::make_shared<TcpClient>();
     if (!client->Connect(QStringLiteral("127.0.0.1"), FuzzProcess::ServerPort(), 1000))
         return 0;
@@ -74,13 +75,16 @@ int Frames(const std::uint8_t *data, std::size_t size)
     });
     connection.SetMultiMessage(false);
     connection.Disconnect();
+    FuzzProcess::EndPings(threads);
     return 0;
 }
 
 int Dispatch(const std::uint8_t *data, std::size_t size)
 {
     EnsureWindow();
+    const int threads = FuzzProcess::ThreadCount();
     Pump(GameConnection::Instance(), Message(data, size));
+    FuzzProcess::EndPings(threads);
     return 0;
 }
 

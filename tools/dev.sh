@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # Installs what the client needs from Debian, builds it, then either runs the
-# whole test suite ("test") or starts the client on its sample data against
-# the local test server ("run").
+# whole test suite ("test"), runs it and every kept fuzz corpus in a clang
+# build with AddressSanitizer and UndefinedBehaviorSanitizer ("sanitize"), or
+# starts the client on its sample data against the local test server ("run").
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 what=${1:-run}
 # Each command has a build folder of its own, so neither switches off what
 # the other built: build/ holds the tests, build-run/ only the client and
-# its tools.
+# its tools, build-san/ the sanitizer build and the fuzz targets.
 test_build=${KV_BUILD_DIR:-build}
 run_build=${KV_RUN_BUILD_DIR:-build-run}
+san_build=${KV_SAN_BUILD_DIR:-build-san}
+jobs=${KV_JOBS:-$(nproc)}
 packages=(build-essential cmake ninja-build pkg-config
   qtbase5-dev libqt5opengl5-dev qtmultimedia5-dev libqt5multimedia5-plugins
   gstreamer1.0-plugins-good zlib1g-dev libbenchmark-dev
@@ -18,7 +21,7 @@ packages=(build-essential cmake ninja-build pkg-config
 
 install_packages() {
   local missing=()
-  for p in "${packages[@]}"; do
+  for p in "${packages[@]}" "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
@@ -32,7 +35,59 @@ configure_and_build() {
   local build=$1
   shift
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
-  cmake --build "$build" -j "$(nproc)"
+  cmake --build "$build" -j "$jobs"
+}
+
+# One X server for every OpenGL test of the run, on a display it picks free
+# itself; its number is written once it accepts clients.
+start_display() {
+  [ -z "${DISPLAY:-}" ] || return 0
+  display_file=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+  xvfb_pid=$!
+  trap 'kill $xvfb_pid 2>/dev/null || true; rm -f "$display_file"' EXIT
+  for _ in $(seq 300); do
+    [ -s "$display_file" ] && break
+    sleep 0.1
+  done
+  [ -s "$display_file" ] || { echo "dev.sh: Xvfb did not start" >&2; exit 1; }
+  export DISPLAY=:$(head -n1 "$display_file")
+}
+
+# A test that fails is run once more before the run counts as failed:
+# tests that start processes and servers can lose a race on a busy machine.
+# Those that needed the second run are named at the end, to be mended.
+run_suite() {
+  local build=$1 status=0
+  ctest --test-dir "$build" --output-on-failure -j "$jobs" --repeat until-pass:2 \
+    | tee "$build/ctest-output.txt" || status=$?
+  report_retried "$build/ctest-output.txt"
+  return "$status"
+}
+
+# Every kept input of fuzz/corpus/<target>/ through its libFuzzer program,
+# each once; a sanitizer report ends the program and fails the run.
+replay_corpora() {
+  local build passed=0 failed=0
+  build=$(realpath "$1")
+  export LSAN_OPTIONS="suppressions=$PWD/tools/lsan-suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+  for corpus in fuzz/corpus/*/; do
+    local target program inputs=()
+    target=$(basename "$corpus")
+    program="$build/fuzz/kv_fuzz_$target"
+    mapfile -t inputs < <(find "$corpus" -type f | sort)
+    if [ -x "$program" ] && "$program" -artifact_prefix="$build/replay-$target-" "${inputs[@]}" \
+      >"$build/replay-$target.log" 2>&1; then
+      echo "replayed ${#inputs[@]} inputs of $target"
+      passed=$((passed + 1))
+    else
+      echo "replay of $target failed (no program, or a finding): $build/replay-$target.log" >&2
+      tail -n 40 "$build/replay-$target.log" >&2 || true
+      failed=$((failed + 1))
+    fi
+  done
+  echo "corpora: $passed passed, $failed failed"
+  [ "$failed" -eq 0 ]
 }
 
 # Names every test that failed and then passed on its second run, from
@@ -63,27 +118,22 @@ case "$what" in
     # sections (the objects keep theirs) the folder is ~1.5 GB, not 8.
     configure_and_build "$test_build" -DKV_BUILD_TESTS=ON -DKV_BUILD_BENCH=ON \
       -DCMAKE_EXE_LINKER_FLAGS=-Wl,--strip-debug
-    if [ -z "${DISPLAY:-}" ]; then
-      # One X server for every OpenGL test of the run, on a display it
-      # picks free itself; its number is written once it accepts clients.
-      display_file=$(mktemp)
-      Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
-      xvfb_pid=$!
-      trap 'kill $xvfb_pid 2>/dev/null || true; rm -f "$display_file"' EXIT
-      for _ in $(seq 300); do
-        [ -s "$display_file" ] && break
-        sleep 0.1
-      done
-      [ -s "$display_file" ] || { echo "dev.sh: Xvfb did not start" >&2; exit 1; }
-      export DISPLAY=:$(head -n1 "$display_file")
-    fi
-    # A test that fails is run once more before the run counts as failed:
-    # tests that start processes and servers can lose a race on a busy machine.
-    # Those that needed the second run are named at the end, to be mended.
+    start_display
+    run_suite "$test_build"
+    ;;
+  sanitize)
+    # clang checks what GCC's sanitizers do not (arithmetic on a null
+    # pointer) and builds the fuzz targets. -O1 and line tables only keep
+    # the folder and the build time small; reports still name the lines.
+    install_packages clang-14 libclang-rt-14-dev
+    flags="-O1 -gline-tables-only -DNDEBUG"
+    configure_and_build "$san_build" -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+      -DCMAKE_C_FLAGS_RELWITHDEBINFO="$flags" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$flags" \
+      -DKV_SANITIZE=ON -DKV_FUZZ=ON -DKV_BUILD_TESTS=ON -DKV_BUILD_BENCH=OFF
+    start_display
     status=0
-    ctest --test-dir "$test_build" --output-on-failure -j "$(nproc)" --repeat until-pass:2 \
-      | tee "$test_build/ctest-output.txt" || status=$?
-    report_retried "$test_build/ctest-output.txt"
+    run_suite "$san_build" || status=$?
+    replay_corpora "$san_build" || status=1
     exit "$status"
     ;;
   run)
@@ -92,7 +142,7 @@ case "$what" in
     exec tools/play.sh "$run_build"
     ;;
   *)
-    echo "usage: tools/dev.sh run|test" >&2
+    echo "usage: tools/dev.sh run|test|sanitize" >&2
     exit 2
     ;;
 esac

@@ -1,9 +1,12 @@
 // Cost of routing one message, and throughput of the receive path over a
-// real loopback connection against a bare recv() loop over the same bytes
-// in the same run: the floor no client can go below. The burst cases report
-// `ratio`, their time per frame over the floor's (lower is better; 4 means
-// the client keeps up a quarter of the floor's rate). They count only frames
-// that arrived: a burst whose connection dropped is a failure, not a figure.
+// real loopback connection against the floor in the same run: a plain
+// sender thread writing the burst with send() and a bare recv() loop that
+// finds the frames by their lengths, the least any client can do with the
+// same bytes. The burst cases report `ratio`, their median time per burst
+// over the floor's, each floor burst run right before a client burst (lower
+// is better; 4 means the client keeps up a quarter of the floor's rate); the
+// client's own arrangement (network thread and pump) is held to `goal`. They count only frames that arrived: a burst whose
+// connection dropped is a failure, not a figure.
 #include "LoopbackServer.h"
 
 #include "net/GameConnection.h"
@@ -13,72 +16,116 @@
 
 #include <QtEndian>
 #include <algorithm>
+#include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <map>
+#include <future>
 #include <thread>
 #include <vector>
 
 namespace {
 
+using SteadyClock = std::chrono::steady_clock;
+
 constexpr std::uint8_t kCounted = 0xa1;  // not a server message: free for the bench
+constexpr double kNetworkThreadGoal = 3.0;
 
 std::uint64_t g_counted = 0;
 
 void CountFrame(GameConnection &, const MessagePtr &) { ++g_counted; }
 
-double Seconds(std::chrono::steady_clock::time_point since)
+std::uint32_t Loopback()
 {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+    std::uint32_t address = 0;
+    Sockets::ParseIPv4("127.0.0.1", &address);
+    return address;
 }
 
-// A loopback server that writes a burst of frames of 20 bytes in one go
-// once told to, then waits for the client to close.
-class BurstServer
+// A plain sender on a thread of its own: it accepts one client on
+// 127.0.0.1 and, once told to, notes the time and writes a burst of frames
+// of 20 bytes with blocking send() calls, then waits for the client to
+// close. Both receivers are timed from that note, so neither pays for
+// waking the sender.
+class BurstSender
 {
 public:
-    explicit BurstServer(int frames)
-        : m_burst(LoopbackServer::Frame(QByteArray("\xa1\x01\x02\x03\x04\x05\x06\x07", 8)).repeated(frames)),
-          m_started(m_go.get_future().share()),
-          m_server([this](QTcpSocket &peer) {
-              m_started.wait();
-              LoopbackServer::Write(peer, m_burst);
-              LoopbackServer::WaitForClose(peer);
-          })
+    explicit BurstSender(int frames)
+        : m_burst(LoopbackServer::Frame(QByteArray("\xa1\x01\x02\x03\x04\x05\x06\x07", 8)).repeated(frames))
     {
+        int error = 0;
+        m_listener = Sockets::Listen(Loopback(), 0, 1, &error);
+        if (m_listener == Sockets::kInvalidHandle)
+            return;
+        m_port = Sockets::LocalPort(m_listener);
+        m_thread = std::thread(&BurstSender::Run, this);
     }
-    quint16 Port() const { return m_server.Port(); }
-    void Go() { m_go.set_value(); }
-    void Finish() { m_server.Finish(); }
+    ~BurstSender() { Finish(); }
+
+    std::uint16_t Port() const { return m_port; }
+    void Go()
+    {
+        if (!m_told.exchange(true))
+            m_go.set_value();
+    }
+    // When the first byte went out (waits for it).
+    SteadyClock::time_point Started() { return m_started.get_future().get(); }
+    void Finish()
+    {
+        if (m_thread.joinable()) {
+            Go();
+            m_thread.join();
+        }
+        Sockets::Close(m_listener);
+        m_listener = Sockets::kInvalidHandle;
+    }
 
 private:
+    void Run()
+    {
+        int error = 0;
+        Sockets::Handle peer = Sockets::kInvalidHandle;
+        if (Sockets::WaitReadable(m_listener, 5000, &error) == 1)
+            peer = Sockets::Accept(m_listener, &error);
+        m_go.get_future().wait();
+        m_started.set_value(SteadyClock::now());
+        if (peer == Sockets::kInvalidHandle)
+            return;
+        const char *p = m_burst.constData();
+        std::size_t left = std::size_t(m_burst.size());
+        while (left > 0) {
+            const std::int64_t r = Sockets::Send(peer, p, left, &error);
+            if (r <= 0)
+                break;
+            p += r;
+            left -= std::size_t(r);
+        }
+        // Until the client closes, or 5 s.
+        Sockets::SetReceiveTimeout(peer, 5000, &error);
+        char sink[256];
+        while (Sockets::Receive(peer, sink, sizeof sink, &error) > 0) {
+        }
+        Sockets::Close(peer);
+    }
+
     const QByteArray m_burst;
+    Sockets::Handle m_listener = Sockets::kInvalidHandle;
+    std::uint16_t m_port = 0;
     std::promise<void> m_go;
-    std::shared_future<void> m_started;
-    LoopbackServer m_server;
+    std::atomic<bool> m_told{false};
+    std::promise<SteadyClock::time_point> m_started;
+    std::thread m_thread;
 };
 
-// Seconds and frames of every floor run so far, by burst size; the burst
-// cases divide by the floor's time per frame.
-struct FloorRuns
-{
-    double seconds = 0;
-    std::uint64_t frames = 0;
-};
-std::map<int, FloorRuns> g_floor;
-
-// One burst read with nothing but recv() in 64 KiB reads, counting frame
-// boundaries; seconds, or a negative figure when the bytes stopped short.
+// The floor: one burst read with nothing but recv() in 64 KiB reads, each
+// frame stepped over by its length; seconds, or a negative figure when the
+// bytes stopped short.
 double BareReceiveBurst(int burstFrames)
 {
-    BurstServer server(burstFrames);
+    BurstSender sender(burstFrames);
     int error = 0;
-    std::uint32_t loopback = 0;
-    Sockets::ParseIPv4("127.0.0.1", &loopback);
     const Sockets::Handle s = Sockets::OpenTcp(&error);
-    if (s == Sockets::kInvalidHandle || !Sockets::StartConnect(s, loopback, server.Port(), &error)) {
+    if (s == Sockets::kInvalidHandle || !Sockets::StartConnect(s, Loopback(), sender.Port(), &error)) {
         Sockets::Close(s);
-        server.Finish();
         return -1;
     }
     static std::vector<std::uint8_t> chunk(65536);
@@ -86,55 +133,43 @@ double BareReceiveBurst(int burstFrames)
     std::uint32_t rest = 0;  // bytes of the current frame still to come
     std::uint8_t prefix[4];
     int prefixBytes = 0;
-    const auto start = std::chrono::steady_clock::now();
-    server.Go();
+    sender.Go();
     while (frames < burstFrames || rest > 0) {
         const std::int64_t r = Sockets::Receive(s, chunk.data(), chunk.size(), &error);
         if (r <= 0)
             break;
         const std::uint8_t *p = chunk.data();
-        const std::uint8_t *end = p + r;
-        while (p < end) {
-            if (rest > 0) {
-                const std::uint32_t n = std::uint32_t(std::min<std::int64_t>(rest, end - p));
-                p += n;
-                rest -= n;
+        const std::uint8_t *const end = p + r;
+        for (;;) {
+            if (rest >= std::uint32_t(end - p)) {
+                rest -= std::uint32_t(end - p);
+                break;
+            }
+            p += rest;
+            rest = 0;
+            if (prefixBytes == 0 && end - p >= 4) {
+                rest = qFromLittleEndian<quint32>(p);
+                ++frames;
                 continue;
             }
-            prefix[prefixBytes++] = *p++;
-            if (prefixBytes == 4) {
-                rest = qFromLittleEndian<quint32>(prefix) - 4;
-                prefixBytes = 0;
-                ++frames;
-            }
+            while (p < end && prefixBytes < 4)
+                prefix[prefixBytes++] = *p++;
+            if (prefixBytes < 4)
+                break;
+            rest = qFromLittleEndian<quint32>(prefix) - 4;
+            prefixBytes = 0;
+            ++frames;
         }
     }
-    const double seconds = Seconds(start);
+    const double seconds = std::chrono::duration<double>(SteadyClock::now() - sender.Started()).count();
     Sockets::Close(s);
-    server.Finish();
+    sender.Finish();
     return frames == burstFrames && rest == 0 ? seconds : -1;
-}
-
-double FloorPerFrame(int burstFrames)
-{
-    FloorRuns &runs = g_floor[burstFrames];
-    if (runs.frames == 0) {
-        // The floor case did not run (a filter): measure it here.
-        for (int i = 0; i < 20; ++i) {
-            const double seconds = BareReceiveBurst(burstFrames);
-            if (seconds > 0) {
-                runs.seconds += seconds;
-                runs.frames += std::uint64_t(burstFrames);
-            }
-        }
-    }
-    return runs.frames ? runs.seconds / double(runs.frames) : 0;
 }
 
 void BM_BareReceiveFloor(benchmark::State &state)
 {
     const int frames = int(state.range(0));
-    double total = 0;
     for (auto _ : state) {
         const double seconds = BareReceiveBurst(frames);
         if (seconds < 0) {
@@ -142,69 +177,74 @@ void BM_BareReceiveFloor(benchmark::State &state)
             return;
         }
         state.SetIterationTime(seconds);
-        total += seconds;
     }
-    g_floor[frames].seconds += total;
-    g_floor[frames].frames += std::uint64_t(state.iterations()) * std::uint64_t(frames);
     state.SetItemsProcessed(state.iterations() * frames);
 }
 BENCHMARK(BM_BareReceiveFloor)->Arg(10000)->Arg(4000)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
-// What a burst case measured: the frames dispatched and the seconds taken.
-struct Burst
+double Median(std::vector<double> v)
 {
-    std::uint64_t frames = 0;
-    double seconds = 0;
-};
+    if (v.empty())
+        return 0;
+    std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
 
-// Runs one burst per iteration and reports it; `pump` receives and
-// dispatches until every frame was counted or the connection dropped.
+// Runs one floor burst and one client burst per iteration (so both see the
+// same machine) and reports the client's; `pump` receives and dispatches
+// until every frame was counted or the connection dropped.
 template <typename Pump> void RunBursts(benchmark::State &state, GameConnection &connection, Pump pump)
 {
     const int frames = int(state.range(0));
     connection.GetRoutes().Inline(kCounted, "counted", CountFrame);
-    double total = 0;
+    std::vector<double> times, floorTimes;
     std::uint64_t handled = 0;
     for (auto _ : state) {
-        BurstServer server(frames);
+        const double floor = BareReceiveBurst(frames);
+        if (floor < 0) {
+            state.SkipWithError("the floor's burst did not arrive in full");
+            break;
+        }
+        BurstSender sender(frames);
         auto client = std::make_shared<TcpClient>();
-        if (!client->Connect(QStringLiteral("127.0.0.1"), server.Port(), 1000)) {
+        if (!client->Connect(QStringLiteral("127.0.0.1"), sender.Port(), 1000)) {
             state.SkipWithError("no connection");
-            server.Go();
-            server.Finish();
             break;
         }
         connection.SetClient(client);
         g_counted = 0;
-        const auto start = std::chrono::steady_clock::now();
-        server.Go();
+        sender.Go();
         pump(*client, std::uint64_t(frames));
-        const double seconds = Seconds(start);
+        const auto end = SteadyClock::now();
+        const double seconds = std::chrono::duration<double>(end - sender.Started()).count();
         const std::uint64_t counted = g_counted;
         const bool dropped = !client->IsOpen();
         connection.Disconnect();
         client->Disconnect();
-        server.Finish();
+        sender.Finish();
         if (counted < std::uint64_t(frames)) {
             state.SkipWithError(dropped ? "the connection dropped (receive queue limit)" : "frames went missing");
             break;
         }
         state.SetIterationTime(seconds);
-        total += seconds;
+        times.push_back(seconds);
+        floorTimes.push_back(floor);
         handled += counted;
     }
     connection.GetRoutes().Clear(kCounted);
     if (handled == 0)
         return;
     state.SetItemsProcessed(std::int64_t(handled));
-    if (const double floor = FloorPerFrame(frames))
-        state.counters["ratio"] = total / double(handled) / floor;
+    // Medians: on a busy machine a burst now and then waits a whole time
+    // slice for a processor, the floor's and the client's alike.
+    if (const double floor = Median(floorTimes))
+        state.counters["ratio"] = Median(times) / floor;
 }
 
 // Received, queued, popped and dispatched on one thread: a receive step,
 // then every frame it queued. A step that found nothing yet lets other
-// threads run, as the network thread's sleep does: on a busy machine the
-// server's thread may be waiting for this very core.
+// threads run: on a busy machine the sender's thread may be waiting for
+// this very core.
 void BM_LoopbackBurstOfSmallFrames(benchmark::State &state)
 {
     GameConnection connection;
@@ -220,23 +260,22 @@ void BM_LoopbackBurstOfSmallFrames(benchmark::State &state)
 }
 BENCHMARK(BM_LoopbackBurstOfSmallFrames)->Arg(10000)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
-// The client's own arrangement: the network thread fills the queue while
-// this thread pumps it, as the main loop does. The network thread queues a
-// frame faster than the pump hands one on, so a burst of 10 000 drops the
-// connection at the 4096-frame queue limit whenever this thread falls
-// behind by that much; 4000 frames always fit.
+// The client's own arrangement, the headline figure: the network thread
+// fills the queue while this thread pumps it, as the main loop does (which
+// never sleeps: it pumps again after each pass over its events). A burst of
+// 10 000 frames must pass the 4096-frame queue limit without a drop: the
+// pump keeps up with the network thread.
 void BM_LoopbackBurstThroughNetworkThread(benchmark::State &state)
 {
     GameConnection &connection = GameConnection::Instance();
     GameMainLoop loop;
     loop.Start();
     RunBursts(state, connection, [&](TcpClient &client, std::uint64_t frames) {
-        while (g_counted < frames && (client.IsOpen() || client.GetQueuedFrames() > 0)) {
-            if (!connection.ProcessIncoming(false))
-                std::this_thread::yield();
-        }
+        while (g_counted < frames && (client.IsOpen() || client.GetQueuedFrames() > 0))
+            connection.ProcessIncoming(false);
     });
     loop.Stop();
+    state.counters["goal"] = kNetworkThreadGoal;
 }
 BENCHMARK(BM_LoopbackBurstThroughNetworkThread)->Arg(10000)->Arg(4000)->Unit(benchmark::kMicrosecond)->UseManualTime();
 

@@ -1,5 +1,6 @@
-// Path searches (against a textbook A* on the same cells), re-centring and
-// the per-frame tick of the visible map.
+// Path searches against a compact-node A* by the same search rules in the
+// same run (the route checked equal), re-centring and the per-frame tick
+// of the visible map.
 
 #include "../FloorRatio.h"
 #include "../WorldBenchMain.h"
@@ -10,13 +11,17 @@
 #include "minimap/Minimap.h"
 #include "minimap/MinimapManager.h"
 #include "world/Creature.h"
+#include "world/Direction.h"
 #include "world/GameMap.h"
 #include "world/Pathfinder.h"
 #include "world/Tile.h"
+#include "world/WorldContext.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <cstring>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -57,93 +62,154 @@ void Block(int x, int y)
     MinimapManager::Instance().GetMinimap(-1)->UpdateFromTile(Position(uint16_t(x), uint16_t(y), 7), nullptr, true);
 }
 
-// The floor: a textbook A* over flat arrays of a square of cells around the
-// start, read once from the same tiles and minimap, with the same costs,
-// heuristic, neighbour order, node limit and {f, index} heap.
-class GridAStar
+// The floor: A* by the path finder's own rules (neighbour order, costs,
+// heuristic, nodes counted and limited alike, the order in which entries of
+// equal f leave the heap, the end test, blocking creatures) over the
+// plainest compact state: the cells of a square around the start read
+// beforehand from the same tiles, walk cells and minimap into one flat
+// table (what the search may know of them, as the path finder asks it once
+// per cell), a flat table of node indices, nodes of 16 bytes, a heap of
+// 8-byte entries handled by std::push_heap and std::pop_heap. Its route
+// must equal the project's.
+class CompactAStar
 {
 public:
-    GridAStar(const Position &from, const Position &to, int radius) : m_x0(from.x - radius), m_y0(from.y - radius),
-        m_side(2 * radius + 1), m_from(Index(from.x, from.y)), m_to(Index(to.x, to.y)), m_target(to)
+    static constexpr uint8_t kLeftSquare = 255;
+
+    CompactAStar(const Position &from, const Position &to, int radius, int flags)
+        : m_from(from), m_to(to), m_x0(int(from.x) - radius), m_y0(int(from.y) - radius), m_side(2 * radius + 1),
+          m_flags(flags), m_cells(size_t(m_side) * size_t(m_side)), m_known(m_cells.size())
     {
-        const size_t cells = size_t(m_side) * size_t(m_side);
-        m_speed.resize(cells);
-        m_walkable.resize(cells);
-        m_g.resize(cells);
-        m_f.resize(cells);
-        m_parent.resize(cells);
-        m_seen.resize(cells);
-        const std::shared_ptr<Creature> player = PlayerSession::Instance().GetLocalPlayer();
+        const GameMap &map = GameMap::Instance();
+        const Position centre = map.GetCentre();
+        const WorldContext *state = WorldContext::Current();
+        const std::shared_ptr<Creature> player = WorldContext::LocalPlayer();
+        const Position at = player ? player->GetPosition() : Position();
+        const bool floorInWindow =
+            player && Position::IsInRange(at, Position(at.x, at.y, from.z), GameMap::kWest, GameMap::kNorth);
+        const int wx0 = int(at.x) - GameMap::kWest, wx1 = int(at.x) + GameMap::kWest + 1;
+        const int wy0 = int(at.y) - GameMap::kNorth, wy1 = int(at.y) + GameMap::kNorth + 1;
         const std::shared_ptr<Minimap> minimap = MinimapManager::Instance().GetMinimap(-1);
-        for (int y = 0; y < m_side; ++y)
-            for (int x = 0; x < m_side; ++x) {
-                const Position p(uint16_t(m_x0 + x), uint16_t(m_y0 + y), from.z);
-                const size_t i = size_t(Index(p.x, p.y));
-                if (player && player->IsInMapWindow(p)) {
-                    const std::shared_ptr<Tile> tile = GameMap::Instance().GetTile(p, false);
-                    m_speed[i] = tile ? tile->GetGroundSpeed() : 100;
-                    m_walkable[i] = tile && tile->IsWalkable(true, true);
+        Minimap::Reader explored(*minimap);
+        for (int cy = 0; cy < m_side; ++cy)
+            for (int cx = 0; cx < m_side; ++cx) {
+                const int x = m_x0 + cx, y = m_y0 + cy;
+                const Position p(uint16_t(x), uint16_t(y), from.z);
+                uint16_t &known = m_known[size_t(cy * m_side + cx)];
+                if (floorInWindow && x >= wx0 && x <= wx1 && y >= wy0 && y <= wy1) {
+                    const int slot = GameMap::SlotIndex(centre, p);
+                    if (slot < 0) {
+                        known = 100;
+                        continue;
+                    }
+                    const WalkCell walk = map.WalkCellInSlot(slot);
+                    known = uint16_t(walk.groundSpeed | (state && walk.IsWalkableGround(false) ? kWalkable : 0)
+                                     | (state && walk.IsWalkableGround(true) ? kStrictWalkable : 0));
+                    m_inWindow.push_back(cy * m_side + cx);
                 } else {
-                    const MinimapCell cell = minimap->GetCell(p);
-                    m_speed[i] = cell.speed;
-                    m_walkable[i] = (cell.flags & 6) == MinimapCell::Walkable;
+                    const MinimapCell cell = explored.GetCell(p);
+                    known = uint16_t(cell.speed | ((cell.flags & MinimapCell::Walkable) != 0 ? kWalkable : 0)
+                                     | ((cell.flags & 6) == MinimapCell::Walkable ? kStrictWalkable : 0));
                 }
             }
     }
 
-    // Pathfinder's result codes; left the square: 255.
-    uint8_t Find(int limit)
+    // Pathfinder's result codes; left the square: kLeftSquare.
+    uint8_t Find(int32_t nodeLimit)
     {
-        std::fill(m_seen.begin(), m_seen.end(), 0);
+        m_route.clear();
+        if (m_from == m_to)
+            return Pathfinder::AlreadyThere;
+        if (m_from.z != m_to.z)
+            return Pathfinder::NoRoute;
+        const GameMap &map = GameMap::Instance();
+        const Position centre = map.GetCentre();
+        const WorldContext *state = WorldContext::Current();
+        const std::shared_ptr<Creature> player = WorldContext::LocalPlayer();
+        m_creatures.clear();
+        if (state && (m_flags & Pathfinder::Creatures) != 0)
+            state->WalkBlockingCreaturePositions(player.get(), m_creatures);
+        const int targetSlot = GameMap::SlotIndex(centre, m_to);
+        if (targetSlot >= 0 && map.TileInSlot(targetSlot)
+            && (!state || !map.WalkCellInSlot(targetSlot).IsWalkableGround(false)
+                || std::find(m_creatures.begin(), m_creatures.end(), m_to) != m_creatures.end()))
+            return Pathfinder::NoRoute;
+        if (++m_stamp == 0) {
+            std::fill(m_cells.begin(), m_cells.end(), Cell());
+            m_stamp = 1;
+        }
+        for (const Position &p : m_creatures)
+            if (p.z == m_from.z && p != m_to && GameMap::SlotIndex(centre, p) >= 0) {
+                const int c = CellOf(p.x, p.y);
+                if (c >= 0 && std::find(m_inWindow.begin(), m_inWindow.end(), c) != m_inWindow.end())
+                    Mark(c) = kBlocked;
+            }
+        m_nodes.clear();
+        m_nodes.push_back({0.0f, 0.0f, -1, uint32_t(CellOf(m_from.x, m_from.y)) << 8});
+        Mark(int(m_nodes[0].cellAndBase >> 8)) = 0;
         m_open.clear();
-        int nodes = 1;
-        int current = m_from;
-        int best = -1;
-        m_seen[size_t(current)] = 1;
-        m_g[size_t(current)] = 0;
-        m_f[size_t(current)] = 0;
-        m_parent[size_t(current)] = -1;
-        const auto later = [](const Entry &a, const Entry &b) { return a.f > b.f; };
+        const auto later = [](uint64_t a, uint64_t b) { return (a >> 32) > (b >> 32); };
+        const bool strictSearch = (m_flags & Pathfinder::Strict) != 0;
+        const int targetCell = CellOf(m_to.x, m_to.y);
+        int32_t best = -1;
+        int32_t current = 0;
         for (;;) {
-            if (nodes > limit)
+            if (int64_t(m_nodes.size()) > int64_t(nodeLimit))
                 return Pathfinder::NodeLimit;
-            if (current == m_to && (best < 0 || m_g[size_t(best)] > m_g[size_t(current)]))
+            const Node here = m_nodes[size_t(current)];
+            const int cell = int(here.cellAndBase >> 8);
+            if (cell == targetCell && (best < 0 || m_nodes[size_t(best)].g > here.g))
                 best = current;
-            if (best >= 0 && m_f[size_t(current)] >= m_g[size_t(best)])
+            if (best >= 0 && here.g + here.h >= m_nodes[size_t(best)].g)
                 break;
-            const int cx = current % m_side, cy = current / m_side;
+            const int cx = cell % m_side, cy = cell / m_side;
             for (int dx = -1; dx <= 1; ++dx)
                 for (int dy = -1; dy <= 1; ++dy) {
                     if (dx == 0 && dy == 0)
                         continue;
                     const int nx = cx + dx, ny = cy + dy;
                     if (nx < 0 || ny < 0 || nx >= m_side || ny >= m_side)
-                        return 255;
+                        return kLeftSquare;
                     const int n = ny * m_side + nx;
-                    if (!m_walkable[size_t(n)] && n != m_to)
+                    int32_t &mark = Mark(n);
+                    if (mark == kBlocked)
                         continue;
-                    const float g = m_g[size_t(current)] + float(m_speed[size_t(n)]) * (dx && dy ? 0.03f : 0.01f);
-                    if (m_seen[size_t(n)] && g >= m_g[size_t(n)])
-                        continue;
-                    if (!m_seen[size_t(n)]) {
-                        m_seen[size_t(n)] = 1;
-                        ++nodes;
+                    const float factor = dx && dy ? 0.03f : 0.01f;
+                    int32_t index = mark;
+                    if (index == kUnseen) {
+                        const uint16_t known = m_known[size_t(n)];
+                        const uint8_t base = uint8_t(known);
+                        const bool isTarget = n == targetCell;
+                        if (!(known & (strictSearch && !isTarget ? kStrictWalkable : kWalkable)) && !isTarget) {
+                            mark = kBlocked;
+                            continue;
+                        }
+                        index = int32_t(m_nodes.size());
+                        mark = index;
+                        const float ex = float(int(m_to.x) - (m_x0 + nx));
+                        const float ey = float(int(m_to.y) - (m_y0 + ny));
+                        m_nodes.push_back({here.g + float(base) * factor, std::sqrt(ex * ex + ey * ey), current,
+                                           uint32_t(n) << 8 | base});
+                    } else {
+                        Node &node = m_nodes[size_t(index)];
+                        const float g = here.g + float(node.cellAndBase & 0xff) * factor;
+                        if (g >= node.g)
+                            continue;
+                        node.g = g;
+                        node.parent = current;
                     }
-                    m_parent[size_t(n)] = current;
-                    m_g[size_t(n)] = g;
-                    const float ex = float(int(m_target.x) - (m_x0 + nx));
-                    const float ey = float(int(m_target.y) - (m_y0 + ny));
-                    m_f[size_t(n)] = g + std::sqrt(ex * ex + ey * ey);
-                    m_open.push_back({m_f[size_t(n)], n});
+                    const Node &node = m_nodes[size_t(index)];
+                    m_open.push_back(Entry(node.g + node.h, index));
                     std::push_heap(m_open.begin(), m_open.end(), later);
                 }
-            int next = -1;
+            int32_t next = -1;
             while (!m_open.empty()) {
                 std::pop_heap(m_open.begin(), m_open.end(), later);
-                const Entry e = m_open.back();
+                const uint64_t e = m_open.back();
                 m_open.pop_back();
-                if (e.f == m_f[size_t(e.index)]) {
-                    next = e.index;
+                const Node &node = m_nodes[size_t(uint32_t(e))];
+                if (EntryF(e) == node.g + node.h) {
+                    next = int32_t(uint32_t(e));
                     break;
                 }
             }
@@ -151,49 +217,108 @@ public:
                 break;
             current = next;
         }
-        return best < 0 ? Pathfinder::NoRoute : Pathfinder::Found;
+        if (best < 0)
+            return Pathfinder::NoRoute;
+        // Back from the target; the steps nearest the start are kept.
+        for (int32_t i = best; m_nodes[size_t(i)].parent >= 0; i = m_nodes[size_t(i)].parent) {
+            const int c = int(m_nodes[size_t(i)].cellAndBase >> 8);
+            const int p = int(m_nodes[size_t(m_nodes[size_t(i)].parent)].cellAndBase >> 8);
+            m_route.push_back(Direction::Toward(c % m_side - p % m_side, c / m_side - p / m_side));
+        }
+        if (m_route.size() > Pathfinder::kMaxSteps)
+            m_route.erase(m_route.begin(), m_route.end() - Pathfinder::kMaxSteps);
+        return Pathfinder::Found;
     }
+    const std::vector<uint8_t> &Route() const { return m_route; }
 
 private:
-    struct Entry
+    static constexpr int32_t kBlocked = -1;
+    static constexpr int32_t kUnseen = -2;
+    // A known cell: its base cost, and whether it may be entered.
+    static constexpr uint16_t kWalkable = 0x100, kStrictWalkable = 0x200;
+    struct Node
     {
-        float f;
-        int index;
+        float g;
+        float h;
+        int32_t parent;
+        uint32_t cellAndBase;  // cell index above the base cost
     };
-    int Index(int x, int y) const { return (y - m_y0) * m_side + (x - m_x0); }
+    struct Cell
+    {
+        int32_t mark = kUnseen;
+        uint32_t stamp = 0;
+    };
+    static uint64_t Entry(float f, int32_t node)
+    {
+        uint32_t bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        return uint64_t(bits) << 32 | uint32_t(node);
+    }
+    static float EntryF(uint64_t e)
+    {
+        const uint32_t bits = uint32_t(e >> 32);
+        float f;
+        std::memcpy(&f, &bits, sizeof f);
+        return f;
+    }
+    int CellOf(int x, int y) const
+    {
+        const int cx = x - m_x0, cy = y - m_y0;
+        return cx < 0 || cy < 0 || cx >= m_side || cy >= m_side ? -1 : cy * m_side + cx;
+    }
+    int32_t &Mark(int cell)
+    {
+        Cell &c = m_cells[size_t(cell)];
+        if (c.stamp != m_stamp) {
+            c.stamp = m_stamp;
+            c.mark = kUnseen;
+        }
+        return c.mark;
+    }
 
-    const int m_x0, m_y0, m_side, m_from, m_to;
-    const Position m_target;
-    std::vector<uint8_t> m_speed, m_walkable, m_seen;
-    std::vector<float> m_g, m_f;
-    std::vector<int> m_parent;
-    std::vector<Entry> m_open;
+    const Position m_from, m_to;
+    const int m_x0, m_y0, m_side, m_flags;
+    std::vector<Cell> m_cells;
+    std::vector<uint16_t> m_known;
+    std::vector<int> m_inWindow;  // known cells read from the map
+    uint32_t m_stamp = 0;
+    std::vector<Node> m_nodes;
+    std::vector<uint64_t> m_open;
+    std::vector<Position> m_creatures;
+    std::vector<uint8_t> m_route;
 };
 
-// The project's search and the textbook one, which must give the same answer.
+constexpr double kPathGoal = 1.2;
+
+// The project's search and the floor's, which must give the same answer and
+// the same route.
 void FindPathAgainstFloor(benchmark::State &state, const Position &from, const Position &to, uint8_t expected,
-                          int radius)
+                          int radius, int32_t limit)
 {
-    GridAStar floor(from, to, radius);
-    if (floor.Find(10000) != expected) {
-        state.SkipWithError("the floor search left its square or found another answer");
+    constexpr int32_t kFlags = Pathfinder::Strict | Pathfinder::Creatures;
+    CompactAStar floor(from, to, radius, kFlags);
+    Pathfinder check;
+    if (floor.Find(limit) != expected || check.FindPath(from, to, limit, kFlags) != expected
+        || check.GetRoute() != floor.Route()) {
+        state.SkipWithError("the floor search left its square or found another answer or route");
         return;
     }
     RunAgainstFloor(
-        state, [&] { benchmark::DoNotOptimize(floor.Find(10000)); },
+        state, [&] { benchmark::DoNotOptimize(floor.Find(limit)); },
         [&] {
             Pathfinder finder;
-            if (finder.FindPath(from, to, 10000, 3) != expected)
+            if (finder.FindPath(from, to, limit, kFlags) != expected)
                 state.SkipWithError("unexpected answer");
             benchmark::DoNotOptimize(finder.GetRoute().data());
         });
+    state.counters["goal"] = kPathGoal;
 }
 
-void FloorOnly(benchmark::State &state, const Position &from, const Position &to, int radius)
+void FloorOnly(benchmark::State &state, const Position &from, const Position &to, int radius, int32_t limit)
 {
-    GridAStar floor(from, to, radius);
+    CompactAStar floor(from, to, radius, Pathfinder::Strict | Pathfinder::Creatures);
     for (auto _ : state)
-        benchmark::DoNotOptimize(floor.Find(10000));
+        benchmark::DoNotOptimize(floor.Find(limit));
 }
 
 const Position kOpenFrom(kCentre.x - 10, kCentre.y, 7);
@@ -203,22 +328,22 @@ constexpr int kOpenRadius = 24;
 void BM_FindPathOpen20Floor(benchmark::State &state)
 {
     World world;
-    FloorOnly(state, kOpenFrom, kOpenTo, kOpenRadius);
+    FloorOnly(state, kOpenFrom, kOpenTo, kOpenRadius, 10000);
 }
 BENCHMARK(BM_FindPathOpen20Floor)->Unit(benchmark::kMicrosecond);
 
 void BM_FindPathOpen20(benchmark::State &state)
 {
     World world;
-    FindPathAgainstFloor(state, kOpenFrom, kOpenTo, Pathfinder::Found, kOpenRadius);
+    FindPathAgainstFloor(state, kOpenFrom, kOpenTo, Pathfinder::Found, kOpenRadius, 10000);
 }
 BENCHMARK(BM_FindPathOpen20)->Unit(benchmark::kMicrosecond);
 
 // Far outside the window: every cell is asked of the minimap, and the
-// target is walled in.
+// target is walled in, so the search runs to its node limit.
 const Position kFarFrom(3000, 3000, 7);
 const Position kFarTo(3030, 3000, 7);
-constexpr int kFarRadius = 100;
+constexpr int kFarRadius = 160;
 
 void WallInFarTarget()
 {
@@ -232,17 +357,20 @@ void BM_FindPathUnreachableFloor(benchmark::State &state)
 {
     World world;
     WallInFarTarget();
-    FloorOnly(state, kFarFrom, kFarTo, kFarRadius);
+    FloorOnly(state, kFarFrom, kFarTo, kFarRadius, int32_t(state.range(0)));
 }
-BENCHMARK(BM_FindPathUnreachableFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindPathUnreachableFloor)->Arg(1000)->Arg(2000)->Arg(5000)->Arg(10000)->Arg(20000)
+    ->Unit(benchmark::kMicrosecond);
 
+// The goal: at every node limit.
 void BM_FindPathUnreachable(benchmark::State &state)
 {
     World world;
     WallInFarTarget();
-    FindPathAgainstFloor(state, kFarFrom, kFarTo, Pathfinder::NodeLimit, kFarRadius);
+    FindPathAgainstFloor(state, kFarFrom, kFarTo, Pathfinder::NodeLimit, kFarRadius, int32_t(state.range(0)));
 }
-BENCHMARK(BM_FindPathUnreachable)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindPathUnreachable)->Arg(1000)->Arg(2000)->Arg(5000)->Arg(10000)->Arg(20000)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_FindPathThroughMinimap(benchmark::State &state)
 {

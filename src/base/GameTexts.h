@@ -1,8 +1,7 @@
 #pragma once
 // The current game state's text table, for the windows and messages that
 // show a text by its id without holding the game state themselves. The game
-// state hands the look-up over (GameState::SetCurrent); until it does, there
-// is no text.
+// state hands the look-up over when it is made; until then there is no text.
 
 #include <QString>
 #include <cstdint>

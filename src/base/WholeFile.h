@@ -10,7 +10,7 @@ class QString;
 
 namespace WholeFile {
 
-// True once the new file is in place.
-bool Replace(const QString &path, const QByteArray &bytes);
+// True once the new file is in place; else error, when given, says why.
+bool Replace(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 
 } // namespace WholeFile

@@ -1,11 +1,11 @@
 #include "core/GameState.h"
 
 #include "base/Clock.h"
+#include "core/GameStateRequests.h"
 #include "core/GameStateWindows.h"
 #include "core/PlayerSession.h"
 #include "data/Container.h"
 #include "data/ImageArchive.h"
-#include "net/GameConnection.h"
 #include "world/CreatureDynamicText.h"
 
 #include <QApplication>
@@ -55,7 +55,11 @@ GameState::~GameState()
 
 GameState *GameState::Current() { return g_current; }
 
-void GameState::SetCurrent(GameState *state) { g_current = state; }
+void GameState::SetCurrent(GameState *state)
+{
+    g_current = state;
+    WorldContext::SetCurrent(state);
+}
 
 bool GameState::LoadMessages(uint8_t language, bool load)
 {
@@ -68,7 +72,11 @@ bool GameState::LoadMessages(uint8_t language, bool load)
 // ---------------------------------------------------------------- targets
 
 // The marks changed, not the creatures listed: a repaint, no rebuild.
-void GameState::RequestBattleRefresh() { GameConnection::RequestBattleListUpdate(false); }
+void GameState::RequestBattleRefresh()
+{
+    if (GameStateRequests *requests = GameStateRequests::Connection())
+        requests->RefreshBattleList();
+}
 
 void GameState::SetAttackTarget(uint32_t id, bool force, bool send)
 {
@@ -77,9 +85,10 @@ void GameState::SetAttackTarget(uint32_t id, bool force, bool send)
         m_followTarget = 0;
     }
     m_attackTarget = id;
-    if (send) {
-        GameConnection::Instance().SendFollow(m_followTarget);
-        GameConnection::Instance().SendAttack(m_attackTarget);
+    GameStateRequests *requests = GameStateRequests::Connection();
+    if (send && requests) {
+        requests->SendFollow(m_followTarget);
+        requests->SendAttack(m_attackTarget);
     }
     RequestBattleRefresh();
 }
@@ -89,8 +98,9 @@ void GameState::SetFollowTarget(uint32_t id, bool force, bool send)
     if (id == m_followTarget && !force)
         id = 0;
     m_followTarget = id;
-    if (send)
-        GameConnection::Instance().SendFollow(m_followTarget);
+    GameStateRequests *requests = GameStateRequests::Connection();
+    if (send && requests)
+        requests->SendFollow(m_followTarget);
     RequestBattleRefresh();
 }
 
@@ -225,6 +235,15 @@ void GameState::AddDynamicText(std::shared_ptr<CreatureDynamicText> text)
                                        }),
                         floatingTexts.end());
     floatingTexts.push_back(std::move(text));
+}
+
+void GameState::AddTileMessage(std::shared_ptr<TileMessage> message)
+{
+    // With speech not drawn nothing else retires the lines.
+    tileMessages.erase(std::remove_if(tileMessages.begin(), tileMessages.end(),
+                                      [](const std::shared_ptr<TileMessage> &m) { return !m || m->IsExpired(); }),
+                       tileMessages.end());
+    tileMessages.push_back(std::move(message));
 }
 
 // ---------------------------------------------------------------- cursor

@@ -20,6 +20,7 @@
 #include "data/TextTable.h"
 #include "settings/GameSettings.h"
 #include "settings/HotkeySets.h"
+#include "world/WorldContext.h"
 
 #include <QColor>
 #include <QHash>
@@ -43,7 +44,7 @@ class PlayerTimerBar;
 struct TileItemHighLight;
 class GameText;
 
-class GameState
+class GameState final : public WorldContext
 {
 public:
     GameState();
@@ -53,7 +54,8 @@ public:
 
     // The game state of the running client: the one the main window holds,
     // null before it holds one and after it has released it. Everything
-    // outside the main window reaches the game state through this.
+    // outside the main window above the game state reaches it through this;
+    // the world model below asks it as the current WorldContext.
     static GameState *Current();
     static void SetCurrent(GameState *state);
 
@@ -70,7 +72,7 @@ public:
     // The local player's id is never removed.
     void RemoveCreature(uint32_t id);
     void ClearCreatures();
-    std::vector<std::shared_ptr<Creature>> GetCreaturesAt(const Position &position, bool walkingShift) const;
+    std::vector<std::shared_ptr<Creature>> GetCreaturesAt(const Position &position, bool walkingShift) const override;
     // The creatures placed there, present or not, without a copy; null when
     // none is. Valid until a creature moves, comes or goes.
     const std::vector<std::shared_ptr<Creature>> *PlacedAt(const Position &position, bool walkingShift) const;
@@ -82,6 +84,11 @@ public:
         const CreatureSpots &spots = m_spots[0];
         return spots.valid && spots.placement == placement && !spots.MayHold(position);
     }
+    // Whether a present creature there blocks walking for the local player.
+    bool HasBlockingCreatureAt(const Position &p) const override;
+    void WalkBlockingCreaturePositions(const Creature *localPlayer, std::vector<Position> &out) const override;
+    // Every creature but the session's local player goes.
+    void ForgetCreaturesButLocalPlayer() override;
     void RemoveCreaturesOutOfRange(const Position &centre);
     void SetCreatureWalking(uint32_t id, uint8_t value);
     bool IsCreatureWalking(uint32_t id) const { return m_walking.contains(id); }
@@ -89,10 +96,10 @@ public:
     void StampCreature(Creature &creature);
     uint32_t GetAppearanceNumber(const Creature &creature) const;
     void AdvanceCreatureAnimations();
-    void UpdateCreatureEffects(int64_t elapsedUs);
-    void AddEffectCreature(const std::shared_ptr<Creature> &creature);
+    void UpdateCreatureEffects(int64_t elapsedUs) override;
+    void AddEffectCreature(const std::shared_ptr<Creature> &creature) override;
     void RemoveEffectCreature(const std::shared_ptr<Creature> &creature);
-    void RemoveEffectCreature(const Creature *creature);
+    void RemoveEffectCreature(const Creature *creature) override;
     bool HasEffectCreature(const Creature *creature) const;
     const QHash<uint32_t, std::shared_ptr<Creature>> &Creatures() const { return m_creatures; }
     uint32_t GetAppearanceCounter() const { return m_appearanceCounter; }
@@ -109,7 +116,7 @@ public:
     uint32_t GetPinnedCreature(uint32_t index) const { return index < 4 ? m_pinned[index] : 0; }
 
     // ---- Party
-    std::shared_ptr<PartyMember> FindPartyMember(uint32_t id) const { return party.value(id); }
+    std::shared_ptr<PartyMember> FindPartyMember(uint32_t id) const override { return party.value(id); }
     // Adds or updates the member of the received record's creature id.
     void SetPartyMember(const PartyMember &received);
     // Position and, with withValues, health, mana and the further value;
@@ -172,7 +179,10 @@ public:
     int64_t nextHotkeyUpdateMs = 0;
     std::vector<VipEntry> friends;
     QHash<uint8_t, std::shared_ptr<Condition>> conditions;
+    // Chat lines over the map in arrival order; spent ones are retired by
+    // the renderer, and by the next arrival.
     std::vector<std::shared_ptr<TileMessage>> tileMessages;
+    void AddTileMessage(std::shared_ptr<TileMessage> message);
     // Floating texts in arrival order; spent ones are retired by the
     // renderer, and by the next arrival.
     std::vector<std::shared_ptr<CreatureDynamicText>> floatingTexts;
@@ -189,13 +199,17 @@ public:
     // ---- Item move
     // The drop onto the drag target: the pair of places becomes one move
     // request (none for a pair without one) and the drag ends. With
-    // askAmount, Control on a stack asks for an amount first (the chooser
-    // ends the drag then) and Shift moves a single item.
+    // askAmount, Control on a stack asks for an amount first (the drag
+    // stays in progress until the chooser ends it) and Shift moves a single
+    // item.
     void CompleteItemDrag(bool askAmount);
     // Ends the drag without a move; both places start afresh.
     void CancelItemDrag();
     // Set while a running drag waits for its drop.
     bool dragInProgress = false;
+    // Set while the dropped drag waits for the player's answer (the amount
+    // chooser, the locked item's question): no other place takes it then.
+    bool dragAwaitsAnswer = false;
     ItemLocation dragSource;
     ItemLocation dragTarget;
 
@@ -238,8 +252,9 @@ public:
     QHash<uint32_t, std::shared_ptr<PartyMember>> party;
 
 private:
-    // Hands the layers below what they ask of the current game state (the
-    // texts, ...); by every state made, the same each time.
+    // Hands the layers below what they ask of the game state: the texts,
+    // the item cells' options and the notices of the minimap
+    // (GameStateSeams.cpp); by every state made, the same each time.
     static void ConnectLayersBelow();
     void RequestBattleRefresh();
 

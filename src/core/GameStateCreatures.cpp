@@ -147,6 +147,43 @@ void GameState::RemoveCreaturesOutOfRange(const Position &centre)
     }
 }
 
+bool GameState::HasBlockingCreatureAt(const Position &p) const
+{
+    // The minimap asks for every cell of a description: most hold nobody.
+    if (NobodyPlacedAt(p, Creature::PlacementRevision()))
+        return false;
+    const std::vector<std::shared_ptr<Creature>> *placed = PlacedAt(p, false);
+    if (!placed)
+        return false;
+    const Creature *player = PlayerSession::Instance().localPlayer.get();
+    for (const std::shared_ptr<Creature> &c : *placed) {
+        if (c->IsPresent() && c->BlocksWalking(player))
+            return true;
+    }
+    return false;
+}
+
+void GameState::WalkBlockingCreaturePositions(const Creature *localPlayer, std::vector<Position> &out) const
+{
+    out.clear();
+    for (const std::shared_ptr<Creature> &c : m_creatures) {
+        if (c && c->IsPresent() && c->BlocksWalking(localPlayer))
+            out.push_back(c->GetPosition());
+    }
+}
+
+void GameState::ForgetCreaturesButLocalPlayer()
+{
+    const std::shared_ptr<Creature> player = PlayerSession::Instance().GetLocalPlayer();
+    std::vector<uint32_t> ids;
+    for (auto it = m_creatures.cbegin(); it != m_creatures.cend(); ++it) {
+        if (!player || it.key() != player->GetId())
+            ids.push_back(it.key());
+    }
+    for (uint32_t id : ids)
+        RemoveCreature(id);
+}
+
 void GameState::AdvanceCreatureAnimations()
 {
     for (const auto &c : m_creatures)

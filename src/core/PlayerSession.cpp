@@ -4,6 +4,7 @@
 #include "core/GameArea.h"
 #include "core/PlayerInfo.h"
 #include "core/ServerInfo.h"
+#include "world/WorldContext.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -15,7 +16,11 @@ PlayerSession &PlayerSession::Instance()
     return session;
 }
 
-PlayerSession::PlayerSession() : gameArea(std::make_shared<GameArea>()), m_startUs(Clock::SteadyUs()) {}
+PlayerSession::PlayerSession() : gameArea(std::make_shared<GameArea>()), m_startUs(Clock::SteadyUs())
+{
+    // The world model asks for the local player without including the session.
+    WorldContext::SetLocalPlayerSource([] { return Instance().GetLocalPlayer(); });
+}
 
 PlayerSession::~PlayerSession() { ClearPassword(); }
 

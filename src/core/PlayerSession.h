@@ -21,6 +21,8 @@
 
 class Creature;
 class GameArea;
+class SpellTable;
+struct SpellType;
 struct PlayerInfo;
 struct ServerInfo;
 
@@ -71,6 +73,12 @@ public:
     bool CanUseItem(uint32_t itemType) const;
     // Spell level castable now by the local player (vocation, level, mana).
     bool CanCastSpell(uint32_t spellId, uint8_t level) const;
+    // SpellTable::GetVocationSpells for the local player's vocation; empty
+    // without a local player.
+    std::vector<std::shared_ptr<SpellType>> GetVocationSpells(SpellTable &spells) const;
+    // SpellTable::GetAttackCooldownBlock for the local player now; 0 without
+    // a local player.
+    uint32_t GetAttackCooldownBlock(const SpellTable &spells) const;
 
     std::shared_ptr<Creature> GetLocalPlayer() const { return localPlayer; }
 

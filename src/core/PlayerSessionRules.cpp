@@ -1,6 +1,7 @@
 // What the session computes from the local player's creature and the game data.
 #include "core/PlayerSession.h"
 
+#include "base/Clock.h"
 #include "data/ItemType.h"
 #include "data/ItemTypeDatabase.h"
 #include "data/SpellTable.h"
@@ -32,6 +33,20 @@ bool PlayerSession::CanCastSpell(uint32_t spellId, uint8_t level) const
         return false;
     const std::shared_ptr<SpellLevel> record = spell->levels[size_t(level - 1)];
     return record && record->requiredLevel <= localPlayer->GetLevel() && record->requiredMana <= mana;
+}
+
+std::vector<std::shared_ptr<SpellType>> PlayerSession::GetVocationSpells(SpellTable &spells) const
+{
+    if (!localPlayer)
+        return {};
+    return spells.GetVocationSpells(localPlayer->GetVocation());
+}
+
+uint32_t PlayerSession::GetAttackCooldownBlock(const SpellTable &spells) const
+{
+    if (!localPlayer)
+        return 0;
+    return spells.GetAttackCooldownBlock(localPlayer->GetVocation(), quint64(Clock::NowMs()));
 }
 
 uint64_t GetExperienceToNextLevel()

@@ -30,7 +30,10 @@ public:
     QString text;
     std::shared_ptr<GameText> textImage;  // none until first drawn
 
+    // How long a line stays over the map.
+    static constexpr int kShownMs = 3000;
     qint64 ElapsedMs() const { return (Clock::SteadyUs() - m_startUs) / 1000; }
+    bool IsExpired() const { return ElapsedMs() >= kShownMs; }
 
 private:
     qint64 m_startUs;

@@ -1,10 +1,9 @@
 // The item cell of the item windows: rarity frame, picture, broken veil,
 // count or upgrade, overlay images and tier numeral.
 
-#include "core/GameState.h"
 #include "data/ImageArchive.h"
-#include "data/ItemCellLook.h"
 #include "data/Item.h"
+#include "data/ItemCellLook.h"
 #include "data/ItemType.h"
 
 #include <QGuiApplication>
@@ -40,15 +39,21 @@ QString ItemTierNumeral(quint8 tier)
     return QString::fromLatin1(numerals[tier - 1]);
 }
 
+namespace {
+
+ItemCellOptions::Source g_optionsSource = nullptr;
+
+} // namespace
+
+void ItemCellOptions::SetSource(Source source) { g_optionsSource = source; }
+
+bool ItemCellOptions::Current(ItemCellOptions &options) { return g_optionsSource && g_optionsSource(options); }
+
 void Item::DrawIcon(QPainter *painter) const
 {
-    const GameState *state = GameState::Current();
-    if (!state)
-        return;
     ItemCellOptions options;
-    options.rarity = state->settings.itemRarity;
-    options.level = state->settings.itemLevel;
-    options.tier = state->settings.itemTier;
+    if (!ItemCellOptions::Current(options))
+        return;
     DrawIcon(painter, options);
 }
 

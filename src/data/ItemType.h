@@ -17,15 +17,58 @@
 class ItemTypeDatabase;
 class QPixmap;
 
-class ItemType
+// A type's bits: the file's flags and what is derived from the record. The
+// loader works them out apart, in a register, and writes them in one store:
+// set one at a time in the type and then read back whole, they would stall
+// the load on the narrow stores before it.
+struct ItemTypeBits
 {
-public:
-    ItemType()
+    // What the walk tests ask of an item of the type, derived at load from
+    // the type code, walk kind and pathable flag (a type made alone has its
+    // defaults': it blocks and is not pathable).
+    enum WalkFlag : quint8 {
+        WalkGround = 1,      // type code '1'
+        WalkBlocking = 2,    // walk kind 0
+        WalkAvoided = 4,     // walk kind 2
+        WalkUnpathable = 8,  // without the pathable flag
+    };
+
+    ItemTypeBits()
         : stackClass(5), walkFlags(WalkBlocking | WalkUnpathable), flag9(false), flag10(false), secondLayer(false),
           catalogued(false), stackable(false), pathable(false), neighbourFlag(false), flag20(false), marketable(false),
           elevated(false), overlay(false), flag37(false), seeThrough(false), renewsInPlace(false)
     {
     }
+
+    // Derived at load and from the companion list; the stack class (0..8)
+    // and the walk flags share a byte.
+    quint8 stackClass : 4;
+    quint8 walkFlags : 4;
+
+    // The file's flags, a bit each.
+    bool flag9 : 1;          // 9
+    bool flag10 : 1;         // 10
+    bool secondLayer : 1;    // 13
+    bool catalogued : 1;     // 14
+    bool stackable : 1;      // 15
+    bool pathable : 1;       // 16
+    bool neighbourFlag : 1;  // 17
+    bool flag20 : 1;         // 20
+    bool marketable : 1;     // 21
+    bool elevated : 1;       // 25
+    bool overlay : 1;        // 37
+    bool flag37 : 1;         // 38
+    bool seeThrough : 1;     // 50
+    // Derived: an item of this type may be renewed in place on a tile, as
+    // no marker, container or continuously animated type.
+    bool renewsInPlace : 1;
+};
+
+class ItemType : public ItemTypeBits
+{
+public:
+    // Provided, so that a type made with () is not zeroed first.
+    ItemType() {}
     ItemType(const ItemType &) = delete;
     ItemType &operator=(const ItemType &) = delete;
 
@@ -59,6 +102,15 @@ public:
 
     // Adds the drop to the total and the list and asks the drop tracker to refresh.
     void AddTrackedDrop(const std::shared_ptr<TrackLootInfo> &drop);
+
+    // Bytes first, beside the bits. From the companion list (the stack
+    // class and the walk flags are among the bits):
+    quint8 tier = 0;
+    quint8 tierClass = 0;
+    quint8 listed = 0;
+    // Run-time, main thread only:
+    quint8 lootTracked = 0;
+    quint8 lootIgnored = 0;
 
     // Read from the file (field numbers as in the file's record), kept
     // small: tens of thousands are made at start-up, so fields hold only
@@ -106,55 +158,10 @@ public:
     quint8 value45 = 0;             // 46
     char equipClass = 'P';          // 49
 
-    // Derived at load and from the companion list; the stack class (0..8)
-    // and the walk flags share a byte (set by the constructor).
-    quint8 stackClass : 4;
-    quint8 walkFlags : 4;
-    quint8 tier = 0;
-    quint8 tierClass = 0;
-    quint8 listed = 0;
-
     // Run-time, main thread only; the drop list and the picture are kept
     // out of line (Drops, GetPixmap).
     qint32 ownedCount = 0;
     quint32 dropTotal = 0;
-    quint8 lootTracked = 0;
-    quint8 lootIgnored = 0;
-
-    // The file's flags, a bit each (cleared by the constructor).
-    bool flag9 : 1;          // 9
-    bool flag10 : 1;         // 10
-    bool secondLayer : 1;    // 13
-    bool catalogued : 1;     // 14
-    bool stackable : 1;      // 15
-    bool pathable : 1;       // 16
-    bool neighbourFlag : 1;  // 17
-    bool flag20 : 1;         // 20
-    bool marketable : 1;     // 21
-    bool elevated : 1;       // 25
-    bool overlay : 1;        // 37
-    bool flag37 : 1;         // 38
-    bool seeThrough : 1;     // 50
-    // Derived: an item of this type may be renewed in place on a tile, as
-    // no marker, container or continuously animated type.
-    bool renewsInPlace : 1;
-
-    // What the walk tests ask of an item of the type, derived at load from
-    // the type code, walk kind and pathable flag (a type made alone has its
-    // defaults': it blocks and is not pathable).
-    enum WalkFlag : quint8 {
-        WalkGround = 1,      // type code '1'
-        WalkBlocking = 2,    // walk kind 0
-        WalkAvoided = 4,     // walk kind 2
-        WalkUnpathable = 8,  // without the pathable flag
-    };
-    // The derived fields (walkFlags, renewsInPlace), once the record's are read.
-    void DeriveFlags()
-    {
-        walkFlags = quint8((pathable ? 0 : WalkUnpathable) | (typeCode == '1' ? WalkGround : 0)
-                           | (walkKind == 0 ? WalkBlocking : walkKind == 2 ? WalkAvoided : 0));
-        renewsInPlace = typeCode != 'I' && animationMode != 1 && !IsContainer();
-    }
 
     // Points the tooltip lists; no file carries them, so they stay 0 unless
     // set (kept out of line: few types have any).

@@ -4,6 +4,7 @@
 #include "data/FileCursor.h"
 #include "data/FileRead.h"
 
+#include <cstring>
 #include <new>
 #include <type_traits>
 
@@ -12,14 +13,13 @@ namespace {
 // Smallest record: every fixed field, no look block, no frames.
 constexpr qint64 kMinRecordBytes = 81;
 
+// The fields 'T' types and those of some type codes take whatever the
+// record says (their bits: StoreBits).
 void ApplyTypeCodeDefaults(ItemType &t)
 {
     if (t.typeCode == 'T') {
         t.capacity = 30;
         t.movable = 1;
-        t.catalogued = false;
-        t.pathable = true;
-        t.flag20 = true;
         t.walkKind = 1;
     }
     switch (t.typeCode) {
@@ -32,12 +32,14 @@ void ApplyTypeCodeDefaults(ItemType &t)
     }
 }
 
-void DeriveStackClass(ItemType &t)
+// The stack class; `pathable` is set when the class makes the type
+// pathable whatever the record says.
+quint8 DeriveStackClass(ItemType &t, bool &pathable)
 {
     quint8 cls = 5;
     if (t.typeCode == '1') {
         cls = 0;
-        t.pathable = true;
+        pathable = true;
     } else if (t.typeCode == '3') {
         cls = 1;
     } else if (t.movable == 0 && t.useKind != 0) {
@@ -48,7 +50,7 @@ void DeriveStackClass(ItemType &t)
         }
     } else if (t.typeCode == 'Q') {
         cls = 2;
-        t.pathable = true;
+        pathable = true;
     } else if (t.typeCode == '9') {
         cls = (t.walkKind == 0 || t.walkKind == 4) ? 6 : 4;
     } else if (t.typeCode == '5') {
@@ -59,15 +61,62 @@ void DeriveStackClass(ItemType &t)
         cls = 3;
         t.useKind = 1;
     }
-    t.stackClass = cls;
     if (t.walkKind == 4)
         t.walkKind = 1;
+    return cls;
+}
+
+// Where the record's flag bytes stand: two in its head, the others in its
+// tail, which follows the head (and the look block of 'T' types).
+constexpr size_t kHeadBytes = 27;
+constexpr size_t kLookBlockBytes = 17;
+constexpr size_t kFlag9At = 17, kFlag10At = 18;
+constexpr size_t kCataloguedAt = 0, kStackableAt = 1, kPathableAt = 2, kNeighbourAt = 3, kFlag20At = 6,
+                 kMarketableAt = 7, kElevatedAt = 11, kOverlayAt = 37, kFlag37At = 38, kSeeThroughAt = 51;
+
+// A flag byte of the record as bit `shift` of a byte of the type's bits.
+uchar FlagBit(const uchar *p, size_t at, unsigned shift) { return uchar(uchar(p[at] != 0) << shift); }
+
+// The type's bits, from the record's flag bytes and the type's final
+// fields, stored at once (see ItemTypeBits). They are put together here as
+// the three bytes they are in memory, from the record: bit-fields set one by
+// one cost a read-modify-write each, and in this long stretch of code the
+// compiler parks such values on the stack a byte each and reads them back
+// in pairs, a stall of its own. The layout is the one the x86-64 and ARM64
+// ABIs give the bit-fields (each from the lowest bit of its byte on, in the
+// order declared); the loader's tests check every flag and the derived bits.
+void StoreBits(ItemType &t, const uchar *__restrict head, bool look, quint8 stackClass, bool pathable)
+{
+    const uchar *__restrict tail = head + kHeadBytes + (look ? kLookBlockBytes : 0);
+    // 'T' types are never catalogued, always pathable and flag 20.
+    const uchar notLook = look ? 0 : 1;
+    const uchar isPathable = uchar(look || pathable || tail[kPathableAt] != 0);
+    const quint8 walkFlags = quint8((isPathable ? 0 : ItemTypeBits::WalkUnpathable)
+                                    | (t.typeCode == '1' ? ItemTypeBits::WalkGround : 0)
+                                    | (t.walkKind == 0   ? ItemTypeBits::WalkBlocking
+                                       : t.walkKind == 2 ? ItemTypeBits::WalkAvoided
+                                                         : 0));
+    const bool renewsInPlace = t.typeCode != 'I' && t.animationMode != 1 && !t.IsContainer();
+    const uchar bytes[3] = {
+        uchar(stackClass | walkFlags << 4),
+        uchar(FlagBit(head, kFlag9At, 0) | FlagBit(head, kFlag10At, 1) | uchar(look && head[kHeadBytes] != 0) << 2
+              | uchar(notLook & uchar(tail[kCataloguedAt] != 0)) << 3 | FlagBit(tail, kStackableAt, 4)
+              | isPathable << 5 | FlagBit(tail, kNeighbourAt, 6) | uchar(look || tail[kFlag20At] != 0) << 7),
+        uchar(FlagBit(tail, kMarketableAt, 0) | FlagBit(tail, kElevatedAt, 1) | FlagBit(tail, kOverlayAt, 2)
+              | FlagBit(tail, kFlag37At, 3) | uchar(tail[kSeeThroughAt] == 0) << 4 | uchar(renewsInPlace) << 5),
+    };
+    static_assert(sizeof(ItemTypeBits) == sizeof bytes && std::is_trivially_copyable<ItemTypeBits>::value,
+                  "the bits are three bytes");
+    ItemTypeBits bits;
+    std::memcpy(&bits, bytes, sizeof bytes);
+    static_cast<ItemTypeBits &>(t) = bits;
 }
 
 // Big-endian fields from bytes already made readable.
 struct Bytes
 {
     const uchar *p;
+    void Skip() { ++p; }
     quint8 U8() { return *p++; }
     quint16 U16()
     {
@@ -85,10 +134,10 @@ struct Bytes
 
 // The decoders below write a type, its frames and images from the record's
 // bytes, which never overlap them: told so (restrict), the compiler reorders
-// the loads and stores freely, merges neighbouring byte copies and sets the
-// type's flag bits together.
+// the loads and stores freely and merges neighbouring byte copies.
 
-// A type made in room from fields 1 to 49 (and the look block of 'T' types).
+// A type made in room from fields 1 to 49 (and the look block of 'T'
+// types), all but its bits: the flag bytes are passed over (StoreBits).
 ItemType *MakeType(void *room, const uchar *__restrict p, bool look)
 {
     ItemType *t = new (room) ItemType();
@@ -101,12 +150,12 @@ ItemType *MakeType(void *room, const uchar *__restrict p, bool look)
     t->minimapColor = b.U8();
     t->descriptionTextId = b.U32();
     t->animationMode = b.U8();
-    t->flag9 = b.U8() != 0;
-    t->flag10 = b.U8() != 0;
+    b.Skip();  // flag9
+    b.Skip();  // flag10
     t->pauseMin = b.U32();
     t->pauseMax = b.U32();
     if (look) {
-        t->secondLayer = b.U8() != 0;
+        b.Skip();  // secondLayer
         for (quint8 &colour : t->defaultColors)
             colour = b.U8();
         t->lookValue1 = b.U8();
@@ -114,18 +163,18 @@ ItemType *MakeType(void *room, const uchar *__restrict p, bool look)
         t->lookImageId = b.U32();
         t->lookValue3 = b.U32();
     }
-    t->catalogued = b.U8() != 0;
-    t->stackable = b.U8() != 0;
-    t->pathable = b.U8() != 0;
-    t->neighbourFlag = b.U8() != 0;
+    b.Skip();  // catalogued
+    b.Skip();  // stackable
+    b.Skip();  // pathable
+    b.Skip();  // neighbourFlag
     t->movable = b.U8();
     t->capacity = b.U8();
-    t->flag20 = b.U8() != 0;
-    t->marketable = b.U8() != 0;
+    b.Skip();  // flag20
+    b.Skip();  // marketable
     t->offsetX = b.U8();
     t->offsetY = b.U8();
     t->elevation = b.U8();
-    t->elevated = b.U8() != 0;
+    b.Skip();  // elevated
     t->requiredLevel = b.U16();
     t->groundSpeed = b.U8();
     t->durability = b.U16();
@@ -136,8 +185,8 @@ ItemType *MakeType(void *room, const uchar *__restrict p, bool look)
     t->baseValue33 = b.U8();
     t->value34 = b.U16();
     t->baseSpeed = quint16(b.U32());
-    t->overlay = b.U8() != 0;
-    t->flag37 = b.U8() != 0;
+    b.Skip();  // overlay
+    b.Skip();  // flag37
     t->writeMode = b.U8();
     t->value39 = b.U8();
     t->value40 = b.U8();
@@ -148,7 +197,7 @@ ItemType *MakeType(void *room, const uchar *__restrict p, bool look)
     t->value45 = b.U8();
     t->value46 = qint16(b.U16());
     t->value47 = qint16(b.U16());
-    t->seeThrough = b.U8() == 0;
+    b.Skip();  // seeThrough
     const char equipClass = char(b.U8());
     t->equipClass = equipClass == 0 ? 'P' : equipClass;
     return t;
@@ -218,8 +267,8 @@ ItemType *ReadRecord(FileCursor &file, BlockArena &store)
     // Fields 1 to 12, the look block of 'T' types, fields 14 to 49, the
     // frame count, then the frames, whose size the fixed part tells: the
     // whole record is made readable before anything is decoded.
-    constexpr size_t kHead = 27;
-    constexpr size_t kLookBlock = 17;
+    constexpr size_t kHead = kHeadBytes;
+    constexpr size_t kLookBlock = kLookBlockBytes;
     constexpr size_t kTail = kMinRecordBytes - kHead;
     if (!file.Need(kHead))
         return nullptr;
@@ -251,8 +300,9 @@ ItemType *ReadRecord(FileCursor &file, BlockArena &store)
         store.Room(sizeof(ItemType) + frameCount * (sizeof(ItemFrame) + perFrame * sizeof(ItemImage))));
     ItemType *t = MakeType(room, record, look);
     ApplyTypeCodeDefaults(*t);
-    DeriveStackClass(*t);
-    t->DeriveFlags();
+    bool pathable = false;
+    const quint8 stackClass = DeriveStackClass(*t, pathable);
+    StoreBits(*t, record, look, stackClass, pathable);
     auto *frames = reinterpret_cast<ItemFrame *>(room + sizeof(ItemType));
     DecodeFrames(frames, reinterpret_cast<ItemImage *>(frames + frameCount), record + fixedBytes, frameCount, look,
                  rows, columns, layers);

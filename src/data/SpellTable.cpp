@@ -1,12 +1,9 @@
 #include "data/SpellTable.h"
 
-#include "base/Clock.h"
-#include "core/PlayerSession.h"
 #include "data/DataFiles.h"
 #include "data/FileRead.h"
 
 #include <QStringList>
-#include "world/Creature.h"
 
 #include <algorithm>
 
@@ -250,22 +247,6 @@ std::vector<std::shared_ptr<SpellType>> SpellTable::GetVocationSpells(quint8 voc
         return currentLevel(*a) < currentLevel(*b);
     });
     return result;
-}
-
-std::vector<std::shared_ptr<SpellType>> SpellTable::GetVocationSpells()
-{
-    const auto player = PlayerSession::Instance().GetLocalPlayer();
-    if (!player)
-        return {};
-    return GetVocationSpells(player->GetVocation());
-}
-
-quint32 SpellTable::GetAttackCooldownBlock() const
-{
-    const auto player = PlayerSession::Instance().GetLocalPlayer();
-    if (!player)
-        return 0;
-    return GetAttackCooldownBlock(player->GetVocation(), quint64(Clock::NowMs()));
 }
 
 quint32 SpellTable::GetAttackCooldownBlock(quint8 vocation, quint64 nowMs) const

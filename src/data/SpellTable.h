@@ -40,13 +40,9 @@ public:
     // The spells this vocation may use, by the required level of their current
     // level; sets every spell's usable levels.
     std::vector<std::shared_ptr<SpellType>> GetVocationSpells(quint8 vocation);
-    // The same for the local player; empty without one.
-    std::vector<std::shared_ptr<SpellType>> GetVocationSpells();
     // The id of the attack spell whose cooldown ends first once as many attack
     // spells cool down as the vocation allows, else 0.
     quint32 GetAttackCooldownBlock(quint8 vocation, quint64 nowMs) const;
-    // The same for the local player now; 0 without one.
-    quint32 GetAttackCooldownBlock() const;
     void ResetCooldowns();
 
 private:

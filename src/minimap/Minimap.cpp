@@ -1,6 +1,5 @@
 #include "minimap/Minimap.h"
 
-#include "core/GameState.h"
 #include "data/ColorPalette.h"
 #include "data/Item.h"
 #include "data/ItemType.h"
@@ -264,19 +263,53 @@ void Minimap::Save()
     MinimapBlockSnapshot snapshot;
     for (const Position &p : dirty) {
         uint64_t cellRevision = 0, itemRevision = 0;
-        if (m_store.SnapshotDirtyBlock(p, snapshot, cellRevision, itemRevision) && file.Write(snapshot))
+        if (!m_store.SnapshotDirtyBlock(p, snapshot, cellRevision, itemRevision))
+            continue;
+        QString reason;
+        if (file.Write(snapshot, &reason)) {
             m_store.MarkBlockSaved(p, cellRevision, itemRevision);
+        } else {
+            // The block stays dirty and is written again at the next save.
+            qWarning("%s could not be saved (%s); the file there is left as it was.",
+                     qPrintable(file.BlockPath(snapshot.index, snapshot.floor)), qPrintable(reason));
+        }
     }
     SaveMarks();
 }
+
+namespace {
+
+Minimap::MarkNotice g_markNotice = nullptr;
+
+// The path finder's reads, under one hold of the store's lock.
+class ExploredCells final : public ExploredMap::CellReader
+{
+public:
+    explicit ExploredCells(const Minimap &minimap) : m_reader(minimap) {}
+    bool Examine(const Position &p, bool strict, uint8_t &base) override
+    {
+        const MinimapCell cell = m_reader.GetCell(p);
+        base = cell.speed;
+        return strict ? (cell.flags & 6) == MinimapCell::Walkable : (cell.flags & MinimapCell::Walkable) != 0;
+    }
+
+private:
+    Minimap::Reader m_reader;
+};
+
+} // namespace
+
+void Minimap::SetMarkNotice(MarkNotice notice) { g_markNotice = notice; }
+
+std::unique_ptr<ExploredMap::CellReader> Minimap::ReadCells() const { return std::make_unique<ExploredCells>(*this); }
 
 MinimapMarkChange Minimap::AddMark(const MinimapMarkEntry &mark)
 {
     const MinimapMarkChange change = m_store.AddMark(mark);
     if (change.code != MinimapMarkChange::Added && change.code != MinimapMarkChange::Updated)
         return change;
-    if (GameState *state = GameState::Current())
-        state->screenMessage = std::make_shared<GameMessage>(1, state->GetText(2738), 1);
+    if (g_markNotice)
+        g_markNotice();
     return change;
 }
 

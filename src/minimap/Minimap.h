@@ -13,8 +13,9 @@
 // a reader that needs one calls LoadBlock first (the big map's worker does
 // only that, and may race the user-interface thread for the same block:
 // the first insert wins and both see the block afterwards).
-// UpdateFromTile, PointToPosition and the status message of AddMark read
-// the visible map, the view and the game state: user-interface thread only.
+// UpdateFromTile, PointToPosition and the notice of AddMark read the
+// visible map and the view, or tell the game state: user-interface thread
+// only.
 // Save and SaveMarks: the save thread only.
 
 #include "base/Position.h"
@@ -22,6 +23,7 @@
 #include "minimap/MinimapCell.h"
 #include "minimap/MinimapMark.h"
 #include "minimap/MinimapStore.h"
+#include "world/ExploredMap.h"
 #include "world/GameMap.h"
 
 #include <QImage>
@@ -34,13 +36,17 @@
 
 class Tile;
 
-class Minimap
+class Minimap final : public ExploredMap
 {
 public:
     // The one area whose blocks and marks never reach the disk.
     static constexpr int kUnsavedArea = 99999;
 
     explicit Minimap(int areaId) : m_areaId(areaId) {}
+    // Told when AddMark adds or changes a mark (the game state shows its
+    // status message); none while nothing is handed over.
+    using MarkNotice = void (*)();
+    static void SetMarkNotice(MarkNotice notice);
     Minimap(const Minimap &) = delete;
     Minimap &operator=(const Minimap &) = delete;
 
@@ -72,6 +78,9 @@ public:
     // Whether UpdateFromTile(p, tile, false) records a tile of floor z: in
     // a run only those of its floor.
     bool RecordsFloor(int z) const { return m_runFloor < 0 || z == m_runFloor; }
+    // The visible map's tiles and the path finder's reads (ExploredMap).
+    void RememberTile(const Position &p, const Tile *tile) override { UpdateFromTile(p, tile, false); }
+    std::unique_ptr<CellReader> ReadCells() const override;
     // While a run lives, the tiles UpdateFromTile records reach the store
     // together when it ends, under one hold of the store's lock: a
     // description sends its tiles in blocks of hundreds. Runs nest; the

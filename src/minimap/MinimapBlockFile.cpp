@@ -236,10 +236,15 @@ QByteArray MinimapBlockFile::Encode(const MinimapBlockSnapshot &block)
     return out;
 }
 
-bool MinimapBlockFile::Write(const MinimapBlockSnapshot &block) const
+bool MinimapBlockFile::Write(const MinimapBlockSnapshot &block, QString *error) const
 {
     const QByteArray bytes = Encode(block);
-    return !bytes.isEmpty() && WholeFile::Replace(BlockPath(block.index, block.floor), bytes);
+    if (bytes.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("malformed block");
+        return false;
+    }
+    return WholeFile::Replace(BlockPath(block.index, block.floor), bytes, error);
 }
 
 bool MinimapBlockFile::EnsureFolder() { return QDir().mkpath(QStringLiteral("minimap")); }

@@ -37,10 +37,10 @@ public:
     // origin: x and y multiples of 16, floor at most 15. out starts as the
     // default block; on Refused it holds whatever was read.
     Result Read(const Position &origin, MinimapBlockContent &out) const;
-    // True only when the file was committed. Refused, touching no file,
-    // when the floor is above 15, the index not below 2^24 or the ranges do
-    // not cover the pool exactly once.
-    bool Write(const MinimapBlockSnapshot &block) const;
+    // True only when the file was committed; else error, when given, says
+    // why. Refused, touching no file, when the floor is above 15, the index
+    // not below 2^24 or the ranges do not cover the pool exactly once.
+    bool Write(const MinimapBlockSnapshot &block, QString *error = nullptr) const;
 
     // Whether the block file or one of the older files is there.
     bool HasFile(const Position &origin) const;

@@ -1,10 +1,25 @@
 #include "minimap/MinimapManager.h"
 
-#include "core/GameStateWindows.h"
 #include "minimap/Minimap.h"
+#include "world/ExploredMap.h"
 #include "world/GameMap.h"
 
 #include <vector>
+
+namespace {
+
+MinimapManager::ViewNotice g_viewNotice = nullptr;
+
+std::shared_ptr<ExploredMap> CurrentAreaMap() { return MinimapManager::Instance().GetMinimap(-1); }
+
+// Wherever the explored map is part of the program, the visible map and the
+// path finder find the current area's through the world's seam.
+struct HandOver
+{
+    HandOver() { ExploredMap::SetSource(CurrentAreaMap); }
+} g_handOver;
+
+} // namespace
 
 MinimapManager &MinimapManager::Instance()
 {
@@ -35,9 +50,11 @@ void MinimapManager::SetViewPosition(const Position &p)
     if (p == m_view)
         return;
     m_view = p;
-    if (GameStateWindows *windows = GameStateWindows::Instance())
-        windows->UpdateMinimap();
+    if (g_viewNotice)
+        g_viewNotice();
 }
+
+void MinimapManager::SetViewNotice(ViewNotice notice) { g_viewNotice = notice; }
 
 MinimapManager::~MinimapManager()
 {

@@ -42,8 +42,11 @@ public:
     uint8_t GetStyle() const { return m_style; }
     void SetStyle(uint8_t style) { m_style = style; }
     const Position &GetViewPosition() const { return m_view; }
-    // A different cell or floor is stored and the minimap window repainted.
+    // A different cell or floor is stored and the view notice told (the
+    // game state has the minimap window repainted).
     void SetViewPosition(const Position &p);
+    using ViewNotice = void (*)();
+    static void SetViewNotice(ViewNotice notice);
 
     // ---- The save thread
     // Start-up and shutdown (main thread). StopWorker wakes the thread,

@@ -2,12 +2,36 @@
 
 #include "base/Clock.h"
 #include "core/GameState.h"
+#include "core/GameStateRequests.h"
 #include "net/InvalidPacket.h"
 #include "net/ServerPings.h"
 
 #include <QtDebug>
+#include <chrono>
+#include <thread>
 
 namespace {
+
+// What the game state asks of the connection, always of the client's own.
+class StateRequests final : public GameStateRequests
+{
+public:
+    void SendAttack(uint32_t creatureId) override { GameConnection::Instance().SendAttack(creatureId); }
+    void SendFollow(uint32_t creatureId) override { GameConnection::Instance().SendFollow(creatureId); }
+    void SendItemMove(const ItemLocation &source, const ItemLocation &target) override
+    {
+        GameConnection::Instance().SendItemMove(source, target);
+    }
+    void RefreshBattleList() override { GameConnection::RequestBattleListUpdate(false); }
+};
+
+// Wherever the connection is part of the program, the game state's requests
+// reach the client's own, made on demand; kept to the end of the process, so
+// a state that goes late still finds it.
+struct HandOver
+{
+    HandOver() { GameStateRequests::SetConnection(new StateRequests); }
+} g_handOver;
 
 constexpr std::uint8_t kNoOperation = 0xf0;
 constexpr std::uint8_t kKeepAlive = 0x10;
@@ -80,11 +104,44 @@ void GameConnection::RouteCoreMessages(MessageRoutes &routes)
     routes.Inline(kNoOperation, "no operation", [](GameConnection &, const MessagePtr &) {});
 }
 
-std::shared_ptr<TcpClient> GameConnection::GetClient() const { return std::atomic_load(&m_client); }
+namespace {
 
-void GameConnection::SetClient(std::shared_ptr<TcpClient> client) { std::atomic_store(&m_client, std::move(client)); }
+// Holds a spin lock; a holder that was preempted gets the processor back.
+class SpinGuard
+{
+public:
+    explicit SpinGuard(std::atomic_flag &flag) : m_flag(flag)
+    {
+        for (int tries = 0; m_flag.test_and_set(std::memory_order_acquire); ++tries)
+            if (tries >= 64)
+                std::this_thread::yield();
+    }
+    ~SpinGuard() { m_flag.clear(std::memory_order_release); }
+    SpinGuard(const SpinGuard &) = delete;
+    SpinGuard &operator=(const SpinGuard &) = delete;
 
-void GameConnection::Disconnect() { std::atomic_store(&m_client, std::shared_ptr<TcpClient>()); }
+private:
+    std::atomic_flag &m_flag;
+};
+
+} // namespace
+
+std::shared_ptr<TcpClient> GameConnection::GetClient() const
+{
+    SpinGuard lock(m_clientLock);
+    return m_client;
+}
+
+void GameConnection::SetClient(std::shared_ptr<TcpClient> client)
+{
+    // The one replaced goes (and may close its socket) outside the lock.
+    {
+        SpinGuard lock(m_clientLock);
+        m_client.swap(client);
+    }
+}
+
+void GameConnection::Disconnect() { SetClient(std::shared_ptr<TcpClient>()); }
 
 bool GameConnection::IsConnected() const
 {
@@ -96,6 +153,13 @@ bool GameConnection::ReceiveStep()
 {
     const std::shared_ptr<TcpClient> client = GetClient();
     return client && client->ReceiveStep();
+}
+
+void GameConnection::WaitForData(int ms)
+{
+    const std::shared_ptr<TcpClient> client = GetClient();
+    if (!client || !client->WaitForData(ms))
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
 void GameConnection::Send(const BinaryData &message)
@@ -131,12 +195,17 @@ bool GameConnection::ProcessIncoming(bool single)
     const std::shared_ptr<TcpClient> client = GetClient();
     if (!client)
         return false;
+    MessagePtr message = client->PopMessage();
+    if (!message)
+        return false;
+    // Read once there is work: a pump that finds nothing costs no clock.
     const qint64 start = single ? 0 : Clock::SteadyUs();
-    MessagePtr message;
     for (bool first = true;; first = false) {
-        message = client->PopMessage(std::move(message));
-        if (!message)
-            return !first;
+        if (!first) {
+            message = client->PopMessage(std::move(message));
+            if (!message)
+                return true;
+        }
         message->SetPosition(BinaryData::kHeaderSize);
         try {
             // The flag is read after every message: the session start turns

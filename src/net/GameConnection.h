@@ -5,7 +5,7 @@
 // (Send...) and per server message (Parse...).
 //
 // Threads: requests may be sent from any thread (the send mutex serialises
-// them); the network thread only runs ReceiveStep; pumping, dispatching and
+// them); the network thread only runs ReceiveStep and WaitForData; pumping, dispatching and
 // parsing happen on the user-interface thread. The current client is read
 // and replaced only as a whole, atomically, so every user keeps its own copy
 // alive.
@@ -30,6 +30,7 @@
 #include <QUrlQuery>
 #include <QVector>
 #include <array>
+#include <atomic>
 #include <vector>
 #include <bitset>
 #include <cstdint>
@@ -76,6 +77,10 @@ public:
     bool IsConnected() const;
     // One receive step on the current client (network thread).
     bool ReceiveStep();
+    // After a step that completed no frame: waits up to ms for the current
+    // client's bytes, or sleeps ms when there is nothing to wait on
+    // (network thread).
+    void WaitForData(int ms);
     // Hands queued frames to the dispatcher: one frame when single, else as
     // many as 2 ms allow, and always at least one when any is queued. True
     // when there was any.
@@ -350,6 +355,9 @@ public:
     // One request per pair of places an item is dragged between; counts and
     // container slots travel as a byte, depot places as four, the received
     // mail's row as two. Named by source and target, fields in wire order.
+    // The request of a finished drag's pair of places, with counts and
+    // container slots as their low byte; none for a pair without one.
+    void SendItemMove(const ItemLocation &source, const ItemLocation &target);
     void SendMoveItemMapToMap(std::uint32_t type, std::uint8_t count, const Position &from, const Position &to);
     void SendMoveItemMapToInventory(std::uint32_t type, std::uint8_t count, const Position &from,
                                     std::uint8_t slotCode, std::uint8_t bagIndex);
@@ -676,7 +684,11 @@ private:
 
     std::uint8_t m_multiMessage = 0;
     std::uint16_t m_errorCode = 0;
-    std::shared_ptr<TcpClient> m_client;  // atomic access only
+    // Read and replaced only under m_clientLock, a spin lock held for a
+    // reference count step: the network thread reads it at every receive
+    // step and must never sleep on a lock the pump holds for as short.
+    std::shared_ptr<TcpClient> m_client;
+    mutable std::atomic_flag m_clientLock = ATOMIC_FLAG_INIT;
     std::uint8_t m_waitingForLoginResult = 0;
     std::uint32_t m_protocolVersion = kProtocolVersion;
     std::array<std::uint8_t, 32> m_clientNonce{};

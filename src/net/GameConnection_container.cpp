@@ -11,7 +11,6 @@
 #include "data/ItemTypeDatabase.h"
 #include "net/ContainerWindows.h"
 #include "net/InvalidPacket.h"
-#include "world/WorldContext.h"
 
 #include <algorithm>
 
@@ -133,7 +132,7 @@ DepotChange ReadDepotChange(GameConnection &c, BinaryData &m, bool record)
 
 void GameConnection::ParseContainerOpen(const MessagePtr &message)
 {
-    GameState *state = WorldContext::State();
+    GameState *state = GameState::Current();
     if (!state)
         return;
     BinaryData &m = *message;
@@ -161,7 +160,7 @@ void GameConnection::ParseContainerOpen(const MessagePtr &message)
 
 void GameConnection::ParseContainerClose(const MessagePtr &message)
 {
-    GameState *state = WorldContext::State();
+    GameState *state = GameState::Current();
     if (!state)
         return;
     BinaryData &m = *message;
@@ -178,7 +177,7 @@ void GameConnection::ParseContainerClose(const MessagePtr &message)
 
 void GameConnection::ParseContainerSetSlot(const MessagePtr &message)
 {
-    GameState *state = WorldContext::State();
+    GameState *state = GameState::Current();
     if (!state)
         return;
     BinaryData &m = *message;
@@ -190,7 +189,7 @@ void GameConnection::ParseContainerSetSlot(const MessagePtr &message)
 
 void GameConnection::ParseContainerClearSlot(const MessagePtr &message)
 {
-    GameState *state = WorldContext::State();
+    GameState *state = GameState::Current();
     if (!state)
         return;
     BinaryData &m = *message;
@@ -207,7 +206,7 @@ void GameConnection::ParseTileContainerClose(const MessagePtr &)
 
 void GameConnection::ParseOpenContainerOfType(const MessagePtr &message)
 {
-    GameState *state = WorldContext::State();
+    GameState *state = GameState::Current();
     if (!state)
         return;
     BinaryData &m = *message;
@@ -252,7 +251,7 @@ void GameConnection::ParseEquipmentSlotSet(const MessagePtr &message)
     if (!ReadEquipmentSlot(*message, slot))
         return;
     const std::shared_ptr<Item> item = ReadItem(*message);
-    if (GameState *state = WorldContext::State())
+    if (GameState *state = GameState::Current())
         state->equipment[slot] = item;
 }
 
@@ -261,7 +260,7 @@ void GameConnection::ParseEquipmentSlotClear(const MessagePtr &message)
     std::size_t slot = 0;
     if (!ReadEquipmentSlot(*message, slot))
         return;
-    if (GameState *state = WorldContext::State())
+    if (GameState *state = GameState::Current())
         state->equipment[slot].reset();
 }
 

@@ -2,8 +2,6 @@
 
 #include "net/GameConnection.h"
 
-#include <chrono>
-
 GameMainLoop::~GameMainLoop() { Stop(); }
 
 void GameMainLoop::Start()
@@ -26,6 +24,6 @@ void GameMainLoop::Run()
     GameConnection &connection = GameConnection::Instance();
     while (m_running.load()) {
         if (!connection.ReceiveStep())
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            connection.WaitForData(1);
     }
 }

@@ -14,6 +14,10 @@ namespace {
 constexpr std::uint8_t kPingOpcode = 0x21;
 constexpr std::uint8_t kPongOpcode = 0x11;
 constexpr std::uint32_t kPingBody = 13;  // a 17-byte frame without its length
+// Queued messages a pop fetches ahead of the one it hands out.
+constexpr std::uint32_t kPopAhead = 2;
+// Spare messages a frame being queued fetches ahead of the one it fills.
+constexpr std::uint32_t kSpareAhead = 4;
 
 TcpClient::Route &InstalledRoute()
 {
@@ -59,6 +63,7 @@ void TcpClient::CloseLocked()
     if (m_socket != Sockets::kInvalidHandle) {
         Sockets::Close(m_socket);
         m_socket = Sockets::kInvalidHandle;
+        m_open = false;
     }
     ResetFrame();
 }
@@ -128,6 +133,7 @@ bool TcpClient::Connect(const QString &host, std::uint16_t port, std::uint16_t t
 
     std::lock_guard<std::recursive_mutex> lock(m_socketMutex);
     m_socket = s;
+    m_open = true;
     ResetFrame();
     m_lastError = 0;
     return true;
@@ -283,24 +289,45 @@ int TcpClient::Enqueue(const FrameSpan *frames, int n)
 {
     if (n == 0)
         return 0;
+    // This thread alone puts to the queue and takes from the spares.
+    Ring<kMaxQueuedFrames> &q = m_queue;
+    const std::uint32_t tail = q.tail.load(std::memory_order_relaxed);
+    const std::uint32_t tailBytes = q.tailBytes.load(std::memory_order_relaxed);
+    std::uint32_t spare = m_spares.head.load(std::memory_order_relaxed);
+    std::uint32_t addedBytes = 0;
     int queued = 0;
-    {
-        std::lock_guard<std::mutex> queueLock(m_queueMutex);
-        for (; queued < n; ++queued) {
-            const FrameSpan &frame = frames[queued];
-            if (m_queuedFrames >= kMaxQueuedFrames || std::uint64_t(m_queuedBytes) + frame.size > kMaxQueuedBytes)
+    for (; queued < n; ++queued) {
+        const FrameSpan &frame = frames[queued];
+        const std::uint32_t at = tail + std::uint32_t(queued);
+        // Pops only lower the counts: the head last seen is read again
+        // before a frame is refused.
+        auto full = [&] {
+            return at - q.seenHead >= kMaxQueuedFrames
+                   || std::uint64_t(tailBytes + addedBytes - q.seenHeadBytes) + frame.size > kMaxQueuedBytes;
+        };
+        if (full()) {
+            q.seenHead = q.head.load(std::memory_order_acquire);
+            q.seenHeadBytes = q.headBytes.load(std::memory_order_relaxed);
+            if (full())
                 break;
-            if (m_spares.empty()) {
-                m_queue.push_back(BinaryData::FromFrameBody(frame.body, frame.size));
-            } else {
-                m_spares.back()->LoadFrame(frame.body, frame.size);
-                m_queue.push_back(std::move(m_spares.back()));
-                m_spares.pop_back();
-            }
-            m_queuedBytes += frame.size;
-            ++m_queuedFrames;
         }
+        MessagePtr &entry = q.entries[q.At(at)];
+        if (spare == m_spares.seenTail)
+            m_spares.seenTail = m_spares.tail.load(std::memory_order_acquire);
+        // The spares were last written on the popping side: fetched ahead.
+        if (spare + kSpareAhead - m_spares.seenTail > kSpareAhead)
+            __builtin_prefetch(m_spares.entries[m_spares.At(spare + kSpareAhead)].get(), 1);
+        if (spare != m_spares.seenTail) {
+            entry = std::move(m_spares.entries[m_spares.At(spare++)]);
+            entry->LoadFrame(frame.body, frame.size);
+        } else {
+            entry = BinaryData::FromFrameBody(frame.body, frame.size);
+        }
+        addedBytes += frame.size;
     }
+    m_spares.head.store(spare, std::memory_order_release);
+    q.tailBytes.store(tailBytes + addedBytes, std::memory_order_relaxed);
+    q.tail.store(tail + std::uint32_t(queued), std::memory_order_release);
     if (queued < n) {
         qWarning("Receive queue limit exceeded; disconnecting.");
         CloseLocked();
@@ -326,17 +353,50 @@ void TcpClient::AnswerPing(std::uint32_t roundTripMs, std::unique_lock<std::recu
 
 MessagePtr TcpClient::PopMessage(MessagePtr handled)
 {
-    std::lock_guard<std::mutex> queueLock(m_queueMutex);
-    // A small message nobody else holds carries a later frame.
-    if (handled && handled.use_count() == 1 && handled->IsInline() && m_spares.size() < kSpareMessages)
-        m_spares.push_back(std::move(handled));
-    if (m_queue.empty())
-        return MessagePtr();
-    MessagePtr message = std::move(m_queue.front());
-    m_queue.pop_front();
-    m_queuedBytes -= message->GetLength() - 4;
-    --m_queuedFrames;
+    std::lock_guard<std::mutex> popLock(m_popMutex);
+    // A small message nobody else holds carries a later frame. This side
+    // alone puts to the spares and takes from the queue.
+    if (handled && handled.use_count() == 1 && handled->IsInline()) {
+        const std::uint32_t tail = m_spares.tail.load(std::memory_order_relaxed);
+        if (tail - m_spares.seenHead >= kSpareMessages)
+            m_spares.seenHead = m_spares.head.load(std::memory_order_acquire);
+        if (tail - m_spares.seenHead < kSpareMessages) {
+            m_spares.entries[m_spares.At(tail)] = std::move(handled);
+            m_spares.tail.store(tail + 1, std::memory_order_release);
+        }
+    }
+    Ring<kMaxQueuedFrames> &q = m_queue;
+    const std::uint32_t head = q.head.load(std::memory_order_relaxed);
+    if (head == q.seenTail) {
+        q.seenTail = q.tail.load(std::memory_order_acquire);
+        if (head == q.seenTail)
+            return MessagePtr();
+    }
+    MessagePtr message = std::move(q.entries[q.At(head)]);
+    // The next messages were written on the network thread: fetch them
+    // while this one is handled.
+    for (std::uint32_t ahead = 1; ahead <= kPopAhead && head + ahead != q.seenTail; ++ahead) {
+        const BinaryData *next = q.entries[q.At(head + ahead)].get();
+        __builtin_prefetch(next, 1);
+        __builtin_prefetch(next->GetData() + BinaryData::kHeaderSize);
+    }
+    q.headBytes.store(q.headBytes.load(std::memory_order_relaxed) + (message->GetLength() - 4),
+                      std::memory_order_relaxed);
+    q.head.store(head + 1, std::memory_order_release);
     return message;
+}
+
+bool TcpClient::WaitForData(int ms)
+{
+    Sockets::Handle s;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_socketMutex);
+        s = m_socket;
+    }
+    // Polled outside the lock, so a send need not wait: a socket closed
+    // meanwhile only ends the wait early.
+    int error = 0;
+    return s != Sockets::kInvalidHandle && Sockets::WaitReadable(s, ms, &error) >= 0;
 }
 
 MessagePtr TcpClient::WaitForMessage(std::uint16_t ms)
@@ -362,20 +422,4 @@ void TcpClient::Disconnect()
     CloseLocked();
 }
 
-bool TcpClient::IsOpen() const
-{
-    std::lock_guard<std::recursive_mutex> lock(m_socketMutex);
-    return m_socket != Sockets::kInvalidHandle;
-}
-
-std::uint32_t TcpClient::GetQueuedFrames() const
-{
-    std::lock_guard<std::mutex> lock(m_queueMutex);
-    return m_queuedFrames;
-}
-
-std::uint32_t TcpClient::GetQueuedBytes() const
-{
-    std::lock_guard<std::mutex> lock(m_queueMutex);
-    return m_queuedBytes;
-}
+bool TcpClient::IsOpen() const { return m_open.load(); }

@@ -8,10 +8,13 @@
 // frames costs few system calls; each queued frame is a message holding just
 // its bytes.
 //
-// Threads: the network thread runs ReceiveStep, the user-interface thread
-// sends, pops and connects. A recursive socket mutex serialises every use of
-// the socket, so frames of the two threads never interleave on the wire; the
-// queue has its own mutex, so popping never waits for the socket. Errors are
+// Threads: the network thread runs ReceiveStep (and WaitForData between
+// steps), the user-interface thread sends, pops and connects. A recursive
+// socket mutex serialises every use of the socket, so frames of the two
+// threads never interleave on the wire. Popping never waits for the socket,
+// and the queue takes no lock between the two threads, so neither ever
+// waits for the other there (on a busy machine such a wait may last a whole
+// time slice). Errors are
 // Windows socket codes (platform/Sockets.h). Shared by shared pointer; the
 // last holder closes the socket.
 
@@ -21,7 +24,6 @@
 #include <QString>
 #include <atomic>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -74,6 +76,9 @@ public:
     // none. `handled` is a popped message the caller is done with: while
     // nothing else holds it, it carries a later frame instead of a new one.
     MessagePtr PopMessage(MessagePtr handled = MessagePtr());
+    // Waits up to ms for bytes to arrive (returns at once when some have or
+    // the connection is gone); false when there is no socket to wait on.
+    bool WaitForData(int ms);
     // Waits up to ms for a frame, running receive steps on the caller's
     // thread; a ping answered meanwhile is not a reply.
     MessagePtr WaitForMessage(std::uint16_t ms);
@@ -81,8 +86,16 @@ public:
 
     bool IsOpen() const;
     int GetLastError() const { return m_lastError.load(); }
-    std::uint32_t GetQueuedFrames() const;
-    std::uint32_t GetQueuedBytes() const;
+    std::uint32_t GetQueuedFrames() const
+    {
+        const std::uint32_t head = m_queue.head.load(std::memory_order_acquire);
+        return m_queue.tail.load(std::memory_order_acquire) - head;
+    }
+    std::uint32_t GetQueuedBytes() const
+    {
+        const std::uint32_t taken = m_queue.headBytes.load(std::memory_order_acquire);
+        return m_queue.tailBytes.load(std::memory_order_acquire) - taken;
+    }
 
 private:
     // A complete frame body in the receive buffer.
@@ -108,6 +121,9 @@ private:
     // Total length of the frame at m_begin once its length is read, else -1.
     std::int32_t m_expected = -1;
     Sockets::Handle m_socket = Sockets::kInvalidHandle;
+    // Whether m_socket is valid, for IsOpen, which need not wait for a
+    // receive step that holds the socket mutex.
+    std::atomic<bool> m_open{false};
     mutable std::recursive_mutex m_socketMutex;
     std::atomic<int> m_lastError{0};
     // Bytes read and not yet taken as frames: m_begin up to m_end.
@@ -115,11 +131,31 @@ private:
     std::uint32_t m_begin = 0;
     std::uint32_t m_end = 0;
 
-    mutable std::mutex m_queueMutex;
-    std::deque<MessagePtr> m_queue;
-    std::vector<MessagePtr> m_spares;
-    std::uint32_t m_queuedBytes = 0;
-    std::uint32_t m_queuedFrames = 0;
+    // The queue: a ring of kMaxQueuedFrames entries that ReceiveStep (under
+    // the socket mutex) fills at its tail and the popping side (under the
+    // pop mutex) empties at its head; each side only publishes its own
+    // index (and the body bytes it moved), so neither ever waits for the
+    // other. Handled messages go back to the network thread through a
+    // second such ring, the spares. Each side's fields share a cache line of
+    // their own, with the other side's index as it last read it.
+    template <std::uint32_t N> struct Ring
+    {
+        static std::uint32_t At(std::uint32_t i) { return i % N; }
+
+        std::unique_ptr<MessagePtr[]> entries{new MessagePtr[N]};
+        // The taking side's: taken so far.
+        alignas(64) std::atomic<std::uint32_t> head{0};
+        std::atomic<std::uint32_t> headBytes{0};
+        std::uint32_t seenTail = 0;
+        // The putting side's: put so far.
+        alignas(64) std::atomic<std::uint32_t> tail{0};
+        std::atomic<std::uint32_t> tailBytes{0};
+        std::uint32_t seenHead = 0;
+        std::uint32_t seenHeadBytes = 0;
+    };
+    Ring<kMaxQueuedFrames> m_queue;
+    Ring<kSpareMessages> m_spares;
+    std::mutex m_popMutex;
 };
 
 // Starts the socket library; there is nothing to start on POSIX systems.

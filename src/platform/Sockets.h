@@ -53,6 +53,9 @@ bool StartConnect(Handle handle, std::uint32_t address, std::uint16_t port, int 
 // Waits up to ms for the socket to become writable: 1 writable, 0 not yet,
 // -1 failure (error set).
 int WaitWritable(Handle handle, int ms, int *error);
+// Waits up to ms for bytes to read (or the peer's close, or an error to
+// report): 1 ready, 0 not yet, -1 failure (error set).
+int WaitReadable(Handle handle, int ms, int *error);
 // The outcome of a finished connect (0 when it succeeded).
 bool PendingError(Handle handle, int *socketError, int *error);
 

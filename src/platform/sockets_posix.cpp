@@ -191,11 +191,13 @@ bool StartConnect(Handle handle, std::uint32_t address, std::uint16_t port, int 
     return Fail(error);
 }
 
-int WaitWritable(Handle handle, int ms, int *error)
+namespace {
+
+int WaitFor(Handle handle, short events, int ms, int *error)
 {
     pollfd p{};
     p.fd = static_cast<int>(handle);
-    p.events = POLLOUT;
+    p.events = events;
     const int r = ::poll(&p, 1, ms < 0 ? 0 : ms);
     if (r < 0) {
         if (errno == EINTR)
@@ -205,6 +207,12 @@ int WaitWritable(Handle handle, int ms, int *error)
     }
     return r > 0 ? 1 : 0;
 }
+
+} // namespace
+
+int WaitWritable(Handle handle, int ms, int *error) { return WaitFor(handle, POLLOUT, ms, error); }
+
+int WaitReadable(Handle handle, int ms, int *error) { return WaitFor(handle, POLLIN, ms, error); }
 
 bool PendingError(Handle handle, int *socketError, int *error)
 {

@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr int kMessageDisplayMs = 3000;
-
 const QImage *Image(int id)
 {
     return ImageArchive::Instance().GetImage(id);
@@ -339,7 +337,7 @@ void GLGameWidget::DrawSpeech(QPainter &painter, GameState &state)
     }
     auto &messages = state.tileMessages;
     for (size_t i = messages.size(); i-- > 0;) {
-        if (messages[i]->ElapsedMs() >= kMessageDisplayMs) {
+        if (messages[i]->IsExpired()) {
             ReleaseText(messages[i]->textImage);
             messages.erase(messages.begin() + long(i));
         }

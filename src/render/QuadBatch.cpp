@@ -156,23 +156,24 @@ void QuadBatch::Flush(QOpenGLFunctions_2_1 &gl, GLuint buffer)
     gl.glEnable(GL_TEXTURE_2D);
     gl.glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
 
-    // Offsets into the buffer, or addresses in client memory.
-    const auto at = [&](size_t offset) -> const void * {
-        if (buffer)
-            return reinterpret_cast<const void *>(uintptr_t(offset));
-        return reinterpret_cast<const char *>(m_vertices.data()) + offset;
-    };
     gl.glBindBuffer(GL_ARRAY_BUFFER, buffer);
     if (buffer)
         gl.glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m_vertices.size() * sizeof(Vertex)), m_vertices.data(),
                         GL_STREAM_DRAW);
+    // With a buffer bound GL takes an offset into it dressed as a pointer;
+    // adding the offset to a null pointer would be undefined.
+    const auto field = [&](std::size_t offset) -> const void * {
+        if (buffer)
+            return reinterpret_cast<const void *>(offset);
+        return reinterpret_cast<const char *>(m_vertices.data()) + offset;
+    };
     gl.glEnableClientState(GL_VERTEX_ARRAY);
     gl.glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     gl.glEnableClientState(GL_COLOR_ARRAY);
-    gl.glVertexPointer(2, GL_FLOAT, sizeof(Vertex), at(offsetof(Vertex, x)));
+    gl.glVertexPointer(2, GL_FLOAT, sizeof(Vertex), field(offsetof(Vertex, x)));
     // The fixed-function pipeline reads s and t of a two-dimensional texture.
-    gl.glTexCoordPointer(3, GL_FLOAT, sizeof(Vertex), at(offsetof(Vertex, s)));
-    gl.glColorPointer(4, GL_FLOAT, sizeof(Vertex), at(offsetof(Vertex, r)));
+    gl.glTexCoordPointer(3, GL_FLOAT, sizeof(Vertex), field(offsetof(Vertex, s)));
+    gl.glColorPointer(4, GL_FLOAT, sizeof(Vertex), field(offsetof(Vertex, r)));
     if (m_program)
         DrawGroups(gl);
     else

@@ -39,8 +39,8 @@ Creature::Creature(uint32_t id) : m_id(id) {}
 
 Creature::~Creature()
 {
-    if (GameState *state = WorldContext::State())
-        WorldContext::RemoveEffectCreature(state, this);
+    if (WorldContext *world = WorldContext::Current())
+        world->RemoveEffectCreature(this);
     if (m_nameImage)
         m_nameImage->Release();
     if (m_guildNameImage)
@@ -191,22 +191,22 @@ void Creature::SetPartyShield(uint8_t v)
     m_partyShield = v;
     if (IsPartyMember())
         return;
-    if (GameState *state = WorldContext::State())
-        if (const auto member = WorldContext::FindPartyMember(state, m_id))
+    if (const WorldContext *world = WorldContext::Current())
+        if (const auto member = world->FindPartyMember(m_id))
             member->SetSharedExpState(0);
 }
 
 bool Creature::IsSharedExpActive() const
 {
-    const GameState *state = WorldContext::State();
-    return state && IsSharedExpActive(*state);
+    const WorldContext *world = WorldContext::Current();
+    return world && IsSharedExpActive(*world);
 }
 
-bool Creature::IsSharedExpActive(const GameState &state) const
+bool Creature::IsSharedExpActive(const WorldContext &world) const
 {
     if (!IsPartyMember())
         return false;
-    const auto member = WorldContext::FindPartyMember(&state, m_id);
+    const auto member = world.FindPartyMember(m_id);
     return member && member->IsSharedExpActive();
 }
 
@@ -340,14 +340,14 @@ bool Creature::HasAnimatedEffectItems() const
 
 void Creature::RefreshEffectRegistration()
 {
-    GameState *state = WorldContext::State();
-    if (!state)
+    WorldContext *world = WorldContext::Current();
+    if (!world)
         return;
     if (HasAnimatedEffectItems()) {
         if (const std::shared_ptr<Creature> self = weak_from_this().lock())
-            WorldContext::AddEffectCreature(state, self);
+            world->AddEffectCreature(self);
     } else
-        WorldContext::RemoveEffectCreature(state, this);
+        world->RemoveEffectCreature(this);
 }
 
 uint8_t Creature::TakeTextSlot()

@@ -19,11 +19,11 @@
 #include <vector>
 
 struct CreatureEffect;
-class GameState;
 class GameText;
 class ItemType;
 class OutfitImage;
 class QPixmap;
+class WorldContext;
 
 class Creature : public virtual Thing, public std::enable_shared_from_this<Creature>
 {
@@ -62,7 +62,7 @@ public:
     uint8_t GetPartyShield() const { return m_partyShield; }
     // A party member whose party record has shared experience running.
     bool IsSharedExpActive() const;
-    bool IsSharedExpActive(const GameState &state) const;
+    bool IsSharedExpActive(const WorldContext &world) const;
 
     void SetOutfitType(uint32_t id);
     uint32_t GetOutfitId() const { return m_outfitId; }

@@ -3,8 +3,7 @@
 #include "base/Clock.h"
 #include "data/Item.h"
 #include "data/ItemType.h"
-#include "minimap/Minimap.h"
-#include "minimap/MinimapManager.h"
+#include "world/ExploredMap.h"
 #include "world/MapViewSource.h"
 #include "world/Missile.h"
 #include "world/Tile.h"
@@ -47,7 +46,7 @@ void GameMap::SetCentre(const Position &p)
     if (p == m_centre)
         return;
     const uint8_t oldFloor = m_centre.z;
-    const std::shared_ptr<Minimap> minimap = MinimapManager::Instance().GetMinimap(-1);
+    const std::shared_ptr<ExploredMap> explored = ExploredMap::Current();
     m_centre = p;
     for (size_t i = 0; i < m_slots.size(); ++i)
         m_scratch[i] = std::move(m_slots[i]);
@@ -61,8 +60,8 @@ void GameMap::SetCentre(const Position &p)
             tile.reset();
             continue;
         }
-        if (oldFloor != m_centre.z)
-            minimap->UpdateFromTile(tile->GetPosition(), tile.get(), false);
+        if (oldFloor != m_centre.z && explored)
+            explored->RememberTile(tile->GetPosition(), tile.get());
         tile->MirrorWalkCell(&m_walkCells[size_t(slot)]);
         m_slots[size_t(slot)] = std::move(tile);
     }
@@ -71,14 +70,14 @@ void GameMap::SetCentre(const Position &p)
 
 void GameMap::SetAreaId(int id)
 {
-    GameState *state = WorldContext::State();
-    if (!state || id == m_areaId)
+    WorldContext *world = WorldContext::Current();
+    if (!world || id == m_areaId)
         return;
     const int oldId = m_areaId;
     m_areaId = id;
     if (m_areaChanged)
         m_areaChanged(oldId);
-    WorldContext::ForgetCreaturesButLocalPlayer(state);
+    world->ForgetCreaturesButLocalPlayer();
 }
 
 void GameMap::Tick(uint64_t elapsedUs)
@@ -101,8 +100,8 @@ void GameMap::Tick(uint64_t elapsedUs)
         else
             ++it;
     }
-    if (GameState *state = WorldContext::State())
-        WorldContext::UpdateCreatureEffects(state, elapsedUs);
+    if (WorldContext *world = WorldContext::Current())
+        world->UpdateCreatureEffects(int64_t(elapsedUs));
 }
 
 int GameMap::GetFirstFloor() const { return m_centre.z > 7 ? m_centre.z : 0; }

@@ -1,9 +1,8 @@
 #include "world/Pathfinder.h"
 
-#include "minimap/Minimap.h"
-#include "minimap/MinimapManager.h"
 #include "world/Creature.h"
 #include "world/Direction.h"
+#include "world/ExploredMap.h"
 #include "world/GameMap.h"
 #include "world/Tile.h"
 #include "world/WorldContext.h"
@@ -247,23 +246,24 @@ uint8_t Pathfinder::FindPath(const Position &from, const Position &to, int32_t n
     const GameMap &map = GameMap::Instance();
     const std::shared_ptr<Creature> player = WorldContext::LocalPlayer();
     const Position centre = map.GetCentre();
-    GameState *state = WorldContext::State();
+    const WorldContext *world = WorldContext::Current();
     // Where a creature blocks walking (the creature test of Tile::IsWalkable).
     std::vector<Position> &creatures = workspace.creatures;
     creatures.clear();
-    if (state && (flags & Creatures) != 0)
-        WorldContext::WalkBlockingCreaturePositions(state, player.get(), creatures);
+    if (world && (flags & Creatures) != 0)
+        world->WalkBlockingCreaturePositions(player.get(), creatures);
     // A target tile that cannot be entered (Tile::IsWalkable, not strict).
     const int targetSlot = GameMap::SlotIndex(centre, to);
     if (targetSlot >= 0 && map.TileInSlot(targetSlot)) {
-        if (!state || !map.WalkCellInSlot(targetSlot).IsWalkableGround(false)
+        if (!world || !map.WalkCellInSlot(targetSlot).IsWalkableGround(false)
             || std::find(creatures.begin(), creatures.end(), to) != creatures.end())
             return NoRoute;
     }
     // Fetched and locked on the first cell outside the window, for the rest
     // of the search.
-    std::shared_ptr<Minimap> minimap;
-    std::optional<Minimap::Reader> explored;
+    std::shared_ptr<ExploredMap> exploredMap;
+    std::unique_ptr<ExploredMap::CellReader> explored;
+    bool exploredAsked = false;
 
     // The local player's map window (Creature::IsInMapWindow) on the search's
     // floor, fixed for the search: cells in it are read from the map.
@@ -287,15 +287,20 @@ uint8_t Pathfinder::FindPath(const Position &from, const Position &to, int32_t n
                 return false;
             const WalkCell walk = map.WalkCellInSlot(slot);
             base = walk.groundSpeed;
-            return state && walk.IsWalkableGround(strict);
+            return world && walk.IsWalkableGround(strict);
+        }
+        if (!exploredAsked) {
+            exploredAsked = true;
+            exploredMap = ExploredMap::Current();
+            if (exploredMap)
+                explored = exploredMap->ReadCells();
         }
         if (!explored) {
-            minimap = MinimapManager::Instance().GetMinimap(-1);
-            explored.emplace(*minimap);
+            // Never seen: walkable, but expensive.
+            base = 255;
+            return true;
         }
-        const MinimapCell cell = explored->GetCell(Position(uint16_t(x), uint16_t(y), from.z));
-        base = cell.speed;
-        return strict ? (cell.flags & 6) == MinimapCell::Walkable : (cell.flags & MinimapCell::Walkable) != 0;
+        return explored->Examine(Position(uint16_t(x), uint16_t(y), from.z), strict, base);
     };
 
     CellTable &cells = workspace.cells;

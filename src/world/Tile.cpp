@@ -397,10 +397,10 @@ float Tile::GetExpiryPercent() const
 
 std::shared_ptr<Creature> Tile::GetTopCreature() const
 {
-    GameState *state = WorldContext::State();
-    if (!state)
+    const WorldContext *world = WorldContext::Current();
+    if (!world)
         return {};
-    const std::vector<std::shared_ptr<Creature>> here = WorldContext::CreaturesAt(state, m_position, true);
+    const std::vector<std::shared_ptr<Creature>> here = world->GetCreaturesAt(m_position, true);
     for (auto it = here.rbegin(); it != here.rend(); ++it) {
         if ((*it)->IsInteractive() && (*it)->GetHealthPercent() != 0)
             return *it;
@@ -414,10 +414,10 @@ std::shared_ptr<Creature> Tile::GetTopCreature() const
 
 std::shared_ptr<Creature> Tile::GetTopMovableCreature() const
 {
-    GameState *state = WorldContext::State();
-    if (!state)
+    const WorldContext *world = WorldContext::Current();
+    if (!world)
         return {};
-    const std::vector<std::shared_ptr<Creature>> here = WorldContext::CreaturesAt(state, m_position, true);
+    const std::vector<std::shared_ptr<Creature>> here = world->GetCreaturesAt(m_position, true);
     for (auto it = here.rbegin(); it != here.rend(); ++it) {
         const Creature &c = **it;
         if (c.IsInteractive() && c.GetHealthPercent() != 0 && c.GetSpeed() != 0)
@@ -466,15 +466,15 @@ bool Tile::HasNeighbourFlagItem() const
     });
 }
 
-bool Tile::HasBlockingCreature(GameState *state) const
+bool Tile::HasBlockingCreature(const WorldContext &world) const
 {
-    return WorldContext::HasBlockingCreatureAt(state, m_position);
+    return world.HasBlockingCreatureAt(m_position);
 }
 
 bool Tile::IsWalkable(bool strict, bool checkCreatures) const
 {
-    GameState *state = WorldContext::State();
-    if (!state || !IsWalkableGround(strict))
+    const WorldContext *world = WorldContext::Current();
+    if (!world || !IsWalkableGround(strict))
         return false;
-    return !checkCreatures || !HasBlockingCreature(state);
+    return !checkCreatures || !HasBlockingCreature(*world);
 }

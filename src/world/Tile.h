@@ -18,7 +18,6 @@
 #include <vector>
 
 class Creature;
-class GameState;
 
 class Tile : public std::enable_shared_from_this<Tile>
 {
@@ -111,10 +110,10 @@ public:
         // Only walkable ground asks for the creatures on it.
         if (!IsWalkableGround(false))
             return p;
-        GameState *state = WorldContext::State();
-        if (!state)
+        const WorldContext *world = WorldContext::Current();
+        if (!world)
             return p;
-        p.walkable = !WorldContext::HasBlockingCreatureAt(state, m_position);
+        p.walkable = !world->HasBlockingCreatureAt(m_position);
         p.strictWalkable = p.walkable && (m_walk.itemFlags & HasAvoided) == 0;
         return p;
     }
@@ -140,7 +139,7 @@ private:
         if (m_walkCopy)
             *m_walkCopy = m_walk;
     }
-    bool HasBlockingCreature(GameState *state) const;
+    bool HasBlockingCreature(const WorldContext &world) const;
 
     // The ground information over the whole list, with a revision bump.
     void UpdateGroundInfo();

@@ -18,7 +18,8 @@ void tst_ClientDuties::processEventsTellsWhetherThereWasAny()
     }
     QVERIFY(!duties.ProcessEvents());
     bool ran = false;
-    QMetaObject::invokeMethod(qApp, [&] { ran = true; }, Qt::QueuedConnection);
+    // No qApp: the application object here is no QApplication.
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { ran = true; }, Qt::QueuedConnection);
     QVERIFY(duties.ProcessEvents());
     QVERIFY(ran);
 }
@@ -28,7 +29,8 @@ void tst_ClientDuties::idleWaitEndsWithoutAnEventAndHandsOnOneThatCame()
     ClientDuties duties(nullptr);
     duties.WaitForEvents(1);  // nothing comes: the wait ends all the same
     bool ran = false;
-    std::thread other([&] { QMetaObject::invokeMethod(qApp, [&] { ran = true; }, Qt::QueuedConnection); });
+    std::thread other(
+        [&] { QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { ran = true; }, Qt::QueuedConnection); });
     other.join();
     duties.WaitForEvents(1);
     QVERIFY(ran);

@@ -1,8 +1,9 @@
 // The monster data file: what is accepted and refused, what the records
 // become, where a damaged or short file stops, and the database's lookups.
+#include "base/GameTexts.h"
 #include "bestiary/BestiaryDatabase.h"
 #include "bestiary/BestiaryWindows.h"
-#include "core/GameState.h"
+#include "data/TextTable.h"
 #include "fixtures/BigEndianWriter.h"
 #include "fixtures/MonsterFileWriter.h"
 #include "fixtures/TextFileWriter.h"
@@ -220,7 +221,7 @@ private slots:
     void namesMonsterTypes()
     {
         QFETCH(int, type);
-        QCOMPARE(MobTypeName(0), QStringLiteral("Invalid"));  // no game state, no texts
+        QCOMPARE(MobTypeName(0), QStringLiteral("Invalid"));  // no texts handed over
         QTemporaryDir dir;
         const QString previous = QDir::currentPath();
         QDir::setCurrent(dir.path());
@@ -229,11 +230,17 @@ private slots:
             texts.Add(id, QStringLiteral("t%1").arg(id), QString(), QString(), QString());
         QVERIFY(texts.WriteTo(dir.filePath(QStringLiteral("texts.msg"))));
         {
-            GameState state;
-            QVERIFY(state.Texts().Load(dir.filePath(QStringLiteral("texts.msg")), 0));
-            GameState::SetCurrent(&state);
+            // As the current game state hands its text table over.
+            TextTable table;
+            QVERIFY(table.Load(dir.filePath(QStringLiteral("texts.msg")), 0));
+            static const TextTable *current = nullptr;
+            current = &table;
+            GameTexts::SetSource([](std::uint32_t id, QString &text) {
+                text = current->Get(id);
+                return true;
+            });
             QTEST(MobTypeName(std::uint8_t(type)), "name");
-            GameState::SetCurrent(nullptr);
+            GameTexts::SetSource(nullptr);
         }
         QDir::setCurrent(previous);
     }

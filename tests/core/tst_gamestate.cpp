@@ -1,10 +1,13 @@
 #include "base/Clock.h"
+#include "base/GameTexts.h"
 #include "core/GameMessage.h"
 #include "core/GameScreenText.h"
 #include "core/GameState.h"
 #include "data/Container.h"
+#include "data/ItemCellOptions.h"
 #include "data/ItemType.h"
 #include "fixtures/TextFileWriter.h"
+#include "world/WorldContext.h"
 
 #include <QTemporaryDir>
 
@@ -52,6 +55,7 @@ private slots:
     void enteringWorldResetsSkills();
     void loadMessagesStoresLanguageAndReadsItsColumn_data();
     void loadMessagesStoresLanguageAndReadsItsColumn();
+    void layersBelowAskOnlyTheCurrentState();
 
 private:
     ManualClock *m_clock = nullptr;
@@ -471,6 +475,39 @@ void TstGameState::loadMessagesStoresLanguageAndReadsItsColumn()
     QCOMPARE(s.GetText(1), text);
     QVERIFY(s.GetText(2).isEmpty());
     QDir::setCurrent(old);
+}
+
+// The texts, the item cells' options and the world's context come from the
+// current state alone.
+void TstGameState::layersBelowAskOnlyTheCurrentState()
+{
+    QTemporaryDir dir;
+    TextFileWriter w;
+    w.Add(1, QStringLiteral("zero"), QString(), QString(), QString());
+    QVERIFY(w.WriteTo(dir.filePath(QStringLiteral("texts.msg"))));
+    GameState s;
+    QVERIFY(s.Texts().Load(dir.filePath(QStringLiteral("texts.msg")), 0));
+    s.settings.itemRarity = true;
+    s.settings.itemLevel = false;
+    s.settings.itemTier = true;
+    QString text;
+    ItemCellOptions options;
+    QVERIFY(!GameTexts::Find(1, text));
+    QVERIFY(!ItemCellOptions::Current(options));
+    QVERIFY(!WorldContext::Current());
+
+    GameState::SetCurrent(&s);
+    QVERIFY(GameTexts::Find(1, text));
+    QCOMPARE(text, QStringLiteral("zero"));
+    QCOMPARE(GameTexts::Text(1), QStringLiteral("zero"));
+    QVERIFY(ItemCellOptions::Current(options));
+    QVERIFY(options.rarity && !options.level && options.tier);
+    QCOMPARE(WorldContext::Current(), static_cast<WorldContext *>(&s));
+
+    GameState::SetCurrent(nullptr);
+    QVERIFY(!GameTexts::Find(1, text));
+    QVERIFY(GameTexts::Text(1).isEmpty());
+    QVERIFY(!WorldContext::Current());
 }
 
 QTEST_GUILESS_MAIN(TstGameState)

@@ -36,6 +36,7 @@ private slots:
     void canUseItem();
     void canCastSpell_data();
     void canCastSpell();
+    void spellsFollowTheLocalPlayersVocation();
     void levelPercentNeedsLocalPlayer();
     void experienceToNextLevel();
     void hotkeyStatesFollowPlayerEveryTenthSecond();
@@ -140,6 +141,41 @@ void TstSessionRules::canCastSpell_data()
     QTest::newRow("mana short") << 1u << 1 << 2 << 9u << false;
     QTest::newRow("knight lacks mage bit") << 2u << 1 << 1 << 60u << false;
     QTest::newRow("unknown spell") << 99u << 1 << 1 << 60u << false;
+}
+
+void TstSessionRules::spellsFollowTheLocalPlayersVocation()
+{
+    SpellRecord knight;
+    knight.id = 1;
+    knight.vocations = 1;
+    knight.levels = {SpellLevelRecord()};
+    SpellRecord mage;
+    mage.id = 2;
+    mage.vocations = 4;
+    mage.levels = {SpellLevelRecord()};
+    QTemporaryDir dir;
+    WriteFile(dir.filePath(QStringLiteral("korvalithe.spe")), SpellFileWriter::Encode({knight, mage}));
+    SpellTable table(dir.path());
+    QVERIFY(table.Load());
+    const quint64 now = quint64(Clock::NowMs());
+    for (quint32 id : {1u, 2u})
+        table.FindSpell(id)->cooldownEndMs = now + 1000;
+
+    PlayerSession &session = PlayerSession::Instance();
+    session.localPlayer.reset();
+    QVERIFY(session.GetVocationSpells(table).empty());
+    QCOMPARE(session.GetAttackCooldownBlock(table), 0u);
+
+    session.localPlayer = Creature::Create(0x10000001);
+    session.localPlayer->SetPlayerByte(1, 3);
+    const auto spells = session.GetVocationSpells(table);
+    QCOMPARE(int(spells.size()), 1);
+    QCOMPARE(spells[0]->id, 2u);
+    QCOMPARE(session.GetAttackCooldownBlock(table), 0u);  // two cooling, the limit of vocation 3 is 4
+    session.localPlayer->SetPlayerByte(1, 9);              // no limit
+    QCOMPARE(session.GetAttackCooldownBlock(table), 1u);
+    m_clock->AdvanceMs(1000);
+    QCOMPARE(session.GetAttackCooldownBlock(table), 0u);
 }
 
 void TstSessionRules::canCastSpell()

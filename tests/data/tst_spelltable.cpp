@@ -1,11 +1,8 @@
-#include "base/Clock.h"
-#include "core/PlayerSession.h"
 #include "data/SkillTable.h"
 #include "data/SpellTable.h"
 #include "fixtures/BigEndianWriter.h"
 #include "fixtures/SpellFileWriter.h"
 
-#include "world/Creature.h"
 
 #include <QLoggingCategory>
 #include <QTemporaryDir>
@@ -362,40 +359,6 @@ private slots:
             table.FindSpell(quint32(i + 1))->cooldownEndMs = endsInSeconds[i] ? now + quint64(endsInSeconds[i]) * 1000 : now;
         table.FindSpell(4)->cooldownEndMs = now + 1000;  // not an attack spell
         QTEST(table.GetAttackCooldownBlock(quint8(vocation), now), "blocked");
-    }
-
-    void asksTheLocalPlayersVocation()
-    {
-        SpellRecord knight = Spell(1);
-        knight.vocations = 1;
-        SpellRecord mage = Spell(2);
-        mage.vocations = 4;
-        QTemporaryDir dir;
-        SpellTable table(Write(dir, SpellFileWriter::Encode({knight, mage})));
-        QVERIFY(table.Load());
-        ManualClock clock;
-        Clock::SetSource(&clock);
-        const quint64 now = quint64(Clock::NowMs());
-        for (quint32 id : {1u, 2u})
-            table.FindSpell(id)->cooldownEndMs = now + 1000;
-
-        PlayerSession &session = PlayerSession::Instance();
-        session.localPlayer.reset();
-        QVERIFY(table.GetVocationSpells().empty());
-        QCOMPARE(table.GetAttackCooldownBlock(), 0u);
-
-        session.localPlayer = Creature::Create(0x10000001);
-        session.localPlayer->SetPlayerByte(1, 3);
-        const auto spells = table.GetVocationSpells();
-        QCOMPARE(int(spells.size()), 1);
-        QCOMPARE(spells[0]->id, 2u);
-        QCOMPARE(table.GetAttackCooldownBlock(), 0u);  // two cooling, the limit of vocation 3 is 4
-        session.localPlayer->SetPlayerByte(1, 9);      // no limit
-        QCOMPARE(table.GetAttackCooldownBlock(), 1u);
-        clock.AdvanceMs(1000);
-        QCOMPARE(table.GetAttackCooldownBlock(), 0u);
-        session.localPlayer.reset();
-        Clock::SetSource(nullptr);
     }
 
     void forgetsLearnedLevelsAndCooldowns()

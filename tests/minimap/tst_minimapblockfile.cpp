@@ -327,6 +327,10 @@ void tst_MinimapBlockFile::failedWriteLeavesTheOldFileAndTheBlockDirty()
     rlimit small = old;
     small.rlim_cur = 500;
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    // Said like the settings files say it, with the block's file and why.
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("^%1 could not be saved \\(.+\\); the file there is left as it was\\.$")
+                                                .arg(QRegularExpression::escape(m_file.BlockPath(kIndex, 7)))));
     area.Save();
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);

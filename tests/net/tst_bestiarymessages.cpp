@@ -290,9 +290,7 @@ void tst_BestiaryMessages::malformedMessagesEndTheirFrame_data()
 void tst_BestiaryMessages::malformedMessagesEndTheirFrame()
 {
     QFETCH(QByteArray, message);
-    m_f.Deliver(message + Probe());
-    QCOMPARE(m_f.Light(), quint8(0));
-    QVERIFY(m_f.windows->calls.isEmpty());
+    m_f.ExpectRefused(message);
     QCOMPARE(Describe(QStringLiteral("mob1")), kFreshRat);
     QCOMPARE(Describe(QStringLiteral("totals")), QStringLiteral("0/0 0/0 price 0"));
     QCOMPARE(Describe(QStringLiteral("items")), QStringLiteral("104:00 106:00 set "));
@@ -323,8 +321,7 @@ void tst_BestiaryMessages::killProgress()
 
 void tst_BestiaryMessages::requestsOnTheWire_data()
 {
-    QTest::addColumn<int>("request");
-    QTest::addColumn<QByteArray>("bytes");
+    RequestColumns();
     QTest::newRow("select a monster") << 0 << Hex("6e 00 2a000000");
     QTest::newRow("a seal's action with a monster") << 1 << Hex("6e 01 03000000 07000000");
     QTest::newRow("a seal's action without one") << 2 << Hex("6e 01 05000000 00000000");
@@ -334,9 +331,7 @@ void tst_BestiaryMessages::requestsOnTheWire_data()
 
 void tst_BestiaryMessages::requestsOnTheWire()
 {
-    QFETCH(int, request);
-    QFETCH(QByteArray, bytes);
-    const QByteArray sent = WorldWire::Capture([request](GameConnection &c) {
+    CompareRequest([](GameConnection &c, int request) {
         switch (request) {
         case 0: c.SendBestiarySelect(42); break;
         case 1: c.SendBestiaryPowerAction(3, 7); break;
@@ -345,7 +340,6 @@ void tst_BestiaryMessages::requestsOnTheWire()
         default: c.SendBestiaryPowerAction(5, 0); break;
         }
     });
-    QCOMPARE(sent.toHex(' '), bytes.toHex(' '));
 }
 
 void tst_BestiaryMessages::testServerAnswersTheClientsRequests_data()

@@ -95,8 +95,7 @@ private:
 
 void tst_ChatMessages::initTestCase()
 {
-    Clock::SetSource(&m_clock);
-    QVERIFY(m_f.Start());
+    QVERIFY(m_f.Start(&m_clock));
     const QString textFile = m_texts.path() + QStringLiteral("/korvalithe.msg");
     QVERIFY(TextFileWriter()
                 .Add(CoinsName, QStringLiteral("gold <coins>"), QString(), QString(), QString())
@@ -116,7 +115,6 @@ void tst_ChatMessages::initTestCase()
 void tst_ChatMessages::cleanupTestCase()
 {
     m_f.Stop();
-    Clock::SetSource(nullptr);
 }
 
 void tst_ChatMessages::init()
@@ -342,8 +340,7 @@ void tst_ChatMessages::trackedLootOfKnownTypesReachesTheDropList()
 
 void tst_ChatMessages::requestsOnTheWire_data()
 {
-    QTest::addColumn<int>("request");
-    QTest::addColumn<QByteArray>("bytes");
+    RequestColumns();
     QTest::newRow("input line on") << 0 << Hex("50 01");
     QTest::newRow("input line off") << 1 << Hex("50 00");
     QTest::newRow("say in a private channel") << 2 << Hex("51 08 0300 c3a969 0400 4d697261");

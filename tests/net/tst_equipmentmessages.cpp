@@ -119,9 +119,7 @@ void tst_EquipmentMessages::messagesReadExactlyTheirFields()
 {
     QFETCH(QByteArray, message);
     QFETCH(QString, call);
-    m_f.Deliver(message + Probe());
-    QCOMPARE(m_f.windows->calls, QStringList{call});
-    QCOMPARE(m_f.Light(), kProbeLevel);
+    m_f.ExpectRead(message, {call});
 }
 
 void tst_EquipmentMessages::malformedMessagesEndTheirFrame_data()
@@ -145,9 +143,7 @@ void tst_EquipmentMessages::malformedMessagesEndTheirFrame_data()
 void tst_EquipmentMessages::malformedMessagesEndTheirFrame()
 {
     QFETCH(QByteArray, message);
-    m_f.Deliver(message + Probe());
-    QVERIFY2(m_f.windows->calls.isEmpty(), qPrintable(m_f.windows->calls.join(QLatin1Char('\n'))));
-    QCOMPARE(m_f.Light(), quint8(0));
+    m_f.ExpectRefused(message);
 }
 
 void tst_EquipmentMessages::shortContentsAndOtherSubCodesReachNoWindow()
@@ -172,15 +168,12 @@ void tst_EquipmentMessages::dismantlingWithoutItsSubCodeIsShown()
 
 void tst_EquipmentMessages::ownedCountsRefreshTheImprovementMaterials()
 {
-    m_f.Deliver(Wire().U8(0x8b).U32(Coins).U32(5).Bytes() + Probe());
-    QCOMPARE(m_f.windows->calls, QStringList{QStringLiteral("improve materials")});
-    QCOMPARE(m_f.Light(), kProbeLevel);
+    m_f.ExpectRead(Wire().U8(0x8b).U32(Coins).U32(5).Bytes(), {QStringLiteral("improve materials")});
 }
 
 void tst_EquipmentMessages::requestsOnTheWire_data()
 {
-    QTest::addColumn<int>("request");
-    QTest::addColumn<QByteArray>("bytes");
+    RequestColumns();
     QTest::newRow("improvement confirm") << 0 << Hex("85");
     QTest::newRow("repair confirm") << 1 << Hex("e5");
     QTest::newRow("batch repair") << 2 << Hex("ea 05000000");
@@ -195,9 +188,7 @@ void tst_EquipmentMessages::requestsOnTheWire_data()
 
 void tst_EquipmentMessages::requestsOnTheWire()
 {
-    QFETCH(int, request);
-    QFETCH(QByteArray, bytes);
-    const QByteArray wire = WorldWire::Capture([&](GameConnection &c) {
+    CompareRequest([](GameConnection &c, int request) {
         switch (request) {
         case 0: c.SendEquipImproveConfirm(); break;
         case 1: c.SendRepairConfirm(); break;
@@ -211,7 +202,6 @@ void tst_EquipmentMessages::requestsOnTheWire()
         default: c.SendEquipWasteCommand(GameConnection::kEquipWasteProcess); break;
         }
     });
-    QCOMPARE(wire.toHex(' '), bytes.toHex(' '));
 }
 
 QTEST_MAIN(tst_EquipmentMessages)

@@ -147,9 +147,7 @@ void tst_ForgeMessages::messagesReadExactlyTheirFields()
 {
     QFETCH(QByteArray, message);
     QFETCH(QString, call);
-    m_f.Deliver(message + Probe());
-    QCOMPARE(m_f.windows->calls, QStringList{call});
-    QCOMPARE(m_f.Light(), kProbeLevel);
+    m_f.ExpectRead(message, {call});
 }
 
 void tst_ForgeMessages::refusedMessagesReachNoWindowAndEndTheirFrame_data()

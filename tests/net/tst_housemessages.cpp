@@ -67,8 +67,7 @@ private:
 
 void tst_HouseMessages::initTestCase()
 {
-    Clock::SetSource(&m_clock);
-    QVERIFY(m_f.Start());
+    QVERIFY(m_f.Start(&m_clock));
     const QString textFile = m_texts.path() + QStringLiteral("/korvalithe.msg");
     QVERIFY(TextFileWriter().Add(kHouseText, QStringLiteral("Elm Row"), QString(), QString(), QString()).WriteTo(textFile));
     QVERIFY(m_f.State().Texts().Load(textFile, 0));
@@ -77,7 +76,6 @@ void tst_HouseMessages::initTestCase()
 void tst_HouseMessages::cleanupTestCase()
 {
     m_f.Stop();
-    Clock::SetSource(nullptr);
 }
 
 void tst_HouseMessages::init()
@@ -150,9 +148,7 @@ void tst_HouseMessages::messagesReadExactlyTheirFields()
 {
     QFETCH(QByteArray, message);
     QFETCH(QString, call);
-    m_f.Deliver(message + Probe());
-    QCOMPARE(m_f.windows->calls, QStringList{call});
-    QCOMPARE(m_f.Light(), kProbeLevel);
+    m_f.ExpectRead(message, {call});
 }
 
 void tst_HouseMessages::malformedMessagesEndTheirFrame_data()
@@ -180,15 +176,12 @@ void tst_HouseMessages::malformedMessagesEndTheirFrame_data()
 void tst_HouseMessages::malformedMessagesEndTheirFrame()
 {
     QFETCH(QByteArray, message);
-    m_f.Deliver(message + Probe());
-    QCOMPARE(m_f.Light(), quint8(0));
-    QVERIFY(m_f.windows->calls.isEmpty());
+    m_f.ExpectRefused(message);
 }
 
 void tst_HouseMessages::requestsOnTheWire_data()
 {
-    QTest::addColumn<int>("request");
-    QTest::addColumn<QByteArray>("bytes");
+    RequestColumns();
     QTest::newRow("buy or leave") << 0 << Hex("b4 07000000");
     QTest::newRow("show map") << 1 << Hex("b5 07000000");
     QTest::newRow("save the names in name order") << 2 << Hex("b6 02000000 0300 416e6e 02 0300 436964 03");
@@ -202,9 +195,7 @@ void tst_HouseMessages::requestsOnTheWire_data()
 
 void tst_HouseMessages::requestsOnTheWire()
 {
-    QFETCH(int, request);
-    QFETCH(QByteArray, bytes);
-    const QByteArray sent = WorldWire::Capture([request](GameConnection &c) {
+    CompareRequest([](GameConnection &c, int request) {
         switch (request) {
         case 0: c.SendHouseAction(7); break;
         case 1: c.SendHouseShowMap(7); break;
@@ -217,7 +208,6 @@ void tst_HouseMessages::requestsOnTheWire()
         default: c.SendHouseDoorManageRequest(Position(100, 200, 7)); break;
         }
     });
-    QCOMPARE(sent.toHex(' '), bytes.toHex(' '));
 }
 
 QTEST_MAIN(tst_HouseMessages)

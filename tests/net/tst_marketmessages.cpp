@@ -48,14 +48,12 @@ private:
 
 void tst_MarketMessages::initTestCase()
 {
-    Clock::SetSource(&m_clock);
-    QVERIFY(m_f.Start());
+    QVERIFY(m_f.Start(&m_clock));
 }
 
 void tst_MarketMessages::cleanupTestCase()
 {
     m_f.Stop();
-    Clock::SetSource(nullptr);
 }
 
 void tst_MarketMessages::init()
@@ -127,9 +125,7 @@ void tst_MarketMessages::messagesReadExactlyTheirFields()
 {
     QFETCH(QByteArray, message);
     QFETCH(QStringList, calls);
-    m_f.Deliver(message + Probe());
-    QCOMPARE(m_f.Light(), kProbeLevel);
-    QCOMPARE(m_f.windows->calls, calls);
+    m_f.ExpectRead(message, calls);
 }
 
 void tst_MarketMessages::historyCutShortShowsTheMomentOfArrival()
@@ -163,15 +159,12 @@ void tst_MarketMessages::malformedMessagesEndTheirFrame_data()
 void tst_MarketMessages::malformedMessagesEndTheirFrame()
 {
     QFETCH(QByteArray, message);
-    m_f.Deliver(message + Probe());
-    QCOMPARE(m_f.Light(), quint8(0));
-    QVERIFY(m_f.windows->calls.isEmpty());
+    m_f.ExpectRefused(message);
 }
 
 void tst_MarketMessages::requestsOnTheWire_data()
 {
-    QTest::addColumn<int>("request");
-    QTest::addColumn<QByteArray>("bytes");
+    RequestColumns();
     QTest::newRow("search sell offers of two types by price")
         << 0 << Hex("cd 01 0300 0200 05 04 0200 68000000 6a000000");
     QTest::newRow("buy 65535 from sell offer 9")
@@ -189,9 +182,7 @@ void tst_MarketMessages::requestsOnTheWire_data()
 
 void tst_MarketMessages::requestsOnTheWire()
 {
-    QFETCH(int, request);
-    QFETCH(QByteArray, bytes);
-    const QByteArray sent = WorldWire::Capture([request](GameConnection &c) {
+    CompareRequest([](GameConnection &c, int request) {
         switch (request) {
         case 0: c.SendMarketSearch(1, 3, 2, 5, 4, {Coins, WorldFixture::Chair}); break;
         case 1: c.SendMarketAcceptOffer(1, WorldFixture::Chair, 65535, 9, 1); break;
@@ -205,7 +196,6 @@ void tst_MarketMessages::requestsOnTheWire()
         default: c.SendStoreRedeem(); break;
         }
     });
-    QCOMPARE(sent.toHex(' '), bytes.toHex(' '));
 }
 
 void tst_MarketMessages::searchRequestHoldsAtMostItsCount()

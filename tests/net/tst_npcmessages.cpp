@@ -79,14 +79,12 @@ void tst_NpcMessages::initTestCase()
     // The rejection log goes to the user's data folder: a fresh one here.
     qputenv("XDG_DATA_HOME", m_home.path().toUtf8());
     QVERIFY(LogPath().startsWith(m_home.path()));
-    Clock::SetSource(&m_clock);
-    QVERIFY(m_f.Start());
+    QVERIFY(m_f.Start(&m_clock));
 }
 
 void tst_NpcMessages::cleanupTestCase()
 {
     m_f.Stop();
-    Clock::SetSource(nullptr);
 }
 
 void tst_NpcMessages::init()
@@ -147,9 +145,7 @@ void tst_NpcMessages::messagesReadExactlyTheirFields()
 {
     QFETCH(QByteArray, message);
     QFETCH(QString, call);
-    m_f.Deliver(message + Probe());
-    QCOMPARE(m_f.Light(), kProbeLevel);
-    QCOMPARE(m_f.windows->calls, QStringList{call});
+    m_f.ExpectRead(message, {call});
 }
 
 void tst_NpcMessages::malformedMessagesEndTheirFrame_data()
@@ -168,9 +164,7 @@ void tst_NpcMessages::malformedMessagesEndTheirFrame_data()
 void tst_NpcMessages::malformedMessagesEndTheirFrame()
 {
     QFETCH(QByteArray, message);
-    m_f.Deliver(message + Probe());
-    QCOMPARE(m_f.Light(), quint8(0));
-    QVERIFY(m_f.windows->calls.isEmpty());
+    m_f.ExpectRefused(message);
 }
 
 void tst_NpcMessages::rejectedOffersAreLoggedAndOpenNothing_data()
@@ -265,8 +259,7 @@ QCOMPARE(QFile(LogPath()).permissions() & (QFile::ReadOther | QFile::WriteOther)
 
 void tst_NpcMessages::requestsOnTheWire_data()
 {
-    QTest::addColumn<int>("request");
-    QTest::addColumn<QByteArray>("bytes");
+    RequestColumns();
     QTest::newRow("talk to an NPC") << 0 << Hex("e0 07000000");
     QTest::newRow("the third answer as a u32") << 1 << Hex("e2 03000000");
     QTest::newRow("the close notification") << 2 << Hex("e1");
@@ -275,9 +268,7 @@ void tst_NpcMessages::requestsOnTheWire_data()
 
 void tst_NpcMessages::requestsOnTheWire()
 {
-    QFETCH(int, request);
-    QFETCH(QByteArray, bytes);
-    const QByteArray sent = WorldWire::Capture([request](GameConnection &c) {
+    CompareRequest([](GameConnection &c, int request) {
         switch (request) {
         case 0: c.SendTalkToNpc(7); break;
         case 1: c.SendNpcAnswer(3); break;
@@ -285,7 +276,6 @@ void tst_NpcMessages::requestsOnTheWire()
         default: c.SendChangeVocation(5, 0); break;
         }
     });
-    QCOMPARE(sent.toHex(' '), bytes.toHex(' '));
 }
 
 void tst_NpcMessages::tradeRequestChecksEveryLine_data()

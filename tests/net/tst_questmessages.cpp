@@ -111,9 +111,7 @@ void tst_QuestMessages::messagesReadExactlyTheirFields()
     QFETCH(bool, boardOpen);
     QFETCH(QString, call);
     m_f.windows->boardOpen = boardOpen;
-    m_f.Deliver(message + Probe());
-    QCOMPARE(m_f.Light(), kProbeLevel);
-    QCOMPARE(m_f.windows->calls, call.isEmpty() ? QStringList() : QStringList{call});
+    m_f.ExpectRead(message, call.isEmpty() ? QStringList() : QStringList{call});
 }
 
 void tst_QuestMessages::malformedMessagesEndTheirFrame_data()
@@ -146,15 +144,12 @@ void tst_QuestMessages::malformedMessagesEndTheirFrame()
 void tst_QuestMessages::tutorialFollowsTheOption()
 {
     m_f.State().settings.showTutorial = false;
-    m_f.Deliver(Wire().U8(0xb6).U32(4).Bytes() + Probe());
-    QCOMPARE(m_f.Light(), kProbeLevel);
-    QVERIFY(m_f.windows->calls.isEmpty());
+    m_f.ExpectRead(Wire().U8(0xb6).U32(4).Bytes(), {});
 }
 
 void tst_QuestMessages::requestsOnTheWire_data()
 {
-    QTest::addColumn<int>("request");
-    QTest::addColumn<QByteArray>("bytes");
+    RequestColumns();
     QTest::newRow("the quest log") << 0 << Hex("e6");
     QTest::newRow("a quest's details") << 1 << Hex("e7 09000000");
     QTest::newRow("accepting a mission") << 2 << Hex("b3 0b000000");
@@ -166,9 +161,7 @@ void tst_QuestMessages::requestsOnTheWire_data()
 
 void tst_QuestMessages::requestsOnTheWire()
 {
-    QFETCH(int, request);
-    QFETCH(QByteArray, bytes);
-    const QByteArray sent = WorldWire::Capture([request](GameConnection &c) {
+    CompareRequest([](GameConnection &c, int request) {
         switch (request) {
         case 0: c.SendQuestLogRequest(); break;
         case 1: c.SendQuestDetailsRequest(9); break;
@@ -179,7 +172,6 @@ void tst_QuestMessages::requestsOnTheWire()
         default: c.SendOutfitWindowRequest(); break;
         }
     });
-    QCOMPARE(sent.toHex(' '), bytes.toHex(' '));
 }
 
 QTEST_MAIN(tst_QuestMessages)

@@ -295,8 +295,7 @@ void tst_SocialMessages::creatureTakesItsGuild()
 
 void tst_SocialMessages::requestsOnTheWire_data()
 {
-    QTest::addColumn<int>("request");
-    QTest::addColumn<QByteArray>("bytes");
+    RequestColumns();
     QTest::newRow("a friend action") << 0 << Hex("d4 0300 c3a969 0200 6869 05 00");
     QTest::newRow("the guild") << 1 << Hex("6f 00");
     QTest::newRow("found a guild") << 2 << Hex("6f 01 0400 4f776c73 0000 01");
@@ -317,9 +316,7 @@ void tst_SocialMessages::requestsOnTheWire_data()
 
 void tst_SocialMessages::requestsOnTheWire()
 {
-    QFETCH(int, request);
-    QFETCH(QByteArray, bytes);
-    const QByteArray sent = WorldWire::Capture([request](GameConnection &c) {
+    CompareRequest([](GameConnection &c, int request) {
         switch (request) {
         case 0: c.SendVipAction(QStringLiteral("éi"), QStringLiteral("hi"), 5, 0); break;
         case 1: c.SendGuildRequest(); break;
@@ -339,7 +336,6 @@ void tst_SocialMessages::requestsOnTheWire()
         default: c.SendGuildSaveOptions(3, 0, 40, QStringLiteral("hi")); break;
         }
     });
-    QCOMPARE(sent.toHex(' '), bytes.toHex(' '));
 }
 
 QTEST_MAIN(tst_SocialMessages)

@@ -26,7 +26,6 @@ private slots:
 private:
     std::shared_ptr<Creature> Make(char kind, uint32_t look);
     QTemporaryDir m_dir;
-    GameState *m_state = nullptr;
 };
 
 void tst_CreatureOutfit::initTestCase()

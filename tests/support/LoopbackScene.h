@@ -1,12 +1,14 @@
 #pragma once
 // A scene of the local test server played over loopback on the test's own
 // thread, against whatever windows the test made: the server started with
-// the test's script, its world entered as the only character, the
-// connection pumped until a condition holds, and what the world received.
+// the test's script, its world entered as the only character (and a
+// creature of the scene met), the connection pumped until a condition
+// holds, and what the world received.
 // Header-only: the tests that use it link the test server themselves.
 
 #include "TestWorldEntry.h"
 
+#include "core/GameState.h"
 #include "fixtures/SampleDataSet.h"
 
 #include <QString>
@@ -34,6 +36,13 @@ public:
             return false;
         server.SetScript(script);
         return TestWorldEntry::Enter(server, character);
+    }
+
+    // Enter, then pumps until the creature of that id is in state; false
+    // when either failed.
+    bool EnterAndMeet(const TestServer::Script &script, const GameState &state, std::uint32_t creatureId)
+    {
+        return Enter(script) && Pump([&state, creatureId] { return state.FindCreature(creatureId) != nullptr; });
     }
 
     void Leave()

@@ -86,27 +86,38 @@ inline void Leave()
 }
 
 // Every request the world received since the last call, as hex without
-// the frame header. A keep-alive sent and awaited marks the end; a ping
-// answered after it proves the client has also applied every answer the
-// server gave to those requests, so the next step starts from a settled
-// window.
+// the frame header. A keep-alive sent and awaited marks the end: only what
+// came before it counts. What the client sends while it takes in messages
+// (the answers to those requests, or what the server sent of its own
+// accord) lands after it, however soon the keep-alive is seen arriving. A
+// ping answered after it proves the client has also applied every answer
+// the server gave, so the next step starts from a settled window. A
+// keep-alive or answer that never came is named in the list, so the step
+// fails rather than the next one.
 inline QStringList Requests(TestServer &server)
 {
     constexpr std::uint8_t kKeepAlive = 0x10, kPing = 0x21, kPong = 0x11;
     GameConnection &connection = GameConnection::Instance();
     connection.SendKeepAlive();
-    PumpUntil(connection, [&] { return server.HasReceived('W', kKeepAlive); });
+    const bool ended = PumpUntil(connection, [&] { return server.HasReceived('W', kKeepAlive); });
     QStringList out;
-    for (const TestServer::Received &r : server.GetReceived())
-        if (r.server == 'W' && r.opcode != kKeepAlive)
-            out << QString::fromLatin1(r.frame.mid(12).toHex());
+    for (const TestServer::Received &r : server.GetReceived()) {
+        if (r.server != 'W')
+            continue;
+        if (r.opcode == kKeepAlive)
+            break;
+        out << QString::fromLatin1(r.frame.mid(12).toHex());
+    }
     server.ClearReceived();
+    if (!ended)
+        out << QStringLiteral("(no keep-alive came back)");
 
     QByteArray ping;
     TestServer::PutU8(ping, kPing);
     TestServer::PutU32(ping, 0);
     server.SendToWorld(TestServer::Frame(ping));
-    PumpUntil(connection, [&] { return server.HasReceived('W', kPong); });
+    if (!PumpUntil(connection, [&] { return server.HasReceived('W', kPong); }))
+        out << QStringLiteral("(no answer to the ping)");
     server.ClearReceived();
     return out;
 }

@@ -419,8 +419,12 @@ void tst_Pathfinder::routesOfRandomMazesAreTheRecordedOnes()
                     minimap->UpdateFromTile(p, tile.get(), true);
             }
         for (int search = 0; search < 6; ++search) {
-            const Position from(uint16_t(centre.x - 10 + pick(21)), uint16_t(centre.y - 6 + pick(13)), 7);
-            const Position to(uint16_t(centre.x - 10 + pick(21)), uint16_t(centre.y - 6 + pick(13)), 7);
+            // One draw a statement: the order of a call's arguments is
+            // unspecified. The recording drew each y before its x.
+            const int fromY = pick(13), fromX = pick(21);
+            const int toY = pick(13), toX = pick(21);
+            const Position from(uint16_t(centre.x - 10 + fromX), uint16_t(centre.y - 6 + fromY), 7);
+            const Position to(uint16_t(centre.x - 10 + toX), uint16_t(centre.y - 6 + toY), 7);
             const int flags = pick(4);
             const int limit = search == 5 ? 40 : 10000;
             Pathfinder finder;

@@ -754,7 +754,7 @@ void TestServerWorker::AnswerSmith(QTcpSocket *socket, const std::shared_ptr<Smi
     WriteEach(socket, reply.messages);
     // The timers go with the connection.
     for (int delay : reply.wakeAfterMs)
-        QTimer::singleShot(delay, socket, [this, socket, smith, now] { WriteEach(socket, smith->Wake(now())); });
+        QTimer::singleShot(delay, socket, [socket, smith, now] { WriteEach(socket, smith->Wake(now())); });
 }
 
 void TestServerWorker::StartTradeScene(QTcpSocket *socket, Peer &peer, const TestServer::Script &s)

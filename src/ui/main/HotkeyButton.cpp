@@ -2,6 +2,7 @@
 
 #include "base/Clock.h"
 #include "core/GameState.h"
+#include "core/PlayerSession.h"
 #include "data/ImageArchive.h"
 #include "data/Item.h"
 #include "data/ItemType.h"
@@ -10,6 +11,7 @@
 #include "settings/Binding.h"
 #include "settings/HotkeySets.h"
 #include "ui/main/MainWindow.h"
+#include "ui/widgets/OutlinedText.h"
 #include "ui/widgets/Skin.h"
 
 #include <QHelpEvent>
@@ -57,18 +59,6 @@ const QImage &FrameImage()
 HotkeyButton::HotkeyButton(QWidget *parent) : QPushButton(parent) {}
 
 HotkeyButton::~HotkeyButton() = default;
-
-void HotkeyButton::DrawOutlinedText(QPainter &painter, const QRect &rect, int flags, int pointSize,
-                                    const QColor &colour, const QString &text)
-{
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setFont(Skin::AppFont(75, pointSize));
-    painter.setPen(QPen(Qt::black, 1));
-    for (const QPoint &shift : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)})
-        painter.drawText(rect.translated(shift), flags, text);
-    painter.setPen(QPen(colour, 1));
-    painter.drawText(rect, flags, text);
-}
 
 void HotkeyButton::Desaturate(QImage &image, double factor)
 {
@@ -188,7 +178,8 @@ void HotkeyButton::paintEvent(QPaintEvent *)
                 length = spell->levels[h->spellLevel - 1]->cooldown;
             if (remaining <= 0 && spell->kind == 'A') {
                 // Attack spells wait while as many cool down as the vocation allows.
-                if (const std::shared_ptr<SpellType> block = spells.FindSpell(spells.GetAttackCooldownBlock())) {
+                const uint32_t blockId = PlayerSession::Instance().GetAttackCooldownBlock(spells);
+                if (const std::shared_ptr<SpellType> block = spells.FindSpell(blockId)) {
                     remaining = Remaining(block->cooldownEndMs, now);
                     length = block->cooldownLength;
                 }

@@ -26,10 +26,6 @@ public:
     explicit HotkeyButton(QWidget *parent = nullptr);
     ~HotkeyButton() override;
 
-    // The text in the given colour over a one-pixel black outline, in the
-    // application font, bold, of that point size.
-    static void DrawOutlinedText(QPainter &painter, const QRect &rect, int flags, int pointSize, const QColor &colour,
-                                 const QString &text);
     // Each colour keeps factor of its distance from its grey; fully opaque.
     static void Desaturate(QImage &image, double factor);
     // The cooldown's dark sector in whole degrees: remaining x 360 / length.

@@ -64,6 +64,7 @@ MainWindow::MainWindow(QWidget *parent, GameState *state)
     : QMainWindow(parent), m_windows(std::make_unique<WindowManager>(*this)), gameState(state)
 {
     g_mainWindow = this;
+    GameWindowHost::SetCurrent(m_windows.get());
     GameState::SetCurrent(state);
     MoveButton::SetBoundingWindow(this);
     // Screen cells of the map count from the view's centre.
@@ -83,6 +84,7 @@ MainWindow::~MainWindow()
     ReleaseGameState();
     if (g_mainWindow == this) {
         g_mainWindow = nullptr;
+        GameWindowHost::SetCurrent(nullptr);
         MoveButton::SetBoundingWindow(nullptr);
         GameMap::Instance().SetViewSource(nullptr);
     }

@@ -18,6 +18,7 @@
 #include "ui/dialogs/items/dlg_inventory.h"
 #include "ui/dialogs/minimap/dlg_big_minimap.h"
 #include "ui/dialogs/minimap/dlg_minimap.h"
+#include "ui/dialogs/popups/dlg_menu_context.h"
 #include "ui/dialogs/settings/dlg_option_menu.h"
 #include "ui/dialogs/social/dlg_chat.h"
 #include "ui/dialogs/social/dlg_vip.h"
@@ -313,7 +314,9 @@ bool MainWindow::HandleMouse(QObject *obj, QEvent *event)
         a = gameState->options.FindMouseShortcutAction(button, control, shift, alt);
     }
     const dlg_option_menu *menu = m_windows->optionMenuWindow;
-    if ((h || a != 255) && ((menu && menu->isVisible()) || QApplication::activePopupWidget())) {
+    const dlg_menu_context *context = m_windows->contextMenu;
+    if ((h || a != 255) && ((menu && menu->isVisible()) || (context && context->isVisible()) ||
+                            QApplication::activePopupWidget())) {
         CancelHeldHotkeys();
         return true;
     }

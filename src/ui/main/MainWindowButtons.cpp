@@ -123,6 +123,8 @@ void MainWindow::ChooseHotkeySet(int set)
     const int n = std::clamp(set, 0, HotkeySets::kSets - 1);
     lbl_hotkey->setText(QStringLiteral("Set %1").arg(n));
     ReleaseAllKeys();
+    // A spell armed from the old set is dropped uncast, by key as by button.
+    smartCastKeys.clear();
     gameState->hotkeys.current = uint8_t(n);
     UpdateHotkeyBar();
 }

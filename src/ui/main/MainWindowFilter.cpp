@@ -124,7 +124,8 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
             return false;
     }
 
-    if (type == QEvent::Enter && gameState->dragInProgress) {
+    // A drop waiting for its answer is taken by no other place meanwhile.
+    if (type == QEvent::Enter && gameState->dragInProgress && !gameState->dragAwaitsAnswer) {
         // Where the Enter says the pointer is (the release's place when the
         // drop end sends it, which the system cursor need not be at yet),
         // else where the cursor is.
@@ -185,7 +186,10 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         if (type == QEvent::Enter) {
             SetToolTipDelay(300);
             int column = 0, row = 0;
-            if (CellAt(inGameArea(static_cast<QEnterEvent *>(event)->pos()), column, row)) {
+            // A plain Enter event (Qt sends those too) carries no place.
+            const auto *entered = dynamic_cast<QEnterEvent *>(event);
+            const QPoint pos = entered ? entered->pos() : static_cast<QWidget *>(watched)->mapFromGlobal(QCursor::pos());
+            if (CellAt(inGameArea(pos), column, row)) {
                 hoverCol = column;
                 hoverRow = row;
             }
@@ -287,7 +291,8 @@ bool MainWindow::PressOnMap(const QPoint &pos, const QMouseEvent &mouse)
         return false;
     // The press may become a click (walk there) or a drag of what lies on top.
     const std::shared_ptr<Tile> tile = TileAt(pos);
-    if (!tile)
+    // A drop still waiting for its answer keeps its source.
+    if (!tile || gameState->dragAwaitsAnswer)
         return false;
     itemDragState = 1;
     ItemLocation &source = gameState->dragSource;
@@ -394,7 +399,6 @@ void MainWindow::slot_make_move_thing_locked(MESSAGEBOX_BUTTON type)
         return;
     if (type == MESSAGEBOX_BUTTON::YES) {
         gameState->CompleteItemDrag(true);
-        gameState->dragInProgress = false;
         return;
     }
     // The item stays where it was, and no later Enter moves it.
@@ -423,13 +427,16 @@ void MainWindow::HideMouseItem()
 void MainWindow::EndDrop(QWidget *pressed, const QPoint &global)
 {
     // The drop belongs to the place under the pointer as the button goes up:
-    // a drag from the map ends on the tile there, any other through the
-    // Enter event the place under the pointer would get next (the framework
-    // sends it only after the release, and only to a widget other than the
-    // pressed one). What no place took by then is cancelled, so a pointer
-    // entering a place later never moves an item the player did not drop.
+    // a drag from the map ends on the tile there (also through the
+    // see-through minimap), any other through the Enter event the place
+    // under the pointer would get next (the framework sends it only after
+    // the release, and only to a widget other than the pressed one). What no
+    // place took by then is cancelled, so a pointer entering a place later
+    // never moves an item the player did not drop; a drop waiting for the
+    // chooser or the locked item's question is ended by the answer.
     QWidget *under = QApplication::widgetAt(global);
-    if (gameState->dragSource.kind == ItemLocation::MapTile && IsInside(under, wgt_game)) {
+    const bool overMap = IsInside(under, wgt_game) || IsSeeThroughMinimap(under, *m_windows);
+    if (gameState->dragSource.kind == ItemLocation::MapTile && overMap) {
         DropOnMap(wgt_game->mapFromGlobal(global));
     } else if (under && under != pressed) {
         std::vector<QPointer<QWidget>> entered;
@@ -438,14 +445,15 @@ void MainWindow::EndDrop(QWidget *pressed, const QPoint &global)
             if (w->isWindow())
                 break;
         }
-        for (auto it = entered.rbegin(); it != entered.rend() && gameState && gameState->dragInProgress; ++it) {
+        const auto open = [this] { return gameState && gameState->dragInProgress && !gameState->dragAwaitsAnswer; };
+        for (auto it = entered.rbegin(); it != entered.rend() && open(); ++it) {
             if (!*it)
                 continue;
             QEnterEvent enter((*it)->mapFromGlobal(global), (*it)->window()->mapFromGlobal(global), global);
             QCoreApplication::sendEvent(*it, &enter);
         }
     }
-    if (gameState && gameState->dragInProgress)
+    if (gameState && gameState->dragInProgress && !gameState->dragAwaitsAnswer)
         gameState->CancelItemDrag();
 }
 
@@ -463,12 +471,12 @@ bool MainWindow::DropOnMap(const QPoint &pos)
                                 source.kind == ItemLocation::ContainerSlot || source.kind == ItemLocation::Depot;
     if (t && t->IsMoveLocked() && fromBelongings && g_messageBox) {
         // The answer completes or cancels the move; the drop stays pending.
+        gameState->dragAwaitsAnswer = true;
         dlg_messagebox::Ask(this, &MainWindow::slot_make_move_thing_locked, gameState->GetText(189),
                             gameState->GetText(2142), kYesNoButtons, 0);
         return true;
     }
     gameState->CompleteItemDrag(true);
-    gameState->dragInProgress = false;
     return false;
 }
 

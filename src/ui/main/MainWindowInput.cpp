@@ -12,6 +12,7 @@
 #include "platform/VirtualKeys.h"
 #include "settings/HotkeySets.h"
 #include "ui/dialogs/items/dlg_corpse.h"
+#include "ui/dialogs/popups/dlg_menu_context.h"
 #include "ui/dialogs/settings/dlg_option_menu.h"
 #include "ui/dialogs/settings/dlg_options.h"
 #include "ui/dialogs/social/dlg_chat.h"
@@ -85,7 +86,9 @@ bool MainWindow::CanUseGameInput() const
         return false;
     if (m_windows->optionMenuWindow && m_windows->optionMenuWindow->isVisible())
         return false;
-    // The context menu is a popup while it is shown.
+    // The context menu is a tool window, not a popup.
+    if (m_windows->contextMenu && m_windows->contextMenu->isVisible())
+        return false;
     if (QApplication::activePopupWidget())
         return false;
     return QGuiApplication::applicationState() == Qt::ApplicationActive;

@@ -99,17 +99,17 @@ WindowManager::WindowManager(MainWindow &main)
       m_playerWindows(std::make_unique<ClientPlayerWindows>(main)),
       m_chatWindows(std::make_unique<ClientChatWindows>()),
       m_containerWindows(std::make_unique<ClientContainerWindows>(main)),
-      m_exchangeWindows(std::make_unique<ClientExchangeWindows>(main)),
+      m_exchangeWindows(std::make_unique<ClientExchangeWindows>(*this)),
       m_itemDragWindows(std::make_unique<ClientItemDragWindows>(*this)),
       m_minimapWindows(std::make_unique<ClientMinimapWindows>(main)),
-      m_socialWindows(std::make_unique<ClientSocialWindows>(main)),
-      m_npcWindows(std::make_unique<ClientNpcWindows>(main)),
-      m_marketWindows(std::make_unique<ClientMarketWindows>(main)),
-      m_storeWindows(std::make_unique<ClientStoreWindows>(main)),
-      m_houseWindows(std::make_unique<ClientHouseWindows>(main)),
-      m_questWindows(std::make_unique<ClientQuestWindows>(main)),
-      m_forgeWindows(std::make_unique<ClientForgeWindows>(main)),
-      m_equipmentWindows(std::make_unique<ClientEquipmentWindows>(main)),
+      m_socialWindows(std::make_unique<ClientSocialWindows>(*this)),
+      m_npcWindows(std::make_unique<ClientNpcWindows>(*this)),
+      m_marketWindows(std::make_unique<ClientMarketWindows>(*this)),
+      m_storeWindows(std::make_unique<ClientStoreWindows>(*this)),
+      m_houseWindows(std::make_unique<ClientHouseWindows>(*this)),
+      m_questWindows(std::make_unique<ClientQuestWindows>(*this)),
+      m_forgeWindows(std::make_unique<ClientForgeWindows>(*this)),
+      m_equipmentWindows(std::make_unique<ClientEquipmentWindows>(*this)),
       m_bestiaryWindows(std::make_unique<ClientBestiaryWindows>(main))
 {
 }
@@ -123,6 +123,235 @@ WindowManager::~WindowManager()
 }
 
 GameState *WindowManager::State() const { return m_main.GetGameState(); }
+
+// ---------------------------------------------------------------- host
+
+void WindowManager::ShowWindow(WindowId windowId, bool show, bool activate)
+{
+    switch (windowId) {
+    case WindowId::BattleOrder:
+        ShowBattleOrder(show, activate);
+        break;
+    case WindowId::BigMinimap:
+        ShowBigMinimap(show, activate);
+        break;
+    case WindowId::BugRepot:
+        ShowBugRepot(show, activate, QString());
+        break;
+    case WindowId::ChangeName:
+        ShowChangeName(show, activate);
+        break;
+    case WindowId::Outfit:
+        ShowOutfit(show, activate);
+        break;
+    case WindowId::ChatIgnore:
+        ShowChatIgnore(show, activate);
+        break;
+    case WindowId::CheckHuman:
+        ShowCheckHuman(show, activate);
+        break;
+    case WindowId::Cyclopedia:
+        ShowCyclopedia(show, activate);
+        break;
+    case WindowId::Dead:
+        ShowDead(show, activate);
+        break;
+    case WindowId::Depot:
+        ShowDepot(show, activate);
+        break;
+    case WindowId::EquipWaste:
+        ShowEquipWaste(show, activate);
+        break;
+    case WindowId::EquipImprove:
+        ShowEquipImprove(show, activate);
+        break;
+    case WindowId::Exchange:
+        ShowExchange(show, activate);
+        break;
+    case WindowId::FixEquip:
+        ShowFixEquip(show, activate);
+        break;
+    case WindowId::Forja:
+        ShowForja(show, activate, true);
+        break;
+    case WindowId::ForgeMake:
+        ShowForgeMake(show, activate);
+        break;
+    case WindowId::Gems:
+        ShowGems(show, activate);
+        break;
+    case WindowId::GoldTransfer:
+        ShowGoldTransfer(show, activate);
+        break;
+    case WindowId::Guild:
+        ShowGuild(show, activate);
+        break;
+    case WindowId::GuildCreate:
+        ShowGuildCreate(show, activate);
+        break;
+    case WindowId::GuildInvites:
+        ShowGuildInvites(show, activate);
+        break;
+    case WindowId::GuildSearch:
+        ShowGuildSearch(show, activate);
+        break;
+    case WindowId::HotkeyConfig:
+        ShowHotkeyConfig(show, activate);
+        break;
+    case WindowId::HouseDoorManage:
+        ShowHouseDoorManage(show, activate);
+        break;
+    case WindowId::HouseEnter:
+        ShowHouseEnter(show, activate);
+        break;
+    case WindowId::HouseManage:
+        ShowHouseManage(show, activate);
+        break;
+    case WindowId::HouseTransfer:
+        ShowHouseTransfer(show, activate);
+        break;
+    case WindowId::HouseUpgrade:
+        ShowHouseUpgrade(show, activate);
+        break;
+    case WindowId::House:
+        ShowHouse(show, activate);
+        break;
+    case WindowId::Inventory:
+        ShowInventory(show);
+        break;
+    case WindowId::ItemsInside:
+        ShowItemsInside(show, activate);
+        break;
+    case WindowId::MailRecive:
+        ShowMailRecive(show);
+        break;
+    case WindowId::Mail:
+        ShowMail(show);
+        break;
+    case WindowId::ShowMap:
+        ShowShowMap(show, activate);
+        break;
+    case WindowId::Market:
+        ShowMarket(show, activate);
+        break;
+    case WindowId::MoveItems:
+        ShowMoveItems(show, activate);
+        break;
+    case WindowId::NpcTalk:
+        ShowNpcTalk(show, activate);
+        break;
+    case WindowId::NpcChangeVocation:
+        ShowNpcChangeVocation(show, activate);
+        break;
+    case WindowId::NpcTrade:
+        ShowNpcTrade(show, activate);
+        break;
+    case WindowId::OpenChat:
+        ShowOpenChat(show, activate);
+        break;
+    case WindowId::OptionMenu:
+        ShowOptionMenu(show);
+        break;
+    case WindowId::Options:
+        ShowOptions(show, activate);
+        break;
+    case WindowId::PlayerInfo:
+        ShowPlayerInfo(show, activate);
+        break;
+    case WindowId::QuestLog:
+        ShowQuestLog(show, activate);
+        break;
+    case WindowId::Question:
+        ShowQuestion(show, activate);
+        break;
+    case WindowId::RarityUpgrade:
+        ShowRarityUpgrade(show, activate);
+        break;
+    case WindowId::Read:
+        ShowRead(show, activate);
+        break;
+    case WindowId::QuestTable:
+        ShowQuestTable(show, activate);
+        break;
+    case WindowId::ShowImage:
+        ShowShowImage(show, activate);
+        break;
+    case WindowId::Skills:
+        ShowSkills(show, activate);
+        break;
+    case WindowId::Store:
+        ShowStore(show, activate);
+        break;
+    case WindowId::Tracker:
+        ShowTracker(show, activate);
+        break;
+    case WindowId::TrackerDrop:
+        ShowTrackerDrop(show, activate);
+        break;
+    case WindowId::TransferServer:
+        ShowTransferServer(show, activate);
+        break;
+    case WindowId::Tutorial:
+        ShowTutorial(show, 0, activate);
+        break;
+    case WindowId::Vip:
+        ShowVip(show, activate);
+        break;
+    case WindowId::AddVip:
+        ShowAddVip(show, activate);
+        break;
+    case WindowId::RepairBatch:
+        ShowRepairBatch(show, activate, true);
+        break;
+    case WindowId::MessageBox:
+    case WindowId::MarkEditor:
+        // They make and hide themselves.
+        break;
+    }
+}
+
+QWidget *WindowManager::MainWidget() const { return &m_main; }
+
+void WindowManager::ShowItemTooltip(const QPoint &anchor, int owner, const std::shared_ptr<Item> &item)
+{
+    m_main.ShowItemTooltip(anchor, owner, item);
+}
+
+void WindowManager::ShowTextTooltip(const QPoint &anchor, int owner, const QString &text)
+{
+    m_main.ShowTextTooltip(anchor, owner, text);
+}
+
+void WindowManager::ReleaseAllKeys() { m_main.ReleaseAllKeys(); }
+void WindowManager::EnableGameInput() { m_main.EnableGameInput(); }
+void WindowManager::SetRunning(bool running) { m_main.SetRunning(running); }
+void WindowManager::GoOffline() { m_main.GoOffline(); }
+void WindowManager::ApplyFullScreenMode() { m_main.ApplyFullScreenMode(); }
+void WindowManager::ApplyGameScreenCenter(bool reshow) { m_main.ApplyGameScreenCenter(reshow); }
+void WindowManager::UpdateHotkeyButton(uint8_t index) { m_main.UpdateHotkeyButton(index); }
+void WindowManager::ConnectMessageBoxClose() { m_main.ConnectMessageBoxClose(); }
+bool WindowManager::IsGameCursorShown() const { return m_main.gameCursorShown; }
+void WindowManager::SetGameCursorShown(bool shown) { m_main.gameCursorShown = shown; }
+int WindowManager::PendingUseMode() const { return m_main.pendingUseMode; }
+int WindowManager::PendingUseId() const { return m_main.pendingUseId; }
+uint8_t WindowManager::PendingSpellLevel() const { return m_main.pendingSpellLevel; }
+bool WindowManager::IsGotoMapPick() const { return m_main.gotoMapMode; }
+
+void WindowManager::ArmUseTarget(int itemType)
+{
+    m_main.pendingUseMode = 1;
+    m_main.pendingUseId = itemType;
+}
+
+void WindowManager::ArmGotoMapPick()
+{
+    m_main.pendingUseMode = 3;
+    m_main.gotoMapMode = true;
+}
+
+void WindowManager::CancelMapTarget() { m_main.CancelMapTarget(); }
+void WindowManager::WalkTo(const Position &target) { m_main.WalkTo(target); }
+void WindowManager::NoteItemPressed() { m_main.itemDragState = 1; }
 
 // ---------------------------------------------------------------- registry
 

@@ -10,11 +10,14 @@
 // and mouse at all, and whether a visible window holds the keyboard.
 //
 // Every window is a child of the main window and filtered by it; a slot is
-// null while its window does not exist. Owned by the main window and made
+// null while its window does not exist. It is the windows' host
+// (ui/dialogs/GameWindowHost.h): what a window asks of the main window goes
+// through it. Owned by the main window and made
 // with it; it owns and registers the implementations of the interfaces
 // through which the game state and the protocol reach the windows
 // (core/GameStateWindows.h tells the pattern). User-interface thread only.
 
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/main/WindowGuardianOptions.h"
 #include "ui/main/WindowTable.h"
 
@@ -51,79 +54,13 @@ class GameState;
 class MainWindow;
 struct GameWindowOption;
 
-class dlg_add_vip;
-class dlg_battle_ogl;
-class dlg_battle_order;
-class dlg_big_minimap;
-class dlg_bug_repot;
-class dlg_change_name;
-class dlg_chat;
-class dlg_chat_ignore;
-class dlg_check_human;
-class dlg_container;
-class dlg_corpse;
-class dlg_cyclopedia;
-class dlg_dead;
-class dlg_depot;
-class dlg_equip_improve;
-class dlg_equip_waste;
-class dlg_exchange;
-class dlg_fix_equip;
-class dlg_forge_make;
-class dlg_forja;
-class dlg_gems;
-class dlg_gold_transfer;
-class dlg_guild;
-class dlg_guild_create;
-class dlg_guild_invites;
-class dlg_guild_search;
 class dlg_hotkey_config;
-class dlg_house;
-class dlg_house_door_manage;
-class dlg_house_enter;
-class dlg_house_manage;
-class dlg_house_transfer;
-class dlg_house_upgrade;
-class dlg_inventory;
-class dlg_mail;
-class dlg_mail_recive;
-class dlg_market;
-class dlg_menu_context;
-class dlg_minimap;
-class dlg_mouse_item;
-class dlg_move_items;
-class dlg_npc_change_vocation;
-class dlg_npc_talk;
-class dlg_npc_trade;
-class dlg_open_chat;
-class dlg_option_menu;
-class dlg_options;
-class dlg_outfit;
-class dlg_party;
-class dlg_player_info;
-class dlg_quest_log;
-class dlg_quest_table;
-class dlg_question;
-class dlg_rarity_upgrade;
-class dlg_read;
-class dlg_repair_batch;
-class dlg_show_image;
-class dlg_show_map;
-class dlg_skills;
-class dlg_store;
-class dlg_tooltip_game;
-class dlg_tracker;
-class dlg_trackerDrop;
-class dlg_transfer_server;
-class dlg_tutorial;
-class dlg_vip;
-class dlgItemsInside;
 
-class WindowManager
+class WindowManager : public GameWindowHost
 {
 public:
     explicit WindowManager(MainWindow &main);
-    ~WindowManager();
+    ~WindowManager() override;
     WindowManager(const WindowManager &) = delete;
     WindowManager &operator=(const WindowManager &) = delete;
 
@@ -133,7 +70,7 @@ public:
     void SetWindowVisible(WindowId windowId, QWidget *window, bool visible);
     // Registration of the windows that make and hide themselves (the
     // message box and the mark editor).
-    void TrackWindow(QWidget *window, WindowId windowId, bool show, bool releasesKeys, bool allowsGameKeys);
+    void TrackWindow(QWidget *window, WindowId windowId, bool show, bool releasesKeys, bool allowsGameKeys) override;
     void ClearWindowRegistry();
     std::shared_ptr<WindowGuardianOptions> FindRegisteredWindow(WindowId windowId) const;
     // A registered window was shown or hidden (seen by the main window's filter).
@@ -155,32 +92,58 @@ public:
     void CreateMinimapWindow();
     // Copies the six battle-list filters of the settings into the battle list.
     void ApplyBattleFilters();
-    void ShowChat(bool show);
-    void ShowMinimap(bool show);
-    void ShowBattle(bool show);
-    void ShowParty(bool show);
+    void ShowChat(bool show) override;
+    void ShowMinimap(bool show) override;
+    void ShowBattle(bool show) override;
+    void ShowParty(bool show) override;
     // 0..5 the quiver and bags, 6 the tile container, 7 the loot window.
     void ShowContainer(uint8_t location, bool show);
     void ShowCorpse(bool show);
     void ShowTileContainer(bool show);
-    bool IsBattleVisible() const;
-    bool IsChatVisible() const;
-    bool IsMinimapVisible() const;
-    bool IsPartyVisible() const;
+    bool IsBattleVisible() const override;
+    bool IsChatVisible() const override;
+    bool IsMinimapVisible() const override;
+    bool IsPartyVisible() const override;
     // Repaints the minimap window.
     void UpdateMinimap();
     // Sizes and clamps the saved places to the main window on entering.
-    void RestorePersistentWindows();
+    void RestorePersistentWindows() override;
     // On leaving the game: records and hides the persistent windows, closes
     // every toggled window and empties the registry.
     void CloseAllWindows();
     // Closes the windows the game server drives.
-    void CloseServerDialogs();
+    void CloseServerDialogs() override;
+
+
+    // ---- GameWindowHost
+    void ShowWindow(WindowId windowId, bool show, bool activate) override;
+    QWidget *MainWidget() const override;
+    void ShowItemTooltip(const QPoint &anchor, int owner, const std::shared_ptr<Item> &item) override;
+    void ShowTextTooltip(const QPoint &anchor, int owner, const QString &text) override;
+    void ReleaseAllKeys() override;
+    void EnableGameInput() override;
+    void SetRunning(bool running) override;
+    void GoOffline() override;
+    void ApplyFullScreenMode() override;
+    void ApplyGameScreenCenter(bool reshow) override;
+    void UpdateHotkeyButton(uint8_t index) override;
+    void ConnectMessageBoxClose() override;
+    bool IsGameCursorShown() const override;
+    void SetGameCursorShown(bool shown) override;
+    int PendingUseMode() const override;
+    int PendingUseId() const override;
+    uint8_t PendingSpellLevel() const override;
+    bool IsGotoMapPick() const override;
+    void ArmUseTarget(int itemType) override;
+    void ArmGotoMapPick() override;
+    void CancelMapTarget() override;
+    void WalkTo(const Position &target) override;
+    void NoteItemPressed() override;
 
     // ---- One Show method per window id
     void ShowBattleOrder(bool show, bool activate);
     void ShowBigMinimap(bool show, bool activate);
-    void ShowBugRepot(bool show, bool activate, const QString &reported);
+    void ShowBugRepot(bool show, bool activate, const QString &reported) override;
     void ShowChangeName(bool show, bool activate);
     void ShowOutfit(bool show, bool activate);
     void ShowChatIgnore(bool show, bool activate);
@@ -192,7 +155,7 @@ public:
     void ShowEquipImprove(bool show, bool activate);
     void ShowExchange(bool show, bool activate);
     void ShowFixEquip(bool show, bool activate);
-    void ShowForja(bool show, bool activate, bool notify);
+    void ShowForja(bool show, bool activate, bool notify) override;
     void ShowForgeMake(bool show, bool activate);
     void ShowGems(bool show, bool activate);
     void ShowGoldTransfer(bool show, bool activate);
@@ -232,86 +195,16 @@ public:
     void ShowTracker(bool show, bool activate);
     void ShowTrackerDrop(bool show, bool activate);
     void ShowTransferServer(bool show, bool activate);
-    void ShowTutorial(bool show, int32_t tutorialId, bool activate);
+    void ShowTutorial(bool show, int32_t tutorialId, bool activate) override;
     void ShowVip(bool show, bool activate);
     void ShowAddVip(bool show, bool activate);
-    void ShowRepairBatch(bool show, bool activate, bool notify);
+    void ShowRepairBatch(bool show, bool activate, bool notify) override;
     // The death screen made hidden, then started with its countdown and text.
-    void ShowDeadWithText(uint32_t countdownMs, const QString &text);
+    void ShowDeadWithText(uint32_t countdownMs, const QString &text) override;
     // The NPC conversation made hidden, filled, then shown and activated.
-    void OpenNpcTalk(uint32_t creatureId, const QString &question, const QStringList &answers);
+    void OpenNpcTalk(uint32_t creatureId, const QString &question, const QStringList &answers) override;
 
-    // ---- The persistent windows, made by CreateGameWindows
-    dlg_chat *chatWindow = nullptr;
-    dlg_tooltip_game *tooltipWindow = nullptr;
-    dlg_minimap *minimapWindow = nullptr;
-    dlg_battle_ogl *battleWindow = nullptr;
-    dlg_party *partyWindow = nullptr;
-    dlg_mouse_item *mouseItemWindow = nullptr;
-    dlg_menu_context *contextMenu = nullptr;
-    dlg_corpse *corpseWindow = nullptr;
-    dlg_container *tileContainerWindow = nullptr;
-    std::array<dlg_container *, 6> containerWindows{};
-
-    // ---- The windows with a window id, null while they do not exist
-    dlg_options *optionsWindow = nullptr;
-    dlg_option_menu *optionMenuWindow = nullptr;
-    dlg_open_chat *openChatWindow = nullptr;
-    dlg_tracker *trackerWindow = nullptr;
-    dlg_trackerDrop *trackerDropWindow = nullptr;
-    dlg_battle_order *battleOrderWindow = nullptr;
-    dlg_move_items *moveItemsWindow = nullptr;
-    dlg_inventory *inventoryWindow = nullptr;
     dlg_hotkey_config *hotkeyConfigWindow = nullptr;
-    dlg_dead *deadWindow = nullptr;
-    dlg_player_info *playerInfoWindow = nullptr;
-    dlg_npc_talk *npcTalkWindow = nullptr;
-    dlg_npc_trade *npcTradeWindow = nullptr;
-    dlg_skills *skillsWindow = nullptr;
-    dlg_depot *depotWindow = nullptr;
-    dlg_fix_equip *fixEquipWindow = nullptr;
-    dlg_quest_log *questLogWindow = nullptr;
-    dlg_npc_change_vocation *npcChangeVocationWindow = nullptr;
-    dlg_read *readWindow = nullptr;
-    dlg_tutorial *tutorialWindow = nullptr;
-    dlg_outfit *outfitWindow = nullptr;
-    dlg_exchange *exchangeWindow = nullptr;
-    dlg_mail *mailWindow = nullptr;
-    dlg_mail_recive *mailReciveWindow = nullptr;
-    dlg_big_minimap *bigMinimapWindow = nullptr;
-    dlg_vip *vipWindow = nullptr;
-    dlg_add_vip *addVipWindow = nullptr;
-    dlg_equip_improve *equipImproveWindow = nullptr;
-    dlg_forja *forjaWindow = nullptr;
-    dlg_forge_make *forgeMakeWindow = nullptr;
-    dlg_market *marketWindow = nullptr;
-    dlg_store *storeWindow = nullptr;
-    dlg_quest_table *questTableWindow = nullptr;
-    dlg_house *houseWindow = nullptr;
-    dlg_house_manage *houseManageWindow = nullptr;
-    dlg_house_enter *houseEnterWindow = nullptr;
-    dlg_bug_repot *bugRepotWindow = nullptr;
-    dlg_gold_transfer *goldTransferWindow = nullptr;
-    dlg_check_human *checkHumanWindow = nullptr;
-    dlg_show_image *showImageWindow = nullptr;
-    dlg_change_name *changeNameWindow = nullptr;
-    dlg_chat_ignore *chatIgnoreWindow = nullptr;
-    dlg_guild *guildWindow = nullptr;
-    dlg_guild_search *guildSearchWindow = nullptr;
-    dlg_guild_create *guildCreateWindow = nullptr;
-    dlg_guild_invites *guildInvitesWindow = nullptr;
-    dlg_cyclopedia *cyclopediaWindow = nullptr;
-    dlg_transfer_server *transferServerWindow = nullptr;
-    dlgItemsInside *itemsInsideWindow = nullptr;
-    dlg_rarity_upgrade *rarityUpgradeWindow = nullptr;
-    dlg_gems *gemsWindow = nullptr;
-    dlg_question *questionWindow = nullptr;
-    dlg_house_transfer *houseTransferWindow = nullptr;
-    dlg_house_door_manage *houseDoorManageWindow = nullptr;
-    dlg_house_upgrade *houseUpgradeWindow = nullptr;
-    dlg_equip_waste *equipWasteWindow = nullptr;
-    dlg_show_map *showMapWindow = nullptr;
-    dlg_repair_batch *repairBatchWindow = nullptr;
 
 private:
     // The generic toggle behind every Show method: makes the window on first

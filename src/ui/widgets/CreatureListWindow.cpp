@@ -7,6 +7,7 @@
 #include "ui/widgets/ResizeButton.h"
 #include "ui/widgets/Skin.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -84,6 +85,7 @@ void CreatureListWindow::BuildForm(uint32_t titleText, CreatureListPainter *pain
     verticalScrollBar->setRange(0, 0);
     list->addWidget(verticalScrollBar);
     m_painter->SetScrollBar(verticalScrollBar);
+    m_painter->installEventFilter(this);
     layout->addWidget(widget_list, 1);
 
     pb_resize = new ResizeButton(this);
@@ -138,6 +140,16 @@ bool CreatureListWindow::event(QEvent *event)
     if (FormParts::IsEscape(event))
         return m_escapeHandled;
     return QWidget::event(event);
+}
+
+bool CreatureListWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // The wheel over the list scrolls it, as the scroll bar's own does.
+    if (watched == m_painter && event->type() == QEvent::Wheel && verticalScrollBar) {
+        QCoreApplication::sendEvent(verticalScrollBar, event);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void CreatureListWindow::paintEvent(QPaintEvent *)

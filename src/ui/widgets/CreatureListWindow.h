@@ -58,6 +58,7 @@ protected:
     virtual void Rebuild() = 0;
 
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
     // Whether Escape counts as handled (the party list swallows it; the

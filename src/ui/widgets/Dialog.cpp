@@ -6,6 +6,7 @@
 #include "ui/widgets/MoveButton.h"
 #include "ui/widgets/Skin.h"
 
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
@@ -25,10 +26,23 @@ Dialog::Dialog(QWidget *parent) : QDialog(parent)
     if (const QImage *image = Skin::Image(kBackgroundImage))
         lbl_background->setPixmap(QPixmap::fromImage(*image));
     const ColorPalette &palette = ColorPalette::Instance();
+    // The items' own backgrounds give way to the grid's style sheet, so each
+    // colour is a cell widget of its own, inside a pixel of the item that
+    // shows the selection.
     for (int c = 1; c <= kColours; ++c) {
-        auto *item = new QTableWidgetItem;
-        item->setBackground(palette.GetColor(c));
-        tableWidget->setItem((c - 1) % kRows, (c - 1) / kRows, item);
+        const int row = (c - 1) % kRows, column = (c - 1) / kRows;
+        tableWidget->setItem(row, column, new QTableWidgetItem);
+        const QColor colour = palette.GetColor(c);
+        auto *cell = new QWidget;
+        auto *layout = new QHBoxLayout(cell);
+        layout->setContentsMargins(1, 1, 1, 1);
+        auto *swatch = new QWidget(cell);
+        swatch->setStyleSheet(QStringLiteral("background-color: rgb(%1,%2,%3);")
+                                  .arg(colour.red())
+                                  .arg(colour.green())
+                                  .arg(colour.blue()));
+        layout->addWidget(swatch);
+        tableWidget->setCellWidget(row, column, cell);
     }
     setModal(true);
     QMetaObject::connectSlotsByName(this);

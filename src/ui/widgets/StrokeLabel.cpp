@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 StrokeLabel::StrokeLabel(QWidget *parent) : QLabel(parent) {}
 
@@ -18,16 +19,41 @@ int StrokeLabel::TextFlags() const
     return flags;
 }
 
-int StrokeLabel::LinesHeight(const QString &s) const
+int StrokeLabel::LinesHeight(const QString &s, int W) const
 {
     const QFontMetrics fm(Skin::PaintFont(font(), true));
-    const int W = rect().width();
     const int flags = TextFlags();
     int sum = 0;
     const QStringList lines = s.split(QLatin1Char('\n'));
     for (const QString &line : lines)
         sum += fm.boundingRect(QRect(0, 0, W, 1000), flags, line).height();
     return sum;
+}
+
+QSize StrokeLabel::sizeHint() const
+{
+    QSize size = QLabel::sizeHint();
+    if (!text().isEmpty())
+        size.setHeight(std::max(size.height(), LinesHeight(text(), wordWrap() ? size.width() : QWIDGETSIZE_MAX / 2)));
+    return size;
+}
+
+QSize StrokeLabel::minimumSizeHint() const
+{
+    QSize size = QLabel::minimumSizeHint();
+    // A wrapping label gets its height from heightForWidth.
+    if (!text().isEmpty() && !wordWrap())
+        size.setHeight(std::max(size.height(), LinesHeight(text(), QWIDGETSIZE_MAX / 2)));
+    return size;
+}
+
+int StrokeLabel::heightForWidth(int width) const
+{
+    const int own = QLabel::heightForWidth(width);
+    if (own < 0 || text().isEmpty())
+        return own;
+    const QMargins m = contentsMargins();
+    return std::max(own, LinesHeight(text(), width - m.left() - m.right()) + m.top() + m.bottom());
 }
 
 void StrokeLabel::SetTextFitHeight(const QString &s)

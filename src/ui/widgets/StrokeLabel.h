@@ -20,6 +20,12 @@ public:
     void SetTextFitHeight(const QString &text);
     int FittedHeight() const { return fittedHeight; }
 
+    // Tall enough for the lines as they are painted, each its own full
+    // height (a font's line spacing may be less).
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    int heightForWidth(int width) const override;
+
     // Written directly by the owning window.
     int index = 0;
     bool hasHoverColor = false;
@@ -36,7 +42,8 @@ protected:
 
 private:
     int TextFlags() const;
-    int LinesHeight(const QString &text) const;
+    int LinesHeight(const QString &text) const { return LinesHeight(text, rect().width()); }
+    int LinesHeight(const QString &text, int width) const;
 
     bool hovered = false;
     int fittedHeight = 0;

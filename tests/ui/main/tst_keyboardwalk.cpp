@@ -1,21 +1,28 @@
 // Held arrow keys walk the player through the local test server: a step at
 // once, the next 200 ms later, then every 80 ms, never more than one walk
 // request unanswered; two keys walk diagonally, Control turns, Escape and
-// Enter act once. Keys are synthesized events through the application's
-// filter, time is a manual clock, and the server's received requests are
-// the evidence.
+// Enter act once; an open context menu holds the mouse-button bindings, and
+// SmartCast arms a spell on the press and casts it on the release. Keys are
+// synthesized events through the application's filter, time is a manual
+// clock, and the server's received requests are the evidence.
 #include "LoopbackScene.h"
 #include "MainWindowFixture.h"
 #include "WorldFixture.h"
 #include "WorldScene.h"
+#include "WorldWire.h"
 
 #include "base/Clock.h"
+#include "core/OptionsFile.h"
 #include "core/PlayerSession.h"
 #include "core/ServerInfo.h"
+#include "data/SpellTable.h"
+#include "fixtures/SampleDataSet.h"
 #include "net/GameConnection.h"
 #include "platform/HeldKeys.h"
 #include "settings/HotkeySets.h"
+#include "settings/Shortcut.h"
 #include "ui/dialogs/items/dlg_corpse.h"
+#include "ui/dialogs/popups/dlg_menu_context.h"
 #include "ui/dialogs/social/dlg_chat.h"
 #include "world/Creature.h"
 #include "world/GameMap.h"
@@ -24,6 +31,8 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
 
@@ -83,6 +92,10 @@ private slots:
     void walkStoppedWithRetryPlansRouteAgain();
     void clickOnMapWalksThere();
     void heldMouseButtonUsesItemHotkeyEvery50Ms();
+    void openContextMenuHoldsMouseBindings_data();
+    void openContextMenuHoldsMouseBindings();
+    void smartCastArmsOnPressAndCastsOnRelease_data();
+    void smartCastArmsOnPressAndCastsOnRelease();
 
 private:
     void Press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier);
@@ -92,6 +105,9 @@ private:
     QStringList Requests();
     void AnswerStepEast(const Position &to);
 
+    void Mouse(QEvent::Type type, Qt::MouseButton button, const QPoint &at, Qt::KeyboardModifiers mods = {});
+
+    QTemporaryDir m_data;
     std::unique_ptr<MainWindowFixture> m_main;
     LoopbackScene m_scene;
     ManualClock m_clock;
@@ -102,6 +118,11 @@ private:
 void TstKeyboardWalk::initTestCase()
 {
     QVERIFY(WorldFixture::LoadData());
+    // The sample spells, for the spell hotkeys.
+    const QString gamedata = m_data.filePath(QStringLiteral("gamedata"));
+    QVERIFY(SampleData::Write(gamedata));
+    SpellTable::Instance().SetFolder(gamedata);
+    QVERIFY(SpellTable::Instance().Load());
     m_main = std::make_unique<MainWindowFixture>();
     QVERIFY(m_scene.Enter(TestServer::Script()));
     m_player = PlayerSession::Instance().GetLocalPlayer();
@@ -172,6 +193,15 @@ QStringList TstKeyboardWalk::Requests()
             out << QString::fromLatin1(r.frame.mid(12).toHex());
     m_scene.server.ClearReceived();
     return out;
+}
+
+// A mouse event on the game view at a point of it (which may lie outside).
+void TstKeyboardWalk::Mouse(QEvent::Type type, Qt::MouseButton button, const QPoint &at, Qt::KeyboardModifiers mods)
+{
+    QWidget *view = m_main->window->GetGameArea();
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+    QMouseEvent event(type, QPointF(at), QPointF(view->mapToGlobal(at)), button, held, mods);
+    QApplication::sendEvent(view, &event);
 }
 
 void TstKeyboardWalk::AnswerStepEast(const Position &to)
@@ -453,6 +483,148 @@ void TstKeyboardWalk::heldMouseButtonUsesItemHotkeyEvery50Ms()
     QVERIFY(Requests().isEmpty());
     potion->item = 0;
     potion->mouseButton = 0;
+}
+
+void TstKeyboardWalk::openContextMenuHoldsMouseBindings_data()
+{
+    // A potion hotkey on the back button, or the walk east action on the
+    // forward button; pressed while the menu is open, or held from before.
+    QTest::addColumn<bool>("walk");
+    QTest::addColumn<bool>("heldBefore");
+    QTest::newRow("potion pressed over the menu") << false << false;
+    QTest::newRow("potion held from before stops") << false << true;
+    QTest::newRow("walk pressed over the menu") << true << false;
+}
+
+void TstKeyboardWalk::openContextMenuHoldsMouseBindings()
+{
+    QFETCH(bool, walk);
+    QFETCH(bool, heldBefore);
+    MainWindow &w = *m_main->window;
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    const std::shared_ptr<Hotkey> potion = m_main->state->hotkeys.GetHotkey(0);
+    QVERIFY(potion);
+    // The shortcuts, none bound but walking east on the forward button.
+    OptionsFile &options = m_main->state->options;
+    options.SetDefaultShortcuts();
+    for (const std::shared_ptr<Shortcut> &shortcut : options.Shortcuts())
+        shortcut->ClearBinding();
+    Qt::MouseButton button = Qt::BackButton;
+    if (walk) {
+        options.GetShortcut(1)->mouseButton = 5;
+        button = Qt::ForwardButton;
+    } else {
+        potion->item = 0x6a;
+        potion->mouseButton = 4;
+    }
+    const int t = w.GetTileSize();
+    const QPoint player(10 * t + t / 2, 6 * t + t / 2);
+    if (heldBefore) {
+        Mouse(QEvent::MouseButtonPress, button, QPoint(10, 10));
+        QCOMPARE(Requests(), QStringList{"996a000000"});
+    }
+    // Control and the right button on the player's own tile open the menu.
+    Mouse(QEvent::MouseButtonPress, Qt::RightButton, player, Qt::ControlModifier);
+    Mouse(QEvent::MouseButtonRelease, Qt::RightButton, player, Qt::ControlModifier);
+    dlg_menu_context *menu = m_main->windows->contextMenu;
+    QVERIFY(menu && menu->isVisible());
+    if (!heldBefore)
+        Mouse(QEvent::MouseButtonPress, button, QPoint(10, 10));
+    for (int i = 0; i < 3; ++i) {
+        m_clock.AdvanceMs(100);
+        w.PollHeldKeys();
+    }
+    const QStringList sent = Requests();
+    Mouse(QEvent::MouseButtonRelease, button, QPoint(10, 10));
+    menu->hide();
+    potion->item = 0;
+    potion->mouseButton = 0;
+    options.GetShortcut(1)->ClearBinding();
+    QCOMPARE(sent, QStringList());
+}
+
+void TstKeyboardWalk::smartCastArmsOnPressAndCastsOnRelease_data()
+{
+    // The binding of the crosshair spell (a key or the back button), where
+    // the binding comes up (a tile of the view, off the view with or
+    // without a creature highlighted in the battle list, or after the next
+    // hotkey set was chosen), and the cast that goes out.
+    QTest::addColumn<bool>("key");
+    QTest::addColumn<QString>("release");
+    QTest::addColumn<QStringList>("sent");
+    // Fire wave, level 2, with the target of the crosshair (usage 4).
+    const auto cast = [](quint32 id, quint16 x, quint16 y) {
+        const QByteArray b = Wire().U8(0x91).U32(SampleData::FireWave).U8(2).U8(4).U32(id).Pos(x, y, 7);
+        return QStringList{QString::fromLatin1(b.toHex())};
+    };
+    QTest::newRow("button, on a tile") << false << "tile" << cast(0, 503, 401);
+    QTest::newRow("button, off the view on the highlighted creature")
+        << false << "creature" << cast(kMonster, 500, 398);
+    QTest::newRow("button, off the view, nothing highlighted") << false << "nothing" << QStringList();
+    QTest::newRow("button, set changed") << false << "set" << QStringList();
+    QTest::newRow("key, on a tile") << true << "tile" << cast(0, 503, 401);
+    QTest::newRow("key, set changed") << true << "set" << QStringList();
+}
+
+void TstKeyboardWalk::smartCastArmsOnPressAndCastsOnRelease()
+{
+    QFETCH(bool, key);
+    QFETCH(QString, release);
+    QFETCH(QStringList, sent);
+    MainWindow &w = *m_main->window;
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    m_main->state->settings.smartCast = true;
+    m_main->state->hotkeys.current = 0;
+    const std::shared_ptr<Hotkey> spell = m_main->state->hotkeys.GetHotkey(1);
+    QVERIFY(spell);
+    spell->spell = SampleData::FireWave;
+    spell->spellLevel = 2;
+    spell->usage = 4;
+    if (key)
+        spell->key = Qt::Key_F5;
+    else
+        spell->mouseButton = 4;
+    m_main->state->SetHighlightedCreature(release == QLatin1String("creature") ? kMonster : 0);
+    const int t = w.GetTileSize();
+    // Three tiles east of the player and one south.
+    const QPoint tile(13 * t + t / 2, 7 * t + t / 2);
+    QWidget *view = w.GetGameArea();
+    QEnterEvent enter(QPointF(tile), QPointF(view->window()->mapFromGlobal(view->mapToGlobal(tile))),
+                      QPointF(view->mapToGlobal(tile)));
+    QApplication::sendEvent(view, &enter);
+    if (key) {
+        Press(Qt::Key_F5);
+        w.PollHeldKeys();
+    } else {
+        Mouse(QEvent::MouseButtonPress, Qt::BackButton, tile);
+    }
+    // Armed, not cast: the area shows while it is held.
+    QVERIFY(Requests().isEmpty());
+    QCOMPARE(int(w.smartCastKeys.size()), 1);
+    if (release == QLatin1String("set")) {
+        QPushButton *next = w.findChild<QPushButton *>(QStringLiteral("pb_hotkey_next"));
+        QVERIFY(next);
+        QTest::mouseClick(next, Qt::LeftButton);
+        QCOMPARE(int(m_main->state->hotkeys.current), 1);
+    }
+    const QPoint off(-40, 10);  // over the hotkey column
+    if (key) {
+        Release(Qt::Key_F5);
+    } else {
+        Mouse(QEvent::MouseButtonRelease, Qt::BackButton,
+              release == QLatin1String("tile") || release == QLatin1String("set") ? tile : off);
+    }
+    const QStringList got = Requests();
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(view, &leave);
+    m_main->state->hotkeys.current = 0;
+    m_main->state->settings.smartCast = false;
+    m_main->state->SetHighlightedCreature(0);
+    *spell = Hotkey(1);
+    QCOMPARE(got, sent);
+    QVERIFY(w.smartCastKeys.empty());
 }
 
 QTEST_MAIN(TstKeyboardWalk)

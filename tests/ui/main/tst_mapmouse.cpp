@@ -2,13 +2,19 @@
 // offscreen main window: the right button's one set of rules by what lies
 // on the tile and the modifiers held, the instance's exit notice, the drag
 // picture, drops on the map and on a hotkey button, the locked item's
-// question, and the context menu closed by the next press.
+// question, a map drag ending below the see-through minimap, and the
+// context menu closed by the next press.
 #include "ItemWindowFixture.h"
 
 #include "core/PlayerSession.h"
 #include "data/ItemType.h"
 #include "data/ItemTypeDatabase.h"
+#include "minimap/MinimapManager.h"
 #include "settings/HotkeySets.h"
+#include "ui/dialogs/items/dlg_container.h"
+#include "ui/dialogs/items/dlg_inventory.h"
+#include "ui/dialogs/minimap/MinimapLabel.h"
+#include "ui/dialogs/minimap/dlg_minimap.h"
 #include "ui/dialogs/popups/dlg_menu_context.h"
 #include "ui/dialogs/popups/dlg_mouse_item.h"
 #include "ui/main/HotkeyButton.h"
@@ -19,6 +25,7 @@
 #include "world/Tile.h"
 
 #include <QListWidget>
+#include <QPushButton>
 
 namespace {
 
@@ -116,6 +123,8 @@ private slots:
     void exitNoticeAsksBeforeLeaving();
     void mapDragShowsThePictureAndMovesOnce();
     void mapDragReleasedOffTheTilesIsCancelled();
+    void mapDragReleasedOverTheSeeThroughMinimap_data();
+    void mapDragReleasedOverTheSeeThroughMinimap();
     void dropOnAHotkeyButtonMakesItThatItem_data();
     void dropOnAHotkeyButtonMakesItThatItem();
     void lockedItemAsksBeforeItGoesOnTheMap_data();
@@ -313,6 +322,49 @@ void TstMapMouse::mapDragReleasedOffTheTilesIsCancelled()
     QCOMPARE(f.state->dragSource.kind, int32_t(ItemLocation::None));
 }
 
+void TstMapMouse::mapDragReleasedOverTheSeeThroughMinimap_data()
+{
+    QTest::addColumn<bool>("seeThrough");
+    QTest::addColumn<QStringList>("sent");
+    const QByteArray move = Wire().U8(0x71).U32(SampleData::GoldCoins).U8(12).Pos(101, 100, 7).Pos(100, 99, 7);
+    QTest::newRow("see-through: the tile below") << true << QStringList{QString::fromLatin1(move.toHex(' '))};
+    QTest::newRow("opaque: nothing") << false << QStringList();
+}
+
+void TstMapMouse::mapDragReleasedOverTheSeeThroughMinimap()
+{
+    QFETCH(bool, seeThrough);
+    QFETCH(QStringList, sent);
+    MapFixture f;
+    QVERIFY(f.exposed);
+    f.Lay(SampleData::GoldCoins, kEast, 12);
+    f.windows->CreateMinimapWindow();
+    f.windows->ShowMinimap(true);
+    dlg_minimap *minimap = f.windows->minimapWindow;
+    QVERIFY(minimap && QTest::qWaitForWindowExposed(minimap));
+    QWidget *game = f.window->GetGameArea();
+    // The minimap's disc over the tile north of the player.
+    const QPoint north = game->mapToGlobal(f.CellCentre(QPoint(10, 5)));
+    const QPoint disc = minimap->GetMinimapLabel()->geometry().center();
+    minimap->move(minimap->parentWidget()->mapFromGlobal(north) - disc);
+    QCOMPARE(QApplication::widgetAt(north), static_cast<QWidget *>(minimap->GetMinimapLabel()));
+    if (seeThrough) {
+        QPushButton *style = minimap->findChild<QPushButton *>(QStringLiteral("pb_style"));
+        QVERIFY(style);
+        QTest::mouseClick(style, Qt::LeftButton);
+    }
+    const QPoint from = f.CellCentre(kEastCell);
+    QTest::mousePress(game, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, from + QPoint(4, 4), game->mapToGlobal(from + QPoint(4, 4)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(game, &move);
+    const QList<QByteArray> frames = ItemWindowFixture::Sent(
+        [&] { QTest::mouseRelease(game, Qt::LeftButton, {}, game->mapFromGlobal(north)); });
+    MinimapManager::Instance().SetStyle(0);
+    QCOMPARE(ItemWindowFixture::Hex(frames), sent);
+    QVERIFY(!f.state->dragInProgress);
+}
+
 void TstMapMouse::dropOnAHotkeyButtonMakesItThatItem_data()
 {
     QTest::addColumn<int>("type");
@@ -344,45 +396,69 @@ void TstMapMouse::dropOnAHotkeyButtonMakesItThatItem()
 
 void TstMapMouse::lockedItemAsksBeforeItGoesOnTheMap_data()
 {
+    // Where the sword is dragged from (a bag cell or the weapon slot), the
+    // answer, and the request that answer puts on the wire.
+    QTest::addColumn<QString>("from");
     QTest::addColumn<bool>("yes");
-    QTest::newRow("yes moves it") << true;
-    QTest::newRow("no leaves it") << false;
+    QTest::addColumn<QStringList>("sent");
+    const auto hex = [](const QByteArray &b) { return QStringList{QString::fromLatin1(b.toHex(' '))}; };
+    const QStringList fromBag = hex(Wire().U8(0x76).U32(SampleData::Sword).U8(1).Pos(101, 100, 7).U8(1).U8(2));
+    const QStringList fromSlot = hex(Wire().U8(0x73).U32(SampleData::Sword).U8(1).Pos(101, 100, 7).U8(9).U8(0));
+    QTest::newRow("bag, yes moves it") << "bag" << true << fromBag;
+    QTest::newRow("bag, no leaves it") << "bag" << false << QStringList();
+    QTest::newRow("weapon slot, yes moves it") << "slot" << true << fromSlot;
+    QTest::newRow("weapon slot, no leaves it") << "slot" << false << QStringList();
 }
 
 void TstMapMouse::lockedItemAsksBeforeItGoesOnTheMap()
 {
+    QFETCH(QString, from);
     QFETCH(bool, yes);
+    QFETCH(QStringList, sent);
     MapFixture f;
+    QVERIFY(f.loaded);
+    QVERIFY(f.exposed);
     ItemType *sword = ItemTypeDatabase::Instance().FindType(SampleData::Sword);
     QVERIFY(sword);
     sword->flag37 = true;
-    f.state->dragSource = ItemLocation();
-    f.state->dragSource.kind = ItemLocation::ContainerSlot;
-    f.state->dragSource.itemType = int32_t(SampleData::Sword);
-    f.state->dragSource.count = 1;
-    f.state->dragSource.place = 1;
-    f.state->dragSource.slot = 4;
-    f.state->dragInProgress = true;
+    QWidget *cell = nullptr;
+    if (from == QLatin1String("bag")) {
+        const auto bag = ItemWindowFixture::NewContainer(SampleData::Bag, 8);
+        bag->SetItem(CreateItem(SampleData::Sword, 1), 2);
+        dlg_container *bagWindow = f.ShowBag(bag, QPoint(1100, 40));
+        QVERIFY(bagWindow);
+        cell = bagWindow->GetCells()[2];
+    } else {
+        f.state->equipment[9] = CreateItem(SampleData::Sword, 1);
+        f.windows->ShowInventory(true);
+        f.windows->inventoryWindow->move(1100, 300);
+        QVERIFY(QTest::qWaitForWindowExposed(f.windows->inventoryWindow));
+        f.windows->inventoryWindow->Refresh(0);
+        cell = f.windows->inventoryWindow->GetSlot(9);
+    }
     QWidget *game = f.window->GetGameArea();
-    QCursor::setPos(game->mapToGlobal(f.CellCentre(kEastCell)));
-    QEvent enter(QEvent::Enter);
-    QVERIFY(ItemWindowFixture::Sent([&] { QApplication::sendEvent(game, &enter); }).isEmpty());
+    const QPoint drop = game->mapToGlobal(f.CellCentre(kEastCell));
+    QCOMPARE(QApplication::widgetAt(drop)->window(), f.window.get());
+    QVERIFY(ItemWindowFixture::Sent([&] { SystemDrag::Drag(cell, drop); }).isEmpty());
     QVERIFY(g_messageBox->isVisible());
     QVERIFY(f.state->dragInProgress);
-    const QList<QByteArray> sent = ItemWindowFixture::Sent([&] {
-        emit g_messageBox->signal_close(yes ? MESSAGEBOX_BUTTON::YES : MESSAGEBOX_BUTTON::NO);
-    });
-    g_messageBox->hide();
+    QPushButton *answer = g_messageBox->findChild<QPushButton *>(yes ? "pb_yes" : "pb_no");
+    QVERIFY(answer);
+    const QList<QByteArray> frames =
+        ItemWindowFixture::Sent([&] { QTest::mouseClick(answer, Qt::LeftButton); });
     sword->flag37 = false;
-    const QByteArray move = Wire().U8(0x76).U32(SampleData::Sword).U8(1).Pos(101, 100, 7).U8(1).U8(4);
-    QCOMPARE(ItemWindowFixture::Hex(sent), yes ? ItemWindowFixture::Hex({move}) : QStringList());
+    QCOMPARE(ItemWindowFixture::Hex(frames), sent);
+    QVERIFY(!g_messageBox->isVisible());
     QVERIFY(!f.state->dragInProgress);
-    // After NO a later Enter over a hotkey button rewrites nothing.
+    if (!yes)
+        QCOMPARE(f.state->dragSource.kind, int32_t(ItemLocation::None));
+    // A later Enter over a hotkey button rewrites nothing.
     const std::shared_ptr<Hotkey> hotkey = f.state->hotkeys.GetHotkey(0);
-    const uint32_t before = hotkey ? hotkey->item : 0;
+    QVERIFY(hotkey);
+    const uint32_t before = hotkey->item;
+    QEvent enter(QEvent::Enter);
     QApplication::sendEvent(f.window->GetHotkeyButton(0), &enter);
-    if (hotkey)
-        QCOMPARE(hotkey->item, before);
+    QCOMPARE(hotkey->item, before);
 }
 
 QTEST_MAIN(TstMapMouse)

@@ -92,6 +92,8 @@ private slots:
     void nameTakesRarityColour();
     void typeWithoutNameShowsItsId();
     void pointsUseDigitGrouping();
+    void linesStackWithoutOverlap_data();
+    void linesStackWithoutOverlap();
     void gemsKeptUpToEightAndSized_data();
     void gemsKeptUpToEightAndSized();
     void gemStripPlacesPicturesAndLines();
@@ -344,6 +346,49 @@ void TstTooltipGame::pointsUseDigitGrouping()
     Fill(MakeItem(Helmet, {{"91", 2u}}));
     type->SetPointsValue(0);
     QCOMPARE(Line("lbl_points")->text(), QStringLiteral("Points : 1,234,567\nForge points : 2"));
+}
+
+void TstTooltipGame::linesStackWithoutOverlap_data()
+{
+    QTest::addColumn<quint32>("type");
+    QTest::addColumn<QVariantMap>("attributes");
+    QTest::newRow("helmet: three attribute lines over two point lines")
+        << quint32(Helmet) << QVariantMap{{"91", 12u}, {"73", qulonglong(1500)}};
+    QTest::newRow("sword: attributes, points, creator and note")
+        << quint32(Sword)
+        << QVariantMap{{"25", 7u}, {"12", 150u}, {"15", 3u}, {"48", 5u}, {"91", 12u}, {"57", "Mirela"}, {"89", "Ada"}};
+}
+
+void TstTooltipGame::linesStackWithoutOverlap()
+{
+    QFETCH(quint32, type);
+    QFETCH(QVariantMap, attributes);
+    // As the main window shows it: filled, fitted, shown, fitted again.
+    m_tooltip->SetItem(MakeItem(type, attributes));
+    m_tooltip->FillItem();
+    m_tooltip->adjustSize();
+    m_tooltip->show();
+    m_tooltip->adjustSize();
+    QCoreApplication::processEvents();
+    Grab(m_tooltip.get(), QStringLiteral("stacked_%1").arg(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')));
+    int bottom = 0;
+    for (const char *name : kLines) {
+        StrokeLabel *label = Line(name);
+        if (label->isHidden())
+            continue;
+        // Each of its lines as the label paints them, at its width.
+        const QFontMetrics fm(label->font());
+        int painted = 0;
+        for (const QString &line : label->text().split(QLatin1Char('\n')))
+            painted += fm.boundingRect(QRect(0, 0, label->width(), 1000),
+                                       int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0), line)
+                           .height();
+        QVERIFY2(label->height() >= painted, name);
+        QVERIFY2(label->y() >= bottom, name);
+        bottom = label->geometry().bottom() + 1;
+    }
+    QVERIFY(bottom <= m_tooltip->height());
+    m_tooltip->hide();
 }
 
 void TstTooltipGame::gemsKeptUpToEightAndSized_data()

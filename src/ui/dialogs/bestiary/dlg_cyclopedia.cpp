@@ -9,16 +9,15 @@
 #include "data/ItemType.h"
 #include "data/ItemTypeDatabase.h"
 #include "net/GameConnection.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/bestiary/MobPicture.h"
 #include "ui/dialogs/bestiary/dlg_tracker.h"
 #include "ui/dialogs/popups/ItemShowWidget.h"
-#include "ui/main/HotkeyButton.h"
-#include "ui/main/MainWindow.h"
-#include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/GameLabel.h"
 #include "ui/widgets/MoveButton.h"
+#include "ui/widgets/OutlinedText.h"
 #include "ui/widgets/RowTable.h"
 #include "ui/widgets/Skin.h"
 #include "ui/widgets/StrokeLabel.h"
@@ -165,8 +164,8 @@ bool TrackerLabelToolTip::event(QEvent *e)
     if (e->type() == QEvent::ToolTip && width() > 0) {
         const auto *help = static_cast<QHelpEvent *>(e);
         const int zone = help->pos().x() * 3 / width();
-        if (MainWindow *main = MainWindow::Instance())
-            main->ShowTextTooltip(help->globalPos() + QPoint(0, 7), kBarToolTip,
+        if (GameWindowHost *host = GameWindowHost::Current())
+            host->ShowTextTooltip(help->globalPos() + QPoint(0, 7), kBarToolTip,
                                   KillStageToolTip(std::uint32_t(std::max(0, kills)), std::uint32_t(std::max(0, needed)), zone));
     }
     return QLabel::event(e);
@@ -185,11 +184,11 @@ void BestiaryItemWidget::paintEvent(QPaintEvent *)
         return;
     QPainter p(this);
     Skin::DrawAt(p, QPoint(0, 0), selected ? SealCellSelected : SealCell);
-    HotkeyButton::DrawOutlinedText(p, QRect(0, 3, 145, 13), Qt::AlignHCenter | Qt::AlignVCenter, 7,
+    DrawOutlinedText(p, QRect(0, 3, 145, 13), Qt::AlignHCenter | Qt::AlignVCenter, 7,
                                    QColor(235, 235, 235), Text(seal->nameTextId));
     Skin::DrawStretched(p, QRect(8, 16, 64, 64), int(seal->imageId));
     if (seal->state == -1) {
-        HotkeyButton::DrawOutlinedText(p, QRect(8, 78, 37, 13), Qt::AlignRight | Qt::AlignVCenter, 7, Qt::white,
+        DrawOutlinedText(p, QRect(8, 78, 37, 13), Qt::AlignRight | Qt::AlignVCenter, 7, Qt::white,
                                        QStringLiteral("%L1").arg(seal->unlockPrice));
         Skin::DrawAt(p, QPoint(48, 80), SealIcon);
     }
@@ -619,7 +618,7 @@ QImage dlg_cyclopedia::MakeKillBar(std::uint32_t kills, std::uint32_t needed)
             p.fillRect(QRect(x + 1, 1, filled, height - 2), QColor(79, 173, 33));
     }
     Skin::DrawAt(p, QPoint(0, 0), KillBarFrame);
-    HotkeyButton::DrawOutlinedText(p, image.rect(), Qt::AlignCenter, 7, Qt::white, QStringLiteral("%L1").arg(kills));
+    DrawOutlinedText(p, image.rect(), Qt::AlignCenter, 7, Qt::white, QStringLiteral("%L1").arg(kills));
     return image;
 }
 
@@ -639,19 +638,19 @@ void dlg_cyclopedia::on_cbx_track_clicked(bool checked)
 
 void dlg_cyclopedia::on_pb_tracker_clicked()
 {
-    MainWindow *main = MainWindow::Instance();
-    if (!main)
+    GameWindowHost *host = GameWindowHost::Current();
+    if (!host)
         return;
     if (tabWidget->currentIndex() == 2)
-        main->Windows().ShowTrackerDrop(true, true);
+        host->ShowWindow(WindowId::TrackerDrop, true, true);
     else
-        main->Windows().ShowTracker(true, true);
+        host->ShowWindow(WindowId::Tracker, true, true);
 }
 
 void dlg_cyclopedia::on_pb_close_clicked()
 {
-    if (MainWindow *main = MainWindow::Instance())
-        main->Windows().ShowCyclopedia(false, false);
+    if (GameWindowHost *host = GameWindowHost::Current())
+        host->ShowWindow(WindowId::Cyclopedia, false, false);
 }
 
 void dlg_cyclopedia::keyPressEvent(QKeyEvent *e)

@@ -3,12 +3,11 @@
 #include "bestiary/BestiaryDatabase.h"
 #include "core/GameState.h"
 #include "net/GameConnection.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/bestiary/MobPicture.h"
 #include "ui/dialogs/bestiary/TrackerForm.h"
 #include "ui/dialogs/bestiary/dlg_cyclopedia.h"
-#include "ui/main/HotkeyButton.h"
-#include "ui/main/MainWindow.h"
-#include "ui/main/WindowManager.h"
+#include "ui/widgets/OutlinedText.h"
 #include "ui/widgets/Skin.h"
 
 #include <QHelpEvent>
@@ -125,7 +124,7 @@ QImage GLTracker::DrawKillBar(std::uint32_t kills, std::uint32_t needed)
     p.drawLine(2 * w - 3, 15, span - 1, 15);
     for (int x : {w - 3, 2 * w - 5, span - 1})
         p.drawLine(x, 1, x, 16);
-    HotkeyButton::DrawOutlinedText(p, QRect(0, 0, span, kBarHeight), Qt::AlignCenter, 7, Qt::white,
+    DrawOutlinedText(p, QRect(0, 0, span, kBarHeight), Qt::AlignCenter, 7, Qt::white,
                                    QStringLiteral("%L1").arg(kills));
     return image;
 }
@@ -136,8 +135,8 @@ bool GLTracker::event(QEvent *e)
         const auto *help = static_cast<QHelpEvent *>(e);
         const QString text = ToolTipAt(help->pos());
         if (!text.isEmpty())
-            if (MainWindow *main = MainWindow::Instance())
-                main->ShowTextTooltip(help->globalPos() + QPoint(0, 7), kBarToolTip, text);
+            if (GameWindowHost *host = GameWindowHost::Current())
+                host->ShowTextTooltip(help->globalPos() + QPoint(0, 7), kBarToolTip, text);
     }
     return QWidget::event(e);
 }
@@ -168,15 +167,15 @@ void GLTracker::paintEvent(QPaintEvent *)
 void GLTracker::mousePressEvent(QMouseEvent *e)
 {
     const auto mob = RowAt(e->pos());
-    MainWindow *main = MainWindow::Instance();
-    if (!mob || !main)
+    GameWindowHost *host = GameWindowHost::Current();
+    if (!mob || !host)
         return;
-    WindowManager &windows = main->Windows();
-    windows.ShowCyclopedia(true, false);
+    GameWindowHost &windows = *host;
+    windows.ShowWindow(WindowId::Cyclopedia, true, false);
     if (windows.cyclopediaWindow)
         windows.cyclopediaWindow->SelectMob(mob->id);
     GameConnection::Instance().SendBestiarySelect(mob->id);
-    windows.ShowCyclopedia(true, true);
+    windows.ShowWindow(WindowId::Cyclopedia, true, true);
 }
 
 // -------------------------------------------------------------- dlg_tracker
@@ -193,8 +192,8 @@ dlg_tracker::~dlg_tracker() = default;
 void dlg_tracker::SetTracked(MobInfo &mob, bool tracked)
 {
     mob.tracked = tracked ? 1 : 0;
-    MainWindow *main = MainWindow::Instance();
-    if (dlg_tracker *tracker = main ? main->Windows().trackerWindow : nullptr) {
+    GameWindowHost *host = GameWindowHost::Current();
+    if (dlg_tracker *tracker = host ? host->trackerWindow : nullptr) {
         tracker->RequestUpdate();
         tracker->show();
     }

@@ -6,11 +6,10 @@
 #include "data/ItemType.h"
 #include "data/ItemTypeDatabase.h"
 #include "net/GameConnection.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/popups/dlg_menu_context.h"
-#include "ui/main/HotkeyButton.h"
-#include "ui/main/MainWindow.h"
-#include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
+#include "ui/widgets/OutlinedText.h"
 #include "ui/widgets/Skin.h"
 
 #include <QApplication>
@@ -99,7 +98,7 @@ void GLTrackerDrop::paintEvent(QPaintEvent *)
         ++passed;
         p.drawPixmap(QRect(0, y + 4, 32, 32), row->pixmap);
         row->rowTop = y;
-        HotkeyButton::DrawOutlinedText(p, QRect(37, y + 2, 150, 20), Qt::AlignLeft, 8, QColor(230, 130, 40), row->name);
+        DrawOutlinedText(p, QRect(37, y + 2, 150, 20), Qt::AlignLeft, 8, QColor(230, 130, 40), row->name);
         int line = y + kRowHeight;
         bool recent = false;
         p.setFont(plain);
@@ -136,8 +135,8 @@ void GLTrackerDrop::paintEvent(QPaintEvent *)
 void GLTrackerDrop::mousePressEvent(QMouseEvent *e)
 {
     selectedRow = RowAt(e->pos().y());
-    MainWindow *main = MainWindow::Instance();
-    dlg_menu_context *menu = main ? main->Windows().contextMenu : nullptr;
+    GameWindowHost *host = GameWindowHost::Current();
+    dlg_menu_context *menu = host ? host->contextMenu : nullptr;
     if (e->button() != Qt::RightButton || !selectedRow || !menu)
         return;
     // The shared menu answers only this list while its row menu is open.

@@ -1,53 +1,52 @@
 #include "ui/dialogs/character/ClientQuestWindows.h"
 
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/character/dlg_outfit.h"
 #include "ui/dialogs/character/dlg_quest_log.h"
 #include "ui/dialogs/character/dlg_quest_table.h"
 #include "ui/dialogs/character/dlg_read.h"
 #include "ui/dialogs/character/dlg_show_image.h"
-#include "ui/main/MainWindow.h"
-#include "ui/main/WindowManager.h"
 
-ClientQuestWindows::ClientQuestWindows(MainWindow &main) : m_main(main) {}
+ClientQuestWindows::ClientQuestWindows(GameWindowHost &host) : m_host(host) {}
 
-bool ClientQuestWindows::MissionsBoardOpen() const { return m_main.Windows().questTableWindow != nullptr; }
+bool ClientQuestWindows::MissionsBoardOpen() const { return m_host.questTableWindow != nullptr; }
 
 void ClientQuestWindows::OpenMissionsBoard(std::uint8_t remaining, std::uint32_t price,
                                            const QList<QuestMission> &missions)
 {
-    WindowManager &windows = m_main.Windows();
-    windows.ShowQuestTable(true, false);
+    GameWindowHost &windows = m_host;
+    windows.ShowWindow(WindowId::QuestTable, true, false);
     if (dlg_quest_table *board = windows.questTableWindow)
         board->SetMissions(remaining, price, missions);
-    windows.ShowQuestTable(true, true);
+    windows.ShowWindow(WindowId::QuestTable, true, true);
 }
 
 void ClientQuestWindows::SetMissionState(std::uint32_t missionId, std::uint8_t state)
 {
-    if (dlg_quest_table *board = m_main.Windows().questTableWindow)
+    if (dlg_quest_table *board = m_host.questTableWindow)
         board->SetMissionState(missionId, state);
 }
 
 void ClientQuestWindows::SetRemainingAccepts(std::uint8_t count)
 {
-    if (dlg_quest_table *board = m_main.Windows().questTableWindow)
+    if (dlg_quest_table *board = m_host.questTableWindow)
         board->SetRemainingAccepts(count);
 }
 
 void ClientQuestWindows::OpenQuestLog(const QList<QuestEntry> &quests)
 {
-    WindowManager &windows = m_main.Windows();
-    windows.ShowQuestLog(true, false);
+    GameWindowHost &windows = m_host;
+    windows.ShowWindow(WindowId::QuestLog, true, false);
     if (dlg_quest_log *log = windows.questLogWindow) {
         log->quests = quests;
         log->RebuildTable();
     }
-    windows.ShowQuestLog(true, true);
+    windows.ShowWindow(WindowId::QuestLog, true, true);
 }
 
 void ClientQuestWindows::SetQuestDetails(std::uint32_t questId, const QList<QuestLogMission> &missions)
 {
-    dlg_quest_log *log = m_main.Windows().questLogWindow;
+    dlg_quest_log *log = m_host.questLogWindow;
     if (!log)
         return;
     for (QuestEntry &quest : log->quests) {
@@ -62,35 +61,35 @@ void ClientQuestWindows::SetQuestDetails(std::uint32_t questId, const QList<Ques
 void ClientQuestWindows::OpenRead(std::uint32_t itemType, const QString &text, std::uint64_t date,
                                   const QString &author)
 {
-    WindowManager &windows = m_main.Windows();
-    windows.ShowRead(true, false);
+    GameWindowHost &windows = m_host;
+    windows.ShowWindow(WindowId::Read, true, false);
     if (dlg_read *read = windows.readWindow)
         read->Open(itemType, text, date, author);
-    windows.ShowRead(true, true);
+    windows.ShowWindow(WindowId::Read, true, true);
 }
 
-void ClientQuestWindows::CloseRead() { m_main.Windows().ShowRead(false, true); }
+void ClientQuestWindows::CloseRead() { m_host.ShowWindow(WindowId::Read, false, true); }
 
 void ClientQuestWindows::OpenOutfits(const OutfitMap &outfits)
 {
-    WindowManager &windows = m_main.Windows();
-    windows.ShowOutfit(true, false);
+    GameWindowHost &windows = m_host;
+    windows.ShowWindow(WindowId::Outfit, true, false);
     if (dlg_outfit *outfit = windows.outfitWindow) {
         outfit->SetOutfits(outfits);
         outfit->LoadCurrentLook();
     }
-    windows.ShowOutfit(true, true);
+    windows.ShowWindow(WindowId::Outfit, true, true);
 }
 
 void ClientQuestWindows::ShowImage(std::uint32_t imageId)
 {
-    WindowManager &windows = m_main.Windows();
-    windows.ShowShowImage(true, false);
+    GameWindowHost &windows = m_host;
+    windows.ShowWindow(WindowId::ShowImage, true, false);
     if (dlg_show_image *viewer = windows.showImageWindow)
         viewer->ShowImage(imageId);
 }
 
 void ClientQuestWindows::ShowTutorial(std::uint32_t tutorialId)
 {
-    m_main.Windows().ShowTutorial(true, std::int32_t(tutorialId), true);
+    m_host.ShowTutorial(true, std::int32_t(tutorialId), true);
 }

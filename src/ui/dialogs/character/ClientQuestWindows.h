@@ -6,12 +6,12 @@
 
 #include "net/QuestWindows.h"
 
-class MainWindow;
+class GameWindowHost;
 
 class ClientQuestWindows : public QuestWindows
 {
 public:
-    explicit ClientQuestWindows(MainWindow &main);
+    explicit ClientQuestWindows(GameWindowHost &host);
 
     bool MissionsBoardOpen() const override;
     void OpenMissionsBoard(std::uint8_t remaining, std::uint32_t price, const QList<QuestMission> &missions) override;
@@ -26,5 +26,5 @@ public:
     void ShowTutorial(std::uint32_t tutorialId) override;
 
 private:
-    MainWindow &m_main;
+    GameWindowHost &m_host;
 };

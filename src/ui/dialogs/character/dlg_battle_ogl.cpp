@@ -5,9 +5,8 @@
 #include "core/PlayerSession.h"
 #include "net/GameConnection.h"
 #include "render/CreatureOutfit.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/popups/dlg_menu_context.h"
-#include "ui/main/MainWindow.h"
-#include "ui/main/WindowManager.h"
 #include "ui/widgets/Skin.h"
 #include "world/Creature.h"
 
@@ -143,7 +142,7 @@ void GLBattle::leaveEvent(QEvent *event)
 void GLBattle::mousePressEvent(QMouseEvent *event)
 {
     GameState *state = GameState::Current();
-    if (!state || !MainWindow::Instance())
+    if (!state || !GameWindowHost::Current())
         return;
     const std::shared_ptr<Creature> c = state->FindCreature(IdAt(event->pos().y()));
     if (!c)
@@ -157,16 +156,16 @@ void GLBattle::mousePressEvent(QMouseEvent *event)
 void GLBattle::LeftClick(GameState &state, const std::shared_ptr<Creature> &c, Qt::KeyboardModifiers mods,
                          const QPoint &globalPos)
 {
-    MainWindow &main = *MainWindow::Instance();
-    if (main.pendingUseMode == kPickItem) {
+    GameWindowHost &host = *GameWindowHost::Current();
+    if (host.PendingUseMode() == kPickItem) {
         // An item waits for a target on the map, not in this list.
-        main.CancelMapTarget();
+        host.CancelMapTarget();
         return;
     }
-    if (main.pendingUseMode == kPickSpell) {
-        GameConnection::Instance().SendCastSpell(uint32_t(main.pendingUseId), main.pendingSpellLevel,
+    if (host.PendingUseMode() == kPickSpell) {
+        GameConnection::Instance().SendCastSpell(uint32_t(host.PendingUseId()), host.PendingSpellLevel(),
                                                  kTargetCreature, c->GetId(), c->GetPosition());
-        main.CancelMapTarget();
+        host.CancelMapTarget();
         return;
     }
     if (mods & Qt::ControlModifier) {
@@ -181,7 +180,7 @@ void GLBattle::LeftClick(GameState &state, const std::shared_ptr<Creature> &c, Q
 
 void GLBattle::OpenMenu(const std::shared_ptr<Creature> &c, const QPoint &globalPos)
 {
-    dlg_menu_context *menu = MainWindow::Instance()->Windows().contextMenu;
+    dlg_menu_context *menu = GameWindowHost::Current()->contextMenu;
     if (!menu)
         return;
     menu->BuildCreatureMenu(c, true);
@@ -275,7 +274,7 @@ void dlg_battle_ogl::processBattleUpdate() { RunUpdate(); }
 void dlg_battle_ogl::Rebuild()
 {
     GameState *state = GameState::Current();
-    if (!state || !MainWindow::Instance())
+    if (!state || !GameWindowHost::Current())
         return;
     m_painter->ReleaseCreatures();
     m_painter->SetCreatures(state->BuildBattleList());
@@ -310,6 +309,6 @@ void dlg_battle_ogl::on_pb_follow_clicked(bool checked)
 
 void dlg_battle_ogl::on_pb_order_clicked()
 {
-    if (MainWindow *main = MainWindow::Instance())
-        main->Windows().ShowBattleOrder(true, true);
+    if (GameWindowHost *host = GameWindowHost::Current())
+        host->ShowWindow(WindowId::BattleOrder, true, true);
 }

@@ -1,8 +1,7 @@
 #include "ui/dialogs/character/dlg_battle_order.h"
 
 #include "core/GameState.h"
-#include "ui/main/MainWindow.h"
-#include "ui/main/WindowManager.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/Skin.h"
 
@@ -58,7 +57,7 @@ dlg_battle_order::~dlg_battle_order() = default;
 void dlg_battle_order::Choose(int order)
 {
     GameState *state = GameState::Current();
-    if (!state || !MainWindow::Instance())
+    if (!state || !GameWindowHost::Current())
         return;
     state->settings.battleOrder = uint8_t(order);
     Close();
@@ -66,11 +65,11 @@ void dlg_battle_order::Choose(int order)
 
 void dlg_battle_order::Close()
 {
-    MainWindow *main = MainWindow::Instance();
-    if (m_closing || !main)
+    GameWindowHost *host = GameWindowHost::Current();
+    if (m_closing || !host)
         return;
     m_closing = true;
-    main->Windows().ShowBattleOrder(false, true);
+    host->ShowWindow(WindowId::BattleOrder, false, true);
 }
 
 bool dlg_battle_order::event(QEvent *event)

@@ -5,10 +5,8 @@
 #include "data/ColorPalette.h"
 #include "net/GameConnection.h"
 #include "render/CreatureOutfit.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/character/CharacterWindowParts.h"
-#include "ui/main/CloseGameWindow.h"
-#include "ui/main/MainWindow.h"
-#include "ui/main/WindowManager.h"
 #include "ui/widgets/Dialog.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
@@ -39,7 +37,7 @@ constexpr int kIdRole = Qt::UserRole + 1;
 constexpr int kCell = 64;
 constexpr int kPreviewSize = 128;
 
-bool Ready() { return MainWindow::Instance() && GameState::Current(); }
+bool Ready() { return GameWindowHost::Current() && GameState::Current(); }
 
 QLabel *PlainLabel(QWidget *parent, const char *name, const QRect &at)
 {
@@ -397,7 +395,7 @@ void dlg_outfit::on_pb_cancel_clicked() { Close(); }
 
 void dlg_outfit::on_pb_close_clicked() { Close(); }
 
-void dlg_outfit::Close() { CloseGameWindow(this, &WindowManager::ShowOutfit); }
+void dlg_outfit::Close() { CloseGameWindow(this, WindowId::Outfit); }
 
 bool dlg_outfit::event(QEvent *e)
 {

@@ -6,12 +6,10 @@
 #include "data/Condition.h"
 #include "data/SkillTable.h"
 #include "net/GameConnection.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/character/CharacterWindowParts.h"
 #include "ui/dialogs/character/piWidget.h"
 #include "ui/dialogs/houses/HouseTownNames.h"
-#include "ui/main/CloseGameWindow.h"
-#include "ui/main/MainWindow.h"
-#include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/MoveButton.h"
 #include "ui/widgets/Skin.h"
@@ -58,7 +56,7 @@ dlg_player_info::dlg_player_info(QWidget *parent) : QDialog(parent)
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_AlwaysShowToolTips);
     QMetaObject::connectSlotsByName(this);
-    if (!MainWindow::Instance() || !GameState::Current())
+    if (!GameWindowHost::Current() || !GameState::Current())
         return;
     lbl_title->setText(Text(kTitleText));
     lbl_player_name->setText(Text(kNameText));
@@ -219,7 +217,7 @@ void dlg_player_info::SetEmblems()
 
 void dlg_player_info::RebuildRows()
 {
-    if (!MainWindow::Instance() || !GameState::Current())
+    if (!GameWindowHost::Current() || !GameState::Current())
         return;
     QScrollBar *scroll = twg_info->verticalScrollBar();
     const int position = scroll->value();
@@ -385,7 +383,7 @@ void dlg_player_info::on_pb_reset_exp_hour()
     UpdateExpPerHour();
 }
 
-void dlg_player_info::on_pb_close_clicked() { CloseGameWindow(this, &WindowManager::ShowPlayerInfo); }
+void dlg_player_info::on_pb_close_clicked() { CloseGameWindow(this, WindowId::PlayerInfo); }
 
 bool dlg_player_info::event(QEvent *e)
 {

@@ -1,10 +1,9 @@
 #include "ui/dialogs/character/dlg_quest_log.h"
 
 #include "net/GameConnection.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/character/CharacterWindowParts.h"
 #include "ui/dialogs/character/QuestTreeButton.h"
-#include "ui/main/CloseGameWindow.h"
-#include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/MoveButton.h"
 #include "ui/widgets/PlainText.h"
@@ -212,7 +211,7 @@ void dlg_quest_log::on_tableWidget_currentItemChanged(QTableWidgetItem *current,
 
 void dlg_quest_log::on_pb_close_clicked() { Close(); }
 
-void dlg_quest_log::Close() { CloseGameWindow(this, &WindowManager::ShowQuestLog); }
+void dlg_quest_log::Close() { CloseGameWindow(this, WindowId::QuestLog); }
 
 bool dlg_quest_log::event(QEvent *e)
 {

@@ -2,9 +2,8 @@
 
 #include "core/GameState.h"
 #include "net/GameConnection.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/character/CharacterWindowParts.h"
-#include "ui/main/CloseGameWindow.h"
-#include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/MoveButton.h"
@@ -271,7 +270,7 @@ void dlg_quest_table::on_rbt_level_clicked(bool checked)
 
 void dlg_quest_table::on_pb_close_clicked() { Close(); }
 
-void dlg_quest_table::Close() { CloseGameWindow(this, &WindowManager::ShowQuestTable); }
+void dlg_quest_table::Close() { CloseGameWindow(this, WindowId::QuestTable); }
 
 bool dlg_quest_table::event(QEvent *e)
 {

@@ -4,9 +4,8 @@
 #include "data/ItemType.h"
 #include "data/ItemTypeDatabase.h"
 #include "net/GameConnection.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/character/CharacterWindowParts.h"
-#include "ui/main/CloseGameWindow.h"
-#include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/MoveButton.h"
@@ -166,7 +165,7 @@ void dlg_read::on_pb_cancel_clicked() { Close(); }
 
 void dlg_read::on_pb_close_clicked() { Close(); }
 
-void dlg_read::Close() { CloseGameWindow(this, &WindowManager::ShowRead); }
+void dlg_read::Close() { CloseGameWindow(this, WindowId::Read); }
 
 bool dlg_read::event(QEvent *e)
 {

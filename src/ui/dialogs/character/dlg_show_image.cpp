@@ -1,9 +1,8 @@
 #include "ui/dialogs/character/dlg_show_image.h"
 
 #include "core/GameState.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/character/CharacterWindowParts.h"
-#include "ui/main/MainWindow.h"
-#include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/MoveButton.h"
@@ -116,8 +115,8 @@ void dlg_show_image::on_pb_close_2_clicked() { Close(); }
 
 void dlg_show_image::Close()
 {
-    if (MainWindow *main = MainWindow::Instance())
-        main->Windows().ShowShowImage(false, false);
+    if (GameWindowHost *host = GameWindowHost::Current())
+        host->ShowWindow(WindowId::ShowImage, false, false);
     else
         hide();
 }

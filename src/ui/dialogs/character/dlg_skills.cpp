@@ -4,9 +4,8 @@
 #include "core/PlayerSession.h"
 #include "data/SpellTable.h"
 #include "net/GameConnection.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/character/CharacterWindowParts.h"
-#include "ui/main/MainWindow.h"
-#include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/MoveButton.h"
 #include "ui/widgets/Skin.h"
@@ -32,7 +31,7 @@ constexpr std::uint8_t kSkillsAction = 10;
 constexpr std::uint16_t kEveryVocation = 31;
 const QColor kText(230, 230, 230);
 
-bool Ready() { return MainWindow::Instance() && GameState::Current(); }
+bool Ready() { return GameWindowHost::Current() && GameState::Current(); }
 
 std::shared_ptr<Creature> Player() { return PlayerSession::Instance().GetLocalPlayer(); }
 
@@ -244,7 +243,7 @@ void dlg_skills::FillSpellTable()
     tw_skills->setRowCount(0);
     const std::uint16_t bit = PlayerBit();
     const bool mainTab = pb_vocation->isChecked();
-    for (const std::shared_ptr<SpellType> &spell : SpellTable::Instance().GetVocationSpells()) {
+    for (const std::shared_ptr<SpellType> &spell : PlayerSession::Instance().GetVocationSpells(SpellTable::Instance())) {
         if ((spell->vocations & bit) == 0 || spell->mainVocation != mainTab)
             continue;
         const int row = tw_skills->rowCount();
@@ -371,8 +370,8 @@ void dlg_skills::on_pb_subvoc_clicked(bool checked)
 void dlg_skills::on_pb_close_clicked()
 {
     hide();
-    if (MainWindow *main = MainWindow::Instance())
-        main->Windows().ShowSkills(false, true);
+    if (GameWindowHost *host = GameWindowHost::Current())
+        host->ShowWindow(WindowId::Skills, false, true);
 }
 
 bool dlg_skills::event(QEvent *e)

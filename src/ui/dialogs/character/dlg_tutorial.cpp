@@ -1,9 +1,8 @@
 #include "ui/dialogs/character/dlg_tutorial.h"
 
 #include "core/GameState.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/character/CharacterWindowParts.h"
-#include "ui/main/MainWindow.h"
-#include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/MoveButton.h"
 #include "ui/widgets/StrokeLabel.h"
@@ -157,8 +156,8 @@ void dlg_tutorial::on_pb_close_clicked() { Close(); }
 
 void dlg_tutorial::Close()
 {
-    if (MainWindow *main = MainWindow::Instance())
-        main->Windows().ShowTutorial(false, 0, true);
+    if (GameWindowHost *host = GameWindowHost::Current())
+        host->ShowTutorial(false, 0, true);
     else
         hide();
 }

@@ -3,9 +3,9 @@
 #include "base/Clock.h"
 #include "core/GameState.h"
 #include "core/PlayerSession.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/character/CharacterWindowParts.h"
-#include "ui/main/HotkeyButton.h"
-#include "ui/main/MainWindow.h"
+#include "ui/widgets/OutlinedText.h"
 #include "ui/widgets/Skin.h"
 
 #include <QHelpEvent>
@@ -27,7 +27,7 @@ constexpr std::uint32_t kValueTooltipText = 2950;
 constexpr int kTooltipOwner = 1;
 constexpr int kEmblemSize = 15;
 
-bool CanPaint() { return MainWindow::Instance() && GameState::Current(); }
+bool CanPaint() { return GameWindowHost::Current() && GameState::Current(); }
 
 void Prepare(QPainter &p)
 {
@@ -51,8 +51,8 @@ QImage Bar(int width, int fill, const QColor &colour)
 
 void ShowTooltip(const QEvent *e, const QString &text)
 {
-    if (MainWindow *main = MainWindow::Instance())
-        main->ShowTextTooltip(static_cast<const QHelpEvent *>(e)->globalPos(), kTooltipOwner, text);
+    if (GameWindowHost *host = GameWindowHost::Current())
+        host->ShowTextTooltip(static_cast<const QHelpEvent *>(e)->globalPos(), kTooltipOwner, text);
 }
 
 } // namespace
@@ -134,13 +134,13 @@ void piWidgetPerc::paintEvent(QPaintEvent *)
     Prepare(p);
     const int w = width();
     const int h = height();
-    HotkeyButton::DrawOutlinedText(p, QRect(5, 5, 200, h), Qt::AlignLeft, 8, kCaption, Caption());
-    HotkeyButton::DrawOutlinedText(p, QRect(200, 5, w - 230, h), Qt::AlignRight, 8, kValue, QString::number(level));
+    DrawOutlinedText(p, QRect(5, 5, 200, h), Qt::AlignLeft, 8, kCaption, Caption());
+    DrawOutlinedText(p, QRect(200, 5, w - 230, h), Qt::AlignRight, 8, kValue, QString::number(level));
     if (bonus != 0)
-        HotkeyButton::DrawOutlinedText(p, QRect(w - 25, 5, 30, h), Qt::AlignLeft, 8, kGain,
+        DrawOutlinedText(p, QRect(w - 25, 5, 30, h), Qt::AlignLeft, 8, kGain,
                                        QLatin1Char('+') + QString::number(bonus));
     p.drawImage(QPoint(2, 20), Bar(w - 4, FillWidth(percent, w), kFill));
-    HotkeyButton::DrawOutlinedText(p, QRect(0, 15, w, h), Qt::AlignHCenter, 8, kCaption,
+    DrawOutlinedText(p, QRect(0, 15, w, h), Qt::AlignHCenter, 8, kCaption,
                                    QString::number(percent) + QLatin1Char('%'));
 }
 
@@ -162,7 +162,7 @@ void piWidgetTittle::paintEvent(QPaintEvent *)
         return;
     QPainter p(this);
     Prepare(p);
-    HotkeyButton::DrawOutlinedText(p, QRect(15, 0, 275, height()), Qt::AlignLeft | Qt::AlignVCenter, 11, kValue,
+    DrawOutlinedText(p, QRect(15, 0, 275, height()), Qt::AlignLeft | Qt::AlignVCenter, 11, kValue,
                                    Caption());
 }
 

@@ -7,12 +7,12 @@
 
 #include "net/EquipmentWindows.h"
 
-class MainWindow;
+class GameWindowHost;
 
 class ClientEquipmentWindows : public EquipmentWindows
 {
 public:
-    explicit ClientEquipmentWindows(MainWindow &main);
+    explicit ClientEquipmentWindows(GameWindowHost &host);
 
     void OpenEquipImprove(std::uint32_t creatureId, std::uint32_t imageId, const QString &text) override;
     void SetEquipImproveItem(std::uint32_t itemTypeId, std::uint8_t nextLevel, std::uint32_t price, double chance,
@@ -39,5 +39,5 @@ public:
                                std::uint64_t gold) override;
 
 private:
-    MainWindow &m_main;
+    GameWindowHost &m_host;
 };

@@ -7,12 +7,12 @@
 
 #include "net/ForgeWindows.h"
 
-class MainWindow;
+class GameWindowHost;
 
 class ClientForgeWindows : public ForgeWindows
 {
 public:
-    explicit ClientForgeWindows(MainWindow &main);
+    explicit ClientForgeWindows(GameWindowHost &host);
 
     void OpenForge(std::uint32_t titleTextId, std::uint8_t vocationSwitch, std::uint8_t tierSwitch, bool raritySwitch,
                    const std::vector<std::uint32_t> &categories, const ForgeRecipeMap &recipes,
@@ -25,5 +25,5 @@ public:
     void AddForgeResult(std::uint8_t result) override;
 
 private:
-    MainWindow &m_main;
+    GameWindowHost &m_host;
 };

@@ -3,7 +3,6 @@
 #include "data/EquipStat.h"
 #include "data/Item.h"
 #include "data/ItemType.h"
-#include "ui/main/MainWindow.h"
 #include "ui/widgets/Skin.h"
 #include "ui/widgets/dlg_messagebox.h"
 
@@ -19,12 +18,6 @@ namespace {
 constexpr std::uint8_t kUpgradeLevelAttribute = 45;
 
 } // namespace
-
-WindowManager *Windows()
-{
-    MainWindow *main = MainWindow::Instance();
-    return main ? &main->Windows() : nullptr;
-}
 
 void DrawOutlined(QPainter &p, const QRect &rect, int flags, int pointSize, bool bold, const QColor &colour,
                   const QString &text, bool shrink)

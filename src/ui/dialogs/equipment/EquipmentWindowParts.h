@@ -17,15 +17,11 @@
 class Item;
 class QObject;
 class QPainter;
-class WindowManager;
 
 namespace EquipmentWindowParts {
 
 // The text of that id; empty without a game state.
 using GameTexts::Text;
-// The main window's window manager; null without a main window.
-WindowManager *Windows();
-
 // text over a one-pixel black outline in the application font; with shrink
 // the point size falls until the text fits the rectangle's width.
 void DrawOutlined(QPainter &p, const QRect &rect, int flags, int pointSize, bool bold, const QColor &colour,

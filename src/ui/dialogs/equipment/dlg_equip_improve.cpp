@@ -7,12 +7,10 @@
 #include "data/ItemType.h"
 #include "data/ItemTypeDatabase.h"
 #include "net/GameConnection.h"
+#include "ui/dialogs/GameWindowHost.h"
+#include "ui/dialogs/ShowItemTooltipAt.h"
 #include "ui/dialogs/equipment/EquipmentWindowParts.h"
 #include "ui/dialogs/items/ItemCellInput.h"
-#include "ui/main/CloseGameWindow.h"
-#include "ui/main/MainWindow.h"
-#include "ui/main/ShowItemTooltipAt.h"
-#include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/MoveButton.h"
@@ -465,13 +463,13 @@ void dlg_equip_improve::on_pb_close_clicked()
 {
     if (GameState *state = GameState::Current())
         state->improveItem.reset();
-    CloseGameWindow(this, &WindowManager::ShowEquipImprove);
+    CloseGameWindow(this, WindowId::EquipImprove);
 }
 
 void dlg_equip_improve::on_pb_failstack_info_clicked()
 {
-    if (MainWindow *main = MainWindow::Instance())
-        main->ShowTextTooltip(pb_failstack_info->mapToGlobal(QPoint(0, 0)), 1, Text(7542));
+    if (GameWindowHost *host = GameWindowHost::Current())
+        host->ShowTextTooltip(pb_failstack_info->mapToGlobal(QPoint(0, 0)), 1, Text(7542));
 }
 
 bool dlg_equip_improve::event(QEvent *e)

@@ -6,11 +6,10 @@
 #include "data/ItemType.h"
 #include "data/ItemTypeDatabase.h"
 #include "net/GameConnection.h"
+#include "ui/dialogs/GameWindowHost.h"
+#include "ui/dialogs/ShowItemTooltipAt.h"
 #include "ui/dialogs/equipment/EquipmentWindowParts.h"
 #include "ui/dialogs/items/ItemCellInput.h"
-#include "ui/main/CloseGameWindow.h"
-#include "ui/main/ShowItemTooltipAt.h"
-#include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/MoveButton.h"
@@ -261,7 +260,7 @@ void dlg_equip_waste::slot_send_proccess(bool yes)
 
 void dlg_equip_waste::on_pb_close_clicked() { Close(); }
 
-void dlg_equip_waste::Close() { CloseGameWindow(this, &WindowManager::ShowEquipWaste); }
+void dlg_equip_waste::Close() { CloseGameWindow(this, WindowId::EquipWaste); }
 
 bool dlg_equip_waste::event(QEvent *e)
 {

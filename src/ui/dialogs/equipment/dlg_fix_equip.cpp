@@ -5,10 +5,9 @@
 #include "data/ItemTypeDatabase.h"
 #include "data/SpriteStore.h"
 #include "net/GameConnection.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/equipment/EquipmentWindowParts.h"
 #include "ui/dialogs/items/ItemCellInput.h"
-#include "ui/main/CloseGameWindow.h"
-#include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/MoveButton.h"
@@ -65,7 +64,7 @@ void dlg_fix_equip::SetupForm()
 
 void dlg_fix_equip::SetNpc(std::uint32_t creatureId, std::uint32_t imageId)
 {
-    if (EquipmentWindowParts::Windows())
+    if (GameWindowHost::Current())
         FormParts::ShowNpcOrImage(creatureId, imageId, lbl_npc_name, lbl_avatar);
 }
 
@@ -73,7 +72,7 @@ void dlg_fix_equip::SetText(const QString &text) { lbl_npc_dialog->setText(text)
 
 void dlg_fix_equip::SetItem(std::uint32_t itemTypeId, std::uint16_t durability, std::uint32_t price)
 {
-    if (!GameState::Current() || !EquipmentWindowParts::Windows())
+    if (!GameState::Current() || !GameWindowHost::Current())
         return;
     lbl_item->clear();
     lbl_item_name->clear();
@@ -121,4 +120,4 @@ void dlg_fix_equip::leaveEvent(QEvent *e)
 
 void dlg_fix_equip::on_pb_confirm_clicked() { GameConnection::Instance().SendRepairConfirm(); }
 
-void dlg_fix_equip::on_pb_close_clicked() { CloseGameWindow(this, &WindowManager::ShowFixEquip); }
+void dlg_fix_equip::on_pb_close_clicked() { CloseGameWindow(this, WindowId::FixEquip); }

@@ -3,10 +3,9 @@
 #include "core/GameState.h"
 #include "data/Item.h"
 #include "data/ItemType.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/equipment/EquipmentWindowParts.h"
 #include "ui/dialogs/equipment/ForgeNumbers.h"
-#include "ui/main/CloseGameWindow.h"
-#include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/MoveButton.h"
@@ -26,7 +25,7 @@ namespace {
 constexpr std::int64_t kMicroseconds = 1000000;
 constexpr int kBarImage = 724;
 
-bool Present() { return GameState::Current() && EquipmentWindowParts::Windows(); }
+bool Present() { return GameState::Current() && GameWindowHost::Current(); }
 
 } // namespace
 
@@ -167,7 +166,7 @@ bool dlg_forge_make::event(QEvent *e)
     return QDialog::event(e);
 }
 
-void dlg_forge_make::Close() { CloseGameWindow(this, &WindowManager::ShowForgeMake); }
+void dlg_forge_make::Close() { CloseGameWindow(this, WindowId::ForgeMake); }
 
 void dlg_forge_make::on_pb_cancel_clicked() { Close(); }
 

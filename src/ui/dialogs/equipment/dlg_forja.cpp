@@ -8,12 +8,11 @@
 #include "data/ItemTypeDatabase.h"
 #include "data/SkillTable.h"
 #include "net/GameConnection.h"
+#include "ui/dialogs/GameWindowHost.h"
+#include "ui/dialogs/ShowItemTooltipAt.h"
 #include "ui/dialogs/equipment/EquipmentWindowParts.h"
 #include "ui/dialogs/equipment/ForgeCategoryTable.h"
 #include "ui/dialogs/equipment/ForgeNumbers.h"
-#include "ui/main/MainWindow.h"
-#include "ui/main/ShowItemTooltipAt.h"
-#include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/MoveButton.h"
@@ -47,7 +46,7 @@ const QColor kLight(230, 230, 230);
 const QString kValueStyle = QStringLiteral("color: rgb(230,130,40);");
 const QString kCaptionStyle = QStringLiteral("color: rgb(230,230,230);");
 
-bool Present() { return GameState::Current() && MainWindow::Instance(); }
+bool Present() { return GameState::Current() && GameWindowHost::Current(); }
 
 std::uint32_t SkillLevel(std::uint8_t skillId)
 {
@@ -789,7 +788,7 @@ void dlg_forja::on_pb_forjar_clicked()
     if (!SendForgeRequest(GameConnection::kForgeNow))
         return;
     // The station answers with the progress window.
-    if (WindowManager *windows = EquipmentWindowParts::Windows())
+    if (GameWindowHost *windows = GameWindowHost::Current())
         windows->ShowForja(false, false, false);
 }
 
@@ -799,7 +798,7 @@ void dlg_forja::on_pb_close_clicked() { Close(); }
 
 void dlg_forja::Close()
 {
-    if (WindowManager *windows = EquipmentWindowParts::Windows())
+    if (GameWindowHost *windows = GameWindowHost::Current())
         windows->ShowForja(false, true, true);
     else
         hide();

@@ -5,11 +5,10 @@
 #include "data/Item.h"
 #include "data/ItemAttTypeInfo.h"
 #include "net/GameConnection.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/equipment/EquipmentWindowParts.h"
 #include "ui/dialogs/equipment/RarityGrade.h"
 #include "ui/dialogs/items/wgt_item_move.h"
-#include "ui/main/CloseGameWindow.h"
-#include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/MoveButton.h"
@@ -246,7 +245,7 @@ void dlg_gems::on_pb_close_clicked() { Close(); }
 
 void dlg_gems::on_pb_close2_clicked() { Close(); }
 
-void dlg_gems::Close() { CloseGameWindow(this, &WindowManager::ShowGems); }
+void dlg_gems::Close() { CloseGameWindow(this, WindowId::Gems); }
 
 bool dlg_gems::event(QEvent *e)
 {

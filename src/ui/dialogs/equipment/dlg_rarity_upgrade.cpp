@@ -7,11 +7,10 @@
 #include "data/ItemType.h"
 #include "data/ItemTypeDatabase.h"
 #include "net/GameConnection.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/equipment/EquipmentWindowParts.h"
 #include "ui/dialogs/equipment/RarityGrade.h"
 #include "ui/dialogs/items/wgt_item_move.h"
-#include "ui/main/CloseGameWindow.h"
-#include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/MoveButton.h"
@@ -240,7 +239,7 @@ void dlg_rarity_upgrade::on_pb_close_clicked() { Close(); }
 
 void dlg_rarity_upgrade::on_pb_close2_clicked() { Close(); }
 
-void dlg_rarity_upgrade::Close() { CloseGameWindow(this, &WindowManager::ShowRarityUpgrade); }
+void dlg_rarity_upgrade::Close() { CloseGameWindow(this, WindowId::RarityUpgrade); }
 
 bool dlg_rarity_upgrade::event(QEvent *e)
 {

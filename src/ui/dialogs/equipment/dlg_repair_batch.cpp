@@ -1,8 +1,8 @@
 #include "ui/dialogs/equipment/dlg_repair_batch.h"
 
 #include "net/GameConnection.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/equipment/EquipmentWindowParts.h"
-#include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/MoveButton.h"
@@ -78,7 +78,7 @@ void dlg_repair_batch::slot_confirm()
 
 void dlg_repair_batch::reject()
 {
-    if (WindowManager *windows = EquipmentWindowParts::Windows())
+    if (GameWindowHost *windows = GameWindowHost::Current())
         windows->ShowRepairBatch(false, true, true);
     else
         QDialog::reject();

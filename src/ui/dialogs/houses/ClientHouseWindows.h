@@ -6,12 +6,12 @@
 
 #include "net/HouseWindows.h"
 
-class MainWindow;
+class GameWindowHost;
 
 class ClientHouseWindows : public HouseWindows
 {
 public:
-    explicit ClientHouseWindows(MainWindow &main);
+    explicit ClientHouseWindows(GameWindowHost &host);
 
     void OpenHouseList(std::uint8_t flag, std::uint32_t houseId, const HouseMap &houses) override;
     void OpenHouseManage(const HouseManageInfo &house) override;
@@ -23,5 +23,5 @@ public:
                           const QMap<std::uint32_t, std::uint32_t> &needed) override;
 
 private:
-    MainWindow &m_main;
+    GameWindowHost &m_host;
 };

@@ -1,6 +1,6 @@
 #include "ui/dialogs/houses/HouseCategoryUpgradeWidget.h"
 
-#include "ui/main/HotkeyButton.h"
+#include "ui/widgets/OutlinedText.h"
 #include "ui/widgets/Skin.h"
 
 #include <QPainter>
@@ -19,5 +19,5 @@ void HouseCategoryUpgradeWidget::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::TextAntialiasing);
     Skin::DrawAt(p, QPoint(4, 5), int(m_imageId));
-    HotkeyButton::DrawOutlinedText(p, QRect(36, 12, 150, 22), Qt::AlignLeft, 8, QColor(255, 255, 255), m_text);
+    DrawOutlinedText(p, QRect(36, 12, 150, 22), Qt::AlignLeft, 8, QColor(255, 255, 255), m_text);
 }

@@ -3,12 +3,10 @@
 #include "core/GameState.h"
 #include "core/PlayerSession.h"
 #include "net/GameConnection.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/houses/HousePreview.h"
 #include "ui/dialogs/houses/HouseTownNames.h"
 #include "ui/dialogs/houses/HouseWindowParts.h"
-#include "ui/main/CloseGameWindow.h"
-#include "ui/main/MainWindow.h"
-#include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/RowTable.h"
@@ -164,7 +162,7 @@ void dlg_house::SetupForm()
 
 void dlg_house::SetHouses(const HouseMap &houses, std::uint8_t flag, std::uint32_t houseId)
 {
-    if (!MainWindow::Instance() || !GameState::Current())
+    if (!GameWindowHost::Current() || !GameState::Current())
         return;
     m_houses = houses;
     m_flag = flag;
@@ -291,7 +289,7 @@ void dlg_house::on_rbt_value_clicked(bool) { RebuildTable(); }
 
 void dlg_house::on_pb_action_clicked()
 {
-    if (!MainWindow::Instance() || !GameState::Current())
+    if (!GameWindowHost::Current() || !GameState::Current())
         return;
     ShowMessage(QString());
     const HouseInfoPtr house = SelectedHouse();
@@ -339,7 +337,7 @@ void dlg_house::on_pb_add_mark_clicked()
 
 void dlg_house::on_pb_close_clicked() { Close(); }
 
-void dlg_house::Close() { CloseGameWindow(this, &WindowManager::ShowHouse); }
+void dlg_house::Close() { CloseGameWindow(this, WindowId::House); }
 
 bool dlg_house::event(QEvent *e)
 {

@@ -1,9 +1,8 @@
 #include "ui/dialogs/houses/dlg_house_door_manage.h"
 
 #include "net/GameConnection.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/houses/HouseWindowParts.h"
-#include "ui/main/CloseGameWindow.h"
-#include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/RowTable.h"
@@ -102,7 +101,7 @@ void dlg_house_door_manage::on_pb_save_clicked()
 
 void dlg_house_door_manage::on_pb_close_clicked() { Close(); }
 
-void dlg_house_door_manage::Close() { CloseGameWindow(this, &WindowManager::ShowHouseDoorManage); }
+void dlg_house_door_manage::Close() { CloseGameWindow(this, WindowId::HouseDoorManage); }
 
 bool dlg_house_door_manage::event(QEvent *e)
 {

@@ -2,10 +2,8 @@
 
 #include "core/GameState.h"
 #include "net/GameConnection.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/houses/HouseWindowParts.h"
-#include "ui/main/CloseGameWindow.h"
-#include "ui/main/MainWindow.h"
-#include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/PlainText.h"
@@ -79,7 +77,7 @@ void dlg_house_enter::SetOwnHouse(std::uint32_t, const QString &caption, const Q
 {
     lbl_house_name_value->setText(caption);
     lbl_house_owner_value->setText(owner);
-    if (MainWindow::Instance() && GameState::Current())
+    if (GameWindowHost::Current() && GameState::Current())
         pb_enter_house->setText(HouseWindowParts::Text(ownHouseId != 0 ? kEnterOwnText : kNoOwnHouseText));
     m_ownHouse = ownHouseId;
 }
@@ -139,7 +137,7 @@ void dlg_house_enter::on_pb_enter_house_clicked()
 
 void dlg_house_enter::on_pb_close_clicked() { Close(); }
 
-void dlg_house_enter::Close() { CloseGameWindow(this, &WindowManager::ShowHouseEnter); }
+void dlg_house_enter::Close() { CloseGameWindow(this, WindowId::HouseEnter); }
 
 bool dlg_house_enter::event(QEvent *e)
 {

@@ -2,11 +2,10 @@
 
 #include "base/Clock.h"
 #include "net/GameConnection.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/houses/HousePreview.h"
 #include "ui/dialogs/houses/HouseTownNames.h"
 #include "ui/dialogs/houses/HouseWindowParts.h"
-#include "ui/main/CloseGameWindow.h"
-#include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/Skin.h"
@@ -193,7 +192,7 @@ void dlg_house_manage::on_pb_add_mark_clicked()
 
 void dlg_house_manage::on_pb_close_clicked() { Close(); }
 
-void dlg_house_manage::Close() { CloseGameWindow(this, &WindowManager::ShowHouseManage); }
+void dlg_house_manage::Close() { CloseGameWindow(this, WindowId::HouseManage); }
 
 bool dlg_house_manage::event(QEvent *e)
 {

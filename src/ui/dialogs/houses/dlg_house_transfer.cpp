@@ -2,10 +2,8 @@
 
 #include "core/GameState.h"
 #include "net/GameConnection.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/houses/HouseWindowParts.h"
-#include "ui/main/CloseGameWindow.h"
-#include "ui/main/MainWindow.h"
-#include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/Skin.h"
@@ -86,7 +84,7 @@ void dlg_house_transfer::SetupForm()
 
 void dlg_house_transfer::SetInfo(const HouseTransferInfo &info)
 {
-    if (!MainWindow::Instance() || !GameState::Current())
+    if (!GameWindowHost::Current() || !GameState::Current())
         return;
     m_info = info;
     lbl_house_name->setText(QStringLiteral("%1 %2").arg(HouseWindowParts::Text(info.nameTextId)).arg(info.number));
@@ -122,7 +120,7 @@ void dlg_house_transfer::on_pb_action_clicked()
 void dlg_house_transfer::on_pb_close_clicked() { Close(); }
 void dlg_house_transfer::on_pb_close_btn_clicked() { Close(); }
 
-void dlg_house_transfer::Close() { CloseGameWindow(this, &WindowManager::ShowHouseTransfer); }
+void dlg_house_transfer::Close() { CloseGameWindow(this, WindowId::HouseTransfer); }
 
 void dlg_house_transfer::paintEvent(QPaintEvent *)
 {

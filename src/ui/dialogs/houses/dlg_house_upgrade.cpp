@@ -3,11 +3,9 @@
 #include "core/GameState.h"
 #include "data/ItemTypeDatabase.h"
 #include "net/GameConnection.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/houses/HouseCategoryUpgradeWidget.h"
 #include "ui/dialogs/houses/HouseWindowParts.h"
-#include "ui/main/CloseGameWindow.h"
-#include "ui/main/MainWindow.h"
-#include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/PlainText.h"
@@ -33,7 +31,7 @@ constexpr std::uint32_t kMaximumText = 5196;
 constexpr std::uint32_t kQuestionTitle = 189;
 constexpr std::uint32_t kUpgradeQuestion = 5199;
 
-bool HasState() { return MainWindow::Instance() && GameState::Current(); }
+bool HasState() { return GameWindowHost::Current() && GameState::Current(); }
 
 } // namespace
 
@@ -185,7 +183,7 @@ void dlg_house_upgrade::slot_send_house_upgrade(MESSAGEBOX_BUTTON button)
 
 void dlg_house_upgrade::on_pb_close_clicked() { Close(); }
 
-void dlg_house_upgrade::Close() { CloseGameWindow(this, &WindowManager::ShowHouseUpgrade); }
+void dlg_house_upgrade::Close() { CloseGameWindow(this, WindowId::HouseUpgrade); }
 
 bool dlg_house_upgrade::event(QEvent *e)
 {

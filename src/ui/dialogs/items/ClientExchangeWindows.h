@@ -6,12 +6,12 @@
 
 #include "net/ExchangeWindows.h"
 
-class MainWindow;
+class GameWindowHost;
 
 class ClientExchangeWindows : public ExchangeWindows
 {
 public:
-    explicit ClientExchangeWindows(MainWindow &main);
+    explicit ClientExchangeWindows(GameWindowHost &host);
 
     void OpenExchange(const QString &partner) override;
     void SetPartnerOffer(std::uint32_t gold, std::uint32_t crystals) override;
@@ -28,5 +28,5 @@ public:
     void RemoveMailItem(std::uint32_t row, std::uint8_t cell, std::uint32_t held, std::uint32_t limit) override;
 
 private:
-    MainWindow &m_main;
+    GameWindowHost &m_host;
 };

@@ -1,8 +1,8 @@
 #include "ui/dialogs/items/ItemCell.h"
 
 #include "data/Item.h"
+#include "ui/dialogs/ShowItemTooltipAt.h"
 #include "ui/dialogs/items/ItemCellInput.h"
-#include "ui/main/ShowItemTooltipAt.h"
 #include "ui/widgets/Skin.h"
 
 #include <QMouseEvent>

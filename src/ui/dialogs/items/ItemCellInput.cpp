@@ -2,28 +2,28 @@
 
 #include "core/GameState.h"
 #include "net/GameConnection.h"
-#include "ui/main/MainWindow.h"
+#include "ui/dialogs/GameWindowHost.h"
 
 namespace ItemCellInput {
 
 void PressItem(const ItemLocation &source)
 {
     GameState *state = GameState::Current();
-    MainWindow *main = MainWindow::Instance();
-    if (!state || !main)
+    GameWindowHost *host = GameWindowHost::Current();
+    // A drop still waiting for its answer keeps its source.
+    if (!state || !host || state->dragAwaitsAnswer)
         return;
     state->dragSource = source;
-    main->itemDragState = 1;
+    host->NoteItemPressed();
 }
 
 bool Drop(const ItemLocation &target)
 {
     GameState *state = GameState::Current();
-    if (!state || !state->dragInProgress)
+    if (!state || !state->dragInProgress || state->dragAwaitsAnswer)
         return false;
     state->dragTarget = target;
     state->CompleteItemDrag(true);
-    state->dragInProgress = false;
     return true;
 }
 
@@ -35,18 +35,17 @@ bool IsForeignDrop(int32_t kind)
 
 bool IsChoosingUseTarget()
 {
-    const MainWindow *main = MainWindow::Instance();
-    return main && main->pendingUseMode == 1;
+    const GameWindowHost *host = GameWindowHost::Current();
+    return host && host->PendingUseMode() == 1;
 }
 
 void ArmUseWith(const ItemLocation &source)
 {
     GameState *state = GameState::Current();
-    MainWindow *main = MainWindow::Instance();
-    if (!state || !main)
+    GameWindowHost *host = GameWindowHost::Current();
+    if (!state || !host)
         return;
-    main->pendingUseMode = 1;
-    main->pendingUseId = source.itemType;
+    host->ArmUseTarget(source.itemType);
     state->dragSource = source;
     state->SetCursorMode(2);
 }
@@ -63,8 +62,8 @@ void UseWith(const ItemLocation &target)
 
 void CancelUseWith()
 {
-    if (MainWindow *main = MainWindow::Instance())
-        main->CancelMapTarget();
+    if (GameWindowHost *host = GameWindowHost::Current())
+        host->CancelMapTarget();
 }
 
 } // namespace ItemCellInput

@@ -5,9 +5,8 @@
 #include "data/ItemTypeDatabase.h"
 #include "data/SpriteStore.h"
 #include "net/GameConnection.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/items/ItemWindowForm.h"
-#include "ui/main/CloseGameWindow.h"
-#include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/MoveButton.h"
@@ -135,7 +134,7 @@ void dlgItemsInside::on_pb_remove_clicked()
     GameConnection::Instance().SendItemsInsideRemove(current->data(kTypeRole).toUInt());
 }
 
-void dlgItemsInside::Close() { CloseGameWindow(this, &WindowManager::ShowItemsInside); }
+void dlgItemsInside::Close() { CloseGameWindow(this, WindowId::ItemsInside); }
 
 void dlgItemsInside::on_pb_close_clicked() { Close(); }
 

@@ -5,12 +5,11 @@
 #include "data/Item.h"
 #include "data/ItemType.h"
 #include "net/GameConnection.h"
+#include "ui/dialogs/GameWindowHost.h"
+#include "ui/dialogs/ShowItemTooltipAt.h"
 #include "ui/dialogs/items/ItemCellInput.h"
 #include "ui/dialogs/items/ItemWindowForm.h"
 #include "ui/dialogs/popups/dlg_menu_context.h"
-#include "ui/main/MainWindow.h"
-#include "ui/main/ShowItemTooltipAt.h"
-#include "ui/main/WindowManager.h"
 #include "ui/widgets/ResizeButton.h"
 
 #include <QHeaderView>
@@ -147,8 +146,8 @@ void containerItemWidget::mousePressEvent(QMouseEvent *event)
 void containerItemWidget::RightPress(const std::shared_ptr<Item> &item, const QMouseEvent &event)
 {
     if (event.modifiers() & Qt::ControlModifier) {
-        MainWindow *main = MainWindow::Instance();
-        dlg_menu_context *menu = main ? main->Windows().contextMenu : nullptr;
+        GameWindowHost *host = GameWindowHost::Current();
+        dlg_menu_context *menu = host ? host->contextMenu : nullptr;
         if (!menu)
             return;
         menu->mode = 2;

@@ -7,10 +7,9 @@
 #include "data/ItemType.h"
 #include "data/ItemTypeDatabase.h"
 #include "net/GameConnection.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/items/ItemCellInput.h"
 #include "ui/dialogs/items/ItemWindowForm.h"
-#include "ui/main/CloseGameWindow.h"
-#include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/MoveButton.h"
 #include "ui/widgets/Skin.h"
@@ -215,7 +214,7 @@ void dlg_depot::on_pb_page_preview_clicked()
         Query(uint16_t(m_currentPage - 1), true);
 }
 
-void dlg_depot::on_pb_close_clicked() { CloseGameWindow(this, &WindowManager::ShowDepot); }
+void dlg_depot::on_pb_close_clicked() { CloseGameWindow(this, WindowId::Depot); }
 
 void dlg_depot::reject() { on_pb_close_clicked(); }
 

@@ -5,10 +5,9 @@
 #include "core/PlayerSession.h"
 #include "data/Item.h"
 #include "net/GameConnection.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/items/ItemCellInput.h"
 #include "ui/dialogs/items/ItemWindowForm.h"
-#include "ui/main/CloseGameWindow.h"
-#include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/MoveButton.h"
@@ -206,7 +205,7 @@ void dlg_exchange::on_pb_trade_clicked()
 void dlg_exchange::Cancel()
 {
     GameConnection::Instance().SendTradeRequest(GameConnection::kTradeCancel);
-    CloseGameWindow(this, &WindowManager::ShowExchange);
+    CloseGameWindow(this, WindowId::Exchange);
 }
 
 void dlg_exchange::on_pb_cancel_clicked() { Cancel(); }

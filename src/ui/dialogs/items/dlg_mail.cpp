@@ -3,10 +3,9 @@
 #include "base/GameTexts.h"
 #include "core/GameState.h"
 #include "net/GameConnection.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/items/ItemCellInput.h"
 #include "ui/dialogs/items/ItemWindowForm.h"
-#include "ui/main/MainWindow.h"
-#include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/MoveButton.h"
@@ -99,8 +98,8 @@ mailSendItemWidget *dlg_mail::GetCell(std::uint8_t slot) const { return slot < k
 void dlg_mail::Close()
 {
     hide();
-    if (MainWindow *main = MainWindow::Instance())
-        main->Windows().ShowMail(false);
+    if (GameWindowHost *host = GameWindowHost::Current())
+        host->ShowWindow(WindowId::Mail, false, true);
 }
 
 void dlg_mail::on_pb_send_clicked()

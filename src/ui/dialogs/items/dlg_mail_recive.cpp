@@ -3,9 +3,8 @@
 #include "base/GameTexts.h"
 #include "data/Container.h"
 #include "net/GameConnection.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/items/ItemWindowForm.h"
-#include "ui/main/MainWindow.h"
-#include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/MoveButton.h"
@@ -213,8 +212,8 @@ void dlg_mail_recive::on_pb_close_clicked()
 {
     hide();
     GameConnection::Instance().SendMailCommand(GameConnection::kMailReceivedClose);
-    if (MainWindow *main = MainWindow::Instance())
-        main->Windows().ShowMailRecive(false);
+    if (GameWindowHost *host = GameWindowHost::Current())
+        host->ShowWindow(WindowId::MailRecive, false, true);
 }
 
 void dlg_mail_recive::reject() { on_pb_close_clicked(); }

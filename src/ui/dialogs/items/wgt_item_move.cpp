@@ -2,8 +2,8 @@
 
 #include "core/GameState.h"
 #include "data/Item.h"
+#include "ui/dialogs/ShowItemTooltipAt.h"
 #include "ui/dialogs/items/ItemCellInput.h"
-#include "ui/main/ShowItemTooltipAt.h"
 #include "ui/widgets/Skin.h"
 
 #include <QEvent>

@@ -2,14 +2,13 @@
 
 #include "core/ClientGlobals.h"
 #include "net/GameConnection.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/login/dlg_check_human.h"
 #include "ui/dialogs/login/dlg_dead.h"
 #include "ui/dialogs/login/dlg_device_code.h"
 #include "ui/dialogs/login/dlg_login.h"
 #include "ui/dialogs/login/dlg_transfer_server.h"
 #include "ui/dialogs/popups/dlg_question.h"
-#include "ui/main/MainWindow.h"
-#include "ui/main/WindowManager.h"
 #include "ui/widgets/dlg_messagebox.h"
 
 void ClientAccountWindows::ShowServerMessage(const QString &title, const QString &text, std::uint32_t buttons,
@@ -18,8 +17,8 @@ void ClientAccountWindows::ShowServerMessage(const QString &title, const QString
     if (!g_messageBox)
         return;
     // The box answers the server with the button that closed it.
-    if (MainWindow *main = MainWindow::Instance()) {
-        main->ConnectMessageBoxClose();
+    if (GameWindowHost *host = GameWindowHost::Current()) {
+        host->ConnectMessageBoxClose();
     } else {
         dlg_messagebox::AnswerTo(g_messageBox, [](MESSAGEBOX_BUTTON button) {
             GameConnection::Instance().SendMessageBoxClosed(std::uint16_t(button));
@@ -36,79 +35,76 @@ void ClientAccountWindows::ShowNotice(const QString &title, const QString &text,
 
 void ClientAccountWindows::ShowQuestion(std::uint32_t creatureId, std::uint32_t kind, const QString &text)
 {
-    MainWindow *window = MainWindow::Instance();
-    if (!window)
+    GameWindowHost *host = GameWindowHost::Current();
+    if (!host)
         return;
     // A question still shown is replaced: it gets no answer.
-    WindowManager &windows = window->Windows();
-    windows.ShowQuestion(true, false);
-    if (windows.questionWindow)
-        windows.questionWindow->SetQuestion(creatureId, int32_t(kind), text);
-    windows.ShowQuestion(true, true);
+    host->ShowWindow(WindowId::Question, true, false);
+    if (host->questionWindow)
+        host->questionWindow->SetQuestion(creatureId, int32_t(kind), text);
+    host->ShowWindow(WindowId::Question, true, true);
 }
 
 void ClientAccountWindows::StartHumanCheck(std::uint16_t number, std::uint32_t limitMs)
 {
-    MainWindow *window = MainWindow::Instance();
-    if (!window)
+    GameWindowHost *host = GameWindowHost::Current();
+    if (!host)
         return;
-    WindowManager &windows = window->Windows();
-    windows.ShowCheckHuman(false, true);
-    windows.ShowCheckHuman(true, false);
-    if (windows.checkHumanWindow)
-        windows.checkHumanWindow->Start(number, limitMs);
-    windows.ShowCheckHuman(true, true);
+    host->ShowWindow(WindowId::CheckHuman, false, true);
+    host->ShowWindow(WindowId::CheckHuman, true, false);
+    if (host->checkHumanWindow)
+        host->checkHumanWindow->Start(number, limitMs);
+    host->ShowWindow(WindowId::CheckHuman, true, true);
 }
 
 void ClientAccountWindows::RestartHumanCheck(std::uint32_t limitMs)
 {
-    MainWindow *window = MainWindow::Instance();
-    if (window && window->Windows().checkHumanWindow)
-        window->Windows().checkHumanWindow->RestartCountdown(limitMs);
+    GameWindowHost *host = GameWindowHost::Current();
+    if (host && host->checkHumanWindow)
+        host->checkHumanWindow->RestartCountdown(limitMs);
 }
 
 void ClientAccountWindows::ShowDeadWithText(std::uint32_t countdownMs, const QString &text)
 {
-    if (MainWindow *window = MainWindow::Instance())
-        window->Windows().ShowDeadWithText(countdownMs, text);
+    if (GameWindowHost *host = GameWindowHost::Current())
+        host->ShowDeadWithText(countdownMs, text);
 }
 
 void ClientAccountWindows::SetDeadText(const QString &text)
 {
-    MainWindow *window = MainWindow::Instance();
-    if (window && window->Windows().deadWindow)
-        window->Windows().deadWindow->SetText(text);
+    GameWindowHost *host = GameWindowHost::Current();
+    if (host && host->deadWindow)
+        host->deadWindow->SetText(text);
 }
 
 void ClientAccountWindows::ShowTransferServers(const QMap<std::uint16_t, TransferWorld> &servers)
 {
-    MainWindow *window = MainWindow::Instance();
-    if (!window)
+    GameWindowHost *host = GameWindowHost::Current();
+    if (!host)
         return;
-    WindowManager &windows = window->Windows();
-    windows.ShowTransferServer(true, false);
-    if (windows.transferServerWindow)
-        windows.transferServerWindow->SetServers(servers);
-    windows.ShowTransferServer(true, true);
+    host->ShowWindow(WindowId::TransferServer, true, false);
+    if (host->transferServerWindow)
+        host->transferServerWindow->SetServers(servers);
+    host->ShowWindow(WindowId::TransferServer, true, true);
 }
 
 void ClientAccountWindows::ShowTransferError(const QString &text)
 {
-    MainWindow *window = MainWindow::Instance();
-    if (window && window->Windows().transferServerWindow)
-        window->Windows().transferServerWindow->ShowError(text);
+    GameWindowHost *host = GameWindowHost::Current();
+    if (host && host->transferServerWindow)
+        host->transferServerWindow->ShowError(text);
 }
 
 void ClientAccountWindows::ShowGoldTransfer()
 {
-    if (MainWindow *window = MainWindow::Instance())
-        window->Windows().ShowGoldTransfer(true, true);
+    if (GameWindowHost *host = GameWindowHost::Current())
+        host->ShowWindow(WindowId::GoldTransfer, true, true);
 }
 
 void ClientAccountWindows::ShowChangeName()
 {
-    if (MainWindow *window = MainWindow::Instance())
-        window->Windows().ShowChangeName(true, true);
+    if (GameWindowHost *host = GameWindowHost::Current())
+        host->ShowWindow(WindowId::ChangeName, true, true);
 }
 
 void ClientAccountWindows::SetDeviceCodeStatus(std::uint8_t subCode)
@@ -131,6 +127,6 @@ void ClientAccountWindows::ShowDeviceCode(bool show)
 
 void ClientAccountWindows::GoOffline()
 {
-    if (MainWindow *window = MainWindow::Instance())
-        window->GoOffline();
+    if (GameWindowHost *host = GameWindowHost::Current())
+        host->GoOffline();
 }

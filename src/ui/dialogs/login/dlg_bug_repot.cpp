@@ -3,8 +3,7 @@
 #include "core/GameState.h"
 #include "net/GameConnection.h"
 #include "platform/VirtualKeys.h"
-#include "ui/main/MainWindow.h"
-#include "ui/main/WindowManager.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/MoveButton.h"
@@ -103,6 +102,8 @@ void dlg_bug_repot::SetupForm()
     lbl_title->setText(QStringLiteral("Bug Report"));
     pb_close = FormParts::CloseButton(this, "pb_close", QRect(592, 10, 11, 11));
     pb_move = FormParts::Mover(this, "pb_move", QRect(0, 0, 607, 31), this);
+    // The move strip spans the title row; the close button stays clickable on it.
+    pb_close->raise();
     lbl_chars = FormParts::Stroke(this, "lbl_chars", QRect(23, 336, 111, 16), QStringLiteral("color: rgb(255, 255, 255);"),
                                   false);
     lbl_chars->setText(QStringLiteral("0/1000"));
@@ -140,8 +141,8 @@ void dlg_bug_repot::Open(const QString &reportedName)
 
 void dlg_bug_repot::Close()
 {
-    if (MainWindow *main = MainWindow::Instance())
-        main->Windows().ShowBugRepot(false, true, QString());
+    if (GameWindowHost *host = GameWindowHost::Current())
+        host->ShowBugRepot(false, true, QString());
     else
         hide();
 }
@@ -150,7 +151,7 @@ bool dlg_bug_repot::event(QEvent *e)
 {
     if (e->type() == QEvent::KeyPress) {
         const GameState *state = GameState::Current();
-        if (state && MainWindow::Instance()) {
+        if (state && GameWindowHost::Current()) {
             const auto *key = static_cast<QKeyEvent *>(e);
             const Qt::KeyboardModifiers m = key->modifiers();
             const quint8 action = state->options.FindShortcutAction(

@@ -3,8 +3,7 @@
 #include "core/GameState.h"
 #include "core/PlayerSession.h"
 #include "net/GameConnection.h"
-#include "ui/main/CloseGameWindow.h"
-#include "ui/main/WindowManager.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/MoveButton.h"
@@ -72,7 +71,7 @@ void dlg_change_name::SetupForm()
     lbl_name_current = FormParts::Stroke(this, "lbl_name_current", QRect(96, 45, 171, 16), white, true);
 }
 
-void dlg_change_name::Close() { CloseGameWindow(this, &WindowManager::ShowChangeName); }
+void dlg_change_name::Close() { CloseGameWindow(this, WindowId::ChangeName); }
 
 void dlg_change_name::on_pb_ok_clicked()
 {

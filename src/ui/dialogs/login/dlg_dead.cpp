@@ -3,9 +3,7 @@
 #include "base/Clock.h"
 #include "core/GameState.h"
 #include "net/GameConnection.h"
-#include "ui/main/CloseGameWindow.h"
-#include "ui/main/MainWindow.h"
-#include "ui/main/WindowManager.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/MoveButton.h"
@@ -88,7 +86,8 @@ void dlg_dead::Show(std::uint32_t countdownMs, const QString &text)
     // A countdown that was over at once has closed the window already.
     if (closed)
         return;
-    if (const QWidget *main = MainWindow::Instance()) {
+    if (const GameWindowHost *host = GameWindowHost::Current()) {
+        const QWidget *main = host->MainWidget();
         const QPoint origin = main->mapToGlobal(QPoint(0, 0));
         move(origin.x() + (main->width() - width()) / 2, origin.y() + 75);
     }
@@ -151,7 +150,7 @@ void dlg_dead::UpdateCountdown()
 void dlg_dead::Close()
 {
     closed = true;
-    CloseGameWindow(this, &WindowManager::ShowDead);
+    CloseGameWindow(this, WindowId::Dead);
 }
 
 void dlg_dead::on_pb_return_clicked()
@@ -168,7 +167,7 @@ void dlg_dead::on_pb_revive_clicked()
 
 void dlg_dead::on_pb_logout_clicked()
 {
-    MainWindow *main = MainWindow::Instance();
+    GameWindowHost *main = GameWindowHost::Current();
     Close();
     if (main)
         main->GoOffline();

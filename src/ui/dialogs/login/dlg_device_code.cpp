@@ -2,10 +2,10 @@
 
 #include "core/GameState.h"
 #include "net/GameConnection.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/login/LoginWait.h"
 #include "ui/dialogs/login/dlg_login.h"
 #include "ui/dialogs/login/dlg_wait_connection.h"
-#include "ui/main/MainWindow.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/MoveButton.h"
@@ -22,7 +22,7 @@ constexpr quint32 kTextConnectFailed = 3;
 constexpr int kCodeLength = 10;
 const char *const kWhite = "color: rgb(255, 255, 255);";
 
-const GameState *Texts() { return MainWindow::Instance() ? GameState::Current() : nullptr; }
+const GameState *Texts() { return GameWindowHost::Current() ? GameState::Current() : nullptr; }
 
 } // namespace
 

@@ -3,8 +3,7 @@
 #include "core/GameState.h"
 #include "core/PlayerSession.h"
 #include "net/GameConnection.h"
-#include "ui/main/CloseGameWindow.h"
-#include "ui/main/WindowManager.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/MoveButton.h"
@@ -86,7 +85,7 @@ void dlg_gold_transfer::SetupForm()
 
 int dlg_gold_transfer::MaximumAmount(std::uint64_t gold) { return int(std::min(gold, kMostGold)); }
 
-void dlg_gold_transfer::Close() { CloseGameWindow(this, &WindowManager::ShowGoldTransfer); }
+void dlg_gold_transfer::Close() { CloseGameWindow(this, WindowId::GoldTransfer); }
 
 bool dlg_gold_transfer::event(QEvent *e)
 {

@@ -7,11 +7,10 @@
 #include "core/GameState.h"
 #include "core/PlayerSession.h"
 #include "core/SoundManager.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/widgets/WebPages.h"
 #include "ui/dialogs/login/dlg_device_code.h"
 #include "ui/dialogs/login/dlg_servers.h"
-#include "ui/main/MainWindow.h"
-#include "ui/main/WindowManager.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/Skin.h"
 #include "ui/widgets/StrokeLabel.h"
@@ -533,8 +532,8 @@ void dlg_login::on_pb_register_clicked() { WebPages::Open(QString()); }
 
 void dlg_login::on_pb_options_clicked()
 {
-    if (MainWindow *window = MainWindow::Instance())
-        window->Windows().ShowOptions(true, true);
+    if (GameWindowHost *host = GameWindowHost::Current())
+        host->ShowWindow(WindowId::Options, true, true);
 }
 
 void dlg_login::on_cbx_remeber_clicked(bool checked)
@@ -583,20 +582,20 @@ void dlg_login::paintEvent(QPaintEvent *)
 bool dlg_login::event(QEvent *e)
 {
     if (e->type() == QEvent::MouseMove) {
-        MainWindow *window = MainWindow::Instance();
+        GameWindowHost *host = GameWindowHost::Current();
         GameState *state = GameState::Current();
-        if (window && state) {
+        if (host && state) {
             const QPoint cursor = QCursor::pos();
             const QRect frame = frameGeometry();
             const bool inside = cursor.x() > frame.left() + 2 && cursor.x() < frame.right() - 2 &&
                                 cursor.y() > frame.top() + 2 && cursor.y() < frame.bottom() - 2;
             if (inside) {
-                if (!window->gameCursorShown) {
-                    window->gameCursorShown = true;
+                if (!host->IsGameCursorShown()) {
+                    host->SetGameCursorShown(true);
                     state->SetCursorMode(state->GetCursorMode());
                 }
             } else {
-                window->gameCursorShown = false;
+                host->SetGameCursorShown(false);
                 QApplication::restoreOverrideCursor();
             }
         }
@@ -624,15 +623,15 @@ bool dlg_login::eventFilter(QObject *watched, QEvent *e)
 
 void dlg_login::closeEvent(QCloseEvent *e)
 {
-    if (MainWindow *window = MainWindow::Instance())
-        window->SetRunning(false);
+    if (GameWindowHost *host = GameWindowHost::Current())
+        host->SetRunning(false);
     e->accept();
 }
 
 void dlg_login::SetDeviceCodeMessage(quint32 textId)
 {
     const GameState *state = GameState::Current();
-    if (m_deviceCode && state && MainWindow::Instance())
+    if (m_deviceCode && state && GameWindowHost::Current())
         m_deviceCode->SetErrorText(state->GetText(textId));
 }
 

@@ -9,13 +9,12 @@
 #include "core/PlayerSession.h"
 #include "core/SoundManager.h"
 #include "net/GameConnection.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/login/LoginWait.h"
 #include "ui/dialogs/login/dlg_login_queue.h"
 #include "ui/dialogs/login/dlg_servers.h"
 #include "ui/dialogs/login/dlg_wait_connection.h"
 #include "ui/dialogs/social/ChatModel.h"
-#include "ui/main/MainWindow.h"
-#include "ui/main/WindowManager.h"
 #include "ui/widgets/StrokeLabel.h"
 #include "ui/widgets/gLineEdit.h"
 
@@ -264,22 +263,23 @@ bool dlg_login::PlayOnce()
 void dlg_login::EnterGame()
 {
     GameState *state = GameState::Current();
-    MainWindow *window = MainWindow::Instance();
-    if (!state || !window)
+    GameWindowHost *host = GameWindowHost::Current();
+    if (!state || !host)
         return;
     SoundManager::Instance().Stop(1);
     state->OnEnterGame();
     hide();
-    window->ReleaseAllKeys();
+    host->ReleaseAllKeys();
     g_inGame = true;
-    window->EnableGameInput();
+    host->EnableGameInput();
     ChatModel::Instance().ResetChannels();
+    QWidget *main = host->MainWidget();
     if (state->settings.fullScreen)
-        window->setWindowState(window->windowState() | Qt::WindowMaximized);
-    window->show();
-    window->ApplyFullScreenMode();
-    window->activateWindow();
-    window->Windows().RestorePersistentWindows();
+        main->setWindowState(main->windowState() | Qt::WindowMaximized);
+    main->show();
+    host->ApplyFullScreenMode();
+    main->activateWindow();
+    host->RestorePersistentWindows();
     hide();
     SoundManager::Instance().Play(2);
 }

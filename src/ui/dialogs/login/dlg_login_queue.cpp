@@ -1,7 +1,7 @@
 #include "ui/dialogs/login/dlg_login_queue.h"
 
 #include "core/GameState.h"
-#include "ui/main/MainWindow.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/MoveButton.h"
 #include "ui/widgets/Skin.h"

@@ -2,9 +2,7 @@
 
 #include "core/GameState.h"
 #include "net/GameConnection.h"
-#include "ui/main/CloseGameWindow.h"
-#include "ui/main/MainWindow.h"
-#include "ui/main/WindowManager.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/MoveButton.h"
@@ -121,7 +119,7 @@ void dlg_transfer_server::SetupForm()
 void dlg_transfer_server::SetServers(const QMap<std::uint16_t, TransferWorld> &servers)
 {
     const GameState *state = GameState::Current();
-    if (!state || !MainWindow::Instance())
+    if (!state || !GameWindowHost::Current())
         return;
     m_servers = servers;
     twg_servers->setRowCount(0);
@@ -154,7 +152,7 @@ void dlg_transfer_server::slot_timer_timeout() { lbl_error->clear(); }
 void dlg_transfer_server::on_pb_confirm_clicked()
 {
     const GameState *state = GameState::Current();
-    if (!state || !MainWindow::Instance())
+    if (!state || !GameWindowHost::Current())
         return;
     if (!twg_servers->currentItem()) {
         ShowError(state->GetText(kTextSelectWorld));
@@ -177,7 +175,7 @@ void dlg_transfer_server::slot_confirm_transfer(MESSAGEBOX_BUTTON btn)
     GameConnection::Instance().SendTransferServer(std::uint32_t(first->data(kWorldIdRole).toInt()));
 }
 
-void dlg_transfer_server::on_pb_close_clicked() { CloseGameWindow(this, &WindowManager::ShowTransferServer); }
+void dlg_transfer_server::on_pb_close_clicked() { CloseGameWindow(this, WindowId::TransferServer); }
 
 void dlg_transfer_server::paintEvent(QPaintEvent *e)
 {

@@ -6,8 +6,8 @@
 #include "minimap/Minimap.h"
 #include "minimap/MinimapManager.h"
 #include "net/GameConnection.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/minimap/dlg_minimap.h"
-#include "ui/main/MainWindow.h"
 #include "world/Creature.h"
 #include "world/PartyMember.h"
 
@@ -57,7 +57,7 @@ bool MinimapLabel::FitsOnDisc(int x, int y, const QPoint (&corners)[4]) const
 void MinimapLabel::RenderSurface(QPainter &painter)
 {
     const std::shared_ptr<Creature> player = PlayerSession::Instance().GetLocalPlayer();
-    GameState *state = MainWindow::Instance() ? MainWindow::Instance()->GetGameState() : nullptr;
+    GameState *state = GameWindowHost::Current() ? GameState::Current() : nullptr;
     const std::shared_ptr<Minimap> minimap = state ? MinimapManager::Instance().GetMinimap(-1) : nullptr;
     if (!player || !state || !minimap)
         return;
@@ -169,20 +169,20 @@ void MinimapLabel::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    MainWindow *main = MainWindow::Instance();
-    if (main && main->GetGameState()) {
+    GameWindowHost *host = GameWindowHost::Current();
+    if (host && GameState::Current()) {
         Position cell;
         const bool onMap = Minimap::PointToPosition(event->pos(), cell);
-        if (main->pendingUseMode == kGotoPickMode && main->gotoMapMode && onMap) {
+        if (host->PendingUseMode() == kGotoPickMode && host->IsGotoMapPick() && onMap) {
             // The chat's "goto map" waited for this cell.
             const std::shared_ptr<Creature> player = PlayerSession::Instance().GetLocalPlayer();
             const QString text = QStringLiteral("\\cgoto %1,%2,%3,%4")
                                      .arg(player ? player->GetName() : QString(), QString::number(cell.x),
                                           QString::number(cell.y), QString::number(cell.z));
             GameConnection::Instance().SendSay(2, text, QString());
-            main->CancelMapTarget();
+            host->CancelMapTarget();
         } else if (m_dragState == Pressed && MinimapManager::Instance().GetStyle() == 0 && onMap) {
-            main->WalkTo(cell);
+            host->WalkTo(cell);
         }
     }
     m_dragState = Idle;

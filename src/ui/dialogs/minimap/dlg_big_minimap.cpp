@@ -7,6 +7,7 @@
 #include "data/SpriteStore.h"
 #include "minimap/Minimap.h"
 #include "minimap/MinimapManager.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/minimap/GameMarkPartyMamber.h"
 #include "ui/dialogs/minimap/dlg_marks.h"
 #include "ui/dialogs/minimap/gameItemBigmap.h"
@@ -14,9 +15,6 @@
 #include "ui/dialogs/minimap/gameMarkPlayer.h"
 #include "ui/dialogs/minimap/gameViewBigmap.h"
 #include "ui/dialogs/popups/dlg_menu_context.h"
-#include "ui/main/CloseGameWindow.h"
-#include "ui/main/MainWindow.h"
-#include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/MoveButton.h"
 #include "ui/widgets/PlainText.h"
@@ -328,16 +326,21 @@ void dlg_big_minimap::ClearScene()
 {
     BumpGeneration();
     std::lock_guard<std::mutex> lock(m_gridMutex);
+    // Without a local player the player's mark is kept out of the scene,
+    // so clearing the scene does not take it.
+    if (m_playerItem && !m_playerItem->scene())
+        delete m_playerItem;
+    m_playerItem = nullptr;
     m_scene->clear();
     m_grid.clear();
     m_markItems.clear();
     m_partyItems.clear();
-    m_playerItem = nullptr;
 }
 
 void dlg_big_minimap::RemoveItem(QGraphicsItem *item)
 {
-    m_scene->removeItem(item);
+    if (item->scene())
+        m_scene->removeItem(item);
     delete item;
 }
 
@@ -759,14 +762,14 @@ void dlg_big_minimap::AddItemSprites(BigmapRenderBlockRequest &request, std::uno
 
 void dlg_big_minimap::WalkToScenePoint(const QPointF &scenePoint)
 {
-    if (MainWindow *main = MainWindow::Instance())
-        main->WalkTo(SceneToCell(scenePoint, PixelsPerTile(), uint8_t(m_floor)));
+    if (GameWindowHost *host = GameWindowHost::Current())
+        host->WalkTo(SceneToCell(scenePoint, PixelsPerTile(), uint8_t(m_floor)));
 }
 
 void dlg_big_minimap::ShowContextMenu(const QPointF &scenePoint)
 {
-    MainWindow *main = MainWindow::Instance();
-    dlg_menu_context *menu = main ? main->Windows().contextMenu : nullptr;
+    GameWindowHost *host = GameWindowHost::Current();
+    dlg_menu_context *menu = host ? host->contextMenu : nullptr;
     const QPoint s(int(scenePoint.x()), int(scenePoint.y()));
     QList<CONTEXT_MENU_OPTION> options;
     for (const auto &entry : m_markItems) {
@@ -788,8 +791,8 @@ void dlg_big_minimap::ShowContextMenu(const QPointF &scenePoint)
 
 void dlg_big_minimap::slot_selected(CONTEXT_MENU_OPTION option)
 {
-    if (MainWindow *main = MainWindow::Instance()) {
-        if (dlg_menu_context *menu = main->Windows().contextMenu)
+    if (GameWindowHost *host = GameWindowHost::Current()) {
+        if (dlg_menu_context *menu = host->contextMenu)
             menu->DisconnectAll();
     }
     if (!GameState::Current())
@@ -833,8 +836,8 @@ void dlg_big_minimap::ShowEditor()
     MinimapMarkEntry mark;
     if (!minimap || !minimap->GetMark(m_contextPosition, mark))
         return;
-    if (MainWindow *main = MainWindow::Instance())
-        main->Windows().TrackWindow(m_markEditor, WindowId::MarkEditor, true, true, false);
+    if (GameWindowHost *host = GameWindowHost::Current())
+        host->TrackWindow(m_markEditor, WindowId::MarkEditor, true, true, false);
     m_markEditor->SetMark(mark.type, mark.description);
     m_markEditor->show();
     m_markEditor->activateWindow();
@@ -871,7 +874,7 @@ void dlg_big_minimap::on_pb_floor_up_clicked() { SetFloor(std::max(m_floor - 1, 
 
 void dlg_big_minimap::on_pb_floor_down_clicked() { SetFloor(std::min(m_floor + 1, kMaxFloor)); }
 
-void dlg_big_minimap::on_pb_close_clicked() { CloseGameWindow(this, &WindowManager::ShowBigMinimap); }
+void dlg_big_minimap::on_pb_close_clicked() { CloseGameWindow(this, WindowId::BigMinimap); }
 
 void dlg_big_minimap::on_pb_open_clicked()
 {
@@ -960,7 +963,7 @@ void dlg_big_minimap::closeEvent(QCloseEvent *event)
     event->ignore();
     hide();
     QTimer::singleShot(0, this, [] {
-        if (MainWindow *main = MainWindow::Instance())
-            main->Windows().ShowBigMinimap(false, true);
+        if (GameWindowHost *host = GameWindowHost::Current())
+            host->ShowWindow(WindowId::BigMinimap, false, true);
     });
 }

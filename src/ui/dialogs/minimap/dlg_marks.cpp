@@ -1,8 +1,7 @@
 #include "ui/dialogs/minimap/dlg_marks.h"
 
 #include "core/GameState.h"
-#include "ui/main/MainWindow.h"
-#include "ui/main/WindowManager.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/MoveButton.h"
@@ -146,7 +145,7 @@ void dlg_marks::keyPressEvent(QKeyEvent *event)
 bool dlg_marks::event(QEvent *event)
 {
     // Without the game there is nothing to edit.
-    if (!MainWindow::Instance() || !GameState::Current())
+    if (!GameWindowHost::Current() || !GameState::Current())
         return false;
     return QDialog::event(event);
 }
@@ -159,6 +158,6 @@ void dlg_marks::hideEvent(QHideEvent *event)
 
 void dlg_marks::Untrack()
 {
-    if (MainWindow *main = MainWindow::Instance())
-        main->Windows().TrackWindow(this, WindowId::MarkEditor, false, false, false);
+    if (GameWindowHost *host = GameWindowHost::Current())
+        host->TrackWindow(this, WindowId::MarkEditor, false, false, false);
 }

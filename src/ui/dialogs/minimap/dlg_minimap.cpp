@@ -2,9 +2,8 @@
 
 #include "core/PlayerSession.h"
 #include "minimap/MinimapManager.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/minimap/MinimapLabel.h"
-#include "ui/main/MainWindow.h"
-#include "ui/main/WindowManager.h"
 #include "ui/widgets/MoveButton.h"
 #include "ui/widgets/Skin.h"
 #include "ui/widgets/dlg_tooltip_game.h"
@@ -152,8 +151,8 @@ void dlg_minimap::ZoomOut()
 
 bool dlg_minimap::ShowMarkTooltip(const QPoint &point)
 {
-    MainWindow *main = MainWindow::Instance();
-    dlg_tooltip_game *tooltip = main ? main->Windows().tooltipWindow : nullptr;
+    GameWindowHost *host = GameWindowHost::Current();
+    dlg_tooltip_game *tooltip = host ? host->tooltipWindow : nullptr;
     if (!tooltip)
         return false;
     for (const MinimapMarkHit &hit : lbl_minimap->GetMarkHits()) {
@@ -169,8 +168,8 @@ void dlg_minimap::on_pb_close_clicked() { hide(); }
 
 void dlg_minimap::on_pb_bigmap_clicked()
 {
-    if (MainWindow *main = MainWindow::Instance())
-        main->Windows().ShowBigMinimap(true, true);
+    if (GameWindowHost *host = GameWindowHost::Current())
+        host->ShowWindow(WindowId::BigMinimap, true, true);
 }
 
 void dlg_minimap::on_pb_style_clicked()

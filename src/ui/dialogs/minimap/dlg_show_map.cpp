@@ -1,8 +1,7 @@
 #include "ui/dialogs/minimap/dlg_show_map.h"
 
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/minimap/mapWidget.h"
-#include "ui/main/CloseGameWindow.h"
-#include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/MoveButton.h"
 
@@ -46,7 +45,7 @@ void dlg_show_map::SetMapPiece(const std::vector<ShowMapTile> &tiles, uint8_t fl
 
 bool dlg_show_map::IsFlagShown() const { return !lbl_flag->isHidden(); }
 
-void dlg_show_map::on_pb_close_clicked() { CloseGameWindow(this, &WindowManager::ShowShowMap); }
+void dlg_show_map::on_pb_close_clicked() { CloseGameWindow(this, WindowId::ShowMap); }
 
 void dlg_show_map::keyPressEvent(QKeyEvent *event)
 {

@@ -2,10 +2,9 @@
 
 #include "data/Item.h"
 #include "data/ItemType.h"
+#include "ui/dialogs/GameWindowHost.h"
+#include "ui/dialogs/ShowItemTooltipAt.h"
 #include "ui/dialogs/popups/dlg_menu_context.h"
-#include "ui/main/MainWindow.h"
-#include "ui/main/ShowItemTooltipAt.h"
-#include "ui/main/WindowManager.h"
 #include "ui/widgets/Skin.h"
 
 #include <QMouseEvent>
@@ -50,8 +49,8 @@ void ItemShowWidget::mousePressEvent(QMouseEvent *e)
 {
     if (!item || e->button() != Qt::RightButton || !(e->modifiers() & Qt::ControlModifier))
         return;
-    MainWindow *main = MainWindow::Instance();
-    dlg_menu_context *menu = main ? main->Windows().contextMenu : nullptr;
+    GameWindowHost *host = GameWindowHost::Current();
+    dlg_menu_context *menu = host ? host->contextMenu : nullptr;
     if (!menu)
         return;
     menu->mode = 3;

@@ -6,13 +6,12 @@
 #include "data/Item.h"
 #include "data/ItemType.h"
 #include "net/GameConnection.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/bestiary/dlg_tracker.h"
 #include "ui/dialogs/character/dlg_battle_ogl.h"
 #include "ui/dialogs/items/ItemCellInput.h"
 #include "ui/dialogs/social/ChatModel.h"
 #include "ui/dialogs/social/dlg_party.h"
-#include "ui/main/MainWindow.h"
-#include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/Skin.h"
 #include "world/Creature.h"
@@ -42,7 +41,7 @@ constexpr int kMinimumWidth = 205;
 
 // The running main window's game state, else null: without both the menu
 // builds no creature entries and carries nothing out.
-GameState *RunningState() { return MainWindow::Instance() ? GameState::Current() : nullptr; }
+GameState *RunningState() { return GameWindowHost::Current() ? GameState::Current() : nullptr; }
 
 // The bestiary entry of a monster: its creature record's monster value
 // names it; null for no monster, a value of 0 or one the bestiary lacks.
@@ -474,7 +473,7 @@ void dlg_menu_context::SetMark(const std::shared_ptr<PartyMember> &member, int m
             return;
     }
     member->SetSharedExpState(uint8_t(mark));
-    if (dlg_party *party = MainWindow::Instance()->Windows().partyWindow)
+    if (dlg_party *party = GameWindowHost::Current()->partyWindow)
         party->RequestUpdate(true);
 }
 
@@ -482,7 +481,7 @@ bool dlg_menu_context::PressTargetOption(int option, int value, uint32_t id, con
 {
     GameState *state = RunningState();
     GameConnection &c = GameConnection::Instance();
-    WindowManager &windows = MainWindow::Instance()->Windows();
+    GameWindowHost &windows = *GameWindowHost::Current();
     const bool creature = m_creature != nullptr && !m_partyMember;
     if (creature && player && (option == MenuPin || option == MenuUnpin)) {
         if (option == MenuPin && value >= 0 && value <= 3)

@@ -4,8 +4,7 @@
 #include "data/ItemType.h"
 #include "data/ItemTypeDatabase.h"
 #include "data/SpriteStore.h"
-#include "ui/main/MainWindow.h"
-#include "ui/main/WindowManager.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/MoveButton.h"
@@ -40,7 +39,7 @@ const char *ScrollBarStyle()
 // The game state of a running main window, else null.
 GameState *RunningState()
 {
-    return MainWindow::Instance() ? GameState::Current() : nullptr;
+    return GameWindowHost::Current() ? GameState::Current() : nullptr;
 }
 
 } // namespace
@@ -209,7 +208,7 @@ void dlg_move_items::Confirm()
         return;
     state->dragSource.count = amount;
     state->CompleteItemDrag(false);
-    MainWindow::Instance()->Windows().ShowMoveItems(false, true);
+    GameWindowHost::Current()->ShowWindow(WindowId::MoveItems, false, true);
 }
 
 void dlg_move_items::Cancel()
@@ -217,6 +216,6 @@ void dlg_move_items::Cancel()
     GameState *state = RunningState();
     if (!state)
         return;
-    state->dragInProgress = false;
-    MainWindow::Instance()->Windows().ShowMoveItems(false, true);
+    state->CancelItemDrag();
+    GameWindowHost::Current()->ShowWindow(WindowId::MoveItems, false, true);
 }

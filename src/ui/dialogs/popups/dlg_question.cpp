@@ -2,9 +2,7 @@
 
 #include "core/GameState.h"
 #include "net/GameConnection.h"
-#include "ui/main/CloseGameWindow.h"
-#include "ui/main/MainWindow.h"
-#include "ui/main/WindowManager.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/MoveButton.h"
@@ -27,7 +25,7 @@ dlg_question::dlg_question(QWidget *parent) : QWidget(parent)
     SetupForm();
     FormParts::MakeFrameless(this, Qt::Tool);
     move(90, 155);
-    if (MainWindow::Instance()) {
+    if (GameWindowHost::Current()) {
         if (const GameState *state = GameState::Current()) {
             pb_accept->setText(state->GetText(2079));
             pb_decline->setText(state->GetText(4328));
@@ -86,7 +84,7 @@ void dlg_question::Answer(bool accept)
         connection.SendPartyAction(creatureId, accept ? kPartyJoin : kPartyRefuse);
     else if (kind == kTradeRequest && accept)
         connection.SendTradeRequest(kTradeAsk, creatureId);
-    CloseGameWindow(this, &WindowManager::ShowQuestion);
+    CloseGameWindow(this, WindowId::Question);
 }
 
 void dlg_question::paintEvent(QPaintEvent *e)

@@ -2,6 +2,7 @@
 
 #include "core/GameState.h"
 #include "net/GameConnection.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/bestiary/dlg_cyclopedia.h"
 #include "ui/dialogs/bestiary/dlg_tracker.h"
 #include "ui/dialogs/bestiary/dlg_trackerDrop.h"
@@ -15,8 +16,6 @@
 #include "ui/dialogs/settings/wgt_option_menu.h"
 #include "ui/dialogs/social/dlg_guild.h"
 #include "ui/dialogs/social/dlg_vip.h"
-#include "ui/main/MainWindow.h"
-#include "ui/main/WindowManager.h"
 #include "ui/widgets/Skin.h"
 
 #include <QPainter>
@@ -34,46 +33,47 @@ struct MenuEntry
     int icon;
     int text;
     int shortcutAction;
-    void (*action)(WindowManager &w);
+    void (*action)(GameWindowHost &w);
 };
 
 // The entries from the top. The windows whose data comes from the server
 // are asked for while they do not exist, and closed once they do.
 const MenuEntry kEntries[] = {
     {230, 134, 8,
-     [](WindowManager &w) {
+     [](GameWindowHost &w) {
          if (w.playerInfoWindow)
-             w.ShowPlayerInfo(false, true);
+             w.ShowWindow(WindowId::PlayerInfo, false, true);
          else
              Net().SendCharacterSheetRequest();
      }},
-    {231, 128, 9, [](WindowManager &w) { w.ShowInventory(!IsShown(w.inventoryWindow)); }},
-    {232, 135, 10, [](WindowManager &w) { w.ShowSkills(!IsShown(w.skillsWindow), true); }},
-    {233, 136, 11, [](WindowManager &w) { w.ShowMinimap(!w.IsMinimapVisible()); }},
+    {231, 128, 9, [](GameWindowHost &w) { w.ShowWindow(WindowId::Inventory, !IsShown(w.inventoryWindow), true); }},
+    {232, 135, 10, [](GameWindowHost &w) { w.ShowWindow(WindowId::Skills, !IsShown(w.skillsWindow), true); }},
+    {233, 136, 11, [](GameWindowHost &w) { w.ShowMinimap(!w.IsMinimapVisible()); }},
     {234, 137, 12,
-     [](WindowManager &w) {
+     [](GameWindowHost &w) {
          if (w.questLogWindow)
-             w.ShowQuestLog(false, true);
+             w.ShowWindow(WindowId::QuestLog, false, true);
          else
              Net().SendQuestLogRequest();
      }},
-    {235, 119, 13, [](WindowManager &w) { w.ShowBattle(!w.IsBattleVisible()); }},
-    {1382, 7762, wgt_option_menu::kNoShortcut, [](WindowManager &w) { w.ShowParty(!w.IsPartyVisible()); }},
-    {236, 138, 14, [](WindowManager &w) { w.ShowVip(!IsShown(w.vipWindow), true); }},
-    {237, 139, 15, [](WindowManager &w) { w.ShowChat(!w.IsChatVisible()); }},
+    {235, 119, 13, [](GameWindowHost &w) { w.ShowBattle(!w.IsBattleVisible()); }},
+    {1382, 7762, wgt_option_menu::kNoShortcut, [](GameWindowHost &w) { w.ShowParty(!w.IsPartyVisible()); }},
+    {236, 138, 14, [](GameWindowHost &w) { w.ShowWindow(WindowId::Vip, !IsShown(w.vipWindow), true); }},
+    {237, 139, 15, [](GameWindowHost &w) { w.ShowChat(!w.IsChatVisible()); }},
     {238, 127, 16,
-     [](WindowManager &w) {
+     [](GameWindowHost &w) {
          if (w.guildWindow)
-             w.ShowGuild(false, true);
+             w.ShowWindow(WindowId::Guild, false, true);
          else
              Net().SendGuildRequest();
      }},
-    {958, 3973, 46, [](WindowManager &w) { w.ShowCyclopedia(!IsShown(w.cyclopediaWindow), true); }},
-    {1369, 7623, 48, [](WindowManager &w) { w.ShowTrackerDrop(!IsShown(w.trackerDropWindow), true); }},
-    {1370, 4001, 47, [](WindowManager &w) { w.ShowTracker(!IsShown(w.trackerWindow), true); }},
-    {669, 1902, 17, [](WindowManager &w) { w.ShowTutorial(!IsShown(w.tutorialWindow), 1, true); }},
-    {786, 143, 20, [](WindowManager &w) { w.ShowOptions(!w.optionsWindow, true); }},
-    {809, 2684, 21, [](WindowManager &w) { w.ShowBugRepot(!w.bugRepotWindow, true, QString()); }},
+    {958, 3973, 46, [](GameWindowHost &w) { w.ShowWindow(WindowId::Cyclopedia, !IsShown(w.cyclopediaWindow), true); }},
+    {1369, 7623, 48,
+     [](GameWindowHost &w) { w.ShowWindow(WindowId::TrackerDrop, !IsShown(w.trackerDropWindow), true); }},
+    {1370, 4001, 47, [](GameWindowHost &w) { w.ShowWindow(WindowId::Tracker, !IsShown(w.trackerWindow), true); }},
+    {669, 1902, 17, [](GameWindowHost &w) { w.ShowTutorial(!IsShown(w.tutorialWindow), 1, true); }},
+    {786, 143, 20, [](GameWindowHost &w) { w.ShowWindow(WindowId::Options, !w.optionsWindow, true); }},
+    {809, 2684, 21, [](GameWindowHost &w) { w.ShowBugRepot(!w.bugRepotWindow, true, QString()); }},
 };
 
 } // namespace
@@ -103,8 +103,8 @@ void dlg_option_menu::BuildEntries()
         return;
     for (const MenuEntry &entry : kEntries) {
         const auto run = [action = entry.action] {
-            if (MainWindow *main = MainWindow::Instance())
-                action(main->Windows());
+            if (GameWindowHost *host = GameWindowHost::Current())
+                action(*host);
         };
         auto *row = new wgt_option_menu(run, entry.icon, entry.text, entry.shortcutAction, this);
         row->Build(*state);

@@ -4,8 +4,7 @@
 #include "ui/dialogs/settings/dlg_options.h"
 
 #include "core/GameState.h"
-#include "ui/main/MainWindow.h"
-#include "ui/main/WindowManager.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/MoveButton.h"
@@ -68,7 +67,7 @@ const char *const kTableStyle =
 
 using FormParts::Make;
 
-MainWindow *Main() { return MainWindow::Instance(); }
+GameWindowHost *Main() { return GameWindowHost::Current(); }
 
 } // namespace
 
@@ -212,8 +211,8 @@ void dlg_options::SetTexts(const GameState &state)
 
 void dlg_options::Close()
 {
-    if (MainWindow *main = Main())
-        main->Windows().ShowOptions(false, true);
+    if (GameWindowHost *host = Main())
+        host->ShowWindow(WindowId::Options, false, true);
     else
         hide();
 }

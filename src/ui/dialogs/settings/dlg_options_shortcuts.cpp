@@ -7,7 +7,7 @@
 #include "core/GameState.h"
 #include "platform/VirtualKeys.h"
 #include "settings/Binding.h"
-#include "ui/main/MainWindow.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/widgets/Skin.h"
 
 #include <QKeyEvent>
@@ -246,9 +246,9 @@ bool dlg_options::FilterCaptureInput(QObject *watched, QEvent *event)
 void dlg_options::ApplyShortcuts(GameState &state)
 {
     FinishCapture();
-    MainWindow *main = MainWindow::Instance();
-    if (main)
-        main->ReleaseAllKeys();
+    GameWindowHost *host = GameWindowHost::Current();
+    if (host)
+        host->ReleaseAllKeys();
     for (int row = 0; row < twg_shotcuts->rowCount(); ++row) {
         const QTableWidgetItem *cell = BindingCell(row);
         if (!cell)
@@ -264,8 +264,8 @@ void dlg_options::ApplyShortcuts(GameState &state)
         // A binding belongs to a shortcut or to a hotkey, never to both.
         if (const std::shared_ptr<Hotkey> hotkey = HotkeyWith(state, b)) {
             hotkey->ClearBinding();
-            if (main)
-                main->UpdateHotkeyButton(hotkey->id);
+            if (host)
+                host->UpdateHotkeyButton(hotkey->id);
         }
     }
 }

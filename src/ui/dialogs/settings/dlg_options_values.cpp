@@ -6,6 +6,7 @@
 
 #include "core/GameState.h"
 #include "core/SoundManager.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/bestiary/dlg_tracker.h"
 #include "ui/dialogs/bestiary/dlg_trackerDrop.h"
 #include "ui/dialogs/character/dlg_battle_ogl.h"
@@ -13,8 +14,6 @@
 #include "ui/dialogs/items/dlg_inventory.h"
 #include "ui/dialogs/minimap/dlg_minimap.h"
 #include "ui/dialogs/social/dlg_party.h"
-#include "ui/main/MainWindow.h"
-#include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/Skin.h"
 #include "ui/widgets/dlg_messagebox.h"
@@ -270,12 +269,6 @@ QComboBox *ListOnFrame(QLabel *frame, const char *name)
     return list;
 }
 
-WindowManager *Windows()
-{
-    MainWindow *main = MainWindow::Instance();
-    return main ? &main->Windows() : nullptr;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- the form
@@ -461,7 +454,7 @@ void dlg_options::ApplyGeneral(GameState &state, bool &languageChanged)
     const bool marks = s.showMinimapMarks;
     StoreTab(GeneralTab, s, m_switches, m_numbers);
     if (s.showMinimapMarks != marks)
-        if (WindowManager *w = Windows())
+        if (GameWindowHost *w = GameWindowHost::Current())
             if (w->minimapWindow && w->minimapWindow->isVisible())
                 w->minimapWindow->RefreshView();
     // A stored language the list lacks (no entry chosen) stays as it is.
@@ -487,15 +480,20 @@ void dlg_options::ApplyGraphics(GameState &state)
         s.cursorSize = size;
         state.SetCursorMode(1);
     }
-    if (MainWindow *main = MainWindow::Instance())
-        main->ApplyFullScreenMode();
+    if (GameWindowHost *host = GameWindowHost::Current())
+        host->ApplyFullScreenMode();
 }
 
 void dlg_options::ApplySound()
 {
     SoundManager &sound = SoundManager::Instance();
-    for (size_t i = 0; i < std::size(kSound); ++i)
-        (sound.*kSound[i].set)(m_soundSwitches[i]->isChecked());
+    // The row is named before its setter is called: GCC's bounds check of
+    // a member function called straight through kSound[i] takes a wrong
+    // value for the index and stops a sanitizer build.
+    for (size_t i = 0; i < std::size(kSound); ++i) {
+        const SoundControl &row = kSound[i];
+        (sound.*row.set)(m_soundSwitches[i]->isChecked());
+    }
     for (size_t i = 0; i < std::size(kSound); ++i)
         if (m_soundVolumes[i])
             sound.*kSound[i].volume = m_soundVolumes[i]->value();
@@ -505,7 +503,7 @@ void dlg_options::ApplySound()
 void dlg_options::ApplyColors(GameSettings &s)
 {
     StoreTab(ColorsTab, s, m_switches, m_numbers);
-    WindowManager *w = Windows();
+    GameWindowHost *w = GameWindowHost::Current();
     if (!w)
         return;
     if (w->inventoryWindow)
@@ -535,11 +533,11 @@ void dlg_options::FinishApply(GameState &state)
 {
     state.options.Write(state);
     state.hotkeys.Save();
-    MainWindow *main = MainWindow::Instance();
-    if (!main)
+    GameWindowHost *host = GameWindowHost::Current();
+    if (!host)
         return;
-    main->ApplyGameScreenCenter(true);
-    WindowManager &w = main->Windows();
+    host->ApplyGameScreenCenter(true);
+    GameWindowHost &w = *host;
     if (w.inventoryWindow)
         w.inventoryWindow->RepaintSlots();
     for (size_t bag = 1; bag < w.containerWindows.size(); ++bag)

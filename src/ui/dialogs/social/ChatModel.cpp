@@ -5,11 +5,10 @@
 #include "core/GameState.h"
 #include "core/PlayerSession.h"
 #include "net/GameConnection.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/social/GameChannel.h"
 #include "ui/dialogs/social/GameTab.h"
 #include "ui/dialogs/social/dlg_chat.h"
-#include "ui/main/MainWindow.h"
-#include "ui/main/WindowManager.h"
 #include "world/Creature.h"
 
 #include <QColor>
@@ -18,7 +17,7 @@
 namespace {
 
 // The chat window and the game state it needs, both or neither.
-bool HasGameScreen() { return MainWindow::Instance() && GameState::Current(); }
+bool HasGameScreen() { return GameWindowHost::Current() && GameState::Current(); }
 
 } // namespace
 
@@ -36,8 +35,8 @@ ChatModel::ChatModel()
 
 dlg_chat *ChatModel::ChatWindow()
 {
-    MainWindow *main = MainWindow::Instance();
-    return main ? main->Windows().chatWindow : nullptr;
+    GameWindowHost *host = GameWindowHost::Current();
+    return host ? host->chatWindow : nullptr;
 }
 
 std::shared_ptr<GameChannel> ChatModel::FindChannel(uint8_t type, const QString &name) const

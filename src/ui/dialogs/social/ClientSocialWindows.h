@@ -5,12 +5,12 @@
 
 #include "net/SocialWindows.h"
 
-class MainWindow;
+class GameWindowHost;
 
 class ClientSocialWindows : public SocialWindows
 {
 public:
-    explicit ClientSocialWindows(MainWindow &main);
+    explicit ClientSocialWindows(GameWindowHost &host);
 
     void RebuildVip() override;
     void UpdateVipEntry(const QString &name, const QString &description, uint8_t mark) override;
@@ -24,5 +24,5 @@ public:
     void CloseGuild() override;
 
 private:
-    MainWindow &m_main;
+    GameWindowHost &m_host;
 };

@@ -4,9 +4,9 @@
 #include "core/GameState.h"
 #include "core/PlayerSession.h"
 #include "core/TileMessage.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/social/ChatModel.h"
 #include "ui/dialogs/social/dlg_chat.h"
-#include "ui/main/MainWindow.h"
 #include "world/Creature.h"
 
 #include <QTextDocumentFragment>
@@ -14,7 +14,7 @@
 
 void GameChannel::AddMessage(const std::shared_ptr<ChatMessage> &line)
 {
-    if (!line || !MainWindow::Instance() || !GameState::Current())
+    if (!line || !GameWindowHost::Current() || !GameState::Current())
         return;
     if (m_lines.size() >= size_t(kMaxLines))
         m_lines.pop_front();
@@ -42,7 +42,7 @@ void GameChannel::ShowOnScreen(const std::shared_ptr<ChatMessage> &line) const
     auto onScreen = std::make_shared<TileMessage>(text, line->position);
     onScreen->sender = line->sender;
     onScreen->flag = privateLine ? 1 : 0;
-    state->tileMessages.push_back(onScreen);
+    state->AddTileMessage(std::move(onScreen));
 }
 
 int GameChannel::RemoveMessagesOfSender(const QString &name)

@@ -2,9 +2,8 @@
 
 #include "core/GameState.h"
 #include "net/GameConnection.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/social/VipItem.h"
-#include "ui/main/CloseGameWindow.h"
-#include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/Skin.h"
 
@@ -169,7 +168,7 @@ void dlg_add_vip::on_pb_cancel_clicked() { Close(); }
 
 void dlg_add_vip::on_pb_close_clicked() { Close(); }
 
-void dlg_add_vip::Close() { CloseGameWindow(this, &WindowManager::ShowAddVip); }
+void dlg_add_vip::Close() { CloseGameWindow(this, WindowId::AddVip); }
 
 bool dlg_add_vip::event(QEvent *event)
 {

@@ -5,11 +5,10 @@
 #include "core/GameState.h"
 #include "net/CrashReport.h"
 #include "net/GameConnection.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/social/ChatModel.h"
 #include "ui/dialogs/social/GameChannel.h"
 #include "ui/dialogs/social/GameTab.h"
-#include "ui/main/MainWindow.h"
-#include "ui/main/WindowManager.h"
 #include "ui/widgets/MoveButton.h"
 #include "ui/widgets/PlainText.h"
 #include "ui/widgets/ResizeButton.h"
@@ -50,7 +49,7 @@ const char *const kTabStyle =
     "QTabBar::tab:selected { color: rgb(255, 255, 255); border-image: url(:/aba_foco.png); }"
     "QTabBar QToolButton { background-color: rgb(56, 41, 43); border: none; }";
 
-bool HasGameScreen() { return MainWindow::Instance() && GameState::Current(); }
+bool HasGameScreen() { return GameWindowHost::Current() && GameState::Current(); }
 
 using GameTexts::Text;
 
@@ -531,14 +530,14 @@ void dlg_chat::on_pb_clear_clicked()
 
 void dlg_chat::on_pb_open_clicked()
 {
-    if (MainWindow *main = MainWindow::Instance())
-        main->Windows().ShowOpenChat(true, true);
+    if (GameWindowHost *host = GameWindowHost::Current())
+        host->ShowWindow(WindowId::OpenChat, true, true);
 }
 
 void dlg_chat::on_pb_ignore_clicked()
 {
-    if (MainWindow *main = MainWindow::Instance())
-        main->Windows().ShowChatIgnore(true, true);
+    if (GameWindowHost *host = GameWindowHost::Current())
+        host->ShowWindow(WindowId::ChatIgnore, true, true);
 }
 
 void dlg_chat::on_pb_close_clicked() { CloseCurrentChannel(); }
@@ -552,11 +551,11 @@ void dlg_chat::SetLockImage(int imageId) { pb_lock->setIcon(ArchiveIcon(imageId)
 void dlg_chat::SetInputEnabled(int state)
 {
     m_inputState = state;
-    MainWindow *main = MainWindow::Instance();
+    GameWindowHost *host = GameWindowHost::Current();
     pb_lock->setChecked(state != 0);
     if (state != 0) {
-        if (main)
-            main->ReleaseAllKeys();
+        if (host)
+            host->ReleaseAllKeys();
         SetLockImage(kLockOnImage);
         le_text->setEnabled(true);
         le_text->setFocus();
@@ -568,8 +567,8 @@ void dlg_chat::SetInputEnabled(int state)
     le_text->setEnabled(false);
     le_text->clear();
     GameConnection::Instance().SendChatInputState(0);
-    if (main)
-        main->activateWindow();
+    if (host)
+        host->MainWidget()->activateWindow();
 }
 
 void dlg_chat::on_le_text_textChanged(const QString &text)
@@ -610,13 +609,12 @@ void dlg_chat::SendInputLine()
 
 void dlg_chat::RunClientCommand(const QString &lower)
 {
-    MainWindow *main = MainWindow::Instance();
+    GameWindowHost *host = GameWindowHost::Current();
     GameState *state = GameState::Current();
     const QString rest = lower.mid(2);
     if (rest.trimmed() == QLatin1String("goto map")) {
         // The next pick on the map or the minimap sends the goto command.
-        main->pendingUseMode = 3;
-        main->gotoMapMode = true;
+        host->ArmGotoMapPick();
         state->SetCursorMode(2);
         return;
     }

@@ -1,9 +1,7 @@
 #include "ui/dialogs/social/dlg_chat_ignore.h"
 
 #include "core/GameState.h"
-#include "ui/main/CloseGameWindow.h"
-#include "ui/main/MainWindow.h"
-#include "ui/main/WindowManager.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/Skin.h"
@@ -161,7 +159,7 @@ void dlg_chat_ignore::Load()
 {
     const GameState *state = GameState::Current();
     tableWidget->setRowCount(0);
-    if (!MainWindow::Instance() || !state)
+    if (!GameWindowHost::Current() || !state)
         return;
     cbx_active->setChecked(state->settings.ignoreActive);
     cbx_private->setChecked(state->settings.ignorePrivate);
@@ -191,7 +189,7 @@ void dlg_chat_ignore::on_pb_del_clicked()
 void dlg_chat_ignore::on_pb_apply_clicked()
 {
     GameState *state = GameState::Current();
-    if (!MainWindow::Instance() || !state)
+    if (!GameWindowHost::Current() || !state)
         return;
     state->settings.ignoreActive = cbx_active->isChecked();
     state->settings.ignorePrivate = cbx_private->isChecked();
@@ -209,7 +207,7 @@ void dlg_chat_ignore::on_pb_close_clicked() { Close(); }
 
 void dlg_chat_ignore::on_pb_close_2_clicked() { Close(); }
 
-void dlg_chat_ignore::Close() { CloseGameWindow(this, &WindowManager::ShowChatIgnore); }
+void dlg_chat_ignore::Close() { CloseGameWindow(this, WindowId::ChatIgnore); }
 
 bool dlg_chat_ignore::event(QEvent *event)
 {

@@ -2,10 +2,9 @@
 
 #include "base/GameTexts.h"
 #include "net/GameConnection.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/social/ChatModel.h"
 #include "ui/dialogs/social/GuildLook.h"
-#include "ui/main/CloseGameWindow.h"
-#include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/RowTable.h"
@@ -595,7 +594,7 @@ void dlg_guild::on_tabWidget_currentChanged(int index)
 
 void dlg_guild::on_pb_close_clicked() { Close(); }
 
-void dlg_guild::Close() { CloseGameWindow(this, &WindowManager::ShowGuild); }
+void dlg_guild::Close() { CloseGameWindow(this, WindowId::Guild); }
 
 bool dlg_guild::event(QEvent *event)
 {

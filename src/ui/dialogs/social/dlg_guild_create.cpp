@@ -1,9 +1,8 @@
 #include "ui/dialogs/social/dlg_guild_create.h"
 
 #include "net/GameConnection.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/social/GuildLook.h"
-#include "ui/main/CloseGameWindow.h"
-#include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 
@@ -98,7 +97,7 @@ void dlg_guild_create::on_pb_cancel_clicked()
 
 void dlg_guild_create::on_pb_close_clicked() { on_pb_cancel_clicked(); }
 
-void dlg_guild_create::Close() { CloseGameWindow(this, &WindowManager::ShowGuildCreate); }
+void dlg_guild_create::Close() { CloseGameWindow(this, WindowId::GuildCreate); }
 
 bool dlg_guild_create::event(QEvent *event)
 {

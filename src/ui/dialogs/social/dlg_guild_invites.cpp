@@ -2,10 +2,9 @@
 
 #include "base/GameTexts.h"
 #include "net/GameConnection.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/social/GuildInviteWidget.h"
 #include "ui/dialogs/social/GuildLook.h"
-#include "ui/main/CloseGameWindow.h"
-#include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/RowTable.h"
@@ -163,7 +162,7 @@ void dlg_guild_invites::on_pb_btn_close_clicked() { Close(); }
 
 void dlg_guild_invites::Close()
 {
-    CloseGameWindow(this, &WindowManager::ShowGuildInvites);
+    CloseGameWindow(this, WindowId::GuildInvites);
     GameConnection::Instance().SendGuildRequest();
 }
 

@@ -1,11 +1,9 @@
 #include "ui/dialogs/social/dlg_guild_search.h"
 
 #include "net/GameConnection.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/social/GuildLook.h"
 #include "ui/dialogs/social/GuildSearchWidget.h"
-#include "ui/main/CloseGameWindow.h"
-#include "ui/main/MainWindow.h"
-#include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/RowTable.h"
@@ -126,10 +124,10 @@ void dlg_guild_search::on_pb_join_clicked()
 
 void dlg_guild_search::on_pb_create_clicked()
 {
-    MainWindow *main = MainWindow::Instance();
+    GameWindowHost *host = GameWindowHost::Current();
     Close();
-    if (main)
-        main->Windows().ShowGuildCreate(true, true);
+    if (host)
+        host->ShowWindow(WindowId::GuildCreate, true, true);
 }
 
 void dlg_guild_search::on_pb_invites_clicked()
@@ -140,7 +138,7 @@ void dlg_guild_search::on_pb_invites_clicked()
 
 void dlg_guild_search::on_pb_close_clicked() { Close(); }
 
-void dlg_guild_search::Close() { CloseGameWindow(this, &WindowManager::ShowGuildSearch); }
+void dlg_guild_search::Close() { CloseGameWindow(this, WindowId::GuildSearch); }
 
 bool dlg_guild_search::event(QEvent *event)
 {

@@ -2,10 +2,9 @@
 
 #include "core/GameState.h"
 #include "core/PlayerSession.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/social/ChatModel.h"
 #include "ui/dialogs/social/dlg_chat.h"
-#include "ui/main/MainWindow.h"
-#include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/MoveButton.h"
@@ -131,7 +130,7 @@ void dlg_open_chat::FillChannelList()
 {
     tbw_channels->setRowCount(0);
     const GameState *state = GameState::Current();
-    if (!MainWindow::Instance() || !state)
+    if (!GameWindowHost::Current() || !state)
         return;
     const auto &defs = ChatModel::Instance().ChannelDefs();
     // Every kind but the default channel, which is always open.
@@ -150,7 +149,7 @@ void dlg_open_chat::FocusNameEdit() { le_name->setFocus(); }
 void dlg_open_chat::on_pb_open_clicked()
 {
     const GameState *state = GameState::Current();
-    if (!MainWindow::Instance() || !state)
+    if (!GameWindowHost::Current() || !state)
         return;
     const QString name = CapitalizeWords(le_name->text().trimmed());
     const std::shared_ptr<Creature> player = PlayerSession::Instance().GetLocalPlayer();
@@ -176,13 +175,13 @@ void dlg_open_chat::on_pb_close_clicked() { CloseToChat(); }
 
 void dlg_open_chat::CloseToChat()
 {
-    MainWindow *main = MainWindow::Instance();
-    if (!main) {
+    GameWindowHost *host = GameWindowHost::Current();
+    if (!host) {
         hide();
         return;
     }
-    main->Windows().ShowOpenChat(false, true);
-    if (dlg_chat *chat = main->Windows().chatWindow)
+    host->ShowWindow(WindowId::OpenChat, false, true);
+    if (dlg_chat *chat = host->chatWindow)
         chat->activateWindow();
 }
 
@@ -204,8 +203,10 @@ bool dlg_open_chat::eventFilter(QObject *watched, QEvent *event)
         m_pressWindow = pos();
     } else if (event->type() == QEvent::MouseMove) {
         QPoint to = m_pressWindow + static_cast<QMouseEvent *>(event)->globalPos() - m_pressCursor;
-        if (const MainWindow *main = MainWindow::Instance())
+        if (const GameWindowHost *host = GameWindowHost::Current()) {
+            const QWidget *main = host->MainWidget();
             to = MoveButton::KeepInside(to, size(), QRect(main->mapToGlobal(QPoint(0, 0)), main->size()));
+        }
         move(to);
     }
     return QDialog::eventFilter(watched, event);

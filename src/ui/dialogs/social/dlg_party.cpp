@@ -2,9 +2,8 @@
 
 #include "core/GameState.h"
 #include "core/PlayerSession.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/popups/dlg_menu_context.h"
-#include "ui/main/MainWindow.h"
-#include "ui/main/WindowManager.h"
 #include "world/Creature.h"
 #include "world/PartyMember.h"
 
@@ -32,7 +31,7 @@ GLParty::~GLParty() = default;
 void GLParty::RebuildMembers()
 {
     const GameState *state = GameState::Current();
-    if (!state || !MainWindow::Instance())
+    if (!state || !GameWindowHost::Current())
         return;
     ForgetRows();
     m_members.clear();
@@ -49,7 +48,7 @@ void GLParty::RebuildMembers()
 bool GLParty::PrepareWalk()
 {
     const GameState *state = GameState::Current();
-    if (!state || !MainWindow::Instance())
+    if (!state || !GameWindowHost::Current())
         return false;
     m_attackTarget = state->GetAttackTarget();
     return true;
@@ -96,11 +95,11 @@ void GLParty::mousePressEvent(QMouseEvent *event)
     if (event->button() != Qt::RightButton)
         return;
     const GameState *state = GameState::Current();
-    MainWindow *main = MainWindow::Instance();
-    if (!state || !main)
+    GameWindowHost *host = GameWindowHost::Current();
+    if (!state || !host)
         return;
     const std::shared_ptr<PartyMember> member = state->FindPartyMember(IdAt(event->pos().y()));
-    dlg_menu_context *menu = main->Windows().contextMenu;
+    dlg_menu_context *menu = host->contextMenu;
     if (!member || !menu)
         return;
     menu->BuildPartyMemberMenu(member, true);

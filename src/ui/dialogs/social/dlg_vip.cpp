@@ -2,11 +2,9 @@
 
 #include "core/GameState.h"
 #include "net/GameConnection.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/social/VipItem.h"
 #include "ui/dialogs/social/dlg_add_vip.h"
-#include "ui/main/CloseGameWindow.h"
-#include "ui/main/MainWindow.h"
-#include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/PlainText.h"
 #include "ui/widgets/ResizeButton.h"
@@ -220,11 +218,11 @@ void dlg_vip::on_pb_del_clicked()
 
 void dlg_vip::on_pb_add_clicked()
 {
-    MainWindow *main = MainWindow::Instance();
-    if (!main)
+    GameWindowHost *host = GameWindowHost::Current();
+    if (!host)
         return;
-    WindowManager &w = main->Windows();
-    w.ShowAddVip(true, true);
+    GameWindowHost &w = *host;
+    w.ShowWindow(WindowId::AddVip, true, true);
     if (w.addVipWindow) {
         w.addVipWindow->SetAddMode();
         w.addVipWindow->show();
@@ -234,14 +232,14 @@ void dlg_vip::on_pb_add_clicked()
 void dlg_vip::on_pb_edit_clicked()
 {
     const VipItem *row = CurrentRow();
-    MainWindow *main = MainWindow::Instance();
-    if (!row || !main)
+    GameWindowHost *host = GameWindowHost::Current();
+    if (!row || !host)
         return;
     const QString name = row->name;
     const QString description = row->description;
     const uint8_t mark = row->mark;
-    WindowManager &w = main->Windows();
-    w.ShowAddVip(true, true);
+    GameWindowHost &w = *host;
+    w.ShowWindow(WindowId::AddVip, true, true);
     if (w.addVipWindow) {
         w.addVipWindow->SetEditMode(name, description, mark);
         w.addVipWindow->show();
@@ -254,7 +252,7 @@ void dlg_vip::on_chb_show_off_clicked()
     update();
 }
 
-void dlg_vip::on_pb_close_clicked() { CloseGameWindow(this, &WindowManager::ShowVip); }
+void dlg_vip::on_pb_close_clicked() { CloseGameWindow(this, WindowId::Vip); }
 
 bool dlg_vip::event(QEvent *event)
 {

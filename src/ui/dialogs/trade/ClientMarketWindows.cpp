@@ -1,20 +1,19 @@
 #include "ui/dialogs/trade/ClientMarketWindows.h"
 
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/trade/dlg_market.h"
-#include "ui/main/MainWindow.h"
-#include "ui/main/WindowManager.h"
 
-ClientMarketWindows::ClientMarketWindows(MainWindow &main) : m_main(main) {}
+ClientMarketWindows::ClientMarketWindows(GameWindowHost &host) : m_host(host) {}
 
-dlg_market *ClientMarketWindows::Window() const { return m_main.Windows().marketWindow; }
+dlg_market *ClientMarketWindows::Window() const { return m_host.marketWindow; }
 
 void ClientMarketWindows::OpenMarket(std::uint32_t value, const QString &text)
 {
-    WindowManager &windows = m_main.Windows();
-    windows.ShowMarket(true, false);
+    GameWindowHost &windows = m_host;
+    windows.ShowWindow(WindowId::Market, true, false);
     if (dlg_market *market = Window())
         market->SetMarketInfo(value, text);
-    windows.ShowMarket(true, true);
+    windows.ShowWindow(WindowId::Market, true, true);
 }
 
 void ClientMarketWindows::SetMarketOffers(std::uint8_t kind, std::uint16_t page, std::uint16_t pageCount,

@@ -5,13 +5,13 @@
 
 #include "net/MarketWindows.h"
 
-class MainWindow;
+class GameWindowHost;
 class dlg_market;
 
 class ClientMarketWindows : public MarketWindows
 {
 public:
-    explicit ClientMarketWindows(MainWindow &main);
+    explicit ClientMarketWindows(GameWindowHost &host);
 
     void OpenMarket(std::uint32_t value, const QString &text) override;
     void SetMarketOffers(std::uint8_t kind, std::uint16_t page, std::uint16_t pageCount,
@@ -25,5 +25,5 @@ public:
 private:
     dlg_market *Window() const;
 
-    MainWindow &m_main;
+    GameWindowHost &m_host;
 };

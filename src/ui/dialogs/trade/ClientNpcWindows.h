@@ -6,12 +6,12 @@
 
 #include "net/NpcWindows.h"
 
-class MainWindow;
+class GameWindowHost;
 
 class ClientNpcWindows : public NpcWindows
 {
 public:
-    explicit ClientNpcWindows(MainWindow &main);
+    explicit ClientNpcWindows(GameWindowHost &host);
 
     void CloseServerDialogs() override;
     void OpenNpcTalk(std::uint32_t npcId, const QString &question, const QStringList &answers) override;
@@ -21,5 +21,5 @@ public:
     void OpenVocationChange(std::uint32_t npcId, const QString &text, const VocationOffer &offer) override;
 
 private:
-    MainWindow &m_main;
+    GameWindowHost &m_host;
 };

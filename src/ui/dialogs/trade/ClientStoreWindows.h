@@ -5,12 +5,12 @@
 
 #include "net/StoreWindows.h"
 
-class MainWindow;
+class GameWindowHost;
 
 class ClientStoreWindows : public StoreWindows
 {
 public:
-    explicit ClientStoreWindows(MainWindow &main);
+    explicit ClientStoreWindows(GameWindowHost &host);
 
     void OpenStoreCatalogue(const StoreCategoryList &categories, const StoreItemList &items,
                             const StoreOutfitList &outfits) override;
@@ -20,5 +20,5 @@ public:
     void UpdateStoreBalance() override;
 
 private:
-    MainWindow &m_main;
+    GameWindowHost &m_host;
 };

@@ -9,10 +9,9 @@
 #include "data/ItemType.h"
 #include "data/ItemTypeDatabase.h"
 #include "net/GameConnection.h"
+#include "ui/dialogs/GameWindowHost.h"
+#include "ui/dialogs/ShowItemTooltipAt.h"
 #include "ui/dialogs/trade/MarketOfferTotals.h"
-#include "ui/main/MainWindow.h"
-#include "ui/main/ShowItemTooltipAt.h"
-#include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/MoveButton.h"
@@ -681,8 +680,8 @@ void dlg_market::on_tabWidget_currentChanged(int index)
 void dlg_market::on_pb_close_clicked()
 {
     hide();
-    if (MainWindow *main = MainWindow::Instance())
-        main->Windows().ShowMarket(false, true);
+    if (GameWindowHost *host = GameWindowHost::Current())
+        host->ShowWindow(WindowId::Market, false, true);
 }
 
 bool dlg_market::event(QEvent *e)
@@ -696,7 +695,7 @@ bool dlg_market::event(QEvent *e)
 
 void dlg_market::leaveEvent(QEvent *e)
 {
-    if (GameState *state = GameState::Current())
+    if (GameState *state = GameState::Current(); state && !state->dragAwaitsAnswer)
         state->dragInProgress = false;
     QDialog::leaveEvent(e);
 }
@@ -705,7 +704,8 @@ void dlg_market::enterEvent(QEvent *e)
 {
     QDialog::enterEvent(e);
     GameState *state = GameState::Current();
-    if (!state || !state->dragInProgress || cbx_offer_option_buy->isChecked() || tabWidget->currentIndex() != 2)
+    if (!state || !state->dragInProgress || state->dragAwaitsAnswer || cbx_offer_option_buy->isChecked() ||
+        tabWidget->currentIndex() != 2)
         return;
     chosenType = std::uint32_t(std::max(state->dragSource.itemType, 0));
     ItemLocation target;
@@ -715,7 +715,6 @@ void dlg_market::enterEvent(QEvent *e)
     target.position = Position(2048, 2048, 15);
     state->dragTarget = target;
     state->CompleteItemDrag(true);
-    state->dragInProgress = false;
 }
 
 // ------------------------------------------------------------------ new offer

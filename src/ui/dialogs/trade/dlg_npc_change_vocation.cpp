@@ -3,9 +3,7 @@
 #include "core/GameState.h"
 #include "core/PlayerSession.h"
 #include "net/GameConnection.h"
-#include "ui/main/CloseGameWindow.h"
-#include "ui/main/MainWindow.h"
-#include "ui/main/WindowManager.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/MoveButton.h"
@@ -204,7 +202,7 @@ void dlg_npc_change_vocation::Open(uint32_t npcId, const QString &text, const Vo
 {
     records = offer;
     const GameState *state = GameState::Current();
-    if (!MainWindow::Instance() || !state)
+    if (!GameWindowHost::Current() || !state)
         return;
     lbl_npc_dialog->setText(text);
     FormParts::ShowNpc(npcId, lbl_npc_name, lbl_avatar);
@@ -303,7 +301,7 @@ void dlg_npc_change_vocation::on_pb_confirm_clicked()
 
 void dlg_npc_change_vocation::on_pb_close_clicked() { Close(); }
 
-void dlg_npc_change_vocation::Close() { CloseGameWindow(this, &WindowManager::ShowNpcChangeVocation); }
+void dlg_npc_change_vocation::Close() { CloseGameWindow(this, WindowId::NpcChangeVocation); }
 
 bool dlg_npc_change_vocation::event(QEvent *e)
 {

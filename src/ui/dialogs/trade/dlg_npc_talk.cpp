@@ -2,9 +2,7 @@
 
 #include "core/GameState.h"
 #include "net/GameConnection.h"
-#include "ui/main/CloseGameWindow.h"
-#include "ui/main/MainWindow.h"
-#include "ui/main/WindowManager.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/MoveButton.h"
 #include "ui/widgets/Skin.h"
@@ -96,7 +94,7 @@ StrokeLabel *dlg_npc_talk::TextLine(QWidget *parent, const QString &text)
 void dlg_npc_talk::SetConversation(uint32_t creatureId, const QString &newQuestion, const QStringList &newAnswers)
 {
     const GameState *state = GameState::Current();
-    if (!MainWindow::Instance() || !state)
+    if (!GameWindowHost::Current() || !state)
         return;
     npcId = creatureId;
     question = newQuestion;
@@ -155,7 +153,7 @@ void dlg_npc_talk::on_pb_close_clicked() { Close(); }
 void dlg_npc_talk::Close()
 {
     GameConnection::Instance().SendNpcTalkClose();
-    CloseGameWindow(this, &WindowManager::ShowNpcTalk);
+    CloseGameWindow(this, WindowId::NpcTalk);
 }
 
 bool dlg_npc_talk::event(QEvent *e)

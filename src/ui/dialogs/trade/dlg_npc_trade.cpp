@@ -8,14 +8,12 @@
 #include "data/ItemType.h"
 #include "data/ItemTypeDatabase.h"
 #include "net/GameConnection.h"
-#include "ui/main/CloseGameWindow.h"
-#include "ui/main/HotkeyButton.h"
-#include "ui/main/MainWindow.h"
-#include "ui/main/ShowItemTooltipAt.h"
-#include "ui/main/WindowManager.h"
+#include "ui/dialogs/GameWindowHost.h"
+#include "ui/dialogs/ShowItemTooltipAt.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/MoveButton.h"
+#include "ui/widgets/OutlinedText.h"
 #include "ui/widgets/Skin.h"
 #include "ui/widgets/StrokeLabel.h"
 
@@ -86,7 +84,7 @@ int FittingPointSize(const QString &text, int pointSize, int width)
 
 void DrawFitted(QPainter &p, const QRect &r, int flags, int pointSize, const QColor &colour, const QString &text)
 {
-    HotkeyButton::DrawOutlinedText(p, r, flags, FittingPointSize(text, pointSize, r.width()), colour, text);
+    DrawOutlinedText(p, r, flags, FittingPointSize(text, pointSize, r.width()), colour, text);
 }
 
 QString Amount(uint64_t value) { return QStringLiteral("%L1").arg(value); }
@@ -408,7 +406,7 @@ void dlg_npc_trade::Open(uint32_t newNpcId, const QString &text, uint32_t newDef
     sellList = sell;
     defaultMaximum = newDefaultMaximum;
     const GameState *state = GameState::Current();
-    if (!MainWindow::Instance() || !state)
+    if (!GameWindowHost::Current() || !state)
         return;
 
     lbl_npc_dialog->setText(dialogueText);
@@ -618,7 +616,7 @@ void dlg_npc_trade::on_cbx_storage_type_currentIndexChanged(int index)
     RefreshRows();
 }
 
-void dlg_npc_trade::on_pb_close_clicked() { CloseGameWindow(this, &WindowManager::ShowNpcTrade); }
+void dlg_npc_trade::on_pb_close_clicked() { CloseGameWindow(this, WindowId::NpcTrade); }
 
 bool dlg_npc_trade::event(QEvent *e)
 {

@@ -7,17 +7,15 @@
 #include "data/ItemType.h"
 #include "data/ItemTypeDatabase.h"
 #include "net/GameConnection.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/character/CharacterWindowParts.h"
 #include "ui/dialogs/character/dlg_outfit.h"
 #include "ui/dialogs/trade/StoreBalance.h"
-#include "ui/main/CloseGameWindow.h"
-#include "ui/main/HotkeyButton.h"
-#include "ui/main/MainWindow.h"
-#include "ui/main/WindowManager.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/GameButtonCustom.h"
 #include "ui/widgets/MoveButton.h"
+#include "ui/widgets/OutlinedText.h"
 #include "ui/widgets/RowTable.h"
 #include "ui/widgets/Skin.h"
 #include "ui/widgets/StrokeLabel.h"
@@ -55,7 +53,7 @@ QString TypeName(std::uint32_t typeId)
 
 void Outlined(QPainter &p, const QRect &r, int flags, int pointSize, const QString &text)
 {
-    HotkeyButton::DrawOutlinedText(p, r, flags, pointSize, Qt::white, text);
+    DrawOutlinedText(p, r, flags, pointSize, Qt::white, text);
 }
 
 void StyleTable(QTableWidget *table)
@@ -111,8 +109,8 @@ QString StoreItemWidget::Name() const
 bool StoreItemWidget::event(QEvent *e)
 {
     if (e->type() == QEvent::ToolTip && (offer || reward)) {
-        if (MainWindow *main = MainWindow::Instance())
-            main->ShowTextTooltip(static_cast<QHelpEvent *>(e)->globalPos(), kTooltipKind,
+        if (GameWindowHost *host = GameWindowHost::Current())
+            host->ShowTextTooltip(static_cast<QHelpEvent *>(e)->globalPos(), kTooltipKind,
                                   Text(offer ? offer->tooltipTextId : reward->tooltipTextId));
     }
     return QWidget::event(e);
@@ -430,11 +428,11 @@ void dlg_store::on_pb_tryon_clicked()
     const auto outfit = std::find_if(m_outfits.begin(), m_outfits.end(),
                                      [type](const auto &o) { return o->itemTypeId == type; });
     const ItemType *itemType = ItemTypeDatabase::Instance().FindType(type);
-    MainWindow *main = MainWindow::Instance();
-    if (outfit == m_outfits.end() || !itemType || !main)
+    GameWindowHost *host = GameWindowHost::Current();
+    if (outfit == m_outfits.end() || !itemType || !host)
         return;
-    WindowManager &windows = main->Windows();
-    windows.ShowOutfit(true, false);
+    GameWindowHost &windows = *host;
+    windows.ShowWindow(WindowId::Outfit, true, false);
     if (dlg_outfit *look = windows.outfitWindow)
         look->ShowTryOn(itemType->nameTextId, (*outfit)->maleLook, (*outfit)->femaleLook);
 }
@@ -509,7 +507,7 @@ void dlg_store::on_pb_get_crystal_clicked()
         WebPages::OpenShop(state->GetLanguage());
 }
 
-void dlg_store::on_pb_close_clicked() { CloseGameWindow(this, &WindowManager::ShowStore); }
+void dlg_store::on_pb_close_clicked() { CloseGameWindow(this, WindowId::Store); }
 
 bool dlg_store::event(QEvent *e)
 {

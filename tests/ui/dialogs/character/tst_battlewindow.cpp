@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <QtTest>
 
 using namespace CreatureListFixture;
@@ -52,6 +53,7 @@ private slots:
     void healthBarNeverPaintsPastItsLength_data();
     void healthBarNeverPaintsPastItsLength();
     void scrollMaximumFollowsTheListedCount();
+    void wheelOverTheListScrollsIt();
     void clicksAttackFollowOrOpenTheMenu_data();
     void clicksAttackFollowOrOpenTheMenu();
     void waitingSpellGoesToTheRowAndWaitingItemOnlyEnds();
@@ -314,6 +316,28 @@ void tst_BattleWindow::scrollMaximumFollowsTheListedCount()
     QCOMPARE(m_battle->ScrollBar()->maximum(), 36);
     // Up to one row more than the rows in view is painted.
     QCOMPARE(int(m_painter->GetRowIds().size()), 6);
+}
+
+void tst_BattleWindow::wheelOverTheListScrollsIt()
+{
+    for (quint32 i = 0; i < 40; ++i)
+        m_f->Add(10 + i, 'M', QStringLiteral("Rat"), int(i % 20) - 10, int(i / 20) + 1);
+    Show();
+    m_battle->resize(m_battle->width(), m_battle->height() - m_painter->height() + 150);
+    Pump();
+    QScrollBar *bar = m_battle->ScrollBar();
+    QCOMPARE(bar->value(), 0);
+    const QPoint at = m_painter->rect().center();
+    const auto wheel = [&](int delta) {
+        QWheelEvent event(QPointF(at), QPointF(m_painter->mapToGlobal(at)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(m_painter, &event);
+    };
+    wheel(-120);  // one notch towards the user: further down the list
+    const int down = bar->value();
+    QVERIFY(down > 0);
+    wheel(120);
+    QCOMPARE(bar->value(), 0);
 }
 
 void tst_BattleWindow::clicksAttackFollowOrOpenTheMenu_data()

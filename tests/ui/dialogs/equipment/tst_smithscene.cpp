@@ -45,8 +45,7 @@ void tst_SmithScene::initTestCase()
     QVERIFY(m_f->loaded);
     TestServer::Script script = LoopbackScene::SampleScript();
     script.smithScene = SampleWorld::Smith();
-    QVERIFY(m_scene.Enter(script));
-    QVERIFY(Pump([this] { return m_f->state->FindCreature(SmithScene::kSmithId) != nullptr; }));
+    QVERIFY(m_scene.EnterAndMeet(script, *m_f->state, SmithScene::kSmithId));
 }
 
 void tst_SmithScene::cleanupTestCase()

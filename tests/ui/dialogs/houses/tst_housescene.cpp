@@ -44,8 +44,7 @@ void tst_HouseScene::initTestCase()
     QVERIFY(m_f->loaded);
     TestServer::Script script = LoopbackScene::SampleScript();
     script.houseScene = SampleWorld::HouseClerk();
-    QVERIFY(m_scene.Enter(script));
-    QVERIFY(Pump([this] { return m_f->state->FindCreature(HouseScene::kClerkId) != nullptr; }));
+    QVERIFY(m_scene.EnterAndMeet(script, *m_f->state, HouseScene::kClerkId));
     PlayerSession::Instance().gold = 100000;
 }
 

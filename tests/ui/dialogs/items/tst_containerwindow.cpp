@@ -175,7 +175,7 @@ void tst_ContainerWindow::dragsBetweenCellsSendOneMove_data()
     QTest::newRow("to another bag") << 2 << 4 << 0 << QStringList{"77 78 00 00 00 07 01 01 02 04"};
     QTest::newRow("within the bag") << 1 << 3 << 0 << QStringList{"77 78 00 00 00 07 01 01 01 03"};
     QTest::newRow("shift moves one") << 2 << 0 << 0x10 << QStringList{"77 78 00 00 00 01 01 01 02 00"};
-    QTest::newRow("control without a chooser moves nothing") << 2 << 0 << 0x11 << QStringList();
+    QTest::newRow("control asks for the amount first") << 2 << 0 << 0x11 << QStringList();
     QTest::newRow("back onto its own cell moves nothing") << 1 << 1 << 0 << QStringList();
 }
 
@@ -195,7 +195,9 @@ void tst_ContainerWindow::dragsBetweenCellsSendOneMove()
         HeldKeys::Instance().Press(modifier);
     const QList<QByteArray> frames = ItemWindowFixture::Sent([&] { SystemDrag::Drag(from, to); });
     QCOMPARE(ItemWindowFixture::Hex(frames), sent);
-    QVERIFY(!m_f->state->dragInProgress);
+    // The drag waits for the amount while the chooser is open.
+    QCOMPARE(m_f->state->dragInProgress, modifier == 0x11);
+    QCOMPARE(bool(m_f->windows->moveItemsWindow), modifier == 0x11);
     QCOMPARE(m_f->window->itemDragState, 0);
 }
 

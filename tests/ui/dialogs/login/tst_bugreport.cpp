@@ -1,6 +1,7 @@
 // The bug report offscreen with the sample data set: the categories with
 // and without a reported name, the description's filter, cap and counter,
-// and the one request (or none) a send gives.
+// the one request (or none) a send gives, and the keys and the close button
+// that close it.
 #include "AccountFixture.h"
 
 #include "ui/dialogs/login/dlg_bug_repot.h"
@@ -35,6 +36,7 @@ private slots:
     void sendCarriesCategoryNameAndDescription();
     void keysCloseWithoutSending_data();
     void keysCloseWithoutSending();
+    void closeButtonOverTheTitleClosesWithoutSending();
 
 private:
     dlg_bug_repot *Open(const QString &name)
@@ -170,6 +172,20 @@ void tst_BugReport::keysCloseWithoutSending()
     report->findChild<QTextEdit *>()->setPlainText(QStringLiteral("rude"));
     QTest::keyClick(report, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(!f->windows->bugRepotWindow, closes);
+    QCOMPARE(f->requests->Take(), QStringList());
+}
+
+void tst_BugReport::closeButtonOverTheTitleClosesWithoutSending()
+{
+    dlg_bug_repot *report = Open(QString());
+    report->findChild<QTextEdit *>()->setPlainText(QStringLiteral("stuck"));
+    // A click lands on whatever lies on top at the close button's place.
+    const QPoint at = report->findChild<QWidget *>(QStringLiteral("pb_close"))->geometry().center();
+    QWidget *hit = report->childAt(at);
+    QVERIFY(hit);
+    QCOMPARE(hit->objectName(), QStringLiteral("pb_close"));
+    QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(report, at));
+    QVERIFY(!f->windows->bugRepotWindow);
     QCOMPARE(f->requests->Take(), QStringList());
 }
 

@@ -45,6 +45,7 @@ private slots:
     void outfitFollowsSexAndVocation();
     void pickerPreviewsEachCellAndRestoresOnClose();
     void pickerKeepsTheConfirmedColour();
+    void pickerShowsThePaletteAndTheChosenCell();
     void randomAndDefaultChangeTheColours();
     void withoutVocationOnlyTheSlotsChange();
 
@@ -225,6 +226,35 @@ void tst_NewChar::pickerKeepsTheConfirmedColour()
     QCOMPARE(int(m_window->GetColors()[5]), 250);
     const QImage swatch = Label("lbl_cor6")->pixmap(Qt::ReturnByValue).toImage();
     QCOMPARE(swatch.pixelColor(3, 3), ColorPalette::Instance().GetColor(250));
+}
+
+void tst_NewChar::pickerShowsThePaletteAndTheChosenCell()
+{
+    Click("rbt_archer");
+    QImage grid;
+    QTableWidget *table = nullptr;
+    QTimer::singleShot(0, this, [&] {
+        Dialog *picker = m_window->Picker();
+        table = picker->findChild<QTableWidget *>();
+        table->setCurrentCell(6, 3);  // colour 37
+        QCoreApplication::processEvents();
+        grid = table->viewport()->grab().toImage();
+        grid.save(QCoreApplication::applicationDirPath() + QStringLiteral("/newchar_picker_grid.png"));
+        picker->findChild<QAbstractButton *>(QStringLiteral("pb_close"))->click();
+    });
+    m_window->PickColor(5);
+    QVERIFY(!grid.isNull());
+    const qreal ratio = grid.devicePixelRatio();
+    const auto at = [&](const QPoint &p) { return grid.pixelColor(QPointF(QPointF(p) * ratio).toPoint()); };
+    // Colours 1, 37, 128 and 250 in their cells, row (c - 1) % 10, column (c - 1) / 10.
+    for (const int c : {1, 37, 128, 250}) {
+        const QRect cell = table->visualRect(table->model()->index((c - 1) % 10, (c - 1) / 10));
+        QCOMPARE(at(cell.center()), ColorPalette::Instance().GetColor(c));
+    }
+    // The chosen cell is framed in white.
+    const QRect chosen = table->visualRect(table->model()->index(6, 3));
+    const QColor frame = at(chosen.topLeft());
+    QVERIFY2(qMin(frame.red(), qMin(frame.green(), frame.blue())) > 230, qPrintable(frame.name()));
 }
 
 void tst_NewChar::randomAndDefaultChangeTheColours()

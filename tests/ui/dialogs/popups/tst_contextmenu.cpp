@@ -250,7 +250,6 @@ void TstContextMenu::entriesCarryThemselvesOut_data()
     QTest::addColumn<int>("mode");
     QTest::addColumn<int>("option");
     QTest::addColumn<QByteArray>("request");
-    const Position at(100, 101, 7);
     const auto item = [](int option, int mode, const QByteArray &request) {
         QTest::addRow("item %d mode %d", option, mode) << "item" << mode << option << request;
     };

@@ -1,7 +1,7 @@
 // The amount chooser: a Control-drop of a stack opens it; typed digits (two
 // at most), the scroll bar's keys and the wheel pick the amount, clamped to
 // the stack; Enter moves that many through the usual move request, Escape
-// and close move nothing.
+// and close move nothing and end the drag.
 #include "ItemWindowFixture.h"
 
 #include "ui/dialogs/popups/dlg_move_items.h"
@@ -14,29 +14,21 @@
 
 namespace {
 
-constexpr int kControl = 0x11;
-
 struct ChooserFixture : ItemWindowFixture
 {
     // Coins of a stack of count dragged from bag 1 slot 2 to bag 1 slot 5
-    // with Control held: the drop asks for the amount.
+    // with Control held, press, move and release: the drop asks for the
+    // amount.
     dlg_move_items *DropWithControl(int count)
     {
-        state->dragSource = ItemLocation();
-        state->dragSource.kind = ItemLocation::ContainerSlot;
-        state->dragSource.itemType = int32_t(SampleData::GoldCoins);
-        state->dragSource.count = count;
-        state->dragSource.place = 1;
-        state->dragSource.slot = 2;
-        state->dragTarget = ItemLocation();
-        state->dragTarget.kind = ItemLocation::ContainerSlot;
-        state->dragTarget.place = 1;
-        state->dragTarget.slot = 5;
-        state->dragInProgress = true;
-        HeldKeys::Instance().Press(kControl);
-        state->CompleteItemDrag(true);
-        HeldKeys::Instance().Clear();
-        state->dragInProgress = false;
+        const auto bag = NewContainer(SampleData::Bag, 8);
+        bag->SetItem(CreateItem(SampleData::GoldCoins, quint16(count)), 2);
+        dlg_container *bagWindow = ShowBag(bag, QPoint(40, 40));
+        if (!bagWindow)
+            return nullptr;
+        QTest::keyPress(window.get(), Qt::Key_Control);
+        SystemDrag::Drag(bagWindow->GetCells()[2], bagWindow->GetCells()[5]);
+        QTest::keyRelease(window.get(), Qt::Key_Control);
         return windows->moveItemsWindow;
     }
     static QScrollBar *Bar(dlg_move_items *w) { return w->findChild<QScrollBar *>(QStringLiteral("horizontalScrollBar")); }
@@ -79,6 +71,9 @@ void TstMoveItems::controlDropOfAStackOpensTheChooser()
     QVERIFY(sent.isEmpty());
     QVERIFY(chooser);
     QVERIFY(chooser->isVisible());
+    // The drag lasts while the chooser is open.
+    QVERIFY(f.state->dragInProgress);
+    QCOMPARE(f.state->dragSource.count, 37);
     QCOMPARE(f.Bar(chooser)->maximum(), 37);
     QCOMPARE(chooser->Amount(), 1);
     QCOMPARE(f.Shown(chooser), QStringLiteral("1"));
@@ -158,7 +153,7 @@ void TstMoveItems::escapeAndCloseMoveNothing()
     dlg_move_items *chooser = f.DropWithControl(20);
     QVERIFY(chooser);
     f.Key(f.Bar(chooser), Qt::Key_7);
-    f.state->dragInProgress = true;
+    QVERIFY(f.state->dragInProgress);
     const QList<QByteArray> sent = ItemWindowFixture::Sent([&] {
         if (closeButton)
             chooser->findChild<QPushButton *>(QStringLiteral("pb_close"))->click();
@@ -168,6 +163,9 @@ void TstMoveItems::escapeAndCloseMoveNothing()
     QVERIFY(sent.isEmpty());
     QVERIFY(!f.windows->moveItemsWindow);
     QVERIFY(!f.state->dragInProgress);
+    // Both places start afresh: nothing is left for a later drop.
+    QCOMPARE(f.state->dragSource.kind, int32_t(ItemLocation::None));
+    QCOMPARE(f.state->dragTarget.kind, int32_t(ItemLocation::None));
 }
 
 void TstMoveItems::leavingTheGameClosesTheChooser()

@@ -4,6 +4,7 @@
 // removing a sender's lines, the colours, and the reset at entering the game.
 #include "ChatFixture.h"
 
+#include "base/Clock.h"
 #include "core/TileMessage.h"
 #include "ui/dialogs/social/GameChannel.h"
 #include "ui/dialogs/social/GameTab.h"
@@ -56,6 +57,7 @@ private slots:
     void closesTheExactChannelAndLeavesPublicOnes();
     void opensNothingWithoutTheGameScreen();
     void channelKeepsItsLast300Lines();
+    void speechOverTheMapExpiresWithoutBeingDrawn();
     void receivedLinesFindTheirChannel_data();
     void receivedLinesFindTheirChannel();
     void removesASendersLinesFromTheSenderChannelsOnly();
@@ -203,6 +205,26 @@ void tst_ChatModel::channelKeepsItsLast300Lines()
     QCOMPARE(int(channel->Lines().size()), GameChannel::kMaxLines);
     QCOMPARE(channel->Lines().front()->text, QStringLiteral("2"));
     QCOMPARE(channel->Lines().back()->text, QStringLiteral("301"));
+}
+
+void tst_ChatModel::speechOverTheMapExpiresWithoutBeingDrawn()
+{
+    // Nothing draws the speech here (as with "show messages" off): the next
+    // line retires the spent ones itself.
+    ScopedManualClock clock;
+    ChatModel &model = ChatModel::Instance();
+    for (int i = 0; i < 50; ++i)
+        model.DeliverMessage(ChatFixture::Line(0, QStringLiteral("old %1").arg(i), QStringLiteral("Mira")), true);
+    QCOMPARE(int(f->state->tileMessages.size()), 50);
+    clock.AdvanceMs(2999);
+    model.DeliverMessage(ChatFixture::Line(0, QStringLiteral("recent"), QStringLiteral("Mira")), true);
+    QCOMPARE(int(f->state->tileMessages.size()), 51);
+    clock.AdvanceMs(1);
+    model.DeliverMessage(ChatFixture::Line(0, QStringLiteral("new"), QStringLiteral("Mira")), true);
+    QStringList left;
+    for (const auto &m : f->state->tileMessages)
+        left << m->text;
+    QCOMPARE(left, (QStringList{"recent", "new"}));
 }
 
 void tst_ChatModel::receivedLinesFindTheirChannel_data()

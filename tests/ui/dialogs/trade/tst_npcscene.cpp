@@ -59,8 +59,7 @@ void tst_NpcScene::initTestCase()
     script.npcScene.torch = SampleData::Torch;
     script.npcScene.bag = SampleData::Bag;
     script.npcScene.coins = SampleData::GoldCoins;
-    QVERIFY(m_scene.Enter(script));
-    QVERIFY(Pump([this] { return m_f->state->FindCreature(NpcScene::kMerchantId) != nullptr; }));
+    QVERIFY(m_scene.EnterAndMeet(script, *m_f->state, NpcScene::kMerchantId));
     QVERIFY(Pump([] { return PlayerSession::Instance().gold == 5000; }));
 }
 
