@@ -14,10 +14,9 @@ namespace {
 constexpr std::uint8_t kPingOpcode = 0x21;
 constexpr std::uint8_t kPongOpcode = 0x11;
 constexpr std::uint32_t kPingBody = 13;  // a 17-byte frame without its length
-// Queued messages a pop fetches ahead of the one it hands out.
-constexpr std::uint32_t kPopAhead = 2;
-// Spare messages a frame being queued fetches ahead of the one it fills.
-constexpr std::uint32_t kSpareAhead = 4;
+// How far ahead of the entry at hand the queue's sides fetch entries.
+constexpr std::uint32_t kWriteAhead = 16;
+constexpr std::uint32_t kReadAhead = 8;
 
 TcpClient::Route &InstalledRoute()
 {
@@ -289,11 +288,10 @@ int TcpClient::Enqueue(const FrameSpan *frames, int n)
 {
     if (n == 0)
         return 0;
-    // This thread alone puts to the queue and takes from the spares.
-    Ring<kMaxQueuedFrames> &q = m_queue;
+    // This thread alone puts.
+    Queue &q = m_queue;
     const std::uint32_t tail = q.tail.load(std::memory_order_relaxed);
     const std::uint32_t tailBytes = q.tailBytes.load(std::memory_order_relaxed);
-    std::uint32_t spare = m_spares.head.load(std::memory_order_relaxed);
     std::uint32_t addedBytes = 0;
     int queued = 0;
     for (; queued < n; ++queued) {
@@ -311,21 +309,17 @@ int TcpClient::Enqueue(const FrameSpan *frames, int n)
             if (full())
                 break;
         }
-        MessagePtr &entry = q.entries[q.At(at)];
-        if (spare == m_spares.seenTail)
-            m_spares.seenTail = m_spares.tail.load(std::memory_order_acquire);
-        // The spares were last written on the popping side: fetched ahead.
-        if (spare + kSpareAhead - m_spares.seenTail > kSpareAhead)
-            __builtin_prefetch(m_spares.entries[m_spares.At(spare + kSpareAhead)].get(), 1);
-        if (spare != m_spares.seenTail) {
-            entry = std::move(m_spares.entries[m_spares.At(spare++)]);
-            entry->LoadFrame(frame.body, frame.size);
-        } else {
-            entry = BinaryData::FromFrameBody(frame.body, frame.size);
-        }
+        // The entries ahead were last read on the popping side's processor:
+        // asked for now, they come while these frames are written.
+        __builtin_prefetch(&q.entries[q.At(at + kWriteAhead)], 1);
+        Entry &entry = q.entries[q.At(at)];
+        entry.size = frame.size;
+        if (frame.size <= kEntryBody)
+            std::memcpy(entry.body, frame.body, frame.size);
+        else
+            entry.message = BinaryData::FromFrameBody(frame.body, frame.size);
         addedBytes += frame.size;
     }
-    m_spares.head.store(spare, std::memory_order_release);
     q.tailBytes.store(tailBytes + addedBytes, std::memory_order_relaxed);
     q.tail.store(tail + std::uint32_t(queued), std::memory_order_release);
     if (queued < n) {
@@ -354,34 +348,32 @@ void TcpClient::AnswerPing(std::uint32_t roundTripMs, std::unique_lock<std::recu
 MessagePtr TcpClient::PopMessage(MessagePtr handled)
 {
     std::lock_guard<std::mutex> popLock(m_popMutex);
-    // A small message nobody else holds carries a later frame. This side
-    // alone puts to the spares and takes from the queue.
-    if (handled && handled.use_count() == 1 && handled->IsInline()) {
-        const std::uint32_t tail = m_spares.tail.load(std::memory_order_relaxed);
-        if (tail - m_spares.seenHead >= kSpareMessages)
-            m_spares.seenHead = m_spares.head.load(std::memory_order_acquire);
-        if (tail - m_spares.seenHead < kSpareMessages) {
-            m_spares.entries[m_spares.At(tail)] = std::move(handled);
-            m_spares.tail.store(tail + 1, std::memory_order_release);
-        }
-    }
-    Ring<kMaxQueuedFrames> &q = m_queue;
+    // A small message nobody else holds carries a later frame.
+    if (handled && handled.use_count() == 1 && handled->IsInline() && m_spares.size() < kSpareMessages)
+        m_spares.push_back(std::move(handled));
+    // This side alone takes.
+    Queue &q = m_queue;
     const std::uint32_t head = q.head.load(std::memory_order_relaxed);
     if (head == q.seenTail) {
         q.seenTail = q.tail.load(std::memory_order_acquire);
         if (head == q.seenTail)
             return MessagePtr();
     }
-    MessagePtr message = std::move(q.entries[q.At(head)]);
-    // The next messages were written on the network thread: fetch them
-    // while this one is handled.
-    for (std::uint32_t ahead = 1; ahead <= kPopAhead && head + ahead != q.seenTail; ++ahead) {
-        const BinaryData *next = q.entries[q.At(head + ahead)].get();
-        __builtin_prefetch(next, 1);
-        __builtin_prefetch(next->GetData() + BinaryData::kHeaderSize);
+    // The entries behind it were written on the network thread's processor.
+    __builtin_prefetch(&q.entries[q.At(head + kReadAhead)]);
+    Entry &entry = q.entries[q.At(head)];
+    const std::uint32_t size = entry.size;
+    MessagePtr message;
+    if (size > kEntryBody) {
+        message = std::move(entry.message);
+    } else if (!m_spares.empty()) {
+        message = std::move(m_spares.back());
+        m_spares.pop_back();
+        message->LoadFrame(entry.body, size);
+    } else {
+        message = BinaryData::FromFrameBody(entry.body, size);
     }
-    q.headBytes.store(q.headBytes.load(std::memory_order_relaxed) + (message->GetLength() - 4),
-                      std::memory_order_relaxed);
+    q.headBytes.store(q.headBytes.load(std::memory_order_relaxed) + size, std::memory_order_relaxed);
     q.head.store(head + 1, std::memory_order_release);
     return message;
 }

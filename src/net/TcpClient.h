@@ -135,26 +135,37 @@ private:
     // the socket mutex) fills at its tail and the popping side (under the
     // pop mutex) empties at its head; each side only publishes its own
     // index (and the body bytes it moved), so neither ever waits for the
-    // other. Handled messages go back to the network thread through a
-    // second such ring, the spares. Each side's fields share a cache line of
-    // their own, with the other side's index as it last read it.
-    template <std::uint32_t N> struct Ring
+    // other. A small frame's body is copied into its entry and the popping
+    // side loads it into a message of its own (a spare, when it has one):
+    // only the entries, one cache line each, in order, pass between the
+    // threads. A longer frame passes as a message made on the network
+    // thread. Each side's fields share a cache line of their own, with the
+    // other side's index as it last read it.
+    static constexpr std::uint32_t kEntryBody = 44;
+    struct alignas(64) Entry
     {
-        static std::uint32_t At(std::uint32_t i) { return i % N; }
+        std::uint32_t size = 0;  // of the body
+        std::uint8_t body[kEntryBody];
+        MessagePtr message;  // a body longer than kEntryBody
+    };
+    struct Queue
+    {
+        static std::uint32_t At(std::uint32_t i) { return i % kMaxQueuedFrames; }
 
-        std::unique_ptr<MessagePtr[]> entries{new MessagePtr[N]};
-        // The taking side's: taken so far.
+        std::unique_ptr<Entry[]> entries{new Entry[kMaxQueuedFrames]};
+        // The popping side's: taken so far.
         alignas(64) std::atomic<std::uint32_t> head{0};
         std::atomic<std::uint32_t> headBytes{0};
         std::uint32_t seenTail = 0;
-        // The putting side's: put so far.
+        // The network side's: put so far.
         alignas(64) std::atomic<std::uint32_t> tail{0};
         std::atomic<std::uint32_t> tailBytes{0};
         std::uint32_t seenHead = 0;
         std::uint32_t seenHeadBytes = 0;
     };
-    Ring<kMaxQueuedFrames> m_queue;
-    Ring<kSpareMessages> m_spares;
+    Queue m_queue;
+    // Handled messages kept to carry later frames (popping side).
+    std::vector<MessagePtr> m_spares;
     std::mutex m_popMutex;
 };
 
