@@ -39,11 +39,11 @@ QByteArray ErrorCode(std::uint16_t code)
 }
 
 constexpr std::uint32_t kSceneMonster = 0x40000001;
+constexpr std::uint32_t kSceneArea = 1;
 
 // How long the player takes for a step of a route on the scene's grass
 // (ground speed 150 at the player's speed 220), twice that on a diagonal.
 int StepMs(std::uint8_t direction) { return direction >= 5 ? 1400 : 700; }
-constexpr std::uint32_t kSceneArea = 1;
 
 QByteArray Opcode(std::uint8_t opcode)
 {

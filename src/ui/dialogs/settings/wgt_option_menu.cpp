@@ -6,12 +6,15 @@
 #include "ui/widgets/StrokeLabel.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace {
+
+constexpr int kSmallestKeyPoints = 6;
 
 StrokeLabel *EntryLabel(QWidget *parent, const char *name, const QSize &size, int weight, const QString &text)
 {
@@ -59,8 +62,15 @@ void wgt_option_menu::Build(const GameState &state)
         icon->setPixmap(QPixmap::fromImage(*image));
     layout->addWidget(icon);
     layout->addWidget(EntryLabel(this, "lbl_menu_text_1", QSize(160, 20), QFont::Bold, text));
-    layout->addWidget(
-        EntryLabel(this, "lbl_menu_key_1", QSize(50, 20), QFont::Normal, KeyLabel(state.options, m_shortcutAction)));
+    StrokeLabel *key =
+        EntryLabel(this, "lbl_menu_key_1", QSize(50, 20), QFont::Normal, KeyLabel(state.options, m_shortcutAction));
+    // A long combination is drawn smaller rather than cut off.
+    QFont font = key->font();
+    while (font.pointSize() > kSmallestKeyPoints &&
+           QFontMetrics(Skin::PaintFont(font, true)).horizontalAdvance(key->text()) > key->width())
+        font.setPointSize(font.pointSize() - 1);
+    key->setFont(font);
+    layout->addWidget(key);
 }
 
 bool wgt_option_menu::event(QEvent *e)

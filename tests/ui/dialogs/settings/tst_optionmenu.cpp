@@ -31,6 +31,7 @@
 #include "ui/dialogs/social/dlg_vip.h"
 #include "ui/main/HotkeyButton.h"
 #include "ui/widgets/GameBtn.h"
+#include "ui/widgets/Skin.h"
 #include "ui/widgets/StrokeLabel.h"
 #include "ui/widgets/dlg_messagebox.h"
 
@@ -200,6 +201,7 @@ void TstOptionMenu::keyLabelShowsTheCurrentBinding_data()
     QTest::addColumn<bool>("alt");
     QTest::addColumn<QString>("label");
     QTest::newRow("control and Q") << int(Qt::Key_Q) << 0 << true << false << false << "CTRL + Q";
+    QTest::newRow("shift and F9") << int(Qt::Key_F9) << 0 << false << true << false << "SHIFT + F9";
     QTest::newRow("all three and Q") << int(Qt::Key_Q) << 0 << true << true << true << "ALT + CTRL + SHIFT + Q";
     QTest::newRow("function key") << int(Qt::Key_F6) << 0 << false << false << false << "F6";
     QTest::newRow("mouse with alt shows the modifier only") << 0 << 4 << false << false << true << "ALT + ";
@@ -222,7 +224,13 @@ void TstOptionMenu::keyLabelShowsTheCurrentBinding()
     sheet->alt = alt;
     // Built at every opening.
     m_main->windows->ShowOptionMenu(true);
-    QCOMPARE(Entries().front()->findChild<StrokeLabel *>("lbl_menu_key_1")->text(), label);
+    const StrokeLabel *shown = Entries().front()->findChild<StrokeLabel *>("lbl_menu_key_1");
+    QCOMPARE(shown->text(), label);
+    // Up to three keys are drawn whole inside the label, as it paints them.
+    if (label.count(QLatin1Char('+')) <= 1) {
+        const QFontMetrics painted(Skin::PaintFont(shown->font(), true));
+        QVERIFY2(painted.horizontalAdvance(label) <= shown->width(), qPrintable(label));
+    }
 }
 
 void TstOptionMenu::eachEntryTogglesItsWindowOrAsks_data()

@@ -1,0 +1,86 @@
+// The local test server's bestiary scene over loopback: each attack on the
+// scene's rat counts a kill and its details follow, so the kill count rises
+// and an open cyclopedia showing the rat is refreshed; the details tell what
+// the kills uncover. The windows are a recording fake.
+#include "BestiaryScene.h"
+#include "LoopbackScene.h"
+#include "RecordingBestiaryWindows.h"
+#include "WorldFixture.h"
+
+#include "bestiary/BestiaryDatabase.h"
+#include "core/GameState.h"
+#include "core/PlayerSession.h"
+#include "fixtures/BigEndianWriter.h"
+#include "fixtures/MonsterFileWriter.h"
+#include "net/GameConnection.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace WorldFixture;
+
+namespace {
+
+enum : quint32 { Rat = 1, Wolf = 2 };
+// The creature the world scene puts two cells north of the player.
+constexpr quint32 kSceneRat = 0x40000001;
+
+} // namespace
+
+class tst_BestiaryScene : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void eachAttackCountsAKillAndRefreshesTheRat();
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<Session> m_session;
+    std::unique_ptr<RecordingBestiaryWindows> m_windows;
+    LoopbackScene m_scene;
+};
+
+void tst_BestiaryScene::initTestCase()
+{
+    QVERIFY(LoadData());
+    QVERIFY(FixtureFiles::Write(m_dir.filePath(QStringLiteral("korvalithe.mob")),
+                                MonsterFileWriter::Encode({{Rat, Outfit, 250, 3, 0, QStringLiteral("Rat")},
+                                                           {Wolf, Outfit, 500, 4, 1, QStringLiteral("Wolf")}})));
+    BestiaryDatabase::Instance().SetFolder(m_dir.path());
+    QVERIFY(BestiaryDatabase::Instance().Load());
+    m_session = std::make_unique<Session>();
+    m_windows = std::make_unique<RecordingBestiaryWindows>();
+    TestServer::Script script = LoopbackScene::SampleScript();
+    script.sceneTypes = {Ground, Chair, Outfit, Outfit, Rat, true};
+    script.bestiaryScene = {Rat, Wolf, 250, 500, Outfit, Coins, Chair, Chair};
+    QVERIFY(m_scene.Enter(script));
+}
+
+void tst_BestiaryScene::cleanupTestCase()
+{
+    m_scene.Leave();
+    m_windows.reset();
+    m_session.reset();
+}
+
+void tst_BestiaryScene::eachAttackCountsAKillAndRefreshesTheRat()
+{
+    const std::shared_ptr<MobInfo> rat = BestiaryDatabase::Instance().GetMob(Rat);
+    QVERIFY(rat);
+    // The overview on entering: eleven rats, too few for their details.
+    QVERIFY(LoopbackScene::Pump([&] { return rat->killCount == 11; }));
+    for (quint32 kills = 12; kills <= 13; ++kills) {
+        m_windows->calls.clear();
+        GameConnection::Instance().SendAttack(kSceneRat);
+        QVERIFY(LoopbackScene::Pump([&] { return m_windows->calls.contains(QStringLiteral("mob 1")); }));
+        QCOMPARE(rat->killCount, kills);
+    }
+    // 13 of 250 is five per cent: health, level and loot are known now.
+    QVERIFY(rat->health > 0);
+    QVERIFY(!rat->loot.empty());
+}
+
+QTEST_MAIN(tst_BestiaryScene)
+#include "tst_bestiaryscene.moc"
