@@ -1,8 +1,9 @@
 // The explored map: saving and loading back one large explored floor
 // (1024 x 1024 cells, 4096 blocks, half of them with item lists) against
-// writing and reading the same bytes with bare save files; recording a tile
-// that changes nothing against one that changes its cell; and composing the
-// minimap's disc at zooms 0.5 and 1, cached against made anew.
+// writing and reading the same bytes with bare save files; the memory that
+// floor takes; recording a tile that changes nothing against one that
+// changes its cell; and composing the minimap's disc at zooms 0.5 and 1,
+// cached against made anew.
 #include "../FloorRatio.h"
 #include "WorldFixture.h"
 
@@ -19,6 +20,8 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <memory>
 
 namespace {
 
@@ -119,6 +122,35 @@ void BM_LoadExploredFloor(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * int64_t(origins.size()));
 }
 BENCHMARK(BM_LoadExploredFloor)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+// The heap in use, small and mapped chunks alike.
+size_t HeapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// The explored floor's heap per cell ("ratio", bound "goal"), against its
+// floor: 3 bytes of cell values and 4 for each item id.
+void BM_ExploredFloorMemory(benchmark::State &state)
+{
+    constexpr double kCells = double(kSide) * kSide;
+    double bytes = 0;
+    for (auto _ : state) {
+        const size_t before = HeapInUse();
+        auto area = std::make_unique<Minimap>(kArea);
+        Explore(*area);
+        bytes = double(HeapInUse() - before);
+        benchmark::DoNotOptimize(area->GetCell(Position(500, 500, kFloor)));
+    }
+    // Every other column of blocks holds two ids a cell.
+    const double ids = kCells;
+    state.counters["bytes_per_cell"] = bytes / kCells;
+    state.counters["floor_bytes_per_cell"] = (3 * kCells + 4 * ids) / kCells;
+    state.counters["ratio"] = bytes / kCells;
+    state.counters["goal"] = 10;
+}
+BENCHMARK(BM_ExploredFloorMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // A ground with a chair; changed: the ground alternates with a slower one.
 void BM_UpdateFromTile(benchmark::State &state)

@@ -39,15 +39,12 @@ void BatchFloor::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), Qt::black);
     painter.beginNativePainting();
     m_batch.SetView(size());
-    const int columns = qMax(1, width() / m_cell), rows = qMax(1, height() / m_cell);
     SpriteStore &store = SpriteStore::Instance();
-    for (int i = 0; i < m_quads; ++i) {
-        const QPixmap *pixmap = store.GetPixmap(m_sprites[size_t(i) % m_sprites.size()]);
+    for (size_t i = 0; i < m_targets.size(); ++i) {
+        const QPixmap *pixmap = store.GetPixmap(m_sprites[i % m_sprites.size()]);
         const SpriteAtlas::Place *place = pixmap ? m_atlas->Find(*pixmap) : nullptr;
-        if (!place)
-            continue;
-        const QRectF target((i % columns) * m_cell, (i / columns % rows) * m_cell, m_cell, m_cell);
-        m_batch.Add(place->texture, m_atlas->PageSize(), target, QRectF(place->rect), 1, 1, 1, 1);
+        if (place)
+            m_batch.Add(place->texture, m_atlas->PageSize(), m_targets[i], QRectF(place->rect), 1, 1, 1, 1);
     }
     m_batch.Flush(*m_gl, m_buffer);
     painter.endNativePainting();

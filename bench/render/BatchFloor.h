@@ -1,7 +1,9 @@
 #pragma once
 // The floor the game view's frame is measured against: a widget of the same
-// size that draws a given number of quads of sprites from one atlas in one
-// vertex array, and nothing else.
+// size that draws the quads the view drew, at the same places, with sprites
+// from one atlas in one vertex array, and nothing else. (Where a quad lies
+// matters: one across four of the rasteriser's tiles costs the driver's
+// thread more than one inside a tile.)
 
 #include "render/QuadBatch.h"
 
@@ -17,11 +19,7 @@ public:
     BatchFloor(const QGLFormat &format, std::vector<quint32> sprites);
     ~BatchFloor() override;
 
-    void SetQuads(int quads, int cell)
-    {
-        m_quads = quads;
-        m_cell = cell;
-    }
+    void SetQuads(std::vector<QRectF> targets) { m_targets = std::move(targets); }
     const QuadBatch::Counters &GetCounters() const { return m_batch.GetCounters(); }
 
 protected:
@@ -34,6 +32,5 @@ private:
     QuadBatch m_batch;
     QOpenGLFunctions_2_1 *m_gl = nullptr;
     GLuint m_buffer = 0;
-    int m_quads = 0;
-    int m_cell = 64;
+    std::vector<QRectF> m_targets;
 };

@@ -3,10 +3,14 @@
 // work a still scene costs: texts rendered, outfits coloured, tile lists
 // rebuilt over the measured frames. Beside the busy scene as it is (a): the
 // same scene (b) with the full head-up display, (c) lit with ten still
-// lamps, (d) lit with one lamp moving every frame and (e) with sixteen
-// pulsating sprites animating; each as a ratio to (a) from the same run,
-// with the light map's redraws, the atlas renders and the text renders per
-// frame.
+// lamps, (d) lit with one lamp moving every frame, (e) with sixteen
+// pulsating sprites animating and (f) crowded with 500 creatures; each as a
+// ratio to (a) from the same run, with the light map's redraws, the atlas
+// renders and the text renders per frame.
+// The floor draws the plain scene's quads at their places in one call and
+// does nothing else (BatchFloor). Goals: the plain scene's main-thread CPU
+// at tile 64 against the floor's ("ratio", bound "goal"), and the crowd's
+// draw calls per frame at both tile sizes ("ratio" is the count itself).
 #include "BatchFloor.h"
 #include "SceneSamples.h"
 
@@ -21,6 +25,7 @@
 #include "data/SpriteStore.h"
 #include "render/GLGameWidget.h"
 #include "render/LightMap.h"
+#include "world/Creature.h"
 #include "world/GameMap.h"
 #include "world/OutfitImage.h"
 #include "world/PartyMember.h"
@@ -41,9 +46,15 @@ namespace {
 
 const Position kCentre(100, 100, 7);
 
-enum Case { Plain, FullHud, StillLights, MovingLight, Pulsing };
+enum Case { Plain, FullHud, StillLights, MovingLight, Pulsing, Crowd };
 
-const char *const kCaseNames[] = {"a_plain", "b_full_hud", "c_still_lights", "d_moving_light", "e_pulsing"};
+const char *const kCaseNames[] = {"a_plain",   "b_full_hud", "c_still_lights",
+                                  "d_moving_light", "e_pulsing", "f_crowd_500"};
+
+// The busy scene has 60 creatures; the crowd adds the rest of 500.
+constexpr int kCrowd = 500 - 60;
+constexpr double kCpuGoal = 1.5;
+constexpr double kDrawCallGoal = 4;
 
 struct Scene
 {
@@ -51,6 +62,7 @@ struct Scene
     GameState state;
     SceneSamples::Host host;
     std::unique_ptr<GLGameWidget> view;
+    std::vector<std::shared_ptr<Creature>> crowd;
 };
 
 Scene *g_scene = nullptr;
@@ -64,8 +76,8 @@ struct Figures
 // the floor's.
 std::map<int, Figures> g_plain;
 std::map<int, Figures> g_floor;
-// Quads the plain scene draws a frame, by tile size.
-std::map<int, int> g_quads;
+// Where the plain scene's quads lie in a frame, by tile size.
+std::map<int, std::vector<QRectF>> g_quads;
 std::unique_ptr<BatchFloor> g_floorView;
 
 double ThreadCpuMs()
@@ -94,12 +106,12 @@ std::vector<quint32> KnownSprites(size_t n)
     return ids;
 }
 
-// The same number of quads as the plain scene, from one atlas in one array.
+// The plain scene's quads at their places, from one atlas in one array.
 void FloorFrame(benchmark::State &st, int tileSize)
 {
     BatchFloor &floor = *g_floorView;
     floor.setFixedSize(21 * tileSize, 13 * tileSize);
-    floor.SetQuads(g_quads[tileSize], tileSize);
+    floor.SetQuads(g_quads[tileSize]);
     QApplication::processEvents();
     for (int i = 0; i < 20; ++i)
         floor.repaint();
@@ -227,6 +239,18 @@ void SetUp(Scene &s, Case c)
         else
             PutItem(kLamps[0], SceneSamples::Lamp);
         break;
+    case Crowd:
+        // Row by row over every tile of the view, two or so a tile.
+        for (int i = 0; i < kCrowd; ++i) {
+            const int k = i % (21 * 13);
+            auto c = SceneSamples::MakeCreature(uint32_t(5000 + i), i % 3 == 0 ? 'P' : 'M',
+                                                QStringLiteral("Crowd %1").arg(i), At(-10 + k % 21, -6 + k / 21),
+                                                state);
+            c->SetHealthPercent(uint8_t(5 + (i * 13) % 95));
+            c->SetGuildName(i % 5 == 0 ? QStringLiteral("Crowd Guild") : QString());
+            s.crowd.push_back(c);
+        }
+        break;
     case Pulsing:
         for (int i = 0; i < 16; ++i) {
             const Position p = At(-8 + i, i % 2 ? 2 : -2);
@@ -259,6 +283,12 @@ void TearDown(Scene &s, Case c)
         for (int i = 0; i < 16; ++i)
             RemoveTop(At(-8 + i, i % 2 ? 2 : -2), uint32_t(SceneSamples::PulseBase + i));
         state.tileHighlights.clear();
+        break;
+    case Crowd:
+        for (const auto &c : s.crowd)
+            if (auto tile = GameMap::Instance().GetTile(c->GetPosition(), false))
+                tile->RemoveCreature(c);
+        s.crowd.clear();
         break;
     }
 }
@@ -318,11 +348,21 @@ void FrameTime(benchmark::State &st, Case c, int tileSize, bool batched)
     const auto &after = s.view->GetBatchCounters();
     st.counters["cpu_ms"] = f.cpu;
     const Figures floor = g_floor.count(tileSize) ? g_floor[tileSize] : Figures();
-    st.counters["ratio"] = floor.cpu > 0 ? f.cpu / floor.cpu : 0;
+    const double drawCalls =
+        double(after.drawCalls - batch.drawCalls + s.view->PainterDrawCount() - painterDraws) / frames;
+    st.counters["floor_cpu_ms"] = floor.cpu;
+    st.counters["cpu_ratio"] = floor.cpu > 0 ? f.cpu / floor.cpu : 0;
+    if (c == Crowd) {
+        st.counters["ratio"] = drawCalls;
+        st.counters["goal"] = kDrawCallGoal;
+    } else {
+        st.counters["ratio"] = st.counters["cpu_ratio"];
+        if (c == Plain && batched && tileSize == 64)
+            st.counters["goal"] = kCpuGoal;
+    }
     st.counters["quads_per_frame"] = double(after.quads - batch.quads) / frames;
     st.counters["painter_draws_per_frame"] = double(s.view->PainterDrawCount() - painterDraws) / frames;
-    st.counters["draw_calls_per_frame"] =
-        double(after.drawCalls - batch.drawCalls + s.view->PainterDrawCount() - painterDraws) / frames;
+    st.counters["draw_calls_per_frame"] = drawCalls;
     st.counters["texture_binds_per_frame"] = double(after.textureBinds - batch.textureBinds) / frames;
     st.counters["culled_per_frame"] = double(after.culled - batch.culled) / frames;
     st.counters["uploads"] = double(s.view->AtlasUploadCount() - uploads);
@@ -376,16 +416,15 @@ int main(int argc, char **argv)
         if (!QTest::qWaitForWindowExposed(g_floorView.get()))
             return 1;
         for (int tile : {64, 96}) {
-            // How many quads a frame of the plain scene draws.
+            // Where the quads of a frame of the plain scene lie (it draws
+            // nothing through the painter).
             scene.host.tileSize = tile;
             scene.view->setFixedSize(21 * tile, 13 * tile);
             QApplication::processEvents();
             scene.view->repaint();
-            const auto before = scene.view->GetBatchCounters();
-            const quint64 painterDraws = scene.view->PainterDrawCount();
+            scene.view->RecordBatchTargetsForTesting(&g_quads[tile]);
             scene.view->repaint();
-            g_quads[tile] = int(scene.view->GetBatchCounters().quads - before.quads +
-                                scene.view->PainterDrawCount() - painterDraws);
+            scene.view->RecordBatchTargetsForTesting(nullptr);
             const std::string size = "/tile" + std::to_string(tile);
             benchmark::RegisterBenchmark(("BusySceneFrame/floor" + size).c_str(), FloorFrame, tile)
                 ->Iterations(1000)
@@ -394,7 +433,7 @@ int main(int argc, char **argv)
                                          Plain, tile, false)
                 ->Iterations(1000)
                 ->Unit(benchmark::kMillisecond);
-            for (Case c : {Plain, FullHud, StillLights, MovingLight, Pulsing}) {
+            for (Case c : {Plain, FullHud, StillLights, MovingLight, Pulsing, Crowd}) {
                 const std::string name = std::string("BusySceneFrame/") + kCaseNames[c] + size;
                 benchmark::RegisterBenchmark(name.c_str(), FrameTime, c, tile, true)
                     ->Iterations(1000)

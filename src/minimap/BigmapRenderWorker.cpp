@@ -57,7 +57,7 @@ BigmapBatchWorkResult BigmapRenderWorker::Work(const BigmapBatchWorkRequest &req
         BigmapLoadBlockResult done;
         done.key = load.key;
         done.generation = load.generation;
-        done.loaded = load.minimap && load.minimap->LoadBlock(load.key.Origin());
+        done.loaded = load.minimap && load.minimap->LoadSavedBlock(load.key.Origin());
         result.loads.push_back(done);
     }
     for (const BigmapRenderBlockRequest &render : request.renders)

@@ -104,6 +104,14 @@ bool Minimap::LoadBlock(const Position &p)
     return false;
 }
 
+bool Minimap::LoadSavedBlock(const Position &p)
+{
+    const Position origin = MinimapBlock::OriginOf(p);
+    if (m_store.HasBlock(origin))
+        return true;
+    return MinimapBlockFile(m_areaId).HasFile(origin) && LoadBlock(origin);
+}
+
 void Minimap::UpdateOffRunFloor(const Position &p, const Tile *tile, bool force)
 {
     if (p.z <= MinimapBlock::kMaxFloor && (force || (m_runFloor < 0 && p.z == GameMap::Instance().GetCentre().z)))

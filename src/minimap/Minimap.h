@@ -59,6 +59,9 @@ public:
     // from the older files comes in dirty and asks for a save). False when
     // the file is unreadable or malformed: the next call tries it again.
     bool LoadBlock(const Position &p);
+    // LoadBlock, but a block without any file stays out of memory (false):
+    // the big map looks at far more blocks than were ever explored.
+    bool LoadSavedBlock(const Position &p);
     // Records a tile as a cell when it lies on the floor of the map centre,
     // or always with force: its flags (4 walkable, 2 walkable but not in the
     // strict test, 1 pathable), colour, speed and the ids of the items the

@@ -40,7 +40,9 @@ bool MinimapBlockContent::RangesCoverPool() const
     return next == pool.size();
 }
 
-bool MinimapBlockContent::IsPacked() const
+namespace {
+
+bool PackedRanges(const std::array<MinimapItemRange, MinimapBlockContent::kCells> &ranges, size_t poolSize)
 {
     uint64_t next = 0;
     for (const MinimapItemRange &r : ranges) {
@@ -48,7 +50,99 @@ bool MinimapBlockContent::IsPacked() const
             return false;
         next += r.count;
     }
-    return next == pool.size();
+    return next == poolSize;
+}
+
+} // namespace
+
+bool MinimapBlockContent::IsPacked() const
+{
+    return PackedRanges(ranges, pool.size());
+}
+
+MinimapBlock::MinimapBlock()
+{
+    const MinimapCell unexplored;
+    m_colour.fill(unexplored.colour);
+    m_flags.fill(unexplored.flags);
+    m_speed.fill(unexplored.speed);
+}
+
+MinimapBlock::MinimapBlock(MinimapBlockContent content)
+    : m_colour(content.colour), m_flags(content.flags), m_speed(content.speed)
+{
+    const bool packed = PackedRanges(content.ranges, content.pool.size());
+    if (packed && content.pool.empty())
+        return;
+    m_lists = std::make_unique<Lists>();
+    m_lists->pool = std::move(content.pool);
+    if (packed) {
+        SetRanges(content.ranges);
+    } else {
+        m_lists->ranges = std::make_unique<std::array<MinimapItemRange, kCells>>(content.ranges);
+        m_layout = Layout::Unknown;
+    }
+}
+
+MinimapItemRange MinimapBlock::Range(int i) const
+{
+    if (!m_lists)
+        return MinimapItemRange();
+    const Lists &lists = *m_lists;
+    if (lists.ranges)
+        return (*lists.ranges)[size_t(i)];
+    const int row = i / kSide;
+    uint32_t first = lists.rowFirst[size_t(row)];
+    for (int k = row * kSide; k < i; ++k)
+        first += lists.counts[size_t(k)];
+    return MinimapItemRange{first, lists.counts[size_t(i)]};
+}
+
+void MinimapBlock::SetRanges(const std::array<MinimapItemRange, kCells> &ranges)
+{
+    Lists &lists = *m_lists;
+    uint32_t next = 0;
+    for (int i = 0; i < kCells; ++i) {
+        if (i % kSide == 0)
+            lists.rowFirst[size_t(i / kSide)] = next;
+        lists.counts[size_t(i)] = ranges[size_t(i)].count;
+        next += ranges[size_t(i)].count;
+    }
+}
+
+MinimapBlock::Lists &MinimapBlock::WideLists()
+{
+    if (!m_lists)
+        m_lists = std::make_unique<Lists>();
+    Lists &lists = *m_lists;
+    if (!lists.ranges) {
+        auto ranges = std::make_unique<std::array<MinimapItemRange, kCells>>();
+        uint32_t next = 0;
+        for (int i = 0; i < kCells; ++i) {
+            (*ranges)[size_t(i)] = MinimapItemRange{next, lists.counts[size_t(i)]};
+            next += lists.counts[size_t(i)];
+        }
+        lists.ranges = std::move(ranges);
+    }
+    return lists;
+}
+
+void MinimapBlock::CopyItems(std::array<MinimapItemRange, kCells> &ranges, std::vector<uint32_t> &pool) const
+{
+    for (int i = 0; i < kCells; ++i)
+        ranges[size_t(i)] = Range(i);
+    if (m_lists)
+        pool = m_lists->pool;
+    else
+        pool.clear();
+}
+
+void MinimapBlock::CopyContent(MinimapBlockContent &out) const
+{
+    out.colour = m_colour;
+    out.flags = m_flags;
+    out.speed = m_speed;
+    CopyItems(out.ranges, out.pool);
 }
 
 bool MinimapBlock::ReplaceCellItems(int i, const uint32_t *ids, size_t n)
@@ -58,23 +152,27 @@ bool MinimapBlock::ReplaceCellItems(int i, const uint32_t *ids, size_t n)
         return false;
     if (m_layout == Layout::Unknown) {
         // The lists a block came with are packed once, before they change.
-        if (content.IsPacked())
+        if (PackedRanges(*m_lists->ranges, m_lists->pool.size())) {
+            SetRanges(*m_lists->ranges);
+            m_lists->ranges.reset();
             m_layout = Layout::Packed;
-        else
+        } else {
             Pack();
+        }
     }
-    MinimapItemRange &r = content.ranges[size_t(i)];
+    const MinimapItemRange r = Range(i);
     if (n == r.count) {
         // A loop, not a copy call: lists hold a few ids.
-        uint32_t *held = content.pool.data() + r.first;
         for (size_t k = 0; k < n; ++k)
-            held[k] = ids[k];
+            m_lists->pool[r.first + k] = ids[k];
     } else {
-        if (content.pool.size() + n > UINT32_MAX)
+        if (m_lists && m_lists->pool.size() + n > UINT32_MAX)
             Pack();
-        r.first = uint32_t(content.pool.size());
-        r.count = uint16_t(n);
-        content.pool.insert(content.pool.end(), ids, ids + n);
+        Lists &lists = WideLists();
+        MinimapItemRange &range = (*lists.ranges)[size_t(i)];
+        range.first = uint32_t(lists.pool.size());
+        range.count = uint16_t(n);
+        lists.pool.insert(lists.pool.end(), ids, ids + n);
         m_layout = Layout::Unpacked;
     }
     Raise(itemRevision);
@@ -83,18 +181,29 @@ bool MinimapBlock::ReplaceCellItems(int i, const uint32_t *ids, size_t n)
 
 void MinimapBlock::Pack()
 {
-    size_t total = 0;
-    for (const MinimapItemRange &r : content.ranges)
-        total += r.count;
-    std::vector<uint32_t> pool(total);
-    uint32_t next = 0;
-    for (MinimapItemRange &r : content.ranges) {
-        const uint32_t *from = content.pool.data() + r.first;
-        for (uint32_t k = 0; k < r.count; ++k)
-            pool[next + k] = from[k];
-        r.first = next;
-        next += r.count;
+    if (!m_lists) {
+        m_layout = Layout::Packed;
+        return;
     }
-    content.pool = std::move(pool);
+    Lists &lists = *m_lists;
+    if (lists.ranges) {
+        const std::array<MinimapItemRange, kCells> &ranges = *lists.ranges;
+        size_t total = 0;
+        for (const MinimapItemRange &r : ranges)
+            total += r.count;
+        std::vector<uint32_t> pool(total);
+        uint32_t next = 0;
+        for (const MinimapItemRange &r : ranges) {
+            const uint32_t *from = lists.pool.data() + r.first;
+            for (uint32_t k = 0; k < r.count; ++k)
+                pool[next + k] = from[k];
+            next += r.count;
+        }
+        lists.pool = std::move(pool);
+        SetRanges(ranges);
+        lists.ranges.reset();
+    }
     m_layout = Layout::Packed;
+    if (lists.pool.empty())
+        m_lists.reset();
 }

@@ -13,7 +13,10 @@
 // both stop at their top value instead of wrapping.
 //
 // Plain values without a lock: the store (MinimapStore) guards the blocks it
-// holds and hands out copies of them.
+// holds and hands out copies of them. A block in the store keeps its item
+// lists packed, as lengths, between the store's operations, and no lists at
+// all while none of its cells has items: about 3 bytes a cell, and 4 for
+// each id.
 
 #include "base/Position.h"
 #include "minimap/MinimapCell.h"
@@ -21,6 +24,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 struct MinimapItemRange
@@ -77,31 +81,45 @@ struct MinimapBlock
         return a.z == b.z && ((a.x ^ b.x) | (a.y ^ b.y)) < kSide;
     }
 
-    // Written through the functions below once the block is in the store.
-    MinimapBlockContent content;
+    // Every cell unexplored, no items.
+    MinimapBlock();
+    // The block a file or a copy holds, its lists in the layout they came in.
+    explicit MinimapBlock(MinimapBlockContent content);
+
     uint64_t cellRevision = 1;
     uint64_t itemRevision = 1;
     // Whether the store's dirty set holds the block.
     bool dirty = false;
 
+    MinimapCell Cell(int i) const { return MinimapCell{m_flags[size_t(i)], m_colour[size_t(i)], m_speed[size_t(i)]}; }
+    const std::array<uint8_t, kCells> &Colours() const { return m_colour; }
+    // Where cell i's list lies in Pool().
+    MinimapItemRange Range(int i) const;
+    const uint32_t *Pool() const { return m_lists ? m_lists->pool.data() : nullptr; }
+    // The lists as MinimapBlockContent carries them, in the block's layout.
+    void CopyItems(std::array<MinimapItemRange, kCells> &ranges, std::vector<uint32_t> &pool) const;
+    void CopyContent(MinimapBlockContent &out) const;
+
     // Writes the cell; true when a byte changed (the cell revision rose).
     bool SetCell(int i, const MinimapCell &cell)
     {
         const size_t c = size_t(i);
-        if (content.flags[c] == cell.flags && content.colour[c] == cell.colour && content.speed[c] == cell.speed)
+        if (m_flags[c] == cell.flags && m_colour[c] == cell.colour && m_speed[c] == cell.speed)
             return false;
-        content.flags[c] = cell.flags;
-        content.colour[c] = cell.colour;
-        content.speed[c] = cell.speed;
+        m_flags[c] = cell.flags;
+        m_colour[c] = cell.colour;
+        m_speed[c] = cell.speed;
         Raise(cellRevision);
         return true;
     }
     bool HasCellItems(int i, const uint32_t *ids, size_t n) const
     {
-        const MinimapItemRange &r = content.ranges[size_t(i)];
+        const MinimapItemRange r = Range(i);
         if (r.count != n)
             return false;
-        const uint32_t *held = content.pool.data() + r.first;
+        if (n == 0)
+            return true;
+        const uint32_t *held = Pool() + r.first;
         for (size_t k = 0; k < n; ++k)
             if (held[k] != ids[k])
                 return false;
@@ -129,5 +147,24 @@ private:
     // with ids no list uses between them; Unknown: as inserted, not checked
     // yet (a file's lists may start anywhere, and a list may even be shared).
     enum class Layout : uint8_t { Unknown, Packed, Unpacked };
-    Layout m_layout = Layout::Unknown;
+    // Packed lists need only their lengths, the start of each row's lists
+    // and the pool; the other layouts keep every list's range besides.
+    struct Lists
+    {
+        std::vector<uint32_t> pool;
+        std::array<uint16_t, kCells> counts{};
+        std::array<uint32_t, kSide> rowFirst{};
+        std::unique_ptr<std::array<MinimapItemRange, kCells>> ranges;
+    };
+    // From the ranges (Unknown, Unpacked) or the lengths (Packed).
+    void SetRanges(const std::array<MinimapItemRange, kCells> &ranges);
+    // The lists with every range set, made from the lengths when packed.
+    Lists &WideLists();
+
+    std::array<uint8_t, kCells> m_colour{};
+    std::array<uint8_t, kCells> m_flags{};
+    std::array<uint8_t, kCells> m_speed{};
+    // Null while no cell has items.
+    std::unique_ptr<Lists> m_lists;
+    Layout m_layout = Layout::Packed;
 };

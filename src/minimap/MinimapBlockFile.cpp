@@ -170,6 +170,13 @@ QString MinimapBlockFile::LegacyItemsPath(uint32_t index, uint8_t floor) const
     return PathOf("bigmap", index, floor);
 }
 
+bool MinimapBlockFile::HasFile(const Position &origin) const
+{
+    const uint32_t index = MinimapBlock::IndexOf(origin);
+    return QFile::exists(BlockPath(index, origin.z)) || QFile::exists(LegacyCellsPath(index, origin.z)) ||
+           QFile::exists(LegacyItemsPath(index, origin.z));
+}
+
 MinimapBlockFile::Result MinimapBlockFile::Read(const Position &origin, MinimapBlockContent &out) const
 {
     out.Reset();

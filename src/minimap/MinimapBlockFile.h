@@ -42,6 +42,8 @@ public:
     // not below 2^24 or the ranges do not cover the pool exactly once.
     bool Write(const MinimapBlockSnapshot &block, QString *error = nullptr) const;
 
+    // Whether the block file or one of the older files is there.
+    bool HasFile(const Position &origin) const;
     QString BlockPath(uint32_t index, uint8_t floor) const;
     QString LegacyCellsPath(uint32_t index, uint8_t floor) const;
     QString LegacyItemsPath(uint32_t index, uint8_t floor) const;

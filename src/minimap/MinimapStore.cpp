@@ -68,7 +68,7 @@ MinimapCell MinimapStore::GetCell(const Position &p) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     const MinimapBlock *block = Find(p);
-    return block ? block->content.Cell(MinimapBlock::CellOf(p)) : MinimapCell();
+    return block ? block->Cell(MinimapBlock::CellOf(p)) : MinimapCell();
 }
 
 void MinimapStore::SetCell(const Position &p, const MinimapCell &cell)
@@ -87,8 +87,10 @@ std::vector<uint32_t> MinimapStore::GetCellItems(const Position &p) const
     const MinimapBlock *block = Find(p);
     if (!block)
         return {};
-    const MinimapItemRange &r = block->content.ranges[size_t(MinimapBlock::CellOf(p))];
-    const auto first = block->content.pool.begin() + r.first;
+    const MinimapItemRange r = block->Range(MinimapBlock::CellOf(p));
+    if (r.count == 0)
+        return {};
+    const uint32_t *first = block->Pool() + r.first;
     return std::vector<uint32_t>(first, first + r.count);
 }
 
@@ -151,8 +153,7 @@ bool MinimapStore::InsertBlock(const Position &p, MinimapBlockContent content, b
 {
     if (p.z > MinimapBlock::kMaxFloor || !content.RangesInsidePool())
         return false;
-    auto block = std::make_unique<MinimapBlock>();
-    block->content = std::move(content);
+    auto block = std::make_unique<MinimapBlock>(std::move(content));
     std::lock_guard<std::mutex> lock(m_mutex);
     std::unique_ptr<MinimapBlock> &slot = m_floors[p.z][MinimapBlock::IndexOf(p)];
     if (slot)
@@ -171,7 +172,7 @@ bool MinimapStore::CopyBlockColours(const Position &p, MinimapBlockColours &out,
         return false;
     out.index = MinimapBlock::IndexOf(p);
     out.floor = p.z;
-    out.colour = block->content.colour;
+    out.colour = block->Colours();
     cellRevision = block->cellRevision;
     return true;
 }
@@ -184,8 +185,7 @@ bool MinimapStore::CopyBlockItems(const Position &p, MinimapBlockItems &out, uin
         return false;
     out.index = MinimapBlock::IndexOf(p);
     out.floor = p.z;
-    out.ranges = block->content.ranges;
-    out.pool = block->content.pool;
+    block->CopyItems(out.ranges, out.pool);
     itemRevision = block->itemRevision;
     return true;
 }
@@ -220,7 +220,7 @@ bool MinimapStore::SnapshotDirtyBlock(const Position &p, MinimapBlockSnapshot &o
         return false;
     out.index = MinimapBlock::IndexOf(p);
     out.floor = p.z;
-    out.content = block->content;
+    block->CopyContent(out.content);
     cellRevision = block->cellRevision;
     itemRevision = block->itemRevision;
     return true;
@@ -260,5 +260,5 @@ MinimapCell MinimapStore::Reader::GetCell(const Position &p)
         m_key = key;
         m_block = m_store.Find(p);
     }
-    return m_block ? m_block->content.Cell(MinimapBlock::CellOf(p)) : MinimapCell();
+    return m_block ? m_block->Cell(MinimapBlock::CellOf(p)) : MinimapCell();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // What the minimap messages tell the windows that draw the explored map: the
 // minimap window redrawn when it shows, the big map's scene rebuilt after a
-// mark came or went, the big map's blocks of an area dropped after the area
+// mark came or went (once for a burst), the big map's blocks of an area dropped after the area
 // was wiped, the big map told the player moved, and the server's map piece.
 // Registered as core/GameStateWindows.h tells. User-interface thread only.
 
@@ -18,7 +18,8 @@ public:
 
     // dlg_minimap::RefreshView, while the minimap window is visible.
     virtual void RefreshVisibleMinimap() = 0;
-    // dlg_big_minimap::RebuildScene and a repaint, when the big map exists.
+    // dlg_big_minimap::RequestRebuild (the scene rebuilt and repainted once
+    // for a burst), when the big map exists.
     virtual void RebuildBigMap() = 0;
     // dlg_big_minimap::InvalidateArea, when the big map exists.
     virtual void InvalidateBigMapArea(int areaId) = 0;

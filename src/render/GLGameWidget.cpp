@@ -92,6 +92,9 @@ GLGameWidget::~GLGameWidget()
         if (m_batchBuffer && m_fixedFunctions)
             m_fixedFunctions->glDeleteBuffers(1, &m_batchBuffer);
         m_batchBuffer = 0;
+        if (m_batchProgram && m_fixedFunctions)
+            m_fixedFunctions->glDeleteProgram(m_batchProgram);
+        m_batchProgram = 0;
         // The light map's framebuffer was made in this context.
         LightMap::Instance().Clear();
         delete m_pulseShader;
@@ -119,11 +122,7 @@ void GLGameWidget::initializeGL()
     m_gl33Available = initializeOpenGLFunctions();
     m_fixedFunctions = NativeQuad::Functions();
     if (m_fixedFunctions && m_fixedFunctions->initializeOpenGLFunctions()) {
-        m_spriteAtlas = std::make_unique<SpriteAtlas>(*m_fixedFunctions);
-        // With buffers the batch is streamed into one; else it is drawn
-        // from client memory.
-        if (m_gl33Available)
-            m_fixedFunctions->glGenBuffers(1, &m_batchBuffer);
+        InitBatch();
     } else {
         m_fixedFunctions = nullptr;
     }
@@ -214,6 +213,7 @@ void GLGameWidget::RenderScene()
     m_frameNowMs = Clock::NowMs();
 
     m_batch.SetView(size());
+    m_unitPixelRatio = devicePixelRatioF() == 1.0;
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);

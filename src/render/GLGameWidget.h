@@ -94,7 +94,11 @@ public:
     // Benchmarks and tests draw every picture through the painter, to
     // compare.
     static void SetBatchingForTesting(bool on);
+    // Views made afterwards draw their batches without the batch's program
+    // (one call per run of quads from one page), as where it cannot be built.
+    static void SetBatchProgramForTesting(bool on);
     const QuadBatch::Counters &GetBatchCounters() const { return m_batch.GetCounters(); }
+    void RecordBatchTargetsForTesting(std::vector<QRectF> *out) { m_batch.RecordTargetsForTesting(out); }
     // Pictures copied into the atlas so far.
     quint64 AtlasUploadCount() const;
     // Draws that went through the painter instead of the batch.
@@ -181,13 +185,6 @@ private:
         int column, row;
         std::shared_ptr<Item> item;
     };
-    struct CoverKey
-    {
-        int limit;
-        uint8_t rows, columns;
-        Position position;
-        bool operator<(const CoverKey &o) const;
-    };
     struct OutfitKey
     {
         int cell, rows, columns;
@@ -240,6 +237,8 @@ private:
 
     void RenderScene();
     void InitShader();
+    // The sprite atlas, the batch's buffer and its program.
+    void InitBatch();
     // Scene-wide layers.
     void SetUpLighting(GameState &state, const Position &centre);
     // A light at a logical point of the scene, mapped into the view.
@@ -249,6 +248,8 @@ private:
     PulseTargets FindPulseTargets(const GameState &state, const Tile &tile) const;
     static bool Pulses(const Item &item, const PulseTargets &targets);
     void CollectPulsingSprites(GameState &state);
+    // BuildPulseAtlas for the sprites collected last.
+    bool BuildCollectedPulseAtlas(GameState *state, int64_t timeKey);
     bool RenderAtlas();
     // The head-up display, in widget pixels.
     void DrawHud(QPainter &painter, GameState &state);
@@ -324,7 +325,8 @@ private:
     std::map<uint32_t, StatusPanelCache> m_statusPanels;
     std::map<ScaledKey, QPixmap> m_scaledPixmaps;
     std::map<OutfitKey, QPixmap> m_composedOutfits;
-    std::map<CoverKey, std::vector<uint8_t>> m_coverMasks;
+    // By position, floor, limit, rows and columns (CoverMask).
+    std::unordered_map<uint64_t, std::vector<uint8_t>> m_coverMasks;
     uint64_t m_tileListRevision = 0;
     int32_t m_frameCount = 0;
     int64_t m_lastReportUs = 0;
@@ -347,6 +349,8 @@ private:
     std::unique_ptr<SpriteAtlas> m_spriteAtlas;
     QuadBatch m_batch;
     GLuint m_batchBuffer = 0;
+    GLuint m_batchProgram = 0;
+    bool m_unitPixelRatio = true;  // this frame: a device pixel is a widget pixel
     quint64 m_painterDraws = 0;
     int32_t m_fps = 0;                                 // the last value reported to the host
     bool m_lighting = false;                           // this frame

@@ -107,10 +107,16 @@ void GLGameWidget::CollectPulsingSprites(GameState &state)
 
 bool GLGameWidget::BuildPulseAtlas(GameState *state, int64_t timeKey)
 {
+    if (state)
+        CollectPulsingSprites(*state);
+    return BuildCollectedPulseAtlas(state, timeKey);
+}
+
+bool GLGameWidget::BuildCollectedPulseAtlas(GameState *state, int64_t timeKey)
+{
     if (!state || (!state->settings.shaders && !state->settings.corpseOpen) || !m_pulseShader || !m_pulseShader->isLinked() ||
         m_quadVao == 0 || m_quadBuffer == 0)
         return false;
-    CollectPulsingSprites(*state);
     const std::vector<uint32_t> &ids = m_atlasSpriteIds;
     for (auto it = m_atlasCells.begin(); it != m_atlasCells.end();) {
         if (std::binary_search(ids.begin(), ids.end(), it->first))

@@ -9,6 +9,7 @@
 namespace {
 
 bool g_batching = true;
+bool g_batchProgram = true;
 
 } // namespace
 
@@ -17,12 +18,33 @@ void GLGameWidget::SetBatchingForTesting(bool on)
     g_batching = on;
 }
 
+void GLGameWidget::SetBatchProgramForTesting(bool on)
+{
+    g_batchProgram = on;
+}
+
+void GLGameWidget::InitBatch()
+{
+    m_spriteAtlas = std::make_unique<SpriteAtlas>(*m_fixedFunctions);
+    // With buffers the batch is streamed into one; else it is drawn from
+    // client memory.
+    if (m_gl33Available)
+        m_fixedFunctions->glGenBuffers(1, &m_batchBuffer);
+    if (g_batchProgram)
+        m_batchProgram = QuadBatch::MakeProgram(*m_fixedFunctions);
+    if (!m_batchProgram)
+        qDebug("Batch program unavailable; each atlas page is drawn on its own.");
+    m_batch.SetProgram(m_batchProgram);
+}
+
 bool GLGameWidget::MapToView(const QPainter &painter, const QRectF &target, QRectF &view) const
 {
     // Only a painter on this view draws through its context.
     if (!m_spriteAtlas || !g_batching || painter.device() != this)
         return false;
-    const QTransform t = painter.combinedTransform();
+    // The painter keeps its device transform; without a device pixel ratio
+    // it is the combined one, which would be worked out anew.
+    const QTransform &t = m_unitPixelRatio ? painter.deviceTransform() : painter.combinedTransform();
     if (t.type() > QTransform::TxScale || t.m11() <= 0 || t.m22() <= 0)
         return false;
     view = t.mapRect(target);

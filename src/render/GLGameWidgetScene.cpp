@@ -38,17 +38,6 @@ int Signed8(uint8_t v)
 
 } // namespace
 
-bool GLGameWidget::CoverKey::operator<(const CoverKey &o) const
-{
-    if (limit != o.limit)
-        return limit < o.limit;
-    if (rows != o.rows)
-        return rows < o.rows;
-    if (columns != o.columns)
-        return columns < o.columns;
-    return position.Key() < o.position.Key();
-}
-
 bool GLGameWidget::OutfitKey::operator<(const OutfitKey &o) const
 {
     if (cell != o.cell)
@@ -62,7 +51,8 @@ bool GLGameWidget::OutfitKey::operator<(const OutfitKey &o) const
 
 const std::vector<uint8_t> &GLGameWidget::CoverMask(const Position &p, int columns, int rows, int limit)
 {
-    const CoverKey key{limit, uint8_t(rows), uint8_t(columns), p};
+    const uint64_t key = uint64_t(p.x) << 48 | uint64_t(p.y) << 32 | uint64_t(p.z) << 24 |
+                         uint64_t(uint8_t(limit)) << 16 | uint64_t(uint8_t(rows)) << 8 | uint8_t(columns);
     auto it = m_coverMasks.find(key);
     if (it != m_coverMasks.end())
         return it->second;
@@ -271,11 +261,16 @@ void GLGameWidget::DrawWorld(QPainter &painter, GameState &state, const std::sha
     UpdateTileList(plan);
     m_atlasReady = false;
     if (m_gl33Available && (settings.shaders || settings.corpseOpen)) {
-        // One step of the pulse every 16 ms of animation time.
-        const int64_t timeKey = int64_t(m_animationTime / 16000);
-        painter.beginNativePainting();
-        m_atlasReady = BuildPulseAtlas(&state, timeKey);
-        painter.endNativePainting();
+        // Nothing to render and no cell to let go of: the painter goes on
+        // without a break for native painting.
+        CollectPulsingSprites(state);
+        if (!m_atlasSpriteIds.empty() || !m_atlasCells.empty()) {
+            // One step of the pulse every 16 ms of animation time.
+            const int64_t timeKey = int64_t(m_animationTime / 16000);
+            painter.beginNativePainting();
+            m_atlasReady = BuildCollectedPulseAtlas(&state, timeKey);
+            painter.endNativePainting();
+        }
     }
     BucketMissiles();
 

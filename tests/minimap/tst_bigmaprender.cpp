@@ -374,6 +374,9 @@ void tst_BigmapRender::loadsRaceWritesSavesAndPictures()
         while (!stop)
             minimap->GetBlockImage(Position(16, 16, 7));
     });
+    // Explored before: the big map loads no block that was never explored.
+    for (int x = 0; x < 8; ++x)
+        minimap->GetStore().SetCell(Position(uint16_t(x * 16), 16, 7), MinimapCell{5, 1, 100});
     for (int round = 0; round < 20; ++round) {
         std::vector<BigmapBlockKey> keys;
         for (int x = 0; x < 8; ++x)

@@ -25,10 +25,8 @@ void ClientMinimapWindows::RefreshVisibleMinimap()
 
 void ClientMinimapWindows::RebuildBigMap()
 {
-    if (dlg_big_minimap *bigMap = m_main.Windows().bigMinimapWindow) {
-        bigMap->RebuildScene();
-        bigMap->update();
-    }
+    if (dlg_big_minimap *bigMap = m_main.Windows().bigMinimapWindow)
+        bigMap->RequestRebuild();
 }
 
 void ClientMinimapWindows::InvalidateBigMapArea(int areaId)

@@ -115,6 +115,14 @@ dlg_big_minimap::dlg_big_minimap(QWidget *parent) : QDialog(parent)
     m_blinkTimer->setInterval(300);
     connect(m_blinkTimer, &QTimer::timeout, this, &dlg_big_minimap::slot_timer_timeout);
     m_blinkTimer->start();
+    // A frame: marks that come in a burst rebuild the scene once.
+    m_rebuildTimer = new QTimer(this);
+    m_rebuildTimer->setSingleShot(true);
+    m_rebuildTimer->setInterval(16);
+    connect(m_rebuildTimer, &QTimer::timeout, this, [this] {
+        RebuildScene();
+        update();
+    });
     SetTexts();
     connect(&m_renderer, &BigmapRenderController::batchWorkCompleted, this,
             &dlg_big_minimap::onBigmapBatchCompleted, Qt::QueuedConnection);
@@ -353,8 +361,15 @@ void dlg_big_minimap::AddPartyItem(const std::shared_ptr<PartyMember> &member)
     m_partyItems[member->id] = item;
 }
 
+void dlg_big_minimap::RequestRebuild()
+{
+    if (!m_rebuildTimer->isActive())
+        m_rebuildTimer->start();
+}
+
 void dlg_big_minimap::RebuildScene()
 {
+    ++m_rebuildCount;
     BumpGeneration();
     GameState *state = GameState::Current();
     if (!state)

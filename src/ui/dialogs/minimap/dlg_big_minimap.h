@@ -70,6 +70,10 @@ public:
     // The scene of blocks, marks and members drawn anew (only the floor
     // changed: the blocks stay and lose their pictures).
     void RebuildScene();
+    // RebuildScene and a repaint once, a frame from now, however often asked
+    // meanwhile (a burst of marks).
+    void RequestRebuild();
+    uint64_t GetRebuildCount() const { return m_rebuildCount; }
     // After every map description: follow the player when centred, and ask
     // again for blocks explored since they were missing.
     void OnPlayerMoved();
@@ -190,6 +194,8 @@ private:
     QTimer *m_blinkTimer = nullptr;
     dlg_marks *m_markEditor = nullptr;
     uint64_t m_refreshCount = 0;
+    uint64_t m_rebuildCount = 0;
+    QTimer *m_rebuildTimer = nullptr;
     uint64_t m_batchesSent = 0;
 
     QGraphicsScene *m_scene = nullptr;

@@ -38,12 +38,21 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QtTest>
+#include <malloc.h>
+#include <set>
 
 namespace {
 
 const Position kPlayer(600, 500, 7);
 
 QRgb Palette(int i) { return ColorPalette::Instance().GetColor(i).rgb() | 0xff000000u; }
+
+// The heap in use, small and mapped chunks alike.
+size_t HeapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
 
 // Blocks in three colours around the player, a wall along x = 604.
 uint8_t ColourAt(int x, int y)
@@ -108,9 +117,11 @@ private slots:
     void panningKeepsOnlyVisiblePictures();
     void staleResultIsDroppedAndAskedAgain();
     void missingBlockComesBackAfterAMapDescription();
+    void scrollingTheFloorKeepsNoBlankBlocks();
     void upToDateBlocksSendNoBatch();
     void shortClickWalksLongerDrags();
     void markMenuAddsEditsAndRemoves();
+    void markBurstRebuildsTheSceneOnce();
     void partyAndPlayerMarkers();
     void settingsSurviveClosingAndRestart();
     void showingAnOpenWindowKeepsItsChoices();
@@ -125,6 +136,8 @@ private:
     bool Settle(dlg_big_minimap *w);
     int PictureCount(dlg_big_minimap *w) const;
     gameItemBigmap *BlockAt(dlg_big_minimap *w, int cellX, int cellY);
+    // Origins of the floor's blocks in memory, of the big map's 2048 x 2048 cells.
+    std::set<Position> BlocksInMemory(uint8_t floor);
 
     std::unique_ptr<ChatFixture> m_f;
 };
@@ -206,6 +219,16 @@ gameItemBigmap *tst_BigmapWindow::BlockAt(dlg_big_minimap *w, int cellX, int cel
     return w->FindBlockItem(BigmapBlockKey{w->GetAreaId(), uint16_t(cellX / 16), uint16_t(cellY / 16),
                                            uint8_t(w->GetFloor()), uint8_t(w->GetZoomLevel()),
                                            uint8_t(w->IsSurface() ? 1 : 0)});
+}
+
+std::set<Position> tst_BigmapWindow::BlocksInMemory(uint8_t floor)
+{
+    std::set<Position> out;
+    for (int y = 0; y < dlg_big_minimap::kMapCells; y += 16)
+        for (int x = 0; x < dlg_big_minimap::kMapCells; x += 16)
+            if (Area().HasBlock(Position(uint16_t(x), uint16_t(y), floor)))
+                out.insert(Position(uint16_t(x), uint16_t(y), floor));
+    return out;
 }
 
 void tst_BigmapWindow::showSequenceBuildsTheSceneOnce()
@@ -446,6 +469,41 @@ void tst_BigmapWindow::missingBlockComesBackAfterAMapDescription()
     QVERIFY(BlockAt(w, far.x, far.y)->HasPicture());
 }
 
+// Zoomed out and scrolled over every block of the floor, the big map reads
+// the one saved block it passes and keeps no unexplored block in memory.
+void tst_BigmapWindow::scrollingTheFloorKeepsNoBlankBlocks()
+{
+    const Position saved(1520, 304, 7);
+    MinimapBlockSnapshot block;
+    block.index = MinimapBlock::IndexOf(saved);
+    block.floor = 7;
+    block.content.colour.fill(86);
+    QDir().mkpath(QStringLiteral("minimap"));
+    QVERIFY(MinimapBlockFile(Area().GetAreaId()).Write(block));
+    std::set<Position> before = BlocksInMemory(7);
+    QVERIFY(!before.count(saved));
+    const size_t heap = HeapInUse();
+
+    dlg_big_minimap *w = Open();
+    QVERIFY(w);
+    w->SetZoomLevel(0);
+    QVERIFY(Settle(w));
+    const QSize shown = w->View()->viewport()->size() / 2;  // cells: 2 pixels each at half scale
+    for (int y = 0; y < dlg_big_minimap::kMapCells + shown.height(); y += shown.height()) {
+        for (int x = 0; x < dlg_big_minimap::kMapCells + shown.width(); x += shown.width()) {
+            w->View()->centerOn(QPointF(x * 2, y * 2));
+            QVERIFY(Settle(w));
+        }
+    }
+    before.insert(saved);
+    QCOMPARE(BlocksInMemory(7), before);
+    QVERIFY2(HeapInUse() < heap + 50 * 1024 * 1024, qPrintable(QString::number(HeapInUse() - heap)));
+    w->View()->centerOn(QPointF(saved.x * 2, saved.y * 2));
+    QVERIFY(Settle(w));
+    QVERIFY(BlockAt(w, saved.x, saved.y)->HasPicture());
+    QCOMPARE(QColor(BlockAt(w, saved.x, saved.y)->picture.toImage().pixel(1, 1)), QColor(Palette(86)));
+}
+
 void tst_BigmapWindow::upToDateBlocksSendNoBatch()
 {
     dlg_big_minimap *w = Open();
@@ -542,6 +600,40 @@ void tst_BigmapWindow::markMenuAddsEditsAndRemoves()
     // A type without a button selects none.
     editor->SetMark(23, QString());
     QCOMPARE(editor->GetSelectedType(), 0u);
+}
+
+// Marks added and removed by the server in one frame: the open big map
+// rebuilds its scene once for them all and shows the marks that stayed.
+void tst_BigmapWindow::markBurstRebuildsTheSceneOnce()
+{
+    dlg_big_minimap *w = Open();
+    QVERIFY(w);
+    QVERIFY(Settle(w));
+    const uint64_t rebuilt = w->GetRebuildCount();
+    Wire frame;
+    for (quint32 i = 0; i < 6; ++i)
+        frame.U8(0x34)
+            .U16(700 + i)
+            .Pos(quint16(590 + 3 * i), quint16(495 + i), 7)
+            .U8(1 + i)
+            .Str("Server mark " + QByteArray::number(i));
+    frame.U8(0x35).U16(702);
+    GameConnection connection;
+    QVERIFY(WorldWire::Deliver(connection, {frame.Bytes()}));
+    QTRY_COMPARE(w->GetRebuildCount(), rebuilt + 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(w->GetRebuildCount(), rebuilt + 1);
+    for (quint32 i = 0; i < 6; ++i)
+        QCOMPARE(w->MarkItems().count(Position(quint16(590 + 3 * i), quint16(495 + i), 7)), size_t(i == 2 ? 0 : 1));
+
+    // Removed again in a second frame: one rebuild more.
+    Wire removals;
+    for (quint32 i = 0; i < 6; ++i)
+        removals.U8(0x35).U16(700 + i);
+    QVERIFY(WorldWire::Deliver(connection, {removals.Bytes()}));
+    QTRY_COMPARE(w->GetRebuildCount(), rebuilt + 2);
+    for (quint32 i = 0; i < 6; ++i)
+        QVERIFY(!w->MarkItems().count(Position(quint16(590 + 3 * i), quint16(495 + i), 7)));
 }
 
 void tst_BigmapWindow::partyAndPlayerMarkers()
