@@ -3,12 +3,11 @@
 // pages on four units at a time) and with the fixed-function pipeline (a
 // call for each run of one page) give the same pixels, the program in one
 // call for each four pages, and both leave the state the painter expects.
+#include "OffscreenGl.h"
 #include "render/NativeQuad.h"
 #include "render/QuadBatch.h"
 #include "render/SpriteAtlas.h"
 
-#include <QOffscreenSurface>
-#include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
 #include <QtTest>
 #include <memory>
@@ -40,8 +39,7 @@ private:
     // frame; calls gets the draw calls.
     QImage Draw(GLuint program, GLuint buffer, quint64 &calls);
 
-    QOffscreenSurface m_surface;
-    QOpenGLContext m_context;
+    OffscreenGl m_offscreen;
     QOpenGLFunctions_2_1 *m_gl = nullptr;
     GLuint m_program = 0;
     std::unique_ptr<SpriteAtlas> m_four, m_fifth;
@@ -50,15 +48,8 @@ private:
 
 void tst_QuadBatch::initTestCase()
 {
-    QSurfaceFormat format;
-    format.setProfile(QSurfaceFormat::CompatibilityProfile);
-    m_context.setFormat(format);
-    QVERIFY(m_context.create());
-    m_surface.setFormat(m_context.format());
-    m_surface.create();
-    QVERIFY(m_context.makeCurrent(&m_surface));
-    m_gl = NativeQuad::Functions();
-    QVERIFY(m_gl && m_gl->initializeOpenGLFunctions());
+    QVERIFY(m_offscreen.Start());
+    m_gl = m_offscreen.gl;
     m_program = QuadBatch::MakeProgram(*m_gl);
     QVERIFY(m_program);
 
@@ -90,7 +81,7 @@ void tst_QuadBatch::cleanupTestCase()
     m_fifth.reset();
     if (m_program)
         m_gl->glDeleteProgram(m_program);
-    m_context.doneCurrent();
+    m_offscreen.context.doneCurrent();
 }
 
 QImage tst_QuadBatch::Draw(GLuint program, GLuint buffer, quint64 &calls)

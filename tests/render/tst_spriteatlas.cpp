@@ -1,11 +1,10 @@
 // The sprite atlas in a real OpenGL context: pictures packed apart with
 // their edges repeated round them, each uploaded once, and a full atlas
 // refusing more until it is cleared.
+#include "OffscreenGl.h"
 #include "render/NativeQuad.h"
 #include "render/SpriteAtlas.h"
 
-#include <QOffscreenSurface>
-#include <QOpenGLContext>
 #include <QtTest>
 #include <memory>
 
@@ -34,27 +33,19 @@ private:
     // The page's pixels as the texture holds them.
     QImage ReadPage(GLuint texture, int size);
 
-    QOffscreenSurface m_surface;
-    QOpenGLContext m_context;
+    OffscreenGl m_offscreen;
     QOpenGLFunctions_2_1 *m_gl = nullptr;
 };
 
 void tst_SpriteAtlas::initTestCase()
 {
-    QSurfaceFormat format;
-    format.setProfile(QSurfaceFormat::CompatibilityProfile);
-    m_context.setFormat(format);
-    QVERIFY(m_context.create());
-    m_surface.setFormat(m_context.format());
-    m_surface.create();
-    QVERIFY(m_context.makeCurrent(&m_surface));
-    m_gl = NativeQuad::Functions();
-    QVERIFY(m_gl && m_gl->initializeOpenGLFunctions());
+    QVERIFY(m_offscreen.Start());
+    m_gl = m_offscreen.gl;
 }
 
 void tst_SpriteAtlas::cleanupTestCase()
 {
-    m_context.doneCurrent();
+    m_offscreen.context.doneCurrent();
 }
 
 QImage tst_SpriteAtlas::ReadPage(GLuint texture, int size)
