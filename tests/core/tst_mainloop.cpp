@@ -110,6 +110,15 @@ private slots:
     void pushesDetailsOnlyWithCore();
 
 private:
+    // One pass a second for the given seconds, before entering the world.
+    void StayOnLoginScreen(MainLoop &loop, int seconds)
+    {
+        for (int i = 0; i < seconds; ++i) {
+            m_clock.AdvanceUs(1000000);
+            loop.RunPass();
+        }
+    }
+
     ManualClock m_clock;
 };
 
@@ -173,10 +182,7 @@ void TstMainLoop::keepAliveIsDueOnFirstPassInWorldAfterLongLoginStay()
     RecordingDuties duties;
     MainLoop loop(duties);
     loop.Begin();
-    for (int i = 0; i < 12; ++i) {
-        m_clock.AdvanceUs(1000000);
-        loop.RunPass();
-    }
+    StayOnLoginScreen(loop, 12);
     duties.log.clear();
     duties.inGame = true;
     m_clock.AdvanceUs(1000);
@@ -189,10 +195,7 @@ void TstMainLoop::keepAliveGapsAfterEnteringInsideEventsAreTenSeconds()
     RecordingDuties duties;
     MainLoop loop(duties);
     loop.Begin();
-    for (int i = 0; i < 12; ++i) {
-        m_clock.AdvanceUs(1000000);
-        loop.RunPass();
-    }
+    StayOnLoginScreen(loop, 12);
     // The login flow waits 0.6 s inside the events of one pass and enters
     // the world there.
     duties.onEvents = [&] {
