@@ -125,6 +125,12 @@ public:
     static std::shared_ptr<BinaryData> FromFrameBody(const std::uint8_t *body, std::uint32_t size);
     // Makes this message such a frame afresh, whatever it held before.
     void LoadFrame(const std::uint8_t *body, std::uint32_t size);
+    // The longest frame LoadSmallFrame takes.
+    static constexpr std::uint32_t kSmallFrame = 48;
+    // As LoadFrame, from kSmallFrame bytes holding a whole frame of at most
+    // that length (its length first) and zero behind its end: copied whole,
+    // without a look at the size.
+    void LoadSmallFrame(const std::uint8_t *frame);
 
     // Copies n bytes to offset and makes offset + n the length.
     bool SetBytes(const void *source, std::uint32_t offset, std::uint32_t n);

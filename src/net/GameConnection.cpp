@@ -1,14 +1,15 @@
 #include "net/GameConnection.h"
 
 #include "base/Clock.h"
+#include "base/SpinGuard.h"
 #include "core/GameState.h"
 #include "core/GameStateRequests.h"
 #include "net/InvalidPacket.h"
 #include "net/ServerPings.h"
 
 #include <QtDebug>
+#include <algorithm>
 #include <chrono>
-#include <thread>
 
 namespace {
 
@@ -104,28 +105,6 @@ void GameConnection::RouteCoreMessages(MessageRoutes &routes)
     routes.Inline(kNoOperation, "no operation", [](GameConnection &, const MessagePtr &) {});
 }
 
-namespace {
-
-// Holds a spin lock; a holder that was preempted gets the processor back.
-class SpinGuard
-{
-public:
-    explicit SpinGuard(std::atomic_flag &flag) : m_flag(flag)
-    {
-        for (int tries = 0; m_flag.test_and_set(std::memory_order_acquire); ++tries)
-            if (tries >= 64)
-                std::this_thread::yield();
-    }
-    ~SpinGuard() { m_flag.clear(std::memory_order_release); }
-    SpinGuard(const SpinGuard &) = delete;
-    SpinGuard &operator=(const SpinGuard &) = delete;
-
-private:
-    std::atomic_flag &m_flag;
-};
-
-} // namespace
-
 std::shared_ptr<TcpClient> GameConnection::GetClient() const
 {
     SpinGuard lock(m_clientLock);
@@ -139,6 +118,9 @@ void GameConnection::SetClient(std::shared_ptr<TcpClient> client)
         SpinGuard lock(m_clientLock);
         m_client.swap(client);
     }
+    // Taken once, so a network thread about to wait sees the new client.
+    { std::lock_guard<std::mutex> lock(m_clientWaitMutex); }
+    m_clientChanged.notify_all();
 }
 
 void GameConnection::Disconnect() { SetClient(std::shared_ptr<TcpClient>()); }
@@ -158,8 +140,12 @@ bool GameConnection::ReceiveStep()
 void GameConnection::WaitForData(int ms)
 {
     const std::shared_ptr<TcpClient> client = GetClient();
-    if (!client || !client->WaitForData(ms))
-        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    if (client && client->WaitForData(ms))
+        return;
+    // Nothing comes from this one: a client made current meanwhile is read
+    // at once.
+    std::unique_lock<std::mutex> lock(m_clientWaitMutex);
+    m_clientChanged.wait_for(lock, std::chrono::milliseconds(ms), [&] { return GetClient() != client; });
 }
 
 void GameConnection::Send(const BinaryData &message)
@@ -200,6 +186,12 @@ bool GameConnection::ProcessIncoming(bool single)
         return false;
     // Read once there is work: a pump that finds nothing costs no clock.
     const qint64 start = single ? 0 : Clock::SteadyUs();
+    // The clock is read again after the first frame, then after as many
+    // frames as the ones so far say fit in half of what is left of the
+    // budget, at most kFramesBetweenClockReads: a read costs more than a
+    // small frame, and frames that take time have it read after each.
+    int handled = 0;
+    int nextRead = 1;
     for (bool first = true;; first = false) {
         if (!first) {
             message = client->PopMessage(std::move(message));
@@ -218,8 +210,15 @@ bool GameConnection::ProcessIncoming(bool single)
         } catch (const InvalidItemIdPacket &) {
             message->SetPosition(message->GetLength());
         }
-        if (single || Clock::SteadyUs() - start >= kPumpBudgetUs)
+        if (single)
             return true;
+        if (++handled < nextRead)
+            continue;
+        const qint64 elapsed = Clock::SteadyUs() - start;
+        if (elapsed >= kPumpBudgetUs)
+            return true;
+        const qint64 fit = elapsed > 0 ? (kPumpBudgetUs - elapsed) * handled / (2 * elapsed) : kFramesBetweenClockReads;
+        nextRead = handled + int(std::max<qint64>(1, std::min<qint64>(fit, kFramesBetweenClockReads)));
     }
 }
 

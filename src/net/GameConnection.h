@@ -33,6 +33,7 @@
 #include <atomic>
 #include <vector>
 #include <bitset>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -56,6 +57,8 @@ public:
     static constexpr std::uint16_t kErrorWorldLoginRefused = 239;
     // The pump's time budget per call, in microseconds.
     static constexpr qint64 kPumpBudgetUs = 2000;
+    // Most frames the pump hands on between two looks at the clock.
+    static constexpr int kFramesBetweenClockReads = 16;
 
     static GameConnection &Instance();
 
@@ -78,8 +81,8 @@ public:
     // One receive step on the current client (network thread).
     bool ReceiveStep();
     // After a step that completed no frame: waits up to ms for the current
-    // client's bytes, or sleeps ms when there is nothing to wait on
-    // (network thread).
+    // client's bytes (or room in its queue), or, when there is nothing to
+    // wait on, for another client to become current (network thread).
     void WaitForData(int ms);
     // Hands queued frames to the dispatcher: one frame when single, else as
     // many as 2 ms allow, and always at least one when any is queued. True
@@ -689,6 +692,9 @@ private:
     // step and must never sleep on a lock the pump holds for as short.
     std::shared_ptr<TcpClient> m_client;
     mutable std::atomic_flag m_clientLock = ATOMIC_FLAG_INIT;
+    // Wakes a network thread that has no client to wait on when one comes.
+    std::mutex m_clientWaitMutex;
+    std::condition_variable m_clientChanged;
     std::uint8_t m_waitingForLoginResult = 0;
     std::uint32_t m_protocolVersion = kProtocolVersion;
     std::array<std::uint8_t, 32> m_clientNonce{};

@@ -1,8 +1,9 @@
 #pragma once
 // The network thread: runs the receive step of the current connection over
 // and over; after a step that completed no frame it waits up to 1 ms for
-// bytes (and goes on as soon as some arrive) rather than sleeping blind, so
-// a burst is drained at once and never waits behind a sleep. Start and Stop
+// what it lacks (bytes, room in a full queue, or a client) and goes on as
+// soon as that comes rather than sleeping blind, so a burst is drained at
+// once and never waits behind a sleep. Start and Stop
 // are called from one thread (start-up and shutdown); destroying a running
 // loop stops it first.
 

@@ -1,6 +1,7 @@
 #include "net/TcpClient.h"
 
 #include "base/Clock.h"
+#include "base/SpinGuard.h"
 #include "core/PlayerSession.h"
 
 #include <QByteArray>
@@ -55,6 +56,7 @@ void TcpClient::ResetFrame()
     m_expected = -1;
     m_begin = 0;
     m_end = 0;
+    m_heldBack.store(false, std::memory_order_relaxed);
 }
 
 void TcpClient::CloseLocked()
@@ -133,6 +135,7 @@ bool TcpClient::Connect(const QString &host, std::uint16_t port, std::uint16_t t
     std::lock_guard<std::recursive_mutex> lock(m_socketMutex);
     m_socket = s;
     m_open = true;
+    m_receiveTimeoutMs = receiveTimeout;
     ResetFrame();
     m_lastError = 0;
     return true;
@@ -234,12 +237,14 @@ bool TcpClient::ReceiveStep()
         return false;
     }
     int handled = TakeFrames(lock);
-    if (handled == 0 && m_socket != Sockets::kInvalidHandle) {
+    // Frames held back wait in the buffer: nothing more is read meanwhile.
+    if (handled == 0 && m_socket != Sockets::kInvalidHandle && !m_heldBack.load(std::memory_order_relaxed)) {
         ReadMore();
         if (m_socket != Sockets::kInvalidHandle)
             handled = TakeFrames(lock);
     }
-    return handled > 0;
+    // A step that stopped at a full queue lets the network thread wait.
+    return handled > 0 && !m_heldBack.load(std::memory_order_relaxed);
 }
 
 int TcpClient::TakeFrames(std::unique_lock<std::recursive_mutex> &lock)
@@ -298,7 +303,7 @@ int TcpClient::Enqueue(const FrameSpan *frames, int n)
         const FrameSpan &frame = frames[queued];
         const std::uint32_t at = tail + std::uint32_t(queued);
         // Pops only lower the counts: the head last seen is read again
-        // before a frame is refused.
+        // before a frame is held back.
         auto full = [&] {
             return at - q.seenHead >= kMaxQueuedFrames
                    || std::uint64_t(tailBytes + addedBytes - q.seenHeadBytes) + frame.size > kMaxQueuedBytes;
@@ -313,19 +318,37 @@ int TcpClient::Enqueue(const FrameSpan *frames, int n)
         // asked for now, they come while these frames are written.
         __builtin_prefetch(&q.entries[q.At(at + kWriteAhead)], 1);
         Entry &entry = q.entries[q.At(at)];
-        entry.size = frame.size;
-        if (frame.size <= kEntryBody)
-            std::memcpy(entry.body, frame.body, frame.size);
-        else
+        const std::uint8_t *const whole = frame.body - 4;  // from its length on
+        const std::uint32_t length = frame.size + 4;
+        if (length <= kEntryFrame) {
+            std::memcpy(entry.frame, whole, length);
+            std::memset(entry.frame + length, 0, kEntryFrame - length);
+        } else {
+            std::memcpy(entry.frame, whole, 4);
             entry.message = BinaryData::FromFrameBody(frame.body, frame.size);
+        }
         addedBytes += frame.size;
     }
     q.tailBytes.store(tailBytes + addedBytes, std::memory_order_relaxed);
     q.tail.store(tail + std::uint32_t(queued), std::memory_order_release);
-    if (queued < n) {
-        qWarning("Receive queue limit exceeded; disconnecting.");
-        CloseLocked();
+    if (queued > 0)
+        m_heldBack.store(false, std::memory_order_relaxed);
+    if (queued == n)
+        return queued;
+    const qint64 now = Clock::SteadyMs();
+    if (!m_heldBack.load(std::memory_order_relaxed)) {
+        m_heldBackSinceMs = now;
+        m_heldBack.store(true, std::memory_order_relaxed);
     }
+    if (now - m_heldBackSinceMs < m_receiveTimeoutMs) {
+        // Back to the buffer, to be taken again once there is room.
+        m_begin = std::uint32_t(frames[queued].body - 4 - m_buffer.get());
+        m_expected = -1;
+        return queued;
+    }
+    // The pump took nothing for as long as a read waits for its bytes.
+    qWarning("Receive queue limit exceeded; disconnecting.");
+    CloseLocked();
     return queued;
 }
 
@@ -347,39 +370,81 @@ void TcpClient::AnswerPing(std::uint32_t roundTripMs, std::unique_lock<std::recu
 
 MessagePtr TcpClient::PopMessage(MessagePtr handled)
 {
-    std::lock_guard<std::mutex> popLock(m_popMutex);
+    SpinGuard popLock(m_popLock);
     // A small message nobody else holds carries a later frame.
-    if (handled && handled.use_count() == 1 && handled->IsInline() && m_spares.size() < kSpareMessages)
-        m_spares.push_back(std::move(handled));
+    if (handled && !(handled.use_count() == 1 && handled->IsInline()))
+        handled.reset();
     // This side alone takes.
     Queue &q = m_queue;
     const std::uint32_t head = q.head.load(std::memory_order_relaxed);
     if (head == q.seenTail) {
         q.seenTail = q.tail.load(std::memory_order_acquire);
-        if (head == q.seenTail)
+        if (head == q.seenTail) {
+            if (handled && m_spares.size() < kSpareMessages)
+                m_spares.push_back(std::move(handled));
+            OfferRoom();
             return MessagePtr();
+        }
     }
     // The entries behind it were written on the network thread's processor.
     __builtin_prefetch(&q.entries[q.At(head + kReadAhead)]);
     Entry &entry = q.entries[q.At(head)];
-    const std::uint32_t size = entry.size;
+    const std::uint32_t length = LittleU32(entry.frame);
     MessagePtr message;
-    if (size > kEntryBody) {
+    if (length > kEntryFrame) {
         message = std::move(entry.message);
-    } else if (!m_spares.empty()) {
-        message = std::move(m_spares.back());
-        m_spares.pop_back();
-        message->LoadFrame(entry.body, size);
+        if (handled && m_spares.size() < kSpareMessages)
+            m_spares.push_back(std::move(handled));
     } else {
-        message = BinaryData::FromFrameBody(entry.body, size);
+        if (handled) {
+            message = std::move(handled);
+        } else if (!m_spares.empty()) {
+            message = std::move(m_spares.back());
+            m_spares.pop_back();
+        } else {
+            message = std::make_shared<BinaryData>();
+        }
+        message->LoadSmallFrame(entry.frame);
     }
-    q.headBytes.store(q.headBytes.load(std::memory_order_relaxed) + size, std::memory_order_relaxed);
+    q.headBytes.store(q.headBytes.load(std::memory_order_relaxed) + (length - 4), std::memory_order_relaxed);
     q.head.store(head + 1, std::memory_order_release);
+    if (m_roomWanted.load(std::memory_order_relaxed))
+        OfferRoom();
     return message;
+}
+
+bool TcpClient::HasRoomAgain() const
+{
+    return !IsOpen() || (GetQueuedFrames() <= kMaxQueuedFrames / 2 && GetQueuedBytes() <= kMaxQueuedBytes / 2);
+}
+
+void TcpClient::OfferRoom()
+{
+    if (!m_roomWanted.load(std::memory_order_relaxed) || !HasRoomAgain())
+        return;
+    {
+        std::lock_guard<std::mutex> lock(m_roomMutex);
+        m_roomWanted.store(false, std::memory_order_relaxed);
+    }
+    m_roomMade.notify_one();
+}
+
+void TcpClient::WaitForRoom(int ms)
+{
+    std::unique_lock<std::mutex> lock(m_roomMutex);
+    m_roomWanted.store(true);
+    // Room made before the flag was seen still ends the wait: the pump
+    // looks at the flag after every frame it takes.
+    m_roomMade.wait_for(lock, std::chrono::milliseconds(ms), [this] { return HasRoomAgain(); });
+    m_roomWanted.store(false, std::memory_order_relaxed);
 }
 
 bool TcpClient::WaitForData(int ms)
 {
+    if (m_heldBack.load(std::memory_order_relaxed) && IsOpen()) {
+        WaitForRoom(ms);
+        return true;
+    }
     Sockets::Handle s;
     {
         std::lock_guard<std::recursive_mutex> lock(m_socketMutex);

@@ -8,6 +8,14 @@
 // frames costs few system calls; each queued frame is a message holding just
 // its bytes.
 //
+// A full queue holds the frames back: they stay in the buffer (and the rest
+// in the system's, whose flow control then holds the sender), and the
+// network thread waits, 1 ms at a time, for the pump to make room. A frame
+// that has found the queue full for as long as the receive time-out is
+// refused and closes the connection: a pump that keeps taking frames,
+// however far behind, never loses the connection to a burst; one that has
+// stopped does.
+//
 // Threads: the network thread runs ReceiveStep (and WaitForData between
 // steps), the user-interface thread sends, pops and connects. A recursive
 // socket mutex serialises every use of the socket, so frames of the two
@@ -23,6 +31,7 @@
 
 #include <QString>
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -70,14 +79,16 @@ public:
     std::uint32_t TrySend(const BinaryData &message);
     // True when a complete frame was handled (queued or answered as ping):
     // every complete frame already read, up to kFramesPerStep, or else the
-    // frames one read completes.
+    // frames one read completes. False, reading nothing more, when it
+    // stopped at a full queue.
     bool ReceiveStep();
     // Oldest queued frame at its wire offsets, read position 12; empty when
     // none. `handled` is a popped message the caller is done with: while
     // nothing else holds it, it carries a later frame instead of a new one.
     MessagePtr PopMessage(MessagePtr handled = MessagePtr());
     // Waits up to ms for bytes to arrive (returns at once when some have or
-    // the connection is gone); false when there is no socket to wait on.
+    // the connection is gone), or, while the queue is full, for the pump to
+    // empty half of it; false when there is no socket to wait on.
     bool WaitForData(int ms);
     // Waits up to ms for a frame, running receive steps on the caller's
     // thread; a ping answered meanwhile is not a reply.
@@ -85,6 +96,8 @@ public:
     void Disconnect();
 
     bool IsOpen() const;
+    // A step stopped at a full queue and holds the frames behind it back.
+    bool IsHoldingBack() const { return m_heldBack.load(); }
     int GetLastError() const { return m_lastError.load(); }
     std::uint32_t GetQueuedFrames() const
     {
@@ -113,9 +126,16 @@ private:
     void ReadMore();
     // Handles the complete frames in the buffer; the number handled.
     int TakeFrames(std::unique_lock<std::recursive_mutex> &lock);
-    // Queues the first n of frames while the limits allow; a refused frame
-    // closes the connection. The number queued.
+    // Queues the first n of frames while the limits allow. At a full queue
+    // the rest go back to the buffer, until the queue has been full for the
+    // receive time-out: then the frame is refused, which closes the
+    // connection. The number queued.
     int Enqueue(const FrameSpan *frames, int n);
+    // Whether the pump has emptied half the queue (or the connection is gone).
+    bool HasRoomAgain() const;
+    void WaitForRoom(int ms);
+    // Popping side: wakes a network thread waiting for room, once there is.
+    void OfferRoom();
     void AnswerPing(std::uint32_t roundTripMs, std::unique_lock<std::recursive_mutex> &lock);
 
     // Total length of the frame at m_begin once its length is read, else -1.
@@ -130,23 +150,34 @@ private:
     std::unique_ptr<std::uint8_t[]> m_buffer;
     std::uint32_t m_begin = 0;
     std::uint32_t m_end = 0;
+    // A step found the queue full and held its frames back, at that time;
+    // nothing queued since.
+    std::atomic<bool> m_heldBack{false};
+    qint64 m_heldBackSinceMs = 0;
+    int m_receiveTimeoutMs = 200;
+    // The network thread waits for room: set by it, cleared by the popping
+    // side when it wakes it.
+    std::atomic<bool> m_roomWanted{false};
+    std::mutex m_roomMutex;
+    std::condition_variable m_roomMade;
 
     // The queue: a ring of kMaxQueuedFrames entries that ReceiveStep (under
     // the socket mutex) fills at its tail and the popping side (under the
-    // pop mutex) empties at its head; each side only publishes its own
+    // pop lock) empties at its head; each side only publishes its own
     // index (and the body bytes it moved), so neither ever waits for the
-    // other. A small frame's body is copied into its entry and the popping
-    // side loads it into a message of its own (a spare, when it has one):
-    // only the entries, one cache line each, in order, pass between the
-    // threads. A longer frame passes as a message made on the network
+    // other. A small frame is copied whole into its entry, zero behind its
+    // end, and the popping side loads it into a message of its own (the one
+    // it was handed back, or a spare, when it has one) in one fixed-size
+    // copy: only the entries, one cache line each, in order, pass between
+    // the threads. A longer frame passes as a message made on the network
     // thread. Each side's fields share a cache line of their own, with the
     // other side's index as it last read it.
-    static constexpr std::uint32_t kEntryBody = 44;
+    static constexpr std::uint32_t kEntryFrame = BinaryData::kSmallFrame;
     struct alignas(64) Entry
     {
-        std::uint32_t size = 0;  // of the body
-        std::uint8_t body[kEntryBody];
-        MessagePtr message;  // a body longer than kEntryBody
+        // The frame's length first; a frame of at most kEntryFrame bytes whole.
+        std::uint8_t frame[kEntryFrame] = {};
+        MessagePtr message;  // a longer frame
     };
     struct Queue
     {
@@ -166,7 +197,8 @@ private:
     Queue m_queue;
     // Handled messages kept to carry later frames (popping side).
     std::vector<MessagePtr> m_spares;
-    std::mutex m_popMutex;
+    // The popping side's lock, held for one pop.
+    std::atomic_flag m_popLock = ATOMIC_FLAG_INIT;
 };
 
 // Starts the socket library; there is nothing to start on POSIX systems.

@@ -184,7 +184,8 @@ void tst_GameConnection::pumpHandsAtMostTwoMillisecondsOfFramesPerPass_data()
     QTest::addColumn<bool>("single");
     QTest::addColumn<qint64>("costUs");
     QTest::addColumn<int>("firstPass");
-    QTest::newRow("cheap frames: all of them") << false << qint64(0) << 5;
+    QTest::newRow("cheap frames: all of them") << false << qint64(0) << 25;
+    QTest::newRow("100 us each: twenty") << false << qint64(100) << 20;
     QTest::newRow("1 ms each: two") << false << qint64(1000) << 2;
     QTest::newRow("just under the budget") << false << qint64(1999) << 2;
     QTest::newRow("slow frame: still one") << false << qint64(5000) << 1;
@@ -200,12 +201,15 @@ void tst_GameConnection::pumpHandsAtMostTwoMillisecondsOfFramesPerPass()
     const CostlyHandlerClock cost(clock, costUs);
     GameConnection c;
     InstallTestHandlers(c);
-    QueuedFrames queued({Hex("a401"), Hex("a402"), Hex("a403"), Hex("a404"), Hex("a405")});
+    QList<QByteArray> frames;
+    for (int i = 1; i <= 25; ++i)
+        frames.append(QByteArray(1, char(kCostly)) + QByteArray(1, char(i)));
+    QueuedFrames queued(frames);
     c.SetClient(queued.Client());
 
     c.ProcessIncoming(single);
     QCOMPARE(int(g_seen.size()), firstPass);
-    QCOMPARE(queued.Client()->GetQueuedFrames(), quint32(5 - firstPass));
+    QCOMPARE(queued.Client()->GetQueuedFrames(), quint32(25 - firstPass));
 }
 
 void tst_GameConnection::placeholderDropsRestOfFrameAndSaysSoOnce()

@@ -52,6 +52,15 @@ bool StepUntilFrame(TcpClient &client, int timeoutMs = 5000)
     return false;
 }
 
+bool StepUntilHoldingBack(TcpClient &client, int timeoutMs = 20000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!client.IsHoldingBack() && client.IsOpen() && timer.elapsed() < timeoutMs)
+        client.ReceiveStep();
+    return client.IsHoldingBack();
+}
+
 bool StepUntilQueued(TcpClient &client, quint32 frames, int timeoutMs = 5000)
 {
     QElapsedTimer timer;
@@ -76,6 +85,7 @@ private slots:
     void frameLengthOutsideTheLimitsClosesTheConnection();
     void fullQueueClosesWithWarningAndKeepsWhatItHeld_data();
     void fullQueueClosesWithWarningAndKeepsWhatItHeld();
+    void burstBeyondTheQueueArrivesWholeWhileThePumpRuns();
     void keepsHalfReadFrameOnReceiveTimeout();
     void peerCloseDuringReceiveReports10057();
     void quietPeerCloseIsNoticedWithoutASend();
@@ -257,11 +267,14 @@ void tst_TcpClient::fullQueueClosesWithWarningAndKeepsWhatItHeld_data()
     QTest::newRow("8 MiB of bodies") << 524288 << 17 << 16u;
 }
 
+// A frame that finds the queue full waits for room as long as the receive
+// time-out (1000 ms here); when the pump took nothing meanwhile, it is refused.
 void tst_TcpClient::fullQueueClosesWithWarningAndKeepsWhatItHeld()
 {
     QFETCH(int, frameSize);
     QFETCH(int, frames);
     QFETCH(quint32, held);
+    ScopedManualClock clock;
     const QByteArray frame = LoopbackServer::Frame(Content(0x07, frameSize - 12));
     LoopbackServer server([&](QTcpSocket &peer) {
         LoopbackServer::Write(peer, frame.repeated(frames));
@@ -269,14 +282,64 @@ void tst_TcpClient::fullQueueClosesWithWarningAndKeepsWhatItHeld()
     });
     TcpClient client;
     QVERIFY(client.Connect(kLocalHost, server.Port(), 1000));
+    QVERIFY(StepUntilHoldingBack(client));
+    QCOMPARE(client.GetQueuedFrames(), held);
+    clock.AdvanceMs(999);
+    QVERIFY(!client.ReceiveStep());
+    QVERIFY(client.IsOpen());
+    QCOMPARE(client.GetQueuedFrames(), held);
+
+    clock.AdvanceMs(1);
     QTest::ignoreMessage(QtWarningMsg, "Receive queue limit exceeded; disconnecting.");
-    StepUntilClosed(client, 20000);
+    QVERIFY(!client.ReceiveStep());
     QVERIFY(!client.IsOpen());
     QCOMPARE(client.GetQueuedFrames(), held);
     QCOMPARE(client.GetQueuedBytes(), held * quint32(frameSize - 4));
     const MessagePtr first = client.PopMessage();
     QVERIFY(first);
     QCOMPARE(Bytes(*first), frame);
+    QVERIFY(server.Finish());
+}
+
+// The network thread holds frames back while the queue is full (the clock
+// stands still, so no wait runs out) and lets them in as the pump takes the
+// ones before: every frame of the burst arrives, in order.
+void tst_TcpClient::burstBeyondTheQueueArrivesWholeWhileThePumpRuns()
+{
+    constexpr int kFrames = 10000;
+    ScopedManualClock clock;
+    QByteArray burst;
+    for (int i = 0; i < kFrames; ++i) {
+        QByteArray content = Content(0x07, 3 + i % 40);
+        qToLittleEndian(quint16(i), content.data() + 1);
+        burst += LoopbackServer::Frame(content);
+    }
+    LoopbackServer server([&](QTcpSocket &peer) {
+        LoopbackServer::Write(peer, burst);
+        LoopbackServer::WaitForClose(peer);
+    });
+    auto client = std::make_shared<TcpClient>();
+    QVERIFY(client->Connect(kLocalHost, server.Port(), 1000));
+    GameConnection::Instance().SetClient(client);
+    GameMainLoop loop;
+    loop.Start();
+    QTRY_VERIFY_WITH_TIMEOUT(client->IsHoldingBack(), 5000);
+    QCOMPARE(client->GetQueuedFrames(), TcpClient::kMaxQueuedFrames);
+
+    QByteArray received;
+    QElapsedTimer timer;
+    timer.start();
+    MessagePtr message;
+    while (received.size() < burst.size() && client->IsOpen() && timer.elapsed() < 10000) {
+        if ((message = client->PopMessage(std::move(message))))
+            received += Bytes(*message);
+    }
+    loop.Stop();
+    GameConnection::Instance().Disconnect();
+    QVERIFY(client->IsOpen());
+    QCOMPARE(received.size(), burst.size());
+    QVERIFY(received == burst);
+    client->Disconnect();
     QVERIFY(server.Finish());
 }
 
