@@ -42,15 +42,20 @@ std::uint32_t Loopback()
 }
 
 // A plain sender on a thread of its own: it accepts one client on
-// 127.0.0.1 and, once told to, notes the time and writes a burst of frames
-// of 20 bytes with blocking send() calls, then waits for the client to
-// close. Both receivers are timed from that note, so neither pays for
-// waking the sender.
+// 127.0.0.1, writes one frame, and, once told to, notes the time and writes
+// a burst of frames of 20 bytes with blocking send() calls, then waits for
+// the client to close. Both receivers take the first frame before they let
+// the burst go, so it finds the connection as a game's burst does (in use,
+// the receiver waiting on it), and are timed from the note, so neither pays
+// for waking the sender.
 class BurstSender
 {
 public:
+    static constexpr int kFrameBytes = 20;
+
     explicit BurstSender(int frames)
-        : m_burst(LoopbackServer::Frame(QByteArray("\xa1\x01\x02\x03\x04\x05\x06\x07", 8)).repeated(frames))
+        : m_frame(LoopbackServer::Frame(QByteArray("\xa1\x01\x02\x03\x04\x05\x06\x07", 8))),
+          m_burst(m_frame.repeated(frames))
     {
         int error = 0;
         m_listener = Sockets::Listen(Loopback(), 0, 1, &error);
@@ -86,6 +91,8 @@ private:
         Sockets::Handle peer = Sockets::kInvalidHandle;
         if (Sockets::WaitReadable(m_listener, 5000, &error) == 1)
             peer = Sockets::Accept(m_listener, &error);
+        if (peer != Sockets::kInvalidHandle)
+            Sockets::Send(peer, m_frame.constData(), std::size_t(m_frame.size()), &error);
         m_go.get_future().wait();
         m_started.set_value(SteadyClock::now());
         if (peer == Sockets::kInvalidHandle)
@@ -107,6 +114,7 @@ private:
         Sockets::Close(peer);
     }
 
+    const QByteArray m_frame;
     const QByteArray m_burst;
     Sockets::Handle m_listener = Sockets::kInvalidHandle;
     std::uint16_t m_port = 0;
@@ -129,6 +137,14 @@ double BareReceiveBurst(int burstFrames)
         return -1;
     }
     static std::vector<std::uint8_t> chunk(65536);
+    for (int first = 0; first < BurstSender::kFrameBytes;) {
+        const std::int64_t r = Sockets::Receive(s, chunk.data(), std::size_t(BurstSender::kFrameBytes - first), &error);
+        if (r <= 0) {
+            Sockets::Close(s);
+            return -1;
+        }
+        first += int(r);
+    }
     int frames = 0;
     std::uint32_t rest = 0;  // bytes of the current frame still to come
     std::uint8_t prefix[4];
@@ -212,6 +228,8 @@ template <typename Pump> void RunBursts(benchmark::State &state, GameConnection 
             break;
         }
         connection.SetClient(client);
+        g_counted = 0;
+        pump(*client, 1);  // the first frame
         g_counted = 0;
         sender.Go();
         pump(*client, std::uint64_t(frames));

@@ -85,21 +85,6 @@ void BinaryData::LoadFrame(const std::uint8_t *body, std::uint32_t size)
     StoreLength();
 }
 
-void BinaryData::LoadSmallFrame(const std::uint8_t *frame)
-{
-    static_assert(kSmallFrame <= kInlineSize, "a small frame lives inside the object");
-    m_capacity = kMaxSize;
-    m_headerSize = kHeaderSize;
-    m_position = kHeaderSize;
-    m_overflowed = false;
-    m_heap.reset();
-    m_bytes = m_inline;
-    m_reserved = kInlineSize;
-    std::memcpy(m_inline, frame, kSmallFrame);
-    std::memset(m_inline + kSmallFrame, 0, kInlineSize - kSmallFrame);
-    m_length = std::min(qFromLittleEndian<std::uint32_t>(frame), kSmallFrame);
-}
-
 std::shared_ptr<BinaryData> BinaryData::CopyRange(const BinaryData *source, std::uint32_t offset,
                                                   std::uint32_t n)
 {

@@ -22,6 +22,7 @@
 #include <QString>
 #include <QtEndian>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 class BinaryData
@@ -130,7 +131,22 @@ public:
     // As LoadFrame, from kSmallFrame bytes holding a whole frame of at most
     // that length (its length first) and zero behind its end: copied whole,
     // without a look at the size.
-    void LoadSmallFrame(const std::uint8_t *frame);
+    void LoadSmallFrame(const std::uint8_t *frame)
+    {
+        static_assert(kSmallFrame <= kInlineSize, "a small frame lives inside the object");
+        m_capacity = kMaxSize;
+        m_headerSize = kHeaderSize;
+        m_position = kHeaderSize;
+        m_overflowed = false;
+        if (m_heap)
+            m_heap.reset();
+        m_bytes = m_inline;
+        m_reserved = kInlineSize;
+        std::memcpy(m_inline, frame, kSmallFrame);
+        std::memset(m_inline + kSmallFrame, 0, kInlineSize - kSmallFrame);
+        const std::uint32_t length = qFromLittleEndian<std::uint32_t>(frame);
+        m_length = length < kSmallFrame ? length : kSmallFrame;
+    }
 
     // Copies n bytes to offset and makes offset + n the length.
     bool SetBytes(const void *source, std::uint32_t offset, std::uint32_t n);

@@ -181,8 +181,8 @@ bool GameConnection::ProcessIncoming(bool single)
     const std::shared_ptr<TcpClient> client = GetClient();
     if (!client)
         return false;
-    MessagePtr message = client->PopMessage();
-    if (!message)
+    MessagePtr message;
+    if (!client->PopInto(message))
         return false;
     // Read once there is work: a pump that finds nothing costs no clock.
     const qint64 start = single ? 0 : Clock::SteadyUs();
@@ -193,11 +193,8 @@ bool GameConnection::ProcessIncoming(bool single)
     int handled = 0;
     int nextRead = 1;
     for (bool first = true;; first = false) {
-        if (!first) {
-            message = client->PopMessage(std::move(message));
-            if (!message)
-                return true;
-        }
+        if (!first && !client->PopInto(message))
+            return true;
         message->SetPosition(BinaryData::kHeaderSize);
         try {
             // The flag is read after every message: the session start turns

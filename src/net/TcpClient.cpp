@@ -370,39 +370,43 @@ void TcpClient::AnswerPing(std::uint32_t roundTripMs, std::unique_lock<std::recu
 
 MessagePtr TcpClient::PopMessage(MessagePtr handled)
 {
+    return PopInto(handled) ? std::move(handled) : MessagePtr();
+}
+
+bool TcpClient::PopInto(MessagePtr &message)
+{
     SpinGuard popLock(m_popLock);
     // A small message nobody else holds carries a later frame.
-    if (handled && !(handled.use_count() == 1 && handled->IsInline()))
-        handled.reset();
+    const bool reusable = message && message.use_count() == 1 && message->IsInline();
     // This side alone takes.
     Queue &q = m_queue;
     const std::uint32_t head = q.head.load(std::memory_order_relaxed);
     if (head == q.seenTail) {
         q.seenTail = q.tail.load(std::memory_order_acquire);
         if (head == q.seenTail) {
-            if (handled && m_spares.size() < kSpareMessages)
-                m_spares.push_back(std::move(handled));
+            if (reusable && m_spares.size() < kSpareMessages)
+                m_spares.push_back(std::move(message));
+            message.reset();
             OfferRoom();
-            return MessagePtr();
+            return false;
         }
     }
     // The entries behind it were written on the network thread's processor.
     __builtin_prefetch(&q.entries[q.At(head + kReadAhead)]);
     Entry &entry = q.entries[q.At(head)];
     const std::uint32_t length = LittleU32(entry.frame);
-    MessagePtr message;
     if (length > kEntryFrame) {
+        if (reusable && m_spares.size() < kSpareMessages)
+            m_spares.push_back(std::move(message));
         message = std::move(entry.message);
-        if (handled && m_spares.size() < kSpareMessages)
-            m_spares.push_back(std::move(handled));
     } else {
-        if (handled) {
-            message = std::move(handled);
-        } else if (!m_spares.empty()) {
-            message = std::move(m_spares.back());
-            m_spares.pop_back();
-        } else {
-            message = std::make_shared<BinaryData>();
+        if (!reusable) {
+            if (!m_spares.empty()) {
+                message = std::move(m_spares.back());
+                m_spares.pop_back();
+            } else {
+                message = std::make_shared<BinaryData>();
+            }
         }
         message->LoadSmallFrame(entry.frame);
     }
@@ -410,7 +414,7 @@ MessagePtr TcpClient::PopMessage(MessagePtr handled)
     q.head.store(head + 1, std::memory_order_release);
     if (m_roomWanted.load(std::memory_order_relaxed))
         OfferRoom();
-    return message;
+    return true;
 }
 
 bool TcpClient::HasRoomAgain() const

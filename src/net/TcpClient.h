@@ -86,6 +86,9 @@ public:
     // none. `handled` is a popped message the caller is done with: while
     // nothing else holds it, it carries a later frame instead of a new one.
     MessagePtr PopMessage(MessagePtr handled = MessagePtr());
+    // The same in place: message, handled, becomes the oldest queued frame
+    // (itself, while nothing else holds it); false, and empty, when none.
+    bool PopInto(MessagePtr &message);
     // Waits up to ms for bytes to arrive (returns at once when some have or
     // the connection is gone), or, while the queue is full, for the pump to
     // empty half of it; false when there is no socket to wait on.
