@@ -1,6 +1,6 @@
 #pragma once
 // What the world-message tests share: the fixture's item types and sprites
-// loaded, a session (a game state a main window holds, so the parsers see
+// loaded, a session (a game state made the current one, so the parsers see
 // it), one message family's windows as a recording fake, and a connection
 // whose receive pump reads the frames a loopback server delivers. A
 // world-light message (the probe) behind a message in its frame takes
@@ -9,7 +9,7 @@
 // receiver per test program, started in initTestCase (with the test's
 // clock, when it has one) and stopped in cleanupTestCase.
 
-#include "WorldFixture.h"
+#include "WorldSession.h"
 #include "WorldWire.h"
 
 #include "base/Clock.h"
@@ -28,25 +28,6 @@ inline QByteArray Probe() { return WorldWire::Probe(kProbeLevel); }
 
 // Bytes written in hex with spaces between the fields.
 inline QByteArray Hex(const char *spaced) { return QByteArray::fromHex(QByteArray(spaced).replace(' ', "")); }
-
-// The columns of a table of requests: the number of the request a row
-// sends, and the bytes it must put on the wire.
-inline void RequestColumns()
-{
-    QTest::addColumn<int>("request");
-    QTest::addColumn<QByteArray>("bytes");
-}
-
-// Sends the row's request through send(connection, request) and compares
-// what went on the wire with the row's bytes.
-template <typename Send>
-void CompareRequest(Send send)
-{
-    QFETCH(int, request);
-    QFETCH(QByteArray, bytes);
-    const QByteArray sent = WorldWire::Capture([&send, request](GameConnection &c) { send(c, request); });
-    QCOMPARE(sent.toHex(' '), bytes.toHex(' '));
-}
 
 template <typename Windows>
 class Receiver
