@@ -437,8 +437,9 @@ void TcpClient::WaitForRoom(int ms)
 {
     std::unique_lock<std::mutex> lock(m_roomMutex);
     m_roomWanted.store(true);
-    // Room made before the flag was seen still ends the wait: the pump
-    // looks at the flag after every frame it takes.
+    // Room the pump made before it saw the flag ends the wait at once; the
+    // pump looks at the flag after every frame it takes and whenever it
+    // finds the queue empty.
     m_roomMade.wait_for(lock, std::chrono::milliseconds(ms), [this] { return HasRoomAgain(); });
     m_roomWanted.store(false, std::memory_order_relaxed);
 }

@@ -70,6 +70,46 @@ bool StepUntilQueued(TcpClient &client, quint32 frames, int timeoutMs = 5000)
     return client.GetQueuedFrames() == frames;
 }
 
+// A client of a loopback server that writes bytes and waits for the close,
+// made the current connection and read by a running network thread.
+class ReadByNetworkThread
+{
+public:
+    explicit ReadByNetworkThread(const QByteArray &bytes)
+        : m_server([bytes](QTcpSocket &peer) {
+              LoopbackServer::Write(peer, bytes);
+              LoopbackServer::WaitForClose(peer);
+          }),
+          m_client(std::make_shared<TcpClient>())
+    {
+        m_connected = m_client->Connect(kLocalHost, m_server.Port(), 1000);
+        GameConnection::Instance().SetClient(m_client);
+        m_loop.Start();
+    }
+    ~ReadByNetworkThread() { StopReading(); }
+
+    bool IsConnected() const { return m_connected; }
+    TcpClient &Client() { return *m_client; }
+    void StopReading()
+    {
+        m_loop.Stop();
+        GameConnection::Instance().Disconnect();
+    }
+    // Closes the client; true when the server's script ended.
+    bool Finish()
+    {
+        StopReading();
+        m_client->Disconnect();
+        return m_server.Finish();
+    }
+
+private:
+    LoopbackServer m_server;
+    std::shared_ptr<TcpClient> m_client;
+    GameMainLoop m_loop;
+    bool m_connected = false;
+};
+
 } // namespace
 
 class tst_TcpClient : public QObject
@@ -120,28 +160,19 @@ void tst_TcpClient::framesReachTheQueueFromTheNetworkThread()
     QFETCH(QByteArray, content);
     QByteArray frame = LoopbackServer::Frame(content);
     frame.replace(4, 8, QByteArray("\x01\x02\x03\x04\x05\x06\x07\x08", 8));  // ignored, kept in place
-    LoopbackServer server([&](QTcpSocket &peer) {
-        LoopbackServer::Write(peer, frame);
-        LoopbackServer::WaitForClose(peer);
-    });
+    ReadByNetworkThread read(frame);
+    QVERIFY(read.IsConnected());
+    TcpClient &client = read.Client();
+    QTRY_COMPARE_WITH_TIMEOUT(client.GetQueuedFrames(), 1u, 5000);
+    read.StopReading();
 
-    auto client = std::make_shared<TcpClient>();
-    QVERIFY(client->Connect(kLocalHost, server.Port(), 1000));
-    GameConnection::Instance().SetClient(client);
-    GameMainLoop loop;
-    loop.Start();
-    QTRY_COMPARE_WITH_TIMEOUT(client->GetQueuedFrames(), 1u, 5000);
-    loop.Stop();
-    GameConnection::Instance().Disconnect();
-
-    const MessagePtr message = client->PopMessage();
+    const MessagePtr message = client.PopMessage();
     QVERIFY(message);
     QCOMPARE(Bytes(*message), frame);
     QCOMPARE(message->GetPosition(), 12u);
     QCOMPARE(message->ReadU8(), quint8(content.at(0)));
-    QCOMPARE(client->GetQueuedBytes(), 0u);
-    client->Disconnect();
-    QVERIFY(server.Finish());
+    QCOMPARE(client.GetQueuedBytes(), 0u);
+    QVERIFY(read.Finish());
 }
 
 void tst_TcpClient::pingIsAnsweredOnTheSpotAndNeverQueued()
@@ -314,33 +345,24 @@ void tst_TcpClient::burstBeyondTheQueueArrivesWholeWhileThePumpRuns()
         qToLittleEndian(quint16(i), content.data() + 1);
         burst += LoopbackServer::Frame(content);
     }
-    LoopbackServer server([&](QTcpSocket &peer) {
-        LoopbackServer::Write(peer, burst);
-        LoopbackServer::WaitForClose(peer);
-    });
-    auto client = std::make_shared<TcpClient>();
-    QVERIFY(client->Connect(kLocalHost, server.Port(), 1000));
-    GameConnection::Instance().SetClient(client);
-    GameMainLoop loop;
-    loop.Start();
-    QTRY_VERIFY_WITH_TIMEOUT(client->IsHoldingBack(), 5000);
-    QCOMPARE(client->GetQueuedFrames(), TcpClient::kMaxQueuedFrames);
+    ReadByNetworkThread read(burst);
+    QVERIFY(read.IsConnected());
+    TcpClient &client = read.Client();
+    QTRY_VERIFY_WITH_TIMEOUT(client.IsHoldingBack(), 5000);
+    QCOMPARE(client.GetQueuedFrames(), TcpClient::kMaxQueuedFrames);
 
     QByteArray received;
     QElapsedTimer timer;
     timer.start();
     MessagePtr message;
-    while (received.size() < burst.size() && client->IsOpen() && timer.elapsed() < 10000) {
-        if ((message = client->PopMessage(std::move(message))))
+    while (received.size() < burst.size() && client.IsOpen() && timer.elapsed() < 10000) {
+        if ((message = client.PopMessage(std::move(message))))
             received += Bytes(*message);
     }
-    loop.Stop();
-    GameConnection::Instance().Disconnect();
-    QVERIFY(client->IsOpen());
+    QVERIFY(client.IsOpen());
     QCOMPARE(received.size(), burst.size());
     QVERIFY(received == burst);
-    client->Disconnect();
-    QVERIFY(server.Finish());
+    QVERIFY(read.Finish());
 }
 
 void tst_TcpClient::keepsHalfReadFrameOnReceiveTimeout()
