@@ -282,7 +282,8 @@ BENCHMARK(BM_LoopbackBurstOfSmallFrames)->Arg(10000)->Unit(benchmark::kMicroseco
 // fills the queue while this thread pumps it, as the main loop does (which
 // never sleeps: it pumps again after each pass over its events). A burst of
 // 10 000 frames must pass the 4096-frame queue limit without a drop: the
-// pump keeps up with the network thread.
+// network thread holds frames back while the queue is full and goes on as
+// the pump makes room.
 void BM_LoopbackBurstThroughNetworkThread(benchmark::State &state)
 {
     GameConnection &connection = GameConnection::Instance();
