@@ -168,7 +168,10 @@ public:
             return (i & kMask) - 1 < uint32_t(kSide - 2) && (i >> kBits) - 1 < uint32_t(kSide - 2);
         }
         // The neighbour of i by kSteps[k], for an expandable i.
-        static uint32_t Neighbour(uint32_t i, int k) { return i + uint32_t(kSteps[k].dy * kSide + kSteps[k].dx); }
+        static uint32_t Neighbour(uint32_t i, int k) { return i + Offset(k); }
+        // The cell that kSteps[k] leads from into i.
+        static uint32_t Parent(uint32_t i, int k) { return i - Offset(k); }
+        static uint32_t Offset(int k) { return uint32_t(kSteps[k].dy * kSide + kSteps[k].dx); }
 
         Cell *cells;
         int x0;
@@ -217,6 +220,10 @@ public:
         uint32_t Neighbour(uint32_t i, int k) const
         {
             return IndexOf(uint16_t(X(i) + kSteps[k].dx), uint16_t(Y(i) + kSteps[k].dy));
+        }
+        uint32_t Parent(uint32_t i, int k) const
+        {
+            return IndexOf(uint16_t(X(i) - kSteps[k].dx), uint16_t(Y(i) - kSteps[k].dy));
         }
 
         PagedCells *paged;
@@ -310,9 +317,9 @@ struct CellSource
     {
         if (unsigned(x - windowX0) < windowColumns && unsigned(y - windowY0) < windowRows) {
             const unsigned column = unsigned(x - slotsX0), row = unsigned(y - slotsY0);
-            if (!floorHasSlots || column >= unsigned(GameMap::kColumns) || row >= unsigned(GameMap::kRows))
+            if (column >= slotColumns || row >= unsigned(GameMap::kRows))
                 return 100;
-            const WalkCell walk = map->WalkCellInSlot(int((column * GameMap::kRows + row) * GameMap::kFloors + z));
+            const WalkCell walk = walkCells[(column * GameMap::kRows + row) * GameMap::kFloors];
             return walk.groundSpeed | (world && walk.IsWalkableGround(strict) ? kEnterable : 0);
         }
         return Explored(x, y, strict);
@@ -339,7 +346,7 @@ struct CellSource
         return explored->cells->Examine(Position(uint16_t(x), uint16_t(y), z), strict, base);
     }
 
-    const GameMap *map;
+    const WalkCell *walkCells;  // of the map's slots on the search's floor
     ExploredReader *explored;
     bool world;           // a world state exists (else no tile is walkable)
     uint8_t z;
@@ -349,7 +356,7 @@ struct CellSource
     unsigned windowRows;
     int slotsX0;          // the map's slots (GameMap::SlotIndex)
     int slotsY0;
-    bool floorHasSlots;
+    unsigned slotColumns; // 0 on a floor without slots
 };
 
 // The search itself over one kind of cell table; kLeftCells when it reached
@@ -434,10 +441,7 @@ uint8_t Search(const Cells cells, std::vector<OpenEntry> &openRoom, const Positi
         return Pathfinder::NoRoute;
     // Back along the entering steps, counted first so that the route is
     // allocated once; the steps nearest the start are the last ones.
-    const auto parent = [&](uint32_t i) {
-        const Step &step = kSteps[cells.At(i).mark & kStateMask];
-        return cells.IndexOf(uint16_t(cells.X(i) - step.dx), uint16_t(cells.Y(i) - step.dy));
-    };
+    const auto parent = [&](uint32_t i) { return cells.Parent(i, int(cells.At(i).mark & kStateMask)); };
     size_t steps = 0;
     for (uint32_t i = best; (cells.At(i).mark & kStateMask) != kStart; i = parent(i))
         ++steps;
@@ -489,7 +493,7 @@ uint8_t Pathfinder::FindPath(const Position &from, const Position &to, int32_t n
     const bool floorInWindow =
         player && Position::IsInRange(playerAt, Position(playerAt.x, playerAt.y, from.z), GameMap::kWest, GameMap::kNorth);
     CellSource source;
-    source.map = &map;
+    source.walkCells = &map.WalkCellInSlot(0) + (from.z < GameMap::kFloors ? from.z : 0);
     source.explored = &explored;
     source.world = world != nullptr;
     source.z = from.z;
@@ -499,7 +503,7 @@ uint8_t Pathfinder::FindPath(const Position &from, const Position &to, int32_t n
     source.windowRows = floorInWindow ? unsigned(2 * GameMap::kNorth + 2) : 0u;
     source.slotsX0 = int(centre.x) - GameMap::kWest;
     source.slotsY0 = int(centre.y) - GameMap::kNorth;
-    source.floorHasSlots = from.z < GameMap::kFloors;
+    source.slotColumns = from.z < GameMap::kFloors ? unsigned(GameMap::kColumns) : 0u;
     const auto inWindow = [&](int x, int y) {
         return unsigned(x - source.windowX0) < source.windowColumns && unsigned(y - source.windowY0) < source.windowRows;
     };
