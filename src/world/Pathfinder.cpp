@@ -289,6 +289,7 @@ struct Workspace
     PagedCells paged;
     std::vector<OpenEntry> open;
     std::vector<Position> creatures;
+    std::vector<uint8_t> walk;  // the route's steps back from the target
 };
 
 constexpr uint8_t kLeftCells = 0xff;
@@ -364,7 +365,7 @@ struct CellSource
 template <typename Cells>
 uint8_t Search(const Cells cells, std::vector<OpenEntry> &openRoom, const Position &from, const Position &to,
                int32_t nodeLimit, bool strictSearch, const std::vector<Position> &blocked, CellSource examine,
-               std::vector<uint8_t> &route)
+               std::vector<uint8_t> &walk, std::vector<uint8_t> &route)
 {
     const uint32_t stamp = cells.stamp;
     for (const Position &p : blocked) {
@@ -439,20 +440,18 @@ uint8_t Search(const Cells cells, std::vector<OpenEntry> &openRoom, const Positi
 
     if (best == kNoCell)
         return Pathfinder::NoRoute;
-    // Back along the entering steps, counted first so that the route is
-    // allocated once; the steps nearest the start are the last ones.
-    const auto parent = [&](uint32_t i) { return cells.Parent(i, int(cells.At(i).mark & kStateMask)); };
-    size_t steps = 0;
-    for (uint32_t i = best; (cells.At(i).mark & kStateMask) != kStart; i = parent(i))
-        ++steps;
-    size_t skip = steps > Pathfinder::kMaxSteps ? steps - Pathfinder::kMaxSteps : 0;
-    route.reserve(steps - skip);
-    for (uint32_t i = best; (cells.At(i).mark & kStateMask) != kStart; i = parent(i)) {
-        if (skip > 0)
-            --skip;
-        else
-            route.push_back(kSteps[cells.At(i).mark & kStateMask].direction);
+    // Back along the entering steps into room kept between searches, so
+    // that the route is allocated once; the steps nearest the start are the
+    // last ones.
+    walk.clear();
+    for (uint32_t i = best;;) {
+        const uint32_t state = cells.At(i).mark & kStateMask;
+        if (state == kStart)
+            break;
+        walk.push_back(kSteps[state].direction);
+        i = cells.Parent(i, int(state));
     }
+    route.assign(walk.end() - std::ptrdiff_t(std::min(walk.size(), Pathfinder::kMaxSteps)), walk.end());
     return Pathfinder::Found;
 }
 
@@ -518,8 +517,9 @@ uint8_t Pathfinder::FindPath(const Position &from, const Position &to, int32_t n
                     creatures.end());
     const bool strictSearch = (flags & Strict) != 0;
     const uint8_t result = Search(workspace.flat.Begin(from), workspace.open, from, to, nodeLimit, strictSearch, creatures,
-                                  source, m_route);
+                                  source, workspace.walk, m_route);
     if (result != kLeftCells)
         return result;
-    return Search(workspace.paged.Begin(), workspace.open, from, to, nodeLimit, strictSearch, creatures, source, m_route);
+    return Search(workspace.paged.Begin(), workspace.open, from, to, nodeLimit, strictSearch, creatures, source,
+                  workspace.walk, m_route);
 }
