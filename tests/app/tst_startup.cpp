@@ -28,6 +28,16 @@ bool MakeTrap(const QString &path)
     return QProcess::execute(QStringLiteral("mkfifo"), {path}) == 0;
 }
 
+// Starts the client program in folder, on the offscreen platform.
+void StartClient(QProcess &client, const QString &folder)
+{
+    client.setWorkingDirectory(folder);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    client.setProcessEnvironment(env);
+    client.start(QStringLiteral(KV_CLIENT_BINARY), QStringList());
+}
+
 } // namespace
 
 class TstStartup : public QObject
@@ -70,11 +80,7 @@ void TstStartup::showsOwnMessageAndOpensNoLaterFile()
         QVERIFY(MakeTrap(data + QLatin1Char('/') + QLatin1String(kRequired[later])));
 
     QProcess client;
-    client.setWorkingDirectory(dir.path());
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    client.setProcessEnvironment(env);
-    client.start(QStringLiteral(KV_CLIENT_BINARY), QStringList());
+    StartClient(client, dir.path());
     QVERIFY(client.waitForStarted());
     if (!client.waitForFinished(20000)) {
         client.kill();
@@ -100,11 +106,7 @@ void TstStartup::saysOnceWhenDataFolderCannotBeMade()
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     QProcess client;
-    client.setWorkingDirectory(dir.path());
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    client.setProcessEnvironment(env);
-    client.start(QStringLiteral(KV_CLIENT_BINARY), QStringList());
+    StartClient(client, dir.path());
     QVERIFY(client.waitForFinished(20000));
     const QString log = QString::fromUtf8(client.readAllStandardError());
     QCOMPARE(log.count(QStringLiteral("cannot be created or written")), 1);

@@ -6,6 +6,7 @@
 // recording fake. Then the requests on the wire.
 #include "MessageFixture.h"
 #include "RecordingBestiaryWindows.h"
+#include "RequestTable.h"
 
 #include "bestiary/BestiaryDatabase.h"
 #include "core/GameState.h"
@@ -321,25 +322,20 @@ void tst_BestiaryMessages::killProgress()
 
 void tst_BestiaryMessages::requestsOnTheWire_data()
 {
-    RequestColumns();
-    QTest::newRow("select a monster") << 0 << Hex("6e 00 2a000000");
-    QTest::newRow("a seal's action with a monster") << 1 << Hex("6e 01 03000000 07000000");
-    QTest::newRow("a seal's action without one") << 2 << Hex("6e 01 05000000 00000000");
-    QTest::newRow("ignore a loot") << 3 << Hex("22 01 68000000");
-    QTest::newRow("stop tracking a loot") << 4 << Hex("23 02 6a000000");
+    RequestTable::Columns();
+    RequestTable::Add("select a monster", Hex("6e 00 2a000000"), [](GameConnection &c) { c.SendBestiarySelect(42); });
+    RequestTable::Add("a seal's action with a monster", Hex("6e 01 03000000 07000000"),
+                      [](GameConnection &c) { c.SendBestiaryPowerAction(3, 7); });
+    RequestTable::Add("a seal's action without one", Hex("6e 01 05000000 00000000"),
+                      [](GameConnection &c) { c.SendBestiaryPowerAction(5, 0); });
+    RequestTable::Add("ignore a loot", Hex("22 01 68000000"), [](GameConnection &c) { c.SendSetLootIgnore(1, 104); });
+    RequestTable::Add("stop tracking a loot", Hex("23 02 6a000000"),
+                      [](GameConnection &c) { c.SendSetLootTrack(2, 106); });
 }
 
 void tst_BestiaryMessages::requestsOnTheWire()
 {
-    CompareRequest([](GameConnection &c, int request) {
-        switch (request) {
-        case 0: c.SendBestiarySelect(42); break;
-        case 1: c.SendBestiaryPowerAction(3, 7); break;
-        case 3: c.SendSetLootIgnore(1, 104); break;
-        case 4: c.SendSetLootTrack(2, 106); break;
-        default: c.SendBestiaryPowerAction(5, 0); break;
-        }
-    });
+    RequestTable::Compare();
 }
 
 void tst_BestiaryMessages::testServerAnswersTheClientsRequests_data()

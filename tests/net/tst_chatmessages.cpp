@@ -6,6 +6,7 @@
 #include "MessageFixture.h"
 #include "PumpUntil.h"
 #include "RecordingChatWindows.h"
+#include "RequestTable.h"
 #include "TestServer.h"
 #include "TestWorldEntry.h"
 
@@ -340,40 +341,31 @@ void tst_ChatMessages::trackedLootOfKnownTypesReachesTheDropList()
 
 void tst_ChatMessages::requestsOnTheWire_data()
 {
-    RequestColumns();
-    QTest::newRow("input line on") << 0 << Hex("50 01");
-    QTest::newRow("input line off") << 1 << Hex("50 00");
-    QTest::newRow("say in a private channel") << 2 << Hex("51 08 0300 c3a969 0400 4d697261");
-    QTest::newRow("say a command") << 3 << Hex("51 02 0800 5c63676f746f2031 0000");
-    QTest::newRow("join") << 4 << Hex("52 03");
-    QTest::newRow("leave") << 5 << Hex("53 05");
-    QTest::newRow("the saved channels") << 6 << Hex("b2 03 03 05 07");
-    QTest::newRow("no saved channels") << 7 << Hex("b2 00");
-    QTest::newRow("a count beyond one byte") << 8 << Hex("b2 01 04");
+    RequestTable::Columns();
+    RequestTable::Add("input line on", Hex("50 01"), [](GameConnection &c) { c.SendChatInputState(1); });
+    RequestTable::Add("input line off", Hex("50 00"), [](GameConnection &c) { c.SendChatInputState(0); });
+    RequestTable::Add("say in a private channel", Hex("51 08 0300 c3a969 0400 4d697261"),
+                      [](GameConnection &c) { c.SendSay(8, QStringLiteral("éi"), QStringLiteral("Mira")); });
+    RequestTable::Add("say a command", Hex("51 02 0800 5c63676f746f2031 0000"),
+                      [](GameConnection &c) { c.SendSay(2, QStringLiteral("\\cgoto 1"), QString()); });
+    RequestTable::Add("join", Hex("52 03"), [](GameConnection &c) { c.SendJoinChannel(3); });
+    RequestTable::Add("leave", Hex("53 05"), [](GameConnection &c) { c.SendLeaveChannel(5); });
+    RequestTable::Add("the saved channels", Hex("b2 03 03 05 07"), [](GameConnection &c) { c.SendOpenChannels(); });
+    RequestTable::Add("no saved channels", Hex("b2 00"), [this](GameConnection &c) {
+        State().settings.openChannels.clear();
+        c.SendOpenChannels();
+    });
+    RequestTable::Add("a count beyond one byte", Hex("b2 01 04"), [this](GameConnection &c) {
+        State().settings.openChannels = QVector<quint8>(256, 4) << 7;
+        c.SendOpenChannels();
+    });
 }
 
 void tst_ChatMessages::requestsOnTheWire()
 {
-    QFETCH(int, request);
-    QFETCH(QByteArray, bytes);
-    QVector<quint8> saved = {3, 5, 7};
-    if (request == 7)
-        saved.clear();
-    if (request == 8)
-        saved = QVector<quint8>(256, 4) << 7;
-    State().settings.openChannels = saved;
-    const QByteArray sent = WorldWire::Capture([request](GameConnection &c) {
-        switch (request) {
-        case 0: c.SendChatInputState(1); break;
-        case 1: c.SendChatInputState(0); break;
-        case 2: c.SendSay(8, QStringLiteral("éi"), QStringLiteral("Mira")); break;
-        case 3: c.SendSay(2, QStringLiteral("\\cgoto 1"), QString()); break;
-        case 4: c.SendJoinChannel(3); break;
-        case 5: c.SendLeaveChannel(5); break;
-        default: c.SendOpenChannels(); break;
-        }
-    });
-    QCOMPARE(sent.toHex(' '), bytes.toHex(' '));
+    // The saved channels, where a row does not set its own.
+    State().settings.openChannels = {3, 5, 7};
+    RequestTable::Compare();
 }
 
 // Against the local test server: entering opens the loot channel, the

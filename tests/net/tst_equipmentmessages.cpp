@@ -5,6 +5,7 @@
 // a recording fake. Then the requests on the wire.
 #include "MessageFixture.h"
 #include "RecordingEquipmentWindows.h"
+#include "RequestTable.h"
 
 #include "core/GameState.h"
 #include "net/GameConnection.h"
@@ -173,35 +174,26 @@ void tst_EquipmentMessages::ownedCountsRefreshTheImprovementMaterials()
 
 void tst_EquipmentMessages::requestsOnTheWire_data()
 {
-    RequestColumns();
-    QTest::newRow("improvement confirm") << 0 << Hex("85");
-    QTest::newRow("repair confirm") << 1 << Hex("e5");
-    QTest::newRow("batch repair") << 2 << Hex("ea 05000000");
-    QTest::newRow("rarity upgrade confirm") << 3 << Hex("56");
-    QTest::newRow("gems confirm") << 4 << Hex("58");
-    QTest::newRow("gem removal of socket 2") << 5 << Hex("5b 02000000");
-    QTest::newRow("dismantling reset: sub-code alone") << 6 << Hex("d8 04");
-    QTest::newRow("dismantling take out cell 7") << 7 << Hex("d8 03 07");
-    QTest::newRow("dismantling process") << 8 << Hex("d8 06");
-    QTest::newRow("gems of the item at a position") << 9 << Hex("bc 0a01 1402 07");
+    RequestTable::Columns();
+    RequestTable::Add("improvement confirm", Hex("85"), [](GameConnection &c) { c.SendEquipImproveConfirm(); });
+    RequestTable::Add("repair confirm", Hex("e5"), [](GameConnection &c) { c.SendRepairConfirm(); });
+    RequestTable::Add("batch repair", Hex("ea 05000000"), [](GameConnection &c) { c.SendRepairBatch(5); });
+    RequestTable::Add("rarity upgrade confirm", Hex("56"), [](GameConnection &c) { c.SendRarityUpgradeConfirm(); });
+    RequestTable::Add("gems confirm", Hex("58"), [](GameConnection &c) { c.SendGemsConfirm(); });
+    RequestTable::Add("gem removal of socket 2", Hex("5b 02000000"), [](GameConnection &c) { c.SendGemsRemove(2); });
+    RequestTable::Add("dismantling reset: sub-code alone", Hex("d8 04"),
+                      [](GameConnection &c) { c.SendEquipWasteCommand(GameConnection::kEquipWasteReset, 9); });
+    RequestTable::Add("dismantling take out cell 7", Hex("d8 03 07"),
+                      [](GameConnection &c) { c.SendEquipWasteCommand(GameConnection::kEquipWasteTakeOut, 7); });
+    RequestTable::Add("dismantling process", Hex("d8 06"),
+                      [](GameConnection &c) { c.SendEquipWasteCommand(GameConnection::kEquipWasteProcess); });
+    RequestTable::Add("gems of the item at a position", Hex("bc 0a01 1402 07"),
+                      [](GameConnection &c) { c.SendGemsRequest(Position(0x10a, 0x214, 7)); });
 }
 
 void tst_EquipmentMessages::requestsOnTheWire()
 {
-    CompareRequest([](GameConnection &c, int request) {
-        switch (request) {
-        case 0: c.SendEquipImproveConfirm(); break;
-        case 1: c.SendRepairConfirm(); break;
-        case 2: c.SendRepairBatch(5); break;
-        case 3: c.SendRarityUpgradeConfirm(); break;
-        case 4: c.SendGemsConfirm(); break;
-        case 5: c.SendGemsRemove(2); break;
-        case 6: c.SendEquipWasteCommand(GameConnection::kEquipWasteReset, 9); break;
-        case 7: c.SendEquipWasteCommand(GameConnection::kEquipWasteTakeOut, 7); break;
-        case 9: c.SendGemsRequest(Position(0x10a, 0x214, 7)); break;
-        default: c.SendEquipWasteCommand(GameConnection::kEquipWasteProcess); break;
-        }
-    });
+    RequestTable::Compare();
 }
 
 QTEST_MAIN(tst_EquipmentMessages)

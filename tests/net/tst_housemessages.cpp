@@ -6,6 +6,7 @@
 // house requests on the wire.
 #include "MessageFixture.h"
 #include "RecordingHouseWindows.h"
+#include "RequestTable.h"
 
 #include "base/Clock.h"
 #include "core/GameState.h"
@@ -181,33 +182,28 @@ void tst_HouseMessages::malformedMessagesEndTheirFrame()
 
 void tst_HouseMessages::requestsOnTheWire_data()
 {
-    RequestColumns();
-    QTest::newRow("buy or leave") << 0 << Hex("b4 07000000");
-    QTest::newRow("show map") << 1 << Hex("b5 07000000");
-    QTest::newRow("save the names in name order") << 2 << Hex("b6 02000000 0300 416e6e 02 0300 436964 03");
-    QTest::newRow("enter") << 3 << Hex("be 07000000");
-    QTest::newRow("door access with no ticked names") << 4 << Hex("cb 0000");
-    QTest::newRow("door access with two names") << 5 << Hex("cb 0200 0100 41 0100 42");
-    QTest::newRow("transfer") << 6 << Hex("bd 0300 426f62 88130000");
-    QTest::newRow("upgrade the second row") << 7 << Hex("cc 02");
-    QTest::newRow("ask for a door's access list") << 8 << Hex("db 6400 c800 07");
+    RequestTable::Columns();
+    RequestTable::Add("buy or leave", Hex("b4 07000000"), [](GameConnection &c) { c.SendHouseAction(7); });
+    RequestTable::Add("show map", Hex("b5 07000000"), [](GameConnection &c) { c.SendHouseShowMap(7); });
+    RequestTable::Add("save the names in name order", Hex("b6 02000000 0300 416e6e 02 0300 436964 03"),
+                      [](GameConnection &c) {
+                          c.SendHouseSave({{QStringLiteral("Cid"), 3}, {QStringLiteral("Ann"), 2}});
+                      });
+    RequestTable::Add("enter", Hex("be 07000000"), [](GameConnection &c) { c.SendHouseEnter(7); });
+    RequestTable::Add("door access with no ticked names", Hex("cb 0000"),
+                      [](GameConnection &c) { c.SendHouseDoorSave({}); });
+    RequestTable::Add("door access with two names", Hex("cb 0200 0100 41 0100 42"),
+                      [](GameConnection &c) { c.SendHouseDoorSave({QStringLiteral("A"), QStringLiteral("B")}); });
+    RequestTable::Add("transfer", Hex("bd 0300 426f62 88130000"),
+                      [](GameConnection &c) { c.SendHouseTransfer(QStringLiteral("Bob"), 5000); });
+    RequestTable::Add("upgrade the second row", Hex("cc 02"), [](GameConnection &c) { c.SendHouseUpgrade(2); });
+    RequestTable::Add("ask for a door's access list", Hex("db 6400 c800 07"),
+                      [](GameConnection &c) { c.SendHouseDoorManageRequest(Position(100, 200, 7)); });
 }
 
 void tst_HouseMessages::requestsOnTheWire()
 {
-    CompareRequest([](GameConnection &c, int request) {
-        switch (request) {
-        case 0: c.SendHouseAction(7); break;
-        case 1: c.SendHouseShowMap(7); break;
-        case 2: c.SendHouseSave({{QStringLiteral("Cid"), 3}, {QStringLiteral("Ann"), 2}}); break;
-        case 3: c.SendHouseEnter(7); break;
-        case 4: c.SendHouseDoorSave({}); break;
-        case 5: c.SendHouseDoorSave({QStringLiteral("A"), QStringLiteral("B")}); break;
-        case 6: c.SendHouseTransfer(QStringLiteral("Bob"), 5000); break;
-        case 7: c.SendHouseUpgrade(2); break;
-        default: c.SendHouseDoorManageRequest(Position(100, 200, 7)); break;
-        }
-    });
+    RequestTable::Compare();
 }
 
 QTEST_MAIN(tst_HouseMessages)

@@ -1,5 +1,6 @@
 // Login, the world list with its pings, and the character list, creation
 // and deletion, against the local test server over loopback.
+#include "CurrentTemporaryDir.h"
 #include "PumpUntil.h"
 #include "TestServer.h"
 #include "TestWorldEntry.h"
@@ -15,7 +16,6 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTcpServer>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -71,51 +71,36 @@ private slots:
 private:
     void LoginAndSelectWorld();
 
-    QTemporaryDir m_dir;
-    QString m_previousDir;
+    CurrentTemporaryDir m_dir;  // the game state writes its options here
     MainWindow *m_window = nullptr;
-    std::unique_ptr<GameConnection> m_connection;
-    std::unique_ptr<TestServer> m_server;
+    std::unique_ptr<TestWorldEntry::LocalLogin> m_login;
 };
 
 void tst_LoginFlow::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    m_previousDir = QDir::currentPath();
-    QDir::setCurrent(m_dir.path());  // the game state writes its options here
     m_window = new MainWindow(nullptr, new GameState);
 }
 
 void tst_LoginFlow::cleanupTestCase()
 {
     delete m_window;
-    QDir::setCurrent(m_previousDir);
 }
 
 void tst_LoginFlow::init()
 {
-    PlayerSession &session = PlayerSession::Instance();
-    session.ClearLoginLists();
-    session.loginState = 0;
-    session.characterListReceived = 0;
-    session.characterCreated = 0;
-    session.account = QStringLiteral("account");
-    session.SetPassword(QStringLiteral("secret"));
-    m_server = std::make_unique<TestServer>();
-    QVERIFY(m_server->Start(0));
-    m_connection = std::make_unique<GameConnection>();
-    m_connection->SetLoginPort(m_server->LoginPort());
+    m_login = std::make_unique<TestWorldEntry::LocalLogin>();
+    QVERIFY(m_login->Start());
 }
 
 void tst_LoginFlow::cleanup()
 {
-    m_connection.reset();
-    m_server.reset();
+    m_login.reset();
 }
 
 void tst_LoginFlow::LoginAndSelectWorld()
 {
-    QVERIFY(TestWorldEntry::SelectWorld(*m_connection));
+    QVERIFY(TestWorldEntry::SelectWorld(m_login->connection));
 }
 
 void tst_LoginFlow::loginBringsTheWorldListWithMeasuredPings()
@@ -130,16 +115,16 @@ void tst_LoginFlow::loginBringsTheWorldListWithMeasuredPings()
     worlds[2].id = 13;
     worlds[2].name = QStringLiteral("Gone");
     worlds[2].reachable = false;
-    QVERIFY(m_server->Start(0, worlds));
-    m_connection->SetLoginPort(m_server->LoginPort());
+    QVERIFY(m_login->server.Start(0, worlds));
+    m_login->connection.SetLoginPort(m_login->server.LoginPort());
 
-    QVERIFY(m_connection->Login());
-    QVERIFY(m_connection->IsConnected());
-    QVERIFY(PumpUntil(*m_connection, [] { return PlayerSession::Instance().loginState == 1; }));
-    QCOMPARE(m_connection->GetErrorCode(), std::uint16_t(0));
+    QVERIFY(m_login->connection.Login());
+    QVERIFY(m_login->connection.IsConnected());
+    QVERIFY(PumpUntil(m_login->connection, [] { return PlayerSession::Instance().loginState == 1; }));
+    QCOMPARE(m_login->connection.GetErrorCode(), std::uint16_t(0));
     // The list comes first; its pings are measured meanwhile.
     QCOMPARE(int(PlayerSession::Instance().worlds[0]->pingState), 1);
-    QVERIFY(PumpUntil(*m_connection, [this] { return m_connection->CollectServerPings(); }));
+    QVERIFY(PumpUntil(m_login->connection, [this] { return m_login->connection.CollectServerPings(); }));
 
     const PlayerSession &session = PlayerSession::Instance();
     QCOMPARE(session.worldListValue, 7u);
@@ -149,7 +134,7 @@ void tst_LoginFlow::loginBringsTheWorldListWithMeasuredPings()
     QCOMPARE(aurora.id, 11u);
     QCOMPARE(aurora.name, QStringLiteral("Aurora"));
     QCOMPARE(aurora.host, QStringLiteral("127.0.0.1"));
-    QCOMPARE(aurora.port, std::uint32_t(m_server->WorldPort(0)));
+    QCOMPARE(aurora.port, std::uint32_t(m_login->server.WorldPort(0)));
     QCOMPARE(aurora.valueA, 2u);
     QCOMPARE(int(aurora.valueB), 3);
     QCOMPARE(aurora.thirdText, QStringLiteral("BR"));
@@ -162,7 +147,7 @@ void tst_LoginFlow::loginBringsTheWorldListWithMeasuredPings()
     // No connection at all.
     QCOMPARE(int(session.worlds[2]->pingState), 1);
     QCOMPARE(session.worlds[2]->latencyMs, 0u);
-    QVERIFY(m_server->HasReceived('W', 0x01));
+    QVERIFY(m_login->server.HasReceived('W', 0x01));
 }
 
 void tst_LoginFlow::pingsEveryWorldAtOnce()
@@ -171,15 +156,15 @@ void tst_LoginFlow::pingsEveryWorldAtOnce()
     QVector<TestServer::World> worlds(4);
     for (int i = 0; i < worlds.size(); ++i)
         worlds[i].id = std::uint32_t(20 + i);
-    QVERIFY(m_server->Start(0, worlds));
+    QVERIFY(m_login->server.Start(0, worlds));
     TestServer::Script script;
     script.pingsAnsweredTogether = worlds.size();
-    m_server->SetScript(script);
-    m_connection->SetLoginPort(m_server->LoginPort());
+    m_login->server.SetScript(script);
+    m_login->connection.SetLoginPort(m_login->server.LoginPort());
 
-    QVERIFY(m_connection->Login());
-    QVERIFY(PumpUntil(*m_connection, [this] {
-        return PlayerSession::Instance().loginState == 1 && m_connection->CollectServerPings();
+    QVERIFY(m_login->connection.Login());
+    QVERIFY(PumpUntil(m_login->connection, [this] {
+        return PlayerSession::Instance().loginState == 1 && m_login->connection.CollectServerPings();
     }));
     const auto &listed = PlayerSession::Instance().worlds;
     QCOMPARE(int(listed.size()), worlds.size());
@@ -189,16 +174,16 @@ void tst_LoginFlow::pingsEveryWorldAtOnce()
 
 void tst_LoginFlow::loginSendsVersionCredentialsAndDeviceId()
 {
-    QVERIFY(m_connection->Login());
-    QTRY_VERIFY(m_server->HasReceived('L', 0x02));
+    QVERIFY(m_login->connection.Login());
+    QTRY_VERIFY(m_login->server.HasReceived('L', 0x02));
     QByteArray expected;
     TestServer::PutU8(expected, 0x02);
     TestServer::PutU32(expected, 149);
     TestServer::PutString(expected, "account");
     TestServer::PutString(expected, "secret");
     TestServer::PutString(expected, GetDeviceId().toLatin1());
-    QCOMPARE(m_server->LastReceived('L', 0x02), TestServer::Frame(expected));
-    QCOMPARE(m_server->GetLastDeviceId(), GetDeviceId().toLatin1());
+    QCOMPARE(m_login->server.LastReceived('L', 0x02), TestServer::Frame(expected));
+    QCOMPARE(m_login->server.GetLastDeviceId(), GetDeviceId().toLatin1());
 }
 
 void tst_LoginFlow::loginFailuresLeaveTheirCode_data()
@@ -224,36 +209,36 @@ void tst_LoginFlow::loginFailuresLeaveTheirCode()
     switch (failure) {
     case 0: script.loginRefusal = 7; break;
     case 1: PlayerSession::Instance().SetPassword(QStringLiteral("wrong")); break;
-    case 2: m_connection->SetLoginPort(FreePort()); break;
+    case 2: m_login->connection.SetLoginPort(FreePort()); break;
     case 3: script.faultOn = 0x02; script.fault = TestServer::Fault::Drop; break;
     case 4: script.faultOn = 0x02; script.fault = TestServer::Fault::BadLength; break;
     }
-    m_server->SetScript(script);
+    m_login->server.SetScript(script);
 
-    QCOMPARE(m_connection->Login(), sent);
-    QCOMPARE(m_connection->GetErrorCode(), std::uint16_t(0));
+    QCOMPARE(m_login->connection.Login(), sent);
+    QCOMPARE(m_login->connection.GetErrorCode(), std::uint16_t(0));
     // As the login window waits: pumping, with a keep-alive now and then,
     // which is how a connection closed by the server is noticed.
     QElapsedTimer timer;
     timer.start();
     while (sent && timer.elapsed() < 5000) {
-        if (PumpUntil(*m_connection, [&] { return m_connection->GetErrorCode() != 0 || !m_connection->IsConnected(); },
+        if (PumpUntil(m_login->connection, [&] { return m_login->connection.GetErrorCode() != 0 || !m_login->connection.IsConnected(); },
                       100))
             break;
-        m_connection->SendWaitKeepAlive();
+        m_login->connection.SendWaitKeepAlive();
     }
-    QCOMPARE(int(m_connection->GetErrorCode()), code);
-    QCOMPARE(m_connection->IsConnected(), connected);
+    QCOMPARE(int(m_login->connection.GetErrorCode()), code);
+    QCOMPARE(m_login->connection.IsConnected(), connected);
     QCOMPARE(int(PlayerSession::Instance().loginState), 0);
 }
 
 void tst_LoginFlow::emptyWorldListStillCompletesLogin()
 {
-    QVERIFY(m_server->Start(0, {}));
-    m_connection->SetLoginPort(m_server->LoginPort());
+    QVERIFY(m_login->server.Start(0, {}));
+    m_login->connection.SetLoginPort(m_login->server.LoginPort());
     PlayerSession::Instance().worlds.push_back(std::make_shared<ServerInfo>());
-    QVERIFY(m_connection->Login());
-    QVERIFY(PumpUntil(*m_connection, [] { return PlayerSession::Instance().loginState == 1; }));
+    QVERIFY(m_login->connection.Login());
+    QVERIFY(PumpUntil(m_login->connection, [] { return PlayerSession::Instance().loginState == 1; }));
     QVERIFY(PlayerSession::Instance().worlds.empty());
 }
 
@@ -262,9 +247,9 @@ void tst_LoginFlow::worldEntryWithoutPortKeepsTheDefault()
     TestServer::Script script;
     script.faultOn = 0x02;
     script.fault = TestServer::Fault::Silent;
-    m_server->SetScript(script);
-    QVERIFY(m_connection->Login());
-    QTRY_VERIFY(m_server->HasReceived('L', 0x02));
+    m_login->server.SetScript(script);
+    QVERIFY(m_login->connection.Login());
+    QTRY_VERIFY(m_login->server.HasReceived('L', 0x02));
     // One world whose entry ends after its host: the ping to 127.0.0.1:6387
     // is tried, and the port keeps its default.
     QByteArray list;
@@ -276,8 +261,8 @@ void tst_LoginFlow::worldEntryWithoutPortKeepsTheDefault()
     TestServer::PutString(list, "Short");
     TestServer::PutU8(list, 9);
     TestServer::PutString(list, "127.0.0.1");
-    m_server->SendToLogin(TestServer::Frame(list));
-    QVERIFY(PumpUntil(*m_connection, [] { return PlayerSession::Instance().loginState == 1; }));
+    m_login->server.SendToLogin(TestServer::Frame(list));
+    QVERIFY(PumpUntil(m_login->connection, [] { return PlayerSession::Instance().loginState == 1; }));
     const PlayerSession &session = PlayerSession::Instance();
     QCOMPARE(int(session.worlds.size()), 1);
     QCOMPARE(session.worlds[0]->name, QStringLiteral("Short"));
@@ -288,20 +273,20 @@ void tst_LoginFlow::worldEntryWithoutPortKeepsTheDefault()
 
 void tst_LoginFlow::characterListArrivesAfterTheWorldAcceptsUs()
 {
-    m_server->SetCharacters({Hero(1, QStringLiteral("Alba")), Hero(2, QStringLiteral("Brenno"))});
+    m_login->server.SetCharacters({Hero(1, QStringLiteral("Alba")), Hero(2, QStringLiteral("Brenno"))});
     LoginAndSelectWorld();
     PlayerSession &session = PlayerSession::Instance();
     session.carouselFirst = 3;
 
-    QVERIFY(m_connection->ConnectToServer());
+    QVERIFY(m_login->connection.ConnectToServer());
     session.characterListReceived = 1;
-    QVERIFY(PumpUntil(*m_connection, [&] { return session.characterListReceived != 1; }));
+    QVERIFY(PumpUntil(m_login->connection, [&] { return session.characterListReceived != 1; }));
     QCOMPARE(int(session.characterListReceived), 2);
-    QCOMPARE(m_server->GetSealCheck(), TestServer::SealCheck::Ok);
+    QCOMPARE(m_login->server.GetSealCheck(), TestServer::SealCheck::Ok);
 
-    QVERIFY(m_connection->SendCharacterListRequest());
+    QVERIFY(m_login->connection.SendCharacterListRequest());
     session.characterListReceived = 3;
-    QVERIFY(PumpUntil(*m_connection, [&] { return session.characterListReceived == 4; }));
+    QVERIFY(PumpUntil(m_login->connection, [&] { return session.characterListReceived == 4; }));
     QCOMPARE(session.carouselFirst, 0);
     QCOMPARE(int(session.characters.size()), 2);
     const PlayerInfo &brenno = *session.characters[1];
@@ -336,24 +321,24 @@ void tst_LoginFlow::characterListStopsWhenTheWorldRefuses()
         script.worldLoginResult = 1;
         PlayerSession::Instance().SetPassword(QStringLiteral("other"));
     }
-    m_server->SetScript(script);
+    m_login->server.SetScript(script);
     PlayerSession &session = PlayerSession::Instance();
-    QVERIFY(m_connection->ConnectToServer());
+    QVERIFY(m_login->connection.ConnectToServer());
     session.characterListReceived = 1;
-    QVERIFY(PumpUntil(*m_connection, [&] { return session.characterListReceived != 1; }));
+    QVERIFY(PumpUntil(m_login->connection, [&] { return session.characterListReceived != 1; }));
     QCOMPARE(int(session.characterListReceived), 5);
-    QCOMPARE(int(m_server->GetSealCheck()), check);
+    QCOMPARE(int(m_login->server.GetSealCheck()), check);
 }
 
 void tst_LoginFlow::characterListRequestNeedsAConnection()
 {
     LoginAndSelectWorld();
-    QVERIFY(!m_connection->SendCharacterListRequest());
-    QCOMPARE(m_connection->GetErrorCode(), GameConnection::kErrorSendFailed);
+    QVERIFY(!m_login->connection.SendCharacterListRequest());
+    QCOMPARE(m_login->connection.GetErrorCode(), GameConnection::kErrorSendFailed);
 
     PlayerSession::Instance().selectedWorldId = 999;
-    QVERIFY(!m_connection->SendCharacterListRequest());
-    QCOMPARE(m_connection->GetErrorCode(), std::uint16_t(0));
+    QVERIFY(!m_login->connection.SendCharacterListRequest());
+    QCOMPARE(m_login->connection.GetErrorCode(), std::uint16_t(0));
 }
 
 void tst_LoginFlow::createdCharacterIsAppended()
@@ -362,10 +347,10 @@ void tst_LoginFlow::createdCharacterIsAppended()
     PlayerSession &session = PlayerSession::Instance();
     for (const QString &name : {QStringLiteral("Caia"), QString::fromUtf8("D\xc3\xa1rio")}) {
         session.characterCreated = 0;
-        QVERIFY(m_connection->CreateCharacter(name, 3, 2, {9, 8, 7, 6, 5, 4}));
-        QVERIFY(m_connection->IsConnected());
-        QVERIFY(PumpUntil(*m_connection, [&] { return session.characterCreated == 1; }));
-        QCOMPARE(m_connection->GetErrorCode(), std::uint16_t(0));
+        QVERIFY(m_login->connection.CreateCharacter(name, 3, 2, {9, 8, 7, 6, 5, 4}));
+        QVERIFY(m_login->connection.IsConnected());
+        QVERIFY(PumpUntil(m_login->connection, [&] { return session.characterCreated == 1; }));
+        QCOMPARE(m_login->connection.GetErrorCode(), std::uint16_t(0));
         const PlayerInfo &made = *session.characters.back();
         QCOMPARE(made.name, name);
         QCOMPARE(int(made.index), 0);
@@ -375,11 +360,11 @@ void tst_LoginFlow::createdCharacterIsAppended()
         QCOMPARE(int(made.sex), 2);
         QCOMPARE(made.outfitType, 128u);
         QCOMPARE(made.colours, (std::array<std::uint8_t, 6>{9, 8, 7, 6, 5, 4}));
-        QCOMPARE(made.id, m_server->GetCharacters().back().id);
+        QCOMPARE(made.id, m_login->server.GetCharacters().back().id);
     }
     QCOMPARE(int(session.characters.size()), 2);
     // No hello goes out on a creation connection.
-    QVERIFY(!m_server->HasReceived('W', 0x08));
+    QVERIFY(!m_login->server.HasReceived('W', 0x08));
 }
 
 void tst_LoginFlow::creationFailuresLeaveTheirCode_data()
@@ -402,16 +387,16 @@ void tst_LoginFlow::creationFailuresLeaveTheirCode()
     if (failure == 0) {
         TestServer::Script script;
         script.createRefusal = 44;
-        m_server->SetScript(script);
+        m_login->server.SetScript(script);
     } else if (failure == 1) {
         session.worlds.front()->port = FreePort();
     } else {
         session.selectedWorldId = 0;
     }
-    QCOMPARE(m_connection->CreateCharacter(QStringLiteral("Eda"), 1, 1, {}), sent);
+    QCOMPARE(m_login->connection.CreateCharacter(QStringLiteral("Eda"), 1, 1, {}), sent);
     if (sent)
-        QVERIFY(PumpUntil(*m_connection, [&] { return m_connection->GetErrorCode() != 0; }));
-    QCOMPARE(int(m_connection->GetErrorCode()), code);
+        QVERIFY(PumpUntil(m_login->connection, [&] { return m_login->connection.GetErrorCode() != 0; }));
+    QCOMPARE(int(m_login->connection.GetErrorCode()), code);
     QCOMPARE(int(session.characterCreated), 0);
     QVERIFY(session.characters.empty());
 }
@@ -433,16 +418,16 @@ void tst_LoginFlow::deletionFollowsTheWorldsAnswer()
     QFETCH(int, answer);
     QFETCH(bool, deleted);
     QFETCH(int, code);
-    m_server->SetCharacters({Hero(1, QStringLiteral("Alba")), Hero(2, QStringLiteral("Brenno")),
+    m_login->server.SetCharacters({Hero(1, QStringLiteral("Alba")), Hero(2, QStringLiteral("Brenno")),
                              Hero(3, QStringLiteral("Ciro"))});
     LoginAndSelectWorld();
     PlayerSession &session = PlayerSession::Instance();
-    QVERIFY(m_connection->ConnectToServer());
+    QVERIFY(m_login->connection.ConnectToServer());
     session.characterListReceived = 1;
-    QVERIFY(PumpUntil(*m_connection, [&] { return session.characterListReceived == 2; }));
-    QVERIFY(m_connection->SendCharacterListRequest());
-    QVERIFY(PumpUntil(*m_connection, [&] { return session.characterListReceived == 4; }));
-    const std::shared_ptr<TcpClient> current = m_connection->GetClient();
+    QVERIFY(PumpUntil(m_login->connection, [&] { return session.characterListReceived == 2; }));
+    QVERIFY(m_login->connection.SendCharacterListRequest());
+    QVERIFY(PumpUntil(m_login->connection, [&] { return session.characterListReceived == 4; }));
+    const std::shared_ptr<TcpClient> current = m_login->connection.GetClient();
 
     TestServer::Script script;
     switch (answer) {
@@ -451,10 +436,10 @@ void tst_LoginFlow::deletionFollowsTheWorldsAnswer()
     case 3: script.faultOn = 0x05; script.fault = TestServer::Fault::Silent; break;
     case 4: session.worlds.front()->port = FreePort(); break;
     }
-    m_server->SetScript(script);
+    m_login->server.SetScript(script);
 
-    QCOMPARE(m_connection->DeleteCharacter(1), deleted);
-    QCOMPARE(int(m_connection->GetErrorCode()), code);
+    QCOMPARE(m_login->connection.DeleteCharacter(1), deleted);
+    QCOMPARE(int(m_login->connection.GetErrorCode()), code);
     QStringList names;
     for (const auto &c : session.characters)
         names << c->name;
@@ -462,8 +447,8 @@ void tst_LoginFlow::deletionFollowsTheWorldsAnswer()
                                      : QStringList{QStringLiteral("Alba"), QStringLiteral("Brenno"), QStringLiteral("Ciro")};
     QCOMPARE(names, kept);
     // The deletion used a connection of its own.
-    QCOMPARE(m_connection->GetClient(), current);
-    QVERIFY(m_connection->IsConnected());
+    QCOMPARE(m_login->connection.GetClient(), current);
+    QVERIFY(m_login->connection.IsConnected());
 }
 
 void tst_LoginFlow::commandServesALogin()
@@ -475,10 +460,10 @@ void tst_LoginFlow::commandServesALogin()
     QTRY_VERIFY(command.canReadLine());
     const QByteArray first = command.readLine().trimmed();
     QVERIFY2(first.startsWith("login server 127.0.0.1:"), first.constData());
-    m_connection->SetLoginPort(std::uint16_t(first.mid(first.lastIndexOf(':') + 1).toUInt()));
-    QVERIFY(m_connection->Login());
-    QVERIFY(PumpUntil(*m_connection, [this] {
-        return PlayerSession::Instance().loginState == 1 && m_connection->CollectServerPings();
+    m_login->connection.SetLoginPort(std::uint16_t(first.mid(first.lastIndexOf(':') + 1).toUInt()));
+    QVERIFY(m_login->connection.Login());
+    QVERIFY(PumpUntil(m_login->connection, [this] {
+        return PlayerSession::Instance().loginState == 1 && m_login->connection.CollectServerPings();
     }));
     QCOMPARE(int(PlayerSession::Instance().worlds.size()), 3);
     QCOMPARE(PlayerSession::Instance().worlds[2]->name, QStringLiteral("World 3"));

@@ -6,6 +6,7 @@
 // wire.
 #include "MessageFixture.h"
 #include "RecordingMarketWindows.h"
+#include "RequestTable.h"
 
 #include "base/Clock.h"
 #include "core/GameState.h"
@@ -164,38 +165,27 @@ void tst_MarketMessages::malformedMessagesEndTheirFrame()
 
 void tst_MarketMessages::requestsOnTheWire_data()
 {
-    RequestColumns();
-    QTest::newRow("search sell offers of two types by price")
-        << 0 << Hex("cd 01 0300 0200 05 04 0200 68000000 6a000000");
-    QTest::newRow("buy 65535 from sell offer 9")
-        << 1 << Hex("c1 01 6a000000 ffff 09000000 0100000000000000");
-    QTest::newRow("an anonymous sell offer at a u64 price")
-        << 2 << Hex("c2 01 6a000000 0400 0000000001000000 01");
-    QTest::newRow("cancel own offer 9") << 3 << Hex("c5 09000000 0200000000000000");
-    QTest::newRow("own offers") << 4 << Hex("c4");
-    QTest::newRow("the add-offer tab on sell") << 5 << Hex("ce 01");
-    QTest::newRow("buy store offer 7") << 6 << Hex("c6 07000000");
-    QTest::newRow("claim reward 11 of coins") << 7 << Hex("ba 0b000000 68000000");
-    QTest::newRow("store history") << 8 << Hex("c7");
-    QTest::newRow("store rewards") << 9 << Hex("b9");
+    RequestTable::Columns();
+    RequestTable::Add("search sell offers of two types by price", Hex("cd 01 0300 0200 05 04 0200 68000000 6a000000"),
+                      [](GameConnection &c) { c.SendMarketSearch(1, 3, 2, 5, 4, {Coins, WorldFixture::Chair}); });
+    RequestTable::Add("buy 65535 from sell offer 9", Hex("c1 01 6a000000 ffff 09000000 0100000000000000"),
+                      [](GameConnection &c) { c.SendMarketAcceptOffer(1, WorldFixture::Chair, 65535, 9, 1); });
+    RequestTable::Add("an anonymous sell offer at a u64 price", Hex("c2 01 6a000000 0400 0000000001000000 01"),
+                      [](GameConnection &c) { c.SendMarketAddOffer(1, WorldFixture::Chair, 4, 1ull << 32, true); });
+    RequestTable::Add("cancel own offer 9", Hex("c5 09000000 0200000000000000"),
+                      [](GameConnection &c) { c.SendMarketCancelOffer(9, 2); });
+    RequestTable::Add("own offers", Hex("c4"), [](GameConnection &c) { c.SendMarketOwnOffers(); });
+    RequestTable::Add("the add-offer tab on sell", Hex("ce 01"), [](GameConnection &c) { c.SendMarketOfferKind(1); });
+    RequestTable::Add("buy store offer 7", Hex("c6 07000000"), [](GameConnection &c) { c.SendStorePurchase(7); });
+    RequestTable::Add("claim reward 11 of coins", Hex("ba 0b000000 68000000"),
+                      [](GameConnection &c) { c.SendStoreClaimReward(11, Coins); });
+    RequestTable::Add("store history", Hex("c7"), [](GameConnection &c) { c.SendStoreHistory(); });
+    RequestTable::Add("store rewards", Hex("b9"), [](GameConnection &c) { c.SendStoreRedeem(); });
 }
 
 void tst_MarketMessages::requestsOnTheWire()
 {
-    CompareRequest([](GameConnection &c, int request) {
-        switch (request) {
-        case 0: c.SendMarketSearch(1, 3, 2, 5, 4, {Coins, WorldFixture::Chair}); break;
-        case 1: c.SendMarketAcceptOffer(1, WorldFixture::Chair, 65535, 9, 1); break;
-        case 2: c.SendMarketAddOffer(1, WorldFixture::Chair, 4, 1ull << 32, true); break;
-        case 3: c.SendMarketCancelOffer(9, 2); break;
-        case 4: c.SendMarketOwnOffers(); break;
-        case 5: c.SendMarketOfferKind(1); break;
-        case 6: c.SendStorePurchase(7); break;
-        case 7: c.SendStoreClaimReward(11, Coins); break;
-        case 8: c.SendStoreHistory(); break;
-        default: c.SendStoreRedeem(); break;
-        }
-    });
+    RequestTable::Compare();
 }
 
 void tst_MarketMessages::searchRequestHoldsAtMostItsCount()

@@ -4,6 +4,7 @@
 // level proves that the message before it read exactly its own bytes; a
 // route the server walks step by step, and the map piece it shows when the
 // player says "map". The windows are a recording fake.
+#include "CurrentTemporaryDir.h"
 #include "LoopbackScene.h"
 #include "MinimapScene.h"
 #include "RecordingMinimapWindows.h"
@@ -18,7 +19,6 @@
 #include "world/Creature.h"
 #include "world/GameMap.h"
 
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace WorldFixture;
@@ -59,8 +59,7 @@ private:
     // Sends the messages and a probe in one frame and waits for the probe.
     bool Send(const QByteArray &messages);
 
-    QTemporaryDir m_dir;
-    QString m_old;
+    CurrentTemporaryDir m_dir;
     std::unique_ptr<Session> m_session;
     std::unique_ptr<RecordingMinimapWindows> m_windows;
     LoopbackScene m_scene;
@@ -70,8 +69,7 @@ private:
 void tst_MinimapMessages::initTestCase()
 {
     QVERIFY(LoadData());
-    m_old = QDir::currentPath();
-    QDir::setCurrent(m_dir.path());
+    QVERIFY(m_dir.isValid());
     m_session = std::make_unique<Session>();
     m_windows = std::make_unique<RecordingMinimapWindows>();
     TestServer::Script script;
@@ -92,7 +90,6 @@ void tst_MinimapMessages::cleanupTestCase()
     m_scene.Leave();
     m_windows.reset();
     m_session.reset();
-    QDir::setCurrent(m_old);
 }
 
 bool tst_MinimapMessages::Send(const QByteArray &messages)

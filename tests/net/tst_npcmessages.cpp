@@ -6,6 +6,7 @@
 // with every check the trade request makes before anything goes out.
 #include "MessageFixture.h"
 #include "RecordingNpcWindows.h"
+#include "RequestTable.h"
 
 #include "base/Clock.h"
 #include "core/GameState.h"
@@ -259,23 +260,16 @@ QCOMPARE(QFile(LogPath()).permissions() & (QFile::ReadOther | QFile::WriteOther)
 
 void tst_NpcMessages::requestsOnTheWire_data()
 {
-    RequestColumns();
-    QTest::newRow("talk to an NPC") << 0 << Hex("e0 07000000");
-    QTest::newRow("the third answer as a u32") << 1 << Hex("e2 03000000");
-    QTest::newRow("the close notification") << 2 << Hex("e1");
-    QTest::newRow("main Archer, sub none") << 3 << Hex("e8 05 00");
+    RequestTable::Columns();
+    RequestTable::Add("talk to an NPC", Hex("e0 07000000"), [](GameConnection &c) { c.SendTalkToNpc(7); });
+    RequestTable::Add("the third answer as a u32", Hex("e2 03000000"), [](GameConnection &c) { c.SendNpcAnswer(3); });
+    RequestTable::Add("the close notification", Hex("e1"), [](GameConnection &c) { c.SendNpcTalkClose(); });
+    RequestTable::Add("main Archer, sub none", Hex("e8 05 00"), [](GameConnection &c) { c.SendChangeVocation(5, 0); });
 }
 
 void tst_NpcMessages::requestsOnTheWire()
 {
-    CompareRequest([](GameConnection &c, int request) {
-        switch (request) {
-        case 0: c.SendTalkToNpc(7); break;
-        case 1: c.SendNpcAnswer(3); break;
-        case 2: c.SendNpcTalkClose(); break;
-        default: c.SendChangeVocation(5, 0); break;
-        }
-    });
+    RequestTable::Compare();
 }
 
 void tst_NpcMessages::tradeRequestChecksEveryLine_data()

@@ -6,6 +6,7 @@
 // requests of these windows on the wire.
 #include "MessageFixture.h"
 #include "RecordingQuestWindows.h"
+#include "RequestTable.h"
 
 #include "core/GameState.h"
 #include "net/GameConnection.h"
@@ -149,29 +150,21 @@ void tst_QuestMessages::tutorialFollowsTheOption()
 
 void tst_QuestMessages::requestsOnTheWire_data()
 {
-    RequestColumns();
-    QTest::newRow("the quest log") << 0 << Hex("e6");
-    QTest::newRow("a quest's details") << 1 << Hex("e7 09000000");
-    QTest::newRow("accepting a mission") << 2 << Hex("b3 0b000000");
-    QTest::newRow("a new mission list") << 3 << Hex("b8");
-    QTest::newRow("a written text") << 4 << Hex("a2 0300 c3a9 21");
-    QTest::newRow("an outfit with its colours") << 5 << Hex("a3 02000000 01 02 03 04 05 06");
-    QTest::newRow("the outfit window") << 6 << Hex("e9");
+    RequestTable::Columns();
+    RequestTable::Add("the quest log", Hex("e6"), [](GameConnection &c) { c.SendQuestLogRequest(); });
+    RequestTable::Add("a quest's details", Hex("e7 09000000"), [](GameConnection &c) { c.SendQuestDetailsRequest(9); });
+    RequestTable::Add("accepting a mission", Hex("b3 0b000000"), [](GameConnection &c) { c.SendAcceptMission(11); });
+    RequestTable::Add("a new mission list", Hex("b8"), [](GameConnection &c) { c.SendNewMissionList(); });
+    RequestTable::Add("a written text", Hex("a2 0300 c3a9 21"),
+                      [](GameConnection &c) { c.SendWriteText(QStringLiteral("\u00e9!")); });
+    RequestTable::Add("an outfit with its colours", Hex("a3 02000000 01 02 03 04 05 06"),
+                      [](GameConnection &c) { c.SendSetOutfit(2, {1, 2, 3, 4, 5, 6}); });
+    RequestTable::Add("the outfit window", Hex("e9"), [](GameConnection &c) { c.SendOutfitWindowRequest(); });
 }
 
 void tst_QuestMessages::requestsOnTheWire()
 {
-    CompareRequest([](GameConnection &c, int request) {
-        switch (request) {
-        case 0: c.SendQuestLogRequest(); break;
-        case 1: c.SendQuestDetailsRequest(9); break;
-        case 2: c.SendAcceptMission(11); break;
-        case 3: c.SendNewMissionList(); break;
-        case 4: c.SendWriteText(QStringLiteral("\u00e9!")); break;
-        case 5: c.SendSetOutfit(2, {1, 2, 3, 4, 5, 6}); break;
-        default: c.SendOutfitWindowRequest(); break;
-        }
-    });
+    RequestTable::Compare();
 }
 
 QTEST_MAIN(tst_QuestMessages)

@@ -6,6 +6,7 @@
 // The windows are a recording fake. Then the requests on the wire.
 #include "MessageFixture.h"
 #include "RecordingSocialWindows.h"
+#include "RequestTable.h"
 
 #include "core/GameState.h"
 #include "net/GameConnection.h"
@@ -295,47 +296,34 @@ void tst_SocialMessages::creatureTakesItsGuild()
 
 void tst_SocialMessages::requestsOnTheWire_data()
 {
-    RequestColumns();
-    QTest::newRow("a friend action") << 0 << Hex("d4 0300 c3a969 0200 6869 05 00");
-    QTest::newRow("the guild") << 1 << Hex("6f 00");
-    QTest::newRow("found a guild") << 2 << Hex("6f 01 0400 4f776c73 0000 01");
-    QTest::newRow("search in lower case") << 3 << Hex("6f 02 0400 c3a9776c");
-    QTest::newRow("join") << 4 << Hex("6f 03 07000000");
-    QTest::newRow("the player's invitations") << 5 << Hex("6f 04");
-    QTest::newRow("the guild's applications") << 6 << Hex("6f 05");
-    QTest::newRow("accept") << 7 << Hex("6f 06 08000000");
-    QTest::newRow("remove") << 8 << Hex("6f 07 08000000");
-    QTest::newRow("invite") << 9 << Hex("6f 08 0300 496f61");
-    QTest::newRow("leave") << 10 << Hex("6f 09");
-    QTest::newRow("pass the leadership") << 11 << Hex("6f 0a 05000000");
-    QTest::newRow("kick") << 12 << Hex("6f 0b 05000000");
-    QTest::newRow("promote") << 13 << Hex("6f 0c 05000000");
-    QTest::newRow("demote") << 14 << Hex("6f 0d 05000000");
-    QTest::newRow("save the options") << 15 << Hex("6f 0e 0300 00 2800 0200 6869");
+    RequestTable::Columns();
+    RequestTable::Add("a friend action", Hex("d4 0300 c3a969 0200 6869 05 00"),
+                      [](GameConnection &c) { c.SendVipAction(QStringLiteral("éi"), QStringLiteral("hi"), 5, 0); });
+    RequestTable::Add("the guild", Hex("6f 00"), [](GameConnection &c) { c.SendGuildRequest(); });
+    RequestTable::Add("found a guild", Hex("6f 01 0400 4f776c73 0000 01"),
+                      [](GameConnection &c) { c.SendGuildCreate(QStringLiteral("Owls"), QString(), 1); });
+    RequestTable::Add("search in lower case", Hex("6f 02 0400 c3a9776c"),
+                      [](GameConnection &c) { c.SendGuildSearch(QStringLiteral("ÉWL")); });
+    RequestTable::Add("join", Hex("6f 03 07000000"), [](GameConnection &c) { c.SendGuildJoin(7); });
+    RequestTable::Add("the player's invitations", Hex("6f 04"), [](GameConnection &c) { c.SendGuildMyInvitations(); });
+    RequestTable::Add("the guild's applications", Hex("6f 05"), [](GameConnection &c) { c.SendGuildApplications(); });
+    RequestTable::Add("accept", Hex("6f 06 08000000"), [](GameConnection &c) { c.SendGuildAcceptInvitation(8); });
+    RequestTable::Add("remove", Hex("6f 07 08000000"), [](GameConnection &c) { c.SendGuildRemoveInvitation(8); });
+    RequestTable::Add("invite", Hex("6f 08 0300 496f61"),
+                      [](GameConnection &c) { c.SendGuildInvite(QStringLiteral("Ioa")); });
+    RequestTable::Add("leave", Hex("6f 09"), [](GameConnection &c) { c.SendGuildLeave(); });
+    RequestTable::Add("pass the leadership", Hex("6f 0a 05000000"),
+                      [](GameConnection &c) { c.SendGuildPassLeadership(5); });
+    RequestTable::Add("kick", Hex("6f 0b 05000000"), [](GameConnection &c) { c.SendGuildKick(5); });
+    RequestTable::Add("promote", Hex("6f 0c 05000000"), [](GameConnection &c) { c.SendGuildPromote(5); });
+    RequestTable::Add("demote", Hex("6f 0d 05000000"), [](GameConnection &c) { c.SendGuildDemote(5); });
+    RequestTable::Add("save the options", Hex("6f 0e 0300 00 2800 0200 6869"),
+                      [](GameConnection &c) { c.SendGuildSaveOptions(3, 0, 40, QStringLiteral("hi")); });
 }
 
 void tst_SocialMessages::requestsOnTheWire()
 {
-    CompareRequest([](GameConnection &c, int request) {
-        switch (request) {
-        case 0: c.SendVipAction(QStringLiteral("éi"), QStringLiteral("hi"), 5, 0); break;
-        case 1: c.SendGuildRequest(); break;
-        case 2: c.SendGuildCreate(QStringLiteral("Owls"), QString(), 1); break;
-        case 3: c.SendGuildSearch(QStringLiteral("ÉWL")); break;
-        case 4: c.SendGuildJoin(7); break;
-        case 5: c.SendGuildMyInvitations(); break;
-        case 6: c.SendGuildApplications(); break;
-        case 7: c.SendGuildAcceptInvitation(8); break;
-        case 8: c.SendGuildRemoveInvitation(8); break;
-        case 9: c.SendGuildInvite(QStringLiteral("Ioa")); break;
-        case 10: c.SendGuildLeave(); break;
-        case 11: c.SendGuildPassLeadership(5); break;
-        case 12: c.SendGuildKick(5); break;
-        case 13: c.SendGuildPromote(5); break;
-        case 14: c.SendGuildDemote(5); break;
-        default: c.SendGuildSaveOptions(3, 0, 40, QStringLiteral("hi")); break;
-        }
-    });
+    RequestTable::Compare();
 }
 
 QTEST_MAIN(tst_SocialMessages)

@@ -1,6 +1,7 @@
 // Entering a world through hello, the sealed key exchange, the login
 // result, the queue and the session start, and leaving it again, against
 // the local test server over loopback.
+#include "CurrentTemporaryDir.h"
 #include "PumpUntil.h"
 #include "RecordingWindows.h"
 #include "TestServer.h"
@@ -19,7 +20,6 @@
 
 #include <QElapsedTimer>
 #include <QTcpServer>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -66,11 +66,9 @@ private slots:
 private:
     void SelectCharacter();
 
-    QTemporaryDir m_dir;
-    QString m_previousDir;
+    CurrentTemporaryDir m_dir;  // the game state writes its options here
     MainWindow *m_window = nullptr;
-    std::unique_ptr<GameConnection> m_connection;
-    std::unique_ptr<TestServer> m_server;
+    std::unique_ptr<TestWorldEntry::LocalLogin> m_login;
     std::unique_ptr<RecordingWindows> m_windows;
     RecordingPresence m_presence;
 };
@@ -78,8 +76,6 @@ private:
 void tst_WorldEntry::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    m_previousDir = QDir::currentPath();
-    QDir::setCurrent(m_dir.path());
     const QString textFile = m_dir.filePath(QStringLiteral("texts.msg"));
     QVERIFY(TextFileWriter()
                 .Add(189, QStringLiteral("Sair"), QStringLiteral("Logout"), QString(), QString())
@@ -94,33 +90,19 @@ void tst_WorldEntry::initTestCase()
 void tst_WorldEntry::cleanupTestCase()
 {
     delete m_window;
-    QDir::setCurrent(m_previousDir);
 }
 
 void tst_WorldEntry::init()
 {
-    PlayerSession &session = PlayerSession::Instance();
-    session.ClearLoginLists();
-    session.loginState = 0;
-    session.characterListReceived = 0;
-    session.worldEntryValue = 0;
-    session.worldEntryValue2 = 0;
-    session.account = QStringLiteral("account");
-    session.SetPassword(QStringLiteral("secret"));
-    session.selectedCharacter.clear();
-    session.localPlayer.reset();
     m_windows = std::make_unique<RecordingWindows>();
-    m_server = std::make_unique<TestServer>();
-    QVERIFY(m_server->Start(0));
-    m_server->SetCharacters({TestWorldEntry::Hero(QStringLiteral("Alba"))});
-    m_connection = std::make_unique<GameConnection>();
-    m_connection->SetLoginPort(m_server->LoginPort());
+    m_login = std::make_unique<TestWorldEntry::LocalLogin>();
+    QVERIFY(m_login->Start());
+    m_login->server.SetCharacters({TestWorldEntry::Hero(QStringLiteral("Alba"))});
 }
 
 void tst_WorldEntry::cleanup()
 {
-    m_connection.reset();
-    m_server.reset();
+    m_login.reset();
     m_windows.reset();
     RichPresence::Instance().SetBackend(PresenceBackend::Default());
     RichPresence::Instance().Start(0, QString(), 0);
@@ -129,8 +111,8 @@ void tst_WorldEntry::cleanup()
 // Login, world list, character list: what the play button starts from.
 void tst_WorldEntry::SelectCharacter()
 {
-    QVERIFY(TestWorldEntry::SelectCharacter(*m_connection, QStringLiteral(" ALBA ")));
-    m_server->ClearReceived();
+    QVERIFY(TestWorldEntry::SelectCharacter(m_login->connection, QStringLiteral(" ALBA ")));
+    m_login->server.ClearReceived();
 }
 
 void tst_WorldEntry::entersTheWorldThroughTheQueue()
@@ -138,20 +120,20 @@ void tst_WorldEntry::entersTheWorldThroughTheQueue()
     SelectCharacter();
     TestServer::Script script;
     script.queuePosition = 5;
-    m_server->SetScript(script);
+    m_login->server.SetScript(script);
     PlayerSession &session = PlayerSession::Instance();
     RichPresence::Instance().SetBackend(m_presence);
     RichPresence::Instance().Start(1, QStringLiteral("logo"), 0);
 
-    QVERIFY(m_connection->EnterWorld());
-    QVERIFY(m_connection->IsWaitingForLoginResult());
-    QCOMPARE(m_connection->GetErrorCode(), std::uint16_t(0));
-    QVERIFY(PumpUntil(*m_connection, [&] { return session.worldEntryValue != 0; }));
+    QVERIFY(m_login->connection.EnterWorld());
+    QVERIFY(m_login->connection.IsWaitingForLoginResult());
+    QCOMPARE(m_login->connection.GetErrorCode(), std::uint16_t(0));
+    QVERIFY(PumpUntil(m_login->connection, [&] { return session.worldEntryValue != 0; }));
     QCOMPARE(session.worldEntryValue, 2);
     QCOMPARE(session.worldEntryValue2, 5u);
-    QCOMPARE(m_server->GetSealCheck(), TestServer::SealCheck::Ok);
-    QVERIFY(!m_connection->IsWaitingForLoginResult());
-    QCOMPARE(int(m_connection->GetLoginResult()), 1);
+    QCOMPARE(m_login->server.GetSealCheck(), TestServer::SealCheck::Ok);
+    QVERIFY(!m_login->connection.IsWaitingForLoginResult());
+    QCOMPARE(int(m_login->connection.GetLoginResult()), 1);
 
     // The enter-game request: version, language, device, account value, id.
     QByteArray enter;
@@ -162,31 +144,31 @@ void tst_WorldEntry::entersTheWorldThroughTheQueue()
     TestServer::PutString(enter, GetDeviceId().toLatin1());
     TestServer::PutU32(enter, 9);
     TestServer::PutU32(enter, 0x2222);
-    QCOMPARE(m_server->LastReceived('W', 0x06), TestServer::Frame(enter));
+    QCOMPARE(m_login->server.LastReceived('W', 0x06), TestServer::Frame(enter));
 
-    m_server->ReleaseQueue();
-    QVERIFY(PumpUntil(*m_connection, [&] { return session.worldEntryValue == 3; }));
-    QVERIFY(m_connection->IsMultiMessage());
+    m_login->server.ReleaseQueue();
+    QVERIFY(PumpUntil(m_login->connection, [&] { return session.worldEntryValue == 3; }));
+    QVERIFY(m_login->connection.IsMultiMessage());
     QCOMPARE(session.privilege, 30u);
     QVERIFY(session.GetVipSecondsLeft() > 3500);
     QVERIFY(session.GetSaveSecondsLeft() > 500);
     QVERIFY(session.localPlayer);
     QCOMPARE(session.localPlayer->GetId(), 0x10000001u);
-    QCOMPARE(m_connection->GetPresenceText(), QStringLiteral("Online - Server Aurora"));
+    QCOMPARE(m_login->connection.GetPresenceText(), QStringLiteral("Online - Server Aurora"));
     QCOMPARE(m_presence.details, (QStringList{"Offline", "Online - Server Aurora"}));
     // The ping of the same frame: stored capped and answered once.
     QCOMPARE(session.GetPing(), 999u);
-    QTRY_VERIFY(m_server->HasReceived('W', 0x11));
+    QTRY_VERIFY(m_login->server.HasReceived('W', 0x11));
 }
 
 void tst_WorldEntry::sessionStartMakesTheRestOfItsFrameMessages()
 {
     SelectCharacter();
     PlayerSession &session = PlayerSession::Instance();
-    QVERIFY(m_connection->EnterWorld());
+    QVERIFY(m_login->connection.EnterWorld());
     // One frame holds session start, world entered and a ping.
-    QVERIFY(PumpUntil(*m_connection, [&] { return session.worldEntryValue == 3; }));
-    QVERIFY(m_connection->IsMultiMessage());
+    QVERIFY(PumpUntil(m_login->connection, [&] { return session.worldEntryValue == 3; }));
+    QVERIFY(m_login->connection.IsMultiMessage());
     QCOMPARE(session.GetPing(), 999u);
 }
 
@@ -195,11 +177,11 @@ void tst_WorldEntry::singleMessageFramesStayTheDefault()
     SelectCharacter();
     TestServer::Script script;
     script.multiMessage = false;
-    m_server->SetScript(script);
+    m_login->server.SetScript(script);
     PlayerSession &session = PlayerSession::Instance();
-    QVERIFY(m_connection->EnterWorld());
-    QVERIFY(PumpUntil(*m_connection, [&] { return session.worldEntryValue == 3; }));
-    QVERIFY(!m_connection->IsMultiMessage());
+    QVERIFY(m_login->connection.EnterWorld());
+    QVERIFY(PumpUntil(m_login->connection, [&] { return session.worldEntryValue == 3; }));
+    QVERIFY(!m_login->connection.IsMultiMessage());
 }
 
 void tst_WorldEntry::refusedWorldLoginLeaves239_data()
@@ -220,12 +202,12 @@ void tst_WorldEntry::refusedWorldLoginLeaves239()
         script.worldLoginResult = 0;
     else
         PlayerSession::Instance().SetPassword(QStringLiteral("other"));
-    m_server->SetScript(script);
-    QVERIFY(m_connection->EnterWorld());
-    QVERIFY(PumpUntil(*m_connection, [&] { return m_connection->GetErrorCode() != 0; }));
-    QCOMPARE(m_connection->GetErrorCode(), GameConnection::kErrorWorldLoginRefused);
-    QCOMPARE(int(m_server->GetSealCheck()), check);
-    QVERIFY(!m_server->HasReceived('W', 0x06));
+    m_login->server.SetScript(script);
+    QVERIFY(m_login->connection.EnterWorld());
+    QVERIFY(PumpUntil(m_login->connection, [&] { return m_login->connection.GetErrorCode() != 0; }));
+    QCOMPARE(m_login->connection.GetErrorCode(), GameConnection::kErrorWorldLoginRefused);
+    QCOMPARE(int(m_login->server.GetSealCheck()), check);
+    QVERIFY(!m_login->server.HasReceived('W', 0x06));
     QCOMPARE(PlayerSession::Instance().worldEntryValue, 0);
 }
 
@@ -253,21 +235,21 @@ void tst_WorldEntry::brokenWorldAnswersEndTheFlow()
     TestServer::Script script;
     script.faultOn = std::uint8_t(opcode);
     script.fault = TestServer::Fault(fault);
-    m_server->SetScript(script);
+    m_login->server.SetScript(script);
     PlayerSession &session = PlayerSession::Instance();
-    QVERIFY(m_connection->EnterWorld());
+    QVERIFY(m_login->connection.EnterWorld());
     QElapsedTimer timer;
     timer.start();
     // As the play button waits, with a keep-alive now and then.
     while (timer.elapsed() < 5000) {
-        if (PumpUntil(*m_connection, [&] { return m_connection->GetErrorCode() != 0 || !m_connection->IsConnected()
-                                                 || m_connection->IsMultiMessage() || session.localPlayer; },
+        if (PumpUntil(m_login->connection, [&] { return m_login->connection.GetErrorCode() != 0 || !m_login->connection.IsConnected()
+                                                 || m_login->connection.IsMultiMessage() || session.localPlayer; },
                       100))
             break;
-        m_connection->SendWaitKeepAlive();
+        m_login->connection.SendWaitKeepAlive();
     }
-    QCOMPARE(int(m_connection->GetErrorCode()), code);
-    QCOMPARE(m_connection->IsConnected(), connected);
+    QCOMPARE(int(m_login->connection.GetErrorCode()), code);
+    QCOMPARE(m_login->connection.IsConnected(), connected);
     QVERIFY(session.worldEntryValue != 3);
 }
 
@@ -275,9 +257,9 @@ void tst_WorldEntry::enteringNeedsWorldAndCharacter()
 {
     SelectCharacter();
     PlayerSession::Instance().selectedCharacter = QStringLiteral("Nobody");
-    QVERIFY(!m_connection->EnterWorld());
-    QCOMPARE(m_connection->GetErrorCode(), GameConnection::kErrorConnectFailed);
-    QVERIFY(!m_connection->GetClient());
+    QVERIFY(!m_login->connection.EnterWorld());
+    QCOMPARE(m_login->connection.GetErrorCode(), GameConnection::kErrorConnectFailed);
+    QVERIFY(!m_login->connection.GetClient());
 }
 
 void tst_WorldEntry::unreachableWorldLeaves3()
@@ -287,88 +269,88 @@ void tst_WorldEntry::unreachableWorldLeaves3()
     probe.listen(QHostAddress::LocalHost, 0);
     PlayerSession::Instance().worlds.front()->port = probe.serverPort();
     probe.close();
-    QVERIFY(!m_connection->EnterWorld());
-    QCOMPARE(m_connection->GetErrorCode(), GameConnection::kErrorConnectFailed);
-    QVERIFY(!m_connection->ConnectToServer());
-    QCOMPARE(m_connection->GetErrorCode(), GameConnection::kErrorConnectFailed);
+    QVERIFY(!m_login->connection.EnterWorld());
+    QCOMPARE(m_login->connection.GetErrorCode(), GameConnection::kErrorConnectFailed);
+    QVERIFY(!m_login->connection.ConnectToServer());
+    QCOMPARE(m_login->connection.GetErrorCode(), GameConnection::kErrorConnectFailed);
 }
 
 void tst_WorldEntry::keyExchangeIsAnsweredOnlyAfterOurHello()
 {
     SelectCharacter();
     PlayerSession &session = PlayerSession::Instance();
-    QVERIFY(m_connection->EnterWorld());
-    QVERIFY(PumpUntil(*m_connection, [&] { return session.worldEntryValue == 3; }));
-    QTRY_VERIFY(m_server->HasReceived('W', 0x11));
-    m_server->ClearReceived();
+    QVERIFY(m_login->connection.EnterWorld());
+    QVERIFY(PumpUntil(m_login->connection, [&] { return session.worldEntryValue == 3; }));
+    QTRY_VERIFY(m_login->server.HasReceived('W', 0x11));
+    m_login->server.ClearReceived();
 
     // A second key exchange on the same connection is not answered.
     QByteArray again;
     TestServer::PutU8(again, 0x07);
     again += QByteArray(32, 'k');
     again.prepend(char(0xf0));  // multi-message frames are on: a no-op first
-    m_server->SendToWorld(TestServer::Frame(again));
+    m_login->server.SendToWorld(TestServer::Frame(again));
     QByteArray ping;
     TestServer::PutU8(ping, 0x21);
     TestServer::PutU32(ping, 5);
-    m_server->SendToWorld(TestServer::Frame(ping));
-    QVERIFY(PumpUntil(*m_connection, [&] { return session.GetPing() == 5; }));
-    QTRY_VERIFY(m_server->HasReceived('W', 0x11));
-    QVERIFY(!m_server->HasReceived('W', 0x09));
+    m_login->server.SendToWorld(TestServer::Frame(ping));
+    QVERIFY(PumpUntil(m_login->connection, [&] { return session.GetPing() == 5; }));
+    QTRY_VERIFY(m_login->server.HasReceived('W', 0x11));
+    QVERIFY(!m_login->server.HasReceived('W', 0x09));
 
     // Nor one that arrives on the login connection.
     TestServer::Script silent;
     silent.faultOn = 0x02;
     silent.fault = TestServer::Fault::Silent;
-    m_server->SetScript(silent);
-    QVERIFY(m_connection->Login());
-    QTRY_VERIFY(m_server->HasReceived('L', 0x02));
+    m_login->server.SetScript(silent);
+    QVERIFY(m_login->connection.Login());
+    QTRY_VERIFY(m_login->server.HasReceived('L', 0x02));
     QByteArray exchange;
     TestServer::PutU8(exchange, 0x07);
     exchange += QByteArray(32, 'x');
-    m_server->SendToLogin(TestServer::Frame(exchange));
-    m_server->SendToLogin(TestServer::Frame(QByteArray(1, char(0xff)) + QByteArray("\x2a\x00", 2)));
-    QVERIFY(PumpUntil(*m_connection, [&] { return m_connection->GetErrorCode() == 42; }));
+    m_login->server.SendToLogin(TestServer::Frame(exchange));
+    m_login->server.SendToLogin(TestServer::Frame(QByteArray(1, char(0xff)) + QByteArray("\x2a\x00", 2)));
+    QVERIFY(PumpUntil(m_login->connection, [&] { return m_login->connection.GetErrorCode() == 42; }));
     // A reply would have gone out while the exchange was read, before this.
-    m_connection->SendWaitKeepAlive();
-    QTRY_VERIFY(m_server->HasReceived('L', 0x0a));
-    QVERIFY(!m_server->HasReceived('L', 0x09));
+    m_login->connection.SendWaitKeepAlive();
+    QTRY_VERIFY(m_login->server.HasReceived('L', 0x0a));
+    QVERIFY(!m_login->server.HasReceived('L', 0x09));
 }
 
 void tst_WorldEntry::everyHelloHasItsOwnNonce()
 {
     SelectCharacter();
-    QVERIFY(m_connection->ConnectToServer());
-    QTRY_VERIFY(m_server->HasReceived('W', 0x08));
-    const QByteArray first = m_server->LastReceived('W', 0x08);
+    QVERIFY(m_login->connection.ConnectToServer());
+    QTRY_VERIFY(m_login->server.HasReceived('W', 0x08));
+    const QByteArray first = m_login->server.LastReceived('W', 0x08);
     QCOMPARE(first.size(), 12 + 1 + 4 + 32);
-    QCOMPARE(first.mid(17), QByteArray(reinterpret_cast<const char *>(m_connection->GetClientNonce().data()), 32));
-    QVERIFY(PumpUntil(*m_connection, [&] { return PlayerSession::Instance().characterListReceived == 2; }));
-    const QByteArray firstReply = m_server->LastReceived('W', 0x09);
-    m_server->ClearReceived();
+    QCOMPARE(first.mid(17), QByteArray(reinterpret_cast<const char *>(m_login->connection.GetClientNonce().data()), 32));
+    QVERIFY(PumpUntil(m_login->connection, [&] { return PlayerSession::Instance().characterListReceived == 2; }));
+    const QByteArray firstReply = m_login->server.LastReceived('W', 0x09);
+    m_login->server.ClearReceived();
 
-    QVERIFY(m_connection->ConnectToServer());
-    QTRY_VERIFY(m_server->HasReceived('W', 0x08));
-    const QByteArray second = m_server->LastReceived('W', 0x08);
+    QVERIFY(m_login->connection.ConnectToServer());
+    QTRY_VERIFY(m_login->server.HasReceived('W', 0x08));
+    const QByteArray second = m_login->server.LastReceived('W', 0x08);
     QVERIFY(first.mid(17) != second.mid(17));
     PlayerSession::Instance().characterListReceived = 1;
-    QVERIFY(PumpUntil(*m_connection, [&] { return PlayerSession::Instance().characterListReceived == 2; }));
-    QCOMPARE(m_server->GetSealCheck(), TestServer::SealCheck::Ok);
-    QVERIFY(firstReply != m_server->LastReceived('W', 0x09));
+    QVERIFY(PumpUntil(m_login->connection, [&] { return PlayerSession::Instance().characterListReceived == 2; }));
+    QCOMPARE(m_login->server.GetSealCheck(), TestServer::SealCheck::Ok);
+    QVERIFY(firstReply != m_login->server.LastReceived('W', 0x09));
 }
 
 void tst_WorldEntry::logoutAcceptedGoesOfflineAfterThePump()
 {
     SelectCharacter();
     PlayerSession &session = PlayerSession::Instance();
-    QVERIFY(m_connection->EnterWorld());
-    QVERIFY(PumpUntil(*m_connection, [&] { return session.worldEntryValue == 3; }));
-    m_connection->SendLogout();
-    QVERIFY(PumpUntil(*m_connection, [&] { return !m_connection->GetClient(); }));
+    QVERIFY(m_login->connection.EnterWorld());
+    QVERIFY(PumpUntil(m_login->connection, [&] { return session.worldEntryValue == 3; }));
+    m_login->connection.SendLogout();
+    QVERIFY(PumpUntil(m_login->connection, [&] { return !m_login->connection.GetClient(); }));
     // Offline only once the events after the pump run.
     QVERIFY(!m_windows->calls.contains(QStringLiteral("offline")));
     QTRY_VERIFY(m_windows->calls.contains(QStringLiteral("offline")));
-    QVERIFY(m_server->HasReceived('W', 0x07));
+    QVERIFY(m_login->server.HasReceived('W', 0x07));
 }
 
 void tst_WorldEntry::logoutRefusedShowsANoticeThatAnswersNobody()
@@ -376,14 +358,14 @@ void tst_WorldEntry::logoutRefusedShowsANoticeThatAnswersNobody()
     SelectCharacter();
     TestServer::Script script;
     script.logoutResult = 0;
-    m_server->SetScript(script);
+    m_login->server.SetScript(script);
     PlayerSession &session = PlayerSession::Instance();
-    QVERIFY(m_connection->EnterWorld());
-    QVERIFY(PumpUntil(*m_connection, [&] { return session.worldEntryValue == 3; }));
-    m_connection->SendLogout();
-    QVERIFY(PumpUntil(*m_connection, [&] { return !m_windows->calls.isEmpty(); }));
+    QVERIFY(m_login->connection.EnterWorld());
+    QVERIFY(PumpUntil(m_login->connection, [&] { return session.worldEntryValue == 3; }));
+    m_login->connection.SendLogout();
+    QVERIFY(PumpUntil(m_login->connection, [&] { return !m_windows->calls.isEmpty(); }));
     QCOMPARE(m_windows->calls, QStringList{QStringLiteral("notice Sair|Voce nao pode sair agora.|1|1")});
-    QVERIFY(m_connection->IsConnected());
+    QVERIFY(m_login->connection.IsConnected());
 }
 
 QTEST_MAIN(tst_WorldEntry)

@@ -50,8 +50,7 @@ private:
 
     std::unique_ptr<Session> m_session;
     std::unique_ptr<RecordingWindows> m_windows;
-    std::unique_ptr<TestServer> m_server;
-    std::unique_ptr<GameConnection> m_connection;
+    std::unique_ptr<TestWorldEntry::LocalLogin> m_login;
 };
 
 void tst_WorldSession::initTestCase()
@@ -59,17 +58,14 @@ void tst_WorldSession::initTestCase()
     QVERIFY(LoadData());
     m_session = std::make_unique<Session>();
     m_windows = std::make_unique<RecordingWindows>();
-    m_server = std::make_unique<TestServer>();
-    QVERIFY(m_server->Start(0));
-    m_server->SetCharacters({TestWorldEntry::Hero(QStringLiteral("Alba"))});
-    m_connection = std::make_unique<GameConnection>();
-    m_connection->SetLoginPort(m_server->LoginPort());
+    m_login = std::make_unique<TestWorldEntry::LocalLogin>();
+    QVERIFY(m_login->Start());
+    m_login->server.SetCharacters({TestWorldEntry::Hero(QStringLiteral("Alba"))});
 }
 
 void tst_WorldSession::cleanupTestCase()
 {
-    m_connection.reset();
-    m_server.reset();
+    m_login.reset();
     m_windows.reset();
     PlayerSession::Instance().localPlayer.reset();
     m_session.reset();
@@ -78,10 +74,7 @@ void tst_WorldSession::cleanupTestCase()
 // Login, world list, character list, then into the world.
 void tst_WorldSession::EnterWorld()
 {
-    PlayerSession &session = PlayerSession::Instance();
-    session.account = QStringLiteral("account");
-    session.SetPassword(QStringLiteral("secret"));
-    QVERIFY(TestWorldEntry::EnterWorld(*m_connection, QStringLiteral("Alba")));
+    QVERIFY(TestWorldEntry::EnterWorld(m_login->connection, QStringLiteral("Alba")));
 }
 
 void tst_WorldSession::serverShowsTheWorldAndFollowsThePlayer()
@@ -92,10 +85,10 @@ void tst_WorldSession::serverShowsTheWorldAndFollowsThePlayer()
     GameState &state = m_session->State();
     const Position centre(500, 400, 7);
 
-    m_server->SendToWorld(TestServer::Frame(WorldScene::MapDescription(3, centre, SceneTypes(), player->GetId(), kMonster, true)
+    m_login->server.SendToWorld(TestServer::Frame(WorldScene::MapDescription(3, centre, SceneTypes(), player->GetId(), kMonster, true)
                                             + WorldScene::PlayerStats(20, 12345, 150, 300)
                                             + WorldScene::WorldLight(60, 0xffeedd)));
-    QVERIFY(PumpUntil(*m_connection, [&] { return state.worldLightLevel == 60; }));
+    QVERIFY(PumpUntil(m_login->connection, [&] { return state.worldLightLevel == 60; }));
     QCOMPARE(player->GetPosition(), centre);
     QCOMPARE(GameMap::Instance().GetAreaId(), 3);
     QCOMPARE(GameMap::Instance().GetTile(Position(501, 400, 7), false)->GetItemCount(), 2);
@@ -107,23 +100,23 @@ void tst_WorldSession::serverShowsTheWorldAndFollowsThePlayer()
     QCOMPARE(player->GetTilePosition(), centre);
     QCOMPARE(PlayerSession::Instance().experience, quint64(12345));
 
-    m_server->SendToWorld(TestServer::Frame(WorldScene::StepEast(Position(501, 400, 7), SceneTypes())
+    m_login->server.SendToWorld(TestServer::Frame(WorldScene::StepEast(Position(501, 400, 7), SceneTypes())
                                             + WorldScene::CreatureMove(kMonster, Position(500, 398, 7),
                                                                        Position(500, 397, 7))
                                             + WorldScene::WorldLight(61, 0)));
-    QVERIFY(PumpUntil(*m_connection, [&] { return state.worldLightLevel == 61; }));
+    QVERIFY(PumpUntil(m_login->connection, [&] { return state.worldLightLevel == 61; }));
     QCOMPARE(player->GetPosition(), Position(501, 400, 7));
     QCOMPARE(player->GetState(), 'W');
     QVERIFY(GameMap::Instance().GetTile(Position(513, 408, 0), false));
     QCOMPARE(monster->GetPosition(), Position(500, 397, 7));
     QCOMPARE(monster->GetState(), 'W');
 
-    m_server->ClearReceived();
-    m_connection->SendWalk({2, 3});
-    m_connection->SendAttack(kMonster);
-    QVERIFY(PumpUntil(*m_connection, [&] { return m_server->HasReceived('W', 0x92); }));
-    QCOMPARE(m_server->LastReceived('W', 0x20).mid(12).toHex(), QByteArray("20020203"));
-    QCOMPARE(m_server->LastReceived('W', 0x92).mid(12).toHex(), QByteArray("9201000040"));
+    m_login->server.ClearReceived();
+    m_login->connection.SendWalk({2, 3});
+    m_login->connection.SendAttack(kMonster);
+    QVERIFY(PumpUntil(m_login->connection, [&] { return m_login->server.HasReceived('W', 0x92); }));
+    QCOMPARE(m_login->server.LastReceived('W', 0x20).mid(12).toHex(), QByteArray("20020203"));
+    QCOMPARE(m_login->server.LastReceived('W', 0x92).mid(12).toHex(), QByteArray("9201000040"));
 }
 
 QTEST_MAIN(tst_WorldSession)

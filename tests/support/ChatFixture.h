@@ -5,6 +5,7 @@
 // request the client sends recorded by a loopback server. One per test
 // program; Reset empties the chat between tests.
 
+#include "CurrentTemporaryDir.h"
 #include "RequestRecorder.h"
 
 #include "core/ChatMessage.h"
@@ -22,7 +23,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QTemporaryDir>
 #include <memory>
 
 struct ChatFixture
@@ -31,8 +31,6 @@ struct ChatFixture
 
     ChatFixture()
     {
-        m_old = QDir::currentPath();
-        QDir::setCurrent(m_dir.path());
         QDir().mkpath(QStringLiteral("data"));
         const QString gamedata = m_dir.filePath(QStringLiteral("gamedata"));
         SampleData::Write(gamedata);
@@ -57,7 +55,6 @@ struct ChatFixture
         PlayerSession::Instance().localPlayer.reset();
         window.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QDir::setCurrent(m_old);
     }
 
     // The channels 0 and 2 open, nothing saved, the requests forgotten.
@@ -81,8 +78,7 @@ struct ChatFixture
         return line;
     }
 
-    QTemporaryDir m_dir;
-    QString m_old;
+    CurrentTemporaryDir m_dir;  // current while the fixture lives
     GameState *state = nullptr;  // owned by the window
     std::unique_ptr<MainWindow> window;
     WindowManager *windows = nullptr;

@@ -25,6 +25,8 @@ namespace CreatureListFixture {
 
 constexpr quint32 kPlayerId = 1;
 const Position kPlayerAt(100, 100, 7);
+// The health bar's fill as the lists paint it.
+const QRgb kRed = qRgb(195, 41, 41);
 
 // The summon and marker icons, the skulls and the shields.
 inline bool InstallIcons(const QString &dir)

@@ -2,6 +2,8 @@
 // A main window around a fresh game state with the default window records,
 // in a temporary working folder (closing the window saves the options).
 
+#include "CurrentTemporaryDir.h"
+
 #include "core/GameState.h"
 #include "core/OptionsFile.h"
 #include "ui/main/MainWindow.h"
@@ -9,15 +11,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QTemporaryDir>
 #include <memory>
 
 struct MainWindowFixture
 {
     MainWindowFixture()
     {
-        m_old = QDir::currentPath();
-        QDir::setCurrent(m_dir.path());
         QDir().mkpath(QStringLiteral("data"));
         state = new GameState();
         OptionsFile::BuildDefaultWindows(state->settings, QSize(1920, 1080));
@@ -29,13 +28,11 @@ struct MainWindowFixture
     {
         window.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QDir::setCurrent(m_old);
     }
     std::shared_ptr<GameWindowOption> Record(uint8_t id) const { return state->GetWindowOption(id); }
     QString Path(const QString &name) const { return m_dir.filePath(name); }
 
-    QTemporaryDir m_dir;
-    QString m_old;
+    CurrentTemporaryDir m_dir;  // current while the fixture lives
     GameState *state = nullptr;  // owned by the window
     std::unique_ptr<MainWindow> window;
     WindowManager *windows = nullptr;  // the window's

@@ -29,25 +29,6 @@ inline QByteArray Probe() { return WorldWire::Probe(kProbeLevel); }
 // Bytes written in hex with spaces between the fields.
 inline QByteArray Hex(const char *spaced) { return QByteArray::fromHex(QByteArray(spaced).replace(' ', "")); }
 
-// The columns of a table of requests: the number of the request a row
-// sends, and the bytes it must put on the wire.
-inline void RequestColumns()
-{
-    QTest::addColumn<int>("request");
-    QTest::addColumn<QByteArray>("bytes");
-}
-
-// Sends the row's request through send(connection, request) and compares
-// what went on the wire with the row's bytes.
-template <typename Send>
-void CompareRequest(Send send)
-{
-    QFETCH(int, request);
-    QFETCH(QByteArray, bytes);
-    const QByteArray sent = WorldWire::Capture([&send, request](GameConnection &c) { send(c, request); });
-    QCOMPARE(sent.toHex(' '), bytes.toHex(' '));
-}
-
 template <typename Windows>
 class Receiver
 {

@@ -6,6 +6,7 @@
 // by a loopback server. The user's data folder is the fixture's own. One per
 // test program.
 
+#include "CurrentTemporaryDir.h"
 #include "RequestRecorder.h"
 #include "SampleStores.h"
 
@@ -24,7 +25,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
-#include <QTemporaryDir>
 #include <QWidget>
 #include <memory>
 
@@ -36,8 +36,6 @@ struct NpcFixture
     explicit NpcFixture(bool recordRequests = true)
     {
         qputenv("XDG_DATA_HOME", m_dir.filePath(QStringLiteral("share")).toUtf8());
-        m_old = QDir::currentPath();
-        QDir::setCurrent(m_dir.path());
         QDir().mkpath(QStringLiteral("data"));
         const QString gamedata = m_dir.filePath(QStringLiteral("gamedata"));
         loaded = SampleStores::WriteAndOpen(gamedata);
@@ -66,13 +64,11 @@ struct NpcFixture
         PlayerSession::Instance().localPlayer.reset();
         window.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QDir::setCurrent(m_old);
     }
 
     static QImage Grab(QWidget &w) { return w.grab().toImage().convertToFormat(QImage::Format_ARGB32); }
 
-    QTemporaryDir m_dir;
-    QString m_old;
+    CurrentTemporaryDir m_dir;  // current while the fixture lives
     bool loaded = false;
     GameState *state = nullptr;  // owned by the window
     std::unique_ptr<MainWindow> window;

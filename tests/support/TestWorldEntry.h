@@ -23,6 +23,49 @@ inline TestServer::Character Hero(const QString &name)
     return hero;
 }
 
+// The account and password every login here sends.
+inline void SetAccount()
+{
+    PlayerSession &session = PlayerSession::Instance();
+    session.account = QStringLiteral("account");
+    session.SetPassword(QStringLiteral("secret"));
+}
+
+// The session as a client that never logged in finds it, but for the
+// account and password set.
+inline void ForgetLogin()
+{
+    PlayerSession &session = PlayerSession::Instance();
+    session.ClearLoginLists();
+    session.loginState = 0;
+    session.characterListReceived = 0;
+    session.characterCreated = 0;
+    session.worldEntryValue = 0;
+    session.worldEntryValue2 = 0;
+    session.selectedCharacter.clear();
+    session.localPlayer.reset();
+    SetAccount();
+}
+
+// A test server on a free port and a connection of the test's own sent to
+// its login port: what the steps below run on. The connection goes before
+// the server.
+struct LocalLogin
+{
+    // Starts the server with the session forgotten; false when it did not start.
+    bool Start()
+    {
+        ForgetLogin();
+        if (!server.Start(0))
+            return false;
+        connection.SetLoginPort(server.LoginPort());
+        return true;
+    }
+
+    TestServer server;
+    GameConnection connection;
+};
+
 // The steps on a connection already sent to the server's login port, with
 // the session's account and password set: each false when it failed.
 
@@ -71,9 +114,7 @@ inline bool Enter(TestServer &server, const QString &character)
     server.SetCharacters({Hero(character)});
     GameConnection &connection = GameConnection::Instance();
     connection.SetLoginPort(server.LoginPort());
-    PlayerSession &session = PlayerSession::Instance();
-    session.account = QStringLiteral("account");
-    session.SetPassword(QStringLiteral("secret"));
+    SetAccount();
     return EnterWorld(connection, character);
 }
 

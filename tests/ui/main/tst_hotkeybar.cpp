@@ -4,9 +4,8 @@
 // and logout buttons. Clicks are real mouse events through the
 // application's filter; the server's received requests are the evidence.
 #include "LoopbackScene.h"
-#include "MainWindowFixture.h"
 #include "PaintCounter.h"
-#include "SampleStores.h"
+#include "SampleMainWindow.h"
 #include "WorldWire.h"
 
 #include "core/ClientGlobals.h"
@@ -64,17 +63,15 @@ private:
     void AnswerBox(const char *button);
     void Pump(const std::function<bool()> &done) { QVERIFY(LoopbackScene::Pump(done)); }
 
-    QTemporaryDir m_data;
-    std::unique_ptr<MainWindowFixture> m_main;
+    std::unique_ptr<SampleMainWindow> m_main;
     LoopbackScene m_scene;
     std::unique_ptr<dlg_messagebox> m_box;
 };
 
 void TstHotkeyBar::initTestCase()
 {
-    QVERIFY(SampleStores::WriteAndOpen(m_data.filePath(QStringLiteral("gamedata"))));
-    m_main = std::make_unique<MainWindowFixture>();
-    QVERIFY(SampleStores::LoadTexts(*m_main->state, m_data.filePath(QStringLiteral("gamedata"))));
+    m_main = std::make_unique<SampleMainWindow>();
+    QVERIFY(m_main->loaded);
     m_box = std::make_unique<dlg_messagebox>();
     g_messageBox = m_box.get();
     QVERIFY(m_scene.Enter(TestServer::Script()));

@@ -4,9 +4,8 @@
 // case among them), the binding letters and an empty slot's number; every
 // grab is saved beside the test binary. The state update repaints a tile
 // only while something changes or a cooldown runs.
-#include "MainWindowFixture.h"
 #include "PaintCounter.h"
-#include "SampleStores.h"
+#include "SampleMainWindow.h"
 
 #include "base/Clock.h"
 #include "core/PlayerSession.h"
@@ -47,16 +46,14 @@ private slots:
 private:
     QImage Grab(const QString &name);
 
-    QTemporaryDir m_data;
-    std::unique_ptr<MainWindowFixture> m_main;
+    std::unique_ptr<SampleMainWindow> m_main;
     ScopedManualClock m_clock;
 };
 
 void TstHotkeyButton::initTestCase()
 {
-    QVERIFY(SampleStores::WriteAndOpen(m_data.filePath(QStringLiteral("gamedata"))));
-    m_main = std::make_unique<MainWindowFixture>();
-    QVERIFY(SampleStores::LoadTexts(*m_main->state, m_data.filePath(QStringLiteral("gamedata"))));
+    m_main = std::make_unique<SampleMainWindow>();
+    QVERIFY(m_main->loaded);
 }
 
 void TstHotkeyButton::cleanupTestCase() { m_main.reset(); }

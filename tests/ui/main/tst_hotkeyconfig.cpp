@@ -4,8 +4,7 @@
 // Confirm takes it from the other hotkeys and the shortcut and writes both
 // files, Clean empties, Escape and Close store nothing, Return confirms; the
 // list holds the learned spells and the use modes their types offer.
-#include "MainWindowFixture.h"
-#include "SampleStores.h"
+#include "SampleMainWindow.h"
 
 #include "data/SpellTable.h"
 #include "fixtures/SampleDataSet.h"
@@ -66,15 +65,13 @@ private:
     bool EditorGone();
     QStringList Offered();
 
-    QTemporaryDir m_data;
-    std::unique_ptr<MainWindowFixture> m_main;
+    std::unique_ptr<SampleMainWindow> m_main;
 };
 
 void TstHotkeyConfig::initTestCase()
 {
-    QVERIFY(SampleStores::WriteAndOpen(m_data.filePath(QStringLiteral("gamedata"))));
-    m_main = std::make_unique<MainWindowFixture>();
-    QVERIFY(SampleStores::LoadTexts(*m_main->state, m_data.filePath(QStringLiteral("gamedata"))));
+    m_main = std::make_unique<SampleMainWindow>();
+    QVERIFY(m_main->loaded);
     m_main->state->options.SetDefaultShortcuts();
     // Learned: the light bolt and healing, not haste nor the fire wave.
     SpellTable::Instance().FindSpell(SampleData::LightBolt)->learnedLevel = 1;

@@ -7,6 +7,7 @@
 // to look at.
 #include "BattleScene.h"
 #include "CreatureListFixture.h"
+#include "CurrentTemporaryDir.h"
 #include "LoopbackScene.h"
 #include "SampleStores.h"
 #include "SampleWorld.h"
@@ -25,7 +26,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QtTest>
 #include <algorithm>
 
@@ -74,8 +74,7 @@ private:
     std::vector<uint32_t> Listed() const;
     std::vector<uint32_t> PartyIds() const;
 
-    QTemporaryDir m_dir;
-    QString m_previousDir;
+    CurrentTemporaryDir m_dir;
     GameState *m_state = nullptr;  // the window's
     std::unique_ptr<MainWindow> m_window;
     LoopbackScene m_scene;
@@ -86,8 +85,6 @@ private:
 void tst_BattleScene::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    m_previousDir = QDir::currentPath();
-    QDir::setCurrent(m_dir.path());
     const QString data = m_dir.filePath(QStringLiteral("gamedata"));
     QVERIFY(SampleStores::WriteAndOpen(data));
     NativeWindowing::InstallFontSubstitutes();
@@ -126,7 +123,6 @@ void tst_BattleScene::cleanupTestCase()
 {
     m_scene.Leave();
     m_window.reset();
-    QDir::setCurrent(m_previousDir);
 }
 
 std::vector<uint32_t> tst_BattleScene::Listed() const

@@ -23,8 +23,6 @@ using namespace CreatureListFixture;
 
 namespace {
 
-const QRgb kRed = qRgb(195, 41, 41);
-
 // The flags by name, "all" for every one.
 void SetFlags(GLBattle &painter, const QString &names)
 {

@@ -5,9 +5,8 @@
 // menu button closing an open menu for good, and a key rebound in the
 // options dialog showing in the next menu.
 #include "LoopbackScene.h"
-#include "MainWindowFixture.h"
 #include "NamedWindows.h"
-#include "SampleStores.h"
+#include "SampleMainWindow.h"
 
 #include "core/ClientGlobals.h"
 #include "data/ImageArchive.h"
@@ -89,17 +88,15 @@ private:
     void Press(QWidget *widget, Qt::MouseButton button, const QPoint &at = QPoint(5, 5));
     bool MenuGone();
 
-    QTemporaryDir m_data;
-    std::unique_ptr<MainWindowFixture> m_main;
+    std::unique_ptr<SampleMainWindow> m_main;
     LoopbackScene m_scene;
     std::unique_ptr<dlg_messagebox> m_box;
 };
 
 void TstOptionMenu::initTestCase()
 {
-    QVERIFY(SampleStores::WriteAndOpen(m_data.filePath(QStringLiteral("gamedata"))));
-    m_main = std::make_unique<MainWindowFixture>();
-    QVERIFY(SampleStores::LoadTexts(*m_main->state, m_data.filePath(QStringLiteral("gamedata"))));
+    m_main = std::make_unique<SampleMainWindow>();
+    QVERIFY(m_main->loaded);
     m_main->windows->CreateMinimapWindow();
     m_box = std::make_unique<dlg_messagebox>();
     g_messageBox = m_box.get();

@@ -4,9 +4,8 @@
 // language notice, the cursor, the window opacities, both files written
 // and read back, the view re-centred, the slots repainted); colours picked
 // in the real colour dialog are used at once.
-#include "MainWindowFixture.h"
 #include "PaintCounter.h"
-#include "SampleStores.h"
+#include "SampleMainWindow.h"
 
 #include "core/SoundManager.h"
 #include "settings/HotkeySets.h"
@@ -184,17 +183,15 @@ private:
     }
     void Apply(int tab);
 
-    QTemporaryDir m_data;
-    std::unique_ptr<MainWindowFixture> m_main;
+    std::unique_ptr<SampleMainWindow> m_main;
     std::unique_ptr<dlg_messagebox> m_box;
     GameSettings m_defaults;
 };
 
 void TstOptionsDialog::initTestCase()
 {
-    QVERIFY(SampleStores::WriteAndOpen(m_data.filePath(QStringLiteral("gamedata"))));
-    m_main = std::make_unique<MainWindowFixture>();
-    QVERIFY(SampleStores::LoadTexts(*m_main->state, m_data.filePath(QStringLiteral("gamedata"))));
+    m_main = std::make_unique<SampleMainWindow>();
+    QVERIFY(m_main->loaded);
     m_main->state->options.SetDefaultShortcuts();
     m_main->windows->CreateMinimapWindow();
     m_box = std::make_unique<dlg_messagebox>();

@@ -2,8 +2,7 @@
 // capture open and its warning shown) and of the open option menu, as an X
 // display shows them with the sample data set's pictures and English texts.
 // They are kept beside the test program for a person to look at.
-#include "MainWindowFixture.h"
-#include "SampleStores.h"
+#include "SampleMainWindow.h"
 
 #include "data/ImageArchive.h"
 #include "platform/NativeWindowing.h"
@@ -50,8 +49,7 @@ private slots:
     void everyTabOfTheOptionsDialog();
 
 private:
-    QTemporaryDir m_data;
-    std::unique_ptr<MainWindowFixture> m_main;
+    std::unique_ptr<SampleMainWindow> m_main;
 };
 
 void TstOptionsScreens::initTestCase()
@@ -59,9 +57,8 @@ void TstOptionsScreens::initTestCase()
     // The client's own font, as start-up sets it.
     NativeWindowing::InstallFontSubstitutes();
     QApplication::setFont(QFont(QStringLiteral("Microsoft Sans Serif"), 8, QFont::Bold));
-    QVERIFY(SampleStores::WriteAndOpen(m_data.filePath(QStringLiteral("gamedata"))));
-    m_main = std::make_unique<MainWindowFixture>();
-    QVERIFY(SampleStores::LoadTexts(*m_main->state, m_data.filePath(QStringLiteral("gamedata"))));
+    m_main = std::make_unique<SampleMainWindow>();
+    QVERIFY(m_main->loaded);
     m_main->state->options.SetDefaultShortcuts();
     m_main->window->setGeometry(60, 40, 1280, 800);
     m_main->window->show();

@@ -4,9 +4,8 @@
 // another row or a hotkey of the current set is flagged, Enter takes it
 // from the other rows, Escape unbinds, and Apply on the tab stores the
 // bindings and takes them from the hotkeys of the current set.
-#include "MainWindowFixture.h"
 #include "PaintCounter.h"
-#include "SampleStores.h"
+#include "SampleMainWindow.h"
 
 #include "settings/HotkeySets.h"
 #include "ui/dialogs/settings/dlg_options.h"
@@ -63,15 +62,13 @@ private:
     QLabel *CaptureLabel(int row) const;
     void Apply(int tab);
 
-    QTemporaryDir m_data;
-    std::unique_ptr<MainWindowFixture> m_main;
+    std::unique_ptr<SampleMainWindow> m_main;
 };
 
 void TstShortcutEditing::initTestCase()
 {
-    QVERIFY(SampleStores::WriteAndOpen(m_data.filePath(QStringLiteral("gamedata"))));
-    m_main = std::make_unique<MainWindowFixture>();
-    QVERIFY(SampleStores::LoadTexts(*m_main->state, m_data.filePath(QStringLiteral("gamedata"))));
+    m_main = std::make_unique<SampleMainWindow>();
+    QVERIFY(m_main->loaded);
     m_main->window->show();
 }
 

@@ -18,8 +18,6 @@ using namespace CreatureListFixture;
 
 namespace {
 
-const QRgb kRed = qRgb(195, 41, 41);
-
 bool Near(QRgb got, const QColor &want)
 {
     return qAbs(qRed(got) - want.red()) <= 2 && qAbs(qGreen(got) - want.green()) <= 2
