@@ -69,11 +69,12 @@ void Block(int x, int y)
 // state: one flat table of 16-byte cells over a square around the start,
 // indexed by cell (its g, f and estimate, and in one word the search's
 // stamp, the base cost and the step that entered it), neighbours at fixed
-// offsets, and a heap of 8-byte entries handled by std::push_heap and
-// std::pop_heap. The window's walk cells are read beforehand (the path
-// finder has them at hand in the map); a cell outside it is read from the
-// minimap when the search first reaches it, under one hold of its lock, as
-// the path finder must. Its route must equal the project's.
+// offsets, and a heap of 8-byte entries moved as std::push_heap and
+// std::pop_heap move them (the order among equal f is the rules'), without
+// a branch on the child. The window's walk cells are read beforehand (the
+// path finder has them at hand in the map); a cell outside it is read from
+// the minimap when the search first reaches it, under one hold of its lock,
+// as the path finder must. Its route must equal the project's.
 class CompactAStar
 {
 public:
