@@ -32,6 +32,8 @@ private slots:
     void stopsAtTheNodeLimitForAnUnreachableTarget();
     void stopsAtTheNodeLimitEvenWhenARouteExists();
     void keepsTheStepsNearestTheStartOfALongRoute();
+    void countsEveryCellOfALongRouteAgainstTheNodeLimit_data();
+    void countsEveryCellOfALongRouteAgainstTheNodeLimit();
     void searchesAcrossTheEastEdgeOfTheKeys();
     // With a local player: tiles inside its map window, the minimap outside.
     void routesOverTilesInsideTheWindowAndMinimapOutside();
@@ -54,6 +56,7 @@ private:
     static std::shared_ptr<Tile> Ground(int x, int y, quint32 extra = 0);
     static std::shared_ptr<Creature> AddMonster(Player &player, const Position &at);
     static void Block(int x, int y, int z = 7);
+    static Position DigLongCorridor();
     static Position Walk(Position from, const std::vector<uint8_t> &route);
     static bool Crosses(Position from, const std::vector<uint8_t> &route, const Position &cell);
 };
@@ -229,9 +232,10 @@ void tst_Pathfinder::stopsAtTheNodeLimitEvenWhenARouteExists()
              int(Pathfinder::Found));
 }
 
-void tst_Pathfinder::keepsTheStepsNearestTheStartOfALongRoute()
+// A corridor walled in on the minimap: 10 cells south from its start (the
+// position returned), then 290 east; 301 cells in all.
+Position tst_Pathfinder::DigLongCorridor()
 {
-    // A corridor: 10 cells south from the start, then 290 east.
     const int x0 = 6100, y0 = 6100;
     auto inCorridor = [&](int x, int y) {
         return (x == x0 && y >= y0 && y <= y0 + 10) || (y == y0 + 10 && x >= x0 && x <= x0 + 290);
@@ -240,16 +244,40 @@ void tst_Pathfinder::keepsTheStepsNearestTheStartOfALongRoute()
         for (int y = y0 - 1; y <= y0 + 11; ++y)
             if (!inCorridor(x, y))
                 Block(x, y);
+    return Position(x0, y0, 7);
+}
+
+void tst_Pathfinder::keepsTheStepsNearestTheStartOfALongRoute()
+{
+    const Position from = DigLongCorridor();
     Pathfinder finder;
-    const Position from(x0, y0, 7);
-    QCOMPARE(int(finder.FindPath(from, Position(x0 + 290, y0 + 10, 7), 10000, 3)), int(Pathfinder::Found));
+    QCOMPARE(int(finder.FindPath(from, Position(from.x + 290, from.y + 10, 7), 10000, 3)), int(Pathfinder::Found));
     const std::vector<uint8_t> &route = finder.GetRoute();
     QCOMPARE(route.size(), Pathfinder::kMaxSteps);
     // Stored backward: the ten steps south come last, and the walk ends
     // 240 cells along the eastward leg.
     for (size_t i = 0; i < 10; ++i)
         QCOMPARE(route[route.size() - 1 - i], uint8_t(Direction::South));
-    QCOMPARE(Walk(from, route), Position(x0 + 240, y0 + 10, 7));
+    QCOMPARE(Walk(from, route), Position(from.x + 240, from.y + 10, 7));
+}
+
+void tst_Pathfinder::countsEveryCellOfALongRouteAgainstTheNodeLimit_data()
+{
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<int>("result");
+    // The search reaches the corridor's cells only, the target last.
+    QTest::newRow("every cell") << 301 << int(Pathfinder::Found);
+    QTest::newRow("one fewer") << 300 << int(Pathfinder::NodeLimit);
+}
+
+void tst_Pathfinder::countsEveryCellOfALongRouteAgainstTheNodeLimit()
+{
+    QFETCH(int, limit);
+    QFETCH(int, result);
+    const Position from = DigLongCorridor();
+    Pathfinder finder;
+    QCOMPARE(int(finder.FindPath(from, Position(from.x + 290, from.y + 10, 7), limit, 3)), result);
+    QCOMPARE(finder.GetRoute().size(), result == Pathfinder::Found ? Pathfinder::kMaxSteps : size_t(0));
 }
 
 void tst_Pathfinder::routesOverTilesInsideTheWindowAndMinimapOutside()
