@@ -1,0 +1,275 @@
+#include "StandInExploredMap.h"
+#include "StandInWorld.h"
+#include "WorldFixture.h"
+
+#include "data/Item.h"
+#include "world/Direction.h"
+#include "world/GameMap.h"
+#include "world/Pathfinder.h"
+#include "world/Creature.h"
+#include "world/Tile.h"
+
+#include <QFile>
+#include <QtTest>
+#include <memory>
+#include <random>
+
+// The visible map stays at its start centre (floor 15), so every cell below
+// is asked of the explored map: a stand-in where every cell is walkable at
+// speed 255 but those a test blocks. The path finder over the game state's
+// creatures and the explored minimap is tested in tests/core.
+class tst_Pathfinder : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void answersBeforeSearching_data();
+    void answersBeforeSearching();
+    void prefersStraightStepsOnOpenGround_data();
+    void prefersStraightStepsOnOpenGround();
+    void stepsDiagonallyBetweenBlockedNeighbours();
+    void reportsNoRouteFromAnEnclosedStart();
+    void stopsAtTheNodeLimitForAnUnreachableTarget();
+    void stopsAtTheNodeLimitEvenWhenARouteExists();
+    void keepsTheStepsNearestTheStartOfALongRoute();
+    void searchesAcrossTheEastEdgeOfTheKeys();
+    // With a local player: tiles inside its map window, the explored map outside.
+    void strictModeAvoidsFieldsButNotAsTarget_data();
+    void strictModeAvoidsFieldsButNotAsTarget();
+    void cleanupTestCase();
+
+private:
+    struct Player
+    {
+        Player(const Position &at);
+        ~Player();
+        StandInWorld world;
+    };
+    static std::shared_ptr<Tile> Ground(int x, int y, quint32 extra = 0);
+    static void Block(int x, int y, int z = 7);
+    static Position Walk(Position from, const std::vector<uint8_t> &route);
+    static bool Crosses(Position from, const std::vector<uint8_t> &route, const Position &cell);
+    static std::shared_ptr<StandInExploredMap> s_explored;
+};
+
+std::shared_ptr<StandInExploredMap> tst_Pathfinder::s_explored;
+
+void tst_Pathfinder::initTestCase() { s_explored = StandInExploredMap::Make(); }
+
+void tst_Pathfinder::Block(int x, int y, int z)
+{
+    s_explored->Close(Position(uint16_t(x), uint16_t(y), uint8_t(z)));
+}
+
+// Applies the route (stored from the end backward) from its start.
+Position tst_Pathfinder::Walk(Position p, const std::vector<uint8_t> &route)
+{
+    for (auto it = route.rbegin(); it != route.rend(); ++it) {
+        const uint8_t d = *it;
+        if (Direction::HeadsEast(d))
+            ++p.x;
+        if (Direction::HeadsWest(d))
+            --p.x;
+        if (Direction::HeadsSouth(d))
+            ++p.y;
+        if (Direction::HeadsNorth(d))
+            --p.y;
+    }
+    return p;
+}
+
+// Whether the route from its start enters cell.
+bool tst_Pathfinder::Crosses(Position p, const std::vector<uint8_t> &route, const Position &cell)
+{
+    for (auto it = route.rbegin(); it != route.rend(); ++it) {
+        p = Walk(p, {*it});
+        if (p == cell)
+            return true;
+    }
+    return false;
+}
+
+void tst_Pathfinder::searchesAcrossTheEastEdgeOfTheKeys()
+{
+    // Keys of cells near x = 65535 stay distinct, so the search neither
+    // confuses cells nor loops.
+    Pathfinder finder;
+    const Position from(65530, 1100, 7);
+    const Position to(65535, 1102, 7);
+    QCOMPARE(int(finder.FindPath(from, to, 10000, 3)), int(Pathfinder::Found));
+    QCOMPARE(int(finder.GetRoute().size()), 7);
+    QCOMPARE(Walk(from, finder.GetRoute()), to);
+}
+
+tst_Pathfinder::Player::Player(const Position &at)
+{
+    GameMap::Instance().SetCentre(at);
+    const std::shared_ptr<Creature> player = Creature::Create(1);
+    player->SetPosition(at);
+    player->SetHealthPercent(100);
+    player->SetPresent(true);
+    world.SetLocalPlayer(player);
+    world.Place(player);
+}
+
+tst_Pathfinder::Player::~Player()
+{
+    GameMap::Instance().SetCentre(Position());
+}
+
+std::shared_ptr<Tile> tst_Pathfinder::Ground(int x, int y, quint32 extra)
+{
+    const std::shared_ptr<Tile> tile = GameMap::Instance().GetTile(Position(uint16_t(x), uint16_t(y), 7), true);
+    tile->AddItem(CreateItem(WorldFixture::Ground, 1), -1);
+    if (extra)
+        tile->AddItem(CreateItem(extra, 1), -1);
+    return tile;
+}
+
+void tst_Pathfinder::cleanupTestCase()
+{
+    GameMap::Instance().SetCentre(Position());
+    StandInExploredMap::Release();
+    s_explored.reset();
+}
+
+void tst_Pathfinder::answersBeforeSearching_data()
+{
+    QTest::addColumn<Position>("from");
+    QTest::addColumn<Position>("to");
+    QTest::addColumn<int>("result");
+    QTest::newRow("same cell") << Position(100, 100, 7) << Position(100, 100, 7) << int(Pathfinder::AlreadyThere);
+    QTest::newRow("floor up") << Position(100, 100, 7) << Position(101, 100, 6) << int(Pathfinder::NoRoute);
+    QTest::newRow("floor down") << Position(100, 100, 7) << Position(100, 100, 8) << int(Pathfinder::NoRoute);
+}
+
+void tst_Pathfinder::answersBeforeSearching()
+{
+    QFETCH(Position, from);
+    QFETCH(Position, to);
+    QFETCH(int, result);
+    Pathfinder finder;
+    QCOMPARE(int(finder.FindPath(from, to, 10000, 3)), result);
+    QVERIFY(finder.GetRoute().empty());
+}
+
+void tst_Pathfinder::prefersStraightStepsOnOpenGround_data()
+{
+    QTest::addColumn<Position>("to");
+    QTest::addColumn<int>("steps");
+    QTest::newRow("two east, two south") << Position(1102, 1102, 7) << 4;
+    QTest::newRow("five east") << Position(1105, 1100, 7) << 5;
+    QTest::newRow("three north-west") << Position(1097, 1097, 7) << 6;
+    QTest::newRow("one diagonal") << Position(1101, 1099, 7) << 2;
+}
+
+void tst_Pathfinder::prefersStraightStepsOnOpenGround()
+{
+    QFETCH(Position, to);
+    QFETCH(int, steps);
+    const Position from(1100, 1100, 7);
+    Pathfinder finder;
+    QCOMPARE(int(finder.FindPath(from, to, 10000, 3)), int(Pathfinder::Found));
+    QCOMPARE(int(finder.GetRoute().size()), steps);
+    for (uint8_t d : finder.GetRoute())
+        QVERIFY2(!Direction::IsDiagonal(d), "a diagonal step costs three straight ones");
+    QCOMPARE(Walk(from, finder.GetRoute()), to);
+}
+
+void tst_Pathfinder::stepsDiagonallyBetweenBlockedNeighbours()
+{
+    Block(2101, 2100);
+    Block(2100, 2101);
+    Pathfinder finder;
+    QCOMPARE(int(finder.FindPath(Position(2100, 2100, 7), Position(2101, 2101, 7), 10000, 3)),
+             int(Pathfinder::Found));
+    QCOMPARE(finder.GetRoute(), std::vector<uint8_t>{Direction::SouthEast});
+}
+
+void tst_Pathfinder::reportsNoRouteFromAnEnclosedStart()
+{
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy)
+            if (dx || dy)
+                Block(3100 + dx, 3100 + dy);
+    Pathfinder finder;
+    QCOMPARE(int(finder.FindPath(Position(3100, 3100, 7), Position(3110, 3100, 7), 10000, 3)),
+             int(Pathfinder::NoRoute));
+    QVERIFY(finder.GetRoute().empty());
+}
+
+void tst_Pathfinder::stopsAtTheNodeLimitForAnUnreachableTarget()
+{
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy)
+            if (dx || dy)
+                Block(4120 + dx, 4100 + dy);
+    Pathfinder finder;
+    QCOMPARE(int(finder.FindPath(Position(4100, 4100, 7), Position(4120, 4100, 7), 10000, 3)),
+             int(Pathfinder::NodeLimit));
+    QVERIFY(finder.GetRoute().empty());
+}
+
+void tst_Pathfinder::stopsAtTheNodeLimitEvenWhenARouteExists()
+{
+    Pathfinder finder;
+    QCOMPARE(int(finder.FindPath(Position(5100, 5100, 7), Position(5150, 5100, 7), 10, 3)),
+             int(Pathfinder::NodeLimit));
+    QCOMPARE(int(finder.FindPath(Position(5100, 5100, 7), Position(5150, 5100, 7), 10000, 3)),
+             int(Pathfinder::Found));
+}
+
+void tst_Pathfinder::keepsTheStepsNearestTheStartOfALongRoute()
+{
+    // A corridor: 10 cells south from the start, then 290 east.
+    const int x0 = 6100, y0 = 6100;
+    auto inCorridor = [&](int x, int y) {
+        return (x == x0 && y >= y0 && y <= y0 + 10) || (y == y0 + 10 && x >= x0 && x <= x0 + 290);
+    };
+    for (int x = x0 - 1; x <= x0 + 291; ++x)
+        for (int y = y0 - 1; y <= y0 + 11; ++y)
+            if (!inCorridor(x, y))
+                Block(x, y);
+    Pathfinder finder;
+    const Position from(x0, y0, 7);
+    QCOMPARE(int(finder.FindPath(from, Position(x0 + 290, y0 + 10, 7), 10000, 3)), int(Pathfinder::Found));
+    const std::vector<uint8_t> &route = finder.GetRoute();
+    QCOMPARE(route.size(), Pathfinder::kMaxSteps);
+    // Stored backward: the ten steps south come last, and the walk ends
+    // 240 cells along the eastward leg.
+    for (size_t i = 0; i < 10; ++i)
+        QCOMPARE(route[route.size() - 1 - i], uint8_t(Direction::South));
+    QCOMPARE(Walk(from, route), Position(x0 + 240, y0 + 10, 7));
+}
+
+void tst_Pathfinder::strictModeAvoidsFieldsButNotAsTarget_data()
+{
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<int>("targetX");
+    QTest::addColumn<bool>("crossesField");
+    QTest::newRow("strict detours") << 3 << 7206 << false;
+    QTest::newRow("lenient goes straight") << 2 << 7206 << true;
+    QTest::newRow("strict may end on a field") << 3 << 7203 << true;
+}
+
+void tst_Pathfinder::strictModeAvoidsFieldsButNotAsTarget()
+{
+    QFETCH(int, flags);
+    QFETCH(int, targetX);
+    QFETCH(bool, crossesField);
+    QVERIFY(WorldFixture::LoadData());
+    const Position start(7200, 7000, 7);
+    Player player(start);
+    for (int x = 7200; x <= 7206; ++x) {
+        Ground(x, 7000, x == 7203 ? quint32(WorldFixture::Field) : 0u);
+        Ground(x, 7001);
+    }
+    Pathfinder finder;
+    const Position target(uint16_t(targetX), 7000, 7);
+    QCOMPARE(int(finder.FindPath(start, target, 10000, flags)), int(Pathfinder::Found));
+    QCOMPARE(Walk(start, finder.GetRoute()), target);
+    QCOMPARE(Crosses(start, finder.GetRoute(), Position(7203, 7000, 7)), crossesField);
+}
+
+QTEST_MAIN(tst_Pathfinder)
+#include "tst_pathfinder.moc"
