@@ -9,7 +9,6 @@
 #include "net/GameConnection.h"
 #include "net/InvalidPacket.h"
 #include "net/WebNetWork.h"
-#include "ui/main/MainWindow.h"
 
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -94,7 +93,6 @@ private slots:
 private:
     QTemporaryDir m_dir;
     QString m_previousDir;
-    MainWindow *m_window = nullptr;
     GameState *m_state = nullptr;
     std::unique_ptr<GameConnection> m_connection;
     std::unique_ptr<RecordingWindows> m_windows;
@@ -115,12 +113,15 @@ void tst_AccountMessages::initTestCase()
                 .WriteTo(textFile));
     m_state = new GameState;
     QVERIFY(m_state->Texts().Load(textFile, 0));
-    m_window = new MainWindow(nullptr, m_state);
+    GameState::SetCurrent(m_state);
 }
 
 void tst_AccountMessages::cleanupTestCase()
 {
-    delete m_window;
+    // Deleted while still the current one (it saves its options), then
+    // forgotten, as the main window releases its state.
+    delete m_state;
+    GameState::SetCurrent(nullptr);
     QDir::setCurrent(m_previousDir);
 }
 
