@@ -1,5 +1,6 @@
 // Server notices and account messages reaching their windows, the device
 // check with its web form, and the account requests on the wire.
+#include "CurrentGameState.h"
 #include "RecordingWindows.h"
 #include "TestServer.h"
 
@@ -94,6 +95,7 @@ private:
     QTemporaryDir m_dir;
     QString m_previousDir;
     GameState *m_state = nullptr;
+    std::unique_ptr<CurrentGameState> m_current;
     std::unique_ptr<GameConnection> m_connection;
     std::unique_ptr<RecordingWindows> m_windows;
 };
@@ -113,15 +115,12 @@ void tst_AccountMessages::initTestCase()
                 .WriteTo(textFile));
     m_state = new GameState;
     QVERIFY(m_state->Texts().Load(textFile, 0));
-    GameState::SetCurrent(m_state);
+    m_current = std::make_unique<CurrentGameState>(m_state);
 }
 
 void tst_AccountMessages::cleanupTestCase()
 {
-    // Deleted while still the current one (it saves its options), then
-    // forgotten, as the main window releases its state.
-    delete m_state;
-    GameState::SetCurrent(nullptr);
+    m_current.reset();
     QDir::setCurrent(m_previousDir);
 }
 
