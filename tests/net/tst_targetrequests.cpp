@@ -1,9 +1,7 @@
 #include "LoopbackServer.h"
-#include "MainWindowFixture.h"
 #include "core/GameState.h"
 #include "net/GameConnection.h"
 #include "net/TcpClient.h"
-#include "ui/dialogs/character/dlg_battle_ogl.h"
 
 #include <QtTest>
 #include <future>
@@ -32,37 +30,21 @@ void Apply(GameState &state, const QString &call, bool send)
     else
         state.SetHighlightedCreature(id);
 }
-
-class PaintCounter : public QObject
-{
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
 } // namespace
 
-// What the target changes tell the server, read by a real loopback server,
-// and how they reach the battle list.
-class TstGameTargets : public QObject
+// What the game state's target changes tell the server, read by a real
+// loopback server. How they reach the battle list is tested in
+// tests/ui/dialogs/character (tst_battletargets).
+class TstTargetRequests : public QObject
 {
     Q_OBJECT
 
 private slots:
     void targetRequestsOnTheWire_data();
     void targetRequestsOnTheWire();
-    void targetChangesRepaintTheBattleList_data();
-    void targetChangesRepaintTheBattleList();
 };
 
-void TstGameTargets::targetRequestsOnTheWire_data()
+void TstTargetRequests::targetRequestsOnTheWire_data()
 {
     QTest::addColumn<QString>("call");
     QTest::addColumn<QByteArray>("bytes");
@@ -79,7 +61,7 @@ void TstGameTargets::targetRequestsOnTheWire_data()
                                                          << 10u << 10u;
 }
 
-void TstGameTargets::targetRequestsOnTheWire()
+void TstTargetRequests::targetRequestsOnTheWire()
 {
     QFETCH(QString, call);
     QFETCH(QByteArray, bytes);
@@ -108,42 +90,5 @@ void TstGameTargets::targetRequestsOnTheWire()
     QVERIFY(server.Finish());
 }
 
-void TstGameTargets::targetChangesRepaintTheBattleList_data()
-{
-    QTest::addColumn<QString>("call");
-    QTest::addColumn<bool>("repainted");
-    // Before each call: attack, follow and highlighted creature 10.
-    QTest::newRow("attack") << "attack 11" << true;
-    QTest::newRow("attacking the target again") << "attack 10" << true;
-    QTest::newRow("follow") << "follow 11" << true;
-    QTest::newRow("highlight another") << "highlight 11" << true;
-    QTest::newRow("highlight the same: nothing to repaint") << "highlight 10" << false;
-}
-
-void TstGameTargets::targetChangesRepaintTheBattleList()
-{
-    QFETCH(QString, call);
-    QFETCH(bool, repainted);
-    MainWindowFixture f;
-    GameState &state = *f.state;
-    state.SetAttackTarget(10, true, false);
-    state.SetFollowTarget(10, true, false);
-    state.SetHighlightedCreature(10);
-    dlg_battle_ogl &battle = *f.windows->battleWindow;
-    battle.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&battle));
-    QCoreApplication::processEvents();
-    PaintCounter counter;
-    battle.Painter()->installEventFilter(&counter);
-
-    // The queued refresh, then the paint it asks for.
-    Apply(state, call, false);
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-
-    QCOMPARE(counter.paints > 0, repainted);
-    QVERIFY(!battle.IsRebuildPending());  // the same creatures, only marked anew
-}
-
-QTEST_MAIN(TstGameTargets)
-#include "tst_gametargets.moc"
+QTEST_MAIN(TstTargetRequests)
+#include "tst_targetrequests.moc"
