@@ -1,6 +1,7 @@
 // The end of an item drag: every pair of place kinds sends exactly the
 // request its table gives, with the bytes written by hand from the request
 // layouts, or nothing; the modifiers choose the count; the drag always ends.
+// A cancelled drag is tested in tests/core (tst_itemdrag).
 #include "WorldWire.h"
 
 #include "core/GameState.h"
@@ -146,7 +147,7 @@ struct HeldModifier
 
 } // namespace
 
-class TstItemDrag : public QObject
+class TstItemDragRequests : public QObject
 {
     Q_OBJECT
 
@@ -157,7 +158,6 @@ private slots:
     void modifiersChooseTheCount_data();
     void modifiersChooseTheCount();
     void controlOnAStackAsksTheChooserFirst();
-    void cancelStartsBothPlacesAfresh();
 
 private:
     // The frames one drop put on the wire.
@@ -166,7 +166,7 @@ private:
     GameState m_state;
 };
 
-QList<QByteArray> TstItemDrag::Drop(const ItemLocation &source, const ItemLocation &target, bool askAmount)
+QList<QByteArray> TstItemDragRequests::Drop(const ItemLocation &source, const ItemLocation &target, bool askAmount)
 {
     m_state.dragSource = source;
     m_state.dragTarget = target;
@@ -175,7 +175,7 @@ QList<QByteArray> TstItemDrag::Drop(const ItemLocation &source, const ItemLocati
                                  &GameConnection::Instance());
 }
 
-void TstItemDrag::everyPairSendsItsRequestOrNothing_data()
+void TstItemDragRequests::everyPairSendsItsRequestOrNothing_data()
 {
     QTest::addColumn<int>("source");
     QTest::addColumn<int>("target");
@@ -189,7 +189,7 @@ void TstItemDrag::everyPairSendsItsRequestOrNothing_data()
     }
 }
 
-void TstItemDrag::everyPairSendsItsRequestOrNothing()
+void TstItemDragRequests::everyPairSendsItsRequestOrNothing()
 {
     QFETCH(int, source);
     QFETCH(int, target);
@@ -202,7 +202,7 @@ void TstItemDrag::everyPairSendsItsRequestOrNothing()
     QCOMPARE(m_state.GetCursorMode(), uint8_t(1));
 }
 
-void TstItemDrag::modifiersChooseTheCount_data()
+void TstItemDragRequests::modifiersChooseTheCount_data()
 {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("count");
@@ -229,7 +229,7 @@ void TstItemDrag::modifiersChooseTheCount_data()
         << 0 << 1 << true << true << int(K::ContainerSlot) << QByteArray();
 }
 
-void TstItemDrag::modifiersChooseTheCount()
+void TstItemDragRequests::modifiersChooseTheCount()
 {
     QFETCH(int, key);
     QFETCH(int, count);
@@ -248,7 +248,7 @@ void TstItemDrag::modifiersChooseTheCount()
     QVERIFY(!m_state.dragInProgress);
 }
 
-void TstItemDrag::controlOnAStackAsksTheChooserFirst()
+void TstItemDragRequests::controlOnAStackAsksTheChooserFirst()
 {
     RecordingDragWindows windows;
     const HeldModifier held(kControl);
@@ -261,24 +261,5 @@ void TstItemDrag::controlOnAStackAsksTheChooserFirst()
     QCOMPARE(m_state.dragSource.count, 300);
 }
 
-void TstItemDrag::cancelStartsBothPlacesAfresh()
-{
-    RecordingDragWindows windows;
-    m_state.dragSource = Source(K::ContainerSlot);
-    m_state.dragTarget = Target(K::EquipmentSlot);
-    m_state.dragInProgress = true;
-    m_state.SetCursorMode(2);
-    m_state.CancelItemDrag();
-    QVERIFY(!m_state.dragInProgress);
-    QCOMPARE(m_state.GetCursorMode(), uint8_t(1));
-    QCOMPARE(windows.calls, QStringList{QStringLiteral("hide picture")});
-    for (const ItemLocation &place : {m_state.dragSource, m_state.dragTarget}) {
-        QCOMPARE(place.kind, int32_t(K::None));
-        QCOMPARE(place.count, 100);
-        QCOMPARE(place.position, Position(2048, 2048, 15));
-        QCOMPARE(place.slot, 0);
-    }
-}
-
-QTEST_MAIN(TstItemDrag)
-#include "tst_itemdrag.moc"
+QTEST_MAIN(TstItemDragRequests)
+#include "tst_itemdragrequests.moc"

@@ -1,0 +1,85 @@
+// A cancelled item drag: the picture goes, both places start afresh and the
+// cursor is the ordinary one. What a completed drag sends is tested in
+// tests/net (tst_itemdragrequests).
+#include "core/GameState.h"
+#include "core/ItemDragWindows.h"
+
+#include <QtTest>
+
+namespace {
+
+using K = ItemLocation;
+
+ItemLocation Source(int kind)
+{
+    ItemLocation s;
+    s.kind = kind;
+    s.itemType = 0xa1b2;
+    s.count = 300;
+    s.place = 0x05;
+    s.position = Position(0x0102, 0x0304, 0x07);
+    s.slot = 0x00012345;
+    s.index = 0x06;
+    return s;
+}
+
+ItemLocation Target(int kind)
+{
+    ItemLocation t;
+    t.kind = kind;
+    t.itemType = 0xeeee;
+    t.count = 0x77;
+    t.place = 0x0b;
+    t.position = Position(0x1112, 0x1314, 0x08);
+    t.slot = 0x00067890;
+    t.index = 0x03;
+    return t;
+}
+
+class RecordingDragWindows : public ItemDragWindows
+{
+public:
+    QStringList calls;
+
+    void HideMouseItem() override { calls << QStringLiteral("hide picture"); }
+    bool OpenMoveItems(uint32_t itemType, uint8_t count) override
+    {
+        calls << QStringLiteral("chooser %1 %2").arg(itemType).arg(count);
+        return true;
+    }
+};
+
+} // namespace
+
+class TstItemDrag : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cancelStartsBothPlacesAfresh();
+
+private:
+    GameState m_state;
+};
+
+void TstItemDrag::cancelStartsBothPlacesAfresh()
+{
+    RecordingDragWindows windows;
+    m_state.dragSource = Source(K::ContainerSlot);
+    m_state.dragTarget = Target(K::EquipmentSlot);
+    m_state.dragInProgress = true;
+    m_state.SetCursorMode(2);
+    m_state.CancelItemDrag();
+    QVERIFY(!m_state.dragInProgress);
+    QCOMPARE(m_state.GetCursorMode(), uint8_t(1));
+    QCOMPARE(windows.calls, QStringList{QStringLiteral("hide picture")});
+    for (const ItemLocation &place : {m_state.dragSource, m_state.dragTarget}) {
+        QCOMPARE(place.kind, int32_t(K::None));
+        QCOMPARE(place.count, 100);
+        QCOMPARE(place.position, Position(2048, 2048, 15));
+        QCOMPARE(place.slot, 0);
+    }
+}
+
+QTEST_MAIN(TstItemDrag)
+#include "tst_itemdrag.moc"
