@@ -1,6 +1,8 @@
 // A cancelled item drag: the picture goes, both places start afresh and the
 // cursor is the ordinary one. What a completed drag sends is tested in
 // tests/net (tst_itemdragrequests).
+#include "DragPlaces.h"
+
 #include "core/GameState.h"
 #include "core/ItemDragWindows.h"
 
@@ -9,32 +11,8 @@
 namespace {
 
 using K = ItemLocation;
-
-ItemLocation Source(int kind)
-{
-    ItemLocation s;
-    s.kind = kind;
-    s.itemType = 0xa1b2;
-    s.count = 300;
-    s.place = 0x05;
-    s.position = Position(0x0102, 0x0304, 0x07);
-    s.slot = 0x00012345;
-    s.index = 0x06;
-    return s;
-}
-
-ItemLocation Target(int kind)
-{
-    ItemLocation t;
-    t.kind = kind;
-    t.itemType = 0xeeee;
-    t.count = 0x77;
-    t.place = 0x0b;
-    t.position = Position(0x1112, 0x1314, 0x08);
-    t.slot = 0x00067890;
-    t.index = 0x03;
-    return t;
-}
+using DragPlaces::Source;
+using DragPlaces::Target;
 
 class RecordingDragWindows : public ItemDragWindows
 {

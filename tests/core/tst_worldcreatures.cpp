@@ -1,3 +1,4 @@
+#include "WorldPieces.h"
 #include "WorldSession.h"
 
 #include "base/Clock.h"
@@ -5,8 +6,6 @@
 #include "core/PlayerSession.h"
 #include "data/Item.h"
 #include "world/Creature.h"
-#include "world/CreatureEffect.h"
-#include "world/CreatureEffectItem.h"
 #include "world/GameMap.h"
 #include "world/Tile.h"
 
@@ -19,28 +18,11 @@
 // in tests/world.
 
 using namespace WorldFixture;
+using namespace WorldPieces;
 
 namespace {
 
 const Position kCentre(800, 800, 7);
-
-using Stack = QVector<QPair<uint, int>>; // type id, count
-
-std::shared_ptr<Tile> MakeTile(const Stack &stack)
-{
-    auto tile = std::make_shared<Tile>(Position(300, 300, 7));
-    for (const auto &entry : stack)
-        tile->AddItem(CreateItem(entry.first, quint16(entry.second)), tile->GetItemCount());
-    return tile;
-}
-
-Stack Items(std::initializer_list<uint> ids)
-{
-    Stack stack;
-    for (uint id : ids)
-        stack.append({id, 1});
-    return stack;
-}
 
 std::shared_ptr<Creature> Walker(uint16_t speed = 220)
 {
@@ -51,18 +33,6 @@ std::shared_ptr<Creature> Walker(uint16_t speed = 220)
     c->SetPresent(true);
     c->SetPosition(kCentre);
     return c;
-}
-
-std::shared_ptr<CreatureEffect> Effect(uint32_t id, uint8_t origin, bool replace, std::initializer_list<uint32_t> types)
-{
-    auto effect = std::make_shared<CreatureEffect>();
-    effect->id = id;
-    effect->origin = origin;
-    effect->replace = replace;
-    uint8_t x = 0;
-    for (uint32_t type : types)
-        effect->items.push_back(std::make_shared<CreatureEffectItem>(x++, 0, type));
-    return effect;
 }
 
 } // namespace

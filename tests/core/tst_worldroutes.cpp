@@ -1,3 +1,4 @@
+#include "RouteSteps.h"
 #include "WorldSession.h"
 
 #include "core/GameState.h"
@@ -15,6 +16,10 @@
 #include <QtTest>
 #include <memory>
 #include <random>
+
+using RouteSteps::Crosses;
+using RouteSteps::Ground;
+using RouteSteps::Walk;
 
 // The path finder with what the program gives it: the current game state's
 // creatures and local player inside the map window, the explored minimap
@@ -40,45 +45,14 @@ private:
         ~Player();
         WorldFixture::Session session;
     };
-    static std::shared_ptr<Tile> Ground(int x, int y, quint32 extra = 0);
     static std::shared_ptr<Creature> AddMonster(Player &player, const Position &at);
     static void Block(int x, int y, int z = 7);
-    static Position Walk(Position from, const std::vector<uint8_t> &route);
-    static bool Crosses(Position from, const std::vector<uint8_t> &route, const Position &cell);
 };
 
 void tst_WorldRoutes::Block(int x, int y, int z)
 {
     MinimapManager::Instance().GetMinimap(-1)->UpdateFromTile(Position(uint16_t(x), uint16_t(y), uint8_t(z)),
                                                               nullptr, true);
-}
-
-// Applies the route (stored from the end backward) from its start.
-Position tst_WorldRoutes::Walk(Position p, const std::vector<uint8_t> &route)
-{
-    for (auto it = route.rbegin(); it != route.rend(); ++it) {
-        const uint8_t d = *it;
-        if (Direction::HeadsEast(d))
-            ++p.x;
-        if (Direction::HeadsWest(d))
-            --p.x;
-        if (Direction::HeadsSouth(d))
-            ++p.y;
-        if (Direction::HeadsNorth(d))
-            --p.y;
-    }
-    return p;
-}
-
-// Whether the route from its start enters cell.
-bool tst_WorldRoutes::Crosses(Position p, const std::vector<uint8_t> &route, const Position &cell)
-{
-    for (auto it = route.rbegin(); it != route.rend(); ++it) {
-        p = Walk(p, {*it});
-        if (p == cell)
-            return true;
-    }
-    return false;
 }
 
 tst_WorldRoutes::Player::Player(const Position &at)
@@ -96,15 +70,6 @@ tst_WorldRoutes::Player::~Player()
 {
     PlayerSession::Instance().localPlayer.reset();
     GameMap::Instance().SetCentre(Position());
-}
-
-std::shared_ptr<Tile> tst_WorldRoutes::Ground(int x, int y, quint32 extra)
-{
-    const std::shared_ptr<Tile> tile = GameMap::Instance().GetTile(Position(uint16_t(x), uint16_t(y), 7), true);
-    tile->AddItem(CreateItem(WorldFixture::Ground, 1), -1);
-    if (extra)
-        tile->AddItem(CreateItem(extra, 1), -1);
-    return tile;
 }
 
 std::shared_ptr<Creature> tst_WorldRoutes::AddMonster(Player &player, const Position &at)

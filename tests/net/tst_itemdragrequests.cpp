@@ -2,6 +2,7 @@
 // request its table gives, with the bytes written by hand from the request
 // layouts, or nothing; the modifiers choose the count; the drag always ends.
 // A cancelled drag is tested in tests/core (tst_itemdrag).
+#include "DragPlaces.h"
 #include "WorldWire.h"
 
 #include "core/GameState.h"
@@ -15,40 +16,14 @@
 namespace {
 
 using K = ItemLocation;
+using DragPlaces::Source;
+using DragPlaces::Target;
 
 constexpr int kKinds[] = {K::MapTile, K::Loot, K::EquipmentSlot, K::ContainerSlot, K::Depot,
                           K::Repair, K::Improve, K::Trade, K::MailWriting, K::MailReceived,
                           K::Market, K::GemSocket, K::RarityUpgrade, K::Dismantle};
 constexpr int kControl = 0x11;
 constexpr int kShift = 0x10;
-
-// Every field of both ends holds a value of its own, so a field taken from
-// the wrong end, or at the wrong width, shows in the bytes.
-ItemLocation Source(int kind)
-{
-    ItemLocation s;
-    s.kind = kind;
-    s.itemType = 0xa1b2;
-    s.count = 300;  // sent as its low byte, 0x2c
-    s.place = 0x05;
-    s.position = Position(0x0102, 0x0304, 0x07);
-    s.slot = 0x00012345;
-    s.index = 0x06;
-    return s;
-}
-
-ItemLocation Target(int kind)
-{
-    ItemLocation t;
-    t.kind = kind;
-    t.itemType = 0xeeee;  // never sent
-    t.count = 0x77;       // never sent
-    t.place = 0x0b;
-    t.position = Position(0x1112, 0x1314, 0x08);
-    t.slot = 0x00067890;
-    t.index = 0x03;
-    return t;
-}
 
 // The source's fields on the wire: type u32, count u8, position, slot code,
 // index, slot as u8, u16 and u32; the target's likewise.

@@ -1,4 +1,5 @@
 #include "LoopbackServer.h"
+#include "TargetCalls.h"
 #include "core/GameState.h"
 #include "net/GameConnection.h"
 #include "net/TcpClient.h"
@@ -16,20 +17,6 @@ QByteArray Request(uint8_t opcode, uint32_t id)
     return LoopbackServer::Frame(content);
 }
 
-// Runs "attack <id>", "force <id>", "follow <id>" or "highlight <id>".
-void Apply(GameState &state, const QString &call, bool send)
-{
-    const QStringList parts = call.split(QLatin1Char(' '));
-    const uint32_t id = parts[1].toUInt();
-    if (parts[0] == QLatin1String("attack"))
-        state.SetAttackTarget(id, false, send);
-    else if (parts[0] == QLatin1String("force"))
-        state.SetAttackTarget(id, true, send);
-    else if (parts[0] == QLatin1String("follow"))
-        state.SetFollowTarget(id, false, send);
-    else
-        state.SetHighlightedCreature(id);
-}
 } // namespace
 
 // What the game state's target changes tell the server, read by a real
@@ -80,7 +67,7 @@ void TstTargetRequests::targetRequestsOnTheWire()
     state.SetAttackTarget(10, true, false);
     state.SetFollowTarget(10, true, false);
     GameConnection::Instance().SetClient(client);
-    Apply(state, call, true);
+    ApplyTargetCall(state, call, true);
 
     QCOMPARE(received.get_future().get(), bytes);
     QCOMPARE(state.GetAttackTarget(), attack);

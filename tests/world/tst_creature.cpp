@@ -1,5 +1,6 @@
 #include "StandInWorld.h"
 #include "WorldFixture.h"
+#include "WorldPieces.h"
 
 #include "base/Clock.h"
 #include "data/Item.h"
@@ -14,6 +15,7 @@
 #include <QtTest>
 
 using namespace WorldFixture;
+using WorldPieces::Effect;
 
 namespace {
 
@@ -389,22 +391,6 @@ void tst_Creature::outfitInvisibleWithoutOpaquePixel()
     c->SetOutfitType(outfit);
     QCOMPARE(c->IsOutfitInvisible(), invisible);
 }
-
-namespace {
-
-std::shared_ptr<CreatureEffect> Effect(uint32_t id, uint8_t origin, bool replace, std::initializer_list<uint32_t> types)
-{
-    auto effect = std::make_shared<CreatureEffect>();
-    effect->id = id;
-    effect->origin = origin;
-    effect->replace = replace;
-    uint8_t x = 0;
-    for (uint32_t type : types)
-        effect->items.push_back(std::make_shared<CreatureEffectItem>(x++, 0, type));
-    return effect;
-}
-
-} // namespace
 
 void tst_Creature::effectReplacesOnlyItsKind_data()
 {

@@ -1,5 +1,6 @@
 #include "StandInExploredMap.h"
 #include "StandInWorld.h"
+#include "RouteSteps.h"
 #include "WorldFixture.h"
 
 #include "data/Item.h"
@@ -13,6 +14,10 @@
 #include <QtTest>
 #include <memory>
 #include <random>
+
+using RouteSteps::Crosses;
+using RouteSteps::Ground;
+using RouteSteps::Walk;
 
 // The visible map stays at its start centre (floor 15), so every cell below
 // is asked of the explored map: a stand-in where every cell is walkable at
@@ -45,10 +50,7 @@ private:
         ~Player();
         StandInWorld world;
     };
-    static std::shared_ptr<Tile> Ground(int x, int y, quint32 extra = 0);
     static void Block(int x, int y, int z = 7);
-    static Position Walk(Position from, const std::vector<uint8_t> &route);
-    static bool Crosses(Position from, const std::vector<uint8_t> &route, const Position &cell);
     static std::shared_ptr<StandInExploredMap> s_explored;
 };
 
@@ -59,34 +61,6 @@ void tst_Pathfinder::initTestCase() { s_explored = StandInExploredMap::Make(); }
 void tst_Pathfinder::Block(int x, int y, int z)
 {
     s_explored->Close(Position(uint16_t(x), uint16_t(y), uint8_t(z)));
-}
-
-// Applies the route (stored from the end backward) from its start.
-Position tst_Pathfinder::Walk(Position p, const std::vector<uint8_t> &route)
-{
-    for (auto it = route.rbegin(); it != route.rend(); ++it) {
-        const uint8_t d = *it;
-        if (Direction::HeadsEast(d))
-            ++p.x;
-        if (Direction::HeadsWest(d))
-            --p.x;
-        if (Direction::HeadsSouth(d))
-            ++p.y;
-        if (Direction::HeadsNorth(d))
-            --p.y;
-    }
-    return p;
-}
-
-// Whether the route from its start enters cell.
-bool tst_Pathfinder::Crosses(Position p, const std::vector<uint8_t> &route, const Position &cell)
-{
-    for (auto it = route.rbegin(); it != route.rend(); ++it) {
-        p = Walk(p, {*it});
-        if (p == cell)
-            return true;
-    }
-    return false;
 }
 
 void tst_Pathfinder::searchesAcrossTheEastEdgeOfTheKeys()
@@ -115,15 +89,6 @@ tst_Pathfinder::Player::Player(const Position &at)
 tst_Pathfinder::Player::~Player()
 {
     GameMap::Instance().SetCentre(Position());
-}
-
-std::shared_ptr<Tile> tst_Pathfinder::Ground(int x, int y, quint32 extra)
-{
-    const std::shared_ptr<Tile> tile = GameMap::Instance().GetTile(Position(uint16_t(x), uint16_t(y), 7), true);
-    tile->AddItem(CreateItem(WorldFixture::Ground, 1), -1);
-    if (extra)
-        tile->AddItem(CreateItem(extra, 1), -1);
-    return tile;
 }
 
 void tst_Pathfinder::cleanupTestCase()

@@ -1,5 +1,6 @@
 #include "StandInWorld.h"
 #include "WorldFixture.h"
+#include "WorldPieces.h"
 
 #include "base/Clock.h"
 #include "data/Container.h"
@@ -15,32 +16,15 @@
 #include <random>
 
 using namespace WorldFixture;
+using namespace WorldPieces;
 
 namespace {
-
-using Stack = QVector<QPair<uint, int>>; // type id, count
-
-std::shared_ptr<Tile> MakeTile(const Stack &stack)
-{
-    auto tile = std::make_shared<Tile>(Position(300, 300, 7));
-    for (const auto &entry : stack)
-        tile->AddItem(CreateItem(entry.first, quint16(entry.second)), tile->GetItemCount());
-    return tile;
-}
 
 Stack StackOf(const Tile &tile)
 {
     Stack stack;
     for (const std::shared_ptr<Item> &item : tile.GetItems())
         stack.append({item->GetTypeId(), item->GetCount()});
-    return stack;
-}
-
-Stack Items(std::initializer_list<uint> ids)
-{
-    Stack stack;
-    for (uint id : ids)
-        stack.append({id, 1});
     return stack;
 }
 

@@ -1,25 +1,11 @@
 #include "MainWindowFixture.h"
+#include "TargetCalls.h"
 #include "core/GameState.h"
 #include "ui/dialogs/character/dlg_battle_ogl.h"
 
 #include <QtTest>
 
 namespace {
-
-// Runs "attack <id>", "force <id>", "follow <id>" or "highlight <id>".
-void Apply(GameState &state, const QString &call, bool send)
-{
-    const QStringList parts = call.split(QLatin1Char(' '));
-    const uint32_t id = parts[1].toUInt();
-    if (parts[0] == QLatin1String("attack"))
-        state.SetAttackTarget(id, false, send);
-    else if (parts[0] == QLatin1String("force"))
-        state.SetAttackTarget(id, true, send);
-    else if (parts[0] == QLatin1String("follow"))
-        state.SetFollowTarget(id, false, send);
-    else
-        state.SetHighlightedCreature(id);
-}
 
 class PaintCounter : public QObject
 {
@@ -78,7 +64,7 @@ void TstBattleTargets::targetChangesRepaintTheBattleList()
     battle.Painter()->installEventFilter(&counter);
 
     // The queued refresh, then the paint it asks for.
-    Apply(state, call, false);
+    ApplyTargetCall(state, call, false);
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
 
