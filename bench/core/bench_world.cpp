@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -64,13 +65,16 @@ void Block(int x, int y)
 
 // The floor: A* by the path finder's own rules (neighbour order, costs,
 // heuristic, nodes counted and limited alike, the order in which entries of
-// equal f leave the heap, the end test, blocking creatures) over the
-// plainest compact state: the cells of a square around the start read
-// beforehand from the same tiles, walk cells and minimap into one flat
-// table (what the search may know of them, as the path finder asks it once
-// per cell), a flat table of node indices, nodes of 16 bytes, a heap of
-// 8-byte entries handled by std::push_heap and std::pop_heap. Its route
-// must equal the project's.
+// equal f leave the heap, the end test, blocking creatures) with the least
+// state: one flat table of 16-byte cells over a square around the start,
+// indexed by cell (its g, f and estimate, and in one word the search's
+// stamp, the base cost and the step that entered it), neighbours at fixed
+// offsets, and a heap of 8-byte entries moved as std::push_heap and
+// std::pop_heap move them (the order among equal f is the rules'), without
+// a branch on the child. The window's walk cells are read beforehand (the
+// path finder has them at hand in the map); a cell outside it is read from
+// the minimap when the search first reaches it, under one hold of its lock,
+// as the path finder must. Its route must equal the project's.
 class CompactAStar
 {
 public:
@@ -78,8 +82,10 @@ public:
 
     CompactAStar(const Position &from, const Position &to, int radius, int flags)
         : m_from(from), m_to(to), m_x0(int(from.x) - radius), m_y0(int(from.y) - radius), m_side(2 * radius + 1),
-          m_flags(flags), m_cells(size_t(m_side) * size_t(m_side)), m_known(m_cells.size())
+          m_flags(flags), m_cells(size_t(m_side) << kRowBits), m_window(m_cells.size())
     {
+        if (m_side > 1 << kRowBits)
+            std::abort();
         const GameMap &map = GameMap::Instance();
         const Position centre = map.GetCentre();
         const WorldContext *state = WorldContext::Current();
@@ -89,27 +95,19 @@ public:
             player && Position::IsInRange(at, Position(at.x, at.y, from.z), GameMap::kWest, GameMap::kNorth);
         const int wx0 = int(at.x) - GameMap::kWest, wx1 = int(at.x) + GameMap::kWest + 1;
         const int wy0 = int(at.y) - GameMap::kNorth, wy1 = int(at.y) + GameMap::kNorth + 1;
-        const std::shared_ptr<Minimap> minimap = MinimapManager::Instance().GetMinimap(-1);
-        Minimap::Reader explored(*minimap);
         for (int cy = 0; cy < m_side; ++cy)
             for (int cx = 0; cx < m_side; ++cx) {
                 const int x = m_x0 + cx, y = m_y0 + cy;
-                const Position p(uint16_t(x), uint16_t(y), from.z);
-                uint16_t &known = m_known[size_t(cy * m_side + cx)];
-                if (floorInWindow && x >= wx0 && x <= wx1 && y >= wy0 && y <= wy1) {
-                    const int slot = GameMap::SlotIndex(centre, p);
-                    if (slot < 0) {
-                        known = 100;
-                        continue;
-                    }
+                if (!floorInWindow || x < wx0 || x > wx1 || y < wy0 || y > wy1)
+                    continue;
+                const int slot = GameMap::SlotIndex(centre, Position(uint16_t(x), uint16_t(y), from.z));
+                uint16_t &known = m_window[size_t(cy << kRowBits | cx)];
+                known = kInWindow | 100;
+                if (slot >= 0) {
                     const WalkCell walk = map.WalkCellInSlot(slot);
-                    known = uint16_t(walk.groundSpeed | (state && walk.IsWalkableGround(false) ? kWalkable : 0)
+                    known = uint16_t(kInWindow | walk.groundSpeed
+                                     | (state && walk.IsWalkableGround(false) ? kWalkable : 0)
                                      | (state && walk.IsWalkableGround(true) ? kStrictWalkable : 0));
-                    m_inWindow.push_back(cy * m_side + cx);
-                } else {
-                    const MinimapCell cell = explored.GetCell(p);
-                    known = uint16_t(cell.speed | ((cell.flags & MinimapCell::Walkable) != 0 ? kWalkable : 0)
-                                     | ((cell.flags & 6) == MinimapCell::Walkable ? kStrictWalkable : 0));
                 }
             }
     }
@@ -134,82 +132,91 @@ public:
             && (!state || !map.WalkCellInSlot(targetSlot).IsWalkableGround(false)
                 || std::find(m_creatures.begin(), m_creatures.end(), m_to) != m_creatures.end()))
             return Pathfinder::NoRoute;
-        if (++m_stamp == 0) {
+        if (++m_stamp == kStamps) {
             std::fill(m_cells.begin(), m_cells.end(), Cell());
             m_stamp = 1;
         }
+        const uint32_t stamp = m_stamp << kStampShift;
         for (const Position &p : m_creatures)
             if (p.z == m_from.z && p != m_to && GameMap::SlotIndex(centre, p) >= 0) {
                 const int c = CellOf(p.x, p.y);
-                if (c >= 0 && std::find(m_inWindow.begin(), m_inWindow.end(), c) != m_inWindow.end())
-                    Mark(c) = kBlocked;
+                if (c >= 0 && (m_window[size_t(c)] & kInWindow) != 0)
+                    m_cells[size_t(c)].mark = stamp | kBlocked;
             }
-        m_nodes.clear();
-        m_nodes.push_back({0.0f, 0.0f, -1, uint32_t(CellOf(m_from.x, m_from.y)) << 8});
-        Mark(int(m_nodes[0].cellAndBase >> 8)) = 0;
-        m_open.clear();
-        const auto later = [](uint64_t a, uint64_t b) { return (a >> 32) > (b >> 32); };
+        std::optional<Minimap::Reader> explored;
+        const std::shared_ptr<Minimap> minimap = MinimapManager::Instance().GetMinimap(-1);
+        Cell *const cells = m_cells.data();
+        const int start = CellOf(m_from.x, m_from.y);
+        cells[start] = Cell{0.0f, 0.0f, 0.0f, stamp | kStart};
+        size_t nodes = 1;
+        if (m_open.empty())
+            m_open.resize(256);
+        uint64_t *heap = m_open.data();
+        size_t open = 0;
         const bool strictSearch = (m_flags & Pathfinder::Strict) != 0;
         const int targetCell = CellOf(m_to.x, m_to.y);
-        int32_t best = -1;
-        int32_t current = 0;
+        const int toX = int(m_to.x) - m_x0, toY = int(m_to.y) - m_y0;
+        int best = -1;
+        int current = start;
         for (;;) {
-            if (int64_t(m_nodes.size()) > int64_t(nodeLimit))
+            if (int64_t(nodes) > int64_t(nodeLimit))
                 return Pathfinder::NodeLimit;
-            const Node here = m_nodes[size_t(current)];
-            const int cell = int(here.cellAndBase >> 8);
-            if (cell == targetCell && (best < 0 || m_nodes[size_t(best)].g > here.g))
+            const Cell here = cells[current];
+            if (current == targetCell && (best < 0 || cells[best].g > here.g))
                 best = current;
-            if (best >= 0 && here.g + here.h >= m_nodes[size_t(best)].g)
+            if (best >= 0 && here.f >= cells[best].g)
                 break;
-            const int cx = cell % m_side, cy = cell / m_side;
-            for (int dx = -1; dx <= 1; ++dx)
-                for (int dy = -1; dy <= 1; ++dy) {
-                    if (dx == 0 && dy == 0)
-                        continue;
-                    const int nx = cx + dx, ny = cy + dy;
-                    if (nx < 0 || ny < 0 || nx >= m_side || ny >= m_side)
-                        return kLeftSquare;
-                    const int n = ny * m_side + nx;
-                    int32_t &mark = Mark(n);
-                    if (mark == kBlocked)
-                        continue;
-                    const float factor = dx && dy ? 0.03f : 0.01f;
-                    int32_t index = mark;
-                    if (index == kUnseen) {
-                        const uint16_t known = m_known[size_t(n)];
-                        const uint8_t base = uint8_t(known);
-                        const bool isTarget = n == targetCell;
-                        if (!(known & (strictSearch && !isTarget ? kStrictWalkable : kWalkable)) && !isTarget) {
-                            mark = kBlocked;
-                            continue;
-                        }
-                        index = int32_t(m_nodes.size());
-                        mark = index;
-                        const float ex = float(int(m_to.x) - (m_x0 + nx));
-                        const float ey = float(int(m_to.y) - (m_y0 + ny));
-                        m_nodes.push_back({here.g + float(base) * factor, std::sqrt(ex * ex + ey * ey), current,
-                                           uint32_t(n) << 8 | base});
-                    } else {
-                        Node &node = m_nodes[size_t(index)];
-                        const float g = here.g + float(node.cellAndBase & 0xff) * factor;
-                        if (g >= node.g)
-                            continue;
-                        node.g = g;
-                        node.parent = current;
+            const int cx = current & kRowMask, cy = current >> kRowBits;
+            if (cx == 0 || cy == 0 || cx == m_side - 1 || cy == m_side - 1)
+                return kLeftSquare;
+#pragma GCC unroll 8
+            for (int k = 0; k < 8; ++k) {
+                const int n = current + kOffsets[k];
+                Cell &cell = cells[n];
+                const float factor = kFactors[k];
+                if ((cell.mark & kStampMask) != stamp) {
+                    uint32_t known = m_window[size_t(n)];
+                    if (known == 0) {
+                        if (!explored)
+                            explored.emplace(*minimap);
+                        const Position p(uint16_t(m_x0 + (n & kRowMask)), uint16_t(m_y0 + (n >> kRowBits)), m_from.z);
+                        const MinimapCell c = explored->GetCell(p);
+                        known = c.speed | ((c.flags & MinimapCell::Walkable) != 0 ? kWalkable : 0)
+                                | ((c.flags & 6) == MinimapCell::Walkable ? kStrictWalkable : 0);
                     }
-                    const Node &node = m_nodes[size_t(index)];
-                    m_open.push_back(Entry(node.g + node.h, index));
-                    std::push_heap(m_open.begin(), m_open.end(), later);
+                    const bool isTarget = n == targetCell;
+                    if (!(known & (strictSearch && !isTarget ? kStrictWalkable : kWalkable)) && !isTarget) {
+                        cell.mark = stamp | kBlocked;
+                        continue;
+                    }
+                    ++nodes;
+                    const uint32_t base = known & 0xff;
+                    const float ex = float(toX - (n & kRowMask));
+                    const float ey = float(toY - (n >> kRowBits));
+                    cell.g = here.g + float(base) * factor;
+                    cell.h = std::sqrt(ex * ex + ey * ey);
+                    cell.mark = stamp | base << kBaseShift | uint32_t(k);
+                } else {
+                    if ((cell.mark & kStateMask) == kBlocked)
+                        continue;
+                    const float g = here.g + float((cell.mark >> kBaseShift) & 0xff) * factor;
+                    if (g >= cell.g)
+                        continue;
+                    cell.g = g;
+                    cell.mark = (cell.mark & ~kStateMask) | uint32_t(k);
                 }
-            int32_t next = -1;
-            while (!m_open.empty()) {
-                std::pop_heap(m_open.begin(), m_open.end(), later);
-                const uint64_t e = m_open.back();
-                m_open.pop_back();
-                const Node &node = m_nodes[size_t(uint32_t(e))];
-                if (EntryF(e) == node.g + node.h) {
-                    next = int32_t(uint32_t(e));
+                cell.f = cell.g + cell.h;
+                if (open == m_open.size()) {
+                    m_open.resize(open * 2 + 256);
+                    heap = m_open.data();
+                }
+                SiftUp(heap, open++, Entry(cell.f, n));
+            }
+            int next = -1;
+            while (open > 0) {
+                const uint64_t e = Pop(heap, open);
+                if (EntryF(e) == cells[uint32_t(e)].f) {
+                    next = int(uint32_t(e));
                     break;
                 }
             }
@@ -219,11 +226,12 @@ public:
         }
         if (best < 0)
             return Pathfinder::NoRoute;
-        // Back from the target; the steps nearest the start are kept.
-        for (int32_t i = best; m_nodes[size_t(i)].parent >= 0; i = m_nodes[size_t(i)].parent) {
-            const int c = int(m_nodes[size_t(i)].cellAndBase >> 8);
-            const int p = int(m_nodes[size_t(m_nodes[size_t(i)].parent)].cellAndBase >> 8);
-            m_route.push_back(Direction::Toward(c % m_side - p % m_side, c / m_side - p / m_side));
+        // Back from the target along the entering steps; the steps nearest
+        // the start are kept.
+        for (int c = best; (cells[c].mark & kStateMask) != kStart;) {
+            const int k = int(cells[c].mark & kStateMask);
+            m_route.push_back(kDirections[k]);
+            c -= kOffsets[k];
         }
         if (m_route.size() > Pathfinder::kMaxSteps)
             m_route.erase(m_route.begin(), m_route.end() - Pathfinder::kMaxSteps);
@@ -232,27 +240,72 @@ public:
     const std::vector<uint8_t> &Route() const { return m_route; }
 
 private:
-    static constexpr int32_t kBlocked = -1;
-    static constexpr int32_t kUnseen = -2;
-    // A known cell: its base cost, and whether it may be entered.
-    static constexpr uint16_t kWalkable = 0x100, kStrictWalkable = 0x200;
-    struct Node
-    {
-        float g;
-        float h;
-        int32_t parent;
-        uint32_t cellAndBase;  // cell index above the base cost
+    // mark: the stamp of the search that reached the cell, its base cost
+    // and its state (the step that entered it, or one of these).
+    // Rows of the table are this many cells apart.
+    static constexpr int kRowBits = 9, kRowMask = (1 << kRowBits) - 1;
+    static constexpr int kOffsets[8] = {
+        -(1 << kRowBits) - 1, -1, (1 << kRowBits) - 1, -(1 << kRowBits),
+        1 << kRowBits,        -(1 << kRowBits) + 1, 1, (1 << kRowBits) + 1,
+    };
+    static constexpr float kFactors[8] = {0.03f, 0.01f, 0.03f, 0.01f, 0.01f, 0.03f, 0.01f, 0.03f};
+    static constexpr uint32_t kStart = 8, kBlocked = 9, kStateMask = 0xf;
+    static constexpr int kBaseShift = 4, kStampShift = 12;
+    static constexpr uint32_t kStampMask = ~0u << kStampShift, kStamps = 1u << (32 - kStampShift);
+    // A window cell read beforehand: its base cost, whether it may be entered.
+    static constexpr uint16_t kWalkable = 0x100, kStrictWalkable = 0x200, kInWindow = 0x400;
+    // Of the eight steps in the order they are tried.
+    static constexpr uint8_t kDirections[8] = {
+        Direction::Toward(-1, -1), Direction::Toward(-1, 0), Direction::Toward(-1, 1), Direction::Toward(0, -1),
+        Direction::Toward(0, 1),   Direction::Toward(1, -1), Direction::Toward(1, 0), Direction::Toward(1, 1),
     };
     struct Cell
     {
-        int32_t mark = kUnseen;
-        uint32_t stamp = 0;
+        float g = 0.0f;
+        float f = 0.0f;
+        float h = 0.0f;
+        uint32_t mark = 0;
     };
-    static uint64_t Entry(float f, int32_t node)
+    // The moves of std::push_heap and std::pop_heap on a min-heap of f (the
+    // key above the cell), the larger child chosen without a branch.
+    static void SiftUp(uint64_t *heap, size_t hole, uint64_t entry)
+    {
+        while (hole > 0) {
+            const size_t parent = (hole - 1) / 2;
+            if (!((heap[parent] >> 32) > (entry >> 32)))
+                break;
+            heap[hole] = heap[parent];
+            hole = parent;
+        }
+        heap[hole] = entry;
+    }
+    static uint64_t Pop(uint64_t *heap, size_t &size)
+    {
+        const uint64_t top = heap[0];
+        const size_t n = --size;
+        if (n == 0)
+            return top;
+        size_t hole = 0;
+        size_t child = 0;
+        while (child < (n - 1) / 2) {
+            child = 2 * (child + 1);
+            child -= size_t((heap[child] >> 32) > (heap[child - 1] >> 32));
+            heap[hole] = heap[child];
+            hole = child;
+        }
+        if ((n & 1) == 0 && child == (n - 2) / 2) {
+            child = 2 * (child + 1);
+            heap[hole] = heap[child - 1];
+            hole = child - 1;
+        }
+        SiftUp(heap, hole, heap[n]);
+        return top;
+    }
+    static uint64_t Entry(float f, int cell)
     {
         uint32_t bits;
         std::memcpy(&bits, &f, sizeof bits);
-        return uint64_t(bits) << 32 | uint32_t(node);
+        return uint64_t(bits) << 32 | uint32_t(cell);
     }
     static float EntryF(uint64_t e)
     {
@@ -264,25 +317,14 @@ private:
     int CellOf(int x, int y) const
     {
         const int cx = x - m_x0, cy = y - m_y0;
-        return cx < 0 || cy < 0 || cx >= m_side || cy >= m_side ? -1 : cy * m_side + cx;
-    }
-    int32_t &Mark(int cell)
-    {
-        Cell &c = m_cells[size_t(cell)];
-        if (c.stamp != m_stamp) {
-            c.stamp = m_stamp;
-            c.mark = kUnseen;
-        }
-        return c.mark;
+        return cx < 0 || cy < 0 || cx >= m_side || cy >= m_side ? -1 : cy << kRowBits | cx;
     }
 
     const Position m_from, m_to;
     const int m_x0, m_y0, m_side, m_flags;
     std::vector<Cell> m_cells;
-    std::vector<uint16_t> m_known;
-    std::vector<int> m_inWindow;  // known cells read from the map
+    std::vector<uint16_t> m_window;  // window cells read beforehand, 0 elsewhere
     uint32_t m_stamp = 0;
-    std::vector<Node> m_nodes;
     std::vector<uint64_t> m_open;
     std::vector<Position> m_creatures;
     std::vector<uint8_t> m_route;

@@ -28,6 +28,8 @@ namespace {
 constexpr quint32 kTypes = 50000;
 constexpr quint32 kSprites = 100000;
 constexpr quint32 kWarmSprites = 8192;
+// Loading the item types is held to four times a plain read of their files.
+constexpr double kLoadGoal = 4;
 
 struct DataSet
 {
@@ -128,6 +130,7 @@ void BM_LoadItemTypes(benchmark::State &state)
                 state.SkipWithError("load failed");
             benchmark::DoNotOptimize(db.GetHighestId());
         });
+    state.counters["goal"] = kLoadGoal;
     state.SetItemsProcessed(state.iterations() * kTypes);
 }
 BENCHMARK(BM_LoadItemTypes)->Unit(benchmark::kMillisecond);

@@ -2,8 +2,10 @@
 // few items, some creatures) parsed and applied to the visible map, against
 // two floors in the same run: the block raw-inflated alone, without the
 // stream's check value (below which no parser can go), and that inflation
-// followed by a decode of every tile into flat arrays (the least work that
-// applies the description; the headline `ratio`, held to `goal`).
+// with the check value the stream ends with summed and compared, followed
+// by a decode of every tile into flat arrays and the explored map's cells
+// of the centre floor (the least work that applies the description; the
+// headline `ratio`, held to `goal`).
 #include "../FloorRatio.h"
 #include "WorldSession.h"
 
@@ -17,9 +19,11 @@
 #include <QApplication>
 #include "data/ItemType.h"
 #include "data/ItemTypeDatabase.h"
+#include "net/Adler32.h"
 
 #include <QtEndian>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 #include <zlib.h>
@@ -137,6 +141,12 @@ public:
     }
     const Bytef *Out() const { return m_out.data(); }
     uLong BlockSize() const { return m_blockSize; }
+    // The check value the stream ends with (big-endian).
+    std::uint32_t Check() const
+    {
+        const Bytef *t = m_block + m_blockSize - 4;
+        return std::uint32_t(t[0]) << 24 | std::uint32_t(t[1]) << 16 | std::uint32_t(t[2]) << 8 | t[3];
+    }
 
 private:
     const MessagePtr m_message = CompressedMessage();
@@ -146,12 +156,15 @@ private:
     z_stream m_stream{};
 };
 
-// The second floor: the same inflation, then every tile of the description
-// decoded into flat arrays (a tile table pointing into an item pool, and a
-// creature table), with the bounds checks the wire needs and the item
-// types' two wire traits in a flat table. It reads the tile records, number
-// attributes and monster records the description holds; anything else
-// fails the decode.
+// The second floor: the same inflation, the stream's check value compared
+// with the sum of what it gave (a damaged stream must be refused), then
+// every tile of the description decoded into flat arrays (a tile table
+// pointing into an item pool, and a creature table), with the bounds checks
+// the wire needs and the item types' traits in a flat table. The tiles of
+// the centre floor (the first 384) also give the explored map's cell (walk
+// flags, colour, speed: 3 bytes) and the ids of the items it shows. It reads
+// the tile records, number attributes and monster records the description
+// holds; anything else fails the decode.
 class FlatApply
 {
 public:
@@ -159,22 +172,45 @@ public:
     {
         const Span<ItemType *> types = ItemTypeDatabase::Instance().GetTypes();
         m_traits.assign(types.size(), 0);
+        m_types.assign(types.size(), TypeInfo{});
         for (size_t id = 1; id < types.size(); ++id)
-            if (const ItemType *t = types[id])
-                m_traits[id] = std::uint8_t(kKnown | (t->stackable ? kCounted : 0) | (t->typeCode == 'T' ? kLook : 0));
+            if (const ItemType *t = types[id]) {
+                const bool shown = t->stackClass != 2 && t->stackClass != 4 && t->stackClass != 6
+                    && t->stackClass != 8 && t->movable == 0 && t->effectKind == 0;
+                m_traits[id] = std::uint8_t(kKnown | (t->stackable ? kCounted : 0) | (t->typeCode == 'T' ? kLook : 0)
+                                            | (shown ? kShown : 0));
+                m_types[id] = TypeInfo{std::uint8_t(t->walkFlags), t->minimapColor, t->groundSpeed};
+            }
         m_items.resize(kTiles * 4);
+        m_shownIds.resize(kCentreTiles * 4);
     }
 
     // The tiles applied, 0 when the description did not decode in full.
     std::uint32_t operator()()
     {
         const uInt size = m_inflate();
-        return size ? Decode(m_inflate.Out(), m_inflate.Out() + size) : 0;
+        if (!size || Adler32::Update(1, m_inflate.Out(), size) != m_inflate.Check())
+            return 0;
+        return Decode(m_inflate.Out(), m_inflate.Out() + size);
     }
 
 private:
-    static constexpr std::uint8_t kKnown = 1, kCounted = 2, kLook = 4;
+    static constexpr std::uint8_t kKnown = 1, kCounted = 2, kLook = 4, kShown = 8;
     static constexpr std::uint32_t kTiles = 8 * 384;
+    static constexpr std::uint32_t kCentreTiles = 384;
+    // The walk flags' bits, as the types give them.
+    static constexpr std::uint8_t kGround = 1, kBlocking = 2, kAvoided = 4, kUnpathable = 8;
+
+    struct TypeInfo
+    {
+        std::uint8_t walkFlags = kBlocking | kUnpathable;
+        std::uint8_t colour = 0;
+        std::uint8_t speed = 0;
+    };
+    struct MapCell
+    {
+        std::uint8_t flags, colour, speed;
+    };
 
     struct Item
     {
@@ -210,6 +246,7 @@ private:
         p += 10;  // mode, area, centre
         std::uint32_t used = 0;
         std::uint32_t creatures = 0;
+        std::uint32_t shown = 0;
         for (std::uint32_t tile = 0; tile < kTiles; ++tile) {
             TileEntry &entry = m_tiles[tile];
             if (end - p < 1)
@@ -219,8 +256,11 @@ private:
             entry.items = 0;
             entry.creatures = 0;
             entry.countdown = 0;
-            if (flag == 0)
+            if (flag == 0) {
+                if (tile < kCentreTiles)
+                    m_cells[tile] = MapCell{0, 0, 100};
                 continue;
+            }
             if (flag == 2) {
                 if (end - p < 8)
                     return 0;
@@ -232,6 +272,7 @@ private:
             const std::uint8_t count = *p++;
             if (used + count > m_items.size())
                 m_items.resize(used + count + kTiles);
+            std::uint8_t walk = 0, colour = 0, speed = 100;
             for (std::uint8_t i = 0; i < count; ++i) {
                 if (end - p < 3)
                     return 0;
@@ -241,6 +282,17 @@ private:
                 if (!traits || end - p < 3 + ((traits & kCounted) != 0) + ((traits & kLook) != 0))
                     return 0;
                 p += 2;
+                if (tile < kCentreTiles) {
+                    const TypeInfo &info = m_types[item.id];
+                    walk |= info.walkFlags;
+                    colour = info.colour ? info.colour : colour;
+                    speed = std::max(speed, info.speed);
+                    if (traits & kShown) {
+                        if (shown == m_shownIds.size())
+                            m_shownIds.resize(2 * shown);
+                        m_shownIds[shown++] = item.id;
+                    }
+                }
                 item.count = traits & kCounted ? *p++ : 1;
                 item.look = traits & kLook ? *p++ : 0;
                 const std::uint8_t n = *p++;
@@ -265,6 +317,7 @@ private:
                 p += 2;
             }
             entry.creatures = std::uint16_t(here);
+            bool blocked = false;
             for (std::uint32_t k = 0; k < here; ++k) {
                 if (end - p < 7)
                     return 0;
@@ -294,18 +347,30 @@ private:
                 c.outfit = U16(p + 17);
                 if (p[19] != 0)  // effects
                     return 0;
+                blocked = blocked || !c.passable;
                 p += 20;
+            }
+            if (tile < kCentreTiles) {
+                const bool walkable = (walk & (kBlocking | kGround)) == kGround && !blocked;
+                const bool pathable = count && (walk & (kUnpathable | kGround)) == kGround;
+                m_cells[tile] = MapCell{std::uint8_t((walkable ? (walk & kAvoided ? 6 : 4) : 0) | (pathable ? 1 : 0)),
+                                        colour, speed};
             }
         }
         benchmark::DoNotOptimize(m_tiles);
         benchmark::DoNotOptimize(m_items.data());
         benchmark::DoNotOptimize(m_creatures);
+        benchmark::DoNotOptimize(m_cells);
+        benchmark::DoNotOptimize(m_shownIds.data());
         return p == end ? kTiles : 0;
     }
 
     static constexpr std::uint32_t kMostCreatures = 256;
     RawInflate m_inflate;
     std::vector<std::uint8_t> m_traits;
+    std::vector<TypeInfo> m_types;
+    std::vector<std::uint32_t> m_shownIds;
+    MapCell m_cells[kCentreTiles];
     std::vector<Item> m_items;
     TileEntry m_tiles[kTiles];
     CreatureEntry m_creatures[kMostCreatures];

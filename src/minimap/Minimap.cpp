@@ -120,13 +120,20 @@ void Minimap::UpdateOffRunFloor(const Position &p, const Tile *tile, bool force)
 
 void Minimap::RecordTile(const Position &p, const Tile *tile)
 {
-    const uint32_t first = uint32_t(m_runIds.size());
+    // Field by field into the list: a record put together beforehand and
+    // copied in as a whole would be read back before its narrow fields
+    // have all been written.
+    MinimapStore::CellWrite &w = m_runCells.emplace_back();
+    w.position = p;
+    w.firstId = uint32_t(m_runIds.size());
     if (tile) {
-        const MinimapCell cell{FlagsOf(tile->GetPassability()), tile->GetGroundColour(), tile->GetGroundSpeed()};
-        const uint32_t count = AppendShownItems(tile->GetItems(), m_runIds);
-        m_runCells.push_back(MinimapStore::CellWrite{p, cell, first, count});
+        w.cell.flags = FlagsOf(tile->GetPassability());
+        w.cell.colour = tile->GetGroundColour();
+        w.cell.speed = tile->GetGroundSpeed();
+        w.idCount = AppendShownItems(tile->GetItems(), m_runIds);
     } else {
-        m_runCells.push_back(MinimapStore::CellWrite{p, MinimapCell{0, 0, 255}, first, 0});
+        w.cell = MinimapCell{0, 0, 255};
+        w.idCount = 0;
     }
     // Outside a run the cell is written at once, as a run of one.
     if (m_runDepth == 0)

@@ -22,6 +22,33 @@ bool IsZlibHeader(std::uint8_t method, std::uint8_t flags)
         && (unsigned(method) << 8 | flags) % 31 == 0;
 }
 
+// A raw inflate stream set up once for each thread and reset for every
+// block: setting one up allocates its state.
+class RawInflater
+{
+public:
+    RawInflater() { m_ready = inflateInit2(&m_stream, -MAX_WBITS) == Z_OK; }
+    ~RawInflater()
+    {
+        if (m_ready)
+            inflateEnd(&m_stream);
+    }
+    RawInflater(const RawInflater &) = delete;
+    RawInflater &operator=(const RawInflater &) = delete;
+
+    // The stream ready for a new block, or null.
+    z_stream *Start()
+    {
+        if (!m_ready || inflateReset(&m_stream) != Z_OK)
+            return nullptr;
+        return &m_stream;
+    }
+
+private:
+    z_stream m_stream{};
+    bool m_ready = false;
+};
+
 } // namespace
 
 BinaryData::BinaryData(std::uint32_t capacity, std::uint32_t headerSize)
@@ -46,6 +73,14 @@ void BinaryData::Reserve(std::uint64_t end)
     std::memcpy(bytes.get(), m_bytes, m_reserved);
     std::memset(bytes.get() + m_reserved, 0, size - m_reserved);
     Adopt(std::move(bytes), size);
+}
+
+void BinaryData::KeepSpare(std::unique_ptr<std::uint8_t[]> bytes, std::uint32_t size)
+{
+    if (bytes && (!m_spare || size > m_spareSize)) {
+        m_spare = std::move(bytes);
+        m_spareSize = size;
+    }
 }
 
 void BinaryData::Adopt(std::unique_ptr<std::uint8_t[]> bytes, std::uint32_t size)
@@ -298,27 +333,41 @@ bool BinaryData::Decompress()
 {
     if (m_headerSize <= 3 || m_headerSize >= m_capacity || m_length <= m_headerSize || m_length > m_capacity)
         return false;
-    // The output goes to a buffer of its own that grows as the stream
-    // needs, up to the capacity, and then becomes this message's buffer.
-    // It starts as large as the buffer now is: a message kept for inflating
-    // one description after another then seldom grows it.
-    const std::uint32_t input = m_length - m_headerSize;
-    const std::uint64_t room = m_headerSize + std::max<std::uint64_t>(kFirstInflateRoom, 8 * std::uint64_t(input));
-    std::uint32_t size = std::uint32_t(std::min<std::uint64_t>(m_capacity, std::max<std::uint64_t>(room, m_reserved)));
-    std::unique_ptr<std::uint8_t[]> out(new std::uint8_t[size]);
-    std::memcpy(out.get(), m_bytes, m_headerSize);
-
     // The zlib wrapper is read here and the deflate data inflated raw: the
     // check value is summed by our own vector code, several times faster
     // than zlib's. What is accepted is what inflate would accept: header,
     // no preset dictionary, the data, and the check value, with nothing
     // behind it.
+    const std::uint32_t input = m_length - m_headerSize;
     const std::uint8_t *in = m_bytes + m_headerSize;
     if (input < kZlibHeader + kZlibTrailer || !IsZlibHeader(in[0], in[1]))
         return false;
-    z_stream zs{};
-    if (inflateInit2(&zs, -MAX_WBITS) != Z_OK)
+
+    // The output goes to a buffer of its own that grows as the stream
+    // needs, up to the capacity, and then becomes this message's buffer.
+    // It starts as large as the buffer now is, and is the buffer this
+    // message let go of at its last inflation when that is large enough: a
+    // message kept for inflating one description after another then
+    // allocates nothing.
+    const std::uint64_t room = m_headerSize + std::max<std::uint64_t>(kFirstInflateRoom, 8 * std::uint64_t(input));
+    std::uint32_t size = std::uint32_t(std::min<std::uint64_t>(m_capacity, std::max<std::uint64_t>(room, m_reserved)));
+    std::unique_ptr<std::uint8_t[]> out;
+    if (m_spare && m_spareSize >= size) {
+        // Only the size asked for is used (and later cleared) of it.
+        out = std::move(m_spare);
+        m_spareSize = 0;
+    } else {
+        out.reset(new std::uint8_t[size]);
+    }
+    std::memcpy(out.get(), m_bytes, m_headerSize);
+
+    thread_local RawInflater inflater;
+    z_stream *stream = inflater.Start();
+    if (!stream) {
+        KeepSpare(std::move(out), size);
         return false;
+    }
+    z_stream &zs = *stream;
     zs.next_in = const_cast<std::uint8_t *>(in) + kZlibHeader;
     zs.avail_in = input - kZlibHeader;
     zs.next_out = out.get() + m_headerSize;
@@ -345,13 +394,17 @@ bool BinaryData::Decompress()
         const std::uint32_t check = std::uint32_t(t[0]) << 24 | std::uint32_t(t[1]) << 16 | std::uint32_t(t[2]) << 8 | t[3];
         ok = check == Adler32::Update(1, out.get() + m_headerSize, produced);
     }
-    inflateEnd(&zs);
-    if (!ok)
+    if (!ok) {
+        KeepSpare(std::move(out), size);
         return false;
+    }
 
     m_length = m_headerSize + produced;
     std::memset(out.get() + m_length, 0, size - m_length);
+    std::unique_ptr<std::uint8_t[]> previous = std::move(m_heap);
+    const std::uint32_t previousSize = m_reserved;
     Adopt(std::move(out), size);
+    KeepSpare(std::move(previous), previousSize);
     m_position = m_headerSize;
     StoreLength();
     return true;

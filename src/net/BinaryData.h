@@ -186,6 +186,9 @@ private:
     const std::uint8_t *ReserveFor(std::uint64_t end, const void *source);
     // Takes `bytes` (size of them) as the buffer; the caller has filled them.
     void Adopt(std::unique_ptr<std::uint8_t[]> bytes, std::uint32_t size);
+    // Keeps a heap buffer (size bytes) for the next inflation, unless a
+    // larger one is kept already.
+    void KeepSpare(std::unique_ptr<std::uint8_t[]> bytes, std::uint32_t size);
     void WriteRaw(const void *bytes, std::uint32_t n);
     void StoreLength();
     void StoreU32At(std::uint32_t offset, std::uint32_t v);
@@ -207,6 +210,9 @@ private:
     bool m_overflowed = false;
     std::uint8_t *m_bytes;
     std::unique_ptr<std::uint8_t[]> m_heap;
+    // A heap buffer an inflation let go of, for the next one.
+    std::unique_ptr<std::uint8_t[]> m_spare;
+    std::uint32_t m_spareSize = 0;
     std::uint8_t m_inline[kInlineSize];
 };
 

@@ -11,38 +11,51 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
-#include <optional>
+#include <unordered_map>
 
 namespace {
 
-// One cell reached by the search (on the search's floor): its cost from the
-// start (g), its estimate to the target (h, fixed by the cell), g + h (f),
-// the cost of entering it and the step that entered it from its parent (an
-// index into the node list; -1 for the start). No field is a single byte:
-// stores of those may alias anything, and the search's state would be read
-// again from memory after each one.
-struct Node
+// One cell of the search's floor as the search knows it: its node's cost
+// from the start (g), its estimate to the target (h, fixed by the cell) and
+// g + h (f), and in one word the stamp of the search that reached it, its
+// base cost and its state (the step that entered it, or one of the states
+// below). A cell whose stamp is not the search's is unseen.
+struct Cell
 {
     float g = 0.0f;
     float f = 0.0f;
     float h = 0.0f;
-    int32_t parent = -1;
-    uint16_t x = 0;
-    uint16_t y = 0;
-    uint16_t base = 100;
-    uint16_t direction = 0;
+    uint32_t mark = 0;
+};
+constexpr uint32_t kStart = 8, kBlocked = 9, kStateMask = 0xf;
+constexpr int kBaseShift = 4, kStampShift = 12;
+constexpr uint32_t kStampMask = ~0u << kStampShift, kStampLimit = 1u << (32 - kStampShift);
+
+// The eight neighbours in the order they are tried.
+struct Step
+{
+    int8_t dx;
+    int8_t dy;
+    uint8_t direction;
+    float costFactor;  // per unit of base cost
+};
+constexpr Step kSteps[8] = {
+    {-1, -1, Direction::Toward(-1, -1), 0.03f}, {-1, 0, Direction::Toward(-1, 0), 0.01f},
+    {-1, 1, Direction::Toward(-1, 1), 0.03f},   {0, -1, Direction::Toward(0, -1), 0.01f},
+    {0, 1, Direction::Toward(0, 1), 0.01f},     {1, -1, Direction::Toward(1, -1), 0.03f},
+    {1, 0, Direction::Toward(1, 0), 0.01f},     {1, 1, Direction::Toward(1, 1), 0.03f},
 };
 
-// f's bits (f is never negative, so they order as f does) above the node
+// f's bits (f is never negative, so they order as f does) above the cell's
 // index, in one word: an entry is written and read in one move.
 struct OpenEntry
 {
     OpenEntry() = default;
-    OpenEntry(float f, int32_t node)
+    OpenEntry(float f, uint32_t cell)
     {
         uint32_t bits;
         std::memcpy(&bits, &f, sizeof bits);
-        word = (uint64_t(bits) << 32) | uint32_t(node);
+        word = (uint64_t(bits) << 32) | cell;
     }
     uint32_t Key() const { return uint32_t(word >> 32); }
     float F() const
@@ -52,15 +65,16 @@ struct OpenEntry
         std::memcpy(&f, &bits, sizeof f);
         return f;
     }
-    int32_t Node() const { return int32_t(uint32_t(word)); }
+    uint32_t Cell() const { return uint32_t(word); }
     uint64_t word;
 };
 
 // A binary min-heap on f that moves its entries exactly as std::push_heap
 // and std::pop_heap do with the comparison a.f > b.f, so entries of equal f
 // come out in the same order; the larger child is chosen without a branch.
-// Made for one search over room kept between searches (which only grows),
-// so that its size and storage stay in registers.
+// Its room is kept between searches (it only grows); the search holds the
+// size, and makes room for eight more entries before each expansion, so
+// that size and storage stay in registers.
 class OpenHeap
 {
 public:
@@ -68,12 +82,17 @@ public:
 
     bool Empty() const { return m_size == 0; }
 
-    void Push(OpenEntry entry)
+    // Room for n more pushes.
+    void Reserve(size_t n)
     {
-        if (m_size == m_capacity)
-            Grow();
-        SiftUp(m_size++, entry);
+        if (m_capacity - m_size < n) {
+            m_room.resize(m_room.size() * 2 + 256);
+            m_heap = m_room.data();
+            m_capacity = m_room.size();
+        }
     }
+
+    void Push(OpenEntry entry) { SiftUp(m_size++, entry); }
 
     OpenEntry Pop()
     {
@@ -103,13 +122,6 @@ public:
     }
 
 private:
-    void Grow()
-    {
-        m_room.resize(m_room.size() * 2 + 256);
-        m_heap = m_room.data();
-        m_capacity = m_room.size();
-    }
-
     void SiftUp(size_t hole, OpenEntry entry)
     {
         OpenEntry *heap = m_heap;
@@ -129,108 +141,319 @@ private:
     size_t m_capacity;
 };
 
-// Every cell of the search's floor that it looked at: the index of its node,
-// or kBlocked for a cell that cannot be entered. Cells are kept in blocks of
-// 32 x 32, made as the search reaches them; neighbours mostly share the block
-// of the cell before. Blocks are kept for later searches: a cell stamped by
-// an earlier search reads as unseen.
-class CellTable
+constexpr uint32_t kNoCell = ~0u;
+
+// The cells of a square of the floor around the start in one flat table,
+// neighbours at fixed offsets: what nearly every search needs. A cell on the
+// square's edge is not expanded (the search starts again in PagedCells).
+// Kept between searches; a cell stamped by an earlier search reads as unseen.
+class FlatCells
 {
 public:
-    static constexpr int32_t kBlocked = -1;
-    static constexpr int32_t kUnseen = -2;
-
-    // Forgets every cell.
-    void Begin()
+    // What a search reads and writes, in plain values it keeps in registers.
+    struct View
     {
-        m_keys.clear();
-        m_lastKey = ~0u;
-        if (++m_stamp == 0) {
-            for (const std::unique_ptr<Slot[]> &block : m_blocks)
-                std::fill_n(block.get(), kSide * kSide, Slot());
-            m_stamp = 1;
+        // The cell (x, y), kNoCell outside the square.
+        uint32_t IndexOf(int x, int y) const
+        {
+            const unsigned cx = unsigned(x - x0), cy = unsigned(y - y0);
+            return cx < unsigned(kSide) && cy < unsigned(kSide) ? uint32_t(cy << kBits | cx) : kNoCell;
         }
-    }
+        Cell &At(uint32_t i) const { return cells[i]; }
+        int X(uint32_t i) const { return x0 + int(i & kMask); }
+        int Y(uint32_t i) const { return y0 + int(i >> kBits); }
+        // Whether every neighbour of i lies in the square.
+        static bool Expandable(uint32_t i)
+        {
+            return (i & kMask) - 1 < uint32_t(kSide - 2) && (i >> kBits) - 1 < uint32_t(kSide - 2);
+        }
+        // The neighbour of i by kSteps[k], for an expandable i.
+        static uint32_t Neighbour(uint32_t i, int k) { return i + Offset(k); }
+        // The cell that kSteps[k] leads from into i.
+        static uint32_t Parent(uint32_t i, int k) { return i - Offset(k); }
+        static uint32_t Offset(int k) { return uint32_t(kSteps[k].dy * kSide + kSteps[k].dx); }
 
-    struct Slot
-    {
-        int32_t value = kUnseen;
-        uint32_t stamp = 0;
+        Cell *cells;
+        int x0;
+        int y0;
+        uint32_t stamp;  // in place in a mark
     };
 
-    // The slot of cell (x, y) of the search's floor (each 0..65535); read it
-    // through Value.
-    Slot *SlotOf(int x, int y)
+    // Lays the square around from and forgets every cell.
+    View Begin(const Position &from)
     {
-        const uint32_t key = (uint32_t(y >> kBits) << 16) | uint32_t(x >> kBits);
+        if (m_cells.empty())
+            m_cells.resize(size_t(kSide) << kBits);
+        if (++m_stamp == kStampLimit) {
+            std::fill(m_cells.begin(), m_cells.end(), Cell());
+            m_stamp = 1;
+        }
+        return View{m_cells.data(), std::clamp(int(from.x) - kSide / 2, 0, 65536 - kSide),
+                    std::clamp(int(from.y) - kSide / 2, 0, 65536 - kSide), m_stamp << kStampShift};
+    }
+
+private:
+    static constexpr int kBits = 9;
+    static constexpr int kSide = 1 << kBits;
+    static constexpr uint32_t kMask = kSide - 1;
+
+    std::vector<Cell> m_cells;
+    uint32_t m_stamp = 0;
+};
+
+// Any cell of the search's floor (each coordinate 0..65535, neighbours
+// wrapping as the coordinates do), in blocks of 32 x 32 made as the search
+// reaches them: for the searches that leave FlatCells' square. A cell's
+// index is its block's number above its place in the block. Blocks are
+// kept for later searches, with stamps as in FlatCells.
+class PagedCells
+{
+public:
+    // The search's access, as FlatCells::View.
+    struct View
+    {
+        uint32_t IndexOf(int x, int y) const { return paged->IndexOf(x, y); }
+        Cell &At(uint32_t i) const { return paged->At(i); }
+        int X(uint32_t i) const { return paged->X(i); }
+        int Y(uint32_t i) const { return paged->Y(i); }
+        static bool Expandable(uint32_t) { return true; }
+        uint32_t Neighbour(uint32_t i, int k) const
+        {
+            return IndexOf(uint16_t(X(i) + kSteps[k].dx), uint16_t(Y(i) + kSteps[k].dy));
+        }
+        uint32_t Parent(uint32_t i, int k) const
+        {
+            return IndexOf(uint16_t(X(i) - kSteps[k].dx), uint16_t(Y(i) - kSteps[k].dy));
+        }
+
+        PagedCells *paged;
+        uint32_t stamp;
+    };
+
+    View Begin()
+    {
+        m_numbers.clear();
+        m_keys.clear();
+        m_lastKey = ~0u;
+        if (++m_stamp == kStampLimit) {
+            for (const std::unique_ptr<Cell[]> &block : m_blocks)
+                std::fill_n(block.get(), kArea, Cell());
+            m_stamp = 1;
+        }
+        return View{this, m_stamp << kStampShift};
+    }
+
+    uint32_t IndexOf(int x, int y)
+    {
+        const uint32_t key = uint32_t(y >> kBits) << 16 | uint32_t(x >> kBits);
         if (key != m_lastKey) {
-            m_last = FindBlock(key);
+            m_lastNumber = Number(key);
             m_lastKey = key;
         }
-        return &m_last[(size_t(y & kMask) << kBits) | size_t(x & kMask)];
+        return m_lastNumber << (2 * kBits) | uint32_t(y & kMask) << kBits | uint32_t(x & kMask);
     }
-    // The node index or kBlocked, kUnseen when never looked at.
-    int32_t &Value(Slot *slot)
-    {
-        if (slot->stamp != m_stamp) {
-            slot->stamp = m_stamp;
-            slot->value = kUnseen;
-        }
-        return slot->value;
-    }
-    int32_t &At(int x, int y) { return Value(SlotOf(x, y)); }
-
-    // Whether every neighbour of (x, y) lies in its block, at SlotOf + Offset.
-    static bool AllNeighboursInBlock(int x, int y) { return ((x + 1) & kMask) > 1 && ((y + 1) & kMask) > 1; }
-    static std::ptrdiff_t Offset(int dx, int dy) { return std::ptrdiff_t(dy) * kSide + dx; }
+    Cell &At(uint32_t i) { return m_blocks[i >> (2 * kBits)][i & (kArea - 1)]; }
+    int X(uint32_t i) const { return int((m_keys[i >> (2 * kBits)] & 0xffff) << kBits | (i & kMask)); }
+    int Y(uint32_t i) const { return int((m_keys[i >> (2 * kBits)] >> 16) << kBits | ((i >> kBits) & kMask)); }
 
 private:
     static constexpr int kBits = 5;
-    static constexpr int kSide = 1 << kBits;
-    static constexpr int kMask = kSide - 1;
+    static constexpr uint32_t kMask = (1u << kBits) - 1;
+    static constexpr size_t kArea = size_t(1) << (2 * kBits);
 
-    Slot *FindBlock(uint32_t key)
+    // The number of the block of key in this search, made when new.
+    uint32_t Number(uint32_t key)
     {
-        for (size_t i = 0; i < m_keys.size(); ++i)
-            if (m_keys[i] == key)
-                return m_blocks[i].get();
-        m_keys.push_back(key);
-        if (m_blocks.size() < m_keys.size())
-            m_blocks.emplace_back(new Slot[kSide * kSide]);
-        return m_blocks[m_keys.size() - 1].get();
+        const auto found = m_numbers.emplace(key, uint32_t(m_keys.size()));
+        if (found.second) {
+            m_keys.push_back(key);
+            if (m_blocks.size() < m_keys.size())
+                m_blocks.emplace_back(new Cell[kArea]);
+        }
+        return found.first->second;
     }
 
-    std::vector<uint32_t> m_keys;                 // of this search, in the order of m_blocks
-    std::vector<std::unique_ptr<Slot[]>> m_blocks;
+    std::unordered_map<uint32_t, uint32_t> m_numbers;  // block key -> number
+    std::vector<uint32_t> m_keys;                      // by number
+    std::vector<std::unique_ptr<Cell[]>> m_blocks;
     uint32_t m_stamp = 0;
     uint32_t m_lastKey = ~0u;
-    Slot *m_last = nullptr;
-};
-
-// The eight neighbours in the order they are tried.
-struct Step
-{
-    int8_t dx;
-    int8_t dy;
-    uint8_t direction;
-    float costFactor;  // per unit of base cost
-};
-constexpr Step kSteps[8] = {
-    {-1, -1, Direction::Toward(-1, -1), 0.03f}, {-1, 0, Direction::Toward(-1, 0), 0.01f},
-    {-1, 1, Direction::Toward(-1, 1), 0.03f},   {0, -1, Direction::Toward(0, -1), 0.01f},
-    {0, 1, Direction::Toward(0, 1), 0.01f},     {1, -1, Direction::Toward(1, -1), 0.03f},
-    {1, 0, Direction::Toward(1, 0), 0.01f},     {1, 1, Direction::Toward(1, 1), 0.03f},
+    uint32_t m_lastNumber = 0;
 };
 
 // What a search needs besides its answer, kept between searches (they run on
 // the main thread one at a time) so that a short one allocates nothing.
 struct Workspace
 {
-    std::vector<Node> nodes;
-    CellTable cells;
+    FlatCells flat;
+    PagedCells paged;
     std::vector<OpenEntry> open;
     std::vector<Position> creatures;
+    std::vector<uint8_t> walk;  // the route's steps back from the target
 };
+
+constexpr uint8_t kLeftCells = 0xff;
+
+// The explored map's cells, asked for once a search first reaches a cell
+// outside the window.
+struct ExploredReader
+{
+    bool asked = false;
+    std::shared_ptr<ExploredMap> map;
+    std::unique_ptr<ExploredMap::CellReader> cells;
+};
+
+// Whether a cell can be entered, and at what base cost: in the local
+// player's map window (a rectangle, empty when the search's floor is not in
+// it) from the map's walk cells, elsewhere from the explored map. Asked once
+// per cell, since nothing changes during a search; blocking creatures are
+// marked in the cell table before the search starts. Plain values, so that
+// a search keeps them in registers.
+struct CellSource
+{
+    static constexpr uint32_t kEnterable = 0x100;
+
+    // The base cost, with kEnterable when the cell may be entered.
+    uint32_t operator()(int x, int y, bool strict) const
+    {
+        if (unsigned(x - windowX0) < windowColumns && unsigned(y - windowY0) < windowRows) {
+            const unsigned column = unsigned(x - slotsX0), row = unsigned(y - slotsY0);
+            if (column >= slotColumns || row >= unsigned(GameMap::kRows))
+                return 100;
+            const WalkCell walk = walkCells[(column * GameMap::kRows + row) * GameMap::kFloors];
+            return walk.groundSpeed | (world && walk.IsWalkableGround(strict) ? kEnterable : 0);
+        }
+        return Explored(x, y, strict);
+    }
+    [[gnu::noinline]] uint32_t Explored(int x, int y, bool strict) const
+    {
+        uint8_t base = 100;
+        const bool enterable = Examine(x, y, strict, base);
+        return base | (enterable ? kEnterable : 0);
+    }
+    bool Examine(int x, int y, bool strict, uint8_t &base) const
+    {
+        if (!explored->asked) {
+            explored->asked = true;
+            explored->map = ExploredMap::Current();
+            if (explored->map)
+                explored->cells = explored->map->ReadCells();
+        }
+        if (!explored->cells) {
+            // Never seen: walkable, but expensive.
+            base = 255;
+            return true;
+        }
+        return explored->cells->Examine(Position(uint16_t(x), uint16_t(y), z), strict, base);
+    }
+
+    const WalkCell *walkCells;  // of the map's slots on the search's floor
+    ExploredReader *explored;
+    bool world;           // a world state exists (else no tile is walkable)
+    uint8_t z;
+    int windowX0;
+    int windowY0;
+    unsigned windowColumns;
+    unsigned windowRows;
+    int slotsX0;          // the map's slots (GameMap::SlotIndex)
+    int slotsY0;
+    unsigned slotColumns; // 0 on a floor without slots
+};
+
+// The search itself over one kind of cell table; kLeftCells when it reached
+// a cell it cannot expand. blocked lists the cells that creatures hold.
+template <typename Cells>
+uint8_t Search(const Cells cells, std::vector<OpenEntry> &openRoom, const Position &from, const Position &to,
+               int32_t nodeLimit, bool strictSearch, const std::vector<Position> &blocked, CellSource examine,
+               std::vector<uint8_t> &walk, std::vector<uint8_t> &route)
+{
+    const uint32_t stamp = cells.stamp;
+    for (const Position &p : blocked) {
+        const uint32_t i = cells.IndexOf(p.x, p.y);
+        if (i != kNoCell)
+            cells.At(i).mark = stamp | kBlocked;
+    }
+    const uint32_t target = cells.IndexOf(to.x, to.y);
+    const uint32_t start = cells.IndexOf(from.x, from.y);
+    cells.At(start) = Cell{0.0f, 0.0f, 0.0f, stamp | kStart};
+    size_t nodes = 1;
+    OpenHeap open(openRoom);
+    uint32_t best = kNoCell;
+    uint32_t current = start;
+
+    for (;;) {
+        if (int64_t(nodes) > int64_t(nodeLimit))
+            return Pathfinder::NodeLimit;
+        const Cell here = cells.At(current);
+        if (current == target && (best == kNoCell || cells.At(best).g > here.g))
+            best = current;
+        if (best != kNoCell && here.f >= cells.At(best).g)
+            break;
+        if (!Cells::Expandable(current))
+            return kLeftCells;
+        open.Reserve(8);
+#pragma GCC unroll 8
+        for (int k = 0; k < 8; ++k) {
+            const uint32_t n = cells.Neighbour(current, k);
+            Cell &cell = cells.At(n);
+            const float factor = kSteps[k].costFactor;
+            if ((cell.mark & kStampMask) != stamp) {
+                const int nx = cells.X(n), ny = cells.Y(n);
+                const bool isTarget = n == target;
+                const uint32_t known = examine(nx, ny, strictSearch && !isTarget);
+                if (!(known & CellSource::kEnterable) && !isTarget) {
+                    cell.mark = stamp | kBlocked;
+                    continue;
+                }
+                const uint32_t base = known & 0xff;
+                ++nodes;
+                const float ex = float(int(to.x) - nx);
+                const float ey = float(int(to.y) - ny);
+                cell.g = here.g + float(base) * factor;
+                cell.h = std::sqrt(ex * ex + ey * ey);
+                cell.mark = stamp | base << kBaseShift | uint32_t(k);
+            } else {
+                if ((cell.mark & kStateMask) == kBlocked)
+                    continue;
+                const float g = here.g + float((cell.mark >> kBaseShift) & 0xff) * factor;
+                if (g >= cell.g)
+                    continue;
+                cell.g = g;
+                cell.mark = (cell.mark & ~kStateMask) | uint32_t(k);
+            }
+            cell.f = cell.g + cell.h;
+            open.Push(OpenEntry(cell.f, n));
+        }
+
+        uint32_t next = kNoCell;
+        while (!open.Empty()) {
+            const OpenEntry entry = open.Pop();
+            if (entry.F() == cells.At(entry.Cell()).f) {
+                next = entry.Cell();
+                break;
+            }
+        }
+        if (next == kNoCell)
+            break;
+        current = next;
+    }
+
+    if (best == kNoCell)
+        return Pathfinder::NoRoute;
+    // Back along the entering steps into room kept between searches, so
+    // that the route is allocated once; the steps nearest the start are the
+    // last ones.
+    walk.clear();
+    for (uint32_t i = best;;) {
+        const uint32_t state = cells.At(i).mark & kStateMask;
+        if (state == kStart)
+            break;
+        walk.push_back(kSteps[state].direction);
+        i = cells.Parent(i, int(state));
+    }
+    route.assign(walk.end() - std::ptrdiff_t(std::min(walk.size(), Pathfinder::kMaxSteps)), walk.end());
+    return Pathfinder::Found;
+}
 
 } // namespace
 
@@ -261,162 +484,42 @@ uint8_t Pathfinder::FindPath(const Position &from, const Position &to, int32_t n
     }
     // Fetched and locked on the first cell outside the window, for the rest
     // of the search.
-    std::shared_ptr<ExploredMap> exploredMap;
-    std::unique_ptr<ExploredMap::CellReader> explored;
-    bool exploredAsked = false;
+    ExploredReader explored;
 
     // The local player's map window (Creature::IsInMapWindow) on the search's
     // floor, fixed for the search: cells in it are read from the map.
     const Position playerAt = player ? player->GetPosition() : Position();
     const bool floorInWindow =
         player && Position::IsInRange(playerAt, Position(playerAt.x, playerAt.y, from.z), GameMap::kWest, GameMap::kNorth);
-    const int windowX0 = int(playerAt.x) - GameMap::kWest, windowX1 = int(playerAt.x) + GameMap::kWest + 1;
-    const int windowY0 = int(playerAt.y) - GameMap::kNorth, windowY1 = int(playerAt.y) + GameMap::kNorth + 1;
+    CellSource source;
+    source.walkCells = &map.WalkCellInSlot(0) + (from.z < GameMap::kFloors ? from.z : 0);
+    source.explored = &explored;
+    source.world = world != nullptr;
+    source.z = from.z;
+    source.windowX0 = int(playerAt.x) - GameMap::kWest;
+    source.windowY0 = int(playerAt.y) - GameMap::kNorth;
+    source.windowColumns = floorInWindow ? unsigned(2 * GameMap::kWest + 2) : 0u;
+    source.windowRows = floorInWindow ? unsigned(2 * GameMap::kNorth + 2) : 0u;
+    source.slotsX0 = int(centre.x) - GameMap::kWest;
+    source.slotsY0 = int(centre.y) - GameMap::kNorth;
+    source.slotColumns = from.z < GameMap::kFloors ? unsigned(GameMap::kColumns) : 0u;
     const auto inWindow = [&](int x, int y) {
-        return floorInWindow && x >= windowX0 && x <= windowX1 && y >= windowY0 && y <= windowY1;
+        return unsigned(x - source.windowX0) < source.windowColumns && unsigned(y - source.windowY0) < source.windowRows;
     };
 
-    // Whether a cell can be entered, and at what base cost; asked once per
-    // cell, since nothing changes during a search. Blocking creatures are
-    // marked in the cell table before the search starts.
-    const auto examine = [&](int x, int y, bool strict, uint8_t &base) {
-        base = 100;
-        if (inWindow(x, y)) {
-            const int slot = GameMap::SlotIndex(centre, Position(uint16_t(x), uint16_t(y), from.z));
-            if (slot < 0)
-                return false;
-            const WalkCell walk = map.WalkCellInSlot(slot);
-            base = walk.groundSpeed;
-            return world && walk.IsWalkableGround(strict);
-        }
-        if (!exploredAsked) {
-            exploredAsked = true;
-            exploredMap = ExploredMap::Current();
-            if (exploredMap)
-                explored = exploredMap->ReadCells();
-        }
-        if (!explored) {
-            // Never seen: walkable, but expensive.
-            base = 255;
-            return true;
-        }
-        return explored->Examine(Position(uint16_t(x), uint16_t(y), from.z), strict, base);
-    };
-
-    CellTable &cells = workspace.cells;
-    cells.Begin();
-    // A creature blocks its cell in the window, unless that cell is the
-    // target (the tile test above has answered for it).
-    for (const Position &p : creatures) {
-        if (p.z == from.z && p != to && inWindow(p.x, p.y) && GameMap::SlotIndex(centre, p) >= 0)
-            cells.At(p.x, p.y) = CellTable::kBlocked;
-    }
-
-    // Written by index up to used, grown by whole blocks: a new node is one store.
-    constexpr size_t kGrowth = 1024;
-    std::vector<Node> &nodeRoom = workspace.nodes;
-    if (nodeRoom.size() < kGrowth)
-        nodeRoom.resize(kGrowth);
-    Node *nodes = nodeRoom.data();
-    size_t capacity = nodeRoom.size();
-    nodes[0] = Node();
-    nodes[0].x = from.x;
-    nodes[0].y = from.y;
-    size_t used = 1;
-    cells.At(from.x, from.y) = 0;
-    OpenHeap open(workspace.open);
-    int32_t best = -1;
-    int32_t current = 0;
+    // Creatures block their cells in the window, but the target's (the tile
+    // test above has answered for it).
+    creatures.erase(std::remove_if(creatures.begin(), creatures.end(),
+                                   [&](const Position &p) {
+                                       return p.z != from.z || p == to || !inWindow(p.x, p.y)
+                                              || GameMap::SlotIndex(centre, p) < 0;
+                                   }),
+                    creatures.end());
     const bool strictSearch = (flags & Strict) != 0;
-
-    for (;;) {
-        if (int64_t(used) > int64_t(nodeLimit))
-            return NodeLimit;
-        if (capacity - used < 8) {
-            nodeRoom.resize(capacity + kGrowth);
-            nodes = nodeRoom.data();
-            capacity = nodeRoom.size();
-        }
-        const Node &at = nodes[size_t(current)];
-        // Cell coordinates are held in ints: 16-bit locals get spilled in
-        // halves and read back whole, which the processor cannot forward.
-        const int x = at.x, y = at.y;
-        const float hereG = at.g;
-        const float hereF = at.f;
-        if (x == to.x && y == to.y && (best < 0 || nodes[size_t(best)].g > hereG))
-            best = current;
-        if (best >= 0 && hereF >= nodes[size_t(best)].g)
-            break;
-
-        const bool sameBlock = CellTable::AllNeighboursInBlock(x, y);
-        CellTable::Slot *const here = sameBlock ? cells.SlotOf(x, y) : nullptr;
-#pragma GCC unroll 8
-        for (const Step &step : kSteps) {
-            const int nx = uint16_t(x + step.dx), ny = uint16_t(y + step.dy);
-            int32_t &slot = cells.Value(sameBlock ? here + CellTable::Offset(step.dx, step.dy) : cells.SlotOf(nx, ny));
-            int32_t index = slot;
-            if (index == CellTable::kBlocked)
-                continue;
-            Node *node;
-            if (index == CellTable::kUnseen) {
-                uint8_t base = 100;
-                const bool isTarget = nx == to.x && ny == to.y;
-                if (!examine(nx, ny, strictSearch && !isTarget, base) && !isTarget) {
-                    slot = CellTable::kBlocked;
-                    continue;
-                }
-                index = int32_t(used++);
-                slot = index;
-                node = &nodes[size_t(index)];
-                node->x = uint16_t(nx);
-                node->y = uint16_t(ny);
-                node->base = base;
-                node->g = hereG + float(base) * step.costFactor;
-                const float ex = float(int(to.x) - int(nx));
-                const float ey = float(int(to.y) - int(ny));
-                node->h = std::sqrt(ex * ex + ey * ey);
-            } else {
-                node = &nodes[size_t(index)];
-                const float g = hereG + float(node->base) * step.costFactor;
-                if (g >= node->g)
-                    continue;
-                node->g = g;
-            }
-            node->parent = current;
-            node->f = node->g + node->h;
-            node->direction = step.direction;
-            open.Push(OpenEntry(node->f, index));
-        }
-
-        int32_t next = -1;
-        while (!open.Empty()) {
-            const OpenEntry entry = open.Pop();
-            if (entry.F() == nodes[size_t(entry.Node())].f) {
-                next = entry.Node();
-                break;
-            }
-        }
-        if (next < 0)
-            break;
-        current = next;
-    }
-
-    if (best < 0)
-        return NoRoute;
-    // Counted first, so that the route is allocated once.
-    size_t steps = 0;
-    for (int32_t i = best; i >= 0; i = nodes[size_t(i)].parent)
-        steps += nodes[size_t(i)].direction != 0;
-    // The steps nearest the start are the last ones of the walk back.
-    size_t skip = steps > kMaxSteps ? steps - kMaxSteps : 0;
-    m_route.reserve(steps - skip);
-    for (int32_t i = best; i >= 0; i = nodes[size_t(i)].parent) {
-        if (nodes[size_t(i)].direction == 0)
-            continue;
-        if (skip > 0)
-            --skip;
-        else
-            m_route.push_back(uint8_t(nodes[size_t(i)].direction));
-    }
-    return Found;
+    const uint8_t result = Search(workspace.flat.Begin(from), workspace.open, from, to, nodeLimit, strictSearch, creatures,
+                                  source, workspace.walk, m_route);
+    if (result != kLeftCells)
+        return result;
+    return Search(workspace.paged.Begin(), workspace.open, from, to, nodeLimit, strictSearch, creatures, source,
+                  workspace.walk, m_route);
 }

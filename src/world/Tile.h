@@ -136,8 +136,12 @@ private:
     void UpdateItemFlags();
     void PublishWalkCell()
     {
-        if (m_walkCopy)
-            *m_walkCopy = m_walk;
+        // Field by field: copied as a whole, the cell just written byte by
+        // byte would be read back as one word before the writes are done.
+        if (m_walkCopy) {
+            m_walkCopy->itemFlags = m_walk.itemFlags;
+            m_walkCopy->groundSpeed = m_walk.groundSpeed;
+        }
     }
     bool HasBlockingCreature(const WorldContext &world) const;
 

@@ -1,5 +1,7 @@
 // The monster data file: what is accepted and refused, what the records
 // become, where a damaged or short file stops, and the database's lookups.
+#include "DamagedSamples.h"
+
 #include "base/GameTexts.h"
 #include "bestiary/BestiaryDatabase.h"
 #include "bestiary/BestiaryWindows.h"
@@ -9,6 +11,7 @@
 #include "fixtures/TextFileWriter.h"
 
 #include <QDataStream>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -63,6 +66,27 @@ class TestBestiaryDatabase : public QObject
     Q_OBJECT
 
 private slots:
+    // The sample data set's monster file, whole and damaged: the damaged
+    // ones as the other readers meet them (tests/data, tst_damageddata).
+    void loadsTheSampleMonsters()
+    {
+        QTemporaryDir dir;
+        QVERIFY(SampleData::Write(dir.path()));
+        QVERIFY(BestiaryDatabase(dir.path()).Load());
+    }
+
+    void damagedSampleMonstersLoadOnlyWithRecords()
+    {
+        DamagedSamples samples;
+        QVERIFY(samples.Write());
+        for (int round = 0; round < 200; ++round) {
+            QTemporaryDir dir;
+            const QString monsters = samples.WriteDamaged(dir, "korvalithe.mob");
+            const bool big = QFileInfo(dir.filePath(QStringLiteral("korvalithe.mob"))).size() > 8;
+            QVERIFY(big || !BestiaryDatabase(monsters).Load());
+        }
+    }
+
     void acceptsTheMonsterFile_data()
     {
         QTest::addColumn<QByteArray>("bytes");

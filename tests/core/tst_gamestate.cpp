@@ -6,6 +6,7 @@
 #include "data/Container.h"
 #include "data/ItemCellOptions.h"
 #include "data/ItemType.h"
+#include "minimap/Minimap.h"
 #include "fixtures/TextFileWriter.h"
 #include "world/WorldContext.h"
 
@@ -56,6 +57,7 @@ private slots:
     void loadMessagesStoresLanguageAndReadsItsColumn_data();
     void loadMessagesStoresLanguageAndReadsItsColumn();
     void layersBelowAskOnlyTheCurrentState();
+    void newMarkOnTheMinimapShowsTheStatusMessage();
 
 private:
     ManualClock *m_clock = nullptr;
@@ -508,6 +510,32 @@ void TstGameState::layersBelowAskOnlyTheCurrentState()
     QVERIFY(!GameTexts::Find(1, text));
     QVERIFY(GameTexts::Text(1).isEmpty());
     QVERIFY(!WorldContext::Current());
+}
+
+// The explored map tells of a new or changed mark (tests/minimap); the
+// current game state shows it as a status message.
+void TstGameState::newMarkOnTheMinimapShowsTheStatusMessage()
+{
+    const QString old = QDir::currentPath();
+    QTemporaryDir dir;
+    QDir::setCurrent(dir.path()); // where the state writes its options file
+    {
+        GameState s;
+        GameState::SetCurrent(&s);
+        Minimap area(Minimap::kUnsavedArea);
+        MinimapMarkEntry mark;
+        mark.position = Position(100, 100, 7);
+        mark.type = 3;
+        mark.description = QStringLiteral("a");
+        area.AddMark(mark);
+        QVERIFY(s.screenMessage);
+        QCOMPARE(int(s.screenMessage->type), 1);
+        s.screenMessage.reset();
+        area.AddMark(mark); // the same mark again: nothing changed
+        QVERIFY(!s.screenMessage);
+        GameState::SetCurrent(nullptr);
+    }
+    QDir::setCurrent(old);
 }
 
 QTEST_GUILESS_MAIN(TstGameState)

@@ -96,6 +96,7 @@ private slots:
     void decompressTakesEveryLevelAndLength();
     void decompressRejectsBadStreamsAndChangesNothing_data();
     void decompressRejectsBadStreamsAndChangesNothing();
+    void decompressesOneStreamAfterAnotherInOneMessage();
     void compressIsUndoneByDecompress();
     void crc32cMatchesPublishedCheckValues_data();
     void crc32cMatchesPublishedCheckValues();
@@ -521,6 +522,48 @@ void tst_BinaryData::decompressRejectsBadStreamsAndChangesNothing()
 
     BinaryData empty;
     QVERIFY(!empty.Decompress());
+}
+
+// One message kept for inflating, as the map description keeps one: every
+// inflation gives its own bytes alone, whatever the ones before gave or
+// where they failed.
+void tst_BinaryData::decompressesOneStreamAfterAnotherInOneMessage()
+{
+    const QByteArray large = Noise(60000, 7);
+    const QByteArray small = Noise(900, 8);
+    const QByteArray medium(20000, 'm');
+    QByteArray cutShort = ZlibStream(Noise(40000, 9));
+    cutShort.chop(cutShort.size() / 2);
+    QByteArray damaged = ZlibStream(medium);
+    damaged[damaged.size() - 2] = char(damaged.at(damaged.size() - 2) ^ 0x10);
+
+    BinaryData m;
+    const auto inflate = [&m](const QByteArray &stream) {
+        m.SetBytes(stream.constData(), m.GetHeaderSize(), quint32(stream.size()));
+        return m.Decompress();
+    };
+    const auto check = [&m](const QByteArray &plain) {
+        QCOMPARE(Body(m), plain);
+        QCOMPARE(qFromLittleEndian<quint32>(m.GetData()), m.GetLength());
+        // Nothing of an earlier inflation shows behind the length.
+        const QByteArray tail(reinterpret_cast<const char *>(m.GetData()) + m.GetLength(),
+                              int(m.GetReserved() - m.GetLength()));
+        QCOMPARE(tail.count('\0'), tail.size());
+    };
+    QVERIFY(inflate(ZlibStream(large)));
+    check(large);
+    QVERIFY(inflate(ZlibStream(small)));
+    check(small);
+    QVERIFY(!inflate(cutShort));
+    QCOMPARE(Body(m), cutShort);
+    QVERIFY(inflate(ZlibStream(medium)));
+    check(medium);
+    QVERIFY(!inflate(damaged));
+    QCOMPARE(Body(m), damaged);
+    QVERIFY(inflate(ZlibStream(small, 9)));
+    check(small);
+    QVERIFY(inflate(ZlibStream(large, 1)));
+    check(large);
 }
 
 void tst_BinaryData::compressIsUndoneByDecompress()

@@ -1,6 +1,6 @@
 #include "WorldSession.h"
 
-#include "core/GameState.h"
+#include "CurrentGameState.h"
 
 #include <QDir>
 
@@ -9,18 +9,11 @@ namespace WorldFixture {
 Session::Session()
 {
     QDir::setCurrent(Folder());
-    m_state = new GameState();
-    GameState::SetCurrent(m_state);
+    m_current = std::make_unique<CurrentGameState>();
 }
 
-Session::~Session()
-{
-    // Released as the main window releases its state: deleted while still
-    // the current one (it saves its options), then forgotten.
-    GameState *state = m_state;
-    delete state;
-    if (GameState::Current() == state)
-        GameState::SetCurrent(nullptr);
-}
+Session::~Session() = default;
+
+GameState &Session::State() { return m_current->State(); }
 
 } // namespace WorldFixture

@@ -1,12 +1,15 @@
 #pragma once
-// A game state made the current one, as the main window makes the one it
-// holds, so that the world and the message parsers see it; working in the
-// world fixture's folder (WorldFixture.h), where the state writes its
-// options file when it goes. WindowSession (support/ui) is the same state
+// A game state made the current one (CurrentGameState.h), so that the
+// world and the message parsers see it; working in the world fixture's
+// folder (WorldFixture.h), where the state writes its options file when it
+// goes. WindowSession (support/ui) is the same state
 // held by a real main window.
 
 #include "WorldFixture.h"
 
+#include <memory>
+
+class CurrentGameState;
 class GameState;
 
 namespace WorldFixture {
@@ -18,10 +21,10 @@ public:
     ~Session();
     Session(const Session &) = delete;
     Session &operator=(const Session &) = delete;
-    GameState &State() { return *m_state; }
+    GameState &State();
 
 private:
-    GameState *m_state;
+    std::unique_ptr<CurrentGameState> m_current;
 };
 
 } // namespace WorldFixture

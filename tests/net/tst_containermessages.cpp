@@ -3,7 +3,7 @@
 // tables. A frame ends with a world-light message (0x48) as its probe: when
 // the probe takes effect, the messages before it read exactly their bytes;
 // when it does not, the rest of the frame was dropped.
-#include "MainWindowFixture.h"
+#include "WorldSession.h"
 #include "RecordingContainerWindows.h"
 #include "SampleStores.h"
 #include "WorldWire.h"
@@ -73,10 +73,10 @@ private:
     // Delivers each content as one frame; the state's light level tells
     // which probe took effect last.
     void Deliver(const QList<QByteArray> &frames) { QVERIFY(WorldWire::Deliver(m_connection, frames)); }
-    GameState &State() { return *m_fixture->state; }
+    GameState &State() { return m_session->State(); }
     std::shared_ptr<Container> Bag1() const { return m_bag; }
 
-    std::unique_ptr<MainWindowFixture> m_fixture;
+    std::unique_ptr<WorldFixture::Session> m_session;
     std::unique_ptr<RecordingContainerWindows> m_windows;
     std::shared_ptr<Container> m_bag;
     QTemporaryDir m_data;
@@ -85,7 +85,7 @@ private:
 
 void tst_ContainerMessages::init()
 {
-    m_fixture = std::make_unique<MainWindowFixture>();
+    m_session = std::make_unique<WorldFixture::Session>();
     m_windows = std::make_unique<RecordingContainerWindows>();
     GameState &s = State();
     m_bag = std::dynamic_pointer_cast<Container>(CreateItem(Bag, 1));
@@ -99,7 +99,7 @@ void tst_ContainerMessages::init()
 void tst_ContainerMessages::cleanup()
 {
     m_windows.reset();
-    m_fixture.reset();
+    m_session.reset();
 }
 
 void tst_ContainerMessages::containerOpenFillsTheContainerAndShowsIt_data()

@@ -1,4 +1,3 @@
-#include "bestiary/BestiaryDatabase.h"
 #include "data/ColorPalette.h"
 #include "data/ConditionTypeTable.h"
 #include "data/ImageArchive.h"
@@ -30,7 +29,8 @@ bool HasOpaquePixel(const QImage &image)
 
 } // namespace
 
-// The sample set loads through every reader, and what it refers to is there.
+// The sample set loads through every reader, and what it refers to is there
+// (its monster file: tests/bestiary, tst_bestiarydatabase).
 class TestSampleData : public QObject
 {
     Q_OBJECT
@@ -53,7 +53,6 @@ private slots:
         QVERIFY(m_images.Open());
         QVERIFY(m_conditions.Load());
         QVERIFY(m_spells.Load());
-        QVERIFY(BestiaryDatabase(m_dir.path()).Load());
         for (quint8 language = 0; language < 4; ++language)
             QVERIFY(m_texts[language].Load(m_dir.filePath(QStringLiteral("korvalithe.msg")), language));
     }

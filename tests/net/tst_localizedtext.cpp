@@ -1,9 +1,10 @@
+#include "CurrentGameState.h"
+
 #include "fixtures/TextFileWriter.h"
 
 #include "core/GameState.h"
 #include "net/GameConnection.h"
 #include "net/InvalidPacket.h"
-#include "ui/main/MainWindow.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -39,7 +40,7 @@ private slots:
 private:
     QTemporaryDir m_dir;
     QString m_previousDir;
-    MainWindow *m_window = nullptr;
+    std::unique_ptr<CurrentGameState> m_current;
 };
 
 void tst_LocalizedText::initTestCase()
@@ -55,12 +56,12 @@ void tst_LocalizedText::initTestCase()
                 .WriteTo(textFile));
     auto *state = new GameState;
     QVERIFY(state->Texts().Load(textFile, 0));
-    m_window = new MainWindow(nullptr, state);
+    m_current = std::make_unique<CurrentGameState>(state);
 }
 
 void tst_LocalizedText::cleanupTestCase()
 {
-    delete m_window;
+    m_current.reset();
     QDir::setCurrent(m_previousDir);
 }
 
@@ -122,9 +123,7 @@ void tst_LocalizedText::missingArgumentsThrowBeforeAnythingIsFilled()
 
 void tst_LocalizedText::withoutGameStateArgumentsAreStillRead()
 {
-    MainWindow *window = m_window;
-    m_window = nullptr;
-    delete window;
+    m_current->Release();
     auto m = Arguments({"A", ":@:42"});
     QString text = QStringLiteral("%s e %s");
     GameConnection c;

@@ -3,7 +3,7 @@
 // a world-light probe (0x48) that shows the reader stayed aligned; and the
 // requests of the trade, mail and items-inside windows as they reach a
 // loopback server.
-#include "MainWindowFixture.h"
+#include "WorldSession.h"
 #include "RecordingExchangeWindows.h"
 #include "SampleStores.h"
 #include "WorldWire.h"
@@ -51,7 +51,7 @@ private slots:
     void requestsCarryTheirFields();
 
 private:
-    std::unique_ptr<MainWindowFixture> m_fixture;
+    std::unique_ptr<WorldFixture::Session> m_session;
     std::unique_ptr<RecordingExchangeWindows> m_windows;
     QTemporaryDir m_data;
     GameConnection m_connection;
@@ -59,15 +59,15 @@ private:
 
 void tst_ExchangeMessages::init()
 {
-    m_fixture = std::make_unique<MainWindowFixture>();
+    m_session = std::make_unique<WorldFixture::Session>();
     m_windows = std::make_unique<RecordingExchangeWindows>();
-    m_fixture->state->worldLightLevel = 0;
+    m_session->State().worldLightLevel = 0;
 }
 
 void tst_ExchangeMessages::cleanup()
 {
     m_windows.reset();
-    m_fixture.reset();
+    m_session.reset();
 }
 
 void tst_ExchangeMessages::messagesCallTheirWindows_data()
@@ -137,10 +137,10 @@ void tst_ExchangeMessages::messagesCallTheirWindows()
     QFETCH(bool, aligned);
     QVERIFY(WorldWire::Deliver(m_connection, {message + Probe(1)}));
     QCOMPARE(m_windows->calls, calls);
-    QCOMPARE(m_fixture->state->worldLightLevel == 1, aligned);
+    QCOMPARE(m_session->State().worldLightLevel == 1, aligned);
     // The next frame is read whatever became of this one.
     QVERIFY(WorldWire::Deliver(m_connection, {Probe(2)}));
-    QCOMPARE(int(m_fixture->state->worldLightLevel), 2);
+    QCOMPARE(int(m_session->State().worldLightLevel), 2);
 }
 
 void tst_ExchangeMessages::requestsCarryTheirFields_data()

@@ -1,5 +1,6 @@
 // Server notices and account messages reaching their windows, the device
 // check with its web form, and the account requests on the wire.
+#include "CurrentGameState.h"
 #include "RecordingWindows.h"
 #include "TestServer.h"
 
@@ -9,7 +10,6 @@
 #include "net/GameConnection.h"
 #include "net/InvalidPacket.h"
 #include "net/WebNetWork.h"
-#include "ui/main/MainWindow.h"
 
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -94,8 +94,8 @@ private slots:
 private:
     QTemporaryDir m_dir;
     QString m_previousDir;
-    MainWindow *m_window = nullptr;
     GameState *m_state = nullptr;
+    std::unique_ptr<CurrentGameState> m_current;
     std::unique_ptr<GameConnection> m_connection;
     std::unique_ptr<RecordingWindows> m_windows;
 };
@@ -115,12 +115,12 @@ void tst_AccountMessages::initTestCase()
                 .WriteTo(textFile));
     m_state = new GameState;
     QVERIFY(m_state->Texts().Load(textFile, 0));
-    m_window = new MainWindow(nullptr, m_state);
+    m_current = std::make_unique<CurrentGameState>(m_state);
 }
 
 void tst_AccountMessages::cleanupTestCase()
 {
-    delete m_window;
+    m_current.reset();
     QDir::setCurrent(m_previousDir);
 }
 

@@ -1,3 +1,4 @@
+#include "RouteSteps.h"
 #include "WorldSession.h"
 
 #include "core/GameState.h"
@@ -16,29 +17,22 @@
 #include <memory>
 #include <random>
 
-// The visible map stays at its start centre (floor 15), so every cell below
-// is asked of the explored minimap: unexplored cells are walkable at speed
-// 255, cells recorded without a tile are blocked.
-class tst_Pathfinder : public QObject
+using RouteSteps::Crosses;
+using RouteSteps::Ground;
+using RouteSteps::Walk;
+
+// The path finder with what the program gives it: the current game state's
+// creatures and local player inside the map window, the explored minimap
+// outside it (unexplored cells are walkable at speed 255, cells recorded
+// without a tile are blocked). Its own search is tested in tests/world.
+class tst_WorldRoutes : public QObject
 {
     Q_OBJECT
 private slots:
-    void answersBeforeSearching_data();
-    void answersBeforeSearching();
-    void prefersStraightStepsOnOpenGround_data();
-    void prefersStraightStepsOnOpenGround();
-    void stepsDiagonallyBetweenBlockedNeighbours();
-    void reportsNoRouteFromAnEnclosedStart();
-    void stopsAtTheNodeLimitForAnUnreachableTarget();
-    void stopsAtTheNodeLimitEvenWhenARouteExists();
-    void keepsTheStepsNearestTheStartOfALongRoute();
-    void searchesAcrossTheEastEdgeOfTheKeys();
     // With a local player: tiles inside its map window, the minimap outside.
     void routesOverTilesInsideTheWindowAndMinimapOutside();
     void blockedTargetTileAnswersAtOnce_data();
     void blockedTargetTileAnswersAtOnce();
-    void strictModeAvoidsFieldsButNotAsTarget_data();
-    void strictModeAvoidsFieldsButNotAsTarget();
     void detoursAroundACreatureOnlyWhileItBlocks_data();
     void detoursAroundACreatureOnlyWhileItBlocks();
     void routesOfRandomMazesAreTheRecordedOnes();
@@ -51,60 +45,17 @@ private:
         ~Player();
         WorldFixture::Session session;
     };
-    static std::shared_ptr<Tile> Ground(int x, int y, quint32 extra = 0);
     static std::shared_ptr<Creature> AddMonster(Player &player, const Position &at);
     static void Block(int x, int y, int z = 7);
-    static Position Walk(Position from, const std::vector<uint8_t> &route);
-    static bool Crosses(Position from, const std::vector<uint8_t> &route, const Position &cell);
 };
 
-void tst_Pathfinder::Block(int x, int y, int z)
+void tst_WorldRoutes::Block(int x, int y, int z)
 {
     MinimapManager::Instance().GetMinimap(-1)->UpdateFromTile(Position(uint16_t(x), uint16_t(y), uint8_t(z)),
                                                               nullptr, true);
 }
 
-// Applies the route (stored from the end backward) from its start.
-Position tst_Pathfinder::Walk(Position p, const std::vector<uint8_t> &route)
-{
-    for (auto it = route.rbegin(); it != route.rend(); ++it) {
-        const uint8_t d = *it;
-        if (Direction::HeadsEast(d))
-            ++p.x;
-        if (Direction::HeadsWest(d))
-            --p.x;
-        if (Direction::HeadsSouth(d))
-            ++p.y;
-        if (Direction::HeadsNorth(d))
-            --p.y;
-    }
-    return p;
-}
-
-// Whether the route from its start enters cell.
-bool tst_Pathfinder::Crosses(Position p, const std::vector<uint8_t> &route, const Position &cell)
-{
-    for (auto it = route.rbegin(); it != route.rend(); ++it) {
-        p = Walk(p, {*it});
-        if (p == cell)
-            return true;
-    }
-    return false;
-}
-
-void tst_Pathfinder::searchesAcrossTheEastEdgeOfTheKeys()
-{
-    // Keys of cells near x = 65535 stay distinct, so the search neither
-    // confuses cells nor loops.
-    Pathfinder finder;
-    const Position from(65530, 1100, 7);
-    const Position to(65535, 1102, 7);
-    QCOMPARE(int(finder.FindPath(from, to, 10000, 3)), int(Pathfinder::Found));
-    QCOMPARE(int(finder.GetRoute().size()), 7);
-    QCOMPARE(Walk(from, finder.GetRoute()), to);
-}
-
-tst_Pathfinder::Player::Player(const Position &at)
+tst_WorldRoutes::Player::Player(const Position &at)
 {
     GameMap::Instance().SetCentre(at);
     const std::shared_ptr<Creature> player = Creature::Create(1);
@@ -115,22 +66,13 @@ tst_Pathfinder::Player::Player(const Position &at)
     session.State().AddCreature(player);
 }
 
-tst_Pathfinder::Player::~Player()
+tst_WorldRoutes::Player::~Player()
 {
     PlayerSession::Instance().localPlayer.reset();
     GameMap::Instance().SetCentre(Position());
 }
 
-std::shared_ptr<Tile> tst_Pathfinder::Ground(int x, int y, quint32 extra)
-{
-    const std::shared_ptr<Tile> tile = GameMap::Instance().GetTile(Position(uint16_t(x), uint16_t(y), 7), true);
-    tile->AddItem(CreateItem(WorldFixture::Ground, 1), -1);
-    if (extra)
-        tile->AddItem(CreateItem(extra, 1), -1);
-    return tile;
-}
-
-std::shared_ptr<Creature> tst_Pathfinder::AddMonster(Player &player, const Position &at)
+std::shared_ptr<Creature> tst_WorldRoutes::AddMonster(Player &player, const Position &at)
 {
     const std::shared_ptr<Creature> m = Creature::Create(5);
     m->SetKind('M');
@@ -141,118 +83,9 @@ std::shared_ptr<Creature> tst_Pathfinder::AddMonster(Player &player, const Posit
     return m;
 }
 
-void tst_Pathfinder::cleanupTestCase() { GameMap::Instance().SetCentre(Position()); }
+void tst_WorldRoutes::cleanupTestCase() { GameMap::Instance().SetCentre(Position()); }
 
-void tst_Pathfinder::answersBeforeSearching_data()
-{
-    QTest::addColumn<Position>("from");
-    QTest::addColumn<Position>("to");
-    QTest::addColumn<int>("result");
-    QTest::newRow("same cell") << Position(100, 100, 7) << Position(100, 100, 7) << int(Pathfinder::AlreadyThere);
-    QTest::newRow("floor up") << Position(100, 100, 7) << Position(101, 100, 6) << int(Pathfinder::NoRoute);
-    QTest::newRow("floor down") << Position(100, 100, 7) << Position(100, 100, 8) << int(Pathfinder::NoRoute);
-}
-
-void tst_Pathfinder::answersBeforeSearching()
-{
-    QFETCH(Position, from);
-    QFETCH(Position, to);
-    QFETCH(int, result);
-    Pathfinder finder;
-    QCOMPARE(int(finder.FindPath(from, to, 10000, 3)), result);
-    QVERIFY(finder.GetRoute().empty());
-}
-
-void tst_Pathfinder::prefersStraightStepsOnOpenGround_data()
-{
-    QTest::addColumn<Position>("to");
-    QTest::addColumn<int>("steps");
-    QTest::newRow("two east, two south") << Position(1102, 1102, 7) << 4;
-    QTest::newRow("five east") << Position(1105, 1100, 7) << 5;
-    QTest::newRow("three north-west") << Position(1097, 1097, 7) << 6;
-    QTest::newRow("one diagonal") << Position(1101, 1099, 7) << 2;
-}
-
-void tst_Pathfinder::prefersStraightStepsOnOpenGround()
-{
-    QFETCH(Position, to);
-    QFETCH(int, steps);
-    const Position from(1100, 1100, 7);
-    Pathfinder finder;
-    QCOMPARE(int(finder.FindPath(from, to, 10000, 3)), int(Pathfinder::Found));
-    QCOMPARE(int(finder.GetRoute().size()), steps);
-    for (uint8_t d : finder.GetRoute())
-        QVERIFY2(!Direction::IsDiagonal(d), "a diagonal step costs three straight ones");
-    QCOMPARE(Walk(from, finder.GetRoute()), to);
-}
-
-void tst_Pathfinder::stepsDiagonallyBetweenBlockedNeighbours()
-{
-    Block(2101, 2100);
-    Block(2100, 2101);
-    Pathfinder finder;
-    QCOMPARE(int(finder.FindPath(Position(2100, 2100, 7), Position(2101, 2101, 7), 10000, 3)),
-             int(Pathfinder::Found));
-    QCOMPARE(finder.GetRoute(), std::vector<uint8_t>{Direction::SouthEast});
-}
-
-void tst_Pathfinder::reportsNoRouteFromAnEnclosedStart()
-{
-    for (int dx = -1; dx <= 1; ++dx)
-        for (int dy = -1; dy <= 1; ++dy)
-            if (dx || dy)
-                Block(3100 + dx, 3100 + dy);
-    Pathfinder finder;
-    QCOMPARE(int(finder.FindPath(Position(3100, 3100, 7), Position(3110, 3100, 7), 10000, 3)),
-             int(Pathfinder::NoRoute));
-    QVERIFY(finder.GetRoute().empty());
-}
-
-void tst_Pathfinder::stopsAtTheNodeLimitForAnUnreachableTarget()
-{
-    for (int dx = -1; dx <= 1; ++dx)
-        for (int dy = -1; dy <= 1; ++dy)
-            if (dx || dy)
-                Block(4120 + dx, 4100 + dy);
-    Pathfinder finder;
-    QCOMPARE(int(finder.FindPath(Position(4100, 4100, 7), Position(4120, 4100, 7), 10000, 3)),
-             int(Pathfinder::NodeLimit));
-    QVERIFY(finder.GetRoute().empty());
-}
-
-void tst_Pathfinder::stopsAtTheNodeLimitEvenWhenARouteExists()
-{
-    Pathfinder finder;
-    QCOMPARE(int(finder.FindPath(Position(5100, 5100, 7), Position(5150, 5100, 7), 10, 3)),
-             int(Pathfinder::NodeLimit));
-    QCOMPARE(int(finder.FindPath(Position(5100, 5100, 7), Position(5150, 5100, 7), 10000, 3)),
-             int(Pathfinder::Found));
-}
-
-void tst_Pathfinder::keepsTheStepsNearestTheStartOfALongRoute()
-{
-    // A corridor: 10 cells south from the start, then 290 east.
-    const int x0 = 6100, y0 = 6100;
-    auto inCorridor = [&](int x, int y) {
-        return (x == x0 && y >= y0 && y <= y0 + 10) || (y == y0 + 10 && x >= x0 && x <= x0 + 290);
-    };
-    for (int x = x0 - 1; x <= x0 + 291; ++x)
-        for (int y = y0 - 1; y <= y0 + 11; ++y)
-            if (!inCorridor(x, y))
-                Block(x, y);
-    Pathfinder finder;
-    const Position from(x0, y0, 7);
-    QCOMPARE(int(finder.FindPath(from, Position(x0 + 290, y0 + 10, 7), 10000, 3)), int(Pathfinder::Found));
-    const std::vector<uint8_t> &route = finder.GetRoute();
-    QCOMPARE(route.size(), Pathfinder::kMaxSteps);
-    // Stored backward: the ten steps south come last, and the walk ends
-    // 240 cells along the eastward leg.
-    for (size_t i = 0; i < 10; ++i)
-        QCOMPARE(route[route.size() - 1 - i], uint8_t(Direction::South));
-    QCOMPARE(Walk(from, route), Position(x0 + 240, y0 + 10, 7));
-}
-
-void tst_Pathfinder::routesOverTilesInsideTheWindowAndMinimapOutside()
+void tst_WorldRoutes::routesOverTilesInsideTheWindowAndMinimapOutside()
 {
     QVERIFY(WorldFixture::LoadData());
     const Position start(7000, 7000, 7);
@@ -270,7 +103,7 @@ void tst_Pathfinder::routesOverTilesInsideTheWindowAndMinimapOutside()
     QCOMPARE(int(finder.FindPath(start, target, 10000, 3)), int(Pathfinder::NoRoute));
 }
 
-void tst_Pathfinder::blockedTargetTileAnswersAtOnce_data()
+void tst_WorldRoutes::blockedTargetTileAnswersAtOnce_data()
 {
     QTest::addColumn<bool>("wall");
     QTest::addColumn<bool>("monster");
@@ -283,7 +116,7 @@ void tst_Pathfinder::blockedTargetTileAnswersAtOnce_data()
     QTest::newRow("free ground") << false << false << 3 << int(Pathfinder::Found);
 }
 
-void tst_Pathfinder::blockedTargetTileAnswersAtOnce()
+void tst_WorldRoutes::blockedTargetTileAnswersAtOnce()
 {
     QFETCH(bool, wall);
     QFETCH(bool, monster);
@@ -303,36 +136,7 @@ void tst_Pathfinder::blockedTargetTileAnswersAtOnce()
         QCOMPARE(finder.GetRoute(), std::vector<uint8_t>(2, Direction::East));
 }
 
-void tst_Pathfinder::strictModeAvoidsFieldsButNotAsTarget_data()
-{
-    QTest::addColumn<int>("flags");
-    QTest::addColumn<int>("targetX");
-    QTest::addColumn<bool>("crossesField");
-    QTest::newRow("strict detours") << 3 << 7206 << false;
-    QTest::newRow("lenient goes straight") << 2 << 7206 << true;
-    QTest::newRow("strict may end on a field") << 3 << 7203 << true;
-}
-
-void tst_Pathfinder::strictModeAvoidsFieldsButNotAsTarget()
-{
-    QFETCH(int, flags);
-    QFETCH(int, targetX);
-    QFETCH(bool, crossesField);
-    QVERIFY(WorldFixture::LoadData());
-    const Position start(7200, 7000, 7);
-    Player player(start);
-    for (int x = 7200; x <= 7206; ++x) {
-        Ground(x, 7000, x == 7203 ? quint32(WorldFixture::Field) : 0u);
-        Ground(x, 7001);
-    }
-    Pathfinder finder;
-    const Position target(uint16_t(targetX), 7000, 7);
-    QCOMPARE(int(finder.FindPath(start, target, 10000, flags)), int(Pathfinder::Found));
-    QCOMPARE(Walk(start, finder.GetRoute()), target);
-    QCOMPARE(Crosses(start, finder.GetRoute(), Position(7203, 7000, 7)), crossesField);
-}
-
-void tst_Pathfinder::detoursAroundACreatureOnlyWhileItBlocks_data()
+void tst_WorldRoutes::detoursAroundACreatureOnlyWhileItBlocks_data()
 {
     // Where the monster stands for the first search, and what happens to it
     // before the second.
@@ -345,7 +149,7 @@ void tst_Pathfinder::detoursAroundACreatureOnlyWhileItBlocks_data()
     QTest::newRow("turns passable") << true << "passable";
 }
 
-void tst_Pathfinder::detoursAroundACreatureOnlyWhileItBlocks()
+void tst_WorldRoutes::detoursAroundACreatureOnlyWhileItBlocks()
 {
     QFETCH(bool, inTheWayFirst);
     QFETCH(QString, change);
@@ -390,7 +194,7 @@ void tst_Pathfinder::detoursAroundACreatureOnlyWhileItBlocks()
 // the window of tiles, some in the minimap only; every search's answer and
 // route is compared with a recording made by an earlier implementation of
 // the same rules (KV_WRITE_GOLDEN=1 records anew).
-void tst_Pathfinder::routesOfRandomMazesAreTheRecordedOnes()
+void tst_WorldRoutes::routesOfRandomMazesAreTheRecordedOnes()
 {
     QVERIFY(WorldFixture::LoadData());
     std::mt19937 random(77);
@@ -450,5 +254,5 @@ void tst_Pathfinder::routesOfRandomMazesAreTheRecordedOnes()
     QCOMPARE(got.size(), want.size());
 }
 
-QTEST_MAIN(tst_Pathfinder)
-#include "tst_pathfinder.moc"
+QTEST_MAIN(tst_WorldRoutes)
+#include "tst_worldroutes.moc"

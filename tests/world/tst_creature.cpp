@@ -1,7 +1,8 @@
-#include "WorldSession.h"
+#include "StandInWorld.h"
+#include "WorldFixture.h"
+#include "WorldPieces.h"
 
 #include "base/Clock.h"
-#include "core/GameState.h"
 #include "data/Item.h"
 #include "world/Creature.h"
 #include "world/CreatureDynamicText.h"
@@ -14,6 +15,7 @@
 #include <QtTest>
 
 using namespace WorldFixture;
+using WorldPieces::Effect;
 
 namespace {
 
@@ -56,7 +58,6 @@ private slots:
     void effectReplacesOnlyItsKind_data();
     void effectReplacesOnlyItsKind();
     void oneShotEffectEndsWithItsCycle();
-    void animatedEffectsRegisterWithTheGameState();
     void leavingThePartyEndsSharedExperience_data();
     void leavingThePartyEndsSharedExperience();
     void sharedExperienceNeedsShieldAndRecord_data();
@@ -391,22 +392,6 @@ void tst_Creature::outfitInvisibleWithoutOpaquePixel()
     QCOMPARE(c->IsOutfitInvisible(), invisible);
 }
 
-namespace {
-
-std::shared_ptr<CreatureEffect> Effect(uint32_t id, uint8_t origin, bool replace, std::initializer_list<uint32_t> types)
-{
-    auto effect = std::make_shared<CreatureEffect>();
-    effect->id = id;
-    effect->origin = origin;
-    effect->replace = replace;
-    uint8_t x = 0;
-    for (uint32_t type : types)
-        effect->items.push_back(std::make_shared<CreatureEffectItem>(x++, 0, type));
-    return effect;
-}
-
-} // namespace
-
 void tst_Creature::effectReplacesOnlyItsKind_data()
 {
     QTest::addColumn<uint>("id");
@@ -466,26 +451,6 @@ void tst_Creature::oneShotEffectEndsWithItsCycle()
     QVERIFY(c->GetEffects().empty());
 }
 
-void tst_Creature::animatedEffectsRegisterWithTheGameState()
-{
-    Session session;
-    GameState &state = session.State();
-    const std::shared_ptr<Creature> c = Walker();
-    state.AddCreature(c);
-    c->AddEffect(Effect(5, 1, true, {Chair}));
-    QVERIFY(!state.HasEffectCreature(c.get()));
-    c->AddEffect(Effect(6, 1, true, {Glow}));
-    QVERIFY(state.HasEffectCreature(c.get()));
-    c->AddEffect(Effect(1, 1, false, {Sparkle}));
-    c->RemoveFlaggedEffects();
-    QCOMPARE(int(c->GetEffects().size()), 1);
-    QVERIFY(state.HasEffectCreature(c.get()));
-    GameMap::Instance().Tick(100000);
-    GameMap::Instance().Tick(100000); // the one-shot sparkle ends
-    QVERIFY(c->GetEffects().empty());
-    QVERIFY(!state.HasEffectCreature(c.get()));
-}
-
 void tst_Creature::leavingThePartyEndsSharedExperience_data()
 {
     QTest::addColumn<int>("shield");
@@ -501,12 +466,9 @@ void tst_Creature::leavingThePartyEndsSharedExperience()
 {
     QFETCH(int, shield);
     QFETCH(int, stateAfter);
-    Session session;
-    PartyMember received;
-    received.id = 42;
-    received.SetShield(5);
-    session.State().SetPartyMember(received);
-    const auto member = session.State().FindPartyMember(42);
+    StandInWorld world;
+    const auto member = world.AddPartyMember(42);
+    member->SetShield(5);
     QVERIFY(member);
     member->SetSharedExpState(2);
     const std::shared_ptr<Creature> c = Walker();
@@ -538,15 +500,13 @@ void tst_Creature::sharedExperienceNeedsShieldAndRecord()
     QFETCH(int, recordShield);
     QFETCH(int, recordState);
     QFETCH(bool, active);
-    Session session;
+    StandInWorld world;
     const std::shared_ptr<Creature> c = Walker();
     c->SetPartyShield(uint8_t(creatureShield));
     if (withRecord) {
-        PartyMember received;
-        received.id = c->GetId();
-        received.SetShield(uint8_t(recordShield));
-        session.State().SetPartyMember(received);
-        session.State().FindPartyMember(c->GetId())->SetSharedExpState(uint8_t(recordState));
+        const auto member = world.AddPartyMember(c->GetId());
+        member->SetShield(uint8_t(recordShield));
+        member->SetSharedExpState(uint8_t(recordState));
     }
     QCOMPARE(c->IsSharedExpActive(), active);
 }

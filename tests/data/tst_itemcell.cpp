@@ -1,4 +1,5 @@
-#include "core/GameState.h"
+#include "StandInCellOptions.h"
+
 #include "data/ImageArchive.h"
 #include "data/Item.h"
 #include "data/ItemTypeDatabase.h"
@@ -8,7 +9,6 @@
 #include "fixtures/ImageArchiveWriter.h"
 #include "fixtures/ItemTypeFileWriter.h"
 #include "fixtures/SpriteArchiveWriter.h"
-#include "ui/main/MainWindow.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -393,15 +393,12 @@ private slots:
         QVERIFY(Transparent(Cell(tiered, ItemCellOptions{true, true, false}), QRect(0, 0, 38, 38)));
     }
 
-    void followsTheDisplayOptionsOfTheGameState()
+    // The game state hands its settings over as these options (tests/core,
+    // tst_gamestate); a stand-in hands them over here.
+    void followsTheCurrentDisplayOptions()
     {
-        // The game state writes its settings files into the working folder when it goes.
-        QTemporaryDir work;
-        const QString previous = QDir::currentPath();
-        QDir::setCurrent(work.path());
         {
-            auto *state = new GameState;
-            MainWindow window(nullptr, state);
+            StandInCellOptions current;
             Item item = Make(Blank);
             item.SetAttributeI32(54, 3);
             auto draw = [&] {
@@ -411,12 +408,11 @@ private slots:
                 item.DrawIcon(&painter);
                 return image;
             };
-            state->settings.itemRarity = true;
+            current.options.rarity = true;
             QCOMPARE(At(draw(), 3, 3), kPurple);
-            state->settings.itemRarity = false;
+            current.options.rarity = false;
             QVERIFY(Transparent(draw(), QRect(0, 0, 38, 38)));
         }
-        QDir::setCurrent(previous);
     }
 
     void drawsNothingWithoutAGameState()

@@ -1,7 +1,5 @@
-#include "WorldSession.h"
+#include "WorldFixture.h"
 
-#include "core/GameMessage.h"
-#include "core/GameState.h"
 #include "minimap/Minimap.h"
 #include "minimap/MinimapMarksFile.h"
 
@@ -39,6 +37,10 @@ void WriteFile(const QString &path, const QByteArray &bytes)
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(bytes);
 }
+
+// How often the game state was told of a new or changed mark.
+int g_notices = 0;
+void CountNotice() { ++g_notices; }
 
 } // namespace
 
@@ -110,7 +112,7 @@ void tst_MinimapMarks::addingFollowsTheMarksRules()
     QFETCH(QString, textOnA);
     QFETCH(QString, textOnB);
     QFETCH(QString, textOnC);
-    WorldFixture::Session session;
+    Minimap::SetMarkNotice(CountNotice);
     Minimap area(3);
     area.AddMark(Mark(kA, 0, "a"));
     auto server = std::make_shared<MinimapMark>();
@@ -123,7 +125,7 @@ void tst_MinimapMarks::addingFollowsTheMarksRules()
     if (serialsUsedUp)
         area.GetStore().SetNextMarkSerial(0);
     const uint64_t revision = area.GetStore().GetMarksRevision();
-    session.State().screenMessage.reset();
+    g_notices = 0;
 
     const MinimapMarkChange change = area.AddMark(mark);
     QCOMPARE(int(change.code), code);
@@ -133,9 +135,7 @@ void tst_MinimapMarks::addingFollowsTheMarksRules()
     const bool changed = code == MinimapMarkChange::Added || code == MinimapMarkChange::Updated;
     QCOMPARE(area.GetStore().GetMarksRevision(), revision + changed);
     // Only a new or changed mark tells the player.
-    QCOMPARE(bool(session.State().screenMessage), changed);
-    if (changed)
-        QCOMPARE(int(session.State().screenMessage->type), 1);
+    QCOMPARE(g_notices, int(changed));
     const std::pair<Position, QString> cells[] = {{kA, textOnA}, {kB, textOnB}, {kC, textOnC}};
     for (const auto &cell : cells) {
         MinimapMarkEntry found;
@@ -145,6 +145,7 @@ void tst_MinimapMarks::addingFollowsTheMarksRules()
     for (const MinimapMarkEntry &m : area.GetMarks())
         if (m.id != 0)
             QCOMPARE(int(area.GetStore().RemoveMarkById(m.id).code), int(MinimapMarkChange::Removed));
+    Minimap::SetMarkNotice(nullptr);
 }
 
 void tst_MinimapMarks::removalsAndTheSaveHandshake()

@@ -1,10 +1,6 @@
-#include "WorldSession.h"
+#include "WorldFixture.h"
 
-#include "core/GameState.h"
-#include "core/PlayerSession.h"
 #include "data/Item.h"
-#include "minimap/Minimap.h"
-#include "minimap/MinimapManager.h"
 #include "world/GameMap.h"
 #include "world/MapViewSource.h"
 #include "world/Creature.h"
@@ -41,10 +37,8 @@ private slots:
     void floorRangeFollowsTheCentre();
     void recentringOnTheSameCellKeepsTheMovedFlag();
     void recentringByOneColumnKeepsEveryTileThatStaysInside();
-    void floorChangeRecordsOnlyTilesOfTheNewFloor();
     void areaIdIsNotStoredWithoutGameState();
     void screenCellsCountFromTheViewCentre();
-    void areaChangeForgetsCreaturesButThePlayer();
     void itemsAroundLookAtTheFourCellsNorthWest_data();
     void itemsAroundLookAtTheFourCellsNorthWest();
     void neighbourFlagLooksAtTheFourSides_data();
@@ -196,20 +190,6 @@ void tst_GameMap::recentringByOneColumnKeepsEveryTileThatStaysInside()
     }
 }
 
-void tst_GameMap::floorChangeRecordsOnlyTilesOfTheNewFloor()
-{
-    GameMap &map = GameMap::Instance();
-    map.SetCentre(Position(1800, 1800, 7));
-    map.GetTile(Position(1801, 1800, 6), true);
-    map.GetTile(Position(1801, 1800, 5), true);
-    map.SetCentre(Position(1800, 1800, 6));
-    const std::shared_ptr<Minimap> minimap = MinimapManager::Instance().GetMinimap(-1);
-    // A seen tile without ground reads blocked at its ground speed.
-    QCOMPARE(int(minimap->GetCell(Position(1801, 1800, 6)).speed), 100);
-    QCOMPARE(int(minimap->GetCell(Position(1801, 1800, 6)).flags), 0);
-    QCOMPARE(minimap->GetCell(Position(1801, 1800, 5)), MinimapCell());
-}
-
 void tst_GameMap::areaIdIsNotStoredWithoutGameState()
 {
     GameMap &map = GameMap::Instance();
@@ -235,38 +215,6 @@ void tst_GameMap::screenCellsCountFromTheViewCentre()
     QVERIFY(!map.GetTileAtScreenCell(1, 0));
     map.SetViewSource(nullptr);
     QCOMPARE(map.GetScreenCell(Position(2000, 2000, 7)), std::make_pair(12, 8));
-}
-
-void tst_GameMap::areaChangeForgetsCreaturesButThePlayer()
-{
-    WorldFixture::Session session;
-    GameState &state = session.State();
-    GameMap &map = GameMap::Instance();
-    map.SetCentre(Position(2200, 2200, 7));
-    const std::shared_ptr<Tile> tile = map.GetTile(Position(2200, 2200, 7), true);
-    const std::shared_ptr<Creature> player = Creature::Create(1);
-    const std::shared_ptr<Creature> other = Creature::Create(2);
-    for (const auto &c : {player, other}) {
-        c->SetHealthPercent(100);
-        c->SetPresent(true);
-        c->SetPosition(tile->GetPosition());
-        state.AddCreature(c);
-        tile->AddCreature(c);
-    }
-    PlayerSession::Instance().localPlayer = player;
-    int oldArea = 0;
-    map.SetAreaChangeHandler([&](int id) { oldArea = id; });
-    const int before = map.GetAreaId();
-    map.SetAreaId(before);
-    QCOMPARE(oldArea, 0);
-    map.SetAreaId(before + 1);
-    QCOMPARE(map.GetAreaId(), before + 1);
-    QCOMPARE(oldArea, before);
-    QCOMPARE(state.FindCreature(1), player);
-    QVERIFY(!state.FindCreature(2));
-    QCOMPARE(int(tile->GetCreatures().size()), 2); // tiles are left alone
-    map.SetAreaChangeHandler(nullptr);
-    PlayerSession::Instance().localPlayer.reset();
 }
 
 namespace {

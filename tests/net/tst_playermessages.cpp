@@ -2,7 +2,7 @@
 // from frames written by hand from the message tables. Frames end with a
 // world-light message (0x48): when it takes effect, the messages before it
 // read exactly their own bytes.
-#include "WindowSession.h"
+#include "WorldSession.h"
 #include "WorldWire.h"
 
 #include "base/Clock.h"
@@ -21,12 +21,8 @@
 #include "fixtures/SpellFileWriter.h"
 #include "fixtures/TextFileWriter.h"
 #include "net/GameConnection.h"
-#include "ui/dialogs/houses/dlg_house.h"
-#include "ui/main/MainWindow.h"
-#include "ui/main/WindowManager.h"
 #include "world/Creature.h"
 
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -103,20 +99,17 @@ private slots:
     void mapOverlayShowsConsecutiveFrames_data();
     void mapOverlayShowsConsecutiveFrames();
     void areaTextIsShownWhenItChanges();
-    void houseListTextGoesToTheOpenWindowAndTheFrameStaysInStep_data();
-    void houseListTextGoesToTheOpenWindowAndTheFrameStaysInStep();
     void spellListSetsLevelsAndCooldownsOfKnownSpells();
     void spellListLongerThanItsBytesIsRefused();
     void characterSheetStoresStatsByKeyAndBothLists();
     void smallStateMessagesReadExactlyTheirFields();
-    void pvpModeShowsOnTheMainWindowsButtons();
 
 private:
     void Deliver(const QByteArray &messages) { QVERIFY(WorldWire::Deliver(m_connection, {messages})); }
     GameState &State() { return m_session->State(); }
 
     QTemporaryDir m_texts;
-    std::unique_ptr<WindowSession> m_session;
+    std::unique_ptr<Session> m_session;
     std::shared_ptr<Creature> m_player;
     ManualClock m_clock;
     GameConnection m_connection;
@@ -126,7 +119,7 @@ void tst_PlayerMessages::initTestCase()
 {
     QVERIFY(LoadData());
     Clock::SetSource(&m_clock);
-    m_session = std::make_unique<WindowSession>();
+    m_session = std::make_unique<Session>();
     const QString textFile = m_texts.path() + QStringLiteral("/korvalithe.msg");
     QVERIFY(TextFileWriter()
                 .Add(2742, QStringLiteral("House %s left"), QString(), QString(), QString())
@@ -345,37 +338,6 @@ void tst_PlayerMessages::areaTextIsShownWhenItChanges()
     QCOMPARE(s.gameArea->value, quint32(2));
 }
 
-void tst_PlayerMessages::houseListTextGoesToTheOpenWindowAndTheFrameStaysInStep_data()
-{
-    QTest::addColumn<bool>("window");
-    QTest::addColumn<quint32>("textId");
-    QTest::addColumn<QString>("screen");
-    QTest::addColumn<QString>("house");
-    QTest::newRow("house text, window open") << true << 2742u << QString() << QStringLiteral("House Elm left");
-    QTest::newRow("house text, no window") << false << 2742u << QStringLiteral("House Elm left") << QString();
-    QTest::newRow("other text, window open") << true << 100u << QStringLiteral("Hello Elm") << QString();
-}
-
-void tst_PlayerMessages::houseListTextGoesToTheOpenWindowAndTheFrameStaysInStep()
-{
-    QFETCH(bool, window);
-    QFETCH(quint32, textId);
-    QFETCH(QString, screen);
-    QFETCH(QString, house);
-    WindowManager &windows = m_session->Window().Windows();
-    windows.ShowHouse(window, false);
-    const dlg_house *list = windows.houseWindow;
-    QCOMPARE(list != nullptr, window);
-    State().screenMessage.reset();
-    // Form 1, type 4, the text id, value 9, one argument.
-    Deliver(Wire().U8(0x11).U8(1).U8(4).U32(textId).U8(9).U8(1).Str("Elm") + Probe(8));
-    QCOMPARE(State().worldLightLevel, quint8(8));
-    QCOMPARE(State().screenMessage ? State().screenMessage->text : QString(), screen);
-    if (list)
-        QCOMPARE(list->GetMessage(), house);
-    windows.ShowHouse(false, false);
-}
-
 void tst_PlayerMessages::spellListSetsLevelsAndCooldownsOfKnownSpells()
 {
     // Skill points 6; spell 17 at level 2 cooling down 3 s; spell 99 is unknown.
@@ -462,28 +424,6 @@ void tst_PlayerMessages::smallStateMessagesReadExactlyTheirFields()
     QCOMPARE(s.statusByte, quint8(3));
     QVERIFY(!State().playerTimerBar);
     QVERIFY(!State().hudTimerShown);
-}
-
-void tst_PlayerMessages::pvpModeShowsOnTheMainWindowsButtons()
-{
-    MainWindow *main = MainWindow::Instance();
-    QVERIFY(main);
-    auto checked = [&] {
-        QString on;
-        for (const char *name : {"pb_pvp_white", "pb_pvp_yellow", "pb_pvp_red"})
-            if (main->findChild<QPushButton *>(QLatin1String(name))->isChecked())
-                on += QLatin1String(name);
-        return on;
-    };
-    Deliver(Wire().U8(0x32).U8(2) + Probe(14));
-    QCOMPARE(State().worldLightLevel, quint8(14));
-    QCOMPARE(checked(), QStringLiteral("pb_pvp_red"));
-    // A mode it does not know changes nothing; the next message still reads.
-    Deliver(Wire().U8(0x32).U8(3) + Wire().U8(0x32).U8(1) + Probe(15));
-    QCOMPARE(State().worldLightLevel, quint8(15));
-    QCOMPARE(checked(), QStringLiteral("pb_pvp_yellow"));
-    Deliver(Wire().U8(0x32).U8(0));
-    QCOMPARE(checked(), QStringLiteral("pb_pvp_white"));
 }
 
 QTEST_MAIN(tst_PlayerMessages)

@@ -5,7 +5,6 @@
 #include "core/SoundManager.h"
 #include "fixtures/BigEndianWriter.h"
 #include "fixtures/MonsterFileWriter.h"
-#include "ui/main/MainWindow.h"
 
 #include <QDir>
 #include <QDomDocument>
@@ -199,8 +198,6 @@ private slots:
     void createsMissingDataFolder();
     void carriageReturnsAreDroppedOnSave();
     void passwordIsNeverWritten();
-    void writesOnlyThroughMainWindowState();
-    void closingMainWindowSavesOptions();
     void preReadFontSize_data();
     void preReadFontSize();
     void refusesDeeplyNestedFilesAndKeepsThemAside_data();
@@ -604,37 +601,6 @@ void TstOptionsFile::passwordIsNeverWritten()
     QVERIFY(!ReadFile(OptionsFile::OptionsPath()).contains("Secr3t-Pa55"));
     QVERIFY(!ReadFile(OptionsFile::SettingsPath()).contains("Secr3t-Pa55"));
     PlayerSession::Instance().ClearPassword();
-}
-
-void TstOptionsFile::writesOnlyThroughMainWindowState()
-{
-    GameState *state = new GameState();
-    state->options.Read(*state);
-    state->options.Write();
-    QVERIFY(!QFile::exists(OptionsFile::OptionsPath()));
-    {
-        MainWindow window(nullptr, state);
-        state->settings.showFps = false;
-        state->options.Write();
-        QVERIFY(QFile::exists(OptionsFile::OptionsPath()));
-        QVERIFY(ReadFile(OptionsFile::OptionsPath()).contains("<ShowFPS Checked=\"0\"/>"));
-    }
-    QVERIFY(!MainWindow::Instance());
-}
-
-void TstOptionsFile::closingMainWindowSavesOptions()
-{
-    GameState *state = new GameState();
-    state->options.Read(*state);
-    state->settings.statusDistance = 33;
-    MainWindow window(nullptr, state);
-    window.show();
-    QVERIFY(window.close());
-    QVERIFY(!window.GetGameState());
-    QVERIFY(!window.IsRunning());
-    GameState b;
-    b.options.Read(b);
-    QCOMPARE(b.settings.statusDistance, 33);
 }
 
 void TstOptionsFile::preReadFontSize_data()

@@ -1,4 +1,5 @@
-#include "WorldSession.h"
+#include "StandInWorld.h"
+#include "WorldFixture.h"
 
 #include "data/Item.h"
 #include "minimap/Minimap.h"
@@ -24,6 +25,8 @@ private slots:
     void tileRunWritesItsCellsWhenItEnds();
     void cellKeepsTheShownItemsFlatOnesFirst_data();
     void cellKeepsTheShownItemsFlatOnesFirst();
+    // The visible map hands its tiles over when its centre changes floor.
+    void floorChangeRecordsOnlyTilesOfTheNewFloor();
 };
 
 namespace {
@@ -109,7 +112,7 @@ void tst_Minimap::cellFlagsFollowTheTile()
     QFETCH(int, flags);
     QFETCH(int, colour);
     QFETCH(int, speed);
-    Session session;
+    StandInWorld world; // tiles read walkable only with a world
     static uint16_t x = 600;
     const Position p(++x, 500, 7);
     std::shared_ptr<Tile> tile;
@@ -167,7 +170,7 @@ void tst_Minimap::currentAreaFollowsTheVisibleMap()
 // forced one.
 void tst_Minimap::tileRunWritesItsCellsWhenItEnds()
 {
-    Session session;
+    StandInWorld world; // tiles read walkable only with a world
     const std::shared_ptr<Minimap> minimap = MinimapManager::Instance().GetMinimap(-1);
     const Position loaded(800, 500, 7), fresh(5000, 5000, 7), twin(801, 500, 7);
     const Position above(803, 500, 6), forced(804, 500, 6);
@@ -236,6 +239,20 @@ void tst_Minimap::cellKeepsTheShownItemsFlatOnesFirst()
     minimap.UpdateFromTile(p, tile.get(), false);
     const std::vector<uint32_t> ids = minimap.GetStore().GetCellItems(p);
     QCOMPARE(QVector<uint>(ids.begin(), ids.end()), kept);
+}
+
+void tst_Minimap::floorChangeRecordsOnlyTilesOfTheNewFloor()
+{
+    GameMap &map = GameMap::Instance();
+    map.SetCentre(Position(1800, 1800, 7));
+    map.GetTile(Position(1801, 1800, 6), true);
+    map.GetTile(Position(1801, 1800, 5), true);
+    map.SetCentre(Position(1800, 1800, 6));
+    const std::shared_ptr<Minimap> minimap = MinimapManager::Instance().GetMinimap(-1);
+    // A seen tile without ground reads blocked at its ground speed.
+    QCOMPARE(int(minimap->GetCell(Position(1801, 1800, 6)).speed), 100);
+    QCOMPARE(int(minimap->GetCell(Position(1801, 1800, 6)).flags), 0);
+    QCOMPARE(minimap->GetCell(Position(1801, 1800, 5)), MinimapCell());
 }
 
 QTEST_MAIN(tst_Minimap)

@@ -1,6 +1,8 @@
 // The end of an item drag: every pair of place kinds sends exactly the
 // request its table gives, with the bytes written by hand from the request
 // layouts, or nothing; the modifiers choose the count; the drag always ends.
+// A cancelled drag is tested in tests/core (tst_itemdrag).
+#include "DragPlaces.h"
 #include "WorldWire.h"
 
 #include "core/GameState.h"
@@ -14,40 +16,14 @@
 namespace {
 
 using K = ItemLocation;
+using DragPlaces::Source;
+using DragPlaces::Target;
 
 constexpr int kKinds[] = {K::MapTile, K::Loot, K::EquipmentSlot, K::ContainerSlot, K::Depot,
                           K::Repair, K::Improve, K::Trade, K::MailWriting, K::MailReceived,
                           K::Market, K::GemSocket, K::RarityUpgrade, K::Dismantle};
 constexpr int kControl = 0x11;
 constexpr int kShift = 0x10;
-
-// Every field of both ends holds a value of its own, so a field taken from
-// the wrong end, or at the wrong width, shows in the bytes.
-ItemLocation Source(int kind)
-{
-    ItemLocation s;
-    s.kind = kind;
-    s.itemType = 0xa1b2;
-    s.count = 300;  // sent as its low byte, 0x2c
-    s.place = 0x05;
-    s.position = Position(0x0102, 0x0304, 0x07);
-    s.slot = 0x00012345;
-    s.index = 0x06;
-    return s;
-}
-
-ItemLocation Target(int kind)
-{
-    ItemLocation t;
-    t.kind = kind;
-    t.itemType = 0xeeee;  // never sent
-    t.count = 0x77;       // never sent
-    t.place = 0x0b;
-    t.position = Position(0x1112, 0x1314, 0x08);
-    t.slot = 0x00067890;
-    t.index = 0x03;
-    return t;
-}
 
 // The source's fields on the wire: type u32, count u8, position, slot code,
 // index, slot as u8, u16 and u32; the target's likewise.
@@ -146,7 +122,7 @@ struct HeldModifier
 
 } // namespace
 
-class TstItemDrag : public QObject
+class TstItemDragRequests : public QObject
 {
     Q_OBJECT
 
@@ -157,7 +133,6 @@ private slots:
     void modifiersChooseTheCount_data();
     void modifiersChooseTheCount();
     void controlOnAStackAsksTheChooserFirst();
-    void cancelStartsBothPlacesAfresh();
 
 private:
     // The frames one drop put on the wire.
@@ -166,7 +141,7 @@ private:
     GameState m_state;
 };
 
-QList<QByteArray> TstItemDrag::Drop(const ItemLocation &source, const ItemLocation &target, bool askAmount)
+QList<QByteArray> TstItemDragRequests::Drop(const ItemLocation &source, const ItemLocation &target, bool askAmount)
 {
     m_state.dragSource = source;
     m_state.dragTarget = target;
@@ -175,7 +150,7 @@ QList<QByteArray> TstItemDrag::Drop(const ItemLocation &source, const ItemLocati
                                  &GameConnection::Instance());
 }
 
-void TstItemDrag::everyPairSendsItsRequestOrNothing_data()
+void TstItemDragRequests::everyPairSendsItsRequestOrNothing_data()
 {
     QTest::addColumn<int>("source");
     QTest::addColumn<int>("target");
@@ -189,7 +164,7 @@ void TstItemDrag::everyPairSendsItsRequestOrNothing_data()
     }
 }
 
-void TstItemDrag::everyPairSendsItsRequestOrNothing()
+void TstItemDragRequests::everyPairSendsItsRequestOrNothing()
 {
     QFETCH(int, source);
     QFETCH(int, target);
@@ -202,7 +177,7 @@ void TstItemDrag::everyPairSendsItsRequestOrNothing()
     QCOMPARE(m_state.GetCursorMode(), uint8_t(1));
 }
 
-void TstItemDrag::modifiersChooseTheCount_data()
+void TstItemDragRequests::modifiersChooseTheCount_data()
 {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("count");
@@ -229,7 +204,7 @@ void TstItemDrag::modifiersChooseTheCount_data()
         << 0 << 1 << true << true << int(K::ContainerSlot) << QByteArray();
 }
 
-void TstItemDrag::modifiersChooseTheCount()
+void TstItemDragRequests::modifiersChooseTheCount()
 {
     QFETCH(int, key);
     QFETCH(int, count);
@@ -248,7 +223,7 @@ void TstItemDrag::modifiersChooseTheCount()
     QVERIFY(!m_state.dragInProgress);
 }
 
-void TstItemDrag::controlOnAStackAsksTheChooserFirst()
+void TstItemDragRequests::controlOnAStackAsksTheChooserFirst()
 {
     RecordingDragWindows windows;
     const HeldModifier held(kControl);
@@ -261,24 +236,5 @@ void TstItemDrag::controlOnAStackAsksTheChooserFirst()
     QCOMPARE(m_state.dragSource.count, 300);
 }
 
-void TstItemDrag::cancelStartsBothPlacesAfresh()
-{
-    RecordingDragWindows windows;
-    m_state.dragSource = Source(K::ContainerSlot);
-    m_state.dragTarget = Target(K::EquipmentSlot);
-    m_state.dragInProgress = true;
-    m_state.SetCursorMode(2);
-    m_state.CancelItemDrag();
-    QVERIFY(!m_state.dragInProgress);
-    QCOMPARE(m_state.GetCursorMode(), uint8_t(1));
-    QCOMPARE(windows.calls, QStringList{QStringLiteral("hide picture")});
-    for (const ItemLocation &place : {m_state.dragSource, m_state.dragTarget}) {
-        QCOMPARE(place.kind, int32_t(K::None));
-        QCOMPARE(place.count, 100);
-        QCOMPARE(place.position, Position(2048, 2048, 15));
-        QCOMPARE(place.slot, 0);
-    }
-}
-
-QTEST_MAIN(TstItemDrag)
-#include "tst_itemdrag.moc"
+QTEST_MAIN(TstItemDragRequests)
+#include "tst_itemdragrequests.moc"

@@ -1,5 +1,6 @@
 // Login, the world list with its pings, and the character list, creation
 // and deletion, against the local test server over loopback.
+#include "CurrentGameState.h"
 #include "CurrentTemporaryDir.h"
 #include "PumpUntil.h"
 #include "TestServer.h"
@@ -11,7 +12,6 @@
 #include "core/ServerInfo.h"
 #include "net/DeviceIdentifier.h"
 #include "net/GameConnection.h"
-#include "ui/main/MainWindow.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -72,19 +72,19 @@ private:
     void LoginAndSelectWorld();
 
     CurrentTemporaryDir m_dir;  // the game state writes its options here
-    MainWindow *m_window = nullptr;
+    std::unique_ptr<CurrentGameState> m_current;
     std::unique_ptr<TestWorldEntry::LocalLogin> m_login;
 };
 
 void tst_LoginFlow::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    m_window = new MainWindow(nullptr, new GameState);
+    m_current = std::make_unique<CurrentGameState>();
 }
 
 void tst_LoginFlow::cleanupTestCase()
 {
-    delete m_window;
+    m_current.reset();
 }
 
 void tst_LoginFlow::init()

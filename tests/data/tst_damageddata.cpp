@@ -1,4 +1,5 @@
-#include "bestiary/BestiaryDatabase.h"
+#include "DamagedSamples.h"
+
 #include "data/ConditionTypeTable.h"
 #include "data/DataFiles.h"
 #include "data/ImageArchive.h"
@@ -6,65 +7,33 @@
 #include "data/SpellTable.h"
 #include "data/SpriteStore.h"
 #include "fixtures/BigEndianWriter.h"
-#include "fixtures/SampleDataSet.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <random>
 
 // Every reader meets the sample files cut short and with bytes overwritten
 // (ids and counts near 2^32 among them) and must answer without crashing,
-// hanging or allocating what the file cannot hold.
+// hanging or allocating what the file cannot hold. The monster file's
+// reader meets them in tests/bestiary (tst_bestiarydatabase).
 class TestDamagedData : public QObject
 {
     Q_OBJECT
 
 private:
-    QTemporaryDir m_sample;
-    std::mt19937 m_random{20261231};
+    DamagedSamples m_samples;
     QtMessageHandler m_previousHandler = nullptr;
 
-    QByteArray Sample(const char *name)
-    {
-        QFile file(m_sample.filePath(QLatin1String(name)));
-        file.open(QIODevice::ReadOnly);
-        return file.readAll();
-    }
-
-    QByteArray Damage(QByteArray bytes)
-    {
-        switch (m_random() % 3) {
-        case 0:
-            bytes.truncate(int(m_random() % quint32(bytes.size())));
-            break;
-        case 1:
-            for (int i = 0; i < 4; ++i)
-                bytes[int(m_random() % quint32(bytes.size()))] = char(m_random());
-            break;
-        default: {
-            // A u32 near 2^32 at a 4-byte boundary: where ids, counts and offsets lie.
-            const int at = int(m_random() % quint32(bytes.size() / 4)) * 4;
-            const char big[4] = {char(0xff), char(0xff), char(0xff), char(m_random())};
-            for (int i = 0; i < 4 && at + i < bytes.size(); ++i)
-                bytes[at + i] = big[i];
-        }
-        }
-        return bytes;
-    }
-
-    QString WriteDamaged(QTemporaryDir &dir, const char *name)
-    {
-        FixtureFiles::Write(dir.filePath(QLatin1String(name)), Damage(Sample(name)));
-        return dir.path();
-    }
+    QByteArray Sample(const char *name) { return m_samples.Sample(name); }
+    QByteArray Damage(const QByteArray &bytes) { return m_samples.Damage(bytes); }
+    QString WriteDamaged(QTemporaryDir &dir, const char *name) { return m_samples.WriteDamaged(dir, name); }
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(SampleData::Write(m_sample.path()));
+        QVERIFY(m_samples.Write());
         DataFiles::SetErrorReporter([](const QString &) {});
         // Damaged pictures make the decoders complain; that is expected here.
         m_previousHandler = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
@@ -138,9 +107,6 @@ private slots:
                     QVERIFY(entry.second && entry.second->id == entry.first && entry.first != 0);
                     QVERIFY(!entry.second->levels.empty());
                 }
-            const QString monsters = WriteDamaged(dir, "korvalithe.mob");
-            const bool big = QFileInfo(dir.filePath(QStringLiteral("korvalithe.mob"))).size() > 8;
-            QVERIFY(big || !BestiaryDatabase(monsters).Load());
         }
     }
 };

@@ -1,6 +1,7 @@
 // Crashes happen in child processes (this program run again with a scenario
 // name), each in its own working folder, so the handler's real way out,
 // ending the process, is what the tests see.
+#include "CurrentGameState.h"
 #include "LoopbackServer.h"
 
 #include "core/GameState.h"
@@ -9,7 +10,6 @@
 #include "net/CrashReport.h"
 #include "net/GameConnection.h"
 #include "net/TcpClient.h"
-#include "ui/main/MainWindow.h"
 
 #include <QApplication>
 #include <QDate>
@@ -96,7 +96,7 @@ CrashSignals::Fault SomeFault()
     return fault;
 }
 
-// The child: a client with its main window and game state, then the fault.
+// The child: a client with its game state current, then the fault.
 int RunChild(int argc, char **argv)
 {
     QApplication app(argc, argv);
@@ -105,7 +105,7 @@ int RunChild(int argc, char **argv)
     auto *state = new GameState;
     state->options.user = QString::fromLatin1(kAccount);
     PlayerSession::Instance().SetPassword(QString::fromLatin1(kPassword));
-    MainWindow window(nullptr, state);
+    CurrentGameState current(state);
     InstallCrashHandler();
 
     if (scenario == "connected") {

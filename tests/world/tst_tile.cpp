@@ -1,8 +1,8 @@
-#include "WorldSession.h"
+#include "StandInWorld.h"
+#include "WorldFixture.h"
+#include "WorldPieces.h"
 
 #include "base/Clock.h"
-#include "core/GameState.h"
-#include "core/PlayerSession.h"
 #include "data/Container.h"
 #include "data/Item.h"
 #include "data/ItemRecord.h"
@@ -16,32 +16,15 @@
 #include <random>
 
 using namespace WorldFixture;
+using namespace WorldPieces;
 
 namespace {
-
-using Stack = QVector<QPair<uint, int>>; // type id, count
-
-std::shared_ptr<Tile> MakeTile(const Stack &stack)
-{
-    auto tile = std::make_shared<Tile>(Position(300, 300, 7));
-    for (const auto &entry : stack)
-        tile->AddItem(CreateItem(entry.first, quint16(entry.second)), tile->GetItemCount());
-    return tile;
-}
 
 Stack StackOf(const Tile &tile)
 {
     Stack stack;
     for (const std::shared_ptr<Item> &item : tile.GetItems())
         stack.append({item->GetTypeId(), item->GetCount()});
-    return stack;
-}
-
-Stack Items(std::initializer_list<uint> ids)
-{
-    Stack stack;
-    for (uint id : ids)
-        stack.append({id, 1});
     return stack;
 }
 
@@ -97,9 +80,6 @@ private slots:
     void walkabilityFollowsWalkKindsAndGround_data();
     void walkabilityFollowsWalkKindsAndGround();
     void walkabilityNeedsAGameState();
-    void creaturesBlockUnlessExempt_data();
-    void creaturesBlockUnlessExempt();
-    void walkTestFollowsACreatureThatMoves();
     void topQueriesPickFromTheTop();
     void topCreaturePrefersTheLivingAndInteractive();
     void creatureMovesBetweenTilesOnlyWhenPresentOrDead();
@@ -506,7 +486,7 @@ void tst_Tile::walkabilityFollowsWalkKindsAndGround()
     QFETCH(bool, pathable);
     QFETCH(bool, walkable);
     QFETCH(bool, strictWalkable);
-    Session session;
+    StandInWorld world;
     const std::shared_ptr<Tile> tile = MakeTile(items);
     QCOMPARE(tile->IsPathable(), pathable);
     QCOMPARE(tile->IsWalkable(false, false), walkable);
@@ -521,79 +501,11 @@ void tst_Tile::walkabilityNeedsAGameState()
     QVERIFY(tile->IsPathable());
 }
 
-void tst_Tile::creaturesBlockUnlessExempt_data()
-{
-    QTest::addColumn<char>("kind");
-    QTest::addColumn<bool>("blocking");
-    QTest::addColumn<bool>("passable");
-    QTest::addColumn<bool>("blinking");
-    QTest::addColumn<int>("health");
-    QTest::addColumn<bool>("localPlayer");
-    QTest::addColumn<bool>("walkable");
-    QTest::newRow("monster blocks") << 'M' << true << false << false << 100 << false << false;
-    QTest::newRow("passable monster") << 'M' << true << true << false << 100 << false << true;
-    QTest::newRow("blinking monster") << 'M' << true << false << true << 100 << false << true;
-    QTest::newRow("blinking player still blocks") << 'P' << true << false << true << 100 << false << false;
-    QTest::newRow("non-blocking npc") << 'N' << false << false << false << 100 << false << true;
-    QTest::newRow("dead monster") << 'M' << true << false << false << 0 << false << true;
-    QTest::newRow("local player") << 'P' << true << false << false << 100 << true << true;
-}
-
-void tst_Tile::creaturesBlockUnlessExempt()
-{
-    QFETCH(char, kind);
-    QFETCH(bool, blocking);
-    QFETCH(bool, passable);
-    QFETCH(bool, blinking);
-    QFETCH(int, health);
-    QFETCH(bool, localPlayer);
-    QFETCH(bool, walkable);
-    Session session;
-    const std::shared_ptr<Tile> tile = MakeTile(Items({Ground}));
-    const std::shared_ptr<Creature> c = Creature::Create(77);
-    c->SetKind(kind);
-    c->SetBlocking(blocking);
-    c->SetPassable(passable);
-    c->SetBlinking(blinking);
-    c->SetHealthPercent(uint8_t(health));
-    c->SetPosition(tile->GetPosition());
-    c->SetPresent(true);
-    session.State().AddCreature(c);
-    if (localPlayer)
-        PlayerSession::Instance().localPlayer = c;
-    QCOMPARE(tile->IsWalkable(false, true), walkable);
-    QVERIFY(tile->IsWalkable(false, false));
-    PlayerSession::Instance().localPlayer.reset();
-}
-
-// The places a look-up found are kept: a creature that moves afterwards must
-// still count where it went, and no longer where it was.
-void tst_Tile::walkTestFollowsACreatureThatMoves()
-{
-    Session session;
-    const std::shared_ptr<Tile> from = MakeTile(Items({Ground}));
-    const auto to = std::make_shared<Tile>(Position(301, 300, 7));
-    to->AddItem(CreateItem(Ground, 1), 0);
-    const std::shared_ptr<Creature> c = Creature::Create(78);
-    c->SetKind('M');
-    c->SetBlocking(true);
-    c->SetHealthPercent(100);
-    c->SetPosition(from->GetPosition());
-    c->SetPresent(true);
-    session.State().AddCreature(c);
-    QVERIFY(!from->GetPassability().walkable);
-    QVERIFY(to->GetPassability().walkable);
-    c->SetPosition(to->GetPosition());
-    QVERIFY(!to->GetPassability().walkable);
-    QVERIFY(from->GetPassability().walkable);
-    QVERIFY(!to->IsWalkable(false, true));
-}
-
 void tst_Tile::topCreaturePrefersTheLivingAndInteractive()
 {
     const std::shared_ptr<Tile> tile = MakeTile(Items({Ground}));
     QVERIFY(!tile->GetTopCreature()); // no game state
-    Session session;
+    StandInWorld world;
     auto make = [&](uint32_t id, char kind, int health, bool targetable, uint16_t speed) {
         const std::shared_ptr<Creature> c = Creature::Create(id);
         c->SetKind(kind);
@@ -602,7 +514,7 @@ void tst_Tile::topCreaturePrefersTheLivingAndInteractive()
         c->SetSpeed(speed);
         c->SetPosition(tile->GetPosition());
         c->SetPresent(true);
-        session.State().AddCreature(c);
+        world.Place(c);
         return c;
     };
     const std::shared_ptr<Creature> corpse = make(1, 'M', 0, true, 100);

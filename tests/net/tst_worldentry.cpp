@@ -1,6 +1,7 @@
 // Entering a world through hello, the sealed key exchange, the login
 // result, the queue and the session start, and leaving it again, against
 // the local test server over loopback.
+#include "CurrentGameState.h"
 #include "CurrentTemporaryDir.h"
 #include "PumpUntil.h"
 #include "RecordingWindows.h"
@@ -15,7 +16,6 @@
 #include "fixtures/TextFileWriter.h"
 #include "net/DeviceIdentifier.h"
 #include "net/GameConnection.h"
-#include "ui/main/MainWindow.h"
 #include "world/Creature.h"
 
 #include <QElapsedTimer>
@@ -67,7 +67,7 @@ private:
     void SelectCharacter();
 
     CurrentTemporaryDir m_dir;  // the game state writes its options here
-    MainWindow *m_window = nullptr;
+    std::unique_ptr<CurrentGameState> m_current;
     std::unique_ptr<TestWorldEntry::LocalLogin> m_login;
     std::unique_ptr<RecordingWindows> m_windows;
     RecordingPresence m_presence;
@@ -84,12 +84,12 @@ void tst_WorldEntry::initTestCase()
     auto *state = new GameState;
     QVERIFY(state->Texts().Load(textFile, 0));
     state->LoadMessages(2, false);
-    m_window = new MainWindow(nullptr, state);
+    m_current = std::make_unique<CurrentGameState>(state);
 }
 
 void tst_WorldEntry::cleanupTestCase()
 {
-    delete m_window;
+    m_current.reset();
 }
 
 void tst_WorldEntry::init()

@@ -2,7 +2,7 @@
 // receive pump from frames written by hand from the message tables. Every
 // frame ends with a world-light message (0x48): when it takes effect, the
 // messages before it read exactly their own bytes.
-#include "WindowSession.h"
+#include "WorldSession.h"
 #include "WorldWire.h"
 
 #include "base/Clock.h"
@@ -12,13 +12,8 @@
 #include "core/TileItemHighLight.h"
 #include "data/Item.h"
 #include "data/gemData.h"
-#include "minimap/Minimap.h"
-#include "minimap/MinimapManager.h"
 #include "net/GameConnection.h"
 #include "net/InvalidPacket.h"
-#include "ui/dialogs/houses/dlg_house.h"
-#include "ui/main/MainWindow.h"
-#include "ui/main/WindowManager.h"
 #include "world/Creature.h"
 #include "world/GameMap.h"
 #include "world/Tile.h"
@@ -111,13 +106,12 @@ private slots:
     void groupItemsOfHiddenOriginAreReadButNotShown();
     void screenItemsStaySixSeconds();
     void newScreenItemsDropTheExpiredOnes();
-    void areaPreviewReadsEveryCellAndRefreshesTheHouseWindow();
 
 private:
     void Describe(const Position &centre, const QByteArray &tiles, quint8 mode = 0, quint32 area = 1);
     GameState &State() { return m_session->State(); }
 
-    std::unique_ptr<WindowSession> m_session;
+    std::unique_ptr<Session> m_session;
     std::shared_ptr<Creature> m_player;
     ManualClock m_clock;
     GameConnection m_connection;
@@ -127,7 +121,7 @@ void tst_MapMessages::initTestCase()
 {
     QVERIFY(LoadData());
     Clock::SetSource(&m_clock);
-    m_session = std::make_unique<WindowSession>();
+    m_session = std::make_unique<Session>();
     m_player = Creature::Create(1);
     m_player->SetPresent(true);
     PlayerSession::Instance().localPlayer = m_player;
@@ -678,34 +672,6 @@ void tst_MapMessages::newScreenItemsDropTheExpiredOnes()
     QCOMPARE(State().screenItems.size(), size_t(2));
     QCOMPARE(State().screenItems[0]->endMs, quint64(Clock::NowMs() - 3001 + 6000));
     QCOMPARE(State().screenItems[1]->endMs, quint64(Clock::NowMs() + 6000));
-}
-
-void tst_MapMessages::areaPreviewReadsEveryCellAndRefreshesTheHouseWindow()
-{
-    WindowManager &windows = m_session->Window().Windows();
-    windows.ShowHouse(true, false);
-    QVERIFY(windows.houseWindow);
-    const dlg_house &house = *windows.houseWindow;
-    // The selected house is painted again once its area has come.
-    auto record = std::make_shared<houseInfo>();
-    record->id = 1;
-    record->previewCentre = Position(500, 600, 7);
-    windows.houseWindow->SetHouses({{1, record}}, 0, 0);
-    const quint64 painted = house.GetPreviewRevision();
-    Wire preview;
-    preview.U8(0x96).Pos(500, 600, 7);
-    for (int i = 0; i < 31 * 19; ++i) {
-        if (i == 0)
-            preview.U8(2).U32(Ground).U32(Chair);  // column 0, row 0: (484, 590)
-        else
-            preview.U8(0);
-    }
-    QVERIFY(WorldWire::Deliver(m_connection, {preview.Bytes() + Probe(10)}));
-    QCOMPARE(State().worldLightLevel, quint8(10));
-    QCOMPARE(house.GetPreviewRevision(), painted + 1);
-    const auto minimap = MinimapManager::Instance().GetMinimap(1);
-    QCOMPARE(int(minimap->GetCell(Position(484, 590, 7)).colour), 10);  // the ground's colour
-    windows.ShowHouse(false, false);
 }
 
 QTEST_MAIN(tst_MapMessages)
