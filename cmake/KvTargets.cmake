@@ -1,6 +1,19 @@
 # Helpers shared by every folder of the client.
 
 set(KV_SRC_ROOT ${PROJECT_SOURCE_DIR}/src)
+
+# LeakSanitizer's options for the tests of a sanitizer build (tools/dev.sh
+# and tools/play.sh give the same to the programs they start).
+# intercept_tls_get_addr=0: the runtime (clang 14, GCC 12) records each
+# thread's dynamic TLS blocks and guesses their bounds; a block that
+# starts 16 bytes into a page it takes for an old glibc layout and reads
+# its bounds from the 16 bytes before it, which are the allocator's own
+# chunk header. The leak check then scans that made-up range and dies
+# ("Tracer caught signal 11"), as often as heap layout puts such a block
+# there. glibc allocates these blocks with malloc and keeps them in its
+# thread table, so the check still finds them and what they point to as it
+# finds any heap block; the guess adds no range to scan but the wrong ones.
+set(KV_LSAN_OPTIONS suppressions=${PROJECT_SOURCE_DIR}/tools/lsan-suppressions.txt:intercept_tls_get_addr=0)
 set_property(GLOBAL PROPERTY KV_LIBRARIES "")
 
 # kv_library(<name> SOURCES ... DEPS ...): the static library of the calling
@@ -52,8 +65,7 @@ function(kv_test name)
   if(KV_SANITIZE)
     # Leaks the outside libraries keep until exit are not the client's.
     target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/LeakCheckBeforeUnload.cpp)
-    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
-      LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tools/lsan-suppressions.txt)
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT LSAN_OPTIONS=${KV_LSAN_OPTIONS})
   endif()
   if(KV_TSAN)
     set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
