@@ -5,7 +5,7 @@
 // followed by a decode of every tile into flat arrays (the least work that
 // applies the description; the headline `ratio`, held to `goal`).
 #include "../FloorRatio.h"
-#include "WorldFixture.h"
+#include "WorldSession.h"
 
 #include "core/GameState.h"
 #include "core/PlayerSession.h"

@@ -13,7 +13,7 @@
 // - the window side implements it in one class (ui/main/Client...Windows, or
 //   the unit of the window it fills), which the window manager owns, so it
 //   is registered from the moment the main window is made;
-// - a test makes a recording fake of it (tests/net/RecordingWindows.h),
+// - a test makes a recording fake of it (tests/support/net/RecordingWindows.h),
 //   which takes the real one's place while it lives.
 // User-interface thread only.
 

@@ -1,6 +1,6 @@
 // The battle list: which creatures it lists, in each of its orders, with the
 // pinned ones first.
-#include "WorldFixture.h"
+#include "WorldSession.h"
 
 #include "core/GameState.h"
 #include "core/PlayerSession.h"

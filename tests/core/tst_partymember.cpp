@@ -1,6 +1,6 @@
 // Party members: their percents, shared experience, their cached picture,
 // and the party table of the game state.
-#include "WorldFixture.h"
+#include "WorldSession.h"
 
 #include "core/GameState.h"
 #include "core/PlayerSession.h"

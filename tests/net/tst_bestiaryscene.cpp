@@ -5,7 +5,7 @@
 #include "BestiaryScene.h"
 #include "LoopbackScene.h"
 #include "RecordingBestiaryWindows.h"
-#include "WorldFixture.h"
+#include "WorldSession.h"
 
 #include "bestiary/BestiaryDatabase.h"
 #include "core/GameState.h"

@@ -2,7 +2,7 @@
 // real receive pump from frames written by hand from the message tables.
 // Frames end with a world-light message (0x48): when it takes effect, the
 // messages before it read exactly their own bytes.
-#include "WorldFixture.h"
+#include "WorldSession.h"
 #include "WorldWire.h"
 
 #include "base/Clock.h"

@@ -8,7 +8,7 @@
 //
 // KV_WRITE_GOLDEN=1 rewrites the golden file from the current code; the
 // states along the way are kept as hashes, the last one in full.
-#include "WorldFixture.h"
+#include "WorldSession.h"
 #include "WorldWire.h"
 
 #include "base/Clock.h"

@@ -8,7 +8,7 @@
 #include "LoopbackScene.h"
 #include "MinimapScene.h"
 #include "RecordingMinimapWindows.h"
-#include "WorldFixture.h"
+#include "WorldSession.h"
 #include "WorldWire.h"
 
 #include "core/GameState.h"

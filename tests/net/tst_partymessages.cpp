@@ -3,7 +3,7 @@
 // party request's bytes. Frames end with a world-light message (0x48): when
 // it takes effect, the messages before it read exactly their own bytes.
 #include "RecordingCreatureWindows.h"
-#include "WorldFixture.h"
+#include "WorldSession.h"
 #include "WorldWire.h"
 
 #include "core/GameState.h"

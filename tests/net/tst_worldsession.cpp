@@ -5,7 +5,7 @@
 #include "RecordingWindows.h"
 #include "TestServer.h"
 #include "TestWorldEntry.h"
-#include "WorldFixture.h"
+#include "WorldSession.h"
 #include "WorldScene.h"
 
 #include "core/GameState.h"

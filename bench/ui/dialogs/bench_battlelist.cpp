@@ -4,7 +4,7 @@
 // the paint of 50). Runs on the offscreen platform unless told otherwise.
 #include "../../FloorRatio.h"
 #include "../../WorldBenchMain.h"
-#include "WorldFixture.h"
+#include "WindowSession.h"
 
 #include "core/GameState.h"
 #include "core/PlayerSession.h"
@@ -53,7 +53,7 @@ public:
     GameState &State() { return m_session.State(); }
 
 private:
-    WorldFixture::Session m_session;
+    WorldFixture::WindowSession m_session;
     std::shared_ptr<Creature> m_player;
 };
 

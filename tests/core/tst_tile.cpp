@@ -1,4 +1,4 @@
-#include "WorldFixture.h"
+#include "WorldSession.h"
 
 #include "base/Clock.h"
 #include "core/GameState.h"

@@ -1,6 +1,6 @@
 #pragma once
 // What the world-message tests share: the fixture's item types and sprites
-// loaded, a session (a game state a main window holds, so the parsers see
+// loaded, a session (a game state made the current one, so the parsers see
 // it), one message family's windows as a recording fake, and a connection
 // whose receive pump reads the frames a loopback server delivers. A
 // world-light message (the probe) behind a message in its frame takes
@@ -9,7 +9,7 @@
 // receiver per test program, started in initTestCase (with the test's
 // clock, when it has one) and stopped in cleanupTestCase.
 
-#include "WorldFixture.h"
+#include "WorldSession.h"
 #include "WorldWire.h"
 
 #include "base/Clock.h"

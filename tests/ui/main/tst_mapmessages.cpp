@@ -2,7 +2,7 @@
 // receive pump from frames written by hand from the message tables. Every
 // frame ends with a world-light message (0x48): when it takes effect, the
 // messages before it read exactly their own bytes.
-#include "WorldFixture.h"
+#include "WindowSession.h"
 #include "WorldWire.h"
 
 #include "base/Clock.h"
@@ -117,7 +117,7 @@ private:
     void Describe(const Position &centre, const QByteArray &tiles, quint8 mode = 0, quint32 area = 1);
     GameState &State() { return m_session->State(); }
 
-    std::unique_ptr<Session> m_session;
+    std::unique_ptr<WindowSession> m_session;
     std::shared_ptr<Creature> m_player;
     ManualClock m_clock;
     GameConnection m_connection;
@@ -127,7 +127,7 @@ void tst_MapMessages::initTestCase()
 {
     QVERIFY(LoadData());
     Clock::SetSource(&m_clock);
-    m_session = std::make_unique<Session>();
+    m_session = std::make_unique<WindowSession>();
     m_player = Creature::Create(1);
     m_player->SetPresent(true);
     PlayerSession::Instance().localPlayer = m_player;

@@ -4,7 +4,7 @@
 
 #include "../FloorRatio.h"
 #include "../WorldBenchMain.h"
-#include "WorldFixture.h"
+#include "WorldSession.h"
 
 #include "core/PlayerSession.h"
 #include "data/Item.h"

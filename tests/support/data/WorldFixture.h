@@ -1,14 +1,11 @@
 #pragma once
-// Item types, sprites and (optionally) a game state for the world tests:
-// written into a temporary folder with the fixture writers and loaded into
-// the process-wide stores once per test program.
+// Item types and sprites for the world tests: written into a temporary
+// folder with the fixture writers and loaded into the process-wide stores
+// once per test program. A game state to go with them is a Session
+// (WorldSession.h), or a WindowSession when the test needs the main window.
 
-#include <QTemporaryDir>
+#include <QString>
 #include <QtGlobal>
-#include <memory>
-
-class GameState;
-class MainWindow;
 
 namespace WorldFixture {
 
@@ -43,18 +40,7 @@ constexpr quint32 kAttackMs = 200;
 // Writes and loads the item types and sprites (once per process).
 bool LoadData();
 
-// A game state owned by a main window, so that the world sees it.
-class Session
-{
-public:
-    Session();
-    ~Session();
-    GameState &State() { return *m_state; }
-    MainWindow &Window() { return *m_window; }
-
-private:
-    GameState *m_state;
-    std::unique_ptr<MainWindow> m_window;
-};
+// The temporary folder the data is written into, one per process.
+QString Folder();
 
 } // namespace WorldFixture

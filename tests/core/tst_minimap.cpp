@@ -1,4 +1,4 @@
-#include "WorldFixture.h"
+#include "WorldSession.h"
 
 #include "data/Item.h"
 #include "minimap/Minimap.h"

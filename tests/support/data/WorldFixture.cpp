@@ -1,18 +1,15 @@
 #include "WorldFixture.h"
 
-#include "core/GameState.h"
 #include "data/ItemTypeDatabase.h"
 #include "data/SpriteStore.h"
 #include "fixtures/FixturePictures.h"
 #include "fixtures/ItemTypeFileWriter.h"
 #include "fixtures/SpriteArchiveWriter.h"
 
-#include "ui/main/MainWindow.h"
-
 #include <QColor>
-#include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QTemporaryDir>
 
 namespace WorldFixture {
 
@@ -123,7 +120,7 @@ std::vector<ItemTypeRecord> Types()
     return types;
 }
 
-QTemporaryDir &Folder()
+QTemporaryDir &Dir()
 {
     static QTemporaryDir dir;
     return dir;
@@ -131,10 +128,12 @@ QTemporaryDir &Folder()
 
 } // namespace
 
+QString Folder() { return Dir().path(); }
+
 bool LoadData()
 {
     static const bool loaded = [] {
-        QTemporaryDir &dir = Folder();
+        QTemporaryDir &dir = Dir();
         if (!dir.isValid())
             return false;
         const QString path = dir.path();
@@ -155,16 +154,5 @@ bool LoadData()
     }();
     return loaded;
 }
-
-Session::Session()
-{
-    // The game state writes its options file when it goes; keep it in the
-    // temporary folder.
-    QDir::setCurrent(Folder().path());
-    m_state = new GameState();
-    m_window = std::make_unique<MainWindow>(nullptr, m_state);
-}
-
-Session::~Session() = default;
 
 } // namespace WorldFixture

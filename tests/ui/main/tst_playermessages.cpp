@@ -2,7 +2,7 @@
 // from frames written by hand from the message tables. Frames end with a
 // world-light message (0x48): when it takes effect, the messages before it
 // read exactly their own bytes.
-#include "WorldFixture.h"
+#include "WindowSession.h"
 #include "WorldWire.h"
 
 #include "base/Clock.h"
@@ -116,7 +116,7 @@ private:
     GameState &State() { return m_session->State(); }
 
     QTemporaryDir m_texts;
-    std::unique_ptr<Session> m_session;
+    std::unique_ptr<WindowSession> m_session;
     std::shared_ptr<Creature> m_player;
     ManualClock m_clock;
     GameConnection m_connection;
@@ -126,7 +126,7 @@ void tst_PlayerMessages::initTestCase()
 {
     QVERIFY(LoadData());
     Clock::SetSource(&m_clock);
-    m_session = std::make_unique<Session>();
+    m_session = std::make_unique<WindowSession>();
     const QString textFile = m_texts.path() + QStringLiteral("/korvalithe.msg");
     QVERIFY(TextFileWriter()
                 .Add(2742, QStringLiteral("House %s left"), QString(), QString(), QString())

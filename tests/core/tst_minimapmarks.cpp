@@ -1,4 +1,4 @@
-#include "WorldFixture.h"
+#include "WorldSession.h"
 
 #include "core/GameMessage.h"
 #include "core/GameState.h"
