@@ -14,6 +14,7 @@ set(KV_SRC_ROOT ${PROJECT_SOURCE_DIR}/src)
 # thread table, so the check still finds them and what they point to as it
 # finds any heap block; the guess adds no range to scan but the wrong ones.
 set(KV_LSAN_OPTIONS suppressions=${PROJECT_SOURCE_DIR}/tools/lsan-suppressions.txt:intercept_tls_get_addr=0)
+
 set_property(GLOBAL PROPERTY KV_LIBRARIES "")
 set_property(GLOBAL PROPERTY KV_TESTS "")
 set_property(GLOBAL PROPERTY KV_SUPPORT_LIBRARIES "")
