@@ -5,14 +5,13 @@ set(KV_SRC_ROOT ${PROJECT_SOURCE_DIR}/src)
 # LeakSanitizer's options for the tests of a sanitizer build (tools/dev.sh
 # and tools/play.sh give the same to the programs they start).
 # intercept_tls_get_addr=0: the runtime (clang 14, GCC 12) records each
-# thread's dynamic TLS blocks and guesses their bounds; a block that
-# starts 16 bytes into a page it takes for an old glibc layout and reads
-# its bounds from the 16 bytes before it, which are the allocator's own
-# chunk header. The leak check then scans that made-up range and dies
-# ("Tracer caught signal 11"), as often as heap layout puts such a block
-# there. glibc allocates these blocks with malloc and keeps them in its
-# thread table, so the check still finds them and what they point to as it
-# finds any heap block; the guess adds no range to scan but the wrong ones.
+# thread's dynamic TLS blocks and guesses their bounds. glibc takes these
+# blocks from malloc, so the guess finds none (it records size 0) unless a
+# block starts 16 bytes into a page: then it takes the allocator's own chunk
+# header before the block for a bounds record, and the leak check scans
+# that made-up range and dies ("Tracer caught signal 11"), as often as heap
+# layout puts such a block there (in the OpenGL tests, on the main thread).
+# Off, the check scans what it did before, less the made-up ranges.
 set(KV_LSAN_OPTIONS suppressions=${PROJECT_SOURCE_DIR}/tools/lsan-suppressions.txt:intercept_tls_get_addr=0)
 
 set_property(GLOBAL PROPERTY KV_LIBRARIES "")
