@@ -1,6 +1,19 @@
 # Helpers shared by every folder of the client.
 
 set(KV_SRC_ROOT ${PROJECT_SOURCE_DIR}/src)
+
+# LeakSanitizer's options for the tests of a sanitizer build (tools/dev.sh
+# and tools/play.sh give the same to the programs they start).
+# intercept_tls_get_addr=0: the runtime (clang 14, GCC 12) records each
+# thread's dynamic TLS blocks and guesses their bounds. glibc takes these
+# blocks from malloc, so the guess finds none (it records size 0) unless a
+# block starts 16 bytes into a page: then it takes the allocator's own chunk
+# header before the block for a bounds record, and the leak check scans
+# that made-up range and dies ("Tracer caught signal 11"), as often as heap
+# layout puts such a block there (in the OpenGL tests, on the main thread).
+# Off, the check scans what it did before, less the made-up ranges.
+set(KV_LSAN_OPTIONS suppressions=${PROJECT_SOURCE_DIR}/tools/lsan-suppressions.txt:intercept_tls_get_addr=0)
+
 set_property(GLOBAL PROPERTY KV_LIBRARIES "")
 set_property(GLOBAL PROPERTY KV_TESTS "")
 set_property(GLOBAL PROPERTY KV_SUPPORT_LIBRARIES "")
@@ -67,8 +80,7 @@ function(kv_test name)
   if(KV_SANITIZE)
     # Leaks the outside libraries keep until exit are not the client's.
     target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/LeakCheckBeforeUnload.cpp)
-    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
-      LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tools/lsan-suppressions.txt)
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT LSAN_OPTIONS=${KV_LSAN_OPTIONS})
   endif()
   if(KV_TSAN)
     set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT

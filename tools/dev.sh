@@ -66,11 +66,12 @@ run_suite() {
 }
 
 # Every kept input of fuzz/corpus/<target>/ through its libFuzzer program,
-# each once; a sanitizer report ends the program and fails the run.
+# each once; a sanitizer report ends the program and fails the run. The
+# leak check's options are the tests' (KV_LSAN_OPTIONS, cmake/KvTargets.cmake).
 replay_corpora() {
   local build passed=0 failed=0
   build=$(realpath "$1")
-  export LSAN_OPTIONS="suppressions=$PWD/tools/lsan-suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+  export LSAN_OPTIONS="suppressions=$PWD/tools/lsan-suppressions.txt:intercept_tls_get_addr=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
   for corpus in fuzz/corpus/*/; do
     local target program inputs=()
     target=$(basename "$corpus")

@@ -20,8 +20,9 @@ if [ ! -x "$client" ]; then
 fi
 mkdir -p "$run"
 # A sanitizer build reports what outside libraries keep until exit; those
-# leaks are not the client's (tools/lsan-suppressions.txt).
-export LSAN_OPTIONS="suppressions=$PWD/tools/lsan-suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+# leaks are not the client's (tools/lsan-suppressions.txt). The other
+# option is the tests' too (KV_LSAN_OPTIONS, cmake/KvTargets.cmake).
+export LSAN_OPTIONS="suppressions=$PWD/tools/lsan-suppressions.txt:intercept_tls_get_addr=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 # The sample set is written again when the sample data command was rebuilt
 # since, so a set written by an older build does not linger; game data put
 # there by hand (no mark) is left alone.
