@@ -15,7 +15,8 @@ set(KV_SRC_ROOT ${PROJECT_SOURCE_DIR}/src)
 set(KV_LSAN_OPTIONS suppressions=${PROJECT_SOURCE_DIR}/tools/lsan-suppressions.txt:intercept_tls_get_addr=0)
 
 set_property(GLOBAL PROPERTY KV_LIBRARIES "")
-set_property(GLOBAL PROPERTY KV_TESTS "")
+# Every test and benchmark program, for kv_check_layers.
+set_property(GLOBAL PROPERTY KV_PROGRAMS "")
 set_property(GLOBAL PROPERTY KV_SUPPORT_LIBRARIES "")
 
 # kv_library(<name> SOURCES ... DEPS ...): the static library of the calling
@@ -66,7 +67,7 @@ function(kv_test name)
   kv_mirrored_library(mirrored ${PROJECT_SOURCE_DIR}/tests)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${mirrored} ${ARG_LIBS} Qt5::Test)
-  set_property(GLOBAL APPEND PROPERTY KV_TESTS ${name})
+  set_property(GLOBAL APPEND PROPERTY KV_PROGRAMS ${name})
   target_compile_definitions(${name} PRIVATE KV_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
   if(ARG_OWN_DISPLAY)
     add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/tools/with-display.sh --own $<TARGET_FILE:${name}>)
@@ -103,7 +104,7 @@ function(kv_bench name)
   kv_mirrored_library(mirrored ${PROJECT_SOURCE_DIR}/bench)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${mirrored} ${ARG_LIBS} benchmark::benchmark)
-  set_property(GLOBAL APPEND PROPERTY KV_TESTS ${name})
+  set_property(GLOBAL APPEND PROPERTY KV_PROGRAMS ${name})
 endfunction()
 
 # kv_add_subfolders([EXCEPT folder...]): adds every folder below the calling
@@ -207,10 +208,10 @@ endfunction()
 # fails the configuration, with the chain of links that reaches it.
 function(kv_check_layers)
   get_property(order GLOBAL PROPERTY KV_LIBRARIES)
-  get_property(tests GLOBAL PROPERTY KV_TESTS)
+  get_property(programs GLOBAL PROPERTY KV_PROGRAMS)
   get_property(support GLOBAL PROPERTY KV_SUPPORT_LIBRARIES)
   set(errors "")
-  foreach(target IN LISTS order tests support)
+  foreach(target IN LISTS order programs support)
     get_target_property(dir ${target} SOURCE_DIR)
     kv_layer_ceiling(ceiling ${dir})
     if(ceiling STREQUAL "")
@@ -219,7 +220,6 @@ function(kv_check_layers)
     # Depth first over the links, each library once, with the chain that
     # reached it.
     kv_direct_links(stack ${target})
-    set(chains "")
     foreach(l IN LISTS stack)
       set(chain_${l} "${target} -> ${l}")
     endforeach()

@@ -313,10 +313,14 @@ struct CellSource
 {
     static constexpr uint32_t kEnterable = 0x100;
 
+    bool InWindow(int x, int y) const
+    {
+        return unsigned(x - windowX0) < windowColumns && unsigned(y - windowY0) < windowRows;
+    }
     // The base cost, with kEnterable when the cell may be entered.
     uint32_t operator()(int x, int y, bool strict) const
     {
-        if (unsigned(x - windowX0) < windowColumns && unsigned(y - windowY0) < windowRows) {
+        if (InWindow(x, y)) {
             const unsigned column = unsigned(x - slotsX0), row = unsigned(y - slotsY0);
             if (column >= slotColumns || row >= unsigned(GameMap::kRows))
                 return 100;
@@ -503,15 +507,12 @@ uint8_t Pathfinder::FindPath(const Position &from, const Position &to, int32_t n
     source.slotsX0 = int(centre.x) - GameMap::kWest;
     source.slotsY0 = int(centre.y) - GameMap::kNorth;
     source.slotColumns = from.z < GameMap::kFloors ? unsigned(GameMap::kColumns) : 0u;
-    const auto inWindow = [&](int x, int y) {
-        return unsigned(x - source.windowX0) < source.windowColumns && unsigned(y - source.windowY0) < source.windowRows;
-    };
 
     // Creatures block their cells in the window, but the target's (the tile
     // test above has answered for it).
     creatures.erase(std::remove_if(creatures.begin(), creatures.end(),
                                    [&](const Position &p) {
-                                       return p.z != from.z || p == to || !inWindow(p.x, p.y)
+                                       return p.z != from.z || p == to || !source.InWindow(p.x, p.y)
                                               || GameMap::SlotIndex(centre, p) < 0;
                                    }),
                     creatures.end());

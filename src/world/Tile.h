@@ -138,6 +138,7 @@ private:
     {
         // Field by field: copied as a whole, the cell just written byte by
         // byte would be read back as one word before the writes are done.
+        static_assert(sizeof(WalkCell) == 2, "every field of the walk cell is copied");
         if (m_walkCopy) {
             m_walkCopy->itemFlags = m_walk.itemFlags;
             m_walkCopy->groundSpeed = m_walk.groundSpeed;
