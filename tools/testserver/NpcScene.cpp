@@ -2,6 +2,7 @@
 
 #include "FieldReader.h"
 #include "TestServer.h"
+#include "WorldScene.h"
 
 #include <QDateTime>
 #include <limits>
@@ -122,7 +123,7 @@ QByteArray NpcScene::Statistics() const
         .U32(m_currencyE)
         .U64(m_crystals)
         .U64(0)
-        .U16(0)
+        .U16(WorldScene::kSkillPoints)  // the balances leave the points the world gave alone
         .U32(m_currencyT)
         .bytes;
 }

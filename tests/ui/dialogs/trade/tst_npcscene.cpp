@@ -1,11 +1,14 @@
 // The local test server's merchant end to end, over loopback with the real
 // windows on the sample data set: talk to it, trade (a purchase and a sale
 // from both storages, with the request bytes the server received and the
-// balances, stock and counts it answers with), and change vocation. Then
+// balances, stock and counts it answers with, which leave the skill points
+// alone), and change vocation. Then
 // the script's malformed offer, which the client refuses.
 #include "LoopbackScene.h"
 #include "NpcFixture.h"
+#include "WorldScene.h"
 
+#include "ui/dialogs/character/dlg_skills.h"
 #include "ui/dialogs/trade/dlg_npc_change_vocation.h"
 #include "ui/dialogs/trade/dlg_npc_talk.h"
 #include "ui/dialogs/trade/dlg_npc_trade.h"
@@ -33,6 +36,7 @@ class tst_NpcScene : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void theBalancesLeaveTheSkillPointsAlone();
     void talksTradesAndChangesVocation();
     void aMalformedOfferOpensNothing();
 
@@ -97,6 +101,17 @@ QSpinBox *tst_NpcScene::AmountBox(dlg_npc_trade &trade, quint32 type) const
         if (shown[row]->TypeId() == type)
             return table->cellWidget(int(row), 0)->findChild<QSpinBox *>();
     return nullptr;
+}
+
+void tst_NpcScene::theBalancesLeaveTheSkillPointsAlone()
+{
+    // The merchant's balances came after the world's statistics: the skills
+    // window still counts the points the world gave.
+    m_f->windows->ShowSkills(true, true);
+    QVERIFY(m_f->windows->skillsWindow);
+    QCOMPARE(m_f->windows->skillsWindow->findChild<StrokeLabel *>(QStringLiteral("lbl_points"))->text(),
+             QStringLiteral("Skill points : %1").arg(WorldScene::kSkillPoints));
+    m_f->windows->ShowSkills(false, true);
 }
 
 void tst_NpcScene::talksTradesAndChangesVocation()
