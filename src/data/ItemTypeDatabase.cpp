@@ -254,15 +254,11 @@ struct FieldByField
 struct Shuffled
 {
     // A shuffle's byte that makes a 0.
-    static constexpr char kZero = char(0x80);
+    static constexpr char Z = char(0x80);
 
     __attribute__((target("ssse3"))) static __m128i Window(const uchar *p)
     {
         return _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-    }
-    __attribute__((target("ssse3"))) static __m128i Shuffle(__m128i window, const char (&mask)[16])
-    {
-        return _mm_shuffle_epi8(window, _mm_loadu_si128(reinterpret_cast<const __m128i *>(mask)));
     }
     // Bit i set where byte i of the window is 0.
     __attribute__((target("ssse3"))) static unsigned ZeroBytes(__m128i window)
@@ -287,44 +283,47 @@ struct Shuffled
         const __m128i tail1 = Window(tail + 15);
         const __m128i tail2 = Window(tail + 31);
         const __m128i tail3 = Window(tail + 38);
+        const char equipClass = char(tail[52]);
 
-        static const char kIdGroup[16] = {3, 2, 1, 0, 7, 6, 5, 4, 15, 14, 13, 12, 8, 9, 10, 11};
-        static const char kLookGroup[2][16] = {
-            {kZero, kZero, kZero, kZero, kZero, kZero, kZero, kZero, kZero, kZero, kZero, kZero, kZero, kZero, kZero,
-             kZero},
-            {11, 10, 9, 8, 15, 14, 13, 12, 0, 1, 2, 3, 4, 5, 6, 7},
-        };
-        static const char kNameGroup1[16] = {5, 4, 3, 2, 13, 12, 11, 10, 1, 0, 9, 8, 14, 15, kZero, kZero};
-        static const char kNameGroup0[16] = {kZero, kZero, kZero, kZero, kZero, kZero, kZero, kZero,
-                                             kZero, kZero, kZero, kZero, kZero, kZero, 8,     9};
-        static const char kUseGroup2[16] = {1, 0, 5, 4, kZero, kZero, kZero, kZero, 8, 9, 10, 11, 12, 13, 14, 15};
-        static const char kUseGroup3[16] = {kZero, kZero, kZero, kZero, 10,    9,     12,    11,
-                                            kZero, kZero, kZero, kZero, kZero, kZero, kZero, kZero};
-        static const char kPauseGroupHead[16] = {6,     5,     4,     3,     10,    9, 8,    7,
-                                                 kZero, kZero, kZero, kZero, kZero, kZero, 0, kZero};
-        static const char kPauseGroup0[16] = {kZero, kZero, kZero, kZero, kZero, kZero, kZero, kZero,
-                                              13,    12,    4,     5,     10,    14,    kZero, kZero};
+        // Byte i of a group is byte mask[i] of a window. The masks are
+        // constants, not arrays: a load between the type's default values
+        // and the groups would keep the compiler from dropping the former.
+        const __m128i idGroup = _mm_shuffle_epi8(head, _mm_setr_epi8(3, 2, 1, 0, 7, 6, 5, 4, 15, 14, 13, 12, 8, 9, 10, 11));
+        const __m128i lookGroup =
+            look ? _mm_shuffle_epi8(lookBlock, _mm_setr_epi8(11, 10, 9, 8, 15, 14, 13, 12, 0, 1, 2, 3, 4, 5, 6, 7))
+                 : _mm_setzero_si128();
+        const __m128i nameGroup =
+            _mm_or_si128(_mm_shuffle_epi8(tail1, _mm_setr_epi8(5, 4, 3, 2, 13, 12, 11, 10, 1, 0, 9, 8, 14, 15, Z, Z)),
+                         _mm_shuffle_epi8(tail0, _mm_setr_epi8(Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, 8, 9)));
+        const __m128i useGroup =
+            _mm_or_si128(_mm_shuffle_epi8(tail2, _mm_setr_epi8(1, 0, 5, 4, Z, Z, Z, Z, 8, 9, 10, 11, 12, 13, 14, 15)),
+                         _mm_shuffle_epi8(tail3, _mm_setr_epi8(Z, Z, Z, Z, 10, 9, 12, 11, Z, Z, Z, Z, Z, Z, Z, Z)));
+        const __m128i pauseGroup =
+            _mm_or_si128(_mm_shuffle_epi8(head2, _mm_setr_epi8(6, 5, 4, 3, 10, 9, 8, 7, Z, Z, Z, Z, Z, Z, 0, Z)),
+                         _mm_shuffle_epi8(tail0, _mm_setr_epi8(Z, Z, Z, Z, Z, Z, Z, Z, 13, 12, 4, 5, 10, 14, Z, Z)));
 
         ItemType *t = new (room) ItemType();
-        Store(&t->id, Shuffle(head, kIdGroup));
-        Store(&t->lookImageId, Shuffle(lookBlock, kLookGroup[look]));
-        Store(&t->nameTextId, _mm_or_si128(Shuffle(tail1, kNameGroup1), Shuffle(tail0, kNameGroup0)));
-        Store(&t->value34, _mm_or_si128(Shuffle(tail2, kUseGroup2), Shuffle(tail3, kUseGroup3)));
-        Store(&t->pauseMin, _mm_or_si128(Shuffle(head2, kPauseGroupHead), Shuffle(tail0, kPauseGroup0)));
-        const char equipClass = char(tail[52]);
+        Store(&t->id, idGroup);
+        Store(&t->lookImageId, lookGroup);
+        Store(&t->nameTextId, nameGroup);
+        Store(&t->value34, useGroup);
+        Store(&t->pauseMin, pauseGroup);
         t->equipClass = equipClass == 0 ? 'P' : equipClass;
 
         ApplyTypeCodeDefaults(*t);
         bool pathable = false;
         const quint8 stackClass = DeriveStackClass(*t, pathable);
-        // The flags (RecordFlags) from the windows' zero bytes: fields 9
-        // and 10 and the look block's first byte are head2's bytes 1, 2 and
-        // 11; fields 14 to 17, 20, 21 and 25 tail0's 0 to 3, 6, 7 and 11;
-        // 37 and 38 tail2's 6 and 7; 50 tail3's 13.
-        const unsigned head2Set = ~ZeroBytes(head2), tail0Set = ~ZeroBytes(tail0), tail2Set = ~ZeroBytes(tail2);
-        const unsigned flags = (head2Set >> 1 & 0x3) | (head2Set >> 9 & 0x4) | (tail0Set << 3 & 0x78)
-                               | (tail0Set << 1 & 0x180) | (tail0Set >> 2 & 0x200) | (tail2Set << 4 & 0xc00)
-                               | (ZeroBytes(tail3) >> 1 & 0x1000);
+        // The flag bytes gathered in the order of RecordFlags' bits and
+        // tested at once: fields 9 and 10 and the look block's first byte
+        // are head2's bytes 1, 2 and 11; fields 14 to 17, 20, 21 and 25
+        // tail0's 0 to 3, 6, 7 and 11; 37 and 38 tail2's 6 and 7; 50
+        // tail3's 13, which counts where it is 0.
+        const __m128i flagBytes = _mm_or_si128(
+            _mm_or_si128(_mm_shuffle_epi8(head2, _mm_setr_epi8(1, 2, 11, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z)),
+                         _mm_shuffle_epi8(tail0, _mm_setr_epi8(Z, Z, Z, 0, 1, 2, 3, 6, 7, 11, Z, Z, Z, Z, Z, Z))),
+            _mm_or_si128(_mm_shuffle_epi8(tail2, _mm_setr_epi8(Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, 6, 7, Z, Z, Z, Z)),
+                         _mm_shuffle_epi8(tail3, _mm_setr_epi8(Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, 13, Z, Z, Z))));
+        const unsigned flags = (ZeroBytes(flagBytes) ^ 0x0fffu) & 0x1fffu;
         StoreBits(*t, flags, look, stackClass, pathable);
         return t;
     }
@@ -497,21 +496,29 @@ bool ItemTypeDatabase::Load()
 struct ItemTypeDatabase::RecordReader
 {
     // Every record into the store and byId; false when one cannot be read.
+    // What the loop keeps is in locals, which stay in registers.
     template <typename Decoder>
-    KV_RECORD_STEP static bool Read(ItemTypeDatabase &db, FileCursor &cursor,
-                                                    std::vector<ItemType *> &byId, quint32 &highest)
+    KV_RECORD_STEP static bool Read(ItemTypeDatabase &db, FileCursor &cursor, std::vector<ItemType *> &byId,
+                                    quint32 &highest)
     {
-        for (quint32 i = 0; i < db.m_recordCount; ++i) {
+        ItemType **entries = byId.data();
+        size_t entryCount = byId.size();
+        quint32 top = 0;
+        for (quint32 i = 0, count = db.m_recordCount; i < count; ++i) {
             ItemType *type = ReadRecord<Decoder>(cursor, db.m_store);
             if (!type)
                 return false;
             type->m_owner = &db;
             const quint32 id = type->id;
-            highest = qMax(highest, id);
-            if (id >= byId.size())
+            top = qMax(top, id);
+            if (id >= entryCount) {
                 byId.resize(size_t(id) + 1, nullptr);
-            byId[id] = type;
+                entries = byId.data();
+                entryCount = byId.size();
+            }
+            entries[id] = type;
         }
+        highest = top;
         return true;
     }
 
