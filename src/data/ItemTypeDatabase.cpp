@@ -4,6 +4,7 @@
 #include "data/FileCursor.h"
 #include "data/FileRead.h"
 
+#include <array>
 #include <cstddef>
 #include <cstring>
 #include <new>
@@ -26,22 +27,56 @@ namespace {
 // Smallest record: every fixed field, no look block, no frames.
 constexpr qint64 kMinRecordBytes = 81;
 
+// What a type code decides of a type, looked up once a record instead of
+// compared code by code in each step below.
+struct TypeCode
+{
+    enum Trait : quint8 {
+        Look = 1,           // 'T': container defaults, pathable, flag 20
+        UseDefaults = 2,    // 'T', 'C', 'F', 'J', 'Z': used in one way
+        NoRenewal = 4,      // markers and containers are not renewed in place
+        Ground = 8,         // '1'
+        MakesPathable = 16, // '1', 'Q', when their class is theirs
+        FixedClass = 32,    // '1', '3', 'V': the class whatever the type's use
+        UsedAsOne = 64,     // 'V'
+        ClassByWalk = 128,  // '9'
+    };
+    quint8 traits = 0;
+    quint8 stackClass = 5;
+};
+
+constexpr std::array<TypeCode, 256> MakeTypeCodes()
+{
+    std::array<TypeCode, 256> codes{};
+    codes['T'].traits = TypeCode::Look | TypeCode::UseDefaults | TypeCode::NoRenewal;
+    codes['C'].traits = codes['J'].traits = codes['Z'].traits = TypeCode::UseDefaults | TypeCode::NoRenewal;
+    codes['F'].traits = TypeCode::UseDefaults;
+    codes['I'] = {TypeCode::NoRenewal, 8};
+    codes['1'] = {TypeCode::Ground | TypeCode::MakesPathable | TypeCode::FixedClass, 0};
+    codes['3'] = {TypeCode::FixedClass, 1};
+    codes['V'] = {TypeCode::FixedClass | TypeCode::UsedAsOne, 3};
+    codes['Q'] = {TypeCode::MakesPathable, 2};
+    codes['9'] = {TypeCode::ClassByWalk, 4};
+    codes['5'] = {0, 7};
+    return codes;
+}
+constexpr std::array<TypeCode, 256> kTypeCodes = MakeTypeCodes();
+
+KV_RECORD_STEP TypeCode CodeOf(const ItemType &t) { return kTypeCodes[uchar(t.typeCode)]; }
+
 // The fields 'T' types and those of some type codes take whatever the
 // record says (their bits: StoreBits).
 KV_RECORD_STEP void ApplyTypeCodeDefaults(ItemType &t)
 {
-    if (t.typeCode == 'T') {
+    const quint8 traits = CodeOf(t).traits;
+    if (traits & TypeCode::Look) {
         t.capacity = 30;
         t.movable = 1;
         t.walkKind = 1;
     }
-    switch (t.typeCode) {
-    case 'T': case 'C': case 'F': case 'J': case 'Z':
+    if (traits & TypeCode::UseDefaults) {
         t.useKind = 1;
         t.useMode = 1;
-        break;
-    default:
-        break;
     }
 }
 
@@ -49,31 +84,19 @@ KV_RECORD_STEP void ApplyTypeCodeDefaults(ItemType &t)
 // pathable whatever the record says.
 KV_RECORD_STEP quint8 DeriveStackClass(ItemType &t, bool &pathable)
 {
-    quint8 cls = 5;
-    if (t.typeCode == '1') {
-        cls = 0;
-        pathable = true;
-    } else if (t.typeCode == '3') {
-        cls = 1;
+    const TypeCode code = CodeOf(t);
+    quint8 cls = code.stackClass;
+    if (code.traits & TypeCode::FixedClass) {
+        pathable = code.traits & TypeCode::MakesPathable;
     } else if (t.movable == 0 && t.useKind != 0) {
         cls = 1;
-        if (t.typeCode == 'V') {
-            cls = 3;
-            t.useKind = 1;
-        }
-    } else if (t.typeCode == 'Q') {
-        cls = 2;
-        pathable = true;
-    } else if (t.typeCode == '9') {
-        cls = (t.walkKind == 0 || t.walkKind == 4) ? 6 : 4;
-    } else if (t.typeCode == '5') {
-        cls = 7;
-    } else if (t.typeCode == 'I') {
-        cls = 8;
-    } else if (t.typeCode == 'V') {
-        cls = 3;
-        t.useKind = 1;
+    } else {
+        pathable = code.traits & TypeCode::MakesPathable;
+        if (code.traits & TypeCode::ClassByWalk)
+            cls = (t.walkKind == 0 || t.walkKind == 4) ? 6 : 4;
     }
+    if (code.traits & TypeCode::UsedAsOne)
+        t.useKind = 1;
     if (t.walkKind == 4)
         t.walkKind = 1;
     return cls;
@@ -122,11 +145,11 @@ KV_RECORD_STEP void StoreBits(ItemType &t, unsigned flags, bool look, quint8 sta
     flags &= look ? ~kCataloguedFlag : ~kSecondLayerFlag;
     flags |= (look ? kPathableFlag | kFlag20Flag : 0) | (pathable ? kPathableFlag : 0);
     const quint8 walkFlags = quint8((flags & kPathableFlag ? 0 : ItemTypeBits::WalkUnpathable)
-                                    | (t.typeCode == '1' ? ItemTypeBits::WalkGround : 0)
+                                    | (CodeOf(t).traits & TypeCode::Ground ? ItemTypeBits::WalkGround : 0)
                                     | (t.walkKind == 0   ? ItemTypeBits::WalkBlocking
                                        : t.walkKind == 2 ? ItemTypeBits::WalkAvoided
                                                          : 0));
-    const bool renewsInPlace = t.typeCode != 'I' && t.animationMode != 1 && !t.IsContainer();
+    const bool renewsInPlace = !(CodeOf(t).traits & TypeCode::NoRenewal) && t.animationMode != 1;
     const uchar bytes[3] = {
         uchar(stackClass | walkFlags << 4),
         uchar(flags),
