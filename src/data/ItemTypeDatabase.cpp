@@ -387,6 +387,39 @@ static_assert(offsetof(ItemType, pauseMin) == offsetof(ItemType, id) + 64
 #pragma GCC diagnostic pop
 #endif
 
+// A frame or an image made in raw room with its first eight bytes (a
+// frame's number, direction, state and duration; an image's sprite, row,
+// column and layer) stored at once: one store where the fields take four
+// to six, and tens of thousands are made at start-up.
+template <typename T> KV_RECORD_STEP T *MakeWithHead(void *room, quint64 head)
+{
+    static_assert(std::is_trivially_copyable<T>::value && sizeof(T) >= sizeof head, "a head of eight bytes");
+    T *value = new (room) T();
+    head = qToLittleEndian(head);
+    std::memcpy(static_cast<void *>(value), &head, sizeof head);
+    return value;
+}
+
+KV_RECORD_STEP void MakeFrame(ItemFrame *room, quint8 number, quint8 direction, char state, quint32 duration,
+                              Span<ItemImage> images)
+{
+    static_assert(offsetof(ItemFrame, number) == 0 && offsetof(ItemFrame, direction) == 1
+                      && offsetof(ItemFrame, state) == 2 && offsetof(ItemFrame, duration) == 4,
+                  "a frame's head");
+    MakeWithHead<ItemFrame>(room, quint64(number) | quint64(direction) << 8 | quint64(uchar(state)) << 16
+                                      | quint64(duration) << 32)
+        ->images = images;
+}
+
+KV_RECORD_STEP void MakeImage(ItemImage *room, quint32 spriteId, quint8 row, quint8 column, quint8 layer)
+{
+    static_assert(sizeof(ItemImage) == 8 && offsetof(ItemImage, spriteId) == 0 && offsetof(ItemImage, row) == 4
+                      && offsetof(ItemImage, column) == 5 && offsetof(ItemImage, layer) == 6,
+                  "an image's bytes");
+    MakeWithHead<ItemImage>(room, quint64(spriteId) | quint64(row) << 32 | quint64(column) << 40
+                                      | quint64(layer) << 48);
+}
+
 // One frame's cells (columns first, then rows, then layers) into raw room;
 // returns the bytes after them.
 KV_RECORD_STEP const uchar *DecodeCells(ItemImage *__restrict image, const uchar *__restrict p, size_t count, int rows, int columns)
@@ -414,9 +447,8 @@ KV_RECORD_STEP void DecodeFrames(ItemFrame *__restrict frames, ItemImage *__rest
     const size_t perFrame = size_t(rows) * size_t(columns) * size_t(layers);
     if (!look && perFrame == 1) {  // most types: frames of one cell, most often one
         const auto decode = [&](int i) {
-            new (frames + i) ItemFrame{quint8(i), 3, 'S', qFromBigEndian<quint32>(p + 8 * i),
-                                       Span<ItemImage>(images + i, 1)};
-            new (images + i) ItemImage{qFromBigEndian<quint32>(p + 8 * i + 4), 1, 1, 0};
+            MakeFrame(frames + i, quint8(i), 3, 'S', qFromBigEndian<quint32>(p + 8 * i), Span<ItemImage>(images + i, 1));
+            MakeImage(images + i, qFromBigEndian<quint32>(p + 8 * i + 4), 1, 1, 0);
         };
         // The first apart: a loop of any count is one the compiler
         // vectorizes, whose set-up costs more than one frame.
