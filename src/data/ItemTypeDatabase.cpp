@@ -32,10 +32,10 @@ constexpr qint64 kMinRecordBytes = 81;
 struct TypeCode
 {
     enum Trait : quint8 {
-        Look = 1,           // 'T': container defaults, pathable, flag 20
+        Ground = 1,         // '1'; the walk flag's value (StoreBits)
         UseDefaults = 2,    // 'T', 'C', 'F', 'J', 'Z': used in one way
         NoRenewal = 4,      // markers and containers are not renewed in place
-        Ground = 8,         // '1'
+        Look = 8,           // 'T': container defaults, pathable, flag 20
         MakesPathable = 16, // '1', 'Q', when their class is theirs
         FixedClass = 32,    // '1', '3', 'V': the class whatever the type's use
         UsedAsOne = 64,     // 'V'
@@ -62,13 +62,15 @@ constexpr std::array<TypeCode, 256> MakeTypeCodes()
 }
 constexpr std::array<TypeCode, 256> kTypeCodes = MakeTypeCodes();
 
+static_assert(unsigned(TypeCode::Ground) == unsigned(ItemTypeBits::WalkGround), "the ground walk flag as it is in the traits");
+
 KV_RECORD_STEP TypeCode CodeOf(const ItemType &t) { return kTypeCodes[uchar(t.typeCode)]; }
 
 // The fields 'T' types and those of some type codes take whatever the
 // record says (their bits: StoreBits).
-KV_RECORD_STEP void ApplyTypeCodeDefaults(ItemType &t)
+KV_RECORD_STEP void ApplyTypeCodeDefaults(ItemType &t, TypeCode code)
 {
-    const quint8 traits = CodeOf(t).traits;
+    const quint8 traits = code.traits;
     if (traits & TypeCode::Look) {
         t.capacity = 30;
         t.movable = 1;
@@ -82,9 +84,8 @@ KV_RECORD_STEP void ApplyTypeCodeDefaults(ItemType &t)
 
 // The stack class; `pathable` is set when the class makes the type
 // pathable whatever the record says.
-KV_RECORD_STEP quint8 DeriveStackClass(ItemType &t, bool &pathable)
+KV_RECORD_STEP quint8 DeriveStackClass(ItemType &t, TypeCode code, bool &pathable)
 {
-    const TypeCode code = CodeOf(t);
     quint8 cls = code.stackClass;
     if (code.traits & TypeCode::FixedClass) {
         pathable = code.traits & TypeCode::MakesPathable;
@@ -138,18 +139,19 @@ KV_RECORD_STEP unsigned RecordFlags(const uchar *__restrict head, const uchar *_
 // in pairs, a stall of its own. The layout is the one the x86-64 and ARM64
 // ABIs give the bit-fields (each from the lowest bit of its byte on, in the
 // order declared); the loader's tests check every flag and the derived bits.
-KV_RECORD_STEP void StoreBits(ItemType &t, unsigned flags, bool look, quint8 stackClass, bool pathable)
+KV_RECORD_STEP void StoreBits(ItemType &t, TypeCode code, unsigned flags, bool look, quint8 stackClass,
+                              bool pathable)
 {
     // 'T' types are never catalogued, always pathable and flag 20; only
     // they have a second layer flag.
     flags &= look ? ~kCataloguedFlag : ~kSecondLayerFlag;
     flags |= (look ? kPathableFlag | kFlag20Flag : 0) | (pathable ? kPathableFlag : 0);
     const quint8 walkFlags = quint8((flags & kPathableFlag ? 0 : ItemTypeBits::WalkUnpathable)
-                                    | (CodeOf(t).traits & TypeCode::Ground ? ItemTypeBits::WalkGround : 0)
+                                    | (code.traits & TypeCode::Ground)
                                     | (t.walkKind == 0   ? ItemTypeBits::WalkBlocking
                                        : t.walkKind == 2 ? ItemTypeBits::WalkAvoided
                                                          : 0));
-    const bool renewsInPlace = !(CodeOf(t).traits & TypeCode::NoRenewal) && t.animationMode != 1;
+    const bool renewsInPlace = !(code.traits & TypeCode::NoRenewal) && t.animationMode != 1;
     const uchar bytes[3] = {
         uchar(stackClass | walkFlags << 4),
         uchar(flags),
@@ -259,11 +261,12 @@ struct FieldByField
     KV_RECORD_STEP static ItemType *Make(void *room, const uchar *__restrict record, bool look)
     {
         ItemType *t = MakeType(room, record, look);
-        ApplyTypeCodeDefaults(*t);
+        const TypeCode code = CodeOf(*t);
+        ApplyTypeCodeDefaults(*t, code);
         bool pathable = false;
-        const quint8 stackClass = DeriveStackClass(*t, pathable);
+        const quint8 stackClass = DeriveStackClass(*t, code, pathable);
         const uchar *tail = record + kHeadBytes + (look ? kLookBlockBytes : 0);
-        StoreBits(*t, RecordFlags(record, tail), look, stackClass, pathable);
+        StoreBits(*t, code, RecordFlags(record, tail), look, stackClass, pathable);
         return t;
     }
 };
@@ -333,9 +336,11 @@ struct Shuffled
         Store(&t->pauseMin, pauseGroup);
         t->equipClass = equipClass == 0 ? 'P' : equipClass;
 
-        ApplyTypeCodeDefaults(*t);
+        // The type code from the record, not from the group just stored.
+        const TypeCode code = kTypeCodes[record[8]];
+        ApplyTypeCodeDefaults(*t, code);
         bool pathable = false;
-        const quint8 stackClass = DeriveStackClass(*t, pathable);
+        const quint8 stackClass = DeriveStackClass(*t, code, pathable);
         // The flag bytes gathered in the order of RecordFlags' bits and
         // tested at once: fields 9 and 10 and the look block's first byte
         // are head2's bytes 1, 2 and 11; fields 14 to 17, 20, 21 and 25
@@ -347,7 +352,7 @@ struct Shuffled
             _mm_or_si128(_mm_shuffle_epi8(tail2, _mm_setr_epi8(Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, 6, 7, Z, Z, Z, Z)),
                          _mm_shuffle_epi8(tail3, _mm_setr_epi8(Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, 13, Z, Z, Z))));
         const unsigned flags = (ZeroBytes(flagBytes) ^ 0x0fffu) & 0x1fffu;
-        StoreBits(*t, flags, look, stackClass, pathable);
+        StoreBits(*t, code, flags, look, stackClass, pathable);
         return t;
     }
 };
