@@ -62,7 +62,8 @@ constexpr std::array<TypeCode, 256> MakeTypeCodes()
 }
 constexpr std::array<TypeCode, 256> kTypeCodes = MakeTypeCodes();
 
-static_assert(unsigned(TypeCode::Ground) == unsigned(ItemTypeBits::WalkGround), "the ground walk flag as it is in the traits");
+static_assert(unsigned(TypeCode::Ground) == unsigned(ItemTypeBits::WalkGround),
+              "the ground walk flag as it is in the traits");
 
 KV_RECORD_STEP TypeCode CodeOf(const ItemType &t) { return kTypeCodes[uchar(t.typeCode)]; }
 
@@ -88,11 +89,11 @@ KV_RECORD_STEP quint8 DeriveStackClass(ItemType &t, TypeCode code, bool &pathabl
 {
     quint8 cls = code.stackClass;
     if (code.traits & TypeCode::FixedClass) {
-        pathable = code.traits & TypeCode::MakesPathable;
+        pathable = (code.traits & TypeCode::MakesPathable) != 0;
     } else if (t.movable == 0 && t.useKind != 0) {
         cls = 1;
     } else {
-        pathable = code.traits & TypeCode::MakesPathable;
+        pathable = (code.traits & TypeCode::MakesPathable) != 0;
         if (code.traits & TypeCode::ClassByWalk)
             cls = (t.walkKind == 0 || t.walkKind == 4) ? 6 : 4;
     }
@@ -275,8 +276,9 @@ struct FieldByField
 // The whole type from sixteen-byte windows of the record: the fields of
 // each group of the type (ItemType) are one or two byte shuffles of those,
 // which also turn big-endian into native order, and the flag bytes are
-// tested a window at a time. It takes a fifth of the instructions of the
-// field by field decoder, which the load of 50 000 types is bound by.
+// gathered by shuffles too and tested at once. The load of 50 000 types is
+// bound by its instructions, and this takes a few dozen where the fields
+// one by one take well over a hundred.
 struct Shuffled
 {
     // A shuffle's byte that makes a 0.
@@ -298,8 +300,9 @@ struct Shuffled
 
     __attribute__((target("ssse3"))) static ItemType *Make(void *room, const uchar *__restrict record, bool look)
     {
-        // The windows, each within the record's fixed part; the tail's start
-        // at its fields 14, 29, 35 and 39. A record without a look block has
+        // The windows, each within the record's fixed part: the head's at
+        // fields 1 and 8, the look block's after its first byte, the tail's
+        // at its fields 14, 29, 35 and 38. A record without a look block has
         // other bytes where the look window lies, which make zeros.
         const uchar *__restrict tail = record + kHeadBytes + (look ? kLookBlockBytes : 0);
         const __m128i head = Window(record);
@@ -314,7 +317,8 @@ struct Shuffled
         // Byte i of a group is byte mask[i] of a window. The masks are
         // constants, not arrays: a load between the type's default values
         // and the groups would keep the compiler from dropping the former.
-        const __m128i idGroup = _mm_shuffle_epi8(head, _mm_setr_epi8(3, 2, 1, 0, 7, 6, 5, 4, 15, 14, 13, 12, 8, 9, 10, 11));
+        const __m128i idGroup =
+            _mm_shuffle_epi8(head, _mm_setr_epi8(3, 2, 1, 0, 7, 6, 5, 4, 15, 14, 13, 12, 8, 9, 10, 11));
         const __m128i lookGroup =
             look ? _mm_shuffle_epi8(lookBlock, _mm_setr_epi8(11, 10, 9, 8, 15, 14, 13, 12, 0, 1, 2, 3, 4, 5, 6, 7))
                  : _mm_setzero_si128();
@@ -427,7 +431,8 @@ KV_RECORD_STEP void MakeImage(ItemImage *room, quint32 spriteId, quint8 row, qui
 
 // One frame's cells (columns first, then rows, then layers) into raw room;
 // returns the bytes after them.
-KV_RECORD_STEP const uchar *DecodeCells(ItemImage *__restrict image, const uchar *__restrict p, size_t count, int rows, int columns)
+KV_RECORD_STEP const uchar *DecodeCells(ItemImage *__restrict image, const uchar *__restrict p, size_t count, int rows,
+                                        int columns)
 {
     quint8 layer = 0, r = 1, c = 1;
     for (size_t k = 0; k < count; ++k, p += 4) {
@@ -446,13 +451,14 @@ KV_RECORD_STEP const uchar *DecodeCells(ItemImage *__restrict image, const uchar
 // The frames (field 50) into raw room for them and their images, which
 // follow one another. Frames of a look are numbered within their group of
 // one direction and state; other types' frames are one group, looking south.
-KV_RECORD_STEP void DecodeFrames(ItemFrame *__restrict frames, ItemImage *__restrict images, const uchar *__restrict p, int frameCount,
-                  bool look, int rows, int columns, int layers)
+KV_RECORD_STEP void DecodeFrames(ItemFrame *__restrict frames, ItemImage *__restrict images, const uchar *__restrict p,
+                                 int frameCount, bool look, int rows, int columns, int layers)
 {
     const size_t perFrame = size_t(rows) * size_t(columns) * size_t(layers);
     if (!look && perFrame == 1) {  // most types: frames of one cell, most often one
         const auto decode = [&](int i) {
-            MakeFrame(frames + i, quint8(i), 3, 'S', qFromBigEndian<quint32>(p + 8 * i), Span<ItemImage>(images + i, 1));
+            MakeFrame(frames + i, quint8(i), 3, 'S', qFromBigEndian<quint32>(p + 8 * i),
+                      Span<ItemImage>(images + i, 1));
             MakeImage(images + i, qFromBigEndian<quint32>(p + 8 * i + 4), 1, 1, 0);
         };
         // The first apart: a loop of any count is one the compiler
@@ -556,7 +562,8 @@ bool ItemTypeDatabase::Load()
 struct ItemTypeDatabase::RecordReader
 {
     // Every record into the store and byId; false when one cannot be read.
-    // What the loop keeps is in locals, which stay in registers.
+    // What the loop keeps is in locals: the vector's and the database's
+    // members would be read again after every byte the loop stores.
     template <typename Decoder>
     KV_RECORD_STEP static bool Read(ItemTypeDatabase &db, FileCursor &cursor, std::vector<ItemType *> &byId,
                                     quint32 &highest)
@@ -616,7 +623,7 @@ bool ItemTypeDatabase::ReadTypes()
     quint32 highest = 0;
     bool read;
 #if defined(KV_SHUFFLED_RECORDS)
-    static const bool shuffles = __builtin_cpu_supports("ssse3");
+    static const bool shuffles = __builtin_cpu_supports("ssse3");  // asked once
     if (m_decoder == Decoder::Fastest && shuffles)
         read = RecordReader::ReadShuffled(*this, cursor, byId, highest);
     else
