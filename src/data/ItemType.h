@@ -103,8 +103,12 @@ public:
     // Adds the drop to the total and the list and asks the drop tracker to refresh.
     void AddTrackedDrop(const std::shared_ptr<TrackLootInfo> &drop);
 
-    // Bytes first, beside the bits. From the companion list (the stack
-    // class and the walk flags are among the bits):
+    // Run-time and companion list fields first, then the fields read from
+    // the file in five groups of sixteen bytes, each of which the loader
+    // writes at once from the record's bytes (ItemTypeDatabase.cpp): keep
+    // the groups whole and in place. ItemTypeBits take bytes 0 to 2.
+    // From the companion list (the stack class and the walk flags are
+    // among the bits):
     quint8 tier = 0;
     quint8 tierClass = 0;
     quint8 listed = 0;
@@ -112,42 +116,59 @@ public:
     quint8 lootTracked = 0;
     quint8 lootIgnored = 0;
 
+    Span<ItemFrame> frames;  // 50: kept by the database (or whoever made the type)
+
+    // Run-time, main thread only; the drop list and the picture are kept
+    // out of line (Drops, GetPixmap).
+    qint32 ownedCount = 0;
+    quint32 dropTotal = 0;
+
+private:
+    friend class ItemTypeDatabase;
+    // The database whose arena holds the type; null for a type made alone.
+    const ItemTypeDatabase *m_owner = nullptr;
+    // What few types ever hold (a picture, a drop list), made on first use.
+    // The type then tells the database that made it, which destroys it.
+    struct RunTimeState;
+    // Out of line, where the state is known; lets the type itself be made
+    // and destroyed inline (the database makes tens of thousands at start-up).
+    struct DeleteRunTime
+    {
+        void operator()(RunTimeState *state) const;
+    };
+    mutable std::unique_ptr<RunTimeState, DeleteRunTime> m_runTime;
+
+public:
     // Read from the file (field numbers as in the file's record), kept
     // small: tens of thousands are made at start-up, so fields hold only
-    // what their bytes in the file can hold, grouped by size.
-    Span<ItemFrame> frames;  // 50: kept by the database (or whoever made the type)
+    // what their bytes in the file can hold.
     quint32 id = 0;                 // 1
     quint32 category = 0;           // 2
     quint32 descriptionTextId = 0;  // 7
-    quint32 pauseMin = 0;           // 11: milliseconds between two animation cycles
-    quint32 pauseMax = 0;           // 12
-    quint32 lookImageId = 0;        // 13, creature look block
-    quint32 lookValue3 = 0;         // 13
-    quint32 nameTextId = 0;         // 30
-    quint32 requiredMana = 0;       // 32
-    quint16 requiredLevel = 0;      // 27
-    quint16 durability = 0;         // 29
-    quint16 vocations = 0;          // 31
-    quint16 value34 = 0;            // 35
-    quint16 baseSpeed = 0;          // 36
-    qint16 value46 = 0;             // 47
-    qint16 value47 = 0;             // 48
     char typeCode = 0;              // 3
     quint8 rows = 0;                // 4
     quint8 columns = 0;             // 5
     quint8 minimapColor = 0;        // 6
-    quint8 animationMode = 0;       // 8: 0 still, 1 continuous, 2 once per trigger (attribute 69)
+
+    quint32 lookImageId = 0;        // 13, creature look block
+    quint32 lookValue3 = 0;         // 13
     quint8 defaultColors[6] = {0, 0, 0, 0, 0, 0}; // 13
     quint8 lookValue1 = 0;          // 13
     quint8 lookValue2 = 0;          // 13
-    quint8 movable = 0;             // 18
-    quint8 capacity = 0;            // 19
-    quint8 offsetX = 0;             // 22
-    quint8 offsetY = 0;             // 23
-    quint8 elevation = 0;           // 24
-    quint8 groundSpeed = 0;         // 26
+
+    quint32 nameTextId = 0;         // 30
+    quint32 requiredMana = 0;       // 32
+    quint16 durability = 0;         // 29
+    quint16 vocations = 0;          // 31
     quint8 baseValue32 = 0;         // 33
     quint8 baseValue33 = 0;         // 34
+    quint8 offsetX = 0;             // 22
+    quint8 offsetY = 0;             // 23
+
+    quint16 value34 = 0;            // 35
+    quint16 baseSpeed = 0;          // 36
+    qint16 value46 = 0;             // 47
+    qint16 value47 = 0;             // 48
     quint8 writeMode = 0;           // 39
     quint8 value39 = 0;             // 40
     quint8 value40 = 0;             // 41
@@ -156,12 +177,16 @@ public:
     quint8 effectKind = 0;          // 44
     quint8 walkKind = 0;            // 45: 0 blocks, 1 walkable, 2 avoided by the path finder
     quint8 value45 = 0;             // 46
-    char equipClass = 'P';          // 49
 
-    // Run-time, main thread only; the drop list and the picture are kept
-    // out of line (Drops, GetPixmap).
-    qint32 ownedCount = 0;
-    quint32 dropTotal = 0;
+    quint32 pauseMin = 0;           // 11: milliseconds between two animation cycles
+    quint32 pauseMax = 0;           // 12
+    quint16 requiredLevel = 0;      // 27
+    quint8 movable = 0;             // 18
+    quint8 capacity = 0;            // 19
+    quint8 elevation = 0;           // 24
+    quint8 groundSpeed = 0;         // 26
+    quint8 animationMode = 0;       // 8: 0 still, 1 continuous, 2 once per trigger (attribute 69)
+    char equipClass = 'P';          // 49
 
     // Points the tooltip lists; no file carries them, so they stay 0 unless
     // set (kept out of line: few types have any).
@@ -177,21 +202,7 @@ public:
     std::vector<std::shared_ptr<TrackLootInfo>> &EditDrops();
 
 private:
-    friend class ItemTypeDatabase;
-    // What few types ever hold (a picture, a drop list), made on first use.
-    // The type then tells the database that made it, which destroys it.
-    struct RunTimeState;
     RunTimeState &RunTime() const;
-    // Out of line, where the state is known; lets the type itself be made
-    // and destroyed inline (the database makes tens of thousands at start-up).
-    struct DeleteRunTime
-    {
-        void operator()(RunTimeState *state) const;
-    };
-
-    // The database whose arena holds the type; null for a type made alone.
-    const ItemTypeDatabase *m_owner = nullptr;
-    mutable std::unique_ptr<RunTimeState, DeleteRunTime> m_runTime;
 };
 
 // Two cache lines: every byte more is written 50 000 times at start-up.

@@ -4,63 +4,101 @@
 #include "data/FileCursor.h"
 #include "data/FileRead.h"
 
+#include <array>
+#include <cstddef>
 #include <cstring>
 #include <new>
 #include <type_traits>
 
+// x86 processors decode records with byte shuffles (SSSE3) where they have
+// them; everything else takes the fields one by one.
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define KV_SHUFFLED_RECORDS 1
+#include <tmmintrin.h>
+#endif
+
 namespace {
+
+// A record's helpers are inlined into each decoder's loop, which the
+// compiler would not do on its own for the byte shuffle one (a target of
+// its own): called once a record, each call costs more than its work.
+#define KV_RECORD_STEP __attribute__((always_inline)) inline
 
 // Smallest record: every fixed field, no look block, no frames.
 constexpr qint64 kMinRecordBytes = 81;
 
+// What a type code decides of a type, looked up once a record instead of
+// compared code by code in each step below.
+struct TypeCode
+{
+    enum Trait : quint8 {
+        Ground = 1,         // '1'; the walk flag's value (StoreBits)
+        UseDefaults = 2,    // 'T', 'C', 'F', 'J', 'Z': used in one way
+        NoRenewal = 4,      // markers and containers are not renewed in place
+        Look = 8,           // 'T': container defaults, pathable, flag 20
+        MakesPathable = 16, // '1', 'Q', when their class is theirs
+        FixedClass = 32,    // '1', '3', 'V': the class whatever the type's use
+        UsedAsOne = 64,     // 'V'
+        ClassByWalk = 128,  // '9'
+    };
+    quint8 traits = 0;
+    quint8 stackClass = 5;
+};
+
+constexpr std::array<TypeCode, 256> MakeTypeCodes()
+{
+    std::array<TypeCode, 256> codes{};
+    codes['T'].traits = TypeCode::Look | TypeCode::UseDefaults | TypeCode::NoRenewal;
+    codes['C'].traits = codes['J'].traits = codes['Z'].traits = TypeCode::UseDefaults | TypeCode::NoRenewal;
+    codes['F'].traits = TypeCode::UseDefaults;
+    codes['I'] = {TypeCode::NoRenewal, 8};
+    codes['1'] = {TypeCode::Ground | TypeCode::MakesPathable | TypeCode::FixedClass, 0};
+    codes['3'] = {TypeCode::FixedClass, 1};
+    codes['V'] = {TypeCode::FixedClass | TypeCode::UsedAsOne, 3};
+    codes['Q'] = {TypeCode::MakesPathable, 2};
+    codes['9'] = {TypeCode::ClassByWalk, 4};
+    codes['5'] = {0, 7};
+    return codes;
+}
+constexpr std::array<TypeCode, 256> kTypeCodes = MakeTypeCodes();
+
+static_assert(unsigned(TypeCode::Ground) == unsigned(ItemTypeBits::WalkGround),
+              "the ground walk flag as it is in the traits");
+
+KV_RECORD_STEP TypeCode CodeOf(const ItemType &t) { return kTypeCodes[uchar(t.typeCode)]; }
+
 // The fields 'T' types and those of some type codes take whatever the
 // record says (their bits: StoreBits).
-void ApplyTypeCodeDefaults(ItemType &t)
+KV_RECORD_STEP void ApplyTypeCodeDefaults(ItemType &t, TypeCode code)
 {
-    if (t.typeCode == 'T') {
+    const quint8 traits = code.traits;
+    if (traits & TypeCode::Look) {
         t.capacity = 30;
         t.movable = 1;
         t.walkKind = 1;
     }
-    switch (t.typeCode) {
-    case 'T': case 'C': case 'F': case 'J': case 'Z':
+    if (traits & TypeCode::UseDefaults) {
         t.useKind = 1;
         t.useMode = 1;
-        break;
-    default:
-        break;
     }
 }
 
 // The stack class; `pathable` is set when the class makes the type
 // pathable whatever the record says.
-quint8 DeriveStackClass(ItemType &t, bool &pathable)
+KV_RECORD_STEP quint8 DeriveStackClass(ItemType &t, TypeCode code, bool &pathable)
 {
-    quint8 cls = 5;
-    if (t.typeCode == '1') {
-        cls = 0;
-        pathable = true;
-    } else if (t.typeCode == '3') {
-        cls = 1;
+    quint8 cls = code.stackClass;
+    if (code.traits & TypeCode::FixedClass) {
+        pathable = (code.traits & TypeCode::MakesPathable) != 0;
     } else if (t.movable == 0 && t.useKind != 0) {
         cls = 1;
-        if (t.typeCode == 'V') {
-            cls = 3;
-            t.useKind = 1;
-        }
-    } else if (t.typeCode == 'Q') {
-        cls = 2;
-        pathable = true;
-    } else if (t.typeCode == '9') {
-        cls = (t.walkKind == 0 || t.walkKind == 4) ? 6 : 4;
-    } else if (t.typeCode == '5') {
-        cls = 7;
-    } else if (t.typeCode == 'I') {
-        cls = 8;
-    } else if (t.typeCode == 'V') {
-        cls = 3;
-        t.useKind = 1;
+    } else {
+        pathable = (code.traits & TypeCode::MakesPathable) != 0;
+        if (code.traits & TypeCode::ClassByWalk)
+            cls = (t.walkKind == 0 || t.walkKind == 4) ? 6 : 4;
     }
+    if (code.traits & TypeCode::UsedAsOne)
+        t.useKind = 1;
     if (t.walkKind == 4)
         t.walkKind = 1;
     return cls;
@@ -74,36 +112,51 @@ constexpr size_t kFlag9At = 17, kFlag10At = 18;
 constexpr size_t kCataloguedAt = 0, kStackableAt = 1, kPathableAt = 2, kNeighbourAt = 3, kFlag20At = 6,
                  kMarketableAt = 7, kElevatedAt = 11, kOverlayAt = 37, kFlag37At = 38, kSeeThroughAt = 51;
 
-// A flag byte of the record as bit `shift` of a byte of the type's bits.
-uchar FlagBit(const uchar *p, size_t at, unsigned shift) { return uchar(uchar(p[at] != 0) << shift); }
+// The record's flag bytes as the bits they become in the type's second and
+// third byte (ItemTypeBits), as the file has them: bit 0 field 9, bit 1
+// field 10, bit 2 the byte after the head (the second layer flag of 'T'
+// types), bits 3 to 11 fields 14 to 17, 20, 21, 25, 37 and 38, and bit 12
+// set where field 50 (opaque) is 0. Both decoders gather them so.
+constexpr unsigned kSecondLayerFlag = 1u << 2, kCataloguedFlag = 1u << 3, kPathableFlag = 1u << 5,
+                   kFlag20Flag = 1u << 7;
 
-// The type's bits, from the record's flag bytes and the type's final
-// fields, stored at once (see ItemTypeBits). They are put together here as
-// the three bytes they are in memory, from the record: bit-fields set one by
-// one cost a read-modify-write each, and in this long stretch of code the
+// A flag byte of the record as bit `shift` of the flags above.
+KV_RECORD_STEP unsigned FlagBit(const uchar *p, size_t at, unsigned shift) { return unsigned(p[at] != 0) << shift; }
+
+KV_RECORD_STEP unsigned RecordFlags(const uchar *__restrict head, const uchar *__restrict tail)
+{
+    return FlagBit(head, kFlag9At, 0) | FlagBit(head, kFlag10At, 1) | FlagBit(head, kHeadBytes, 2)
+           | FlagBit(tail, kCataloguedAt, 3) | FlagBit(tail, kStackableAt, 4) | FlagBit(tail, kPathableAt, 5)
+           | FlagBit(tail, kNeighbourAt, 6) | FlagBit(tail, kFlag20At, 7) | FlagBit(tail, kMarketableAt, 8)
+           | FlagBit(tail, kElevatedAt, 9) | FlagBit(tail, kOverlayAt, 10) | FlagBit(tail, kFlag37At, 11)
+           | unsigned(tail[kSeeThroughAt] == 0) << 12;
+}
+
+// The type's bits, from the record's flags (RecordFlags) and the type's
+// final fields, stored at once (see ItemTypeBits). They are put together
+// here as the three bytes they are in memory: bit-fields set one by one
+// cost a read-modify-write each, and in this long stretch of code the
 // compiler parks such values on the stack a byte each and reads them back
 // in pairs, a stall of its own. The layout is the one the x86-64 and ARM64
 // ABIs give the bit-fields (each from the lowest bit of its byte on, in the
 // order declared); the loader's tests check every flag and the derived bits.
-void StoreBits(ItemType &t, const uchar *__restrict head, bool look, quint8 stackClass, bool pathable)
+KV_RECORD_STEP void StoreBits(ItemType &t, TypeCode code, unsigned flags, bool look, quint8 stackClass,
+                              bool pathable)
 {
-    const uchar *__restrict tail = head + kHeadBytes + (look ? kLookBlockBytes : 0);
-    // 'T' types are never catalogued, always pathable and flag 20.
-    const uchar notLook = look ? 0 : 1;
-    const uchar isPathable = uchar(look || pathable || tail[kPathableAt] != 0);
-    const quint8 walkFlags = quint8((isPathable ? 0 : ItemTypeBits::WalkUnpathable)
-                                    | (t.typeCode == '1' ? ItemTypeBits::WalkGround : 0)
+    // 'T' types are never catalogued, always pathable and flag 20; only
+    // they have a second layer flag.
+    flags &= look ? ~kCataloguedFlag : ~kSecondLayerFlag;
+    flags |= (look ? kPathableFlag | kFlag20Flag : 0) | (pathable ? kPathableFlag : 0);
+    const quint8 walkFlags = quint8((flags & kPathableFlag ? 0 : ItemTypeBits::WalkUnpathable)
+                                    | (code.traits & TypeCode::Ground)
                                     | (t.walkKind == 0   ? ItemTypeBits::WalkBlocking
                                        : t.walkKind == 2 ? ItemTypeBits::WalkAvoided
                                                          : 0));
-    const bool renewsInPlace = t.typeCode != 'I' && t.animationMode != 1 && !t.IsContainer();
+    const bool renewsInPlace = !(code.traits & TypeCode::NoRenewal) && t.animationMode != 1;
     const uchar bytes[3] = {
         uchar(stackClass | walkFlags << 4),
-        uchar(FlagBit(head, kFlag9At, 0) | FlagBit(head, kFlag10At, 1) | uchar(look && head[kHeadBytes] != 0) << 2
-              | uchar(notLook & uchar(tail[kCataloguedAt] != 0)) << 3 | FlagBit(tail, kStackableAt, 4)
-              | isPathable << 5 | FlagBit(tail, kNeighbourAt, 6) | uchar(look || tail[kFlag20At] != 0) << 7),
-        uchar(FlagBit(tail, kMarketableAt, 0) | FlagBit(tail, kElevatedAt, 1) | FlagBit(tail, kOverlayAt, 2)
-              | FlagBit(tail, kFlag37At, 3) | uchar(tail[kSeeThroughAt] == 0) << 4 | uchar(renewsInPlace) << 5),
+        uchar(flags),
+        uchar(flags >> 8 | unsigned(renewsInPlace) << 5),
     };
     static_assert(sizeof(ItemTypeBits) == sizeof bytes && std::is_trivially_copyable<ItemTypeBits>::value,
                   "the bits are three bytes");
@@ -138,7 +191,7 @@ struct Bytes
 
 // A type made in room from fields 1 to 49 (and the look block of 'T'
 // types), all but its bits: the flag bytes are passed over (StoreBits).
-ItemType *MakeType(void *room, const uchar *__restrict p, bool look)
+KV_RECORD_STEP ItemType *MakeType(void *room, const uchar *__restrict p, bool look)
 {
     ItemType *t = new (room) ItemType();
     Bytes b{p};
@@ -203,9 +256,183 @@ ItemType *MakeType(void *room, const uchar *__restrict p, bool look)
     return t;
 }
 
+// The whole type, field by field.
+struct FieldByField
+{
+    KV_RECORD_STEP static ItemType *Make(void *room, const uchar *__restrict record, bool look)
+    {
+        ItemType *t = MakeType(room, record, look);
+        const TypeCode code = CodeOf(*t);
+        ApplyTypeCodeDefaults(*t, code);
+        bool pathable = false;
+        const quint8 stackClass = DeriveStackClass(*t, code, pathable);
+        const uchar *tail = record + kHeadBytes + (look ? kLookBlockBytes : 0);
+        StoreBits(*t, code, RecordFlags(record, tail), look, stackClass, pathable);
+        return t;
+    }
+};
+
+#if defined(KV_SHUFFLED_RECORDS)
+// The whole type from sixteen-byte windows of the record: the fields of
+// each group of the type (ItemType) are one or two byte shuffles of those,
+// which also turn big-endian into native order, and the flag bytes are
+// gathered by shuffles too and tested at once. The load of 50 000 types is
+// bound by its instructions, and this takes a few dozen where the fields
+// one by one take well over a hundred.
+struct Shuffled
+{
+    // A shuffle's byte that makes a 0.
+    static constexpr char Z = char(0x80);
+
+    __attribute__((target("ssse3"))) static __m128i Window(const uchar *p)
+    {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+    }
+    // Bit i set where byte i of the window is 0.
+    __attribute__((target("ssse3"))) static unsigned ZeroBytes(__m128i window)
+    {
+        return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(window, _mm_setzero_si128())));
+    }
+    __attribute__((target("ssse3"))) static void Store(void *group, __m128i fields)
+    {
+        _mm_storeu_si128(static_cast<__m128i *>(group), fields);
+    }
+
+    __attribute__((target("ssse3"))) static ItemType *Make(void *room, const uchar *__restrict record, bool look)
+    {
+        // The windows, each within the record's fixed part: the head's at
+        // fields 1 and 8, the look block's after its first byte, the tail's
+        // at its fields 14, 29, 35 and 38. A record without a look block has
+        // other bytes where the look window lies, which make zeros.
+        const uchar *__restrict tail = record + kHeadBytes + (look ? kLookBlockBytes : 0);
+        const __m128i head = Window(record);
+        const __m128i head2 = Window(record + 16);
+        const __m128i lookBlock = Window(record + kHeadBytes + 1);
+        const __m128i tail0 = Window(tail);
+        const __m128i tail1 = Window(tail + 15);
+        const __m128i tail2 = Window(tail + 31);
+        const __m128i tail3 = Window(tail + 38);
+        const char equipClass = char(tail[52]);
+
+        // Byte i of a group is byte mask[i] of a window. The masks are
+        // constants, not arrays: a load between the type's default values
+        // and the groups would keep the compiler from dropping the former.
+        const __m128i idGroup =
+            _mm_shuffle_epi8(head, _mm_setr_epi8(3, 2, 1, 0, 7, 6, 5, 4, 15, 14, 13, 12, 8, 9, 10, 11));
+        const __m128i lookGroup =
+            look ? _mm_shuffle_epi8(lookBlock, _mm_setr_epi8(11, 10, 9, 8, 15, 14, 13, 12, 0, 1, 2, 3, 4, 5, 6, 7))
+                 : _mm_setzero_si128();
+        const __m128i nameGroup =
+            _mm_or_si128(_mm_shuffle_epi8(tail1, _mm_setr_epi8(5, 4, 3, 2, 13, 12, 11, 10, 1, 0, 9, 8, 14, 15, Z, Z)),
+                         _mm_shuffle_epi8(tail0, _mm_setr_epi8(Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, 8, 9)));
+        const __m128i useGroup =
+            _mm_or_si128(_mm_shuffle_epi8(tail2, _mm_setr_epi8(1, 0, 5, 4, Z, Z, Z, Z, 8, 9, 10, 11, 12, 13, 14, 15)),
+                         _mm_shuffle_epi8(tail3, _mm_setr_epi8(Z, Z, Z, Z, 10, 9, 12, 11, Z, Z, Z, Z, Z, Z, Z, Z)));
+        const __m128i pauseGroup =
+            _mm_or_si128(_mm_shuffle_epi8(head2, _mm_setr_epi8(6, 5, 4, 3, 10, 9, 8, 7, Z, Z, Z, Z, Z, Z, 0, Z)),
+                         _mm_shuffle_epi8(tail0, _mm_setr_epi8(Z, Z, Z, Z, Z, Z, Z, Z, 13, 12, 4, 5, 10, 14, Z, Z)));
+
+        ItemType *t = new (room) ItemType();
+        Store(&t->id, idGroup);
+        Store(&t->lookImageId, lookGroup);
+        Store(&t->nameTextId, nameGroup);
+        Store(&t->value34, useGroup);
+        Store(&t->pauseMin, pauseGroup);
+        t->equipClass = equipClass == 0 ? 'P' : equipClass;
+
+        // The type code from the record, not from the group just stored.
+        const TypeCode code = kTypeCodes[record[8]];
+        ApplyTypeCodeDefaults(*t, code);
+        bool pathable = false;
+        const quint8 stackClass = DeriveStackClass(*t, code, pathable);
+        // The flag bytes gathered in the order of RecordFlags' bits and
+        // tested at once: fields 9 and 10 and the look block's first byte
+        // are head2's bytes 1, 2 and 11; fields 14 to 17, 20, 21 and 25
+        // tail0's 0 to 3, 6, 7 and 11; 37 and 38 tail2's 6 and 7; 50
+        // tail3's 13, which counts where it is 0.
+        const __m128i flagBytes = _mm_or_si128(
+            _mm_or_si128(_mm_shuffle_epi8(head2, _mm_setr_epi8(1, 2, 11, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z)),
+                         _mm_shuffle_epi8(tail0, _mm_setr_epi8(Z, Z, Z, 0, 1, 2, 3, 6, 7, 11, Z, Z, Z, Z, Z, Z))),
+            _mm_or_si128(_mm_shuffle_epi8(tail2, _mm_setr_epi8(Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, 6, 7, Z, Z, Z, Z)),
+                         _mm_shuffle_epi8(tail3, _mm_setr_epi8(Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, 13, Z, Z, Z))));
+        const unsigned flags = (ZeroBytes(flagBytes) ^ 0x0fffu) & 0x1fffu;
+        StoreBits(*t, code, flags, look, stackClass, pathable);
+        return t;
+    }
+};
+
+// The groups as Shuffled::Make writes them.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+static_assert(offsetof(ItemType, id) % 16 == 0 && offsetof(ItemType, category) == offsetof(ItemType, id) + 4
+                  && offsetof(ItemType, descriptionTextId) == offsetof(ItemType, id) + 8
+                  && offsetof(ItemType, typeCode) == offsetof(ItemType, id) + 12
+                  && offsetof(ItemType, minimapColor) == offsetof(ItemType, id) + 15,
+              "the id group");
+static_assert(offsetof(ItemType, lookImageId) == offsetof(ItemType, id) + 16
+                  && offsetof(ItemType, defaultColors) == offsetof(ItemType, lookImageId) + 8
+                  && offsetof(ItemType, lookValue2) == offsetof(ItemType, lookImageId) + 15,
+              "the look group");
+static_assert(offsetof(ItemType, nameTextId) == offsetof(ItemType, id) + 32
+                  && offsetof(ItemType, durability) == offsetof(ItemType, nameTextId) + 8
+                  && offsetof(ItemType, vocations) == offsetof(ItemType, nameTextId) + 10
+                  && offsetof(ItemType, baseValue32) == offsetof(ItemType, nameTextId) + 12
+                  && offsetof(ItemType, offsetY) == offsetof(ItemType, nameTextId) + 15,
+              "the name group");
+static_assert(offsetof(ItemType, value34) == offsetof(ItemType, id) + 48
+                  && offsetof(ItemType, value46) == offsetof(ItemType, value34) + 4
+                  && offsetof(ItemType, writeMode) == offsetof(ItemType, value34) + 8
+                  && offsetof(ItemType, useKind) == offsetof(ItemType, value34) + 11
+                  && offsetof(ItemType, value45) == offsetof(ItemType, value34) + 15,
+              "the use group");
+static_assert(offsetof(ItemType, pauseMin) == offsetof(ItemType, id) + 64
+                  && offsetof(ItemType, requiredLevel) == offsetof(ItemType, pauseMin) + 8
+                  && offsetof(ItemType, movable) == offsetof(ItemType, pauseMin) + 10
+                  && offsetof(ItemType, elevation) == offsetof(ItemType, pauseMin) + 12
+                  && offsetof(ItemType, animationMode) == offsetof(ItemType, pauseMin) + 14
+                  && offsetof(ItemType, equipClass) == offsetof(ItemType, pauseMin) + 15
+                  && sizeof(ItemType) == offsetof(ItemType, pauseMin) + 16,
+              "the pause group");
+#pragma GCC diagnostic pop
+#endif
+
+// A frame or an image made in raw room with its first eight bytes (a
+// frame's number, direction, state and duration; an image's sprite, row,
+// column and layer) stored at once: one store where the fields take four
+// to six, and tens of thousands are made at start-up.
+template <typename T> KV_RECORD_STEP T *MakeWithHead(void *room, quint64 head)
+{
+    static_assert(std::is_trivially_copyable<T>::value && sizeof(T) >= sizeof head, "a head of eight bytes");
+    T *value = new (room) T();
+    head = qToLittleEndian(head);
+    std::memcpy(static_cast<void *>(value), &head, sizeof head);
+    return value;
+}
+
+KV_RECORD_STEP void MakeFrame(ItemFrame *room, quint8 number, quint8 direction, char state, quint32 duration,
+                              Span<ItemImage> images)
+{
+    static_assert(offsetof(ItemFrame, number) == 0 && offsetof(ItemFrame, direction) == 1
+                      && offsetof(ItemFrame, state) == 2 && offsetof(ItemFrame, duration) == 4,
+                  "a frame's head");
+    MakeWithHead<ItemFrame>(room, quint64(number) | quint64(direction) << 8 | quint64(uchar(state)) << 16
+                                      | quint64(duration) << 32)
+        ->images = images;
+}
+
+KV_RECORD_STEP void MakeImage(ItemImage *room, quint32 spriteId, quint8 row, quint8 column, quint8 layer)
+{
+    static_assert(sizeof(ItemImage) == 8 && offsetof(ItemImage, spriteId) == 0 && offsetof(ItemImage, row) == 4
+                      && offsetof(ItemImage, column) == 5 && offsetof(ItemImage, layer) == 6,
+                  "an image's bytes");
+    MakeWithHead<ItemImage>(room, quint64(spriteId) | quint64(row) << 32 | quint64(column) << 40
+                                      | quint64(layer) << 48);
+}
+
 // One frame's cells (columns first, then rows, then layers) into raw room;
 // returns the bytes after them.
-const uchar *DecodeCells(ItemImage *__restrict image, const uchar *__restrict p, size_t count, int rows, int columns)
+KV_RECORD_STEP const uchar *DecodeCells(ItemImage *__restrict image, const uchar *__restrict p, size_t count, int rows,
+                                        int columns)
 {
     quint8 layer = 0, r = 1, c = 1;
     for (size_t k = 0; k < count; ++k, p += 4) {
@@ -224,15 +451,22 @@ const uchar *DecodeCells(ItemImage *__restrict image, const uchar *__restrict p,
 // The frames (field 50) into raw room for them and their images, which
 // follow one another. Frames of a look are numbered within their group of
 // one direction and state; other types' frames are one group, looking south.
-void DecodeFrames(ItemFrame *__restrict frames, ItemImage *__restrict images, const uchar *__restrict p, int frameCount,
-                  bool look, int rows, int columns, int layers)
+KV_RECORD_STEP void DecodeFrames(ItemFrame *__restrict frames, ItemImage *__restrict images, const uchar *__restrict p,
+                                 int frameCount, bool look, int rows, int columns, int layers)
 {
     const size_t perFrame = size_t(rows) * size_t(columns) * size_t(layers);
-    if (!look && perFrame == 1) {  // most types: frames of one cell
-        for (int i = 0; i < frameCount; ++i, p += 8) {
-            new (frames + i) ItemFrame{quint8(i), 3, 'S', qFromBigEndian<quint32>(p), Span<ItemImage>(images + i, 1)};
-            new (images + i) ItemImage{qFromBigEndian<quint32>(p + 4), 1, 1, 0};
-        }
+    if (!look && perFrame == 1) {  // most types: frames of one cell, most often one
+        const auto decode = [&](int i) {
+            MakeFrame(frames + i, quint8(i), 3, 'S', qFromBigEndian<quint32>(p + 8 * i),
+                      Span<ItemImage>(images + i, 1));
+            MakeImage(images + i, qFromBigEndian<quint32>(p + 8 * i + 4), 1, 1, 0);
+        };
+        // The first apart: a loop of any count is one the compiler
+        // vectorizes, whose set-up costs more than one frame.
+        if (frameCount > 0)
+            decode(0);
+        for (int i = 1; i < frameCount; ++i)
+            decode(i);
         return;
     }
     if (!look) {
@@ -260,9 +494,10 @@ void DecodeFrames(ItemFrame *__restrict frames, ItemImage *__restrict images, co
     }
 }
 
-// One record, made in the store; null when the file cannot hold it or its
-// id is beyond the largest.
-ItemType *ReadRecord(FileCursor &file, BlockArena &store)
+// One record, made in the store by the decoder; null when the file cannot
+// hold it or its id is beyond the largest.
+template <typename Decoder>
+KV_RECORD_STEP ItemType *ReadRecord(FileCursor &file, BlockArena &store)
 {
     // Fields 1 to 12, the look block of 'T' types, fields 14 to 49, the
     // frame count, then the frames, whose size the fixed part tells: the
@@ -298,11 +533,7 @@ ItemType *ReadRecord(FileCursor &file, BlockArena &store)
                   "frames and images are left with their blocks");
     auto *room = static_cast<unsigned char *>(
         store.Room(sizeof(ItemType) + frameCount * (sizeof(ItemFrame) + perFrame * sizeof(ItemImage))));
-    ItemType *t = MakeType(room, record, look);
-    ApplyTypeCodeDefaults(*t);
-    bool pathable = false;
-    const quint8 stackClass = DeriveStackClass(*t, pathable);
-    StoreBits(*t, record, look, stackClass, pathable);
+    ItemType *t = Decoder::Make(room, record, look);
     auto *frames = reinterpret_cast<ItemFrame *>(room + sizeof(ItemType));
     DecodeFrames(frames, reinterpret_cast<ItemImage *>(frames + frameCount), record + fixedBytes, frameCount, look,
                  rows, columns, layers);
@@ -328,6 +559,45 @@ bool ItemTypeDatabase::Load()
     return m_load.Run([this] { return ReadTypes() && LoadItemInfo(); });
 }
 
+struct ItemTypeDatabase::RecordReader
+{
+    // Every record into the store and byId; false when one cannot be read.
+    // What the loop keeps is in locals: the vector's and the database's
+    // members would be read again after every byte the loop stores.
+    template <typename Decoder>
+    KV_RECORD_STEP static bool Read(ItemTypeDatabase &db, FileCursor &cursor, std::vector<ItemType *> &byId,
+                                    quint32 &highest)
+    {
+        ItemType **entries = byId.data();
+        size_t entryCount = byId.size();
+        quint32 top = 0;
+        for (quint32 i = 0, count = db.m_recordCount; i < count; ++i) {
+            ItemType *type = ReadRecord<Decoder>(cursor, db.m_store);
+            if (!type)
+                return false;
+            type->m_owner = &db;
+            const quint32 id = type->id;
+            top = qMax(top, id);
+            if (id >= entryCount) {
+                byId.resize(size_t(id) + 1, nullptr);
+                entries = byId.data();
+                entryCount = byId.size();
+            }
+            entries[id] = type;
+        }
+        highest = top;
+        return true;
+    }
+
+#if defined(KV_SHUFFLED_RECORDS)
+    __attribute__((target("ssse3"))) static bool ReadShuffled(ItemTypeDatabase &db, FileCursor &cursor,
+                                                              std::vector<ItemType *> &byId, quint32 &highest)
+    {
+        return Read<Shuffled>(db, cursor, byId, highest);
+    }
+#endif
+};
+
 bool ItemTypeDatabase::ReadTypes()
 {
     FileRead file(DataFiles::Path(m_folder, QStringLiteral("korvalithe.dat")));
@@ -351,17 +621,16 @@ bool ItemTypeDatabase::ReadTypes()
     // once, more only for a higher id.
     std::vector<ItemType *> byId(size_t(m_recordCount) + 1, nullptr);
     quint32 highest = 0;
-    for (quint32 i = 0; i < m_recordCount; ++i) {
-        ItemType *type = ReadRecord(cursor, m_store);
-        if (!type)
-            return false;
-        type->m_owner = this;
-        const quint32 id = type->id;
-        highest = qMax(highest, id);
-        if (id >= byId.size())
-            byId.resize(size_t(id) + 1, nullptr);
-        byId[id] = type;
-    }
+    bool read;
+#if defined(KV_SHUFFLED_RECORDS)
+    static const bool shuffles = __builtin_cpu_supports("ssse3");  // asked once
+    if (m_decoder == Decoder::Fastest && shuffles)
+        read = RecordReader::ReadShuffled(*this, cursor, byId, highest);
+    else
+#endif
+        read = RecordReader::Read<FieldByField>(*this, cursor, byId, highest);
+    if (!read)
+        return false;
     byId.resize(m_recordCount == 0 ? 0 : size_t(highest) + 1);
     m_highestId = highest;
     m_types = std::move(byId);

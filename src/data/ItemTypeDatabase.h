@@ -37,6 +37,12 @@ public:
     // Folder the files are read from ("gamedata" unless set before Load).
     void SetFolder(const QString &folder) { m_folder = folder; }
 
+    // How the records' fields are taken apart: by byte shuffles where the
+    // processor has them, or one by one, which any processor can. Both make
+    // the same types; a test sets the second to compare them.
+    enum class Decoder { Fastest, FieldByField };
+    void SetDecoder(Decoder decoder) { m_decoder = decoder; }
+
     // Reads the .dat file, then the .ioi file; true only when both were read.
     // Runs once: a later call returns the first result.
     bool Load();
@@ -63,12 +69,15 @@ public:
 
 private:
     bool ReadTypes();
+    // The records' loop with each decoder (ItemTypeDatabase.cpp).
+    struct RecordReader;
 
     QString m_folder;
     OnceResult m_load;
     quint32 m_version = 0;
     quint32 m_recordCount = 0;
     quint32 m_highestId = 0;
+    Decoder m_decoder = Decoder::Fastest;
     friend class ItemType;
     // A type that holds run-time state is destroyed with the database; the
     // others have nothing to free and are left with their blocks.

@@ -120,6 +120,7 @@ void tst_ChatScene::talksInTabsAndShowsLootAndMarkup()
                        [] {
                            const QTabBar *tabs = Chat()->findChild<QTabWidget *>(QStringLiteral("tabChat"))->tabBar();
                            return Count(4, QString(), "Rat: ") >= 2 && Count(4, QString(), "not red") >= 2
+                                  && Count(4, QString(), "Mira encontrou tocha.") > 0
                                   && tabs->tabTextColor(0) == QColor(195, 46, 46);
                        },
                        [] {}});

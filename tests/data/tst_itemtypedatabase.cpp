@@ -347,6 +347,108 @@ private slots:
                  }));
     }
 
+    // Both decoders over one file of every type code, with flag bytes 0,
+    // 1 and others and frames of every shape: each type they make is the
+    // same, field by field (on a processor without byte shuffles both take
+    // the fields one by one).
+    void decodesAlikeByShufflesAndFieldByField()
+    {
+        quint32 next = 0;
+        // A value of its own for every field, spread over all bits.
+        const auto value = [&next](quint32 mask) { return quint32(++next * 2654435761u) & mask; };
+        const auto flag = [&value](quint32 id, int k) {
+            return quint8((id >> (k % 5) ^ quint32(k)) % 3 == 0 ? 0 : (k % 2 ? 1 : 1 + value(0xfe)));
+        };
+        const char codes[] = "1I9CW5TQ3VFJZX";
+        std::vector<ItemTypeRecord> records;
+        for (quint32 id = 1; id <= 300; ++id) {
+            ItemTypeRecord r;
+            r.id = id;
+            r.category = value(~0u);
+            r.typeCode = codes[id % (sizeof codes - 1)];
+            r.rows = quint8(id % 3);
+            r.columns = quint8(1 + id / 3 % 3);
+            r.minimapColor = quint8(value(0xff));
+            r.descriptionTextId = value(~0u);
+            r.animationMode = quint8(id % 3);
+            r.flag9 = flag(id, 0);
+            r.flag10 = flag(id, 1);
+            r.pauseMin = value(~0u);
+            r.pauseMax = value(~0u);
+            r.secondLayer = flag(id, 2);
+            for (quint8 &colour : r.defaultColors)
+                colour = quint8(value(0xff));
+            r.lookValue1 = quint8(value(0xff));
+            r.lookValue2 = quint8(value(0xff));
+            r.lookImageId = value(~0u);
+            r.lookValue3 = value(~0u);
+            r.catalogued = flag(id, 3);
+            r.stackable = flag(id, 4);
+            r.pathable = flag(id, 5);
+            r.neighbourFlag = flag(id, 6);
+            r.movable = id % 4 == 0 ? 0 : quint8(value(0xff));
+            r.capacity = quint8(value(0xff));
+            r.flag20 = flag(id, 7);
+            r.marketable = flag(id, 8);
+            r.offsetX = quint8(value(0xff));
+            r.offsetY = quint8(value(0xff));
+            r.elevation = quint8(value(0xff));
+            r.elevated = flag(id, 9);
+            r.requiredLevel = quint16(value(0xffff));
+            r.groundSpeed = quint8(value(0xff));
+            r.durability = quint16(value(0xffff));
+            r.nameTextId = value(~0u);
+            r.vocations = value(~0u);
+            r.requiredMana = value(~0u);
+            r.baseValue32 = quint8(value(0xff));
+            r.baseValue33 = quint8(value(0xff));
+            r.value34 = quint16(value(0xffff));
+            r.baseSpeed = value(~0u);
+            r.overlay = flag(id, 10);
+            r.flag37 = flag(id, 11);
+            r.writeMode = quint8(value(0xff));
+            r.value39 = quint8(value(0xff));
+            r.value40 = quint8(value(0xff));
+            r.useKind = id % 5 == 0 ? 0 : quint8(value(0xff));
+            r.useMode = quint8(value(0xff));
+            r.effectKind = quint8(value(0xff));
+            r.walkKind = quint8(id % 6);
+            r.value45 = quint8(value(0xff));
+            r.value46 = quint16(value(0xffff));
+            r.value47 = quint16(value(0xffff));
+            r.opaque = flag(id, 12);
+            r.equipClass = id % 4 == 1 ? 0 : quint8(value(0xff));
+            const size_t cells = size_t(r.rows) * r.columns * (r.typeCode == 'T' && r.secondLayer ? 2 : 1);
+            for (quint32 i = 0; i < id % 4; ++i) {
+                ItemFrameRecord frame;
+                frame.duration = value(~0u);
+                frame.direction = quint8(1 + (id + i / 2) % 4);
+                frame.state = "SWAD"[(id + i / 2) % 4];
+                for (size_t c = 0; c < cells; ++c)
+                    frame.sprites.push_back(value(~0u));
+                r.frames.push_back(frame);
+            }
+            records.push_back(r);
+        }
+        Fixture f;
+        f.Write(records);
+        ItemTypeDatabase shuffled(f.dir.path());
+        ItemTypeDatabase fieldByField(f.dir.path());
+        fieldByField.SetDecoder(ItemTypeDatabase::Decoder::FieldByField);
+        QVERIFY(shuffled.Load());
+        QVERIFY(fieldByField.Load());
+        QCOMPARE(shuffled.GetHighestId(), fieldByField.GetHighestId());
+        for (const ItemTypeRecord &r : records) {
+            const ItemType &a = *shuffled.FindType(r.id);
+            const ItemType &b = *fieldByField.FindType(r.id);
+            QCOMPARE(Describe(a), Describe(b));
+            QCOMPARE(int(a.walkFlags), int(b.walkFlags));
+            QCOMPARE(a.renewsInPlace, b.renewsInPlace);
+            QCOMPARE(a.nameTextId, r.nameTextId);
+            QCOMPARE(a.frames.size(), r.frames.size());
+        }
+    }
+
     void readsLookLayers_data()
     {
         QTest::addColumn<int>("secondLayer");

@@ -10,8 +10,10 @@
 #include "data/TextTable.h"
 #include "fixtures/SampleDataSet.h"
 
+#include <QFile>
 #include <QImage>
 #include <QPixmap>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -236,6 +238,24 @@ private slots:
         for (quint32 id : ids)
             for (const TextTable &texts : m_texts)
                 QVERIFY2(!texts.Get(id).isEmpty(), qPrintable(QString::number(id)));
+    }
+
+    // The table keeps the last record of an id, so a second record of one
+    // silently replaces the text another window was written against.
+    void writesEveryTextIdOnce()
+    {
+        QFile file(m_dir.filePath(QStringLiteral("korvalithe.msg")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = TextTable::Inflate(file.readAll().mid(8)).split('\n');
+        QVERIFY(lines.size() % 5 == 0);
+        QSet<QByteArray> seen;
+        QStringList repeated;
+        for (int i = 0; i < lines.size(); i += 5) {
+            if (seen.contains(lines.at(i)))
+                repeated << QString::fromLatin1(lines.at(i));
+            seen.insert(lines.at(i));
+        }
+        QVERIFY2(repeated.isEmpty(), qPrintable(repeated.join(QLatin1Char(' '))));
     }
 
     void hasSpellsWithTexts()

@@ -9,7 +9,7 @@
 namespace {
 
 constexpr std::uint8_t kPrivate = 8;
-constexpr std::uint32_t kFoundText = 32300;
+constexpr std::uint32_t kFoundText = 32303;
 constexpr std::uint32_t kWavesText = 32301;
 constexpr std::uint32_t kWelcomeText = 32302;
 

@@ -251,7 +251,7 @@ void TstTooltipGame::itemLines_data()
     QTest::newRow("attribute lines, main one on its own")
         << quint32(Sword) << QVariantMap{{"25", 7u}, {"12", 150u}, {"15", 3u}, {"48", 5u}, {"13", 0u}}
         << with(sword, {{"lbl_attrib_principal", "Attack : 7"},
-                        {"lbl_attrib_1", "Critical : 01.50%\nStrength : 3\nDodge : 00.05%"}});
+                        {"lbl_attrib_1", "Critical : 01.50%\nStrength : 3\nAgainst monsters : 00.05%"}});
     QTest::newRow("unlisted attribute gives no line") << quint32(Sword) << QVariantMap{{"57", 0u}, {"99", 5u}} << sword;
     QTest::newRow("creator is plain text")
         << quint32(Sword) << QVariantMap{{"57", "<b>Mirela</b>"}}
@@ -461,7 +461,7 @@ void TstTooltipGame::spellLines()
     QCOMPARE(Line("lbl_nivel")->text(), QStringLiteral("Minimum level : 1"));
     QCOMPARE(Line("lbl_durabilidade")->text(), QStringLiteral("Range : 5"));
     QCOMPARE(Line("lbl_attrib_principal")->text(), QStringLiteral("Mana : 20"));
-    QCOMPARE(Line("lbl_attrib_1")->text(), QStringLiteral("Cooldown : 2000ms\nDuration : 0ms"));
+    QCOMPARE(Line("lbl_attrib_1")->text(), QStringLiteral("Cooldown : 2000ms\nCooldown : 0ms"));
     QCOMPARE(Line("lbl_descricao")->text(), QStringLiteral("A bolt at one target."));
     m_tooltip->SetSpell(Heal, 2);
     m_tooltip->FillItem();

@@ -192,8 +192,7 @@ void tst_ForgeWindow::listsRecipesBySkillLevelBehindTheStationsFilters()
     QVERIFY(Child<QWidget>(Forge(), "wgt_filter_category")->isVisibleTo(Forge()));
     QVERIFY(Child<QWidget>(Forge(), "wgt_filter_vocation")->isVisibleTo(Forge()));
     QVERIFY(!Child<QWidget>(Forge(), "wgt_filter_tier")->isVisibleTo(Forge()));
-    // Text 2249 is also the skill "Shielding" in the sample data.
-    QCOMPARE(Text(Forge(), "lbl_title"), QStringLiteral("Shielding"));
+    QCOMPARE(Text(Forge(), "lbl_title"), QStringLiteral("Forge"));
     // Required skill levels 3, 5 and 9; a product of no known type is listed.
     QCOMPARE(RecipeNames(), (QStringList{"2", "1", "3"}));
     Choose("cbx_category", 2);
