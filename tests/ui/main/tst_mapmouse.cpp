@@ -1,9 +1,10 @@
 // The mouse on the game view, through the application-wide filter of an
 // offscreen main window: the right button's one set of rules by what lies
-// on the tile and the modifiers held, the instance's exit notice, the drag
-// picture, drops on the map and on a hotkey button, the locked item's
-// question, a map drag ending below the see-through minimap, and the
-// context menu closed by the next press.
+// on the tile and the modifiers held, the tooltip of a carried thing the
+// mouse rests on, the instance's exit notice, the drag picture, drops on
+// the map and on a hotkey button, the locked item's question, a map drag
+// ending below the see-through minimap, and the context menu closed by the
+// next press.
 #include "ItemWindowFixture.h"
 
 #include "core/PlayerSession.h"
@@ -19,11 +20,14 @@
 #include "ui/dialogs/popups/dlg_mouse_item.h"
 #include "ui/main/HotkeyButton.h"
 #include "ui/main/WindowManager.h"
+#include "ui/widgets/StrokeLabel.h"
 #include "ui/widgets/dlg_messagebox.h"
+#include "ui/widgets/dlg_tooltip_game.h"
 #include "world/Creature.h"
 #include "world/GameMap.h"
 #include "world/Tile.h"
 
+#include <QHelpEvent>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -47,11 +51,6 @@ struct MapFixture : ItemWindowFixture
         window->walkOrigin = kCentre;
         for (const Position &p : {kCentre, kEast, kNorth})
             map.GetTile(p, true)->AddItem(CreateItem(SampleData::Grass, 1), -1);
-        // The rope, used with a target, as an ordinary thing that a use of
-        // its tile reaches (the sample data makes it a special one).
-        rope = ItemTypeDatabase::Instance().FindType(SampleData::Rope);
-        if (rope)
-            rope->stackClass = 5;
         player = Creature::Create(kPlayerId);
         player->SetName(QStringLiteral("Alba"));
         Place(player, kCentre);
@@ -68,8 +67,6 @@ struct MapFixture : ItemWindowFixture
     {
         PlayerSession::Instance().localPlayer.reset();
         GameMap::Instance().SetCentre(Position(1100, 1100, 7));
-        if (rope)
-            rope->stackClass = 8;
     }
     void Place(const std::shared_ptr<Creature> &c, const Position &at)
     {
@@ -104,7 +101,6 @@ struct MapFixture : ItemWindowFixture
     std::shared_ptr<Creature> player;
     std::unique_ptr<dlg_messagebox> box;
     bool exposed = false;
-    ItemType *rope = nullptr;
 };
 
 } // namespace
@@ -117,6 +113,7 @@ private slots:
     void rightButtonActsOnTheTopThing_data();
     void rightButtonActsOnTheTopThing();
     void rightPressOnTheAttackTargetStopsIt();
+    void restingOnACarriedThingShowsItsTooltip();
     void controlOpensOneMenuOfCreatureAndItem();
     void pressClosingTheMenuDoesNothingElse();
     void pressOnAnEntryStillCarriesItOut();
@@ -197,6 +194,32 @@ void TstMapMouse::rightPressOnTheAttackTargetStopsIt()
     f.Press(Qt::RightButton, kEastCell, Qt::ShiftModifier);
     QCOMPARE(f.state->GetAttackTarget(), 0u);
     QCOMPARE(f.state->GetFollowTarget(), kOtherId);
+}
+
+void TstMapMouse::restingOnACarriedThingShowsItsTooltip()
+{
+    // The hourglass two north and two east of the player, on grass.
+    MapFixture f;
+    QVERIFY(f.loaded);
+    const Position at(102, 98, 7);
+    f.Lay(SampleData::Grass, at);
+    f.Lay(SampleData::Hourglass, at);
+    QWidget *game = f.window->GetGameArea();
+    const QPoint point = f.CellCentre(QPoint(12, 4));
+    QMouseEvent move(QEvent::MouseMove, point, game->mapToGlobal(point), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(game, &move);
+    QHelpEvent rest(QEvent::ToolTip, point, game->mapToGlobal(point));
+    QApplication::sendEvent(game, &rest);
+    // What the next frame shows.
+    f.window->UpdateTooltip();
+    dlg_tooltip_game *tooltip = f.windows->tooltipWindow;
+    QVERIFY(tooltip->isVisible());
+    QVERIFY(tooltip->GetItem());
+    QCOMPARE(tooltip->GetItem()->GetTypeId(), quint32(SampleData::Hourglass));
+    const StrokeLabel *name = tooltip->findChild<StrokeLabel *>(QStringLiteral("lbl_name"));
+    QVERIFY(name);
+    QCOMPARE(name->text(), QStringLiteral("hourglass"));
+    f.window->HideTooltip();
 }
 
 void TstMapMouse::controlOpensOneMenuOfCreatureAndItem()
