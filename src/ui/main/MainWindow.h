@@ -240,6 +240,10 @@ public:
     int64_t nextWalkTime = 0;
     int64_t nextHotkeyTime = 0;
     std::vector<int> pressedKeys;
+    // Pressed keys no poll has seen yet, and those of them already released:
+    // a tap between two polls acts at the next one, then goes.
+    std::vector<int> unseenKeys;
+    std::vector<int> tappedKeys;
     int cursorRingRadius = 0;
     int64_t cursorRingRemainder = 0;  // the share of a radius pixel not yet taken off
 
@@ -296,6 +300,7 @@ private:
     bool IsChatLineOpen() const;
     // Steps of PollHeldKeys; each that returns bool says whether it acted,
     // which ends the pass.
+    void ActOnPressedKeys();
     int NextKeyRepeatDelay();
     void ForgetReleasedKeys();
     bool StepDiagonally(int delay);

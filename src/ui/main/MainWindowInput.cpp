@@ -59,6 +59,8 @@ void MainWindow::CancelMapTarget()
 void MainWindow::ReleaseAllKeys()
 {
     pressedKeys.clear();
+    unseenKeys.clear();
+    tappedKeys.clear();
     CancelHeldHotkeys();
 }
 

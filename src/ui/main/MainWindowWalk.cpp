@@ -82,15 +82,24 @@ void MainWindow::AddPressedKey(int v)
     // While the player types, only Return reaches the game.
     if (IsChatLineOpen() && !IsReturn(VirtualKeys::KeyCode(v)))
         return;
+    // Down again before the poll: its release is no longer due.
+    tappedKeys.erase(std::remove(tappedKeys.begin(), tappedKeys.end(), v), tappedKeys.end());
     if (std::find(pressedKeys.begin(), pressedKeys.end(), v) != pressedKeys.end())
         return;
     pressedKeys.insert(pressedKeys.begin(), v);
+    unseenKeys.push_back(v);
 }
 
 void MainWindow::RemovePressedKey(int v, bool isRepeat)
 {
     if (!InRange(v))
         return;
+    // No poll has seen it: the next one acts on it first.
+    if (const auto unseen = std::find(unseenKeys.begin(), unseenKeys.end(), v); unseen != unseenKeys.end()) {
+        unseenKeys.erase(unseen);
+        tappedKeys.push_back(v);
+        return;
+    }
     const auto it = std::find(pressedKeys.begin(), pressedKeys.end(), v);
     if (it != pressedKeys.end())
         pressedKeys.erase(it);
@@ -107,6 +116,17 @@ void MainWindow::PollHeldKeys()
         keyRepeatDelay = 100;
         return;
     }
+    unseenKeys.clear();
+    ActOnPressedKeys();
+    // The taps acted on, their releases come now.
+    std::vector<int> taps;
+    taps.swap(tappedKeys);
+    for (const int v : taps)
+        RemovePressedKey(v, false);
+}
+
+void MainWindow::ActOnPressedKeys()
+{
     if (pressedKeys.empty()) {
         keyRepeatDelay = 100;
         return;
@@ -135,12 +155,15 @@ int MainWindow::NextKeyRepeatDelay()
     return keyRepeatDelay;
 }
 
-// Keys released while another window had the keyboard.
+// Keys released while another window had the keyboard; a tap stays for
+// this poll.
 void MainWindow::ForgetReleasedKeys()
 {
     const HeldKeys &held = HeldKeys::Instance();
-    pressedKeys.erase(std::remove_if(pressedKeys.begin(), pressedKeys.end(), [&](int v) { return !held.IsDown(v); }),
-                      pressedKeys.end());
+    const auto released = [&](int v) {
+        return !held.IsDown(v) && std::find(tappedKeys.begin(), tappedKeys.end(), v) == tappedKeys.end();
+    };
+    pressedKeys.erase(std::remove_if(pressedKeys.begin(), pressedKeys.end(), released), pressedKeys.end());
 }
 
 bool MainWindow::StepDiagonally(int delay)

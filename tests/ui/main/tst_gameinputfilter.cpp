@@ -102,6 +102,9 @@ void TstGameInputFilter::releaseForgetsKeyButAutoRepeatReleaseKeepsIt()
     FilterFixture f;
     Key(f.window.get(), QEvent::KeyPress, Qt::Key_Up);
     Key(f.window.get(), QEvent::KeyPress, Qt::Key_Left);
+    // Seen by a poll, a key goes on its release (an unseen one waits for the
+    // next poll).
+    f.window->PollHeldKeys();
     Key(f.window.get(), QEvent::KeyRelease, Qt::Key_Up, Qt::NoModifier, true);
     QVERIFY(HeldKeys::Instance().IsDown(0x26));
     QCOMPARE(f.Keys(), (std::vector<int>{0x25, 0x26}));

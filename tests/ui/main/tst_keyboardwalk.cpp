@@ -1,8 +1,9 @@
 // Held arrow keys walk the player through the local test server: a step at
 // once, the next 200 ms later, then every 80 ms, never more than one walk
-// request unanswered; two keys walk diagonally, Control turns, Escape and
-// Enter act once; an open context menu holds the mouse-button bindings, and
-// SmartCast arms a spell on the press and casts it on the release. Keys are
+// request unanswered; a key pressed and released between two passes acts
+// once; two keys walk diagonally, Control turns, Escape and Enter act once;
+// an open context menu holds the mouse-button bindings, and SmartCast arms a
+// spell on the press and casts it on the release. Keys are
 // synthesized events through the application's filter, time is a manual
 // clock, and the server's received requests are the evidence.
 #include "LoopbackScene.h"
@@ -21,10 +22,12 @@
 #include "platform/HeldKeys.h"
 #include "settings/HotkeySets.h"
 #include "settings/Shortcut.h"
+#include "ui/dialogs/character/dlg_skills.h"
 #include "ui/dialogs/items/dlg_corpse.h"
 #include "ui/dialogs/popups/dlg_menu_context.h"
 #include "ui/dialogs/social/dlg_chat.h"
 #include "world/Creature.h"
+#include "ui/main/WindowTable.h"
 #include "world/GameMap.h"
 
 #include <QApplication>
@@ -78,6 +81,8 @@ private slots:
     void cleanup();
 
     void heldArrowStepsAtOnceThenAfter200ThenEvery80Ms();
+    void tapBetweenTwoPassesActsOnce_data();
+    void tapBetweenTwoPassesActsOnce();
     void stepAskedWhilePendingFollowsServerAnswer();
     void twoHeldKeysWalkDiagonally_data();
     void twoHeldKeysWalkDiagonally();
@@ -235,6 +240,64 @@ void TstKeyboardWalk::heldArrowStepsAtOnceThenAfter200ThenEvery80Ms()
     m_clock.AdvanceMs(1);
     w.PollHeldKeys();
     QCOMPARE(Requests(), QStringList{"200102"});
+}
+
+void TstKeyboardWalk::tapBetweenTwoPassesActsOnce_data()
+{
+    // The key pressed and released before the pass, whether a window that
+    // holds the keyboard opens after the tap, and what the pass does.
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("heldByWindow");
+    QTest::addColumn<bool>("skills");
+    QTest::addColumn<QStringList>("requests");
+    QTest::newRow("K opens the skills window") << int(Qt::Key_K) << false << true << QStringList();
+    QTest::newRow("an arrow makes one step") << int(Qt::Key_Right) << false << false << QStringList{"200102"};
+    QTest::newRow("K, then a window holds the keyboard") << int(Qt::Key_K) << true << false << QStringList();
+}
+
+void TstKeyboardWalk::tapBetweenTwoPassesActsOnce()
+{
+    QFETCH(int, key);
+    QFETCH(bool, heldByWindow);
+    QFETCH(bool, skills);
+    QFETCH(QStringList, requests);
+    MainWindow &w = *m_main->window;
+    WindowManager &windows = *m_main->windows;
+    // The shortcuts, none bound but the skills window on K.
+    OptionsFile &options = m_main->state->options;
+    options.SetDefaultShortcuts();
+    for (const std::shared_ptr<Shortcut> &shortcut : options.Shortcuts())
+        shortcut->ClearBinding();
+    options.GetShortcut(10)->key = Qt::Key_K;
+    QVERIFY(!windows.skillsWindow);
+    QWidget box;
+    QTest::keyClick(&w, Qt::Key(key));
+    if (heldByWindow) {
+        const WindowTableRow &row = *WindowTable::Find(WindowId::MessageBox);
+        windows.TrackWindow(&box, WindowId::MessageBox, true, row.releasesKeys, row.allowsGameKeys);
+        w.PollHeldKeys();
+        windows.TrackWindow(&box, WindowId::MessageBox, false, row.releasesKeys, row.allowsGameKeys);
+    }
+    w.PollHeldKeys();
+    const bool opened = windows.skillsWindow && windows.skillsWindow->isVisible();
+    const QStringList sent = Requests();
+    if (!requests.isEmpty())
+        AnswerStepEast(Position(501, 400, 7));
+    // Once: the later passes neither close the window again nor walk on.
+    m_clock.AdvanceMs(500);
+    w.PollHeldKeys();
+    w.UpdateFrame(1000);
+    const bool stillOpen = windows.skillsWindow && windows.skillsWindow->isVisible();
+    const QStringList later = Requests();
+    const bool forgotten = w.pressedKeys.empty();
+    windows.ShowSkills(false, true);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    options.GetShortcut(10)->ClearBinding();
+    QCOMPARE(opened, skills);
+    QCOMPARE(stillOpen, skills);
+    QCOMPARE(sent, requests);
+    QVERIFY(later.isEmpty());
+    QVERIFY(forgotten);
 }
 
 void TstKeyboardWalk::stepAskedWhilePendingFollowsServerAnswer()
@@ -565,6 +628,7 @@ void TstKeyboardWalk::smartCastArmsOnPressAndCastsOnRelease_data()
     QTest::newRow("button, set changed") << false << "set" << QStringList();
     QTest::newRow("key, on a tile") << true << "tile" << cast(0, 503, 401);
     QTest::newRow("key, set changed") << true << "set" << QStringList();
+    QTest::newRow("key tapped before the pass, on a tile") << true << "tap" << cast(0, 503, 401);
 }
 
 void TstKeyboardWalk::smartCastArmsOnPressAndCastsOnRelease()
@@ -594,15 +658,22 @@ void TstKeyboardWalk::smartCastArmsOnPressAndCastsOnRelease()
     QEnterEvent enter(QPointF(tile), QPointF(view->window()->mapFromGlobal(view->mapToGlobal(tile))),
                       QPointF(view->mapToGlobal(tile)));
     QApplication::sendEvent(view, &enter);
-    if (key) {
+    const bool tap = release == QLatin1String("tap");
+    if (tap) {
+        QTest::keyClick(&w, Qt::Key_F5);
+        w.PollHeldKeys();
+    } else if (key) {
         Press(Qt::Key_F5);
         w.PollHeldKeys();
     } else {
         Mouse(QEvent::MouseButtonPress, Qt::BackButton, tile);
     }
-    // Armed, not cast: the area shows while it is held.
-    QVERIFY(Requests().isEmpty());
-    QCOMPARE(int(w.smartCastKeys.size()), 1);
+    // Armed, not cast: the area shows while it is held. A tap both arms
+    // and casts in its pass.
+    if (!tap) {
+        QVERIFY(Requests().isEmpty());
+        QCOMPARE(int(w.smartCastKeys.size()), 1);
+    }
     if (release == QLatin1String("set")) {
         QPushButton *next = w.findChild<QPushButton *>(QStringLiteral("pb_hotkey_next"));
         QVERIFY(next);
@@ -611,7 +682,8 @@ void TstKeyboardWalk::smartCastArmsOnPressAndCastsOnRelease()
     }
     const QPoint off(-40, 10);  // over the hotkey column
     if (key) {
-        Release(Qt::Key_F5);
+        if (!tap)
+            Release(Qt::Key_F5);
     } else {
         Mouse(QEvent::MouseButtonRelease, Qt::BackButton,
               release == QLatin1String("tile") || release == QLatin1String("set") ? tile : off);
