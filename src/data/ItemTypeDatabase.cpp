@@ -594,7 +594,9 @@ struct ItemTypeDatabase::RecordReader
     {
         ItemType **entries = byId.data();
         size_t entryCount = byId.size();
-        for (quint32 i = 0, count = db.m_recordCount; i < count; ++i) {
+        // Counted down: a count and an index would each hold a register
+        // the loop is short of.
+        for (quint32 left = db.m_recordCount; left != 0; --left) {
             ItemType *type = ReadRecord<Decoder>(cursor, db.m_store);
             if (!type)
                 return false;
