@@ -494,6 +494,29 @@ KV_RECORD_STEP void DecodeFrames(ItemFrame *__restrict frames, ItemImage *__rest
     }
 }
 
+// The type of a record whose bytes are all readable, its frames and their
+// images side by side in the store, each written once.
+template <typename Decoder>
+KV_RECORD_STEP ItemType *MakeRecord(BlockArena &store, const uchar *record, bool look, size_t fixedBytes,
+                                    int frameCount, int rows, int columns, int layers)
+{
+    static_assert(alignof(ItemType) <= BlockArena::kAlign && alignof(ItemFrame) <= BlockArena::kAlign
+                      && alignof(ItemImage) <= BlockArena::kAlign && sizeof(ItemType) % alignof(ItemFrame) == 0
+                      && sizeof(ItemFrame) % alignof(ItemImage) == 0,
+                  "a record's values must sit side by side in the arena");
+    static_assert(std::is_trivially_destructible<ItemFrame>::value && std::is_trivially_destructible<ItemImage>::value,
+                  "frames and images are left with their blocks");
+    const size_t perFrame = size_t(rows) * size_t(columns) * size_t(layers);
+    auto *room = static_cast<unsigned char *>(
+        store.Room(sizeof(ItemType) + size_t(frameCount) * (sizeof(ItemFrame) + perFrame * sizeof(ItemImage))));
+    ItemType *t = Decoder::Make(room, record, look);
+    auto *frames = reinterpret_cast<ItemFrame *>(room + sizeof(ItemType));
+    DecodeFrames(frames, reinterpret_cast<ItemImage *>(frames + frameCount), record + fixedBytes, frameCount, look,
+                 rows, columns, layers);
+    t->frames = Span<ItemFrame>(frames, size_t(frameCount));
+    return t;
+}
+
 // One record, made in the store by the decoder; null when the file cannot
 // hold it or its id is beyond the largest.
 template <typename Decoder>
@@ -505,15 +528,31 @@ KV_RECORD_STEP ItemType *ReadRecord(FileCursor &file, BlockArena &store)
     constexpr size_t kHead = kHeadBytes;
     constexpr size_t kLookBlock = kLookBlockBytes;
     constexpr size_t kTail = kMinRecordBytes - kHead;
-    if (!file.Need(kHead))
-        return nullptr;
-    if (qFromBigEndian<quint32>(file.Peek()) > ItemTypeDatabase::kMaxTypeId)
-        return nullptr;
-    const bool look = file.Peek()[8] == 'T';
-    const size_t fixedBytes = kHead + (look ? kLookBlock : 0) + kTail;
-    if (!file.Need(fixedBytes))
+    // Where the fixed part of the longest record is readable, as it is for
+    // all but the file's last few records, the head and the fixed part need
+    // no checks of their own.
+    const auto fixedPartReadable = [&file] {
+        return file.Need(kHead) && file.Need(kHead + (file.Peek()[8] == 'T' ? kLookBlock : 0) + kTail);
+    };
+    if (!file.Need(kHead + kLookBlock + kTail) && !fixedPartReadable())
         return nullptr;
     const uchar *record = file.Peek();
+    if (qFromBigEndian<quint32>(record) > ItemTypeDatabase::kMaxTypeId)
+        return nullptr;
+    const bool look = record[8] == 'T';
+
+    // Most types have no look block and one frame of one cell: their
+    // record and room are of one size, known here, which spares the sizes
+    // worked out below.
+    constexpr quint16 kOneRowOneColumn = 0x0101;
+    if (!look && qFromBigEndian<quint16>(record + 9) == kOneRowOneColumn && record[kMinRecordBytes - 1] == 1) {
+        constexpr size_t kBytes = kMinRecordBytes + 8;  // the frame's duration and sprite
+        if (!file.Need(kBytes))
+            return nullptr;
+        return MakeRecord<Decoder>(store, file.Take(kBytes), false, kMinRecordBytes, 1, 1, 1, 1);
+    }
+
+    const size_t fixedBytes = kHead + (look ? kLookBlock : 0) + kTail;
     const quint8 rows = record[9];
     const quint8 columns = record[10];
     const int layers = look && record[kHead] != 0 ? 2 : 1;
@@ -522,23 +561,8 @@ KV_RECORD_STEP ItemType *ReadRecord(FileCursor &file, BlockArena &store)
     const size_t frameBytes = 4 + (look ? 2 : 0) + perFrame * 4;
     if (!file.Need(fixedBytes + frameCount * frameBytes))
         return nullptr;
-    record = file.Take(fixedBytes + frameCount * frameBytes);
-
-    // The type, its frames and their images side by side, each written once.
-    static_assert(alignof(ItemType) <= BlockArena::kAlign && alignof(ItemFrame) <= BlockArena::kAlign
-                      && alignof(ItemImage) <= BlockArena::kAlign && sizeof(ItemType) % alignof(ItemFrame) == 0
-                      && sizeof(ItemFrame) % alignof(ItemImage) == 0,
-                  "a record's values must sit side by side in the arena");
-    static_assert(std::is_trivially_destructible<ItemFrame>::value && std::is_trivially_destructible<ItemImage>::value,
-                  "frames and images are left with their blocks");
-    auto *room = static_cast<unsigned char *>(
-        store.Room(sizeof(ItemType) + frameCount * (sizeof(ItemFrame) + perFrame * sizeof(ItemImage))));
-    ItemType *t = Decoder::Make(room, record, look);
-    auto *frames = reinterpret_cast<ItemFrame *>(room + sizeof(ItemType));
-    DecodeFrames(frames, reinterpret_cast<ItemImage *>(frames + frameCount), record + fixedBytes, frameCount, look,
-                 rows, columns, layers);
-    t->frames = Span<ItemFrame>(frames, frameCount);
-    return t;
+    return MakeRecord<Decoder>(store, file.Take(fixedBytes + frameCount * frameBytes), look, fixedBytes, frameCount,
+                               rows, columns, layers);
 }
 
 } // namespace
@@ -570,14 +594,14 @@ struct ItemTypeDatabase::RecordReader
     {
         ItemType **entries = byId.data();
         size_t entryCount = byId.size();
-        quint32 top = 0;
-        for (quint32 i = 0, count = db.m_recordCount; i < count; ++i) {
+        // Counted down: a count and an index would each hold a register
+        // the loop is short of.
+        for (quint32 left = db.m_recordCount; left != 0; --left) {
             ItemType *type = ReadRecord<Decoder>(cursor, db.m_store);
             if (!type)
                 return false;
             type->m_owner = &db;
             const quint32 id = type->id;
-            top = qMax(top, id);
             if (id >= entryCount) {
                 byId.resize(size_t(id) + 1, nullptr);
                 entries = byId.data();
@@ -585,7 +609,12 @@ struct ItemTypeDatabase::RecordReader
             }
             entries[id] = type;
         }
-        highest = top;
+        // The highest id is that of the last entry set, found once here
+        // rather than kept up a record at a time.
+        size_t end = byId.size();
+        while (end > 0 && !entries[end - 1])
+            --end;
+        highest = end == 0 ? 0 : quint32(end - 1);
         return true;
     }
 

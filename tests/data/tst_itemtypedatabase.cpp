@@ -256,7 +256,7 @@ private slots:
     void readsWholeTypesFromHandWrittenBytes()
     {
         BigEndianWriter dat;
-        dat.U32(149).U32(3);
+        dat.U32(149).U32(5);
         // A look with a colour mask layer, one row of two cells, three frames in two groups.
         dat.U32(7).U32(0x01020304).U8('T').U8(1).U8(2).U8(201).U32(0x0A0B0C0D).U8(2).U8(0).U8(5);
         dat.U32(100).U32(0x00010000);
@@ -276,11 +276,24 @@ private slots:
         dat.U8(0).U8(0).U8(255).U8(2).U8(0).U8(0).U8(2).U8(0).U16(0).U16(0xFFFF).U8(0).U8(0).U8(2);
         dat.U32(500).U32(7).U32(8);
         dat.U32(600).U32(0).U32(9);
+        // A thing of one cell and one frame.
+        const auto writeOneCell = [&dat](quint32 id) {
+            dat.U32(id).U32(0x0A0B0C0D).U8('A').U8(1).U8(1).U8(77).U32(0x01020304).U8(2).U8(1).U8(0);
+            dat.U32(0x11121314).U32(0x21222324);
+            dat.U8(1).U8(1).U8(0).U8(1).U8(5).U8(6).U8(0).U8(1).U8(7).U8(8).U8(9).U8(0);
+            dat.U16(0x3132).U8(33).U16(0x3435).U32(0x41424344).U32(0x00005152).U32(0x61626364);
+            dat.U8(71).U8(72).U16(0x7374).U32(0x00007576).U8(1).U8(0);
+            dat.U8(81).U8(82).U8(83).U8(84).U8(85).U8(86).U8(2).U8(88).U16(0x8990).U16(0x9192).U8(1).U8('L');
+            dat.U8(1).U32(0xA1A2A3A4).U32(0xB1B2B3B4);
+        };
+        writeOneCell(20);
         // A ground without rows: its one frame has no cells.
         dat.U32(12).U32(0).U8('1').U8(0).U8(3).U8(0).U32(0).U8(0).U8(0).U8(0).U32(0).U32(0);
         for (int i = 0; i < 53; ++i)
             dat.U8(0);
         dat.U8(1).U32(42);
+        // The same thing last, where fewer bytes are left than a look's fixed part.
+        writeOneCell(21);
         BigEndianWriter ioi;
         ioi.U32(1).U32(2).U32(3).U32(99);
         ioi.U32(1).U32(7).U32(2);
@@ -290,8 +303,8 @@ private slots:
         f.WriteInfo(ioi.Data());
         ItemTypeDatabase db(f.dir.path());
         QVERIFY(db.Load());
-        QCOMPARE(db.GetHighestId(), 12u);
-        for (quint32 id : {0u, 1u, 4u, 11u, 13u})
+        QCOMPARE(db.GetHighestId(), 21u);
+        for (quint32 id : {0u, 1u, 4u, 11u, 13u, 19u})
             QVERIFY(!db.FindType(id));
 
         QCOMPARE(Describe(*db.FindType(7)),
@@ -330,6 +343,23 @@ private slots:
                      "frame number=0 direction=3 state=S duration=500 7@1,1,0 8@2,1,0",
                      "frame number=1 direction=3 state=S duration=600 0@1,1,0 9@2,1,0",
                  }));
+        const QStringList oneCell{
+            "id=20 category=168496141 typeCode=A rows=1 columns=1 minimapColor=77 descriptionTextId=16909060 "
+            "animationMode=2 pauseMin=286397204 pauseMax=555885348",
+            "defaultColors=0,0,0,0,0,0 lookValue1=0 lookValue2=0 lookImageId=0 lookValue3=0",
+            "movable=5 capacity=6 offsetX=7 offsetY=8 elevation=9 requiredLevel=12594 groundSpeed=33 "
+            "durability=13365 nameTextId=1094861636 vocations=20818 requiredMana=1633837924",
+            "baseValue32=71 baseValue33=72 value34=29556 baseSpeed=30070 writeMode=81 value39=82 value40=83 "
+            "useKind=84 useMode=85 effectKind=86 walkKind=2 value45=88 value46=-30320 value47=-28270 equipClass=L",
+            "flag9=1 flag10=0 secondLayer=0 catalogued=1 stackable=1 pathable=0 neighbourFlag=1 flag20=0 "
+            "marketable=1 elevated=0 overlay=1 flag37=0 seeThrough=0",
+            "stackClass=5 tier=0 tierClass=0 listed=0 ownedCount=0 dropTotal=0 lootTracked=0 lootIgnored=0 "
+            "points=0 drops=0",
+            "frame number=0 direction=3 state=S duration=2711790500 2981278644@1,1,0",
+        };
+        QCOMPARE(Describe(*db.FindType(20)), oneCell);
+        QCOMPARE(Describe(*db.FindType(21)), QStringList(oneCell).replaceInStrings("id=20 ", "id=21 "));
+        QVERIFY(db.FindType(21)->renewsInPlace);
         QCOMPARE(Describe(*db.FindType(12)),
                  QStringList({
                      "id=12 category=0 typeCode=1 rows=0 columns=3 minimapColor=0 descriptionTextId=0 animationMode=0 "
@@ -595,6 +625,15 @@ private slots:
         QVERIFY(!db.FindType(5));
         QVERIFY(!db.FindType(0));
         QVERIFY(!db.FindType(0xffffffffu));
+
+        // The highest id neither last in the file nor as high as the count.
+        Fixture fewer;
+        fewer.Write({ItemTypeRecord::Simple(2, 'I', 1), ItemTypeRecord::Simple(1, 'I', 1),
+                     ItemTypeRecord::Simple(1, 'W', 1), ItemTypeRecord::Simple(2, 'W', 1)});
+        ItemTypeDatabase few(fewer.dir.path());
+        QVERIFY(few.Load());
+        QCOMPARE(few.GetHighestId(), 2u);
+        QCOMPARE(few.GetTypes().size(), size_t(3));
     }
 
     void appliesCompanionListToKnownTypesOnly()
