@@ -27,6 +27,7 @@
 #include <QTableWidget>
 #include <QKeyEvent>
 #include <QtTest>
+#include <memory>
 #include <functional>
 #include <vector>
 
@@ -220,6 +221,33 @@ void tst_NewcomerPath::logsInChoosesACharacterAndWalksTheWorld()
                                         QPoint(cell.x() * t + t / 2, cell.y() * t + t / 2));
                   }});
     m_script.Add({"walked there", [arrivedAt, clicked] { return arrivedAt(clicked); }, [] {}});
+    // A click on a cell of the view, the player standing in its centre once
+    // the last step's animation is over.
+    auto clickCell = [this, window](const char *name, int dx, int dy) {
+        m_script.Add({name, [this] { return m_script.StepElapsedMs() > 500; }, [window, dx, dy] {
+                          const int t = window->GetTileSize();
+                          const QPoint cell(MainWindow::kViewColumns / 2 + dx, MainWindow::kViewRows / 2 + dy);
+                          QTest::mouseClick(window->GetGameArea(), Qt::LeftButton, Qt::NoModifier,
+                                            QPoint(cell.x() * t + t / 2, cell.y() * t + t / 2));
+                      }});
+    };
+    // Back where the player came in, then three cells west and three north:
+    // the route goes west first, round the rat two cells north, and the
+    // server walks it in that order (the list comes last step first).
+    clickCell("clicked the arrival", -4, -1);
+    m_script.Add({"walked back", [arrivedAt] { return arrivedAt(kArrival); }, [] {}});
+    const Position pastTheRat(kArrival.x - 3, kArrival.y - 3, kArrival.z);
+    clickCell("clicked past the rat", -3, -3);
+    // Where the player stood on the way, seen at every tick of the script.
+    const auto passed = std::make_shared<std::vector<Position>>();
+    m_script.Add({"walked past the rat",
+                  [arrivedAt, pastTheRat, passed] {
+                      const Position at = Player()->GetPosition();
+                      if (passed->empty() || passed->back() != at)
+                          passed->push_back(at);
+                      return arrivedAt(pastTheRat);
+                  },
+                  [] {}});
 
     const QString failure = m_script.Run();
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
@@ -229,7 +257,17 @@ void tst_NewcomerPath::logsInChoosesACharacterAndWalksTheWorld()
     const QStringList laidOut{"dlg_battle_ogl", "dlg_chat", "dlg_inventory", "dlg_minimap"};
     QVERIFY2(m_shownAfterEntering == laidOut, qPrintable(m_shownAfterEntering.join(QLatin1Char(' '))));
     QVERIFY2(m_ping < 100, qPrintable(QStringLiteral("ping %1 ms").arg(m_ping)));
-    QCOMPARE(Player()->GetPosition(), clicked);
+    QCOMPARE(Player()->GetPosition(), pastTheRat);
+    // West first, round the rat; the start may have gone by the first tick.
+    if (!passed->empty() && passed->front() == kArrival)
+        passed->erase(passed->begin());
+    const std::vector<Position> westFirst{Position(kArrival.x - 1, kArrival.y, kArrival.z),
+                                          Position(kArrival.x - 2, kArrival.y, kArrival.z),
+                                          Position(kArrival.x - 3, kArrival.y, kArrival.z),
+                                          Position(kArrival.x - 3, kArrival.y - 1, kArrival.z),
+                                          Position(kArrival.x - 3, kArrival.y - 2, kArrival.z),
+                                          pastTheRat};
+    QCOMPARE(*passed, westFirst);
     QCOMPARE(Player()->GetName(), QStringLiteral("Knight"));
     const QRgb grass = m_worldShot.pixel(m_grassPoint);
     QVERIFY2(qGreen(grass) > qRed(grass) + 40 && qGreen(grass) > qBlue(grass) + 40,

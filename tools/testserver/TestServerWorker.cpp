@@ -858,6 +858,8 @@ void TestServerWorker::HandleWalk(QTcpSocket *socket, Peer &peer, const QByteArr
         route.push_back(std::uint8_t(r.Take(1)));
     if (!r.ok() || route.isEmpty())
         return;
+    // The steps come last first: the one into the destination leads.
+    std::reverse(route.begin(), route.end());
     // A new request replaces the rest of a route still walked.
     if (peer.routeTimer)
         peer.routeTimer->stop();
