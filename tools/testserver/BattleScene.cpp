@@ -38,15 +38,15 @@ void PutHead(QByteArray &out, std::uint32_t id, char kind, const QByteArray &nam
     TS::PutU8(out, 0);
 }
 
-// The rest of a player's record: the three player bytes, guild, rank, look,
-// translucent, colours, skull, shield, mana when it is carried, mark, no
-// effects.
+// The rest of a player's record: the three player bytes (a male knight),
+// guild, rank, look, translucent, colours, skull, shield, mana when it is
+// carried, mark, no effects.
 void PutPlayer(QByteArray &out, const QByteArray &guild, std::uint16_t rank, std::uint16_t outfit,
                std::uint8_t skull, std::uint8_t shield, bool withMana)
 {
     TS::PutU8(out, 1);
     TS::PutU8(out, 0);
-    TS::PutU8(out, 0);
+    TS::PutU8(out, 1);
     TS::PutString(out, guild);
     TS::PutU16(out, rank);
     TS::PutU16(out, outfit);

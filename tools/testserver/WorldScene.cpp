@@ -17,11 +17,11 @@ void Tile(FieldWriter &o, const Types &t, bool chair, std::uint32_t monster, std
     if (chair)
         o.U16(t.chair).U8(0);
     if (player) {
-        // The player: the head as below, the three player bytes, guild,
-        // rank, outfit, translucent, colours, skull, shield, mana (its own
-        // record carries it), mark, no effects.
+        // The player: the head as below, the three player bytes (a male
+        // knight), guild, rank, outfit, translucent, colours, skull, shield,
+        // mana (its own record carries it), mark, no effects.
         o.U8(1).U32(player).U8('P').Str(playerName).U8(3).U16(220).U16(8).U8(100).U8(0).U8(0);
-        o.U8(1).U8(0).U8(0).Str("").U16(0).U16(t.outfit).U8(0);
+        o.U8(1).U8(0).U8(1).Str("").U16(0).U16(t.outfit).U8(0);
         o.U8(0).U8(0).U8(0).U8(0).U8(0).U8(0).U8(0).U8(0).U8(80).U8(0).U8(0);
         return;
     }

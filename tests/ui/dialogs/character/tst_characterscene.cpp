@@ -19,6 +19,7 @@
 #include "ui/dialogs/character/dlg_skills.h"
 #include "ui/dialogs/character/dlg_tutorial.h"
 
+#include <QComboBox>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QtTest>
@@ -96,6 +97,8 @@ void tst_CharacterScene::outfitRequestListsTheLooksAndConfirmIsReceived()
     dlg_outfit &outfit = *m_f->windows->outfitWindow;
     QVERIFY(outfit.isVisible());
     QCOMPARE(outfit.SelectedOutfit(), 1u);
+    // The sex the world gave the player is the one chosen.
+    QCOMPARE(outfit.findChild<QComboBox *>(QStringLiteral("cbx_gender"))->currentData().toInt(), 1);
     Shot(outfit, "outfit");
     QTest::mouseClick(outfit.findChild<QPushButton *>(QStringLiteral("pb_confirm")), Qt::LeftButton);
     const QByteArray colours = QByteArray(reinterpret_cast<const char *>(m_f->player->GetColours().data()), 6);
