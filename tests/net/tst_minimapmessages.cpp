@@ -227,8 +227,9 @@ void tst_MinimapMessages::aRouteIsWalkedStepByStep()
     const auto at = [&from](int dx, int dy) {
         return Position(std::uint16_t(from.x + dx), std::uint16_t(from.y + dy), from.z);
     };
-    // South, south, west: one request, each step told as it is walked.
-    GameConnection::Instance().SendWalk({3, 3, 4});
+    // South, south, west: one request, its list last step first as the path
+    // finder gives it, each step told as it is walked.
+    GameConnection::Instance().SendWalk({4, 3, 3});
     QVector<Position> seen{from};
     QVERIFY(LoopbackScene::Pump([&] {
         if (!(player->GetPosition() == seen.back()))
