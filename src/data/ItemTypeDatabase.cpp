@@ -585,12 +585,12 @@ bool ItemTypeDatabase::Load()
 
 struct ItemTypeDatabase::RecordReader
 {
-    // Every record into the store and byId; false when one cannot be read.
-    // What the loop keeps is in locals: the vector's and the database's
-    // members would be read again after every byte the loop stores.
+    // Every record into the store and byId, which then ends at the highest
+    // id; false when one cannot be read. What the loop keeps is in locals:
+    // the vector's and the database's members would be read again after
+    // every byte the loop stores.
     template <typename Decoder>
-    KV_RECORD_STEP static bool Read(ItemTypeDatabase &db, FileCursor &cursor, std::vector<ItemType *> &byId,
-                                    quint32 &highest)
+    KV_RECORD_STEP static bool Read(ItemTypeDatabase &db, FileCursor &cursor, std::vector<ItemType *> &byId)
     {
         ItemType **entries = byId.data();
         size_t entryCount = byId.size();
@@ -614,15 +614,15 @@ struct ItemTypeDatabase::RecordReader
         size_t end = byId.size();
         while (end > 0 && !entries[end - 1])
             --end;
-        highest = end == 0 ? 0 : quint32(end - 1);
+        byId.resize(end);
         return true;
     }
 
 #if defined(KV_SHUFFLED_RECORDS)
     __attribute__((target("ssse3"))) static bool ReadShuffled(ItemTypeDatabase &db, FileCursor &cursor,
-                                                              std::vector<ItemType *> &byId, quint32 &highest)
+                                                              std::vector<ItemType *> &byId)
     {
-        return Read<Shuffled>(db, cursor, byId, highest);
+        return Read<Shuffled>(db, cursor, byId);
     }
 #endif
 };
@@ -649,19 +649,17 @@ bool ItemTypeDatabase::ReadTypes()
     // Ids mostly run from 1 to the record count: room for those is made at
     // once, more only for a higher id.
     std::vector<ItemType *> byId(size_t(m_recordCount) + 1, nullptr);
-    quint32 highest = 0;
     bool read;
 #if defined(KV_SHUFFLED_RECORDS)
     static const bool shuffles = __builtin_cpu_supports("ssse3");  // asked once
     if (m_decoder == Decoder::Fastest && shuffles)
-        read = RecordReader::ReadShuffled(*this, cursor, byId, highest);
+        read = RecordReader::ReadShuffled(*this, cursor, byId);
     else
 #endif
-        read = RecordReader::Read<FieldByField>(*this, cursor, byId, highest);
+        read = RecordReader::Read<FieldByField>(*this, cursor, byId);
     if (!read)
         return false;
-    byId.resize(m_recordCount == 0 ? 0 : size_t(highest) + 1);
-    m_highestId = highest;
+    m_highestId = byId.empty() ? 0 : quint32(byId.size() - 1);
     m_types = std::move(byId);
     return true;
 }

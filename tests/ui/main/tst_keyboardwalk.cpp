@@ -7,6 +7,7 @@
 // synthesized events through the application's filter, time is a manual
 // clock, and the server's received requests are the evidence.
 #include "LoopbackScene.h"
+#include "PumpUntil.h"
 #include "MainWindowFixture.h"
 #include "WorldFixture.h"
 #include "WorldScene.h"
@@ -31,12 +32,10 @@
 #include "world/GameMap.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QtTest>
 
 namespace {
@@ -51,21 +50,6 @@ WorldScene::Types SceneTypes()
     t.chair = WorldFixture::Chair;
     t.outfit = WorldFixture::Outfit;
     return t;
-}
-
-template <typename Done> bool PumpUntil(Done done, int limitMs = 5000)
-{
-    GameConnection &connection = GameConnection::Instance();
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > limitMs)
-            return false;
-        if (!connection.ReceiveStep())
-            QThread::yieldCurrentThread();
-        connection.ProcessIncoming(true);
-    }
-    return true;
 }
 
 } // namespace
@@ -162,7 +146,7 @@ void TstKeyboardWalk::init()
     m_scene.server.SendToWorld(TestServer::Frame(
         WorldScene::MapDescription(3, kCentre, SceneTypes(), m_player->GetId(), kMonster, true) +
         WorldScene::WorldLight(m_mark, 0)));
-    QVERIFY(PumpUntil([&] { return m_main->state->worldLightLevel == m_mark; }));
+    QVERIFY(PumpUntil(GameConnection::Instance(), [&] { return m_main->state->worldLightLevel == m_mark; }));
     QCOMPARE(m_player->GetPosition(), kCentre);
     m_main->windows->ClearWindowRegistry();
     Requests();
@@ -191,7 +175,7 @@ void TstKeyboardWalk::Release(int key, Qt::KeyboardModifiers mods)
 QStringList TstKeyboardWalk::Requests()
 {
     GameConnection::Instance().SendKeepAlive();
-    PumpUntil([&] { return m_scene.server.HasReceived('W', 0x10); });
+    PumpUntil(GameConnection::Instance(), [&] { return m_scene.server.HasReceived('W', 0x10); });
     QStringList out;
     for (const TestServer::Received &r : m_scene.server.GetReceived())
         if (r.server == 'W' && r.opcode != 0x10)
@@ -212,7 +196,8 @@ void TstKeyboardWalk::Mouse(QEvent::Type type, Qt::MouseButton button, const QPo
 void TstKeyboardWalk::AnswerStepEast(const Position &to)
 {
     m_scene.server.SendToWorld(TestServer::Frame(WorldScene::StepEast(to, SceneTypes()) + WorldScene::WorldLight(61, 0)));
-    QVERIFY(PumpUntil([&] { return m_player->GetPosition() == to && !PlayerSession::Instance().walking; }));
+    QVERIFY(PumpUntil(GameConnection::Instance(),
+                      [&] { return m_player->GetPosition() == to && !PlayerSession::Instance().walking; }));
 }
 
 void TstKeyboardWalk::heldArrowStepsAtOnceThenAfter200ThenEvery80Ms()
@@ -487,7 +472,7 @@ void TstKeyboardWalk::walkStoppedWithRetryPlansRouteAgain()
         TestServer::PutU8(m, 7);
         TestServer::PutU8(m, retry);
         m_scene.server.SendToWorld(TestServer::Frame(m + WorldScene::WorldLight(62 + retry, 0)));
-        QVERIFY(PumpUntil([&] { return m_main->state->worldLightLevel == 62 + retry; }));
+        QVERIFY(PumpUntil(GameConnection::Instance(), [&] { return m_main->state->worldLightLevel == 62 + retry; }));
     };
     stopped(1);
     QCOMPARE(Requests(), QStringList{"2003020202"});
