@@ -25,11 +25,13 @@
 #include "ui/widgets/dlg_tooltip_game.h"
 #include "world/Creature.h"
 #include "world/GameMap.h"
+#include "world/PartyMember.h"
 #include "world/Tile.h"
 
 #include <QHelpEvent>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 
 namespace {
 
@@ -115,6 +117,7 @@ private slots:
     void rightPressOnTheAttackTargetStopsIt();
     void restingOnACarriedThingShowsItsTooltip();
     void controlOpensOneMenuOfCreatureAndItem();
+    void partyEntriesOfTheMenuHaveCaptions();
     void pressClosingTheMenuDoesNothingElse();
     void pressOnAnEntryStillCarriesItOut();
     void exitNoticeAsksBeforeLeaving();
@@ -244,6 +247,38 @@ void TstMapMouse::controlOpensOneMenuOfCreatureAndItem()
     f.state->RemoveCreature(kOtherId);
     f.Press(Qt::RightButton, kEastCell, Qt::ControlModifier);
     QVERIFY(!menu->isVisible());
+}
+
+void TstMapMouse::partyEntriesOfTheMenuHaveCaptions()
+{
+    // The player leads a party; the member east of it offers leadership,
+    // removal and the four marks, the player's own entry its party actions.
+    MapFixture f;
+    QVERIFY(f.loaded);
+    f.player->SetKind('P');
+    f.player->SetPartyShield(4);
+    const std::shared_ptr<Creature> member = f.Other('P', kEast);
+    member->SetPartyShield(3);
+    auto record = std::make_shared<PartyMember>();
+    record->id = kOtherId;
+    record->SetShield(3);
+    f.state->party.insert(kOtherId, record);
+    dlg_menu_context *menu = f.windows->contextMenu;
+    const auto captions = [&](const QPoint &cell) {
+        f.Press(Qt::RightButton, cell, Qt::ControlModifier);
+        QStringList texts;
+        for (int i = 0; i < menu->List()->count(); ++i)
+            texts << menu->List()->item(i)->text();
+        menu->hide();
+        return texts;
+    };
+    const QStringList theirs = captions(kEastCell);
+    const QStringList own = captions(QPoint(10, 6));
+    QVERIFY2(theirs.size() > 12 && own.size() > 3, qPrintable((theirs + own).join(QLatin1Char('|'))));
+    for (const QString &text : theirs + own)
+        QVERIFY2(text.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))),
+                 qPrintable((theirs + own).join(QLatin1Char('|'))));
+    f.state->party.remove(kOtherId);
 }
 
 void TstMapMouse::pressClosingTheMenuDoesNothingElse()
