@@ -420,6 +420,45 @@ private slots:
         QCOMPARE(StateOf(renewed), StateOf(fresh));
     }
 
+    void renewedItemTicksAsAFreshOne()
+    {
+        // A drawn pause, a countdown's fraction and a window frame's result
+        // held before the renewal must not outlive it.
+        ItemType type;
+        type.animationMode = 1;
+        type.pauseMin = 300;
+        type.pauseMax = 300;
+        std::vector<ItemFrame> frames(2);
+        for (ItemFrame &frame : frames)
+            frame.duration = 100;
+        type.frames = frames;
+        Item renewed(&type);
+        renewed.SetAttributeU64(AttrRemainingTime, 5000);
+        ItemWindowFrame frame;
+        renewed.Tick(100000);
+        QCOMPARE(renewed.Tick(100000), Item::CycleEnded);
+        renewed.Tick(16667);
+        QCOMPARE(renewed.TickInWindowFrame(1000), Item::Unchanged);
+        // 4782.333 ms left.
+        QCOMPARE(renewed.GetAttributeValue64(AttrRemainingTime), quint64(4782));
+
+        std::vector<ItemAttribute> attributes = Attributes(QStringLiteral("72:l:4782"));
+        ItemRecord d;
+        d.type = &type;
+        d.attributes = attributes.data();
+        d.attributeCount = 1;
+        renewed.Renew(d);
+        Item fresh(&type);
+        fresh.SetAttributeU64(AttrRemainingTime, 4782);
+        QCOMPARE(StateOf(renewed), StateOf(fresh));
+        for (Item *item : {&renewed, &fresh}) {
+            QCOMPARE(item->TickInWindowFrame(100), Item::Unchanged);
+            QCOMPARE(item->GetAttributeValue64(AttrRemainingTime), quint64(4781));
+            QCOMPARE(item->Tick(100000), Item::FrameChanged);
+        }
+        QCOMPARE(StateOf(renewed), StateOf(fresh));
+    }
+
     void describesAttributeIds_data()
     {
         QTest::addColumn<quint32>("id");
