@@ -146,9 +146,12 @@ private:
         // Field by field: copied as a whole, the cell just written byte by
         // byte would be read back as one word before the writes are done.
         static_assert(sizeof(WalkCell) == 2, "every field of the walk cell is copied");
-        if (m_walkCopy) {
-            m_walkCopy->itemFlags = m_walk.itemFlags;
-            m_walkCopy->groundSpeed = m_walk.groundSpeed;
+        // Read first: a write through the copy might change the tile.
+        WalkCell *copy = m_walkCopy;
+        const uint8_t flags = m_walk.itemFlags, speed = m_walk.groundSpeed;
+        if (copy) {
+            copy->itemFlags = flags;
+            copy->groundSpeed = speed;
         }
     }
     bool HasBlockingCreature(const WorldContext &world) const;
