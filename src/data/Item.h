@@ -203,9 +203,9 @@ private:
     void TickCountdown(quint64 elapsedUs);
     void DrawNewPause();
 
-    // What a renewal and the map's tests read comes first, so that with the
-    // shared pointer's counts before it it fills one cache line; the
-    // animation's and the countdown's state follows.
+    // What a renewal and the map's tests read comes first: with the shared
+    // pointer's counts before it, 64 bytes. The animation's and the
+    // countdown's state follows.
     ItemType *m_type = nullptr;
     std::vector<ItemAttribute> m_attributes;  // sorted by id; a handful at most
     quint16 m_count = 1;

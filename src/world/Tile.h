@@ -146,7 +146,8 @@ private:
         // Field by field: copied as a whole, the cell just written byte by
         // byte would be read back as one word before the writes are done.
         static_assert(sizeof(WalkCell) == 2, "every field of the walk cell is copied");
-        // Read first: a write through the copy might change the tile.
+        // Read before writing: as far as the compiler knows, a write through
+        // the copy may change the tile.
         WalkCell *copy = m_walkCopy;
         const uint8_t flags = m_walk.itemFlags, speed = m_walk.groundSpeed;
         if (copy) {
@@ -238,8 +239,9 @@ private:
     // adding the n items one by one would.
     void FinishReplacing(size_t n);
 
-    // What replacing the items reads and writes first, in the allocation's
-    // first cache line; the rest behind.
+    // What replacing the items reads and writes lies together at the front,
+    // within a cache line's length of the shared pointer's counts before it;
+    // the rest behind.
     TileItemList m_items;
     // The map's copy of the walk cell.
     WalkCell *m_walkCopy = nullptr;

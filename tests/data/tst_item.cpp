@@ -56,6 +56,22 @@ std::vector<ItemAttribute> Attributes(const QString &spec)
     return list;
 }
 
+// Animating continuously: two frames of 100 ms, then a pause of 300 ms.
+struct PausingType
+{
+    PausingType()
+    {
+        type.animationMode = 1;
+        type.pauseMin = 300;
+        type.pauseMax = 300;
+        for (ItemFrame &frame : frames)
+            frame.duration = 100;
+        type.frames = frames;
+    }
+    std::vector<ItemFrame> frames = std::vector<ItemFrame>(2);
+    ItemType type;
+};
+
 // Everything an item holds, the attributes with their kinds.
 QString StateOf(const Item &item)
 {
@@ -303,14 +319,8 @@ private slots:
 
     void waitsTheDrawnPauseBeforeTheNextCycle()
     {
-        ItemType type;
-        type.animationMode = 1;
-        type.pauseMin = 300;
-        type.pauseMax = 300;
-        std::vector<ItemFrame> frames(2);
-        for (ItemFrame &frame : frames)
-            frame.duration = 100;
-        type.frames = frames;
+        PausingType pausing;
+        ItemType &type = pausing.type;
         Item item(&type);
         item.Tick(100000);
         QCOMPARE(item.Tick(100000), Item::CycleEnded);
@@ -424,14 +434,8 @@ private slots:
     {
         // A drawn pause, a countdown's fraction and a window frame's result
         // held before the renewal must not outlive it.
-        ItemType type;
-        type.animationMode = 1;
-        type.pauseMin = 300;
-        type.pauseMax = 300;
-        std::vector<ItemFrame> frames(2);
-        for (ItemFrame &frame : frames)
-            frame.duration = 100;
-        type.frames = frames;
+        PausingType pausing;
+        ItemType &type = pausing.type;
         Item renewed(&type);
         renewed.SetAttributeU64(AttrRemainingTime, 5000);
         ItemWindowFrame frame;
