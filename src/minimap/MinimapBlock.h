@@ -139,6 +139,7 @@ struct MinimapBlock
     class ListsView
     {
     public:
+        ListsView() = default;  // of a block without lists
         explicit ListsView(const MinimapBlock &block);
         MinimapItemRange Range(int i) const;
         // Whether cell i's list is ids[0..n).

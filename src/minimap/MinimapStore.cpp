@@ -127,41 +127,37 @@ void MinimapStore::UpdateLoadedCells(const CellWrite *writes, size_t n, const ui
     };
     std::array<Found, 8> found;
     size_t foundCount = 0;
-    const CellWrite *w = writes;
-    const CellWrite *const end = writes + n;
-    while (w != end) {
-        const Position first = w->position;
-        const CellWrite *run = w;
-        while (run != end && MinimapBlock::SameBlock(run->position, first))
-            ++run;
-        const uint64_t key = KeyOf(first);
-        size_t k = 0;
-        while (k < foundCount && found[k].key != key)
-            ++k;
-        if (k == foundCount) {
-            // Past the first few, the latest takes the last place.
-            k = std::min(foundCount, found.size() - 1);
-            found[k] = Found{key, Find(first)};
-            foundCount = k + 1;
+    uint64_t key = UINT64_MAX;
+    MinimapBlock *block = nullptr;
+    MinimapBlock::ListsView lists;
+    for (size_t i = 0; i < n; ++i) {
+        const CellWrite &w = writes[i];
+        if (KeyOf(w.position) != key) {
+            key = KeyOf(w.position);
+            size_t k = 0;
+            while (k < foundCount && found[k].key != key)
+                ++k;
+            if (k == foundCount) {
+                // Past the first few, the latest takes the last place.
+                k = std::min(foundCount, found.size() - 1);
+                found[k] = Found{key, Find(w.position)};
+                foundCount = k + 1;
+            }
+            block = found[k].block;
+            if (block)
+                lists = MinimapBlock::ListsView(*block);
         }
-        MinimapBlock *const block = found[k].block;
         if (!block) {
-            for (; w != run; ++w)
-                missed.push_back(size_t(w - writes));
+            missed.push_back(i);
             continue;
         }
-        for (const CellWrite *c = w; c != run; ++c) {
-            if (block->SetCell(MinimapBlock::CellOf(c->position), c->cell))
-                MarkDirty(*block, key);
-        }
-        MinimapBlock::ListsView lists(*block);
-        for (; w != run; ++w) {
-            const int cell = MinimapBlock::CellOf(w->position);
-            const uint32_t *cellIds = ids + w->firstId;
-            if (!lists.Holds(cell, cellIds, w->idCount)) {
-                ReplaceCellItems(*block, key, cell, cellIds, w->idCount);
-                lists = MinimapBlock::ListsView(*block);
-            }
+        const int cell = MinimapBlock::CellOf(w.position);
+        if (block->SetCell(cell, w.cell))
+            MarkDirty(*block, key);
+        const uint32_t *cellIds = ids + w.firstId;
+        if (!lists.Holds(cell, cellIds, w.idCount)) {
+            ReplaceCellItems(*block, key, cell, cellIds, w.idCount);
+            lists = MinimapBlock::ListsView(*block);
         }
     }
     PackWritten();
