@@ -16,7 +16,7 @@ Item::Item(ItemType *type, quint16 count, NotPlain) : m_type(type), m_count(coun
 
 Item::~Item() = default;
 
-static_assert(sizeof(Item) == 80, "Item::Renew resets every field: add the new one");
+static_assert(sizeof(Item) == 88, "Item::Renew resets every field: add the new one");
 
 ItemAttributeKind Item::GetAttributeKind(quint8 id) const
 {
@@ -194,6 +194,8 @@ void Item::DrawNewPause()
 
 Item::TickResult Item::Tick(quint64 elapsedUs)
 {
+    // The countdown, the time and the pause below may change.
+    m_tailSet = true;
     TickCountdown(elapsedUs);
     if (!m_type || m_type->animationMode == 0)
         return Unchanged;
@@ -264,6 +266,7 @@ Item::TickResult Item::TickInWindowFrame(quint64 elapsedUs)
     if (g_windowFrame == 0)
         return Tick(elapsedUs);
     if (m_windowFrame != g_windowFrame) {
+        m_tailSet = true;
         m_windowFrame = g_windowFrame;
         m_windowFrameResult = quint8(Tick(elapsedUs));
     }

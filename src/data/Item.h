@@ -51,18 +51,15 @@ public:
     // Makes this item what d describes, keeping its storage and its tick
     // registration: for a plain item no one else holds any more. The
     // attribute values are moved out of d. Field by field, so that the
-    // attribute list keeps its room; a new field must be reset here too.
+    // attribute list keeps its room; a new field must be reset here (or in
+    // ResetTail) too.
     void Renew(ItemRecord &d)
     {
         // Most items have no attributes, before or after: nothing to call.
         const bool attributes = d.attributeCount != 0 || !m_attributes.empty();
         m_type = d.type;
-        m_elapsedUs = 0;
-        m_countdownExtraUs = 0;
-        m_countdownShown = 0;
-        m_pauseUs = 0;
-        m_windowFrame = 0;
-        m_windowFrameResult = Unchanged;
+        if (m_tailSet)
+            ResetTail();
         m_count = d.count;
         m_frame = 0;
         m_highlighted = 0;
@@ -136,6 +133,7 @@ public:
     {
         m_frame = frame;
         m_elapsedUs = elapsedUs;
+        m_tailSet = true;
     }
     quint8 GetHighlighted() const { return m_highlighted; }
     void SetHighlighted(quint8 on) { m_highlighted = on; }
@@ -192,12 +190,33 @@ private:
     // Stores a number under id in the kind already held there (or the given one).
     void StoreNumber(quint8 id, quint64 value, ItemAttributeKind kindIfNew);
     bool NeedsTickLookingUp() const;
+    void ResetTail()
+    {
+        m_elapsedUs = 0;
+        m_countdownExtraUs = 0;
+        m_countdownShown = 0;
+        m_pauseUs = 0;
+        m_windowFrame = 0;
+        m_windowFrameResult = Unchanged;
+        m_tailSet = false;
+    }
     void TickCountdown(quint64 elapsedUs);
     void DrawNewPause();
 
-    // The wide fields first, the narrow ones packed together at the end.
+    // What a renewal and the map's tests read comes first: with the shared
+    // pointer's counts before it, 64 bytes. The animation's and the
+    // countdown's state follows.
     ItemType *m_type = nullptr;
     std::vector<ItemAttribute> m_attributes;  // sorted by id; a handful at most
+    quint16 m_count = 1;
+    quint8 m_frame = 0;
+    quint8 m_highlighted = 0;
+    quint8 m_lookByte = 0;
+    bool m_plain = true;
+    bool m_tickRegistered = false;
+    // Some field below may hold other than a new item's value: only then
+    // does Renew write them.
+    bool m_tailSet = false;
     quint64 m_elapsedUs = 0;
     // Microseconds of the countdown left beyond its whole milliseconds, and
     // the value it belongs to (a new value from outside starts afresh).
@@ -206,12 +225,6 @@ private:
     quint32 m_pauseUs = 0;
     // The window frame that last advanced the item, and what that gave.
     quint32 m_windowFrame = 0;
-    quint16 m_count = 1;
-    quint8 m_frame = 0;
-    quint8 m_highlighted = 0;
-    quint8 m_lookByte = 0;
-    bool m_plain = true;
-    bool m_tickRegistered = false;
     quint8 m_windowFrameResult = Unchanged;
 };
 

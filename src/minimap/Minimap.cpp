@@ -51,7 +51,7 @@ uint8_t FlagsOf(const Tile::Passability &passability)
 
 // Appends the ids of the items the map shows, those drawn in the later pass
 // after the others; gives how many.
-uint32_t AppendShownItems(const std::vector<std::shared_ptr<Item>> &items, std::vector<uint32_t> &ids)
+uint32_t AppendShownItems(const TileItemList &items, std::vector<uint32_t> &ids)
 {
     const size_t first = ids.size();
     bool later = false;

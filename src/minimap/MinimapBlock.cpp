@@ -84,20 +84,6 @@ MinimapBlock::MinimapBlock(MinimapBlockContent content)
     }
 }
 
-MinimapItemRange MinimapBlock::Range(int i) const
-{
-    if (!m_lists)
-        return MinimapItemRange();
-    const Lists &lists = *m_lists;
-    if (lists.ranges)
-        return (*lists.ranges)[size_t(i)];
-    const int row = i / kSide;
-    uint32_t first = lists.rowFirst[size_t(row)];
-    for (int k = row * kSide; k < i; ++k)
-        first += lists.counts[size_t(k)];
-    return MinimapItemRange{first, lists.counts[size_t(i)]};
-}
-
 void MinimapBlock::SetRanges(const std::array<MinimapItemRange, kCells> &ranges)
 {
     Lists &lists = *m_lists;
@@ -129,8 +115,9 @@ MinimapBlock::Lists &MinimapBlock::WideLists()
 
 void MinimapBlock::CopyItems(std::array<MinimapItemRange, kCells> &ranges, std::vector<uint32_t> &pool) const
 {
+    const ListsView lists(*this);
     for (int i = 0; i < kCells; ++i)
-        ranges[size_t(i)] = Range(i);
+        ranges[size_t(i)] = lists.Range(i);
     if (m_lists)
         pool = m_lists->pool;
     else

@@ -27,6 +27,10 @@
 #include <memory>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 struct MinimapItemRange
 {
     uint32_t first = 0;
@@ -94,7 +98,7 @@ struct MinimapBlock
     MinimapCell Cell(int i) const { return MinimapCell{m_flags[size_t(i)], m_colour[size_t(i)], m_speed[size_t(i)]}; }
     const std::array<uint8_t, kCells> &Colours() const { return m_colour; }
     // Where cell i's list lies in Pool().
-    MinimapItemRange Range(int i) const;
+    MinimapItemRange Range(int i) const { return ListsView(*this).Range(i); }
     const uint32_t *Pool() const { return m_lists ? m_lists->pool.data() : nullptr; }
     // The lists as MinimapBlockContent carries them, in the block's layout.
     void CopyItems(std::array<MinimapItemRange, kCells> &ranges, std::vector<uint32_t> &pool) const;
@@ -112,19 +116,7 @@ struct MinimapBlock
         Raise(cellRevision);
         return true;
     }
-    bool HasCellItems(int i, const uint32_t *ids, size_t n) const
-    {
-        const MinimapItemRange r = Range(i);
-        if (r.count != n)
-            return false;
-        if (n == 0)
-            return true;
-        const uint32_t *held = Pool() + r.first;
-        for (size_t k = 0; k < n; ++k)
-            if (held[k] != ids[k])
-                return false;
-        return true;
-    }
+    bool HasCellItems(int i, const uint32_t *ids, size_t n) const { return ListsView(*this).Holds(i, ids, n); }
     // Gives cell i the list ids[0..n); false, and the block untouched, when
     // the list is longer than a cell holds. The item revision rises on
     // success. A list of the same length is written in place; one of
@@ -141,6 +133,27 @@ struct MinimapBlock
         if (revision != UINT64_MAX)
             ++revision;
     }
+
+    // The lists as they lie now, for many reads in a row without going
+    // through the block for each; valid until one of its lists changes.
+    class ListsView
+    {
+    public:
+        ListsView() = default;  // of a block without lists
+        explicit ListsView(const MinimapBlock &block);
+        MinimapItemRange Range(int i) const;
+        // Whether cell i's list is ids[0..n).
+        bool Holds(int i, const uint32_t *ids, size_t n) const;
+
+    private:
+        // The sum of row[0..column), row being a row's 16 lengths.
+        static uint32_t LengthsBefore(const uint16_t *row, int column);
+
+        const uint32_t *m_pool = nullptr;
+        const MinimapItemRange *m_ranges = nullptr;  // null while packed
+        const uint16_t *m_counts = nullptr;          // null without lists
+        const uint32_t *m_rowFirst = nullptr;
+    };
 
 private:
     // Packed: as IsPacked says; Unpacked: every list in a range of its own,
@@ -168,3 +181,64 @@ private:
     std::unique_ptr<Lists> m_lists;
     Layout m_layout = Layout::Packed;
 };
+
+inline MinimapBlock::ListsView::ListsView(const MinimapBlock &block)
+{
+    if (!block.m_lists)
+        return;
+    const Lists &lists = *block.m_lists;
+    m_pool = lists.pool.data();
+    if (lists.ranges)
+        m_ranges = lists.ranges->data();
+    m_counts = lists.counts.data();
+    m_rowFirst = lists.rowFirst.data();
+}
+
+inline MinimapItemRange MinimapBlock::ListsView::Range(int i) const
+{
+    if (m_ranges)
+        return m_ranges[i];
+    if (!m_counts)
+        return MinimapItemRange();
+    const int row = i / kSide;
+    return MinimapItemRange{m_rowFirst[row] + LengthsBefore(m_counts + row * kSide, i % kSide), m_counts[i]};
+}
+
+inline uint32_t MinimapBlock::ListsView::LengthsBefore(const uint16_t *row, int column)
+{
+#if defined(__SSE2__)
+    // The whole row under a mask, in a few steps and no branch: a loop of
+    // its own does not stay that when inlined.
+    const __m128i limit = _mm_set1_epi16(int16_t(column));
+    const __m128i low = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(row)),
+                                      _mm_cmplt_epi16(_mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7), limit));
+    const __m128i high = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(row + 8)),
+                                       _mm_cmplt_epi16(_mm_setr_epi16(8, 9, 10, 11, 12, 13, 14, 15), limit));
+    const __m128i zero = _mm_setzero_si128();
+    __m128i sum = _mm_add_epi32(_mm_add_epi32(_mm_unpacklo_epi16(low, zero), _mm_unpackhi_epi16(low, zero)),
+                                _mm_add_epi32(_mm_unpacklo_epi16(high, zero), _mm_unpackhi_epi16(high, zero)));
+    sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, 0x4e));
+    sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, 0xb1));
+    return uint32_t(_mm_cvtsi128_si32(sum));
+#else
+    uint32_t before = 0;
+    for (int k = 0; k < column; ++k)
+        before += row[k];
+    return before;
+#endif
+}
+
+inline bool MinimapBlock::ListsView::Holds(int i, const uint32_t *ids, size_t n) const
+{
+    // The length first: only a list of the same length needs its start.
+    const size_t count = m_ranges ? m_ranges[i].count : m_counts ? m_counts[i] : 0;
+    if (count != n)
+        return false;
+    if (n == 0)
+        return true;
+    const uint32_t *held = m_pool + Range(i).first;
+    for (size_t k = 0; k < n; ++k)
+        if (held[k] != ids[k])
+            return false;
+    return true;
+}

@@ -1,6 +1,8 @@
 // The cells and blocks of MinimapStore; its marks are in MinimapStoreMarks.cpp.
 #include "minimap/MinimapStore.h"
 
+#include <algorithm>
+
 MinimapBlock *MinimapStore::Find(const Position &p) const
 {
     if (p.z > MinimapBlock::kMaxFloor)
@@ -115,29 +117,47 @@ void MinimapStore::UpdateLoadedCells(const CellWrite *writes, size_t n, const ui
 {
     missed.clear();
     std::lock_guard<std::mutex> lock(m_mutex);
-    // The cells of a tile block come in runs through one block: one look-up
-    // for each run.
-    const CellWrite *w = writes;
-    const CellWrite *const end = writes + n;
-    while (w != end) {
-        const Position first = w->position;
-        const CellWrite *run = w;
-        while (run != end && MinimapBlock::SameBlock(run->position, first))
-            ++run;
-        MinimapBlock *const block = Find(first);
+    // The cells of a tile block come in runs through one block, column by
+    // column through the few blocks the window spans: each block, present
+    // or not, is looked up once a call (nothing comes or goes meanwhile).
+    struct Found
+    {
+        uint64_t key;
+        MinimapBlock *block;
+    };
+    std::array<Found, 8> found;
+    size_t foundCount = 0;
+    uint64_t key = UINT64_MAX;
+    MinimapBlock *block = nullptr;
+    MinimapBlock::ListsView lists;
+    for (size_t i = 0; i < n; ++i) {
+        const CellWrite &w = writes[i];
+        if (KeyOf(w.position) != key) {
+            key = KeyOf(w.position);
+            size_t k = 0;
+            while (k < foundCount && found[k].key != key)
+                ++k;
+            if (k == foundCount) {
+                // Past the first few, the latest takes the last place.
+                k = std::min(foundCount, found.size() - 1);
+                found[k] = Found{key, Find(w.position)};
+                foundCount = k + 1;
+            }
+            block = found[k].block;
+            if (block)
+                lists = MinimapBlock::ListsView(*block);
+        }
         if (!block) {
-            for (; w != run; ++w)
-                missed.push_back(size_t(w - writes));
+            missed.push_back(i);
             continue;
         }
-        const uint64_t key = KeyOf(first);
-        for (; w != run; ++w) {
-            const int cell = MinimapBlock::CellOf(w->position);
-            if (block->SetCell(cell, w->cell))
-                MarkDirty(*block, key);
-            const uint32_t *cellIds = ids + w->firstId;
-            if (!block->HasCellItems(cell, cellIds, w->idCount))
-                ReplaceCellItems(*block, key, cell, cellIds, w->idCount);
+        const int cell = MinimapBlock::CellOf(w.position);
+        if (block->SetCell(cell, w.cell))
+            MarkDirty(*block, key);
+        const uint32_t *cellIds = ids + w.firstId;
+        if (!lists.Holds(cell, cellIds, w.idCount)) {
+            ReplaceCellItems(*block, key, cell, cellIds, w.idCount);
+            lists = MinimapBlock::ListsView(*block);
         }
     }
     PackWritten();

@@ -367,8 +367,10 @@ void Tile::AddCreature(const std::shared_ptr<Creature> &creature)
     if (!creature->IsPresent() && creature->GetHealthPercent() != 0)
         return;
     creature->SetTilePosition(m_position);
-    if (std::find(m_creatures.begin(), m_creatures.end(), creature) == m_creatures.end())
+    if (std::find(m_creatures.begin(), m_creatures.end(), creature) == m_creatures.end()) {
         m_creatures.push_back(creature);
+        m_hasCreatures = true;
+    }
 }
 
 void Tile::RemoveCreature(const std::shared_ptr<Creature> &creature)

@@ -9,6 +9,7 @@
 #include "base/Position.h"
 #include "data/Item.h"
 #include "data/ItemRecord.h"
+#include "world/TileItemList.h"
 #include "world/WalkCell.h"
 #include "world/WorldContext.h"
 
@@ -19,7 +20,7 @@
 
 class Creature;
 
-class Tile : public std::enable_shared_from_this<Tile>
+class Tile
 {
 public:
     struct GroupItem
@@ -52,7 +53,7 @@ public:
     // given, also lends items and takes those left over.
     void ReplaceItems(ItemRecord *items, size_t n, std::vector<std::shared_ptr<Item>> *spare = nullptr);
     std::shared_ptr<Item> GetItem(unsigned index) const;
-    const std::vector<std::shared_ptr<Item>> &GetItems() const { return m_items; }
+    const TileItemList &GetItems() const { return m_items; }
     int GetItemCount() const { return int(m_items.size()); }
 
     void AddGroupItem(uint32_t typeId, uint8_t origin);
@@ -61,7 +62,13 @@ public:
     const std::vector<GroupItem> &GetGroupItems() const { return m_groupItems; }
 
     void AddCreature(const std::shared_ptr<Creature> &creature);
-    void ClearCreatures() { m_creatures.clear(); }
+    void ClearCreatures()
+    {
+        if (m_hasCreatures) {
+            m_creatures.clear();
+            m_hasCreatures = false;
+        }
+    }
     void RemoveCreature(const std::shared_ptr<Creature> &creature);
     const std::vector<std::shared_ptr<Creature>> &GetCreatures() const { return m_creatures; }
 
@@ -139,9 +146,13 @@ private:
         // Field by field: copied as a whole, the cell just written byte by
         // byte would be read back as one word before the writes are done.
         static_assert(sizeof(WalkCell) == 2, "every field of the walk cell is copied");
-        if (m_walkCopy) {
-            m_walkCopy->itemFlags = m_walk.itemFlags;
-            m_walkCopy->groundSpeed = m_walk.groundSpeed;
+        // Read before writing: as far as the compiler knows, a write through
+        // the copy may change the tile.
+        WalkCell *copy = m_walkCopy;
+        const uint8_t flags = m_walk.itemFlags, speed = m_walk.groundSpeed;
+        if (copy) {
+            copy->itemFlags = flags;
+            copy->groundSpeed = speed;
         }
     }
     bool HasBlockingCreature(const WorldContext &world) const;
@@ -228,19 +239,25 @@ private:
     // adding the n items one by one would.
     void FinishReplacing(size_t n);
 
+    // What replacing the items reads and writes lies together at the front,
+    // within a cache line's length of the shared pointer's counts before it;
+    // the rest behind.
+    TileItemList m_items;
+    // The map's copy of the walk cell.
+    WalkCell *m_walkCopy = nullptr;
     const Position m_position;
+    // What the walk and pathable tests need of the items, kept up to date
+    // with every change of the list.
+    WalkCell m_walk;
     uint8_t m_groundColour = 0;
     uint8_t m_seeThrough = 1;
     // An 'I' item came or went without the ground information following it:
     // the next recomputation must walk the whole list.
     bool m_groundStale = false;
-    // What the walk and pathable tests need of the items, kept up to date
-    // with every change of the list, and where the map keeps its copy.
-    WalkCell m_walk;
-    WalkCell *m_walkCopy = nullptr;
-    uint64_t m_expiryMs = 0;
+    // Whether m_creatures may hold any: clearing an empty list reads only this.
+    bool m_hasCreatures = false;
     uint32_t m_expiryDurationMs = 0;
-    std::vector<std::shared_ptr<Item>> m_items;
+    uint64_t m_expiryMs = 0;
     std::vector<GroupItem> m_groupItems;
     std::vector<std::shared_ptr<Creature>> m_creatures;
 };

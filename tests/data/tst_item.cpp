@@ -56,6 +56,22 @@ std::vector<ItemAttribute> Attributes(const QString &spec)
     return list;
 }
 
+// Animating continuously: two frames of 100 ms, then a pause of 300 ms.
+struct PausingType
+{
+    PausingType()
+    {
+        type.animationMode = 1;
+        type.pauseMin = 300;
+        type.pauseMax = 300;
+        for (ItemFrame &frame : frames)
+            frame.duration = 100;
+        type.frames = frames;
+    }
+    std::vector<ItemFrame> frames = std::vector<ItemFrame>(2);
+    ItemType type;
+};
+
 // Everything an item holds, the attributes with their kinds.
 QString StateOf(const Item &item)
 {
@@ -303,14 +319,8 @@ private slots:
 
     void waitsTheDrawnPauseBeforeTheNextCycle()
     {
-        ItemType type;
-        type.animationMode = 1;
-        type.pauseMin = 300;
-        type.pauseMax = 300;
-        std::vector<ItemFrame> frames(2);
-        for (ItemFrame &frame : frames)
-            frame.duration = 100;
-        type.frames = frames;
+        PausingType pausing;
+        ItemType &type = pausing.type;
         Item item(&type);
         item.Tick(100000);
         QCOMPARE(item.Tick(100000), Item::CycleEnded);
@@ -417,6 +427,39 @@ private slots:
         fresh.SetLookByte(3);
         for (ItemAttribute &a : Attributes(given))
             fresh.SetAttribute(a.id, std::move(a.value));
+        QCOMPARE(StateOf(renewed), StateOf(fresh));
+    }
+
+    void renewedItemTicksAsAFreshOne()
+    {
+        // A drawn pause, a countdown's fraction and a window frame's result
+        // held before the renewal must not outlive it.
+        PausingType pausing;
+        ItemType &type = pausing.type;
+        Item renewed(&type);
+        renewed.SetAttributeU64(AttrRemainingTime, 5000);
+        ItemWindowFrame frame;
+        renewed.Tick(100000);
+        QCOMPARE(renewed.Tick(100000), Item::CycleEnded);
+        renewed.Tick(16667);
+        QCOMPARE(renewed.TickInWindowFrame(1000), Item::Unchanged);
+        // 4782.333 ms left.
+        QCOMPARE(renewed.GetAttributeValue64(AttrRemainingTime), quint64(4782));
+
+        std::vector<ItemAttribute> attributes = Attributes(QStringLiteral("72:l:4782"));
+        ItemRecord d;
+        d.type = &type;
+        d.attributes = attributes.data();
+        d.attributeCount = 1;
+        renewed.Renew(d);
+        Item fresh(&type);
+        fresh.SetAttributeU64(AttrRemainingTime, 4782);
+        QCOMPARE(StateOf(renewed), StateOf(fresh));
+        for (Item *item : {&renewed, &fresh}) {
+            QCOMPARE(item->TickInWindowFrame(100), Item::Unchanged);
+            QCOMPARE(item->GetAttributeValue64(AttrRemainingTime), quint64(4781));
+            QCOMPARE(item->Tick(100000), Item::FrameChanged);
+        }
         QCOMPARE(StateOf(renewed), StateOf(fresh));
     }
 

@@ -269,7 +269,15 @@ void tst_MinimapStore::cellWritesInOneHoldLeaveWhatWritingOneByOneLeaves()
     QVERIFY(store.InsertBlock(a, fromFile, false));
     QVERIFY(store.InsertBlock(b, shared, false));
     std::vector<ModelBlock> model{ModelBlock(fromFile), ModelBlock(shared)};
-    const Position origins[] = {a, b, absent};
+    std::vector<Position> origins{a, b};
+    // More blocks than a call keeps at hand, met now and then.
+    for (int k = 0; k < 8; ++k) {
+        origins.push_back(Position(uint16_t(368 + 16 * k), 160, 7));
+        QVERIFY(store.InsertBlock(origins.back(), MinimapBlockContent(), false));
+        model.emplace_back(MinimapBlockContent());
+    }
+    const int kAbsent = int(origins.size());
+    origins.push_back(absent);
 
     const auto at = [&](int block, int c) {
         return Position(uint16_t(origins[block].x + c % 16), uint16_t(origins[block].y + c / 16), 7);
@@ -284,7 +292,7 @@ void tst_MinimapStore::cellWritesInOneHoldLeaveWhatWritingOneByOneLeaves()
         for (const auto &[block, c, cell, list] : batch) {
             writes.push_back({at(block, c), cell, uint32_t(ids.size()), uint32_t(list.size())});
             ids.insert(ids.end(), list.begin(), list.end());
-            if (block == 2)
+            if (block == kAbsent)
                 expectMissed.push_back(writes.size() - 1);
             else
                 model[size_t(block)].Write(c, cell, list);
@@ -321,7 +329,7 @@ void tst_MinimapStore::cellWritesInOneHoldLeaveWhatWritingOneByOneLeaves()
     for (int round = 0; round < 60; ++round) {
         std::vector<std::tuple<int, int, MinimapCell, Ids>> batch;
         for (int i = 0; i < 24; ++i) {
-            const int block = pick(7) == 0 ? 2 : pick(2);
+            const int block = pick(7) == 0 ? kAbsent : pick(4) == 0 ? 2 + pick(8) : pick(2);
             const int c = cells[pick(7)];
             const MinimapCell cell{uint8_t(pick(2) ? 5 : 4), uint8_t(pick(2)), 100};
             Ids list;

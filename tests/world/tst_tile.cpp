@@ -158,6 +158,8 @@ void tst_Tile::removeItemRecomputesUnlessMarker_data()
     QTest::addColumn<Stack>("after");
     QTest::addColumn<bool>("bumps");
     QTest::newRow("matching type is removed") << Items({Ground, Chair}) << uint(Chair) << 1 << Items({Ground}) << true;
+    QTest::newRow("the items above move down")
+        << Items({Ground, Chair, Wall}) << uint(Ground) << 0 << Items({Chair, Wall}) << true;
     QTest::newRow("other type stays, still recomputed")
         << Items({Ground, Chair}) << uint(Coins) << 1 << Items({Ground, Chair}) << true;
     QTest::newRow("marker is removed without recompute")
