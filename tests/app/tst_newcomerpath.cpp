@@ -7,6 +7,7 @@
 // on the map walking the whole way, through the real main loop. Input is
 // synthesized; screenshots of the login window, the world list, the
 // character page and the world are saved in the test's output folder.
+#include "BattleScene.h"
 #include "ClientScene.h"
 
 #include "core/ClientGlobals.h"
@@ -20,6 +21,8 @@
 #include "ui/widgets/gBtnChar.h"
 #include "ui/widgets/gLineEdit.h"
 #include "world/Creature.h"
+#include "world/GameMap.h"
+#include "world/Tile.h"
 
 #include <QElapsedTimer>
 #include <QWindow>
@@ -90,6 +93,7 @@ private:
     QString m_worldCharacters;
     QStringList m_shownAfterEntering;
     quint32 m_ping = 0;
+    int m_belowUpstairs = -1;  // things on the player's floor under the one upstairs
 };
 
 void tst_NewcomerPath::initTestCase()
@@ -187,6 +191,13 @@ void tst_NewcomerPath::logsInChoosesACharacterAndWalksTheWorld()
                   [this, window] {
                       m_shownAfterEntering = ShownWindows(window);
                       m_ping = PlayerSession::Instance().GetPing();
+                      // The one upstairs is drawn over its cell of the player's
+                      // floor: a cell of bare ground, hiding nothing the tour names.
+                      const auto upstairs = window->GetGameState()->FindCreature(BattleScene::Upstairs);
+                      const Position below = upstairs ? upstairs->GetPosition() : Position();
+                      const auto tile =
+                          GameMap::Instance().GetTile(Position(below.x, below.y, kArrival.z), false);
+                      m_belowUpstairs = tile ? int(tile->GetItemCount()) : -1;
                   }});
     const Position east(kArrival.x + 1, kArrival.y, kArrival.z);
     const Position eastAgain(kArrival.x + 2, kArrival.y, kArrival.z);
@@ -257,6 +268,7 @@ void tst_NewcomerPath::logsInChoosesACharacterAndWalksTheWorld()
     const QStringList laidOut{"dlg_battle_ogl", "dlg_chat", "dlg_inventory", "dlg_minimap"};
     QVERIFY2(m_shownAfterEntering == laidOut, qPrintable(m_shownAfterEntering.join(QLatin1Char(' '))));
     QVERIFY2(m_ping < 100, qPrintable(QStringLiteral("ping %1 ms").arg(m_ping)));
+    QCOMPARE(m_belowUpstairs, 1);
     QCOMPARE(Player()->GetPosition(), pastTheRat);
     // West first, round the rat; the start may have gone by the first tick.
     if (!passed->empty() && passed->front() == kArrival)

@@ -91,7 +91,8 @@ BattleScene::BattleScene(const Position &centre, std::uint32_t playerId, const Q
         {Tessa, 'P', "Tessa", -5, 2, 0, 100, 0, 3, false, 0, 0},
         {Bram, 'P', "Bram", 1, 4, 0, 100, 2, 5, false, 0, 0},
         {Faraway, 'M', "Faraway", 11, 0, 0, 100, 0, 0, false, 0, 0},
-        {Upstairs, 'P', "Upstairs", 0, 1, -1, 100, 0, 0, false, 0, 0},
+        // Over bare grass: the lamp and the coins south of the player stay in sight.
+        {Upstairs, 'P', "Upstairs", 2, 2, -1, 100, 0, 0, false, 0, 0},
     };
 }
 
