@@ -1,0 +1,119 @@
+// The character sheet as a player opens it: the client's own start-up on
+// the sample data set, into the local test server's world; the key I asks
+// for the sheet, the server's answer opens it, and a click on each category
+// shows its rows. Every row that names its value has a caption in the
+// sample texts. A screenshot of the statistics is saved in the test's output
+// folder (charactersheet_statistics.png).
+#include "ClientScene.h"
+
+#include "core/ClientGlobals.h"
+#include "core/GameState.h"
+#include "ui/dialogs/character/dlg_player_info.h"
+#include "ui/dialogs/character/piWidget.h"
+#include "ui/main/MainWindow.h"
+#include "ui/main/WindowManager.h"
+
+#include <QTableWidget>
+#include <QtTest>
+
+using namespace SceneActions;
+
+namespace {
+
+MainWindow *Main() { return MainWindow::Instance(); }
+
+dlg_player_info *Sheet() { return Main() ? Main()->Windows().playerInfoWindow : nullptr; }
+
+QTableWidget *Table(const char *name) { return Sheet()->findChild<QTableWidget *>(QLatin1String(name)); }
+
+// A press and release of the left button on a category's row, as the
+// player clicks it.
+void ClickCategory(int row)
+{
+    QTableWidget *categories = Table("twg_categories");
+    const QRect cell = categories->visualItemRect(categories->item(row, 0));
+    QTest::mouseClick(categories->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+}
+
+// The caption ids of the shown rows whose caption text is empty.
+QStringList Uncaptioned()
+{
+    QStringList ids;
+    QTableWidget *rows = Table("twg_info");
+    for (int r = 0; r < rows->rowCount(); ++r) {
+        const auto *row = dynamic_cast<const piWidget *>(rows->cellWidget(r, 0));
+        if (row && row->CaptionId() != 0 && Main()->GetGameState()->GetText(row->CaptionId()).isEmpty())
+            ids << QString::number(row->CaptionId());
+    }
+    return ids;
+}
+
+// The shown rows lead with the category's title.
+bool Listed(std::uint32_t title)
+{
+    QTableWidget *rows = Table("twg_info");
+    const auto *first = rows->rowCount() > 0 ? dynamic_cast<const piWidget *>(rows->cellWidget(0, 0)) : nullptr;
+    return first && first->CaptionId() == title;
+}
+
+} // namespace
+
+class tst_CharacterSheet : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void everyRowOfEveryCategoryIsCaptioned();
+
+private:
+    ClientScene m_scene{QStringLiteral("charactersheet_failed")};
+    ClientScript &m_script = m_scene.script;
+};
+
+void tst_CharacterSheet::initTestCase()
+{
+    TestServer::Script script = ClientScene::SampleScript();
+    script.characterScene = SampleWorld::Character();
+    QVERIFY(m_scene.Start(script));
+}
+
+void tst_CharacterSheet::cleanupTestCase() { m_scene.Stop(); }
+
+void tst_CharacterSheet::everyRowOfEveryCategoryIsCaptioned()
+{
+    QVERIFY(g_loginWindow);
+    m_script.AddLogin();
+    m_script.Add({"world entered",
+                  [this] { return g_inGame && Main()->isVisible() && m_script.StepElapsedMs() > 500; },
+                  [] {
+                      QWidget *focus = QApplication::focusWidget();
+                      QTest::keyClick(focus ? focus : Main(), Qt::Key_I);
+                  }});
+    // Category 0, the general data, is shown first; the rest by a click,
+    // each one naming its missing captions.
+    const std::uint32_t titles[] = {0, 333, 2703, 2704, 6426, 342};
+    QMap<int, QStringList> missing;
+    m_script.Add({"sheet shown", [] { return Shown(Sheet()); }, [&missing] { missing[0] = Uncaptioned(); }});
+    for (int category = 1; category < 6; ++category) {
+        m_script.Add({"category chosen", [] { return true; }, [category] { ClickCategory(category); }});
+        m_script.Add({"category listed", [&titles, category] { return Listed(titles[category]); },
+                      [&missing, category] {
+                          missing[category] = Uncaptioned();
+                          if (category == 1)
+                              Crop(Sheet(), "charactersheet_statistics");
+                      }});
+    }
+
+    const QString failure = m_script.Run();
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    for (int category = 0; category < 6; ++category)
+        QVERIFY2(missing.value(category).isEmpty(),
+                 qPrintable(QStringLiteral("category %1 lacks the texts %2")
+                                .arg(category)
+                                .arg(missing.value(category).join(QLatin1Char(' ')))));
+}
+
+QTEST_MAIN(tst_CharacterSheet)
+#include "tst_charactersheet.moc"
