@@ -22,14 +22,6 @@ namespace {
 const Position kArrival(100, 100, 7);
 constexpr int kSetGems = 4;  // the smith's fourth answer
 
-// The middle of the view cell dx, dy from the player's, in the game area.
-QPoint CellBeside(const MainWindow *window, int dx, int dy)
-{
-    const int t = window->GetTileSize();
-    const QPoint cell(MainWindow::kViewColumns / 2 + dx, MainWindow::kViewRows / 2 + dy);
-    return QPoint(cell.x() * t + t / 2, cell.y() * t + t / 2);
-}
-
 StrokeLabel *Answer(QWidget *talk, int number)
 {
     for (StrokeLabel *answer : talk->findChildren<StrokeLabel *>(QStringLiteral("answer")))
