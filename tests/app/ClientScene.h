@@ -45,6 +45,14 @@ inline void Crop(const QImage &shot, const QWidget *window, const char *name)
 }
 inline void Crop(const QWidget *window, const char *name) { Crop(ClientScript::Screen(), window, name); }
 
+// The middle of the view cell dx, dy from the player's, in the game area.
+inline QPoint CellBeside(const MainWindow *window, int dx, int dy)
+{
+    const int t = window->GetTileSize();
+    const QPoint cell(MainWindow::kViewColumns / 2 + dx, MainWindow::kViewRows / 2 + dy);
+    return QPoint(cell.x() * t + t / 2, cell.y() * t + t / 2);
+}
+
 // Shown and exposed on the display.
 inline bool Shown(const QWidget *w)
 {

@@ -39,14 +39,6 @@ const Position kArrival(100, 100, 7);
 
 void Use(const Position &at, quint32 type) { GameConnection::Instance().SendUseMapThing(at, at, type, 0); }
 
-// The middle of the view cell dx, dy from the player's, in the game area.
-QPoint CellBeside(const MainWindow *window, int dx, int dy)
-{
-    const int t = window->GetTileSize();
-    const QPoint cell(MainWindow::kViewColumns / 2 + dx, MainWindow::kViewRows / 2 + dy);
-    return QPoint(cell.x() * t + t / 2, cell.y() * t + t / 2);
-}
-
 // A press with the mouse on the menu's entry of that option.
 bool PressEntry(dlg_menu_context *menu, int option)
 {

@@ -634,7 +634,15 @@ void WindowManager::ShowForgeMake(bool show, bool activate)
     ToggleByTable(show, activate, WindowId::ForgeMake, forgeMakeWindow);
 }
 
-void WindowManager::ShowGems(bool show, bool activate) { ToggleByTable(show, activate, WindowId::Gems, gemsWindow); }
+void WindowManager::ShowGems(bool show, bool activate)
+{
+    ToggleByTable(show, activate, WindowId::Gems, gemsWindow, [this] {
+        // A plain widget is not put over its parent on showing, as the
+        // dialogs are: without this it opens in the screen's corner.
+        if (!gemsWindow->isVisible())
+            gemsWindow->move(m_main.mapToGlobal(m_main.rect().center()) - gemsWindow->rect().center());
+    });
+}
 void WindowManager::ShowGoldTransfer(bool show, bool activate)
 {
     ToggleByTable(show, activate, WindowId::GoldTransfer, goldTransferWindow);
