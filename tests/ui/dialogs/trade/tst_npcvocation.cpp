@@ -189,6 +189,12 @@ void tst_NpcVocation::barFillsItsPercentRoundedUp()
     // The fill starts at x 2; one past its maximum runs to the picture's
     // edge, whose last column the sample frame's opaque rim covers.
     QCOMPARE(FilledWidth(bar), percent < 0 ? frame->width() - 3 : inner * percent / 100);
+    // The fill's colour shows through the frame.
+    if (percent != 0) {
+        const QColor filled = bar.toImage().pixelColor(2, bar.height() / 2);
+        QVERIFY2(filled.red() >= 128 && filled.red() > 2 * (filled.green() + filled.blue()),
+                 qPrintable(filled.name()));
+    }
 }
 
 void tst_NpcVocation::confirmSendsTheChoiceThenCloses()
