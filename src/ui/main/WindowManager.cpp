@@ -86,6 +86,7 @@
 #include "ui/dialogs/trade/dlg_npc_trade.h"
 #include "ui/dialogs/trade/dlg_store.h"
 #include "ui/main/dlg_hotkey_config.h"
+#include "ui/widgets/FormParts.h"
 
 #include <QPushButton>
 #include <type_traits>
@@ -640,7 +641,7 @@ void WindowManager::ShowGems(bool show, bool activate)
         // A plain widget is not put over its parent on showing, as the
         // dialogs are: without this it opens in the screen's corner.
         if (!gemsWindow->isVisible())
-            gemsWindow->move(m_main.mapToGlobal(m_main.rect().center()) - gemsWindow->rect().center());
+            FormParts::CentreOver(gemsWindow, &m_main);
     });
 }
 void WindowManager::ShowGoldTransfer(bool show, bool activate)

@@ -149,6 +149,12 @@ void MakeFrameless(QWidget *window, int windowType)
     window->setAttribute(Qt::WA_AlwaysShowToolTips);
 }
 
+void CentreOver(QWidget *window, const QWidget *over)
+{
+    if (over)
+        window->move(over->mapToGlobal(over->rect().center()) - window->rect().center());
+}
+
 void PaintSheet(QPainter &p, const QSize &size, const QColor &sheet)
 {
     p.setCompositionMode(QPainter::CompositionMode_Source);

@@ -65,6 +65,8 @@ void ShowNpcOrImage(std::uint32_t npcId, std::uint32_t imageId, QLabel *name, QL
 // Frameless window of that type (Qt::Dialog, Qt::Tool) that draws its own
 // see-through background.
 void MakeFrameless(QWidget *window, int windowType);
+// Moves window so that its centre lies on over's; nothing without over.
+void CentreOver(QWidget *window, const QWidget *over);
 // Replaces the whole window with sheet, then draws the title band (0, 0,
 // width, 21) in rgb(80, 50, 50) and the frame of images 580..587.
 void PaintSheet(QPainter &p, const QSize &size, const QColor &sheet);

@@ -24,8 +24,7 @@ dlg_repair_batch::dlg_repair_batch(QWidget *parent) : QDialog(parent)
 {
     SetupForm();
     FormParts::MakeFrameless(this, Qt::Tool);
-    if (parent)
-        move(parent->mapToGlobal(parent->rect().center()) - rect().center());
+    FormParts::CentreOver(this, parent);
 }
 
 dlg_repair_batch::~dlg_repair_batch() = default;

@@ -20,8 +20,7 @@ void MakeModal(QDialog *window, QWidget *parent)
     window->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
     window->setAttribute(Qt::WA_TranslucentBackground);
     window->setModal(true);
-    if (parent)
-        window->move(parent->mapToGlobal(parent->rect().center()) - window->rect().center());
+    FormParts::CentreOver(window, parent);
 }
 
 int ShieldImage(int64_t shield)

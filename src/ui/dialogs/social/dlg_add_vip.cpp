@@ -68,8 +68,7 @@ dlg_add_vip::dlg_add_vip(QWidget *parent) : QDialog(parent)
         pb_cancel->setText(state->GetText(112));
     }
     SetAddMode();
-    if (parent)
-        move(parent->mapToGlobal(parent->rect().center()) - rect().center());
+    FormParts::CentreOver(this, parent);
 }
 
 dlg_add_vip::~dlg_add_vip() = default;

@@ -63,8 +63,7 @@ dlg_chat_ignore::dlg_chat_ignore(QWidget *parent) : QDialog(parent)
         pb_close_2->setText(state->GetText(147));
     }
     Load();
-    if (parent)
-        move(parent->mapToGlobal(parent->rect().center()) - rect().center());
+    FormParts::CentreOver(this, parent);
 }
 
 dlg_chat_ignore::~dlg_chat_ignore() = default;

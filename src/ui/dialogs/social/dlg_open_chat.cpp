@@ -52,8 +52,7 @@ dlg_open_chat::dlg_open_chat(QWidget *parent) : QDialog(parent)
         lbl_info->setText(state->GetText(132));
         pb_open->setText(state->GetText(191));
     }
-    if (parent)
-        move(parent->mapToGlobal(parent->rect().center()) - rect().center());
+    FormParts::CentreOver(this, parent);
 }
 
 dlg_open_chat::~dlg_open_chat() = default;
