@@ -5,7 +5,8 @@
 // started and sent to the server's login port. One per test program, started
 // in initTestCase and stopped in cleanupTestCase. Beside it, what the scenes
 // do with the windows: drags as the system reports them (SystemDrag),
-// pictures of a window cut from the screen, the item types in a container.
+// pictures of a window cut from the screen, the item types in a container,
+// where the player stands.
 
 #include "ClientScript.h"
 #include "SampleWorld.h"
@@ -13,8 +14,10 @@
 #include "TestServer.h"
 
 #include "app/ClientStartup.h"
+#include "base/Position.h"
 #include "core/ClientGlobals.h"
 #include "core/GameState.h"
+#include "core/PlayerSession.h"
 #include "data/Container.h"
 #include "data/Item.h"
 #include "fixtures/SampleDataSet.h"
@@ -22,7 +25,9 @@
 #include "ui/dialogs/items/dlg_inventory.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
+#include "world/Creature.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
@@ -64,6 +69,21 @@ inline quint32 TypeAt(const std::shared_ptr<Container> &c, quint8 slot)
 {
     const std::shared_ptr<Item> item = c ? c->GetItem(slot) : nullptr;
     return item ? item->GetTypeId() : 0;
+}
+
+// The player on p, and there with no step under way.
+inline bool StandsOn(const Position &p)
+{
+    const std::shared_ptr<Creature> player = PlayerSession::Instance().GetLocalPlayer();
+    return player && player->GetPosition() == p;
+}
+inline bool ArrivedAt(const Position &p) { return StandsOn(p) && !PlayerSession::Instance().walking; }
+
+// The target of synthesized keys in the game: whatever holds the focus.
+inline QWidget *KeyTarget(QWidget *window)
+{
+    QWidget *focus = QApplication::focusWidget();
+    return focus ? focus : window;
 }
 
 } // namespace SceneActions
@@ -127,6 +147,18 @@ public:
                     }});
         script.Add({"equipment shown", [this] { return SceneActions::Shown(Inventory()); },
                     [this] { QTest::mousePress(Inventory()->GetSlot(12), Qt::RightButton); }});
+    }
+
+    // One press of an arrow key, held until the step is asked for (a window
+    // holding the keyboard would stop it), then the server's answer moves
+    // the player to `to`.
+    void AddStep(const char *name, int key, const Position &to)
+    {
+        script.Add({name, [] { return true; },
+                    [this, key] { QTest::keyPress(SceneActions::KeyTarget(client.GetMainWindow()), Qt::Key(key)); }});
+        script.Add({name, [to] { return PlayerSession::Instance().walking || SceneActions::StandsOn(to); },
+                    [this, key] { QTest::keyRelease(SceneActions::KeyTarget(client.GetMainWindow()), Qt::Key(key)); }});
+        script.Add({name, [to] { return SceneActions::ArrivedAt(to); }, [] {}});
     }
 
     QTemporaryDir dir;

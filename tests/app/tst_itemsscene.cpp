@@ -1,11 +1,14 @@
 // The item windows against the local test server's items scene, through the
 // client's own start-up and main loop: log in, open the worn bag from the
 // equipment window, open the corpse beside the player, drag the loot into
-// the bag, the sword between the bag and the weapon slot and a potion onto
-// the map; each move is answered by the server's slot messages. Screenshots
+// the bag, the sword between the bag and the weapon slot, a potion onto the
+// map and the torch east of the player into the bag; each move is answered
+// by the server's slot messages. Through the door cell east and back, the
+// arrival's tiles hold what the server's scene has on them. Screenshots
 // of the bag, the loot and the equipment window (and the whole screen) are
 // saved in the test's output folder, to be looked at by eye.
 #include "ClientScene.h"
+#include "MinimapScene.h"
 
 #include "core/ClientGlobals.h"
 #include "core/GameState.h"
@@ -23,6 +26,16 @@ using namespace SampleData;
 using namespace SceneActions;
 
 const Position kArrival(100, 100, 7);
+
+// The item types on a tile from the ground up.
+QList<quint32> TypesOn(const Position &p)
+{
+    QList<quint32> types;
+    if (const std::shared_ptr<Tile> tile = GameMap::Instance().GetTile(p, false))
+        for (int i = 0; i < tile->GetItemCount(); ++i)
+            types << tile->GetItem(unsigned(i))->GetTypeId();
+    return types;
+}
 
 class tst_ItemsScene : public QObject
 {
@@ -42,6 +55,8 @@ void tst_ItemsScene::initTestCase()
     TestServer::Script script = ClientScene::SampleScript();
     script.sceneCentre = kArrival;
     script.itemTypes = SampleWorld::Items();
+    // With the door cell east.
+    script.minimapScene = SampleWorld::Minimap();
     QVERIFY(m_scene.Start(script));
 }
 
@@ -57,7 +72,9 @@ void tst_ItemsScene::lootsAndMovesItemsAgainstTheServer()
     auto loot = [state] { return state() ? state()->lootContainer : nullptr; };
     const Position west(kArrival.x - 1, kArrival.y, kArrival.z);
     const Position south(kArrival.x, kArrival.y + 1, kArrival.z);
+    const Position east(kArrival.x + 1, kArrival.y, kArrival.z);
     QImage shot;
+    QList<quint32> westBack, southBack, eastBack;
 
     ClientScript &script = m_scene.script;
     script.AddLogin();
@@ -113,6 +130,31 @@ void tst_ItemsScene::lootsAndMovesItemsAgainstTheServer()
                     shot.save(ClientScript::OutputPath(QStringLiteral("items_scene")));
                     Crop(shot, w.containerWindows[1], "items_bag");
                     Crop(shot, w.inventoryWindow, "items_equipment");
+                    // The torch east of the player into the bag's last cell.
+                    const QWidget *last = w.containerWindows[1]->GetCells()[7];
+                    Drag(window->GetGameArea(), CellBeside(window, 1, 0), last->mapToGlobal(last->rect().center()));
+                }});
+    script.Add({"torch in the bag", [&] { return TypeAt(bag(), 7) == Torch && TypesOn(east).size() == 1; }, [] {}});
+    // Onto the door cell three east (the other area), off it and onto it
+    // again: the arrival's area once more.
+    const Position door(kArrival.x + MinimapScene::kDoorEast, kArrival.y, kArrival.z);
+    const Position beforeDoor(door.x - 1, door.y, door.z);
+    m_scene.AddStep("walked east", Qt::Key_Right, east);
+    m_scene.AddStep("walked east again", Qt::Key_Right, beforeDoor);
+    m_scene.AddStep("walked onto the door", Qt::Key_Right, door);
+    m_scene.AddStep("walked off the door", Qt::Key_Left, beforeDoor);
+    m_scene.AddStep("walked onto the door again", Qt::Key_Right, door);
+    // The potion is the last the scene places (without it, what came is
+    // looked at after two seconds).
+    script.Add({"back in the arrival's area",
+                [&] {
+                    return GameMap::Instance().GetAreaId() == 1 &&
+                           (TypesOn(south).size() == 2 || script.StepElapsedMs() > 2000);
+                },
+                [&] {
+                    westBack = TypesOn(west);
+                    southBack = TypesOn(south);
+                    eastBack = TypesOn(east);
                 }});
 
     const QString failure = script.Run();
@@ -122,6 +164,11 @@ void tst_ItemsScene::lootsAndMovesItemsAgainstTheServer()
     const std::shared_ptr<Tile> corpseTile = GameMap::Instance().GetTile(west, false);
     QVERIFY(corpseTile && corpseTile->GetItem(1) && corpseTile->GetItem(1)->GetTypeId() == Corpse);
     QCOMPARE(bag()->GetItem(5)->GetCount(), quint16(12));
+    // Back through the door: the potion where it was dropped, the torch not
+    // where it was taken from.
+    QCOMPARE(westBack, (QList<quint32>{Grass, Corpse}));
+    QCOMPARE(southBack, (QList<quint32>{Grass, HealthPotion}));
+    QCOMPARE(eastBack, QList<quint32>{Grass});
     QVERIFY(m_scene.server.HasReceived('W', 0x7a) && m_scene.server.HasReceived('W', 0x79) && m_scene.server.HasReceived('W', 0x7b) &&
             m_scene.server.HasReceived('W', 0x76));
 }

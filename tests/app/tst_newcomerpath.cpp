@@ -4,11 +4,14 @@
 // (listing the account's two characters) and a character chosen, the world
 // entered with nothing opened but the windows the client lays out itself,
 // a ping of a few milliseconds, the arrow keys walking at once and a click
-// on the map walking the whole way, through the real main loop. Input is
+// on the map walking the whole way, the door cell east leading into another
+// map area and back into the arrival's, which comes back whole with its
+// people and things, through the real main loop. Input is
 // synthesized; screenshots of the login window, the world list, the
 // character page and the world are saved in the test's output folder.
 #include "BattleScene.h"
 #include "ClientScene.h"
+#include "MinimapScene.h"
 
 #include "core/ClientGlobals.h"
 #include "core/PlayerSession.h"
@@ -64,11 +67,37 @@ QStringList ShownWindows(const MainWindow *window)
     return names;
 }
 
-// The target of synthesized keys in the game: whatever holds the focus.
-QWidget *KeyTarget(MainWindow *window)
+// What lies and stands around the arrival on the cells that a window
+// centred on it and one centred on the door cell both hold, one line a
+// cell: its offset from the arrival and floor, the item types from the
+// ground up, the creatures but the player. Cells of bare ground are left out.
+QStringList AroundArrival()
 {
-    QWidget *focus = QApplication::focusWidget();
-    return focus ? focus : window;
+    QStringList cells;
+    const std::shared_ptr<Creature> player = Player();
+    for (int z = kArrival.z - 1; z <= kArrival.z; ++z) {
+        for (int dy = -7; dy <= 8; ++dy) {
+            for (int dx = -11 + MinimapScene::kDoorEast; dx <= 12; ++dx) {
+                const Position p(std::uint16_t(kArrival.x + dx), std::uint16_t(kArrival.y + dy), std::uint8_t(z));
+                const std::shared_ptr<Tile> tile = GameMap::Instance().GetTile(p, false);
+                if (!tile)
+                    continue;
+                QStringList items, creatures;
+                for (int i = 0; i < tile->GetItemCount(); ++i)
+                    items << QString::number(tile->GetItem(unsigned(i))->GetTypeId());
+                for (const std::shared_ptr<Creature> &c : tile->GetCreatures())
+                    if (c && !(player && c->GetId() == player->GetId()))
+                        creatures << c->GetName();
+                if (items.size() > 1 || !creatures.isEmpty())
+                    cells << QStringLiteral("%1,%2,%3: %4 | %5")
+                                 .arg(dx)
+                                 .arg(dy)
+                                 .arg(z)
+                                 .arg(items.join(QLatin1Char(' ')), creatures.join(QLatin1Char(' ')));
+            }
+        }
+    }
+    return cells;
 }
 
 } // namespace
@@ -94,6 +123,9 @@ private:
     QStringList m_shownAfterEntering;
     quint32 m_ping = 0;
     int m_belowUpstairs = -1;  // things on the player's floor under the one upstairs
+    QStringList m_arrivalEntered, m_arrivalBack;  // AroundArrival() on entering and back through the door
+    int m_doorArea = 0;
+    QString m_guildBack;
 };
 
 void tst_NewcomerPath::initTestCase()
@@ -121,19 +153,8 @@ void tst_NewcomerPath::logsInChoosesACharacterAndWalksTheWorld()
     // The moon of both backgrounds: no widget covers it.
     const QPoint loginMoon(780, 108), selectionMoon(780, 90);
 
-    auto arrivedAt = [](const Position &p) {
-        const auto player = Player();
-        return player && player->GetPosition() == p && !PlayerSession::Instance().walking;
-    };
-    // One press of the arrow, held until the step is asked for (a window
-    // holding the keyboard would stop it), then the server's answer moves
-    // the player there.
-    auto walk = [this, window, arrivedAt](const char *name, int key, const Position &to) {
-        m_script.Add({name, [] { return true; }, [window, key] { QTest::keyPress(KeyTarget(window), Qt::Key(key)); }});
-        m_script.Add({name, [to] { return PlayerSession::Instance().walking || Player()->GetPosition() == to; },
-                      [window, key] { QTest::keyRelease(KeyTarget(window), Qt::Key(key)); }});
-        m_script.Add({name, [arrivedAt, to] { return arrivedAt(to); }, [] {}});
-    };
+    const auto arrivedAt = SceneActions::ArrivedAt;
+    const auto walk = [this](const char *name, int key, const Position &to) { m_scene.AddStep(name, key, to); };
 
     m_script.Add({"login window shown",
                        [this] {
@@ -198,12 +219,36 @@ void tst_NewcomerPath::logsInChoosesACharacterAndWalksTheWorld()
                       const auto tile =
                           GameMap::Instance().GetTile(Position(below.x, below.y, kArrival.z), false);
                       m_belowUpstairs = tile ? int(tile->GetItemCount()) : -1;
+                      m_arrivalEntered = AroundArrival();
                   }});
     const Position east(kArrival.x + 1, kArrival.y, kArrival.z);
     const Position eastAgain(kArrival.x + 2, kArrival.y, kArrival.z);
     const Position south(kArrival.x + 2, kArrival.y + 1, kArrival.z);
     walk("walked east", Qt::Key_Right, east);
     walk("walked east again", Qt::Key_Right, eastAgain);
+    // Onto the door cell, into the other area; off it and onto it again,
+    // back into the arrival's area, whose description brings its ground, and
+    // the scenes their people and things after it.
+    const Position door(kArrival.x + MinimapScene::kDoorEast, kArrival.y, kArrival.z);
+    walk("walked onto the door", Qt::Key_Right, door);
+    m_script.Add({"in the other area", [] { return true; },
+                  [this] { m_doorArea = GameMap::Instance().GetAreaId(); }});
+    walk("walked off the door", Qt::Key_Left, eastAgain);
+    walk("walked onto the door again", Qt::Key_Right, door);
+    // The one upstairs is the last the scenes place (without it, what came
+    // is looked at after two seconds).
+    m_script.Add({"back in the arrival's area",
+                  [this, window] {
+                      const auto upstairs = window->GetGameState()->FindCreature(BattleScene::Upstairs);
+                      const auto tile = upstairs ? GameMap::Instance().GetTile(upstairs->GetPosition(), false) : nullptr;
+                      const bool placed = tile && !tile->GetCreatures().empty();
+                      return GameMap::Instance().GetAreaId() == 1 && (placed || m_script.StepElapsedMs() > 2000);
+                  },
+                  [this] {
+                      m_arrivalBack = AroundArrival();
+                      m_guildBack = Player()->GetGuildName();
+                  }});
+    walk("walked off the door again", Qt::Key_Left, eastAgain);
     walk("walked south", Qt::Key_Down, south);
     // A few frames after the last step, the world as it stands.
     m_script.Add({"world drawn", [this] { return m_script.StepElapsedMs() > 500; }, [&] {
@@ -269,6 +314,21 @@ void tst_NewcomerPath::logsInChoosesACharacterAndWalksTheWorld()
     QVERIFY2(m_shownAfterEntering == laidOut, qPrintable(m_shownAfterEntering.join(QLatin1Char(' '))));
     QVERIFY2(m_ping < 100, qPrintable(QStringLiteral("ping %1 ms").arg(m_ping)));
     QCOMPARE(m_belowUpstairs, 1);
+    QCOMPARE(m_doorArea, int(MinimapScene::kDoorArea));
+    // Back through the door the arrival is as it was on entering: its people
+    // and things on their cells, the player again of its guild.
+    QCOMPARE(m_arrivalBack, m_arrivalEntered);
+    using namespace SampleData;
+    for (const QString &cell : {QStringLiteral("1,-1,7: %1 | Tomas").arg(Grass),
+                                QStringLiteral("-1,-1,7: %1 | Kael").arg(Grass),
+                                QStringLiteral("-2,1,7: %1 | Mira").arg(Grass),
+                                QStringLiteral("0,-2,7: %1 | Rat").arg(Grass),
+                                QStringLiteral("1,0,7: %1 %2 | ").arg(Grass).arg(Torch),
+                                QStringLiteral("-1,0,7: %1 %2 | ").arg(Grass).arg(Corpse),
+                                QStringLiteral("-4,0,7: %1 %2 | ").arg(Grass).arg(DepotChest)})
+        QVERIFY2(m_arrivalBack.contains(cell), qPrintable(cell + QStringLiteral(" missing from: ") +
+                                                          m_arrivalBack.join(QStringLiteral("; "))));
+    QCOMPARE(m_guildBack, QString::fromLatin1(BattleScene::kGuild));
     QCOMPARE(Player()->GetPosition(), pastTheRat);
     // West first, round the rat; the start may have gone by the first tick.
     if (!passed->empty() && passed->front() == kArrival)

@@ -175,18 +175,24 @@ BattleScene::Figure *BattleScene::Find(std::uint32_t id)
     return nullptr;
 }
 
-QVector<QByteArray> BattleScene::Start() const
+QVector<QByteArray> BattleScene::Placements(const Position &playerAt) const
 {
     QVector<QByteArray> out;
     QByteArray player;
     TS::PutU8(player, 0x44);
-    PutPosition(player, m_centre);
+    PutPosition(player, playerAt);
     // The player's own level, as its statistics tell it.
     PutHead(player, m_playerId, 'P', m_playerName, 100, 8);
     PutPlayer(player, kGuild, 1, m_types.outfit, 0, kPlayerShield, true);
     out.push_back(player);
     for (const Figure &f : m_figures)
         out.push_back(Describe(f));
+    return out;
+}
+
+QVector<QByteArray> BattleScene::Start() const
+{
+    QVector<QByteArray> out = Placements(m_centre);
     for (const Figure &f : m_figures) {
         if (InParty(f.shield))
             out.push_back(Member(f));

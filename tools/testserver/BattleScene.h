@@ -42,6 +42,9 @@ public:
     // The player described again in the guild and the party, the crowd, the
     // party's records and status.
     QVector<QByteArray> Start() const;
+    // Of those, the descriptions: the player's, standing at playerAt, and the
+    // crowd's as it stands now.
+    QVector<QByteArray> Placements(const Position &playerAt) const;
     // One second of the fight.
     QVector<QByteArray> Tick();
     // The answer to a party request (0xd1) on creature id: it joins the

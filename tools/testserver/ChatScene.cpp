@@ -169,12 +169,12 @@ void ChatScene::Enter(QTcpSocket *socket, const Player &player, const Setup &set
 {
     if (!socket || setup.intervalMs <= 0)
         return;
-    Write(socket, OpenChannel(kOpenedChannel) + Speaker(MiraAt(player.at), setup.speakerOutfit));
     Talk &talk = m_talks[socket];
     talk.socket = socket;
     talk.player = player;
     talk.setup = setup;
     talk.next = 0;
+    Write(socket, OpenChannel(kOpenedChannel) + Placements(socket));
     if (!talk.timer) {
         talk.timer = new QTimer(this);
         connect(talk.timer, &QTimer::timeout, this, [this, socket] { Tick(socket); });
@@ -187,6 +187,12 @@ void ChatScene::Enter(QTcpSocket *socket, const Player &player, const Setup &set
         });
     }
     talk.timer->start(setup.intervalMs);
+}
+
+QByteArray ChatScene::Placements(QTcpSocket *socket) const
+{
+    const auto it = m_talks.find(socket);
+    return it == m_talks.end() ? QByteArray() : Speaker(MiraAt(it->player.at), it->setup.speakerOutfit);
 }
 
 void ChatScene::Tick(QTcpSocket *socket)

@@ -54,6 +54,9 @@ public:
 
     // Starts the scene on a connection that entered the world.
     void Enter(QTcpSocket *socket, const Player &player, const Setup &setup);
+    // Mira beside where the player entered; empty without a scene on the
+    // connection.
+    QByteArray Placements(QTcpSocket *socket) const;
     // Answers a said line (request 0x51); the other requests need no answer.
     void Answer(QTcpSocket *socket, const Player &player, std::uint8_t opcode, const QByteArray &frame);
 

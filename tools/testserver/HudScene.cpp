@@ -30,14 +30,19 @@ QByteArray Condition(std::uint8_t id, std::uint32_t durationMs)
 
 } // namespace
 
-QList<QByteArray> Opening(const Position &centre, const Types &t)
+QList<QByteArray> Placements(const Position &centre, const Types &t)
 {
-    const Position bag = Beside(centre, 1, 1);
     return {
         AddItem(Beside(centre, 0, 1), t.lamp),
-        AddItem(bag, t.highlighted),
-        FieldWriter().U8(0x2d).Pos(bag).U32(t.area).U32(t.highlighted).U8(1).bytes,
+        AddItem(Beside(centre, 1, 1), t.highlighted),
         AddItem(Beside(centre, -1, 1), t.corpse, 1),
+    };
+}
+
+QList<QByteArray> Opening(const Position &centre, const Types &t)
+{
+    return Placements(centre, t) + QList<QByteArray>{
+        FieldWriter().U8(0x2d).Pos(Beside(centre, 1, 1)).U32(t.area).U32(t.highlighted).U8(1).bytes,
         // Dusk: a dim, cool world light.
         FieldWriter().U8(0x48).U8(60).U32(0xb0b8ff).bytes,
         Condition(t.longCondition, 60000),

@@ -31,6 +31,8 @@ struct Types
 // The things around the player at centre, the light, the conditions and
 // the head-up timer.
 QList<QByteArray> Opening(const Position &centre, const Types &types);
+// Of those, the things on their tiles.
+QList<QByteArray> Placements(const Position &centre, const Types &types);
 // The screen text and the announcement (position 1 top, 2 middle, 3
 // bottom), which stay a few seconds.
 QList<QByteArray> Texts(const Types &types, std::uint8_t announcementPosition = 1);

@@ -36,7 +36,8 @@ QByteArray Attributes(std::initializer_list<std::pair<std::uint8_t, std::uint32_
 } // namespace
 
 ItemsScene::ItemsScene(const Types &types, const Position &centre)
-    : m_types(types), m_corpseAt(std::uint16_t(centre.x - 1), centre.y, centre.z)
+    : m_types(types), m_corpseAt(std::uint16_t(centre.x - 1), centre.y, centre.z),
+      m_chairAt(std::uint16_t(centre.x + 1), centre.y, centre.z)
 {
     // A sword of rarity 3 upgraded twice, in good repair.
     Thing sword{types.sword, 1, Attributes({{39, 80}, {45, 3}, {54, 3}})};
@@ -54,7 +55,7 @@ ItemsScene::ItemsScene(const Types &types, const Position &centre)
     m_loot[4] = Thing{types.sword, 1, Attributes({{39, 40}})};
     m_tiles[m_corpseAt].push_back(Thing{types.corpse});
     if (types.chair)
-        m_tiles[Position(std::uint16_t(centre.x + 1), centre.y, centre.z)].push_back(Thing{types.chair});
+        m_tiles[m_chairAt].push_back(Thing{types.chair});
 }
 
 std::pair<std::uint16_t, std::uint8_t> ItemsScene::TakeFromBag(std::uint8_t slot, std::uint16_t type,
@@ -119,14 +120,35 @@ QVector<QByteArray> ItemsScene::Enter() const
     QByteArray mask;
     TestServer::PutU8(mask, 0x27);
     TestServer::PutU8(mask, 1 | 2);  // bag slots 1 and 2
-    QByteArray corpse;
-    TestServer::PutU8(corpse, 0x70);
-    PutPosition(corpse, m_corpseAt);
-    TestServer::PutU32(corpse, 1);  // right above the ground
-    corpse += Record(Thing{m_types.corpse});
     // The statistics the world scene sends, with money to show.
     const QByteArray money = WorldScene::PlayerStats(8, 4200, 180, 220, kGold, kCrystals, kUnverifiedCrystals);
-    return {owned, money, mask, corpse};
+    return QVector<QByteArray>{owned, money, mask} + Placements();
+}
+
+QVector<QByteArray> ItemsScene::Placements() const
+{
+    QVector<QByteArray> out;
+    const bool chairDrawn = m_types.chair && ChairInPlace();
+    for (const auto &tile : m_tiles) {
+        for (std::size_t i = 0; i < tile.second.size(); ++i) {
+            if (chairDrawn && i == 0 && tile.first == m_chairAt)
+                continue;
+            QByteArray m;
+            TestServer::PutU8(m, 0x70);
+            PutPosition(m, tile.first);
+            TestServer::PutU32(m, std::uint32_t(1 + i));  // the ground comes first
+            out.push_back(m + Record(tile.second[i]));
+        }
+    }
+    return out;
+}
+
+bool ItemsScene::ChairInPlace() const
+{
+    if (!m_types.chair)
+        return true;
+    const auto it = m_tiles.find(m_chairAt);
+    return it != m_tiles.end() && !it->second.empty() && it->second.front().type == m_types.chair;
 }
 
 ItemsScene::Place ItemsScene::Container(std::uint32_t location, std::uint32_t slot)

@@ -48,6 +48,13 @@ public:
     // What the player is told on entering: the equipment, the money, the
     // bag slots allowed, and the corpse on its tile.
     QVector<QByteArray> Enter() const;
+    // What lies on the map as the scene has it now, tile by tile from the
+    // ground up, for a map whose tiles hold only their ground; the chair the
+    // world scene's description draws is left to it while it lies there.
+    QVector<QByteArray> Placements() const;
+    // False once the world scene's chair has left the bottom of its tile:
+    // a description then leaves it out.
+    bool ChairInPlace() const;
     // The answer to one world request (the whole frame as it arrived) from
     // a player standing at player; empty when there is none.
     QVector<QByteArray> Handle(const QByteArray &frame, const Position &player);
@@ -102,6 +109,7 @@ private:
 
     Types m_types;
     Position m_corpseAt;
+    Position m_chairAt;
     std::array<Thing, 17> m_equipment;
     std::array<Thing, 8> m_bag;
     std::array<Thing, 30> m_loot;

@@ -45,11 +45,13 @@ MarketScene::MarketScene(const Types &types, const Position &player)
     m_rewards = {{70, types.potion}, {71, types.shield}};
 }
 
-QList<QByteArray> MarketScene::Enter() const
+QList<QByteArray> MarketScene::Enter() const { return Placements() << Statistics(); }
+
+QList<QByteArray> MarketScene::Placements() const
 {
     FieldWriter tile;
     tile.U8(0x70).Pos(m_board).U32(1).U16(m_types.board).U8(0);
-    return {tile.bytes, Statistics()};
+    return {tile.bytes};
 }
 
 std::uint8_t MarketScene::CategoryOf(std::uint16_t type) const

@@ -41,6 +41,8 @@ public:
 
     // The board on its tile, and the balances.
     QList<QByteArray> Enter() const;
+    // The board on its tile.
+    QList<QByteArray> Placements() const;
     // The answer to a request (opcode and frame as received); none for a
     // request that is not the scene's or does not check out.
     QList<QByteArray> Answer(std::uint8_t opcode, const QByteArray &frame);

@@ -52,12 +52,19 @@ QList<QByteArray> NpcScene::Enter() const
 {
     if (!m_types.look)
         return {};
+    return Placements() << Statistics();
+}
+
+QList<QByteArray> NpcScene::Placements() const
+{
+    if (!m_types.look)
+        return {};
     // A creature description of kind 'N': place, id, name, direction south,
     // speed, level, health, passable, blinking, outfit, no effects.
     Out merchant;
     merchant.U8(0x44).Pos(m_at).U32(kMerchantId).U8('N').Str("Tomas").U8(3).U16(220).U16(1).U8(100).U8(0).U8(0);
     merchant.U16(m_types.look).U8(0);
-    return {merchant.bytes, Statistics()};
+    return {merchant.bytes};
 }
 
 QByteArray NpcScene::Conversation() const

@@ -39,6 +39,8 @@ public:
 
     // The merchant beside the player and the balances it trades with.
     QList<QByteArray> Enter() const;
+    // The merchant beside the player.
+    QList<QByteArray> Placements() const;
     // The answer to a request (opcode and frame as received); none for a
     // request that is not the merchant's or does not check out.
     QList<QByteArray> Answer(std::uint8_t opcode, const QByteArray &frame);

@@ -730,6 +730,32 @@ void TestServerWorker::SendScene(QTcpSocket *socket, Peer &peer, const TestServe
         StartBattleScene(socket, peer, name, s);
 }
 
+void TestServerWorker::SendPlacements(QTcpSocket *socket, const Peer &peer, const TestServer::Script &s)
+{
+    // In the order SendScene sends them, so each tile stacks as it did.
+    if (peer.items)
+        WriteMessages(socket, s, peer.items->Placements());
+    if (peer.trade)
+        WriteMessages(socket, s, peer.trade->Enter());
+    const QByteArray mira = m_chat->Placements(socket);
+    if (!mira.isEmpty())
+        Write(socket, TestServer::Frame(mira));
+    if (peer.market)
+        WriteEach(socket, peer.market->Placements());
+    if (peer.npc)
+        WriteEach(socket, peer.npc->Placements());
+    if (peer.smith)
+        WriteEach(socket, peer.smith->Enter());
+    if (peer.houses)
+        WriteEach(socket, peer.houses->Enter());
+    if (s.hudScene)
+        WriteEach(socket, HudScene::Placements(s.sceneCentre, s.hudTypes));
+    if (s.tooltipScene.sword != 0)
+        WriteEach(socket, TooltipScene::Opening(s.sceneCentre, s.tooltipScene));
+    if (peer.battle)
+        WriteEach(socket, peer.battle->Placements(peer.at));
+}
+
 void TestServerWorker::AnswerWords(QTcpSocket *socket, const QByteArray &frame, const TestServer::Script &s)
 {
     FieldReader r(frame);
@@ -900,6 +926,7 @@ bool TestServerWorker::WalkStep(QTcpSocket *socket, Peer &peer, std::uint8_t dir
     const Position to = WorldScene::StepTarget(peer.at, direction);
     QByteArray step = to == monster ? QByteArray() : WorldScene::Step(peer.at, direction, s.sceneTypes);
     const bool walked = !step.isEmpty();
+    bool back = false;
     if (!walked) {
         // Refused: the client stops walking and stays where it is.
         QByteArray c;
@@ -914,10 +941,20 @@ bool TestServerWorker::WalkStep(QTcpSocket *socket, Peer &peer, std::uint8_t dir
         if (s.minimapScene.grounds[0] != 0 && MinimapScene::IsDoor(s.sceneCentre, to)) {
             // The whole map again, in the other area.
             peer.area = peer.area == kSceneArea ? MinimapScene::kDoorArea : kSceneArea;
+            back = peer.area == kSceneArea;
             const QByteArray name = peer.characterName.isEmpty() ? QByteArrayLiteral("Alba") : peer.characterName;
-            step = WorldScene::MapDescription(peer.area, to, s.sceneTypes, s.playerId, kSceneMonster, true, name);
+            // Back home the chair and the monster stand where they stood on
+            // entering, the chair only while the items scene has it there.
+            WorldScene::Types types = s.sceneTypes;
+            if (back && peer.items && !peer.items->ChairInPlace())
+                types.chair = 0;
+            step = WorldScene::MapDescription(peer.area, to, back ? s.sceneCentre : to, types, s.playerId,
+                                              kSceneMonster, true, name);
         }
     }
     Write(socket, TestServer::Frame(step));
+    // The description cleared every tile: the scenes' things come again.
+    if (back)
+        SendPlacements(socket, peer, s);
     return walked;
 }

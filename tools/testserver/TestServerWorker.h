@@ -97,6 +97,9 @@ private:
     // The answers to words said in the chat ("help", "map").
     void AnswerWords(QTcpSocket *socket, const QByteArray &frame, const TestServer::Script &s);
     void SendScene(QTcpSocket *socket, Peer &peer, const TestServer::Script &s);
+    // What the scenes put on the map, as they have it now, for a full map
+    // description of the arrival's area that holds only its own things.
+    void SendPlacements(QTcpSocket *socket, const Peer &peer, const TestServer::Script &s);
     void SendHudScene(QTcpSocket *socket, const Peer &peer, const TestServer::Script &s);
     void StartTradeScene(QTcpSocket *socket, Peer &peer, const TestServer::Script &s);
     void HandleWalk(QTcpSocket *socket, Peer &peer, const QByteArray &frame, const TestServer::Script &s);

@@ -62,6 +62,13 @@ QByteArray Deflate(const QByteArray &plain)
 QByteArray MapDescription(std::uint32_t area, const Position &centre, const Types &types, std::uint32_t playerId,
                           std::uint32_t monsterId, bool compressed, const QByteArray &playerName)
 {
+    return MapDescription(area, centre, centre, types, playerId, monsterId, compressed, playerName);
+}
+
+QByteArray MapDescription(std::uint32_t area, const Position &centre, const Position &arrival, const Types &types,
+                          std::uint32_t playerId, std::uint32_t monsterId, bool compressed,
+                          const QByteArray &playerName)
+{
     FieldWriter d;
     d.U8(0).U32(area).Pos(centre);
     const int z = centre.z;
@@ -72,8 +79,8 @@ QByteArray MapDescription(std::uint32_t area, const Position &centre, const Type
         for (int x = centre.x - 11; x <= centre.x + 12; ++x) {
             for (int y = centre.y - 7; y <= centre.y + 8; ++y) {
                 const bool here = f == z;
-                const bool chair = here && x == centre.x + 1 && y == centre.y;
-                const bool monster = here && x == centre.x && y == centre.y - 2;
+                const bool chair = here && types.chair != 0 && x == arrival.x + 1 && y == arrival.y;
+                const bool monster = here && x == arrival.x && y == arrival.y - 2;
                 const bool player = here && x == centre.x && y == centre.y;
                 if (f < z && !types.groundAbove)
                     d.U8(0);

@@ -24,11 +24,16 @@ struct Types
 };
 
 // A full description (8 or 5 floors around centre, every tile a ground, the
-// player on the centre, a chair east of it, a monster called "Rat" two cells
-// north), compressed with zlib when compressed is set.
+// player on the centre, a chair east of it unless its type is 0, a monster
+// called "Rat" two cells north), compressed with zlib when compressed is set.
 QByteArray MapDescription(std::uint32_t area, const Position &centre, const Types &types, std::uint32_t playerId,
                           std::uint32_t monsterId, bool compressed,
                           const QByteArray &playerName = QByteArrayLiteral("Alba"));
+// The same with the chair and the monster around arrival, the cell the
+// player came in on, while the player stands on centre.
+QByteArray MapDescription(std::uint32_t area, const Position &centre, const Position &arrival, const Types &types,
+                          std::uint32_t playerId, std::uint32_t monsterId, bool compressed,
+                          const QByteArray &playerName);
 // One step east from centre on a floor above ground: the column that
 // enters the window, every tile a ground.
 QByteArray StepEast(const Position &newCentre, const Types &types);

@@ -11,13 +11,21 @@
 
 namespace SystemDrag {
 
-inline void Drag(QWidget *from, const QPoint &toGlobal, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+// Started at a point of the widget.
+inline void Drag(QWidget *from, const QPoint &start, const QPoint &toGlobal,
+                 Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    const QPoint start = from->rect().center(), moved = start + QPoint(3, 3);
+    const QPoint moved = start + QPoint(3, 3);
     QTest::mousePress(from, Qt::LeftButton, modifiers, start);
     QMouseEvent move(QEvent::MouseMove, moved, from->mapToGlobal(moved), Qt::NoButton, Qt::LeftButton, modifiers);
     QCoreApplication::sendEvent(from, &move);
     QTest::mouseRelease(from, Qt::LeftButton, modifiers, from->mapFromGlobal(toGlobal));
+}
+
+// Started at the centre of the widget.
+inline void Drag(QWidget *from, const QPoint &toGlobal, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    Drag(from, from->rect().center(), toGlobal, modifiers);
 }
 
 // Dropped on the centre of a widget.
