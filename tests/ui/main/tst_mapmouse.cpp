@@ -3,8 +3,8 @@
 // on the tile and the modifiers held, the tooltip of a carried thing the
 // mouse rests on, the instance's exit notice, the drag picture, drops on
 // the map and on a hotkey button, the locked item's question, a map drag
-// ending below the see-through minimap, and the context menu closed by the
-// next press.
+// ending below the see-through minimap, and the context menu: every entry
+// captioned, closed by the next press.
 #include "ItemWindowFixture.h"
 
 #include "core/PlayerSession.h"
@@ -118,6 +118,8 @@ private slots:
     void restingOnACarriedThingShowsItsTooltip();
     void controlOpensOneMenuOfCreatureAndItem();
     void partyEntriesOfTheMenuHaveCaptions();
+    void houseAndOptionEntriesOfTheMenuHaveCaptions_data();
+    void houseAndOptionEntriesOfTheMenuHaveCaptions();
     void pressClosingTheMenuDoesNothingElse();
     void pressOnAnEntryStillCarriesItOut();
     void exitNoticeAsksBeforeLeaving();
@@ -279,6 +281,52 @@ void TstMapMouse::partyEntriesOfTheMenuHaveCaptions()
         QVERIFY2(text.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))),
                  qPrintable((theirs + own).join(QLatin1Char('|'))));
     f.state->party.remove(kOtherId);
+}
+
+void TstMapMouse::houseAndOptionEntriesOfTheMenuHaveCaptions_data()
+{
+    // The item east of the player: a bag carrying attribute 100 with that
+    // value, or (0) a usable type whose option byte is 2; the entries its
+    // menu must hold.
+    QTest::addColumn<int>("house");
+    QTest::addColumn<QList<int>>("entries");
+    QTest::newRow("house value 1") << 1 << QList<int>{MenuHouseDoor34, MenuGems};
+    QTest::newRow("house value 2") << 2 << QList<int>{MenuHouseDoor, MenuItemOption36, MenuItemOption35};
+    QTest::newRow("house value 3") << 3 << QList<int>{MenuItemOption37, MenuItemOption35};
+    QTest::newRow("house value 4") << 4 << QList<int>{MenuItemOption35};
+    QTest::newRow("option byte 2") << 0 << QList<int>{MenuItemOption46};
+}
+
+void TstMapMouse::houseAndOptionEntriesOfTheMenuHaveCaptions()
+{
+    QFETCH(int, house);
+    QFETCH(QList<int>, entries);
+    // Outlives every holder of its item.
+    static ItemType type;
+    type.id = 0x1234;
+    type.nameTextId = SampleData::kNameTextBase + SampleData::Bag;
+    type.useKind = 2;
+    type.value40 = 2;
+    MapFixture f;
+    QVERIFY(f.loaded);
+    const std::shared_ptr<Item> item = house ? CreateItem(SampleData::Bag, 1) : CreateItem(type, 1);
+    QVERIFY(item);
+    if (house)
+        item->SetAttributeU32(100, quint32(house));
+    GameMap::Instance().GetTile(kEast, true)->AddItem(item, -1);
+    dlg_menu_context *menu = f.windows->contextMenu;
+    f.Press(Qt::RightButton, kEastCell, Qt::ControlModifier);
+    QVERIFY(menu->isVisible());
+    QStringList texts;
+    for (int i = 0; i < menu->List()->count(); ++i)
+        texts << menu->List()->item(i)->text();
+    menu->hide();
+    const QList<int> options = menu->GetOptions();
+    for (int entry : entries)
+        QVERIFY2(options.contains(entry), qPrintable(texts.join(QLatin1Char('|'))));
+    for (const QString &text : texts)
+        QVERIFY2(text.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))),
+                 qPrintable(texts.join(QLatin1Char('|'))));
 }
 
 void TstMapMouse::pressClosingTheMenuDoesNothingElse()
