@@ -40,8 +40,8 @@ void PutTiles(FieldWriter &o, const QList<Position> &tiles)
 
 } // namespace
 
-HouseScene::HouseScene(const Types &types, const Position &player)
-    : m_types(types), m_at(At(player, -2, 2)), m_door(At(player, -1, 0))
+HouseScene::HouseScene(const Types &types, const Position &player, const QByteArray &playerName)
+    : m_types(types), m_player(playerName), m_at(At(player, -2, 2)), m_door(At(player, -1, 0))
 {
     const std::uint32_t text = types.nameText;
     const auto house = [&](std::uint32_t id, std::uint32_t nameText, std::uint8_t number, int dx, int dy,
@@ -66,7 +66,7 @@ HouseScene::HouseScene(const Types &types, const Position &player)
                 house(12, text + 1, 7, -8, 5, 9, 9000, 1, QByteArrayLiteral("Brenna")),
                 house(13, text + 2, 2, 10, 6, 2, 600, 0, QByteArrayLiteral("   ")),
                 house(14, text, 3, -12, -6, 19, 7000000, 0, QByteArray())};
-    m_own.house = house(21, text + 2, 5, 4, 8, 2, 800, 1, QByteArrayLiteral("Alba"));
+    m_own.house = house(21, text + 2, 5, 4, 8, 2, 800, 1, m_player);
     m_own.access = 1;
     m_own.msUntilRent = std::uint64_t(2 * 86400 + 3 * 3600 + 4 * 60 + 5) * 1000;
     m_own.items = 1234;
@@ -125,7 +125,7 @@ QList<QByteArray> HouseScene::Answer(std::uint8_t opcode, const QByteArray &fram
             if (!r.ok() || h.id != id || h.owners != 0 || !h.owner.trimmed().isEmpty())
                 continue;
             h.owners = 1;
-            h.owner = QByteArrayLiteral("Alba");
+            h.owner = m_player;
             FieldWriter bought;
             bought.U8(0x11).U8(1).U8(4).U32(kBoughtText).U8(0).U8(0);
             return {bought.bytes, HouseList(m_houses)};
@@ -184,12 +184,12 @@ QByteArray HouseScene::ToTalk(std::uint32_t answer)
     case 2:
         return OwnHouse(m_own);
     case 3:
-        return EnterList(m_types.nameText + 2, 5, "Alba", m_own.house.id,
+        return EnterList(m_types.nameText + 2, 5, m_player, m_own.house.id,
                          {{31, 300, "Brenna's Hall", true}, {32, 5, "Old Mill", false}, {33, 40, "<b>Corin</b>", true}});
     case 4: {
         // Editable, then fixed, then accepted, and so on.
         const int variant = m_transfers++ % 3;
-        return Transfer(m_types.nameText + 2, 5, variant == 0, "Alba", variant == 0 ? "" : "Brenna",
+        return Transfer(m_types.nameText + 2, 5, variant == 0, m_player, variant == 0 ? "" : "Brenna",
                         variant == 0 ? 0 : 25000, variant == 2);
     }
     case 5:

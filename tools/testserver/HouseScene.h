@@ -4,9 +4,10 @@
 // towns, free and owned houses with their cells), the player's own house
 // (sub-owners, guests and a name of another role), the enter list, a house
 // transfer (editable, fixed and accepted), the upgrade state and the door
-// access list. Buying answers with text 2739 and a new list in which the
-// house is the player's; asking for a house's map answers with the cells
-// around it. The door west of the spawn answers a door access request.
+// access list, each naming the player as the owner. Buying answers with
+// text 2739 and a new list in which the house is the player's; asking for
+// a house's map answers with the cells around it. The door west of the
+// spawn answers a door access request.
 // The message builders are public so tests can write the same messages.
 // Lives on the server thread.
 
@@ -70,7 +71,9 @@ public:
     static constexpr std::uint32_t kClerkId = 0x40000044;
     static constexpr std::uint32_t kBoughtText = 2739;
 
-    HouseScene(const Types &types, const Position &player);
+    // The player's own house, the houses bought, the enter list and the
+    // transfers name playerName as the owner.
+    HouseScene(const Types &types, const Position &player, const QByteArray &playerName = QByteArrayLiteral("Alba"));
 
     // The clerk beside the player.
     QList<QByteArray> Enter() const;
@@ -109,6 +112,7 @@ private:
     QByteArray ToTalk(std::uint32_t answer);
 
     Types m_types;
+    QByteArray m_player;
     Position m_at;
     Position m_door;
     QList<House> m_houses;

@@ -10,6 +10,8 @@
 // contents (opcode and fields, no frame). One per connection, on the server
 // thread.
 
+#include "Purse.h"
+
 #include "base/Position.h"
 
 #include <QByteArray>
@@ -17,6 +19,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -43,7 +46,8 @@ public:
     static constexpr std::uint64_t kCrystals = 100;
     static constexpr std::uint64_t kUnverifiedCrystals = 20;
 
-    ItemsScene(const Types &types, const Position &centre);
+    // The money told on entering is the purse's, or these balances.
+    ItemsScene(const Types &types, const Position &centre, std::shared_ptr<Purse> purse = nullptr);
 
     // What the player is told on entering: the equipment, the money, the
     // bag slots allowed, and the corpse on its tile.
@@ -114,4 +118,5 @@ private:
     std::array<Thing, 8> m_bag;
     std::array<Thing, 30> m_loot;
     std::map<Position, std::vector<Thing>> m_tiles;  // what lies above the ground
+    std::shared_ptr<Purse> m_purse;
 };

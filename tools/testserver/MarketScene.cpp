@@ -17,10 +17,15 @@ std::uint64_t Take64(FieldReader &r)
 
 } // namespace
 
-MarketScene::MarketScene(const Types &types, const Position &player)
-    : m_types(types), m_board(player.x, std::uint16_t(player.y + 3), player.z), m_gold(types.gold),
-      m_crystals(types.crystals), m_unverified(types.unverified)
+MarketScene::MarketScene(const Types &types, const Position &player, std::shared_ptr<Purse> purse)
+    : m_types(types), m_board(player.x, std::uint16_t(player.y + 3), player.z), m_purse(std::move(purse))
 {
+    if (!m_purse) {
+        m_purse = std::make_shared<Purse>();
+        m_purse->gold = types.gold;
+        m_purse->crystals = types.crystals;
+        m_purse->unverified = types.unverified;
+    }
     const std::uint64_t later = m_clock + 7 * 86400000ull;
     const struct { std::uint8_t kind; std::uint16_t type; std::uint32_t amount; const char *seller; std::uint64_t price; }
         book[] = {
@@ -126,7 +131,7 @@ QByteArray MarketScene::History() const
 
 QByteArray MarketScene::Statistics() const
 {
-    return WorldScene::PlayerStats(8, 4200, 180, 220, m_gold, m_crystals, m_unverified);
+    return WorldScene::PlayerStats(8, 4200, 180, 220, *m_purse);
 }
 
 QList<QByteArray> MarketScene::Accept(const QByteArray &frame)
@@ -142,11 +147,11 @@ QList<QByteArray> MarketScene::Accept(const QByteArray &frame)
         return {};
     const std::uint64_t cost = std::uint64_t(amount) * it->price;
     if (side == 1) {  // buying from a sell offer
-        if (cost > m_gold)
+        if (cost > m_purse->gold)
             return {};
-        m_gold -= cost;
+        m_purse->gold -= cost;
     } else {
-        m_gold += cost;
+        m_purse->gold += cost;
     }
     m_history.push_back({it->type, amount, it->price, std::uint8_t(side == 1 ? 0 : 1)});
     it->amount -= amount;
@@ -166,9 +171,9 @@ QList<QByteArray> MarketScene::Add(const QByteArray &frame)
         return {};
     const std::uint64_t total = amount * price;
     const std::uint64_t fee = std::max(kLeastFee, 3 * (total / 100) + 3 * (total % 100) / 100);
-    if (fee > m_gold)
+    if (fee > m_purse->gold)
         return {};
-    m_gold -= fee;
+    m_purse->gold -= fee;
     m_offers.push_back({m_nextId++, kind, std::uint16_t(type), amount, QByteArray(), price, m_clock + 30 * 86400000ull});
     return {Statistics(), OwnOffers(kind)};
 }
@@ -216,15 +221,15 @@ QList<QByteArray> MarketScene::Purchase(std::uint32_t offerId)
     // Unverified crystals go first, except where only verified ones pay.
     std::uint64_t price = it->price;
     if (!it->verifiedOnly) {
-        const std::uint64_t fromUnverified = std::min(price, m_unverified);
-        if (m_crystals < price - fromUnverified)
+        const std::uint64_t fromUnverified = std::min(price, m_purse->unverified);
+        if (m_purse->crystals < price - fromUnverified)
             return {};
-        m_unverified -= fromUnverified;
+        m_purse->unverified -= fromUnverified;
         price -= fromUnverified;
     }
-    if (m_crystals < price)
+    if (m_purse->crystals < price)
         return {};
-    m_crystals -= price;
+    m_purse->crystals -= price;
     m_purchases.push_back({it->type, it->price});
     return {Statistics()};
 }
@@ -297,7 +302,7 @@ QList<QByteArray> MarketScene::Answer(std::uint8_t opcode, const QByteArray &fra
         if (!r.ok() || it == m_rewards.end())
             return {};
         m_rewards.erase(it);
-        m_crystals += 25;  // each claim comes with crystals
+        m_purse->crystals += 25;  // each claim comes with crystals
         return {Statistics(), Rewards()};
     }
     default: return {};

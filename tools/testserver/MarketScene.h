@@ -10,11 +10,14 @@
 // Money changes are told with the statistics message. Messages are contents
 // (opcode and fields, no frame). One per connection, on the server thread.
 
+#include "Purse.h"
+
 #include "base/Position.h"
 
 #include <QByteArray>
 #include <QList>
 #include <cstdint>
+#include <memory>
 
 class MarketScene
 {
@@ -30,14 +33,16 @@ public:
         std::uint32_t maleLook = 0, femaleLook = 0;
         std::uint32_t categoryText = 0;  // the store's category names: this + category id
         std::uint32_t offerText = 0;     // description texts: this, + 1 (verified only), + 2 (outfit)
-        // The balances the player entered with.
+        // The balances the player entered with, unless a purse is shared.
         std::uint64_t gold = 0, crystals = 0, unverified = 0;
     };
 
     static constexpr int kPageSize = 4;
     static constexpr std::uint64_t kLeastFee = 50;
 
-    MarketScene(const Types &types, const Position &player);
+    // Takes and pays from the purse given, or from one of its own holding
+    // the types' balances.
+    MarketScene(const Types &types, const Position &player, std::shared_ptr<Purse> purse = nullptr);
 
     // The board on its tile, and the balances.
     QList<QByteArray> Enter() const;
@@ -48,9 +53,9 @@ public:
     QList<QByteArray> Answer(std::uint8_t opcode, const QByteArray &frame);
 
     Position BoardAt() const { return m_board; }
-    std::uint64_t Gold() const { return m_gold; }
-    std::uint64_t Crystals() const { return m_crystals; }
-    std::uint64_t Unverified() const { return m_unverified; }
+    std::uint64_t Gold() const { return m_purse->gold; }
+    std::uint64_t Crystals() const { return m_purse->crystals; }
+    std::uint64_t Unverified() const { return m_purse->unverified; }
 
 private:
     struct Offer
@@ -102,5 +107,5 @@ private:
     QList<std::pair<std::uint16_t, std::uint32_t>> m_purchases;  // type and price
     std::uint32_t m_nextId = 500;
     std::uint64_t m_clock = 1767225600000;
-    std::uint64_t m_gold, m_crystals, m_unverified;
+    std::shared_ptr<Purse> m_purse;
 };

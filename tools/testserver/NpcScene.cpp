@@ -35,9 +35,17 @@ bool Multiply(std::uint64_t a, std::uint64_t b, std::uint64_t &out)
 
 } // namespace
 
-NpcScene::NpcScene(const Types &types, const Position &player)
-    : m_types(types), m_at(std::uint16_t(player.x + 1), std::uint16_t(player.y - 1), player.z)
+NpcScene::NpcScene(const Types &types, const Position &player, std::shared_ptr<Purse> purse)
+    : m_types(types), m_at(std::uint16_t(player.x + 1), std::uint16_t(player.y - 1), player.z),
+      m_purse(std::move(purse))
 {
+    if (!m_purse) {
+        m_purse = std::make_shared<Purse>();
+        m_purse->gold = 5000;
+        m_purse->crystals = 40;
+        m_purse->currencyE = 300;
+        m_purse->currencyT = 25;
+    }
     const Types &t = m_types;
     m_buy = {{t.potion, 'G', 45}, {t.sword, 'G', 1200}, {t.shield, 'C', 8}, {t.torch, 'E', 12}, {t.bag, 'T', 2},
              {t.coins, 'I', 1, t.potion}};
@@ -112,27 +120,8 @@ QByteArray NpcScene::Stock() const
 
 QByteArray NpcScene::Statistics() const
 {
-    // Level, experience, speed, health, mana, three values, gold, E,
-    // crystals (and unverified ones), skill points, T.
-    return Out()
-        .U8(0x22)
-        .U16(8)
-        .U64(4200)
-        .U16(220)
-        .U32(180)
-        .U32(220)
-        .U32(30)
-        .U32(40)
-        .U8(0)
-        .U16(0)
-        .U16(0)
-        .U64(m_gold)
-        .U32(m_currencyE)
-        .U64(m_crystals)
-        .U64(0)
-        .U16(WorldScene::kSkillPoints)  // the balances leave the points the world gave alone
-        .U32(m_currencyT)
-        .bytes;
+    // The balances leave the points the world gave alone.
+    return WorldScene::PlayerStats(8, 4200, 180, 220, *m_purse);
 }
 
 QByteArray NpcScene::VocationOffer() const
@@ -240,24 +229,24 @@ bool NpcScene::Pay(const Line &line, std::uint64_t cost)
 {
     switch (line.currency) {
     case 'G':
-        if (cost > m_gold)
+        if (cost > m_purse->gold)
             return false;
-        m_gold -= cost;
+        m_purse->gold -= cost;
         return true;
     case 'C':
-        if (cost > m_crystals)
+        if (cost > m_purse->crystals)
             return false;
-        m_crystals -= cost;
+        m_purse->crystals -= cost;
         return true;
     case 'E':
-        if (cost > m_currencyE)
+        if (cost > m_purse->currencyE)
             return false;
-        m_currencyE -= std::uint32_t(cost);
+        m_purse->currencyE -= std::uint32_t(cost);
         return true;
     case 'T':
-        if (cost > m_currencyT)
+        if (cost > m_purse->currencyT)
             return false;
-        m_currencyT -= std::uint32_t(cost);
+        m_purse->currencyT -= std::uint32_t(cost);
         return true;
     default:  // paid in items
         if (cost > m_carried.value(line.currencyItem))
@@ -270,7 +259,7 @@ bool NpcScene::Pay(const Line &line, std::uint64_t cost)
 void NpcScene::Earn(const Line &line, std::uint64_t amount)
 {
     if (line.currency == 'C')
-        m_crystals += amount;
+        m_purse->crystals += amount;
     else
-        m_gold += amount;
+        m_purse->gold += amount;
 }

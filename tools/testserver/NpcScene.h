@@ -9,12 +9,15 @@
 // nothing. With malformed offers set it sends a trade offer the client must
 // refuse. Lives on the server thread.
 
+#include "Purse.h"
+
 #include "base/Position.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QMap>
 #include <cstdint>
+#include <memory>
 
 class NpcScene
 {
@@ -35,7 +38,9 @@ public:
     static constexpr std::uint32_t kMerchantId = 0x40000042;
     static constexpr std::uint32_t kTradeValue = 100;
 
-    NpcScene(const Types &types, const Position &player);
+    // Trades with the purse given, or with one of its own (5000 gold, 40
+    // crystals, 300 and 25 of the other balances).
+    NpcScene(const Types &types, const Position &player, std::shared_ptr<Purse> purse = nullptr);
 
     // The merchant beside the player and the balances it trades with.
     QList<QByteArray> Enter() const;
@@ -56,7 +61,7 @@ public:
     QByteArray VocationOffer() const;
 
     // What the shop holds now.
-    std::uint64_t Gold() const { return m_gold; }
+    std::uint64_t Gold() const { return m_purse->gold; }
     std::uint32_t Carried(std::uint32_t type) const { return m_carried.value(type); }
     std::uint32_t Depot(std::uint32_t type) const { return m_depot.value(type); }
     std::uint8_t MainVocation() const { return m_main; }
@@ -79,10 +84,7 @@ private:
     QList<Line> m_buy;
     QList<Line> m_sell;
     std::uint64_t m_endTime = 0;
-    std::uint64_t m_gold = 5000;
-    std::uint64_t m_crystals = 40;
-    std::uint32_t m_currencyE = 300;
-    std::uint32_t m_currencyT = 25;
+    std::shared_ptr<Purse> m_purse;
     QMap<std::uint32_t, std::uint32_t> m_carried;
     QMap<std::uint32_t, std::uint32_t> m_depot;
     QMap<std::uint32_t, std::uint32_t> m_stock;  // limited buy lines

@@ -217,6 +217,15 @@ TestServer::Script Script()
     script.bestiaryScene = Bestiary();
     // A market board three steps south of the player; the store button opens the store.
     script.marketScene = Market();
+    // One purse for the money the items scene tells, the market, the store
+    // and Tomas.
+    Purse purse;
+    purse.gold = ItemsScene::kGold;
+    purse.crystals = ItemsScene::kCrystals;
+    purse.unverified = ItemsScene::kUnverifiedCrystals;
+    purse.currencyE = 300;
+    purse.currencyT = 25;
+    script.purse = purse;
     // The character sheet, outfits, spell level-ups and quests.
     script.characterScene = Character();
     // The task scroll, a book and a painting in the bag.

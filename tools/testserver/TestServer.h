@@ -36,6 +36,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class TestServerWorker;
 class QThread;
@@ -165,6 +166,10 @@ public:
         HouseScene::Types houseScene;
         // With a board: the market board and the store (MarketScene.h).
         MarketScene::Types marketScene;
+        // Set: the money the player enters with, one purse that the items
+        // scene, the market and the merchant take from and pay into, so
+        // each tells the same balances; unset, each keeps money of its own.
+        std::optional<Purse> purse;
         // A non-zero delay: friends and a guild (SocialScene.h).
         SocialScene::Setup socialScene;
         // Enabled: coins and a bag on the ground, Mira's invitation and

@@ -674,10 +674,13 @@ void TestServerWorker::SendScene(QTcpSocket *socket, Peer &peer, const TestServe
     peer.inWorld = true;
     peer.at = s.sceneCentre;
     peer.area = kSceneArea;
+    peer.purse = s.purse ? std::make_shared<Purse>(*s.purse) : nullptr;
     const QByteArray name = peer.characterName.isEmpty() ? QByteArrayLiteral("Alba") : peer.characterName;
+    const QByteArray stats = peer.purse ? WorldScene::PlayerStats(8, 4200, 180, 220, *peer.purse)
+                                        : WorldScene::PlayerStats(8, 4200, 180, 220);
     const QByteArray messages[] = {
         WorldScene::MapDescription(kSceneArea, peer.at, s.sceneTypes, s.playerId, kSceneMonster, true, name),
-        WorldScene::PlayerStats(8, 4200, 180, 220),
+        stats,
         WorldScene::WorldLight(200, 0xffffff),
     };
     if (s.multiMessage)
@@ -686,7 +689,7 @@ void TestServerWorker::SendScene(QTcpSocket *socket, Peer &peer, const TestServe
         for (const QByteArray &m : messages)
             Write(socket, TestServer::Frame(m));
     if (s.itemTypes.bag) {
-        peer.items = std::make_shared<ItemsScene>(s.itemTypes, peer.at);
+        peer.items = std::make_shared<ItemsScene>(s.itemTypes, peer.at, peer.purse);
         WriteMessages(socket, s, peer.items->Enter());
         StartTradeScene(socket, peer, s);
         if (s.questScene.board)
@@ -702,11 +705,11 @@ void TestServerWorker::SendScene(QTcpSocket *socket, Peer &peer, const TestServe
     if (s.minimapScene.grounds[0] != 0)
         StartMinimapScene(socket, peer, s);
     if (s.marketScene.board != 0) {
-        peer.market = std::make_shared<MarketScene>(s.marketScene, peer.at);
+        peer.market = std::make_shared<MarketScene>(s.marketScene, peer.at, peer.purse);
         WriteEach(socket, peer.market->Enter());
     }
     if (s.npcScene.look != 0) {
-        peer.npc = std::make_shared<NpcScene>(s.npcScene, peer.at);
+        peer.npc = std::make_shared<NpcScene>(s.npcScene, peer.at, peer.purse);
         WriteEach(socket, peer.npc->Enter());
     }
     if (s.smithScene.look != 0) {
@@ -714,7 +717,7 @@ void TestServerWorker::SendScene(QTcpSocket *socket, Peer &peer, const TestServe
         WriteEach(socket, peer.smith->Enter());
     }
     if (s.houseScene.look != 0) {
-        peer.houses = std::make_shared<HouseScene>(s.houseScene, peer.at);
+        peer.houses = std::make_shared<HouseScene>(s.houseScene, peer.at, name);
         WriteEach(socket, peer.houses->Enter());
     }
     if (s.bestiaryScene.rat != 0) {

@@ -65,6 +65,7 @@ private:
         std::shared_ptr<MarketScene> market;  // while a market board stands there
         std::uint16_t characterLevel = 1;
         std::shared_ptr<ItemsScene> items;  // with the items scene
+        std::shared_ptr<Purse> purse;       // with the script's purse
         std::shared_ptr<TradeScene> trade;  // with the trade and storage scene
         std::shared_ptr<QuestScene> quest;  // with the missions board, book and picture
         Position walkerHome{0, 0, 0};       // with the walking party member

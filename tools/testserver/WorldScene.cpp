@@ -152,6 +152,16 @@ QByteArray PlayerStats(std::uint16_t level, std::uint64_t experience, std::uint3
                        std::uint64_t gold, std::uint64_t crystals, std::uint64_t unverifiedCrystals,
                        std::uint16_t skillPoints)
 {
+    Purse purse;
+    purse.gold = gold;
+    purse.crystals = crystals;
+    purse.unverified = unverifiedCrystals;
+    return PlayerStats(level, experience, health, maxHealth, purse, skillPoints);
+}
+
+QByteArray PlayerStats(std::uint16_t level, std::uint64_t experience, std::uint32_t health, std::uint32_t maxHealth,
+                       const Purse &purse, std::uint16_t skillPoints)
+{
     return FieldWriter()
         .U8(0x22)
         .U16(level)
@@ -164,12 +174,12 @@ QByteArray PlayerStats(std::uint16_t level, std::uint64_t experience, std::uint3
         .U8(0)
         .U16(0)
         .U16(0)
-        .U64(gold)
-        .U32(0)
-        .U64(crystals)
-        .U64(unverifiedCrystals)
+        .U64(purse.gold)
+        .U32(purse.currencyE)
+        .U64(purse.crystals)
+        .U64(purse.unverified)
         .U16(skillPoints)
-        .U32(0)
+        .U32(purse.currencyT)
         .bytes;
 }
 

@@ -4,6 +4,8 @@
 // creatures on it, the player's statistics and the steps that follow.
 // Hand them to TestServer::SendToWorld inside TestServer::Frame.
 
+#include "Purse.h"
+
 #include "base/Position.h"
 
 #include <QByteArray>
@@ -53,6 +55,9 @@ constexpr std::uint16_t kSkillPoints = 10;
 QByteArray PlayerStats(std::uint16_t level, std::uint64_t experience, std::uint32_t health, std::uint32_t maxHealth,
                        std::uint64_t gold = 1000, std::uint64_t crystals = 0, std::uint64_t unverifiedCrystals = 0,
                        std::uint16_t skillPoints = kSkillPoints);
+// The same with the money of a purse, its two other balances included.
+QByteArray PlayerStats(std::uint16_t level, std::uint64_t experience, std::uint32_t health, std::uint32_t maxHealth,
+                       const Purse &purse, std::uint16_t skillPoints = kSkillPoints);
 // The world light.
 QByteArray WorldLight(std::uint8_t level, std::uint32_t rgb);
 
