@@ -4,8 +4,9 @@
 // and the right button on him), with coins from the bag offered and
 // confirmed, the depot chest's page, a search and a potion stored, a mail
 // written with a torch, the received mails with one sent to the depot, and
-// the magic box's items. Screenshots of each window are saved in the test's
-// output folder, to be looked at by eye.
+// the magic box's items; the trade, depot and mail windows show the fields
+// and cells their line, list and grids draw none of. Screenshots of each window are saved
+// in the test's output folder, to be looked at by eye.
 #include "ClientScene.h"
 
 #include "core/ClientGlobals.h"
@@ -55,6 +56,15 @@ bool PressEntry(dlg_menu_context *menu, int option)
 
 template <typename T> T *Child(QWidget *w, const char *name) { return w->findChild<T *>(QLatin1String(name)); }
 
+// How much darker a screenshot is at a point of a window than at a point of
+// its ground: a field or a cell the window's picture draws under a widget
+// that draws none itself.
+int Sunken(const QImage &shot, const QWidget *window, const QPoint &field, const QPoint &ground)
+{
+    return shot.pixelColor(window->mapToGlobal(ground)).lightness() -
+           shot.pixelColor(window->mapToGlobal(field)).lightness();
+}
+
 } // namespace
 
 class tst_TradeScene : public QObject
@@ -94,6 +104,11 @@ void tst_TradeScene::tradesStoresAndMailsAgainstTheServer()
     const Position magicBox(kArrival.x - 4, kArrival.y + 3, kArrival.z);
     auto place = [window](QWidget *shown, int x, int y) { shown->move(window->mapToGlobal(QPoint(x, y))); };
 
+    // The mail's name line, its last item cell, the received mails' list
+    // and last cell, and the last cells of the trade and the depot page,
+    // each against the ground beside it.
+    int nameField = 0, mailCell = 0, mailList = 0, receivedCell = 0, tradeCell = 0, depotCell = 0;
+
     ClientScript &script = m_scene.script;
     script.AddLogin();
     m_scene.AddOpenBag(40, 60);
@@ -124,7 +139,9 @@ void tst_TradeScene::tradesStoresAndMailsAgainstTheServer()
     script.Add({"the partner's offer came", [&] { return w.exchangeWindow->GetTradeState() == 2; }, [] {}});
     script.Add({"trade painted", [&] { return script.StepElapsedMs() > 300; },
                 [&] {
-                    Crop(w.exchangeWindow, "trade_exchange");
+                    const QImage shot = ClientScript::Screen();
+                    Crop(shot, w.exchangeWindow, "trade_exchange");
+                    tradeCell = Sunken(shot, w.exchangeWindow, QPoint(388, 153), QPoint(411, 153));
                     QTest::mouseClick(Child<QPushButton>(w.exchangeWindow, "pb_trade"), Qt::LeftButton);
                 }});
     script.Add({"the trade ended", [&] { return !w.exchangeWindow; }, [&] { Use(chest, DepotChest); }});
@@ -133,7 +150,9 @@ void tst_TradeScene::tradesStoresAndMailsAgainstTheServer()
                 [&] { place(w.depotWindow, 260, 60); }});
     script.Add({"depot painted", [&] { return script.StepElapsedMs() > 300; },
                 [&] {
-                    Crop(w.depotWindow, "trade_depot_page");
+                    const QImage shot = ClientScript::Screen();
+                    Crop(shot, w.depotWindow, "trade_depot_page");
+                    depotCell = Sunken(shot, w.depotWindow, QPoint(600, 290), QPoint(628, 290));
                     auto *search = Child<QLineEdit>(w.depotWindow, "le_search");
                     search->setText(QStringLiteral("MOEDAS"));  // the gold coins, in the client's language
                     QTest::keyClick(search, Qt::Key_Return);
@@ -159,7 +178,10 @@ void tst_TradeScene::tradesStoresAndMailsAgainstTheServer()
                 [&] { Child<QLineEdit>(w.mailWindow, "le_name")->setText(QStringLiteral("Mira")); }});
     script.Add({"mail painted", [&] { return script.StepElapsedMs() > 300; },
                 [&] {
-                    Crop(w.mailWindow, "trade_mail");
+                    const QImage shot = ClientScript::Screen();
+                    Crop(shot, w.mailWindow, "trade_mail");
+                    nameField = Sunken(shot, w.mailWindow, QPoint(210, 50), QPoint(6, 50));
+                    mailCell = Sunken(shot, w.mailWindow, QPoint(208, 270), QPoint(6, 270));
                     QTest::mouseClick(Child<QPushButton>(w.mailWindow, "pb_send"), Qt::LeftButton);
                     GameConnection::Instance().SendContainerItemAction(Letter, 1, 4);
                 }});
@@ -167,7 +189,10 @@ void tst_TradeScene::tradesStoresAndMailsAgainstTheServer()
                 [&] { place(w.mailReciveWindow, 260, 60); }});
     script.Add({"received mails painted", [&] { return script.StepElapsedMs() > 300; },
                 [&] {
-                    Crop(w.mailReciveWindow, "trade_mail_received");
+                    const QImage shot = ClientScript::Screen();
+                    Crop(shot, w.mailReciveWindow, "trade_mail_received");
+                    mailList = Sunken(shot, w.mailReciveWindow, QPoint(90, 340), QPoint(188, 340));
+                    receivedCell = Sunken(shot, w.mailReciveWindow, QPoint(392, 264), QPoint(413, 264));
                     QTest::mouseClick(Child<QPushButton>(w.mailReciveWindow, "pb_depot"), Qt::LeftButton);
                 }});
     script.Add({"the first mail went to the depot, a new one came",
@@ -192,6 +217,13 @@ void tst_TradeScene::tradesStoresAndMailsAgainstTheServer()
 
     const QString failure = script.Run();
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    // A newcomer sees where to type the name and where items go.
+    QVERIFY2(nameField >= 10, qPrintable(QString::number(nameField)));
+    QVERIFY2(mailCell >= 10, qPrintable(QString::number(mailCell)));
+    QVERIFY2(mailList >= 10, qPrintable(QString::number(mailList)));
+    QVERIFY2(receivedCell >= 10, qPrintable(QString::number(receivedCell)));
+    QVERIFY2(tradeCell >= 10, qPrintable(QString::number(tradeCell)));
+    QVERIFY2(depotCell >= 10, qPrintable(QString::number(depotCell)));
     for (const quint8 opcode : {0xa4, 0xa5, 0xe4, 0x62, 0xa7, 0x6a})
         QVERIFY2(m_scene.server.HasReceived('W', opcode), qPrintable(QString::number(opcode, 16)));
 }

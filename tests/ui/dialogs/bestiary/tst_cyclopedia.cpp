@@ -1,8 +1,9 @@
-// The cyclopedia on the sample data set: the bestiary tab's filters, order
-// and detail gates, the one details request while the details are stale,
-// the kill bar, the loot grid; the seals tab's order, grid, candidates and
-// action; the items tab's list and loot requests; and a screenshot of each
-// tab.
+// The cyclopedia on the sample data set: its captions and the search
+// line's field standing out from their ground, the bestiary tab's filters,
+// order and detail gates, the one details request while the details are
+// stale, the kill bar, the loot grid; the seals tab's order, grid,
+// candidates and action; the items tab's list and loot requests; and a
+// screenshot of each tab.
 #include "BestiaryFixture.h"
 
 #include "core/PlayerSession.h"
@@ -202,6 +203,13 @@ void tst_Cyclopedia::captionsStandOutFromTheirGround()
         const QColor ground = shot.pixelColor(bar->mapTo(w, r.topLeft() + QPoint(4, 4)));
         QVERIFY2(ground.lightness() < 110, qPrintable(QStringLiteral("tab %1: %2").arg(tab).arg(ground.name())));
     }
+    // The third tab lists items and says so (the fixture reads English).
+    QCOMPARE(bar->tabText(2), QStringLiteral("Items"));
+    // The search line draws no field of its own: the tab's ground has one
+    // under it, darker than the ground just below.
+    const QPoint search = w->le_search->mapTo(w, w->le_search->rect().center());
+    const int field = shot.pixelColor(search).lightness(), below = shot.pixelColor(search + QPoint(0, 20)).lightness();
+    QVERIFY2(below - field >= 10, qPrintable(QStringLiteral("field %1, ground %2").arg(field).arg(below)));
 }
 
 void tst_Cyclopedia::searchKeepsTheRankedOrder()
