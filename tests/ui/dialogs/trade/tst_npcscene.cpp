@@ -2,8 +2,8 @@
 // windows on the sample data set: talk to it, trade (a purchase and a sale
 // from both storages, with the request bytes the server received and the
 // balances, stock and counts it answers with, which leave the skill points
-// alone), and change vocation. Then
-// the script's malformed offer, which the client refuses.
+// alone), and change vocation, whose boxes hold the choices and values
+// whole. Then the script's malformed offer, which the client refuses.
 #include "LoopbackScene.h"
 #include "NpcFixture.h"
 #include "WorldScene.h"
@@ -27,6 +27,9 @@ namespace {
 
 QString Hex32(quint32 v) { return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(&v), 4).toHex()); }
 QString Hex16(quint16 v) { return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(&v), 2).toHex()); }
+
+// The lines of the boxes the sample data draws in the vocation window.
+const QColor kBoxRim(90, 70, 50);
 
 } // namespace
 
@@ -160,6 +163,21 @@ void tst_NpcScene::talksTradesAndChangesVocation()
     // A new vocation: main Mage, sub none.
     QVERIFY(Answer(2));
     QVERIFY(Pump([&] { return w.npcChangeVocationWindow != nullptr; }));
+    {
+        // The boxes drawn under the choices and skills hold them whole: no
+        // box's rim runs through the last sub choice or a skill's value.
+        const QImage shot = w.npcChangeVocationWindow->grab().toImage();
+        for (const char *name : {"rbt_sub_none", "lbl_archery_val", "lbl_white_magic_val"}) {
+            const auto *child = w.npcChangeVocationWindow->findChild<QWidget *>(QLatin1String(name));
+            QVERIFY2(child, name);
+            const QRect r(child->mapTo(w.npcChangeVocationWindow, QPoint(0, 0)), child->size());
+            int rim = 0;
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x)
+                    rim += shot.pixelColor(x, y) == kBoxRim ? 1 : 0;
+            QVERIFY2(rim == 0, qPrintable(QStringLiteral("%1: %2 rim pixels").arg(QLatin1String(name)).arg(rim)));
+        }
+    }
     auto *mage = w.npcChangeVocationWindow->findChild<QRadioButton *>(QStringLiteral("rbt_mage"));
     QTest::mouseClick(mage, Qt::LeftButton, {}, QPoint(5, mage->height() / 2));
     w.npcChangeVocationWindow->findChild<QRadioButton *>(QStringLiteral("rbt_sub_none"))->setChecked(true);
