@@ -13,6 +13,8 @@
 #include "ui/main/MainWindow.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QEvent>
 #include <algorithm>
 
 namespace FuzzEntries {
@@ -38,6 +40,10 @@ MessagePtr Message(const std::uint8_t *content, std::size_t size)
     return m;
 }
 
+// What the event loop does between frames: the windows a message replaced
+// go. Without it every input would leave them behind.
+void DeleteReplaced() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
 // What the receive pump does with one frame.
 void Pump(GameConnection &connection, const MessagePtr &message)
 {
@@ -49,6 +55,7 @@ void Pump(GameConnection &connection, const MessagePtr &message)
     } catch (const InvalidItemIdPacket &) {
     }
     connection.SetMultiMessage(false);
+    DeleteReplaced();
 }
 
 } // namespace
@@ -71,6 +78,7 @@ int Frames(const std::uint8_t *data, std::size_t size)
     feed.Stream(data, size, [&] {
         while (client->GetQueuedFrames() > 0 && connection.GetClient() == client)
             connection.ProcessIncoming(false);
+        DeleteReplaced();
         return connection.GetClient() == client;
     });
     connection.SetMultiMessage(false);

@@ -291,6 +291,10 @@ QString dlg_equip_improve::ChanceText(double chance)
 {
     if (chance >= 100.0)
         return QStringLiteral("100%");
+    // The server's double may be anything: below 0 or not a number reads as
+    // no chance rather than a garbled text (or a value no integer holds).
+    if (!(chance > 0.0))
+        chance = 0.0;
     const double whole = std::trunc(chance);
     const double hundredths = std::trunc((chance - whole) * 100.0);
     return QStringLiteral("%1.%2%").arg(qint64(whole)).arg(qint64(hundredths), 2, 10, QLatin1Char('0'));

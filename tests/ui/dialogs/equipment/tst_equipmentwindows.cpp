@@ -56,6 +56,8 @@ private slots:
     void init();
     void chanceTexts_data();
     void chanceTexts();
+    void aChanceOutsideItsRangeFromTheServer_data();
+    void aChanceOutsideItsRangeFromTheServer();
     void statAfterImproving();
     void improvementShowsPriceMaterialsAndChance();
     void failStackBarParts();
@@ -216,6 +218,31 @@ void tst_EquipmentWindows::failStackBarParts()
     QCOMPARE(wgtFailStack::Part(3, -4, 302), 0);
     QCOMPARE(wgtFailStack::Part(0, 10, 302), 0);
     QCOMPARE(wgtFailStack::Part(30, 10, 302), 900);  // drawn past the track, as sent
+}
+
+void tst_EquipmentWindows::aChanceOutsideItsRangeFromTheServer_data()
+{
+    // The chance's eight bytes as the server sends them.
+    QTest::addColumn<quint64>("bits");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("-12.5") << quint64(0xc029000000000000) << "0.00%";
+    QTest::newRow("-1.35e28") << quint64(0xc5c5c5c5c5c5c5c5) << "0.00%";
+    QTest::newRow("not a number") << quint64(0x7ff8000000000000) << "0.00%";
+    QTest::newRow("infinity") << quint64(0x7ff0000000000000) << "100%";
+}
+
+void tst_EquipmentWindows::aChanceOutsideItsRangeFromTheServer()
+{
+    QFETCH(quint64, bits);
+    QFETCH(QString, text);
+    FillImprovement({{0, SampleData::HealthPotion, 1}});
+    dlg_equip_improve *w = Improve();
+    QVERIFY(w);
+    // The improvement chance (0x77): stone type and count, chance, fail stack.
+    GameConnection connection;
+    QVERIFY(WorldWire::Deliver(
+        connection, {Wire().U8(0x77).U32(SampleData::GoldCoins).U8(2).U64(bits).U32(1).U32(2).U32(9).Bytes()}));
+    QCOMPARE(Text(w, "lbl_chance_perc"), text);
 }
 
 void tst_EquipmentWindows::improvementResults()
