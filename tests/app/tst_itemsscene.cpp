@@ -111,10 +111,8 @@ void tst_ItemsScene::lootsAndMovesItemsAgainstTheServer()
                 },
                 [&] {
                     // A potion of the bag onto the tile south of the player.
-                    const int t = window->GetTileSize();
-                    const QPoint cell(MainWindow::kViewColumns / 2, MainWindow::kViewRows / 2 + 1);
                     Drag(w.containerWindows[1]->GetCells()[1],
-                         window->GetGameArea()->mapToGlobal(QPoint(cell.x() * t + t / 2, cell.y() * t + t / 2)));
+                         window->GetGameArea()->mapToGlobal(CellBeside(window, 0, 1)));
                 }});
     script.Add({"potion on the map",
                 [&] {

@@ -256,12 +256,10 @@ void tst_NewcomerPath::logsInChoosesACharacterAndWalksTheWorld()
                            m_worldShot.save(ClientScript::OutputPath(QStringLiteral("newcomer_world")));
                            // A tile of grass three cells west of the player, away from
                            // the torch and the rat.
-                           const int t = window->GetTileSize();
-                           const QPoint cell(MainWindow::kViewColumns / 2 - 3, MainWindow::kViewRows / 2 + 3);
-                           m_grassPoint = window->GetGameView()->mapToGlobal(QPoint(cell.x() * t + t / 2,
-                                                                                    cell.y() * t + t / 2));
+                           m_grassPoint = window->GetGameView()->mapToGlobal(SceneActions::CellBeside(window, -3, 3));
                            // The player's cell, below its name and bars, and the half
                            // cell under it where a figure in mid-step may reach.
+                           const int t = window->GetTileSize();
                            const QPoint centre(MainWindow::kViewColumns / 2, MainWindow::kViewRows / 2);
                            m_playerArea = QRect(window->GetGameView()->mapToGlobal(
                                                     QPoint(centre.x() * t, centre.y() * t + t / 4)),
@@ -271,20 +269,16 @@ void tst_NewcomerPath::logsInChoosesACharacterAndWalksTheWorld()
     // A click two cells east: the server walks the whole route.
     const Position clicked(kArrival.x + 4, kArrival.y + 1, kArrival.z);
     m_script.Add({"clicked on the map", [] { return true; }, [window] {
-                      const int t = window->GetTileSize();
-                      const QPoint cell(MainWindow::kViewColumns / 2 + 2, MainWindow::kViewRows / 2);
                       QTest::mouseClick(window->GetGameArea(), Qt::LeftButton, Qt::NoModifier,
-                                        QPoint(cell.x() * t + t / 2, cell.y() * t + t / 2));
+                                        SceneActions::CellBeside(window, 2, 0));
                   }});
     m_script.Add({"walked there", [arrivedAt, clicked] { return arrivedAt(clicked); }, [] {}});
     // A click on a cell of the view, the player standing in its centre once
     // the last step's animation is over.
     auto clickCell = [this, window](const char *name, int dx, int dy) {
         m_script.Add({name, [this] { return m_script.StepElapsedMs() > 500; }, [window, dx, dy] {
-                          const int t = window->GetTileSize();
-                          const QPoint cell(MainWindow::kViewColumns / 2 + dx, MainWindow::kViewRows / 2 + dy);
                           QTest::mouseClick(window->GetGameArea(), Qt::LeftButton, Qt::NoModifier,
-                                            QPoint(cell.x() * t + t / 2, cell.y() * t + t / 2));
+                                            SceneActions::CellBeside(window, dx, dy));
                       }});
     };
     // Back where the player came in, then three cells west and three north:

@@ -155,10 +155,8 @@ void tst_QuestScene::boardBookAndPictureAgainstTheServer()
                     Crop(w.showImageWindow, "quest_picture");
                     // The painting is locked in place: dropping it on the tile
                     // south of the player asks first.
-                    const int t = window->GetTileSize();
-                    const QPoint cell(MainWindow::kViewColumns / 2, MainWindow::kViewRows / 2 + 1);
                     Drag(w.containerWindows[1]->GetCells()[kPaintingSlot],
-                         window->GetGameArea()->mapToGlobal(QPoint(cell.x() * t + t / 2, cell.y() * t + t / 2)));
+                         window->GetGameArea()->mapToGlobal(CellBeside(window, 0, 1)));
                 }});
     script.Add({"the locked move asked first", [&] { return Shown(g_messageBox); },
                 [&] { QTest::mouseClick(Child<QPushButton>(g_messageBox, "pb_no"), Qt::LeftButton); }});

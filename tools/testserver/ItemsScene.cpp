@@ -37,14 +37,9 @@ QByteArray Attributes(std::initializer_list<std::pair<std::uint8_t, std::uint32_
 
 ItemsScene::ItemsScene(const Types &types, const Position &centre, std::shared_ptr<Purse> purse)
     : m_types(types), m_corpseAt(std::uint16_t(centre.x - 1), centre.y, centre.z),
-      m_chairAt(std::uint16_t(centre.x + 1), centre.y, centre.z), m_purse(std::move(purse))
+      m_chairAt(std::uint16_t(centre.x + 1), centre.y, centre.z),
+      m_purse(purse ? std::move(purse) : std::make_shared<Purse>(Purse{kGold, kCrystals, kUnverifiedCrystals}))
 {
-    if (!m_purse) {
-        m_purse = std::make_shared<Purse>();
-        m_purse->gold = kGold;
-        m_purse->crystals = kCrystals;
-        m_purse->unverified = kUnverifiedCrystals;
-    }
     // A sword of rarity 3 upgraded twice, in good repair.
     Thing sword{types.sword, 1, Attributes({{39, 80}, {45, 3}, {54, 3}})};
     m_equipment[9] = sword;

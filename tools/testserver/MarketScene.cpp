@@ -18,14 +18,9 @@ std::uint64_t Take64(FieldReader &r)
 } // namespace
 
 MarketScene::MarketScene(const Types &types, const Position &player, std::shared_ptr<Purse> purse)
-    : m_types(types), m_board(player.x, std::uint16_t(player.y + 3), player.z), m_purse(std::move(purse))
+    : m_types(types), m_board(player.x, std::uint16_t(player.y + 3), player.z),
+      m_purse(purse ? std::move(purse) : std::make_shared<Purse>(Purse{types.gold, types.crystals, types.unverified}))
 {
-    if (!m_purse) {
-        m_purse = std::make_shared<Purse>();
-        m_purse->gold = types.gold;
-        m_purse->crystals = types.crystals;
-        m_purse->unverified = types.unverified;
-    }
     const std::uint64_t later = m_clock + 7 * 86400000ull;
     const struct { std::uint8_t kind; std::uint16_t type; std::uint32_t amount; const char *seller; std::uint64_t price; }
         book[] = {

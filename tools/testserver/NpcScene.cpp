@@ -37,15 +37,8 @@ bool Multiply(std::uint64_t a, std::uint64_t b, std::uint64_t &out)
 
 NpcScene::NpcScene(const Types &types, const Position &player, std::shared_ptr<Purse> purse)
     : m_types(types), m_at(std::uint16_t(player.x + 1), std::uint16_t(player.y - 1), player.z),
-      m_purse(std::move(purse))
+      m_purse(purse ? std::move(purse) : std::make_shared<Purse>(Purse{5000, 40, 0, 300, 25}))
 {
-    if (!m_purse) {
-        m_purse = std::make_shared<Purse>();
-        m_purse->gold = 5000;
-        m_purse->crystals = 40;
-        m_purse->currencyE = 300;
-        m_purse->currencyT = 25;
-    }
     const Types &t = m_types;
     m_buy = {{t.potion, 'G', 45}, {t.sword, 'G', 1200}, {t.shield, 'C', 8}, {t.torch, 'E', 12}, {t.bag, 'T', 2},
              {t.coins, 'I', 1, t.potion}};

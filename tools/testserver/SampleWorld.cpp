@@ -219,13 +219,7 @@ TestServer::Script Script()
     script.marketScene = Market();
     // One purse for the money the items scene tells, the market, the store
     // and Tomas.
-    Purse purse;
-    purse.gold = ItemsScene::kGold;
-    purse.crystals = ItemsScene::kCrystals;
-    purse.unverified = ItemsScene::kUnverifiedCrystals;
-    purse.currencyE = 300;
-    purse.currencyT = 25;
-    script.purse = purse;
+    script.purse = Purse{ItemsScene::kGold, ItemsScene::kCrystals, ItemsScene::kUnverifiedCrystals, 300, 25};
     // The character sheet, outfits, spell level-ups and quests.
     script.characterScene = Character();
     // The task scroll, a book and a painting in the bag.

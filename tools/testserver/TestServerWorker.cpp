@@ -676,8 +676,7 @@ void TestServerWorker::SendScene(QTcpSocket *socket, Peer &peer, const TestServe
     peer.area = kSceneArea;
     peer.purse = s.purse ? std::make_shared<Purse>(*s.purse) : nullptr;
     const QByteArray name = peer.characterName.isEmpty() ? QByteArrayLiteral("Alba") : peer.characterName;
-    const QByteArray stats = peer.purse ? WorldScene::PlayerStats(8, 4200, 180, 220, *peer.purse)
-                                        : WorldScene::PlayerStats(8, 4200, 180, 220);
+    const QByteArray stats = WorldScene::PlayerStats(8, 4200, 180, 220, peer.purse ? *peer.purse : Purse{});
     const QByteArray messages[] = {
         WorldScene::MapDescription(kSceneArea, peer.at, s.sceneTypes, s.playerId, kSceneMonster, true, name),
         stats,

@@ -152,11 +152,7 @@ QByteArray PlayerStats(std::uint16_t level, std::uint64_t experience, std::uint3
                        std::uint64_t gold, std::uint64_t crystals, std::uint64_t unverifiedCrystals,
                        std::uint16_t skillPoints)
 {
-    Purse purse;
-    purse.gold = gold;
-    purse.crystals = crystals;
-    purse.unverified = unverifiedCrystals;
-    return PlayerStats(level, experience, health, maxHealth, purse, skillPoints);
+    return PlayerStats(level, experience, health, maxHealth, Purse{gold, crystals, unverifiedCrystals}, skillPoints);
 }
 
 QByteArray PlayerStats(std::uint16_t level, std::uint64_t experience, std::uint32_t health, std::uint32_t maxHealth,
