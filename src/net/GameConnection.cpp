@@ -118,6 +118,7 @@ void GameConnection::SetClient(std::shared_ptr<TcpClient> client)
         SpinGuard lock(m_clientLock);
         m_client.swap(client);
     }
+    m_clientGeneration.fetch_add(1, std::memory_order_release);
     // Taken once, so a network thread about to wait sees the new client.
     { std::lock_guard<std::mutex> lock(m_clientWaitMutex); }
     m_clientChanged.notify_all();
@@ -140,12 +141,16 @@ bool GameConnection::ReceiveStep()
 void GameConnection::WaitForData(int ms)
 {
     const std::shared_ptr<TcpClient> client = GetClient();
-    if (client && client->WaitForData(ms))
-        return;
+    if (!client || !client->WaitForData(ms))
+        WaitForOtherClient(client, ms);
+}
+
+void GameConnection::WaitForOtherClient(const std::shared_ptr<TcpClient> &current, int ms)
+{
     // Nothing comes from this one: a client made current meanwhile is read
     // at once.
     std::unique_lock<std::mutex> lock(m_clientWaitMutex);
-    m_clientChanged.wait_for(lock, std::chrono::milliseconds(ms), [&] { return GetClient() != client; });
+    m_clientChanged.wait_for(lock, std::chrono::milliseconds(ms), [&] { return GetClient() != current; });
 }
 
 void GameConnection::Send(const BinaryData &message)

@@ -75,6 +75,9 @@ public:
     std::shared_ptr<TcpClient> GetClient() const;
     // Makes client the current connection (the connection flows do this).
     void SetClient(std::shared_ptr<TcpClient> client);
+    // Advances with every SetClient, after the client is in place: a thread
+    // that keeps the client it took looks it up again only when this moved.
+    std::uint32_t GetClientGeneration() const { return m_clientGeneration.load(std::memory_order_acquire); }
     // Drops the current client; the last holder closes the socket.
     void Disconnect();
     bool IsConnected() const;
@@ -84,6 +87,8 @@ public:
     // client's bytes (or room in its queue), or, when there is nothing to
     // wait on, for another client to become current (network thread).
     void WaitForData(int ms);
+    // Waits up to ms for a client other than `current` to become current.
+    void WaitForOtherClient(const std::shared_ptr<TcpClient> &current, int ms);
     // Hands queued frames to the dispatcher: one frame when single, else as
     // many as 2 ms allow, and always at least one when any is queued. True
     // when there was any.
@@ -692,6 +697,7 @@ private:
     // step and must never sleep on a lock the pump holds for as short.
     std::shared_ptr<TcpClient> m_client;
     mutable std::atomic_flag m_clientLock = ATOMIC_FLAG_INIT;
+    std::atomic<std::uint32_t> m_clientGeneration{0};
     // Wakes a network thread that has no client to wait on when one comes.
     std::mutex m_clientWaitMutex;
     std::condition_variable m_clientChanged;

@@ -1,6 +1,7 @@
 #include "net/GameMainLoop.h"
 
 #include "net/GameConnection.h"
+#include "net/TcpClient.h"
 
 GameMainLoop::~GameMainLoop() { Stop(); }
 
@@ -22,8 +23,20 @@ void GameMainLoop::Stop()
 void GameMainLoop::Run()
 {
     GameConnection &connection = GameConnection::Instance();
+    // The client is kept between steps and taken again only when the
+    // connection changed it: taking it at every step would step its shared
+    // count, whose cache line the pump steps at every pass too.
+    std::shared_ptr<TcpClient> client;
+    std::uint32_t generation = connection.GetClientGeneration() - 1;
     while (m_running.load()) {
-        if (!connection.ReceiveStep())
-            connection.WaitForData(1);
+        const std::uint32_t now = connection.GetClientGeneration();
+        if (now != generation) {
+            generation = now;
+            client = connection.GetClient();
+        }
+        if (client && client->ReceiveStep())
+            continue;
+        if (!client || !client->WaitForData(1))
+            connection.WaitForOtherClient(client, 1);
     }
 }

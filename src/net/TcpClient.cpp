@@ -31,6 +31,31 @@ bool StartLibraryOnce()
     return started;
 }
 
+// The first n bytes of a frame of at most kSmallFrame bytes, and zero behind
+// them, in kSmallFrame bytes: a fixed-size copy of the source, masked, so
+// the source must have kSmallFrame bytes readable.
+void CopySmallFrame(std::uint8_t *to, const std::uint8_t *from, std::uint32_t n)
+{
+    constexpr std::uint32_t kSize = BinaryData::kSmallFrame;
+    static const struct Mask
+    {
+        std::uint8_t bytes[2 * kSize];
+        Mask()
+        {
+            std::memset(bytes, 0xff, kSize);
+            std::memset(bytes + kSize, 0, kSize);
+        }
+    } keep;
+    const std::uint8_t *mask = keep.bytes + kSize - n;
+    for (std::uint32_t i = 0; i < kSize; i += 8) {
+        std::uint64_t word, m;
+        std::memcpy(&word, from + i, 8);
+        std::memcpy(&m, mask + i, 8);
+        word &= m;
+        std::memcpy(to + i, &word, 8);
+    }
+}
+
 std::uint32_t LittleU32(const std::uint8_t *p)
 {
     return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16
@@ -43,7 +68,8 @@ bool InitWinsock() { return StartLibraryOnce(); }
 
 void TcpClient::SetRoute(Route route) { InstalledRoute() = std::move(route); }
 
-TcpClient::TcpClient() : m_buffer(new std::uint8_t[kMaxFrame]) {}
+// Room behind the longest frame for a small frame's fixed-size copy.
+TcpClient::TcpClient() : m_buffer(new std::uint8_t[kMaxFrame + BinaryData::kSmallFrame]()) {}
 
 TcpClient::~TcpClient()
 {
@@ -252,26 +278,36 @@ int TcpClient::TakeFrames(std::unique_lock<std::recursive_mutex> &lock)
     FrameSpan frames[kFramesPerStep];
     int taken = 0;
     int handled = 0;
+    // The cursor lives in registers while frames are cut out; it is written
+    // back before anything else may look at it or move it.
+    const std::uint8_t *const buffer = m_buffer.get();
+    const std::uint32_t end = m_end;
+    std::uint32_t begin = m_begin;
+    std::int32_t expected = m_expected;
     while (handled + taken < kFramesPerStep) {
-        const std::uint32_t buffered = m_end - m_begin;
-        if (m_expected < 0) {
+        const std::uint32_t buffered = end - begin;
+        if (expected < 0) {
             if (buffered < 4)
                 break;
-            const std::uint32_t length = LittleU32(m_buffer.get() + m_begin);
+            const std::uint32_t length = LittleU32(buffer + begin);
             if (length < kMinFrame || length > kMaxFrame) {
+                m_begin = begin;
+                m_expected = -1;
                 handled += Enqueue(frames, taken);
                 CloseLocked();
                 return handled;
             }
-            m_expected = std::int32_t(length);
+            expected = std::int32_t(length);
         }
-        if (buffered < std::uint32_t(m_expected))
+        if (buffered < std::uint32_t(expected))
             break;
-        const FrameSpan frame{m_buffer.get() + m_begin + 4, std::uint32_t(m_expected) - 4};
-        m_begin += std::uint32_t(m_expected);
-        m_expected = -1;
+        const FrameSpan frame{buffer + begin + 4, std::uint32_t(expected) - 4};
+        begin += std::uint32_t(expected);
+        expected = -1;
 
         if (frame.size == kPingBody && frame.body[8] == kPingOpcode) {
+            m_begin = begin;
+            m_expected = -1;
             // The frames before it are queued before it is answered.
             const int queued = Enqueue(frames, taken);
             handled += queued;
@@ -282,10 +318,14 @@ int TcpClient::TakeFrames(std::unique_lock<std::recursive_mutex> &lock)
             ++handled;
             if (m_socket == Sockets::kInvalidHandle)
                 return handled;
+            begin = m_begin;
+            expected = m_expected;
             continue;
         }
         frames[taken++] = frame;
     }
+    m_begin = begin;
+    m_expected = expected;
     return handled + Enqueue(frames, taken);
 }
 
@@ -321,8 +361,7 @@ int TcpClient::Enqueue(const FrameSpan *frames, int n)
         const std::uint8_t *const whole = frame.body - 4;  // from its length on
         const std::uint32_t length = frame.size + 4;
         if (length <= kEntryFrame) {
-            std::memcpy(entry.frame, whole, length);
-            std::memset(entry.frame + length, 0, kEntryFrame - length);
+            CopySmallFrame(entry.frame, whole, length);
         } else {
             std::memcpy(entry.frame, whole, 4);
             entry.message = BinaryData::FromFrameBody(frame.body, frame.size);

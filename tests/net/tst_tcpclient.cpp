@@ -118,6 +118,7 @@ class tst_TcpClient : public QObject
 private slots:
     void framesReachTheQueueFromTheNetworkThread_data();
     void framesReachTheQueueFromTheNetworkThread();
+    void framesOfEverySmallLengthInOneWriteArriveExact();
     void pingIsAnsweredOnTheSpotAndNeverQueued();
     void pingAmongFramesOfOneWriteIsAnsweredInTurn();
     void heldMessageIsNeverReusedForALaterFrame();
@@ -172,6 +173,34 @@ void tst_TcpClient::framesReachTheQueueFromTheNetworkThread()
     QCOMPARE(message->GetPosition(), 12u);
     QCOMPARE(message->ReadU8(), quint8(content.at(0)));
     QCOMPARE(client.GetQueuedBytes(), 0u);
+    QVERIFY(read.Finish());
+}
+
+void tst_TcpClient::framesOfEverySmallLengthInOneWriteArriveExact()
+{
+    // Back to back, each with bytes of its own, across the length where a
+    // frame stops being copied whole into the queue.
+    QList<QByteArray> frames;
+    QByteArray burst;
+    for (int size = 1; size <= 44; ++size) {
+        QByteArray content = Content(0x40, size);
+        for (int i = 1; i < size; ++i)
+            content[i] = char(size * 7 + i);
+        frames << LoopbackServer::Frame(content);
+        burst += frames.back();
+    }
+    ReadByNetworkThread read(burst);
+    QVERIFY(read.IsConnected());
+    TcpClient &client = read.Client();
+    QTRY_COMPARE_WITH_TIMEOUT(client.GetQueuedFrames(), quint32(frames.size()), 5000);
+    read.StopReading();
+
+    MessagePtr message;
+    for (const QByteArray &frame : frames) {
+        QVERIFY(client.PopInto(message));
+        QCOMPARE(Bytes(*message), frame);
+    }
+    QVERIFY(!client.PopInto(message));
     QVERIFY(read.Finish());
 }
 
