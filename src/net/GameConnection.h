@@ -5,8 +5,9 @@
 // (Send...) and per server message (Parse...).
 //
 // Threads: requests may be sent from any thread (the send mutex serialises
-// them); the network thread only runs ReceiveStep and WaitForData; pumping, dispatching and
-// parsing happen on the user-interface thread. The current client is read
+// them); the network thread only runs the current client's receive steps
+// and waits (see GameMainLoop); pumping, dispatching and parsing happen on
+// the user-interface thread. The current client is read
 // and replaced only as a whole, atomically, so every user keeps its own copy
 // alive.
 //
@@ -81,11 +82,12 @@ public:
     // Drops the current client; the last holder closes the socket.
     void Disconnect();
     bool IsConnected() const;
-    // One receive step on the current client (network thread).
+    // One receive step on the current client, for a reader without the
+    // network thread (which keeps its client between steps instead).
     bool ReceiveStep();
     // After a step that completed no frame: waits up to ms for the current
     // client's bytes (or room in its queue), or, when there is nothing to
-    // wait on, for another client to become current (network thread).
+    // wait on, for another client to become current.
     void WaitForData(int ms);
     // Waits up to ms for a client other than `current` to become current.
     void WaitForOtherClient(const std::shared_ptr<TcpClient> &current, int ms);
