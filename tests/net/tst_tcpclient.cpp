@@ -8,6 +8,7 @@
 #include "platform/Sockets.h"
 
 #include <QtTest>
+#include <atomic>
 #include <future>
 
 namespace {
@@ -119,6 +120,7 @@ private slots:
     void framesReachTheQueueFromTheNetworkThread_data();
     void framesReachTheQueueFromTheNetworkThread();
     void framesOfEverySmallLengthInOneWriteArriveExact();
+    void networkThreadFollowsTheCurrentClientAndLetsTheLastOneGo();
     void pingIsAnsweredOnTheSpotAndNeverQueued();
     void pingAmongFramesOfOneWriteIsAnsweredInTurn();
     void heldMessageIsNeverReusedForALaterFrame();
@@ -202,6 +204,48 @@ void tst_TcpClient::framesOfEverySmallLengthInOneWriteArriveExact()
     }
     QVERIFY(!client.PopInto(message));
     QVERIFY(read.Finish());
+}
+
+void tst_TcpClient::networkThreadFollowsTheCurrentClientAndLetsTheLastOneGo()
+{
+    // Each server writes one frame and notes whether the client closed.
+    std::atomic<bool> closedA{false}, closedB{false};
+    const auto serve = [](const QByteArray &content, std::atomic<bool> &closed) {
+        return [frame = LoopbackServer::Frame(content), &closed](QTcpSocket &peer) {
+            LoopbackServer::Write(peer, frame);
+            closed = LoopbackServer::WaitForClose(peer);
+        };
+    };
+    LoopbackServer serverA(serve(Content(0x0a, 3), closedA)), serverB(serve(Content(0x0b, 3), closedB));
+    GameConnection &connection = GameConnection::Instance();
+    connection.Disconnect();
+    GameMainLoop loop;
+    loop.Start();
+
+    auto a = std::make_shared<TcpClient>();
+    QVERIFY(a->Connect(kLocalHost, serverA.Port(), 1000));
+    connection.SetClient(a);
+    QTRY_COMPARE_WITH_TIMEOUT(a->GetQueuedFrames(), 1u, 5000);
+
+    // The thread reads the new client and lets go of the old one, so the
+    // last holder closes its socket.
+    auto b = std::make_shared<TcpClient>();
+    QVERIFY(b->Connect(kLocalHost, serverB.Port(), 1000));
+    connection.SetClient(b);
+    QTRY_COMPARE_WITH_TIMEOUT(b->GetQueuedFrames(), 1u, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(a.use_count(), 1L, 5000);
+    QCOMPARE(a->PopMessage()->ReadU8(), quint8(0x0a));
+    a.reset();
+    QVERIFY(serverA.Finish());
+    QVERIFY(closedA);
+
+    connection.Disconnect();
+    QTRY_COMPARE_WITH_TIMEOUT(b.use_count(), 1L, 5000);
+    loop.Stop();
+    QCOMPARE(b->PopMessage()->ReadU8(), quint8(0x0b));
+    b.reset();
+    QVERIFY(serverB.Finish());
+    QVERIFY(closedB);
 }
 
 void tst_TcpClient::pingIsAnsweredOnTheSpotAndNeverQueued()
