@@ -85,8 +85,13 @@ void tst_CharacterSheet::everyRowOfEveryCategoryIsCaptioned()
 {
     QVERIFY(g_loginWindow);
     m_script.AddLogin();
+    // A tap is acted on at the next poll of the keys, which drops it unless
+    // the game takes keys then (its window active, nothing holding them).
     m_script.Add({"world entered",
-                  [this] { return g_inGame && Main()->isVisible() && m_script.StepElapsedMs() > 500; },
+                  [this] {
+                      return g_inGame && Main()->isVisible() && Main()->CanUseGameInput() &&
+                             m_script.StepElapsedMs() > 500;
+                  },
                   [] {
                       QWidget *focus = QApplication::focusWidget();
                       QTest::keyClick(focus ? focus : Main(), Qt::Key_I);
