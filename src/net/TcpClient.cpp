@@ -281,7 +281,7 @@ int TcpClient::TakeFrames(std::unique_lock<std::recursive_mutex> &lock)
     // The cursor lives in registers while frames are cut out; it is written
     // back before anything else may look at it or move it.
     const std::uint8_t *const buffer = m_buffer.get();
-    const std::uint32_t end = m_end;
+    std::uint32_t end = m_end;
     std::uint32_t begin = m_begin;
     std::int32_t expected = m_expected;
     while (handled + taken < kFramesPerStep) {
@@ -318,6 +318,9 @@ int TcpClient::TakeFrames(std::unique_lock<std::recursive_mutex> &lock)
             ++handled;
             if (m_socket == Sockets::kInvalidHandle)
                 return handled;
+            // The answer let go of the socket mutex for a moment: another
+            // step may have read or taken frames meanwhile.
+            end = m_end;
             begin = m_begin;
             expected = m_expected;
             continue;
