@@ -138,19 +138,16 @@ bool GameConnection::ReceiveStep()
     return client && client->ReceiveStep();
 }
 
-void GameConnection::WaitForData(int ms)
-{
-    const std::shared_ptr<TcpClient> client = GetClient();
-    if (!client || !client->WaitForData(ms))
-        WaitForOtherClient(client, ms);
-}
+void GameConnection::WaitForData(int ms) { WaitForData(GetClient(), ms); }
 
-void GameConnection::WaitForOtherClient(const std::shared_ptr<TcpClient> &current, int ms)
+void GameConnection::WaitForData(const std::shared_ptr<TcpClient> &client, int ms)
 {
+    if (client && client->WaitForData(ms))
+        return;
     // Nothing comes from this one: a client made current meanwhile is read
     // at once.
     std::unique_lock<std::mutex> lock(m_clientWaitMutex);
-    m_clientChanged.wait_for(lock, std::chrono::milliseconds(ms), [&] { return GetClient() != current; });
+    m_clientChanged.wait_for(lock, std::chrono::milliseconds(ms), [&] { return GetClient() != client; });
 }
 
 void GameConnection::Send(const BinaryData &message)

@@ -89,8 +89,8 @@ public:
     // client's bytes (or room in its queue), or, when there is nothing to
     // wait on, for another client to become current.
     void WaitForData(int ms);
-    // Waits up to ms for a client other than `current` to become current.
-    void WaitForOtherClient(const std::shared_ptr<TcpClient> &current, int ms);
+    // The same for client, which a reader keeping its client hands in.
+    void WaitForData(const std::shared_ptr<TcpClient> &client, int ms);
     // Hands queued frames to the dispatcher: one frame when single, else as
     // many as 2 ms allow, and always at least one when any is queued. True
     // when there was any.

@@ -34,9 +34,7 @@ void GameMainLoop::Run()
             generation = now;
             client = connection.GetClient();
         }
-        if (client && client->ReceiveStep())
-            continue;
-        if (!client || !client->WaitForData(1))
-            connection.WaitForOtherClient(client, 1);
+        if (!client || !client->ReceiveStep())
+            connection.WaitForData(client, 1);
     }
 }
