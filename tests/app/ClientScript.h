@@ -42,8 +42,9 @@ public:
     void Add(Step step) { m_steps.push_back(std::move(step)); }
 
     // Logs in with the README's account, takes the first world and plays
-    // the character named first ("Knight").
-    void AddLogin()
+    // the character named first ("Knight"), or the one of that name, chosen
+    // by a click on its button.
+    void AddLogin(const char *character = nullptr)
     {
         Add({"login window shown", [] { return g_loginWindow->isVisible(); },
              [] {
@@ -63,10 +64,28 @@ public:
                  return !g_loginWindow->ServerList() && g_loginWindow->CurrentPage() == 1 && first &&
                         first->text() == QLatin1String("Knight");
              },
+             [character] {
+                 if (gBtnChar *button = CharacterButton(character))
+                     QTest::mouseClick(button, Qt::LeftButton);
+             }});
+        Add({"character chosen",
+             [character] {
+                 gBtnChar *button = CharacterButton(character);
+                 return !character || (button && button->isChecked());
+             },
              [] {
                  QTest::mouseClick(g_loginWindow->findChild<QPushButton *>(QStringLiteral("pb_play_game")),
                                    Qt::LeftButton);
              }});
+    }
+
+    // The character page's shown button for the character of that name.
+    static gBtnChar *CharacterButton(const char *name)
+    {
+        for (gBtnChar *button : g_loginWindow->findChildren<gBtnChar *>())
+            if (name && button->isVisible() && button->text() == QLatin1String(name))
+                return button;
+        return nullptr;
     }
 
     // Plays the steps; the failure, or empty when every step acted.

@@ -1,9 +1,10 @@
 // The character sheet as a player opens it: the client's own start-up on
-// the sample data set, into the local test server's world; the key I asks
-// for the sheet, the server's answer opens it, and a click on each category
-// shows its rows. Every row that names its value has a caption in the
-// sample texts. A screenshot of the statistics is saved in the test's output
-// folder (charactersheet_statistics.png).
+// the sample data set, into the local test server's world as the second
+// character of the list; the key I asks for the sheet, the server's answer
+// opens it, and a click on each category shows its rows. The general data
+// tell that character's level and vocation, and every row that names its
+// value has a caption in the sample texts. A screenshot of the statistics
+// is saved in the test's output folder (charactersheet_statistics.png).
 #include "ClientScene.h"
 
 #include "core/ClientGlobals.h"
@@ -48,6 +49,18 @@ QStringList Uncaptioned()
     return ids;
 }
 
+// The value of the shown row with a caption; empty when none has it.
+QString ValueOf(std::uint32_t caption)
+{
+    QTableWidget *rows = Table("twg_info");
+    for (int r = 0; r < rows->rowCount(); ++r) {
+        const auto *row = dynamic_cast<const piWidgetInfo *>(rows->cellWidget(r, 0));
+        if (row && row->CaptionId() == caption)
+            return row->Value();
+    }
+    return QString();
+}
+
 // The shown rows lead with the category's title.
 bool Listed(std::uint32_t title)
 {
@@ -84,7 +97,8 @@ void tst_CharacterSheet::cleanupTestCase() { m_scene.Stop(); }
 void tst_CharacterSheet::everyRowOfEveryCategoryIsCaptioned()
 {
     QVERIFY(g_loginWindow);
-    m_script.AddLogin();
+    // The character list's second: level 12, vocation 2.
+    m_script.AddLogin("Sorcerer");
     // A tap is acted on at the next poll of the keys, which drops it unless
     // the game takes keys then (its window active, nothing holding them).
     m_script.Add({"world entered",
@@ -100,7 +114,13 @@ void tst_CharacterSheet::everyRowOfEveryCategoryIsCaptioned()
     // each one naming its missing captions.
     const std::uint32_t titles[] = {0, 333, 2703, 2704, 6426, 342};
     QMap<int, QStringList> missing;
-    m_script.Add({"sheet shown", [] { return Shown(Sheet()); }, [&missing] { missing[0] = Uncaptioned(); }});
+    QString level, vocation;
+    m_script.Add({"sheet shown", [] { return Shown(Sheet()); },
+                  [&] {
+                      missing[0] = Uncaptioned();
+                      level = ValueOf(213);
+                      vocation = ValueOf(346);
+                  }});
     for (int category = 1; category < 6; ++category) {
         m_script.Add({"category chosen", [] { return true; }, [category] { ClickCategory(category); }});
         m_script.Add({"category listed", [&titles, category] { return Listed(titles[category]); },
@@ -113,6 +133,11 @@ void tst_CharacterSheet::everyRowOfEveryCategoryIsCaptioned()
 
     const QString failure = m_script.Run();
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QCOMPARE(level, QStringLiteral("12"));
+    // Vocation 2 in the sample texts, whichever language the client reads.
+    QVERIFY2(QStringList({QString::fromUtf8("Bárbaro"), QStringLiteral("Barbarian"), QString::fromUtf8("Barbarzyńca")})
+                 .contains(vocation),
+             qPrintable(vocation));
     for (int category = 0; category < 6; ++category)
         QVERIFY2(missing.value(category).isEmpty(),
                  qPrintable(QStringLiteral("category %1 lacks the texts %2")

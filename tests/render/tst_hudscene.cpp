@@ -182,7 +182,7 @@ void tst_HudScene::matchesTheReferenceScreenshot()
     view.SetHost(&host);
     view.setFixedSize(21 * tileSize, 13 * tileSize);
     QList<QByteArray> opening = {Entry(),
-                                 WorldScene::MapDescription(1, kCentre, world, kPlayerId, 0x40000001, true, "Alba"),
+                                 WorldScene::MapDescription(1, kCentre, world, kPlayerId, 0x40000001, true),
                                  WorldScene::PlayerStats(8, 4200, 180, 220)};
     opening += HudScene::Opening(kCentre, types);
     QVERIFY(WorldWire::Deliver(m_connection, opening));

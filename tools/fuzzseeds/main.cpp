@@ -225,7 +225,7 @@ int main(int argc, char **argv)
     // The battle scene: the crowd and the party, a fight until a monster
     // falls and stands up, a player joining the party.
     QList<QByteArray> battle = Entry();
-    BattleScene crowd(kCentre, kPlayer, "Alba", types);
+    BattleScene crowd(kCentre, kPlayer, WorldScene::Player(), types);
     battle << crowd.Start().toList();
     for (int tick = 0; tick < 6; ++tick)
         battle << crowd.Tick().toList();

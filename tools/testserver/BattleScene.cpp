@@ -38,20 +38,22 @@ void PutHead(QByteArray &out, std::uint32_t id, char kind, const QByteArray &nam
     TS::PutU8(out, 0);
 }
 
-// The rest of a player's record: the three player bytes (a male knight),
-// guild, rank, look, translucent, colours, skull, shield, mana when it is
-// carried, mark, no effects.
+// The rest of a player's record: the three player bytes (the vocation of
+// who, male), guild, rank, look, translucent, who's colours, skull, shield,
+// mana when it is carried, mark, no effects. The crowd's players are all
+// knights dressed alike.
 void PutPlayer(QByteArray &out, const QByteArray &guild, std::uint16_t rank, std::uint16_t outfit,
-               std::uint8_t skull, std::uint8_t shield, bool withMana)
+               std::uint8_t skull, std::uint8_t shield, bool withMana,
+               const WorldScene::Player &who = WorldScene::Player())
 {
-    TS::PutU8(out, 1);
+    TS::PutU8(out, who.vocation);
     TS::PutU8(out, 0);
     TS::PutU8(out, 1);
     TS::PutString(out, guild);
     TS::PutU16(out, rank);
     TS::PutU16(out, outfit);
     TS::PutU8(out, 0);
-    for (std::uint8_t colour : {78, 68, 58, 76, 0, 0})
+    for (std::uint8_t colour : who.colours)
         TS::PutU8(out, colour);
     TS::PutU8(out, skull);
     TS::PutU8(out, shield);
@@ -74,9 +76,9 @@ QByteArray Percent(std::uint8_t opcode, std::uint32_t id, std::uint8_t percent)
 
 const char *const BattleScene::kGuild = "Ember Order";
 
-BattleScene::BattleScene(const Position &centre, std::uint32_t playerId, const QByteArray &playerName,
+BattleScene::BattleScene(const Position &centre, std::uint32_t playerId, const WorldScene::Player &player,
                          const WorldScene::Types &types)
-    : m_centre(centre), m_playerId(playerId), m_playerName(playerName), m_types(types)
+    : m_centre(centre), m_playerId(playerId), m_player(player), m_types(types)
 {
     // id, kind, name, place, health, skull, shield, guild, summon, marker
     m_figures = {
@@ -182,8 +184,8 @@ QVector<QByteArray> BattleScene::Placements(const Position &playerAt) const
     TS::PutU8(player, 0x44);
     PutPosition(player, playerAt);
     // The player's own level, as its statistics tell it.
-    PutHead(player, m_playerId, 'P', m_playerName, 100, 8);
-    PutPlayer(player, kGuild, 1, m_types.outfit, 0, kPlayerShield, true);
+    PutHead(player, m_playerId, 'P', m_player.name, 100, m_player.level);
+    PutPlayer(player, kGuild, 1, m_types.outfit, 0, kPlayerShield, true, m_player);
     out.push_back(player);
     for (const Figure &f : m_figures)
         out.push_back(Describe(f));

@@ -36,7 +36,7 @@ public:
     static constexpr std::uint32_t kLast = Upstairs;
     static const char *const kGuild;
 
-    BattleScene(const Position &centre, std::uint32_t playerId, const QByteArray &playerName,
+    BattleScene(const Position &centre, std::uint32_t playerId, const WorldScene::Player &player,
                 const WorldScene::Types &types);
 
     // The player described again in the guild and the party, the crowd, the
@@ -76,7 +76,7 @@ private:
 
     Position m_centre;
     std::uint32_t m_playerId;
-    QByteArray m_playerName;
+    WorldScene::Player m_player;
     WorldScene::Types m_types;
     QVector<Figure> m_figures;
     int m_ticks = 0;

@@ -35,10 +35,11 @@ QByteArray Attributes(std::initializer_list<std::pair<std::uint8_t, std::uint32_
 
 } // namespace
 
-ItemsScene::ItemsScene(const Types &types, const Position &centre, std::shared_ptr<Purse> purse)
+ItemsScene::ItemsScene(const Types &types, const Position &centre, std::shared_ptr<Purse> purse, std::uint16_t level)
     : m_types(types), m_corpseAt(std::uint16_t(centre.x - 1), centre.y, centre.z),
       m_chairAt(std::uint16_t(centre.x + 1), centre.y, centre.z),
-      m_purse(purse ? std::move(purse) : std::make_shared<Purse>(Purse{kGold, kCrystals, kUnverifiedCrystals}))
+      m_purse(purse ? std::move(purse) : std::make_shared<Purse>(Purse{kGold, kCrystals, kUnverifiedCrystals})),
+      m_level(level)
 {
     // A sword of rarity 3 upgraded twice, in good repair.
     Thing sword{types.sword, 1, Attributes({{39, 80}, {45, 3}, {54, 3}})};
@@ -122,7 +123,7 @@ QVector<QByteArray> ItemsScene::Enter() const
     TestServer::PutU8(mask, 0x27);
     TestServer::PutU8(mask, 1 | 2);  // bag slots 1 and 2
     // The statistics the world scene sends, with money to show.
-    const QByteArray money = WorldScene::PlayerStats(8, 4200, 180, 220, *m_purse);
+    const QByteArray money = WorldScene::PlayerStats(m_level, *m_purse);
     return QVector<QByteArray>{owned, money, mask} + Placements();
 }
 

@@ -11,6 +11,7 @@
 // thread.
 
 #include "Purse.h"
+#include "WorldScene.h"
 
 #include "base/Position.h"
 
@@ -47,7 +48,8 @@ public:
     static constexpr std::uint64_t kUnverifiedCrystals = 20;
 
     // The money told on entering is the purse's, or these balances.
-    ItemsScene(const Types &types, const Position &centre, std::shared_ptr<Purse> purse = nullptr);
+    ItemsScene(const Types &types, const Position &centre, std::shared_ptr<Purse> purse = nullptr,
+               std::uint16_t level = WorldScene::Player().level);
 
     // What the player is told on entering: the equipment, the money, the
     // bag slots allowed, and the corpse on its tile.
@@ -119,4 +121,5 @@ private:
     std::array<Thing, 30> m_loot;
     std::map<Position, std::vector<Thing>> m_tiles;  // what lies above the ground
     std::shared_ptr<Purse> m_purse;
+    std::uint16_t m_level;  // the player's, as its statistics tell it
 };

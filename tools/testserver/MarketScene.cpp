@@ -17,9 +17,11 @@ std::uint64_t Take64(FieldReader &r)
 
 } // namespace
 
-MarketScene::MarketScene(const Types &types, const Position &player, std::shared_ptr<Purse> purse)
+MarketScene::MarketScene(const Types &types, const Position &player, std::shared_ptr<Purse> purse,
+                         std::uint16_t level)
     : m_types(types), m_board(player.x, std::uint16_t(player.y + 3), player.z),
-      m_purse(purse ? std::move(purse) : std::make_shared<Purse>(Purse{types.gold, types.crystals, types.unverified}))
+      m_purse(purse ? std::move(purse) : std::make_shared<Purse>(Purse{types.gold, types.crystals, types.unverified})),
+      m_level(level)
 {
     const std::uint64_t later = m_clock + 7 * 86400000ull;
     const struct { std::uint8_t kind; std::uint16_t type; std::uint32_t amount; const char *seller; std::uint64_t price; }
@@ -126,7 +128,7 @@ QByteArray MarketScene::History() const
 
 QByteArray MarketScene::Statistics() const
 {
-    return WorldScene::PlayerStats(8, 4200, 180, 220, *m_purse);
+    return WorldScene::PlayerStats(m_level, *m_purse);
 }
 
 QList<QByteArray> MarketScene::Accept(const QByteArray &frame)

@@ -11,6 +11,7 @@
 // (opcode and fields, no frame). One per connection, on the server thread.
 
 #include "Purse.h"
+#include "WorldScene.h"
 
 #include "base/Position.h"
 
@@ -42,7 +43,8 @@ public:
 
     // Takes and pays from the purse given, or from one of its own holding
     // the types' balances.
-    MarketScene(const Types &types, const Position &player, std::shared_ptr<Purse> purse = nullptr);
+    MarketScene(const Types &types, const Position &player, std::shared_ptr<Purse> purse = nullptr,
+                std::uint16_t level = WorldScene::Player().level);
 
     // The board on its tile, and the balances.
     QList<QByteArray> Enter() const;
@@ -108,4 +110,5 @@ private:
     std::uint32_t m_nextId = 500;
     std::uint64_t m_clock = 1767225600000;
     std::shared_ptr<Purse> m_purse;
+    std::uint16_t m_level;  // the player's, as its statistics tell it
 };

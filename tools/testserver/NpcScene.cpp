@@ -35,9 +35,9 @@ bool Multiply(std::uint64_t a, std::uint64_t b, std::uint64_t &out)
 
 } // namespace
 
-NpcScene::NpcScene(const Types &types, const Position &player, std::shared_ptr<Purse> purse)
+NpcScene::NpcScene(const Types &types, const Position &player, std::shared_ptr<Purse> purse, std::uint16_t level)
     : m_types(types), m_at(std::uint16_t(player.x + 1), std::uint16_t(player.y - 1), player.z),
-      m_purse(purse ? std::move(purse) : std::make_shared<Purse>(Purse{5000, 40, 0, 300, 25}))
+      m_purse(purse ? std::move(purse) : std::make_shared<Purse>(Purse{5000, 40, 0, 300, 25})), m_level(level)
 {
     const Types &t = m_types;
     m_buy = {{t.potion, 'G', 45}, {t.sword, 'G', 1200}, {t.shield, 'C', 8}, {t.torch, 'E', 12}, {t.bag, 'T', 2},
@@ -114,7 +114,7 @@ QByteArray NpcScene::Stock() const
 QByteArray NpcScene::Statistics() const
 {
     // The balances leave the points the world gave alone.
-    return WorldScene::PlayerStats(8, 4200, 180, 220, *m_purse);
+    return WorldScene::PlayerStats(m_level, *m_purse);
 }
 
 QByteArray NpcScene::VocationOffer() const

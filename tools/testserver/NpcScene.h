@@ -10,6 +10,7 @@
 // refuse. Lives on the server thread.
 
 #include "Purse.h"
+#include "WorldScene.h"
 
 #include "base/Position.h"
 
@@ -40,7 +41,8 @@ public:
 
     // Trades with the purse given, or with one of its own (5000 gold, 40
     // crystals, 300 and 25 of the other balances).
-    NpcScene(const Types &types, const Position &player, std::shared_ptr<Purse> purse = nullptr);
+    NpcScene(const Types &types, const Position &player, std::shared_ptr<Purse> purse = nullptr,
+             std::uint16_t level = WorldScene::Player().level);
 
     // The merchant beside the player and the balances it trades with.
     QList<QByteArray> Enter() const;
@@ -85,6 +87,7 @@ private:
     QList<Line> m_sell;
     std::uint64_t m_endTime = 0;
     std::shared_ptr<Purse> m_purse;
+    std::uint16_t m_level;  // the player's, as its statistics tell it
     QMap<std::uint32_t, std::uint32_t> m_carried;
     QMap<std::uint32_t, std::uint32_t> m_depot;
     QMap<std::uint32_t, std::uint32_t> m_stock;  // limited buy lines

@@ -569,14 +569,12 @@ void TestServerWorker::HandleEnterGame(QTcpSocket *socket, Peer &peer, const QBy
     r.String();
     r.Take(4);
     const std::uint32_t characterId = r.Take(4);
-    peer.characterName.clear();
+    peer.player = WorldScene::Player();
     {
         std::lock_guard<std::mutex> lock(mutex);
         for (const TestServer::Character &c : characters)
-            if (r.ok() && c.id == characterId) {
-                peer.characterName = c.name.toUtf8();
-                peer.characterLevel = c.level;
-            }
+            if (r.ok() && c.id == characterId)
+                peer.player = WorldScene::Player{c.name.toUtf8(), c.level, c.vocation, c.colours};
     }
     if (!peer.authenticated) {
         Write(socket, ErrorCode(1));
@@ -675,10 +673,10 @@ void TestServerWorker::SendScene(QTcpSocket *socket, Peer &peer, const TestServe
     peer.at = s.sceneCentre;
     peer.area = kSceneArea;
     peer.purse = s.purse ? std::make_shared<Purse>(*s.purse) : nullptr;
-    const QByteArray name = peer.characterName.isEmpty() ? QByteArrayLiteral("Alba") : peer.characterName;
-    const QByteArray stats = WorldScene::PlayerStats(8, 4200, 180, 220, peer.purse ? *peer.purse : Purse{});
+    const QByteArray &name = peer.player.name;
+    const QByteArray stats = WorldScene::PlayerStats(peer.player.level, peer.purse ? *peer.purse : Purse{});
     const QByteArray messages[] = {
-        WorldScene::MapDescription(kSceneArea, peer.at, s.sceneTypes, s.playerId, kSceneMonster, true, name),
+        WorldScene::MapDescription(kSceneArea, peer.at, s.sceneTypes, s.playerId, kSceneMonster, true, peer.player),
         stats,
         WorldScene::WorldLight(200, 0xffffff),
     };
@@ -688,7 +686,7 @@ void TestServerWorker::SendScene(QTcpSocket *socket, Peer &peer, const TestServe
         for (const QByteArray &m : messages)
             Write(socket, TestServer::Frame(m));
     if (s.itemTypes.bag) {
-        peer.items = std::make_shared<ItemsScene>(s.itemTypes, peer.at, peer.purse);
+        peer.items = std::make_shared<ItemsScene>(s.itemTypes, peer.at, peer.purse, peer.player.level);
         WriteMessages(socket, s, peer.items->Enter());
         StartTradeScene(socket, peer, s);
         if (s.questScene.board)
@@ -704,11 +702,11 @@ void TestServerWorker::SendScene(QTcpSocket *socket, Peer &peer, const TestServe
     if (s.minimapScene.grounds[0] != 0)
         StartMinimapScene(socket, peer, s);
     if (s.marketScene.board != 0) {
-        peer.market = std::make_shared<MarketScene>(s.marketScene, peer.at, peer.purse);
+        peer.market = std::make_shared<MarketScene>(s.marketScene, peer.at, peer.purse, peer.player.level);
         WriteEach(socket, peer.market->Enter());
     }
     if (s.npcScene.look != 0) {
-        peer.npc = std::make_shared<NpcScene>(s.npcScene, peer.at, peer.purse);
+        peer.npc = std::make_shared<NpcScene>(s.npcScene, peer.at, peer.purse, peer.player.level);
         WriteEach(socket, peer.npc->Enter());
     }
     if (s.smithScene.look != 0) {
@@ -729,7 +727,7 @@ void TestServerWorker::SendScene(QTcpSocket *socket, Peer &peer, const TestServe
     if (s.tooltipScene.sword != 0)
         WriteEach(socket, TooltipScene::Opening(peer.at, s.tooltipScene));
     if (s.battleScene)
-        StartBattleScene(socket, peer, name, s);
+        StartBattleScene(socket, peer, s);
 }
 
 void TestServerWorker::SendPlacements(QTcpSocket *socket, const Peer &peer, const TestServer::Script &s)
@@ -819,16 +817,15 @@ void TestServerWorker::SendHudScene(QTcpSocket *socket, const Peer &peer, const 
 ChatScene::Player TestServerWorker::ChatPlayer(const Peer &peer)
 {
     ChatScene::Player player;
-    player.name = peer.characterName.isEmpty() ? QByteArrayLiteral("Alba") : peer.characterName;
-    player.level = peer.characterLevel;
+    player.name = peer.player.name;
+    player.level = peer.player.level;
     player.at = peer.at;
     return player;
 }
 
-void TestServerWorker::StartBattleScene(QTcpSocket *socket, Peer &peer, const QByteArray &name,
-                                        const TestServer::Script &s)
+void TestServerWorker::StartBattleScene(QTcpSocket *socket, Peer &peer, const TestServer::Script &s)
 {
-    peer.battle = std::make_shared<BattleScene>(peer.at, s.playerId, name, s.sceneTypes);
+    peer.battle = std::make_shared<BattleScene>(peer.at, s.playerId, peer.player, s.sceneTypes);
     WriteEach(socket, peer.battle->Start());
     if (s.battleTickMs > 0 && !m_battleTimer) {
         m_battleTimer = new QTimer(this);
@@ -944,14 +941,13 @@ bool TestServerWorker::WalkStep(QTcpSocket *socket, Peer &peer, std::uint8_t dir
             // The whole map again, in the other area.
             peer.area = peer.area == kSceneArea ? MinimapScene::kDoorArea : kSceneArea;
             back = peer.area == kSceneArea;
-            const QByteArray name = peer.characterName.isEmpty() ? QByteArrayLiteral("Alba") : peer.characterName;
             // Back home the chair and the monster stand where they stood on
             // entering, the chair only while the items scene has it there.
             WorldScene::Types types = s.sceneTypes;
             if (back && peer.items && !peer.items->ChairInPlace())
                 types.chair = 0;
             step = WorldScene::MapDescription(peer.area, to, back ? s.sceneCentre : to, types, s.playerId,
-                                              kSceneMonster, true, name);
+                                              kSceneMonster, true, peer.player);
         }
     }
     Write(socket, TestServer::Frame(step));

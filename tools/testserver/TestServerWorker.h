@@ -56,14 +56,13 @@ private:
         bool inWorld = false;
         Position at;                  // where the player stands in the world played
         std::uint32_t area = 1;       // the map area it stands in
-        QByteArray characterName;     // of the character entering
+        WorldScene::Player player;    // the character entering
         std::shared_ptr<BattleScene> battle;  // while the battle scene plays
         std::shared_ptr<NpcScene> npc;        // while a merchant stands there
         std::shared_ptr<SmithScene> smith;    // while a smith stands there
         std::shared_ptr<HouseScene> houses;   // while the house clerk stands there
         std::shared_ptr<BestiaryScene> bestiary;  // with the bestiary scene
         std::shared_ptr<MarketScene> market;  // while a market board stands there
-        std::uint16_t characterLevel = 1;
         std::shared_ptr<ItemsScene> items;  // with the items scene
         std::shared_ptr<Purse> purse;       // with the script's purse
         std::shared_ptr<TradeScene> trade;  // with the trade and storage scene
@@ -105,7 +104,7 @@ private:
     void StartTradeScene(QTcpSocket *socket, Peer &peer, const TestServer::Script &s);
     void HandleWalk(QTcpSocket *socket, Peer &peer, const QByteArray &frame, const TestServer::Script &s);
     void SendAccountScene(QTcpSocket *socket, const TestServer::Script &s);
-    void StartBattleScene(QTcpSocket *socket, Peer &peer, const QByteArray &name, const TestServer::Script &s);
+    void StartBattleScene(QTcpSocket *socket, Peer &peer, const TestServer::Script &s);
     void StartMinimapScene(QTcpSocket *socket, Peer &peer, const TestServer::Script &s);
     void HandlePartyAction(QTcpSocket *socket, Peer &peer, const QByteArray &frame);
     // Each message in a frame of its own; the scenes hand over a QList or a QVector.

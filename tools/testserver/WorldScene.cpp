@@ -10,19 +10,21 @@ namespace WorldScene {
 namespace {
 
 // Flag 1, the ground, then optionally a chair; attribute counts 0.
-void Tile(FieldWriter &o, const Types &t, bool chair, std::uint32_t monster, std::uint32_t player = 0,
-          const QByteArray &playerName = QByteArray())
+void Tile(FieldWriter &o, const Types &t, bool chair, std::uint32_t monster, std::uint32_t playerId = 0,
+          const Player &player = Player())
 {
     o.U8(1).U8(chair ? 2 : 1).U16(t.ground).U8(0);
     if (chair)
         o.U16(t.chair).U8(0);
-    if (player) {
-        // The player: the head as below, the three player bytes (a male
-        // knight), guild, rank, outfit, translucent, colours, skull, shield,
-        // mana (its own record carries it), mark, no effects.
-        o.U8(1).U32(player).U8('P').Str(playerName).U8(3).U16(220).U16(8).U8(100).U8(0).U8(0);
-        o.U8(1).U8(0).U8(1).Str("").U16(0).U16(t.outfit).U8(0);
-        o.U8(0).U8(0).U8(0).U8(0).U8(0).U8(0).U8(0).U8(0).U8(80).U8(0).U8(0);
+    if (playerId) {
+        // The player: the head as below, the three player bytes (its
+        // vocation, male), guild, rank, outfit, translucent, colours, skull,
+        // shield, mana (its own record carries it), mark, no effects.
+        o.U8(1).U32(playerId).U8('P').Str(player.name).U8(3).U16(220).U16(player.level).U8(100).U8(0).U8(0);
+        o.U8(player.vocation).U8(0).U8(1).Str("").U16(0).U16(t.outfit).U8(0);
+        for (std::uint8_t colour : player.colours)
+            o.U8(colour);
+        o.U8(0).U8(0).U8(80).U8(0).U8(0);
         return;
     }
     if (!monster) {
@@ -60,14 +62,13 @@ QByteArray Deflate(const QByteArray &plain)
 } // namespace
 
 QByteArray MapDescription(std::uint32_t area, const Position &centre, const Types &types, std::uint32_t playerId,
-                          std::uint32_t monsterId, bool compressed, const QByteArray &playerName)
+                          std::uint32_t monsterId, bool compressed, const Player &player)
 {
-    return MapDescription(area, centre, centre, types, playerId, monsterId, compressed, playerName);
+    return MapDescription(area, centre, centre, types, playerId, monsterId, compressed, player);
 }
 
 QByteArray MapDescription(std::uint32_t area, const Position &centre, const Position &arrival, const Types &types,
-                          std::uint32_t playerId, std::uint32_t monsterId, bool compressed,
-                          const QByteArray &playerName)
+                          std::uint32_t playerId, std::uint32_t monsterId, bool compressed, const Player &player)
 {
     FieldWriter d;
     d.U8(0).U32(area).Pos(centre);
@@ -81,11 +82,11 @@ QByteArray MapDescription(std::uint32_t area, const Position &centre, const Posi
                 const bool here = f == z;
                 const bool chair = here && types.chair != 0 && x == arrival.x + 1 && y == arrival.y;
                 const bool monster = here && x == arrival.x && y == arrival.y - 2;
-                const bool player = here && x == centre.x && y == centre.y;
+                const bool standing = here && x == centre.x && y == centre.y;
                 if (f < z && !types.groundAbove)
                     d.U8(0);
                 else
-                    Tile(d, types, chair, monster ? monsterId : 0, player ? playerId : 0, playerName);
+                    Tile(d, types, chair, monster ? monsterId : 0, standing ? playerId : 0, player);
             }
         }
     }
@@ -177,6 +178,11 @@ QByteArray PlayerStats(std::uint16_t level, std::uint64_t experience, std::uint3
         .U16(skillPoints)
         .U32(purse.currencyT)
         .bytes;
+}
+
+QByteArray PlayerStats(std::uint16_t level, const Purse &purse)
+{
+    return PlayerStats(level, 4200, 180, 220, purse);
 }
 
 QByteArray WorldLight(std::uint8_t level, std::uint32_t rgb) { return FieldWriter().U8(0x48).U8(level).U32(rgb).bytes; }

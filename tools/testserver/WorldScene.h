@@ -9,6 +9,7 @@
 #include "base/Position.h"
 
 #include <QByteArray>
+#include <array>
 #include <cstdint>
 
 namespace WorldScene {
@@ -25,17 +26,25 @@ struct Types
     bool groundAbove = true;  // false: the floors above the player's are open sky
 };
 
+// The player who entered: the character the list offered, or a knight
+// called "Alba" when the client named none.
+struct Player
+{
+    QByteArray name = QByteArrayLiteral("Alba");
+    std::uint16_t level = 8;
+    std::uint8_t vocation = 1;
+    std::array<std::uint8_t, 6> colours{78, 68, 58, 76, 0, 0};
+};
+
 // A full description (8 or 5 floors around centre, every tile a ground, the
 // player on the centre, a chair east of it unless its type is 0, a monster
 // called "Rat" two cells north), compressed with zlib when compressed is set.
 QByteArray MapDescription(std::uint32_t area, const Position &centre, const Types &types, std::uint32_t playerId,
-                          std::uint32_t monsterId, bool compressed,
-                          const QByteArray &playerName = QByteArrayLiteral("Alba"));
+                          std::uint32_t monsterId, bool compressed, const Player &player = Player());
 // The same with the chair and the monster around arrival, the cell the
 // player came in on, while the player stands on centre.
 QByteArray MapDescription(std::uint32_t area, const Position &centre, const Position &arrival, const Types &types,
-                          std::uint32_t playerId, std::uint32_t monsterId, bool compressed,
-                          const QByteArray &playerName);
+                          std::uint32_t playerId, std::uint32_t monsterId, bool compressed, const Player &player);
 // One step east from centre on a floor above ground: the column that
 // enters the window, every tile a ground.
 QByteArray StepEast(const Position &newCentre, const Types &types);
@@ -58,6 +67,9 @@ QByteArray PlayerStats(std::uint16_t level, std::uint64_t experience, std::uint3
 // The same with the money of a purse, its two other balances included.
 QByteArray PlayerStats(std::uint16_t level, std::uint64_t experience, std::uint32_t health, std::uint32_t maxHealth,
                        const Purse &purse, std::uint16_t skillPoints = kSkillPoints);
+// The statistics of the world played: the player's level and purse, the
+// experience and health every scene there tells.
+QByteArray PlayerStats(std::uint16_t level, const Purse &purse);
 // The world light.
 QByteArray WorldLight(std::uint8_t level, std::uint32_t rgb);
 
