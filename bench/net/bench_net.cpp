@@ -270,8 +270,10 @@ void BM_LoopbackBurstOfSmallFrames(benchmark::State &state)
         while (g_counted < frames && client.IsOpen()) {
             if (!client.ReceiveStep())
                 std::this_thread::yield();
+            // In place, as the pump pops: each frame reuses the last one's
+            // message.
             MessagePtr message;
-            while ((message = client.PopMessage(std::move(message))))
+            while (client.PopInto(message))
                 connection.Dispatch(message);
         }
     });
