@@ -97,7 +97,7 @@ void tst_CharacterSheet::cleanupTestCase() { m_scene.Stop(); }
 void tst_CharacterSheet::everyRowOfEveryCategoryIsCaptioned()
 {
     QVERIFY(g_loginWindow);
-    // The character list's second: level 12, vocation 2.
+    // The character list's second: level 12, a mage (vocation 3).
     m_script.AddLogin("Sorcerer");
     // A tap is acted on at the next poll of the keys, which drops it unless
     // the game takes keys then (its window active, nothing holding them).
@@ -134,9 +134,8 @@ void tst_CharacterSheet::everyRowOfEveryCategoryIsCaptioned()
     const QString failure = m_script.Run();
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
     QCOMPARE(level, QStringLiteral("12"));
-    // Vocation 2 in the sample texts, whichever language the client reads.
-    QVERIFY2(QStringList({QString::fromUtf8("Bárbaro"), QStringLiteral("Barbarian"), QString::fromUtf8("Barbarzyńca")})
-                 .contains(vocation),
+    // Vocation 3 in the sample texts, whichever language the client reads.
+    QVERIFY2(QStringList({QStringLiteral("Mago"), QStringLiteral("Mage"), QStringLiteral("Mag")}).contains(vocation),
              qPrintable(vocation));
     for (int category = 0; category < 6; ++category)
         QVERIFY2(missing.value(category).isEmpty(),

@@ -19,7 +19,7 @@ WorldScene::Types Types()
 QVector<TestServer::Character> Characters()
 {
     return {TestServer::Character{1, QStringLiteral("Knight"), 8, 1, SampleData::Outfit, {78, 68, 58, 76, 0, 0}},
-            TestServer::Character{2, QStringLiteral("Sorcerer"), 12, 2, SampleData::Outfit, {94, 86, 88, 114, 0, 0}}};
+            TestServer::Character{2, QStringLiteral("Sorcerer"), 12, 3, SampleData::Outfit, {94, 86, 88, 114, 0, 0}}};
 }
 
 ChatScene::Setup Chat(int intervalMs)

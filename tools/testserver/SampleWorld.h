@@ -19,7 +19,7 @@ namespace SampleWorld {
 
 // Grass with a torch, the sample look and the rat, open sky above.
 WorldScene::Types Types();
-// "Knight" (level 8) and "Sorcerer" (level 12).
+// "Knight" (level 8, a knight) and "Sorcerer" (level 12, a mage).
 QVector<TestServer::Character> Characters();
 // The chat scene talking every interval.
 ChatScene::Setup Chat(int intervalMs);
