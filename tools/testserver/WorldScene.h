@@ -67,8 +67,9 @@ QByteArray PlayerStats(std::uint16_t level, std::uint64_t experience, std::uint3
 // The same with the money of a purse, its two other balances included.
 QByteArray PlayerStats(std::uint16_t level, std::uint64_t experience, std::uint32_t health, std::uint32_t maxHealth,
                        const Purse &purse, std::uint16_t skillPoints = kSkillPoints);
-// The statistics of the world played: the player's level and purse, the
-// experience and health every scene there tells.
+// The statistics of the world played: the player's level and purse,
+// experience part of the way through that level, and the health every
+// scene there tells.
 QByteArray PlayerStats(std::uint16_t level, const Purse &purse);
 // The world light.
 QByteArray WorldLight(std::uint8_t level, std::uint32_t rgb);
