@@ -1,7 +1,7 @@
 // The item windows against the local test server's items scene, through the
 // client's own start-up and main loop: log in, open the worn bag from the
-// equipment window, open the corpse beside the player, drag the loot into
-// the bag, the sword between the bag and the weapon slot, a potion onto the
+// equipment window, open the corpse beside the player, take its potions
+// onto the bag's and drag the rest of the loot into the bag, the sword between the bag and the weapon slot, a potion onto the
 // map and the torch east of the player into the bag; each move is answered
 // by the server's slot messages. Through the door cell east and back, the
 // arrival's tiles hold what the server's scene has on them. Screenshots
@@ -91,6 +91,15 @@ void tst_ItemsScene::lootsAndMovesItemsAgainstTheServer()
     script.Add({"windows placed", [&] { return script.StepElapsedMs() > 300; },
                 [&] {
                     Crop(ClientScript::Screen(), w.corpseWindow, "items_loot");
+                    // The loot's two potions taken by a double-click: they join the
+                    // bag's three, in a cell the player did not aim at.
+                    QTest::mouseDClick(w.corpseWindow->GetRows()[1], Qt::LeftButton);
+                }});
+    script.Add({"potions taken onto the bag's potions",
+                [&] {
+                    return TypeAt(loot(), 1) == 0 && bag()->GetItem(1) && bag()->GetItem(1)->GetCount() == 5;
+                },
+                [&] {
                     // The coins of the loot into an empty bag cell.
                     Drag(w.corpseWindow->GetRows()[0], w.containerWindows[1]->GetCells()[5]);
                 }});
@@ -107,7 +116,7 @@ void tst_ItemsScene::lootsAndMovesItemsAgainstTheServer()
                 }});
     script.Add({"loot sword worn",
                 [&] {
-                    return state()->equipment[9] && TypeAt(loot(), 4) == 0 && w.corpseWindow->GetRows().size() == 1;
+                    return state()->equipment[9] && TypeAt(loot(), 4) == 0 && w.corpseWindow->GetRows().empty();
                 },
                 [&] {
                     // A potion of the bag onto the tile south of the player.
@@ -128,7 +137,7 @@ void tst_ItemsScene::lootsAndMovesItemsAgainstTheServer()
                     shot.save(ClientScript::OutputPath(QStringLiteral("items_scene")));
                     Crop(shot, w.containerWindows[1], "items_bag");
                     Crop(shot, w.inventoryWindow, "items_equipment");
-                    // The torch east of the player into the bag's last cell.
+                    // The torch east of the player into an empty cell.
                     const QWidget *last = w.containerWindows[1]->GetCells()[7];
                     Drag(window->GetGameArea(), CellBeside(window, 1, 0), last->mapToGlobal(last->rect().center()));
                 }});

@@ -155,7 +155,7 @@ bool ItemsScene::ChairInPlace() const
 
 ItemsScene::Place ItemsScene::Container(std::uint32_t location, std::uint32_t slot)
 {
-    if (location == kBagLocation && slot < 8)
+    if (location == kBagLocation && slot < kBagCells)
         return Place{Where::Bag, std::uint8_t(slot), Position()};
     return {};
 }
@@ -199,6 +199,9 @@ ItemsScene::Place ItemsScene::Target(const Place &place, const Thing &thing) con
         };
         if (fits(m_bag[place.slot]))
             return place;
+        for (std::uint8_t s = 0; s < m_bag.size(); ++s)
+            if (m_bag[s] && fits(m_bag[s]))
+                return Place{Where::Bag, s, Position()};
         for (std::uint8_t s = 0; s < m_bag.size(); ++s)
             if (!m_bag[s])
                 return Place{Where::Bag, s, Position()};

@@ -79,6 +79,8 @@ public:
     QByteArray ItemRecord(std::uint16_t type, std::uint8_t count) const { return Record(Thing{type, count}); }
 
 private:
+    // Two cells stay free once the quest scene's three things are in.
+    static constexpr std::uint8_t kBagCells = 10;
     struct Thing
     {
         std::uint16_t type = 0;
@@ -102,8 +104,9 @@ private:
 
     // The thing at a place (the top one of its type on a tile); null for none.
     Thing *Find(const Place &place, std::uint16_t type);
-    // Where a thing dropped on place goes (the first free bag slot when the
-    // one aimed at is taken); Nowhere when it cannot go.
+    // Where a thing dropped on place goes (when the bag slot aimed at cannot
+    // take it, a stack of its kind with room, else the first free slot);
+    // Nowhere when it cannot go.
     Place Target(const Place &place, const Thing &thing) const;
     bool Move(const Place &from, const Place &to, std::uint16_t type, std::uint32_t count,
               QVector<QByteArray> &out);
@@ -117,7 +120,7 @@ private:
     Position m_corpseAt;
     Position m_chairAt;
     std::array<Thing, 17> m_equipment;
-    std::array<Thing, 8> m_bag;
+    std::array<Thing, kBagCells> m_bag;
     std::array<Thing, 30> m_loot;
     std::map<Position, std::vector<Thing>> m_tiles;  // what lies above the ground
     std::shared_ptr<Purse> m_purse;
