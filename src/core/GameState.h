@@ -25,6 +25,7 @@
 #include <QColor>
 #include <QHash>
 #include <QImage>
+#include <QMap>
 #include <QSet>
 #include <QString>
 #include <array>
@@ -178,7 +179,9 @@ public:
 
     int64_t nextHotkeyUpdateMs = 0;
     std::vector<VipEntry> friends;
-    QHash<uint8_t, std::shared_ptr<Condition>> conditions;
+    // By id: the head-up display draws the icons in this order and the
+    // tooltip finds the icon under the mouse in it.
+    QMap<uint8_t, std::shared_ptr<Condition>> conditions;
     // Chat lines over the map in arrival order; spent ones are retired by
     // the renderer, and by the next arrival.
     std::vector<std::shared_ptr<TileMessage>> tileMessages;

@@ -302,12 +302,9 @@ void GLGameWidget::DrawOwnStatusPanel(QPainter &painter)
 
 std::vector<std::pair<const QImage *, const Condition *>> GLGameWidget::ConditionIcons(const GameState &state) const
 {
-    // The table is a hash; its icons are shown in the order of their ids.
     std::vector<std::pair<const QImage *, const Condition *>> icons;
-    QList<uint8_t> ids = state.conditions.keys();
-    std::sort(ids.begin(), ids.end());
-    for (uint8_t id : ids) {
-        const Condition *condition = state.conditions.value(id).get();
+    for (const std::shared_ptr<Condition> &held : state.conditions) {
+        const Condition *condition = held.get();
         if (!condition)
             continue;
         if (const QImage *icon = GetConditionIcon(*condition))

@@ -2,6 +2,8 @@
 // leaving the game takes a shown tooltip away.
 #include "MainWindowFixture.h"
 
+#include "core/GameState.h"
+#include "data/Condition.h"
 #include "data/Item.h"
 #include "ui/widgets/dlg_tooltip_game.h"
 #include "world/GameMap.h"
@@ -17,6 +19,7 @@ class TstTooltipRules : public QObject
 private slots:
     void mapItemNeedsNameOrLootListFlag_data();
     void mapItemNeedsNameOrLootListFlag();
+    void conditionIconsAnswerInTheirDrawnOrder();
     void leavingTheGameHidesTheTooltip();
 };
 
@@ -65,6 +68,26 @@ void TstTooltipRules::mapItemNeedsNameOrLootListFlag()
     QCOMPARE(tooltip->GetItem() != nullptr, armed);
     tile->ClearItems();
     map.SetCentre(Position(1100, 1100, 7));
+}
+
+void TstTooltipRules::conditionIconsAnswerInTheirDrawnOrder()
+{
+    MainWindowFixture f;
+    MainWindow &w = *f.window;
+    GameState &state = *w.GetGameState();
+    // Told in another order than their ids; 5 has no icon and takes no place.
+    for (const quint8 id : {9, 4, 5, 12, 1, 7, 30, 2, 3})
+        state.AddCondition(id, 60000)->imageId = id == 5 ? 0 : 500u + id;
+    // The icons run from (145, 90) in rows of seven, 20 apart, in id order.
+    const QList<quint8> drawn{1, 2, 3, 4, 7, 9, 12, 30};
+    dlg_tooltip_game *tooltip = f.windows->tooltipWindow;
+    for (int i = 0; i < drawn.size(); ++i) {
+        const QPoint at(145 + 20 * (i % 7) + 9, 90 + 20 * (i / 7) + 9);
+        QHelpEvent rest(QEvent::ToolTip, at, w.GetGameArea()->mapToGlobal(at));
+        static_cast<QObject &>(w).eventFilter(w.GetGameArea(), &rest);
+        QVERIFY(tooltip->GetCondition());
+        QCOMPARE(tooltip->GetCondition()->id, drawn[i]);
+    }
 }
 
 void TstTooltipRules::leavingTheGameHidesTheTooltip()
