@@ -116,7 +116,7 @@ private slots:
         QVERIFY(!m_types.FindType(SampleData::Wall)->seeThrough);
         QVERIFY(m_types.FindType(SampleData::GoldCoins)->stackable);
         QVERIFY(m_types.FindType(SampleData::Bag)->IsContainer());
-        QCOMPARE(int(m_types.FindType(SampleData::Bag)->capacity), 8);
+        QCOMPARE(int(m_types.FindType(SampleData::Bag)->capacity), 10);
         QCOMPARE(int(m_types.FindType(SampleData::Sword)->tier), 2);
         const ItemType *corpse = m_types.FindType(SampleData::Corpse);
         QVERIFY(corpse->IsContainer() && corpse->IsLook() && corpse->rows == 2 && corpse->columns == 2);

@@ -111,16 +111,16 @@ void tst_ContainerMessages::containerOpenFillsTheContainerAndShowsIt_data()
     QTest::addColumn<int>("probe");
     const QByteArray two = Wire().U8(2).Raw(CoinsRecord(7)).Raw(SwordRecord());
     QTest::newRow("a bag is filled and shown") << Wire().U8(0x80).U8(1).U8(1).Raw(two).Bytes() << 1
-                                               << "120:7 140:1 - - - - - -" << QStringList{"show 1 1"} << 1;
+                                               << "120:7 140:1 - - - - - - - -" << QStringList{"show 1 1"} << 1;
     QTest::newRow("the tile container") << Wire().U8(0x80).U8(6).U8(1).Raw(two).Bytes() << 6
-                                        << "120:7 140:1 - - - - - -" << QStringList{"show 6 1"} << 1;
+                                        << "120:7 140:1 - - - - - - - -" << QStringList{"show 6 1"} << 1;
     QTest::newRow("the loot shows the loot window") << Wire().U8(0x80).U8(7).U8(1).U8(1).Raw(SwordRecord()).Bytes()
                                                     << 7 << "140:1" << QStringList{"show 7 1"} << 1;
-    Wire nine;
-    nine.U8(0x80).U8(1).U8(1).U8(9);
-    for (int i = 0; i < 9; ++i)
-        nine.Raw(CoinsRecord(quint8(i + 1)));
-    QTest::newRow("records beyond the capacity are dropped") << nine.Bytes() << 1 << "120:1 120:2 120:3 120:4 120:5 120:6 120:7 120:8"
+    Wire eleven;
+    eleven.U8(0x80).U8(1).U8(1).U8(11);
+    for (int i = 0; i < 11; ++i)
+        eleven.Raw(CoinsRecord(quint8(i + 1)));
+    QTest::newRow("records beyond the capacity are dropped") << eleven.Bytes() << 1 << "120:1 120:2 120:3 120:4 120:5 120:6 120:7 120:8 120:9 120:10"
                                                              << QStringList{"show 1 1"} << 1;
     QTest::newRow("open flag 0 changes nothing") << Wire().U8(0x80).U8(1).U8(0).Bytes() << 1 << "-"
                                                  << QStringList() << 1;
@@ -217,7 +217,7 @@ void tst_ContainerMessages::cellMessagesSetAndClearOneCell_data()
     QTest::newRow("clear a partner cell") << Wire().U8(0x83).U8(9).U8(4).Bytes() << QStringList{"partner 4 0 0"}
                                           << int(Sword);
     QTest::newRow("a slot beyond the capacity changes nothing")
-        << Wire().U8(0x82).U8(1).U8(8).Raw(CoinsRecord(9)).Bytes() << QStringList() << int(Sword);
+        << Wire().U8(0x82).U8(1).U8(10).Raw(CoinsRecord(9)).Bytes() << QStringList() << int(Sword);
     QTest::newRow("no container at the location")
         << Wire().U8(0x82).U8(2).U8(0).Raw(CoinsRecord(9)).Bytes() << QStringList() << int(Sword);
     QTest::newRow("a location past the trade grids") << Wire().U8(0x83).U8(10).U8(0).Bytes() << QStringList()
@@ -249,7 +249,7 @@ void tst_ContainerMessages::containerOfATypeBecomesTheLootOrTheTileContainer_dat
     QTest::newRow("the second opcode reads the same")
         << Wire().U8(0x86).U32(Corpse).U8(1).Raw(one).Bytes() << QStringList{"corpse 1"} << 30 << -1;
     QTest::newRow("a bag becomes the tile container")
-        << Wire().U8(0x85).U32(Bag).U8(1).Raw(one).Bytes() << QStringList{"tile 1"} << -1 << 8;
+        << Wire().U8(0x85).U32(Bag).U8(1).Raw(one).Bytes() << QStringList{"tile 1"} << -1 << 10;
     QTest::newRow("open flag 0 reads nothing more") << Wire().U8(0x85).U32(Corpse).U8(0).Bytes() << QStringList()
                                                     << -1 << -1;
     // The records follow for every type: one this client knows as no

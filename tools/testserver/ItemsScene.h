@@ -79,7 +79,7 @@ public:
     QByteArray ItemRecord(std::uint16_t type, std::uint8_t count) const { return Record(Thing{type, count}); }
 
 private:
-    // Two cells stay free once the quest scene's three things are in.
+    // As the bag type holds; two stay free once the quest scene's three things are in.
     static constexpr std::uint8_t kBagCells = 10;
     struct Thing
     {

@@ -277,7 +277,7 @@ void TstTooltipGame::itemLines_data()
         << quint32(Sword) << QVariantMap{{"55", quint32(Helmet)}} << sword;
 
     const QVariantMap bag = {{"lbl_name", "bag"}, {"lbl_tipo", "Containers"}, {"lbl_classe", ""},
-                             {"lbl_durabilidade", "Slots : 8"}, {"lbl_descricao", "Holds up to eight items."},
+                             {"lbl_durabilidade", "Slots : 10"}, {"lbl_descricao", "Holds up to ten items."},
                              {"lbl_attrib_1", "Forge points : 5"}};
     QTest::newRow("container, no rarity, no note")
         << quint32(Bag) << QVariantMap{{"54", 3u}, {"45", 4u}, {"89", "x"}, {"91", 5u}} << bag;
