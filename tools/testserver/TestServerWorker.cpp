@@ -778,9 +778,11 @@ void TestServerWorker::AnswerSmith(QTcpSocket *socket, const std::shared_ptr<Smi
     const auto now = [] { return std::uint64_t(QDateTime::currentMSecsSinceEpoch()); };
     const SmithScene::Reply reply = smith->Answer(opcode, frame, now());
     WriteEach(socket, reply.messages);
-    // The timers go with the connection.
+    // The timers go with the connection; a coarse one may fire early, before
+    // what it wakes for is due, and nothing would wake for it again.
     for (int delay : reply.wakeAfterMs)
-        QTimer::singleShot(delay, socket, [socket, smith, now] { WriteEach(socket, smith->Wake(now())); });
+        QTimer::singleShot(delay, Qt::PreciseTimer, socket,
+                           [socket, smith, now] { WriteEach(socket, smith->Wake(now())); });
 }
 
 void TestServerWorker::StartTradeScene(QTcpSocket *socket, Peer &peer, const TestServer::Script &s)
