@@ -66,7 +66,10 @@ QFont LabelFont(int weight)
 } // namespace
 
 dlg_tooltip_game::dlg_tooltip_game(QWidget *parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint
+                          // Shown beside the pointer, it lies where the pointer goes
+                          // next: the press belongs to what lies under it.
+                          | Qt::WindowTransparentForInput)
 {
     setObjectName(QStringLiteral("dlg_tooltip_game"));
     setWindowTitle(QStringLiteral("Form"));
