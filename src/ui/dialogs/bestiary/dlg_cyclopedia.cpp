@@ -23,6 +23,7 @@
 #include "ui/widgets/StrokeLabel.h"
 
 #include <QCheckBox>
+#include <QPalette>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -89,6 +90,20 @@ StrokeLabel *Stroke(QWidget *parent, const char *name, const QRect &geometry, st
     label->setStyleSheet(QStringLiteral("color: rgb(230, 230, 230);"));
     label->setText(Text(textId));
     return label;
+}
+
+// Light on the dark window, as its labels (the hide-complete box has a
+// light plate of its own); greyed while disabled.
+QCheckBox *CheckBox(QWidget *parent, const char *name, const QRect &geometry, std::uint32_t textId)
+{
+    QCheckBox *box = Named(new QCheckBox(parent), name, geometry);
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Active, QPalette::WindowText, QColor(230, 230, 230));
+    palette.setColor(QPalette::Inactive, QPalette::WindowText, QColor(230, 230, 230));
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(120, 120, 120));
+    box->setPalette(palette);
+    box->setText(Text(textId));
+    return box;
 }
 
 QLabel *ImageLabel(QWidget *parent, const char *name, const QRect &geometry, int imageId)
@@ -326,8 +341,7 @@ void dlg_cyclopedia::BuildBestiaryTab(QWidget *tab)
             name->setText(QStringLiteral("Health"));
         *r.label = Label(w, r.value, QRect(426, r.y, 70, 16), 0, true);
     }
-    cbx_track = Named(new QCheckBox(w), "cbx_track", QRect(519, 157, 141, 20));
-    cbx_track->setText(Text(4005));
+    cbx_track = CheckBox(w, "cbx_track", QRect(519, 157, 141, 20), 4005);
     const struct { const char *name; const char *value; std::uint32_t text; } resistances[] = {
         {"lbl_res_air", "lbl_res_0", 294},   {"lbl_res_dark", "lbl_res_1", 298},  {"lbl_res_earth", "lbl_res_2", 296},
         {"lbl_res_fire", "lbl_res_3", 295},  {"lbl_res_light", "lbl_res_4", 299}, {"lbl_res_water", "lbl_res_5", 297},
@@ -434,11 +448,9 @@ void dlg_cyclopedia::BuildItemsTab(QWidget *tab)
     twg_items_list->setColumnWidth(1, 185);
     twg_items_list->verticalHeader()->setDefaultSectionSize(32);
     twg_items_list->setIconSize(QSize(32, 32));
-    cbx_loot_track = Named(new QCheckBox(tab), "cbx_loot_track", QRect(260, 380, 361, 20));
-    cbx_loot_track->setText(Text(7619));
+    cbx_loot_track = CheckBox(tab, "cbx_loot_track", QRect(260, 380, 361, 20), 7619);
     cbx_loot_track->setEnabled(false);
-    cbx_ignore_loot = Named(new QCheckBox(tab), "cbx_ignore_loot", QRect(260, 400, 361, 20));
-    cbx_ignore_loot->setText(Text(7606));
+    cbx_ignore_loot = CheckBox(tab, "cbx_ignore_loot", QRect(260, 400, 361, 20), 7606);
     cbx_ignore_loot->setEnabled(false);
 
     connect(cbx_category_items, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
