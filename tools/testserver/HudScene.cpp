@@ -45,8 +45,8 @@ QList<QByteArray> Opening(const Position &centre, const Types &t)
         FieldWriter().U8(0x2d).Pos(Beside(centre, 1, 1)).U32(t.area).U32(t.highlighted).U8(1).bytes,
         // Dusk: a dim, cool world light.
         FieldWriter().U8(0x48).U8(60).U32(0xb0b8ff).bytes,
-        Condition(t.longCondition, 60000),
-        Condition(t.shortCondition, 12000),
+        Condition(t.longCondition, kLongConditionMs),
+        Condition(t.shortCondition, kShortConditionMs),
         // Two hours of the head-up timer, with its banner.
         FieldWriter().U8(0x66).U8(1).U64(2 * 3600 * 1000).U8(1).bytes,
     };
@@ -59,6 +59,12 @@ QList<QByteArray> Texts(const Types &t, std::uint8_t announcementPosition)
         // A text message of form 2 (a string) in palette colour 184, no arguments.
         FieldWriter().U8(0x11).U8(2).U8(184).Str("Welcome to the square").U8(announcementPosition).U8(0).bytes,
     };
+}
+
+QList<Ending> Endings(const Types &t)
+{
+    const auto removal = [](std::uint8_t id) { return FieldWriter().U8(0x29).U8(id).bytes; };
+    return {{kShortConditionMs, removal(t.shortCondition)}, {kLongConditionMs, removal(t.longCondition)}};
 }
 
 QByteArray LootNotice(int n, const Types &t)

@@ -2,9 +2,9 @@
 // What the local test server adds to the world played for the head-up
 // display: message contents (opcode and fields, no frame) that put a lamp
 // south of the player under a dim world light, a highlighted bag and a corpse
-// that may be opened, two timed conditions, the head-up timer with its
-// banner, a screen text and an announcement, and loot notices, of which
-// the server sends one every few seconds.
+// that may be opened, two timed conditions (removed when they run out), the
+// head-up timer with its banner, a screen text and an announcement, and loot
+// notices, of which the server sends one every few seconds.
 
 #include "base/Position.h"
 
@@ -40,5 +40,15 @@ QList<QByteArray> Texts(const Types &types, std::uint8_t announcementPosition = 
 QByteArray LootNotice(int n, const Types &types);
 
 constexpr int kLootEveryMs = 4000;
+constexpr std::uint32_t kLongConditionMs = 60000;
+constexpr std::uint32_t kShortConditionMs = 12000;
+
+// What ends, and when after the opening: each condition's removal.
+struct Ending
+{
+    std::uint32_t afterMs;
+    QByteArray message;
+};
+QList<Ending> Endings(const Types &types);
 
 } // namespace HudScene

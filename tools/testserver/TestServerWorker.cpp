@@ -808,7 +808,10 @@ void TestServerWorker::SendHudScene(QTcpSocket *socket, const Peer &peer, const 
         for (const QByteArray &m : messages)
             Write(socket, TestServer::Frame(m));
     }
-    // The timer goes with the connection.
+    // The timers go with the connection.
+    for (const HudScene::Ending &ending : HudScene::Endings(types))
+        QTimer::singleShot(int(ending.afterMs), Qt::PreciseTimer, socket,
+                           [socket, m = ending.message] { Write(socket, TestServer::Frame(m)); });
     auto *loot = new QTimer(socket);
     QObject::connect(loot, &QTimer::timeout, socket, [socket, types, n = 1]() mutable {
         Write(socket, TestServer::Frame(HudScene::LootNotice(n++, types)));
