@@ -367,6 +367,9 @@ SmithScene::Reply SmithScene::Answer(std::uint8_t opcode, const QByteArray &fram
         break;
     }
     case 0xe5: reply.messages << Out().U8(0xb5).bytes; break;
+    case 0xea:  // the batch repaired: nothing left to repair
+        reply.messages << Out().U8(0xbe).U32(77).U32(0).Str("Everything you wear is mended.").U32(0).U64(0).bytes;
+        break;
     default: break;
     }
     return reply;
