@@ -2,6 +2,7 @@
 
 #include "FieldReader.h"
 #include "FieldWriter.h"
+#include "WorldScene.h"
 
 namespace {
 
@@ -40,8 +41,10 @@ void PutTiles(FieldWriter &o, const QList<Position> &tiles)
 
 } // namespace
 
-HouseScene::HouseScene(const Types &types, const Position &player, const QByteArray &playerName)
-    : m_types(types), m_player(playerName), m_at(At(player, -2, 2)), m_door(At(player, -1, 0))
+HouseScene::HouseScene(const Types &types, const Position &player, const QByteArray &playerName,
+                       std::shared_ptr<Purse> purse, std::uint16_t playerLevel)
+    : m_types(types), m_player(playerName), m_purse(std::move(purse)), m_playerLevel(playerLevel),
+      m_at(At(player, -2, 2)), m_door(At(player, -1, 0))
 {
     const std::uint32_t text = types.nameText;
     const auto house = [&](std::uint32_t id, std::uint32_t nameText, std::uint8_t number, int dx, int dy,
@@ -124,11 +127,16 @@ QList<QByteArray> HouseScene::Answer(std::uint8_t opcode, const QByteArray &fram
         for (House &h : m_houses) {
             if (!r.ok() || h.id != id || h.owners != 0 || !h.owner.trimmed().isEmpty())
                 continue;
+            if (m_purse && m_purse->gold < h.value)
+                return {};
             h.owners = 1;
             h.owner = m_player;
             FieldWriter bought;
             bought.U8(0x11).U8(1).U8(4).U32(kBoughtText).U8(0).U8(0);
-            return {bought.bytes, HouseList(m_houses)};
+            if (!m_purse)
+                return {bought.bytes, HouseList(m_houses)};
+            m_purse->gold -= h.value;
+            return {bought.bytes, HouseList(m_houses), WorldScene::PlayerStats(m_playerLevel, *m_purse)};
         }
         return {};
     }

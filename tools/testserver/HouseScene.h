@@ -11,12 +11,15 @@
 // The message builders are public so tests can write the same messages.
 // Lives on the server thread.
 
+#include "Purse.h"
+
 #include "base/Position.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QPair>
 #include <cstdint>
+#include <memory>
 
 class HouseScene
 {
@@ -72,8 +75,11 @@ public:
     static constexpr std::uint32_t kBoughtText = 2739;
 
     // The player's own house, the houses bought, the enter list and the
-    // transfers name playerName as the owner.
-    HouseScene(const Types &types, const Position &player, const QByteArray &playerName = QByteArrayLiteral("Alba"));
+    // transfers name playerName as the owner. A house bought is paid from
+    // purse, when there is one, and the statistics then tell the gold left
+    // (with the player's level).
+    HouseScene(const Types &types, const Position &player, const QByteArray &playerName = QByteArrayLiteral("Alba"),
+               std::shared_ptr<Purse> purse = nullptr, std::uint16_t playerLevel = 8);
 
     // The clerk beside the player.
     QList<QByteArray> Enter() const;
@@ -113,6 +119,8 @@ private:
 
     Types m_types;
     QByteArray m_player;
+    std::shared_ptr<Purse> m_purse;
+    std::uint16_t m_playerLevel;
     Position m_at;
     Position m_door;
     QList<House> m_houses;

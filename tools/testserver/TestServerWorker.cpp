@@ -714,7 +714,7 @@ void TestServerWorker::SendScene(QTcpSocket *socket, Peer &peer, const TestServe
         WriteEach(socket, peer.smith->Enter());
     }
     if (s.houseScene.look != 0) {
-        peer.houses = std::make_shared<HouseScene>(s.houseScene, peer.at, name);
+        peer.houses = std::make_shared<HouseScene>(s.houseScene, peer.at, name, peer.purse, peer.player.level);
         WriteEach(socket, peer.houses->Enter());
     }
     if (s.bestiaryScene.rat != 0) {
