@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QPalette>
 
 namespace FormParts {
 
@@ -67,6 +68,15 @@ MoveButton *Mover(QWidget *parent, const char *name, const QRect &geometry, QWid
     button->setStyleSheet(QLatin1String(BorderlessStyle()));
     button->target = target;
     return button;
+}
+
+void LightCaption(QWidget *button)
+{
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::Active, QPalette::WindowText, Qt::white);
+    palette.setColor(QPalette::Inactive, QPalette::WindowText, Qt::white);
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, Qt::gray);
+    button->setPalette(palette);
 }
 
 QLabel *Label(QWidget *parent, const char *name, const QRect &geometry, const QString &style, bool bold)

@@ -36,6 +36,10 @@ template <typename T> T *Make(QWidget *parent, const char *name, const QRect &ge
 const char *GreyButtonStyle();
 // A push button without border, outline, margin or padding.
 const char *BorderlessStyle();
+// White caption (grey while disabled) for a check box or radio button on a
+// dark window. Through the palette, not a style sheet: a style sheet's
+// colour would paint the check mark as well, white on the white box.
+void LightCaption(QWidget *button);
 
 // A bold GameBtn in the grey button style.
 GameBtn *GreyButton(QWidget *parent, const char *name, const QRect &geometry, const QString &text);

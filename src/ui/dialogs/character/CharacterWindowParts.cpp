@@ -103,7 +103,7 @@ OrderRow MakeOrderRow(QWidget *window, const QRect &at)
     order.byLevel->setObjectName(QStringLiteral("rbt_level"));
     for (QRadioButton *radio : {order.byName, order.byLevel}) {
         radio->setFocusPolicy(Qt::NoFocus);
-        radio->setStyleSheet(QLatin1String(kLight));
+        FormParts::LightCaption(radio);
     }
     row->addWidget(order.label);
     row->addWidget(order.byName);

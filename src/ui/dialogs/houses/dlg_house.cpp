@@ -49,7 +49,7 @@ QRadioButton *Radio(QWidget *parent, QLayout *row, const char *name)
     auto *button = new QRadioButton(parent);
     button->setObjectName(QLatin1String(name));
     button->setFocusPolicy(Qt::NoFocus);
-    button->setStyleSheet(QStringLiteral("QRadioButton { color: white; }"));
+    FormParts::LightCaption(button);
     button->setFont(Skin::AppFont(QFont::Normal, 8));
     row->addWidget(button);
     return button;

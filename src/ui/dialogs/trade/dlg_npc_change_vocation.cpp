@@ -49,7 +49,7 @@ QRadioButton *Radio(QWidget *parent, QLayout *layout, QButtonGroup *group, const
     button->setObjectName(name);
     button->setFocusPolicy(Qt::NoFocus);
     button->setFont(Skin::AppFont(QFont::Normal, 8));
-    button->setStyleSheet(QStringLiteral("QRadioButton { color: white; } QRadioButton:disabled { color: gray; }"));
+    FormParts::LightCaption(button);
     layout->addWidget(button);
     group->addButton(button);
     return button;
