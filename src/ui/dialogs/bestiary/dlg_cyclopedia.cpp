@@ -23,7 +23,6 @@
 #include "ui/widgets/StrokeLabel.h"
 
 #include <QCheckBox>
-#include <QPalette>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -92,16 +91,12 @@ StrokeLabel *Stroke(QWidget *parent, const char *name, const QRect &geometry, st
     return label;
 }
 
-// Light on the dark window, as its labels (the hide-complete box has a
-// light plate of its own); greyed while disabled.
+// Light on the dark window (the hide-complete box has a light plate of its
+// own).
 QCheckBox *CheckBox(QWidget *parent, const char *name, const QRect &geometry, std::uint32_t textId)
 {
     QCheckBox *box = Named(new QCheckBox(parent), name, geometry);
-    QPalette palette = box->palette();
-    palette.setColor(QPalette::Active, QPalette::WindowText, QColor(230, 230, 230));
-    palette.setColor(QPalette::Inactive, QPalette::WindowText, QColor(230, 230, 230));
-    palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(120, 120, 120));
-    box->setPalette(palette);
+    FormParts::LightCaption(box);
     box->setText(Text(textId));
     return box;
 }
