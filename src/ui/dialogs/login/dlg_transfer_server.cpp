@@ -154,7 +154,7 @@ void dlg_transfer_server::on_pb_confirm_clicked()
     const GameState *state = GameState::Current();
     if (!state || !GameWindowHost::Current())
         return;
-    if (!twg_servers->currentItem()) {
+    if (ChosenWorld() < 0) {
         ShowError(state->GetText(kTextSelectWorld));
         return;
     }
@@ -166,13 +166,17 @@ void dlg_transfer_server::slot_confirm_transfer(MESSAGEBOX_BUTTON btn)
 {
     if (btn == MESSAGEBOX_BUTTON::NO)
         return;
+    if (const int world = ChosenWorld(); world >= 0)
+        GameConnection::Instance().SendTransferServer(std::uint32_t(world));
+}
+
+int dlg_transfer_server::ChosenWorld() const
+{
     const QTableWidgetItem *current = twg_servers->currentItem();
-    if (!current)
-        return;
+    if (!current || !current->isSelected())
+        return -1;
     const QTableWidgetItem *first = twg_servers->item(current->row(), 0);
-    if (!first)
-        return;
-    GameConnection::Instance().SendTransferServer(std::uint32_t(first->data(kWorldIdRole).toInt()));
+    return first ? first->data(kWorldIdRole).toInt() : -1;
 }
 
 void dlg_transfer_server::on_pb_close_clicked() { CloseGameWindow(this, WindowId::TransferServer); }

@@ -52,6 +52,10 @@ private slots:
 
 private:
     void SetupForm();
+    // The world id of the row the player chose, -1 for none: the table's
+    // current row only while it is selected, since taking the focus makes
+    // a row current that the player never picked.
+    int ChosenWorld() const;
 
     QMap<std::uint16_t, TransferWorld> m_servers;
     QTimer *m_errorTimer = nullptr;

@@ -44,6 +44,7 @@ private slots:
     void rowsFollowTheWorldIds();
     void secondListReplacesTheFirst();
     void confirmWithoutRowShowsTheErrorForFiveSeconds();
+    void aRowMadeCurrentByTheFocusIsNoChoice();
     void eachYesSendsTheSelectedWorld();
     void noOrEscapeSendsNothing_data();
     void noOrEscapeSendsNothing();
@@ -127,6 +128,25 @@ void tst_TransferServer::confirmWithoutRowShowsTheErrorForFiveSeconds()
     QMetaObject::invokeMethod(m_window, "slot_timer_timeout");
     QCOMPARE(m_window->GetError(), QString());
     QCOMPARE(f->requests->Take(), QStringList());
+}
+
+void tst_TransferServer::aRowMadeCurrentByTheFocusIsNoChoice()
+{
+    Open(Worlds({World(1, "Aurora", "BR", 0), World(3, "Borealis", "US", 1)}));
+    QApplication::setActiveWindow(m_window);
+    Table()->setFocus(Qt::TabFocusReason);
+    QVERIFY(Table()->currentItem());
+    QVERIFY(Table()->selectedItems().isEmpty());
+    QTest::mouseClick(m_window->findChild<QAbstractButton *>(QStringLiteral("pb_confirm")), Qt::LeftButton);
+    QCOMPARE(m_window->GetError(), f->Text(4179));
+    QVERIFY(!g_messageBox->isVisible());
+    // A click on a row chooses it.
+    const QRect row = Table()->visualItemRect(Table()->item(1, 1));
+    QTest::mouseClick(Table()->viewport(), Qt::LeftButton, {}, row.center());
+    QTest::mouseClick(m_window->findChild<QAbstractButton *>(QStringLiteral("pb_confirm")), Qt::LeftButton);
+    QVERIFY(g_messageBox->isVisible());
+    AccountFixture::Answer("pb_yes");
+    QCOMPARE(f->requests->Take(), QStringList{"dc03000000"});
 }
 
 void tst_TransferServer::eachYesSendsTheSelectedWorld()
