@@ -64,12 +64,15 @@ void wgt_option_menu::Build(const GameState &state)
     layout->addWidget(EntryLabel(this, "lbl_menu_text_1", QSize(160, 20), QFont::Bold, text));
     StrokeLabel *key =
         EntryLabel(this, "lbl_menu_key_1", QSize(50, 20), QFont::Normal, KeyLabel(state.options, m_shortcutAction));
-    // A long combination is drawn smaller rather than cut off.
+    // A long combination is drawn smaller rather than cut off, and one too
+    // long even at the smallest size widens its label (and the menu).
     QFont font = key->font();
-    while (font.pointSize() > kSmallestKeyPoints &&
-           QFontMetrics(Skin::PaintFont(font, true)).horizontalAdvance(key->text()) > key->width())
+    const auto advance = [&] { return QFontMetrics(Skin::PaintFont(font, true)).horizontalAdvance(key->text()); };
+    while (font.pointSize() > kSmallestKeyPoints && advance() > key->width())
         font.setPointSize(font.pointSize() - 1);
     key->setFont(font);
+    if (advance() > key->width())
+        key->setFixedWidth(advance() + 2);
     layout->addWidget(key);
 }
 

@@ -223,11 +223,9 @@ void TstOptionMenu::keyLabelShowsTheCurrentBinding()
     m_main->windows->ShowOptionMenu(true);
     const StrokeLabel *shown = Entries().front()->findChild<StrokeLabel *>("lbl_menu_key_1");
     QCOMPARE(shown->text(), label);
-    // Up to three keys are drawn whole inside the label, as it paints them.
-    if (label.count(QLatin1Char('+')) <= 1) {
-        const QFontMetrics painted(Skin::PaintFont(shown->font(), true));
-        QVERIFY2(painted.horizontalAdvance(label) <= shown->width(), qPrintable(label));
-    }
+    // Every combination is drawn whole inside the label, as it paints them.
+    const QFontMetrics painted(Skin::PaintFont(shown->font(), true));
+    QVERIFY2(painted.horizontalAdvance(label) <= shown->width(), qPrintable(label));
 }
 
 void TstOptionMenu::eachEntryTogglesItsWindowOrAsks_data()
