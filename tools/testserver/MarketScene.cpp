@@ -18,10 +18,10 @@ std::uint64_t Take64(FieldReader &r)
 } // namespace
 
 MarketScene::MarketScene(const Types &types, const Position &player, std::shared_ptr<Purse> purse,
-                         std::uint16_t level)
+                         std::uint16_t level, std::uint32_t premiumDays)
     : m_types(types), m_board(player.x, std::uint16_t(player.y + 3), player.z),
       m_purse(purse ? std::move(purse) : std::make_shared<Purse>(Purse{types.gold, types.crystals, types.unverified})),
-      m_level(level)
+      m_level(level), m_feePercent(premiumDays != 0 ? 1 : 3)
 {
     const std::uint64_t later = m_clock + 7 * 86400000ull;
     const struct { std::uint8_t kind; std::uint16_t type; std::uint32_t amount; const char *seller; std::uint64_t price; }
@@ -167,7 +167,8 @@ QList<QByteArray> MarketScene::Add(const QByteArray &frame)
     if (!r.ok() || kind > 1 || type == 0 || amount == 0 || price == 0 || price > (~0ull >> 1) / amount)
         return {};
     const std::uint64_t total = amount * price;
-    const std::uint64_t fee = std::max(kLeastFee, 3 * (total / 100) + 3 * (total % 100) / 100);
+    const std::uint64_t fee =
+        std::max(kLeastFee, m_feePercent * (total / 100) + m_feePercent * (total % 100) / 100);
     if (fee > m_purse->gold)
         return {};
     m_purse->gold -= fee;

@@ -42,9 +42,11 @@ public:
     static constexpr std::uint64_t kLeastFee = 50;
 
     // Takes and pays from the purse given, or from one of its own holding
-    // the types' balances.
+    // the types' balances. The fee of an own offer is 1% of its total for an
+    // account with premium days left (as the session start tells them),
+    // else 3%.
     MarketScene(const Types &types, const Position &player, std::shared_ptr<Purse> purse = nullptr,
-                std::uint16_t level = WorldScene::Player().level);
+                std::uint16_t level = WorldScene::Player().level, std::uint32_t premiumDays = 0);
 
     // The board on its tile, and the balances.
     QList<QByteArray> Enter() const;
@@ -111,4 +113,5 @@ private:
     std::uint64_t m_clock = 1767225600000;
     std::shared_ptr<Purse> m_purse;
     std::uint16_t m_level;  // the player's, as its statistics tell it
+    std::uint64_t m_feePercent;
 };

@@ -702,7 +702,8 @@ void TestServerWorker::SendScene(QTcpSocket *socket, Peer &peer, const TestServe
     if (s.minimapScene.grounds[0] != 0)
         StartMinimapScene(socket, peer, s);
     if (s.marketScene.board != 0) {
-        peer.market = std::make_shared<MarketScene>(s.marketScene, peer.at, peer.purse, peer.player.level);
+        peer.market =
+            std::make_shared<MarketScene>(s.marketScene, peer.at, peer.purse, peer.player.level, s.privilegeValue);
         WriteEach(socket, peer.market->Enter());
     }
     if (s.npcScene.look != 0) {

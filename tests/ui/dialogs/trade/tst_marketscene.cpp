@@ -61,6 +61,8 @@ void tst_MarketScene::initTestCase()
     }
     TestServer::Script script = LoopbackScene::SampleScript();
     script.marketScene = m_types;
+    // No premium days: an own offer's fee is 3% of its total.
+    script.privilegeValue = 0;
     QVERIFY(m_scene.Enter(script));
     QVERIFY(Pump([] { return PlayerSession::Instance().crystals == 100; }));
     PlayerSession::Instance().premiumEnd = 0;
