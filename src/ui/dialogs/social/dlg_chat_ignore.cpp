@@ -24,7 +24,8 @@ const char *const kCheckStyle =
     "QCheckBox::indicator:unchecked { image: url(:/imagens/check_box_uncheck.png); }"
     "QCheckBox::indicator:checked { image: url(:/imagens/check_box_checked.png); }";
 const char *const kTableStyle =
-    "QTableWidget { color: white; background: transparent; border: none; }"
+    "QTableWidget { color: white; background: transparent; border: none;"
+    " selection-color: white; selection-background-color: transparent; }"
     "QTableWidget::item:selected { color: white; background-color: rgba(21, 21, 21, 180); }";
 
 QCheckBox *CheckBox(QWidget *parent, const char *name)

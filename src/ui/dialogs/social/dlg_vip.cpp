@@ -91,7 +91,10 @@ void dlg_vip::SetupForm()
     tableWidget->verticalHeader()->setDefaultSectionSize(18);
     RowTable::Apply(tableWidget, QAbstractItemView::ExtendedSelection);
     tableWidget->setFocusPolicy(Qt::NoFocus);
-    tableWidget->setStyleSheet(QStringLiteral("QTableWidget { background: transparent; border: none; }"
+    // The rows paint their own look, selected or not; without a selection
+    // colour of its own the table would lay the style's highlight under them.
+    tableWidget->setStyleSheet(QStringLiteral("QTableWidget { background: transparent; border: none;"
+                                              " selection-background-color: transparent; }"
                                               "QTableWidget::item:selected { background: transparent; }")
                                + QLatin1String(Skin::VerticalScrollBarStyle()));
 
