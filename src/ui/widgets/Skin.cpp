@@ -90,6 +90,13 @@ bool Skin::TrackButtonState(const QEvent *e, bool &pressed, bool &hovered)
     case QEvent::MouseButtonRelease: flag = &pressed; value = false; break;
     case QEvent::HoverEnter: flag = &hovered; value = true; break;
     case QEvent::HoverLeave: flag = &hovered; value = false; break;
+    case QEvent::Hide: {
+        // A button hidden under the mouse (its box answered) hears no leave:
+        // shown again, it must not look hovered or pressed.
+        const bool changed = pressed || hovered;
+        pressed = hovered = false;
+        return changed;
+    }
     default: return false;
     }
     if (*flag == value)

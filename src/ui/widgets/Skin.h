@@ -33,8 +33,9 @@ public:
     // Draws the image at its own size with its top-left corner at pos.
     static void DrawAt(QPainter &p, const QPoint &pos, int id);
 
-    // Follows press, release and hover of a skinned button; true when one of
-    // the two flags changed, so the caller repaints.
+    // Follows press, release and hover of a skinned button, both cleared
+    // when it hides; true when one of the two flags changed, so the caller
+    // repaints.
     static bool TrackButtonState(const QEvent *e, bool &pressed, bool &hovered);
 
     // The style sheet every skinned push button starts from.

@@ -24,6 +24,7 @@ private slots:
     void paintsTextInStateColour_data();
     void paintsTextInStateColour();
     void boldnessFollowsWeightFiftyEight();
+    void hiddenUnderTheMouseShowsAgainAtRest();
 
 private:
     static void Hover(QWidget *w, bool in)
@@ -94,6 +95,23 @@ void tst_GameBtn::paintsTheSetOfItsState()
         QTest::mouseRelease(&b, Qt::LeftButton, {}, QPoint(5, 5));
         QCOMPARE(b.grab().toImage().pixelColor(20, 15), ColourOf(643 + 4));
     }
+}
+
+// A box's button hides under the mouse when it is answered, and hears no
+// leave: the next time the box shows, the button is at rest.
+void tst_GameBtn::hiddenUnderTheMouseShowsAgainAtRest()
+{
+    QWidget box;
+    GameBtn b(&box);
+    b.resize(40, 30);
+    box.show();
+    Hover(&b, true);
+    QObject::connect(&b, &QPushButton::clicked, &box, &QWidget::hide);
+    QTest::mouseClick(&b, Qt::LeftButton, {}, QPoint(5, 5));
+    QVERIFY(!box.isVisible());
+    box.show();
+    QCOMPARE(b.SkinBase(), 625);
+    QCOMPARE(b.grab().toImage().pixelColor(20, 15), ColourOf(625 + 4));
 }
 
 void tst_GameBtn::placesCornersEdgesAndCentre_data()
