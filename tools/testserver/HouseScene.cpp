@@ -2,7 +2,6 @@
 
 #include "FieldReader.h"
 #include "FieldWriter.h"
-#include "WorldScene.h"
 
 namespace {
 

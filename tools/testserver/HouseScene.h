@@ -12,6 +12,7 @@
 // Lives on the server thread.
 
 #include "Purse.h"
+#include "WorldScene.h"
 
 #include "base/Position.h"
 
@@ -79,7 +80,7 @@ public:
     // purse, when there is one, and the statistics then tell the gold left
     // (with the player's level).
     HouseScene(const Types &types, const Position &player, const QByteArray &playerName = QByteArrayLiteral("Alba"),
-               std::shared_ptr<Purse> purse = nullptr, std::uint16_t playerLevel = 8);
+               std::shared_ptr<Purse> purse = nullptr, std::uint16_t playerLevel = WorldScene::Player().level);
 
     // The clerk beside the player.
     QList<QByteArray> Enter() const;

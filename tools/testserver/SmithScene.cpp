@@ -191,6 +191,11 @@ QByteArray SmithScene::ImproveItem(std::uint32_t type) const
         .bytes;
 }
 
+QByteArray SmithScene::RepairBatch(const char *question, std::uint32_t count, std::uint64_t gold)
+{
+    return Out().U8(0xbe).U32(kRepairBatchId).U32(0).Str(question).U32(count).U64(gold).bytes;
+}
+
 QByteArray SmithScene::RarityItems() const
 {
     Out o;
@@ -244,7 +249,7 @@ SmithScene::Reply SmithScene::Answer(std::uint8_t opcode, const QByteArray &fram
         case 5: reply.messages << Out().U8(0xbd).U8(0).bytes << WasteContents(); break;
         case 6: reply.messages << Out().U8(0xe5).U32(kSmithId).Str("Show me what is broken.").bytes; break;
         case 7:
-            reply.messages << Out().U8(0xbe).U32(77).U32(0).Str("Repair everything you wear?").U32(3).U64(4500).bytes;
+            reply.messages << RepairBatch("Repair everything you wear?", 3, 4500);
             break;
         default: m_talking = false; reply.messages << Out().U8(0xe0).bytes; break;
         }
@@ -368,7 +373,7 @@ SmithScene::Reply SmithScene::Answer(std::uint8_t opcode, const QByteArray &fram
     }
     case 0xe5: reply.messages << Out().U8(0xb5).bytes; break;
     case 0xea:  // the batch repaired: nothing left to repair
-        reply.messages << Out().U8(0xbe).U32(77).U32(0).Str("Everything you wear is mended.").U32(0).U64(0).bytes;
+        reply.messages << RepairBatch("Everything you wear is mended.", 0, 0);
         break;
     default: break;
     }

@@ -35,6 +35,7 @@ public:
 
     static constexpr std::uint32_t kSmithId = 0x40000043;
     static constexpr std::uint8_t kStation = 3;
+    static constexpr std::uint32_t kRepairBatchId = 77;
 
     SmithScene(const Types &types, const Position &player);
 
@@ -70,6 +71,8 @@ private:
     QByteArray Queues() const;
     QByteArray ImproveItem(std::uint32_t type) const;
     QByteArray RarityItems() const;
+    // The batch repair (message 0xbe) of count pieces for gold.
+    static QByteArray RepairBatch(const char *question, std::uint32_t count, std::uint64_t gold);
     QByteArray Gems() const;
     QByteArray WasteContents() const;
     QByteArray Item(std::uint16_t type) const;

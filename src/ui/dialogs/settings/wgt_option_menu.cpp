@@ -71,8 +71,8 @@ void wgt_option_menu::Build(const GameState &state)
     while (font.pointSize() > kSmallestKeyPoints && advance() > key->width())
         font.setPointSize(font.pointSize() - 1);
     key->setFont(font);
-    if (advance() > key->width())
-        key->setFixedWidth(advance() + 2);
+    if (const int needed = advance(); needed > key->width())
+        key->setFixedWidth(needed + 2);
     layout->addWidget(key);
 }
 
