@@ -244,6 +244,20 @@ public:
     // a tap between two polls acts at the next one, then goes.
     std::vector<int> unseenKeys;
     std::vector<int> tappedKeys;
+    // The key event last taken: the application's filter meets one event
+    // again at each widget it travels up through, and it counts once.
+    struct KeySighting
+    {
+        const QEvent *event = nullptr;
+        int type = 0;
+        int key = 0;
+        unsigned long timestamp = 0;
+        bool operator==(const KeySighting &o) const
+        {
+            return event == o.event && type == o.type && key == o.key && timestamp == o.timestamp;
+        }
+    };
+    KeySighting lastKeySighting;
     int cursorRingRadius = 0;
     int64_t cursorRingRemainder = 0;  // the share of a radius pixel not yet taken off
 

@@ -627,6 +627,10 @@ bool MainWindow::FilterKey(QObject *obj, QEvent *event)
     }
     if (press && obj == sa_hotkeys)
         return true;
+    const KeySighting sighting{event, int(event->type()), key->key(), key->timestamp()};
+    if (sighting == lastKeySighting)
+        return false;
+    lastKeySighting = sighting;
     const int v = VirtualKeys::FromKeyEvent(*key);
     // Auto-repeat sends a release before each repeated press here; the key
     // stays held.

@@ -229,20 +229,30 @@ void TstKeyboardWalk::heldArrowStepsAtOnceThenAfter200ThenEvery80Ms()
 
 void TstKeyboardWalk::tapBetweenTwoPassesActsOnce_data()
 {
-    // The key pressed and released before the pass, whether a window that
-    // holds the keyboard opens after the tap, and what the pass does.
+    // The key pressed and released before the pass, whether it goes to the
+    // game view (where the focus lies in play, so the events travel up
+    // through the window's widgets) or to the window itself, whether a
+    // window that holds the keyboard opens after the tap, and what the pass
+    // does.
     QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("toView");
     QTest::addColumn<bool>("heldByWindow");
     QTest::addColumn<bool>("skills");
     QTest::addColumn<QStringList>("requests");
-    QTest::newRow("K opens the skills window") << int(Qt::Key_K) << false << true << QStringList();
-    QTest::newRow("an arrow makes one step") << int(Qt::Key_Right) << false << false << QStringList{"200102"};
-    QTest::newRow("K, then a window holds the keyboard") << int(Qt::Key_K) << true << false << QStringList();
+    QTest::newRow("K opens the skills window") << int(Qt::Key_K) << false << false << true << QStringList();
+    QTest::newRow("K on the game view") << int(Qt::Key_K) << true << false << true << QStringList();
+    QTest::newRow("an arrow makes one step") << int(Qt::Key_Right) << false << false << false
+                                             << QStringList{"200102"};
+    QTest::newRow("an arrow on the game view") << int(Qt::Key_Right) << true << false << false
+                                               << QStringList{"200102"};
+    QTest::newRow("K, then a window holds the keyboard") << int(Qt::Key_K) << false << true << false
+                                                         << QStringList();
 }
 
 void TstKeyboardWalk::tapBetweenTwoPassesActsOnce()
 {
     QFETCH(int, key);
+    QFETCH(bool, toView);
     QFETCH(bool, heldByWindow);
     QFETCH(bool, skills);
     QFETCH(QStringList, requests);
@@ -256,7 +266,7 @@ void TstKeyboardWalk::tapBetweenTwoPassesActsOnce()
     options.GetShortcut(10)->key = Qt::Key_K;
     QVERIFY(!windows.skillsWindow);
     QWidget box;
-    QTest::keyClick(&w, Qt::Key(key));
+    QTest::keyClick(toView ? w.GetGameArea() : &w, Qt::Key(key));
     if (heldByWindow) {
         const WindowTableRow &row = *WindowTable::Find(WindowId::MessageBox);
         windows.TrackWindow(&box, WindowId::MessageBox, true, row.releasesKeys, row.allowsGameKeys);
