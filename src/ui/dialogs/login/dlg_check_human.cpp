@@ -106,6 +106,8 @@ void dlg_check_human::SetupForm()
     lbl_title->setAlignment(Qt::AlignCenter);
     lbl_title->setText(QStringLiteral("Validação"));
     pb_move = FormParts::Mover(this, "pb_move", QRect(1, 2, 210, 20), this);
+    // The move strip spans the title row; the close button stays clickable on it.
+    pb_close->raise();
     label = FormParts::Label(this, "label", QRect(11, 50, 191, 21), QStringLiteral("color: rgb(255, 255, 255);"), false);
     label->setFont(BoldAppFont(8));
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);

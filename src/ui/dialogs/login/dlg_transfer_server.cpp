@@ -74,6 +74,8 @@ void dlg_transfer_server::SetupForm()
     lbl_title->setAlignment(Qt::AlignCenter);
     lbl_title->setText(QStringLiteral("Server Transfer"));
     pb_Title = FormParts::Mover(widget, "pb_Title", QRect(0, 0, 376, 20), this);
+    // The move strip spans the title row; the close button stays clickable on it.
+    pb_close->raise();
 
     lbl_server_list = FormParts::Label(this, "lbl_server_list", QRect(12, 32, 351, 33),
                                        QStringLiteral("color: rgb(255, 255, 255);"), true);

@@ -2,6 +2,7 @@
 // buttons, the picture of the number, the answer, and the countdown the
 // main window's frame update drives on a manual clock.
 #include "AccountFixture.h"
+#include "WindowClick.h"
 
 #include "ui/dialogs/login/ClientAccountWindows.h"
 #include "ui/dialogs/login/dlg_check_human.h"
@@ -152,7 +153,8 @@ void tst_CheckHuman::answerIsTheCheckedDigitOr99()
         checked += b->isChecked();
     QCOMPARE(checked, digits.isEmpty() ? 0 : 1);
     const quint16 answer = digits.isEmpty() ? 99 : quint16(digits.right(1).toUInt());
-    check->findChild<QPushButton *>(confirm)->click();
+    // Clicked where it lies: the title's move strip spans the icon.
+    QVERIFY(ClickThroughWindow(check->findChild<QPushButton *>(confirm)));
     QVERIFY(!check->isVisible());
     const QByteArray sent = QByteArray("\xd6", 1) + char(answer & 0xff) + char(answer >> 8);
     QCOMPARE(f->requests->Take(), QStringList{QString::fromLatin1(sent.toHex())});

@@ -2,6 +2,7 @@
 // the server's list gives, the error line, and the one request each Yes
 // sends.
 #include "AccountFixture.h"
+#include "WindowClick.h"
 
 #include "data/ImageArchive.h"
 #include "ui/dialogs/login/ClientAccountWindows.h"
@@ -186,7 +187,8 @@ void tst_TransferServer::noOrEscapeSendsNothing()
 void tst_TransferServer::closeButtonClosesTheWindow()
 {
     Open(Worlds({World(1, "Aurora", "BR", 0)}));
-    m_window->findChild<QAbstractButton *>(QStringLiteral("pb_close"))->click();
+    // Clicked where it lies: the title's move strip spans it.
+    QVERIFY(ClickThroughWindow(m_window->findChild<QAbstractButton *>(QStringLiteral("pb_close"))));
     QVERIFY(!f->windows->transferServerWindow);
     QCOMPARE(f->requests->Take(), QStringList());
 }
