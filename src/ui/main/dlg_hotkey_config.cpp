@@ -72,7 +72,8 @@ const char *const kComboStyle =
     "QComboBox { color: rgb(230, 230, 230); background-color: rgb(90, 90, 90); border: none; }\n"
     "QComboBox QAbstractItemView { color: rgb(230, 230, 230); background-color: rgb(90, 90, 90); }";
 const char *const kTableStyle =
-    "QTableWidget { border: none; outline: none; background: transparent; color: rgb(180, 180, 180); }\n"
+    "QTableWidget { border: none; outline: none; background: transparent; color: rgb(180, 180, 180); "
+    "selection-background-color: transparent; }\n"
     "QTableWidget::item { color: rgb(180, 180, 180); }\n"
     "QTableWidget::item:selected { color: rgb(250, 250, 250); "
     "background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 rgb(60, 60, 60), stop:1 transparent); }\n";

@@ -50,6 +50,7 @@ private slots:
     void leavingStoresNothing_data();
     void leavingStoresNothing();
     void listsOnlyLearnedSpells();
+    void theChosenRowShowsItsOwnGradientOnly();
     void offersTheUseModesOfTheSpellOrItem_data();
     void offersTheUseModesOfTheSpellOrItem();
     void itemModeOnASpellHotkeyStoresAnEmptyOne();
@@ -363,6 +364,31 @@ void TstHotkeyConfig::listsOnlyLearnedSpells()
     QVERIFY(Child<QRadioButton>("rbt_spell")->isChecked());
     const QImage editor = m_main->windows->hotkeyConfigWindow->grab().toImage();
     QVERIFY(editor.save(QCoreApplication::applicationDirPath() + QStringLiteral("/hotkey-editor.png")));
+}
+
+void TstHotkeyConfig::theChosenRowShowsItsOwnGradientOnly()
+{
+    dlg_hotkey_config *editor = Open(0);
+    QVERIFY(editor);
+    editor->show();
+    QTableWidget *list = Child<QTableWidget>("tableWidget");
+    // The name cell of the second spell, its two ends.
+    const QRect cell = list->visualItemRect(list->item(1, 1));
+    const auto ends = [&] {
+        const QImage shot = editor->grab().toImage();
+        const QPoint origin = list->viewport()->mapTo(editor, cell.topLeft());
+        const int y = cell.height() / 2;
+        return std::make_pair(shot.pixelColor(origin + QPoint(1, y)), shot.pixelColor(origin + QPoint(cell.width() - 2, y)));
+    };
+    const auto [leftBefore, rightBefore] = ends();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+    QCOMPARE(list->currentRow(), 1);
+    const auto [left, right] = ends();
+    // Grey from rgb(60, 60, 60) at the left to nothing at the right, with
+    // no selection colour of the style's own under it.
+    QVERIFY2(left != leftBefore && qAbs(left.red() - left.blue()) <= 6, qPrintable(left.name()));
+    QVERIFY2(qAbs(right.red() - rightBefore.red()) <= 8 && qAbs(right.blue() - rightBefore.blue()) <= 8,
+             qPrintable(right.name() + QLatin1String(" over ") + rightBefore.name()));
 }
 
 void TstHotkeyConfig::offersTheUseModesOfTheSpellOrItem_data()

@@ -54,7 +54,8 @@ void dlg_guild_search::SetupForm()
     pb_invites = GuildLook::Button(this, "pb_invites", QStringLiteral("Invites"), 90);
 
     tableWidget = GuildLook::RowList(this, 400);
-    tableWidget->setStyleSheet(QStringLiteral("QTableWidget { background: transparent; border: none; color: white; }"
+    tableWidget->setStyleSheet(QStringLiteral("QTableWidget { background: transparent; border: none; color: white; "
+                                              "selection-background-color: transparent; }"
                                               "QTableWidget::item:selected { background-color: rgba(21, 21, 21, 180); }")
                                + QLatin1String(Skin::VerticalScrollBarStyle()));
     pb_join = GuildLook::Button(this, "pb_join", QStringLiteral("Join"), 90);

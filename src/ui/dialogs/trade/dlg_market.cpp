@@ -144,7 +144,8 @@ QTableWidget *Table(QWidget *parent, const QString &name, const QRect &at, std::
     for (const int width : widths)
         table->setColumnWidth(column++, width);
     table->setWordWrap(false);
-    table->setStyleSheet(QStringLiteral("QTableWidget { background: transparent; border: none; color: rgb(230,230,230); font-size: 8pt; }"
+    table->setStyleSheet(QStringLiteral("QTableWidget { background: transparent; border: none; color: rgb(230,230,230); font-size: 8pt; "
+                                        "selection-background-color: transparent; }"
                                         "QTableWidget::item:selected { background: rgba(200,160,90,90); }"));
     table->viewport()->setAutoFillBackground(false);
     table->verticalScrollBar()->setStyleSheet(QLatin1String(Skin::VerticalScrollBarStyle()));

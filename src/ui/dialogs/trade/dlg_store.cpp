@@ -64,7 +64,8 @@ void StyleTable(QTableWidget *table)
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    table->setStyleSheet(QStringLiteral("QTableWidget { background: transparent; border: none; color: white; }"
+    table->setStyleSheet(QStringLiteral("QTableWidget { background: transparent; border: none; color: white; "
+                                        "selection-background-color: transparent; }"
                                         "QTableWidget::item:selected { background: transparent; }"));
     table->viewport()->setAutoFillBackground(false);
     for (QScrollBar *bar : {table->verticalScrollBar(), table->horizontalScrollBar()}) {
