@@ -20,6 +20,8 @@
 
 #include <QPainter>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -101,6 +103,8 @@ void dlg_option_menu::BuildEntries()
     const GameState *state = GameState::Current();
     if (!state)
         return;
+    std::vector<wgt_option_menu *> rows;
+    int keyWidth = 0;
     for (const MenuEntry &entry : kEntries) {
         const auto run = [action = entry.action] {
             if (GameWindowHost *host = GameWindowHost::Current())
@@ -109,7 +113,11 @@ void dlg_option_menu::BuildEntries()
         auto *row = new wgt_option_menu(run, entry.icon, entry.text, entry.shortcutAction, this);
         row->Build(*state);
         verticalLayout->addWidget(row);
+        rows.push_back(row);
+        keyWidth = std::max(keyWidth, row->KeyWidthNeeded());
     }
+    for (wgt_option_menu *row : rows)
+        row->SetKeyWidth(keyWidth);
     resize(sizeHint());
 }
 

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kSmallestKeyPoints = 6;
+constexpr int kSmallestKeyPoints = 7;
 
 StrokeLabel *EntryLabel(QWidget *parent, const char *name, const QSize &size, int weight, const QString &text)
 {
@@ -64,16 +64,22 @@ void wgt_option_menu::Build(const GameState &state)
     layout->addWidget(EntryLabel(this, "lbl_menu_text_1", QSize(160, 20), QFont::Bold, text));
     StrokeLabel *key =
         EntryLabel(this, "lbl_menu_key_1", QSize(50, 20), QFont::Normal, KeyLabel(state.options, m_shortcutAction));
-    // A long combination is drawn smaller rather than cut off, and one too
-    // long even at the smallest size widens its label (and the menu).
+    // A long combination is drawn a little smaller rather than cut off; one
+    // too long even so needs a wider label.
     QFont font = key->font();
     const auto advance = [&] { return QFontMetrics(Skin::PaintFont(font, true)).horizontalAdvance(key->text()); };
     while (font.pointSize() > kSmallestKeyPoints && advance() > key->width())
         font.setPointSize(font.pointSize() - 1);
     key->setFont(font);
-    if (const int needed = advance(); needed > key->width())
-        key->setFixedWidth(needed + 2);
+    const int needed = advance();
+    m_keyWidthNeeded = needed > key->width() ? needed + 2 : key->width();
     layout->addWidget(key);
+}
+
+void wgt_option_menu::SetKeyWidth(int width)
+{
+    if (QWidget *key = findChild<QWidget *>(QStringLiteral("lbl_menu_key_1")))
+        key->setFixedWidth(width);
 }
 
 bool wgt_option_menu::event(QEvent *e)

@@ -23,6 +23,10 @@ public:
     ~wgt_option_menu() override;
 
     void Build(const GameState &state);
+    // The width the key label needs, at least its own; the menu gives every
+    // entry the widest, so that the columns stay in line.
+    int KeyWidthNeeded() const { return m_keyWidthNeeded; }
+    void SetKeyWidth(int width);
     // "ALT + CTRL + SHIFT + Q" for the shortcut's binding; empty without
     // one, only the modifiers for a mouse binding.
     static QString KeyLabel(const OptionsFile &options, int shortcutAction);
@@ -39,4 +43,5 @@ private:
     int m_textId;
     int m_shortcutAction;
     bool m_hovered = false;
+    int m_keyWidthNeeded = 0;
 };

@@ -226,6 +226,18 @@ void TstOptionMenu::keyLabelShowsTheCurrentBinding()
     // Every combination is drawn whole inside the label, as it paints them.
     const QFontMetrics painted(Skin::PaintFont(shown->font(), true));
     QVERIFY2(painted.horizontalAdvance(label) <= shown->width(), qPrintable(label));
+    // And every entry's name and key stand in the same columns as the first's.
+    QWidget *menu = Entries().front()->parentWidget();
+    const auto column = [&](QWidget *entry, const char *name) {
+        const QWidget *w = entry->findChild<QWidget *>(QLatin1String(name));
+        return QRect(w->mapTo(menu, QPoint(0, 0)), w->size());
+    };
+    for (QWidget *entry : Entries()) {
+        QCOMPARE(column(entry, "lbl_menu_text_1").x(), column(Entries().front(), "lbl_menu_text_1").x());
+        const QRect key = column(entry, "lbl_menu_key_1"), first = column(Entries().front(), "lbl_menu_key_1");
+        QCOMPARE(key.x(), first.x());
+        QCOMPARE(key.width(), first.width());
+    }
 }
 
 void TstOptionMenu::eachEntryTogglesItsWindowOrAsks_data()
