@@ -150,6 +150,13 @@ bool dlg_marks::event(QEvent *event)
     return QDialog::event(event);
 }
 
+void dlg_marks::showEvent(QShowEvent *event)
+{
+    // Every use starts in the text, whatever was pressed last time.
+    le_description->setFocus(Qt::OtherFocusReason);
+    QDialog::showEvent(event);
+}
+
 void dlg_marks::hideEvent(QHideEvent *event)
 {
     Untrack();

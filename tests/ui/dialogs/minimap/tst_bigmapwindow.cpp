@@ -565,8 +565,11 @@ void tst_BigmapWindow::markMenuAddsEditsAndRemoves()
     editor->MarkButton(16)->click();
     QCOMPARE(editor->GetSelectedType(), 16u);
     QVERIFY(!editor->MarkButton(0)->isChecked());
-    editor->findChild<QLineEdit *>(QStringLiteral("le_description"))->setText(QStringLiteral("<b>well</b>"));
-    editor->findChild<QPushButton *>(QStringLiteral("pb_ok"))->click();
+    QLineEdit *description = editor->findChild<QLineEdit *>(QStringLiteral("le_description"));
+    QCOMPARE(editor->focusWidget(), description);
+    description->setText(QStringLiteral("<b>well</b>"));
+    // Pressed with the mouse, OK takes the focus.
+    QTest::mouseClick(editor->findChild<QPushButton *>(QStringLiteral("pb_ok")), Qt::LeftButton);
     QVERIFY(!editor->isVisible());
     QVERIFY(Area().GetMark(cell, mark));
     QCOMPARE(int(mark.type), 16);
@@ -586,6 +589,8 @@ void tst_BigmapWindow::markMenuAddsEditsAndRemoves()
     QVERIFY(editor->isVisible());
     QCOMPARE(editor->GetSelectedType(), 16u);
     QCOMPARE(editor->GetDescription(), QStringLiteral("<b>well</b>"));
+    // Typing goes on in the text again, not to the button pressed last.
+    QCOMPARE(editor->focusWidget(), description);
     Save(editor, "bigmap_mark_editor");
     editor->MarkButton(3)->click();
     QTest::keyClick(editor, Qt::Key_Escape);
