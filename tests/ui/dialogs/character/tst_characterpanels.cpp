@@ -788,7 +788,7 @@ void tst_CharacterPanels::spellTabsFollowTheMainVocationFlag()
     QCOMPARE(SpellRows(), QStringList{QStringLiteral("Haste Level : 1 0/2")});
     QCOMPARE(Child<StrokeLabel>(Skills(), "lbl_name")->text(), QStringLiteral("Haste"));
     QCOMPARE(Child<StrokeLabel>(Skills(), "lbl_type")->text(), QStringLiteral("Type : Support"));
-    QCOMPARE(Child<StrokeLabel>(Skills(), "lbl_sub")->text(), QStringLiteral("Sub-vocation : Knight Barbarian "));
+    QCOMPARE(Child<StrokeLabel>(Skills(), "lbl_sub")->text(), QStringLiteral("Sub : Knight Barbarian "));
     QVERIFY(!Child<StrokeLabel>(Skills(), "lbl_passive")->text().isEmpty());
     QTest::mouseClick(Child<QPushButton>(Skills(), "pb_vocation"), Qt::LeftButton);
     QCOMPARE(SpellRows().size(), 4);
