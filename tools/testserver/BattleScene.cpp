@@ -188,8 +188,14 @@ QVector<QByteArray> BattleScene::Placements(const Position &playerAt) const
     PutPlayer(player, kGuild, 1, m_types.outfit, 0, kPlayerShield, true, m_player);
     out.push_back(player);
     for (const Figure &f : m_figures)
-        out.push_back(Describe(f));
+        if (!f.elsewhere)
+            out.push_back(Describe(f));
     return out;
+}
+
+void BattleScene::AddPlayerFromElsewhere(std::uint32_t id, const char *name, int dx, int dy)
+{
+    m_figures.push_back({id, 'P', name, dx, dy, 0, 100, 0, 0, false, 0, 0, true});
 }
 
 QVector<QByteArray> BattleScene::Start() const

@@ -50,6 +50,9 @@ public:
     // The answer to a party request (0xd1) on creature id: it joins the
     // party, or leaves it when it was in it. Nothing for an unknown id.
     QVector<QByteArray> Answer(std::uint32_t id, std::uint8_t action);
+    // A player another scene describes, standing at (dx, dy) from the
+    // centre, whom the party requests take in and out too.
+    void AddPlayerFromElsewhere(std::uint32_t id, const char *name, int dx, int dy);
 
     int GetTicks() const { return m_ticks; }
 
@@ -66,6 +69,7 @@ private:
         bool guild;             // players: of the player's guild
         std::uint8_t summon;    // monsters: the icon flag
         std::uint8_t marker;    // monsters: the icon
+        bool elsewhere = false; // described by another scene
     };
 
     Position At(const Figure &f) const;

@@ -832,6 +832,8 @@ ChatScene::Player TestServerWorker::ChatPlayer(const Peer &peer)
 void TestServerWorker::StartBattleScene(QTcpSocket *socket, Peer &peer, const TestServer::Script &s)
 {
     peer.battle = std::make_shared<BattleScene>(peer.at, s.playerId, peer.player, s.sceneTypes);
+    // Kael, the trade scene's partner north-west of the player.
+    peer.battle->AddPlayerFromElsewhere(TradeScene::kPartnerId, "Kael", -1, -1);
     WriteEach(socket, peer.battle->Start());
     if (s.battleTickMs > 0 && !m_battleTimer) {
         m_battleTimer = new QTimer(this);

@@ -11,6 +11,7 @@
 #include "LoopbackScene.h"
 #include "SampleStores.h"
 #include "SampleWorld.h"
+#include "TradeScene.h"
 
 #include "core/GameState.h"
 #include "core/PlayerSession.h"
@@ -196,6 +197,16 @@ void tst_BattleScene::partyRequestBringsAPlayerIn()
     QCOMPARE(PartyIds(), (std::vector<uint32_t>{BattleScene::Orin, BattleScene::Tessa, BattleScene::Bram}));
     QCOMPARE(m_state->FindCreature(BattleScene::Orin)->GetPartyShield(), quint8(3));
     QVERIFY(m_scene.server.HasReceived('W', 0xd1));
+
+    // Kael, whom the trade scene describes, comes in and goes out too.
+    const auto kaelInParty = [this] {
+        const auto kael = m_state->FindPartyMember(TradeScene::kPartnerId);
+        return kael && kael->IsInParty() && kael->name == QLatin1String("Kael");
+    };
+    GameConnection::Instance().SendPartyAction(TradeScene::kPartnerId, 100);
+    QVERIFY(PumpServer(kaelInParty));
+    GameConnection::Instance().SendPartyAction(TradeScene::kPartnerId, 107);
+    QVERIFY(PumpServer([&] { return !kaelInParty(); }));
 }
 
 void tst_BattleScene::picturesAtTwoHeights()
