@@ -47,7 +47,13 @@ dlg_quest_log::dlg_quest_log(QWidget *parent) : QDialog(parent)
     SetupForm();
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
-    QMetaObject::connectSlotsByName(this);
+    // Each by hand: connecting by name would look for an object "click" for
+    // on_click_tree, which the tree buttons reach instead.
+    connect(rbt_name, &QRadioButton::clicked, this, &dlg_quest_log::on_rbt_name_clicked);
+    connect(rbt_level, &QRadioButton::clicked, this, &dlg_quest_log::on_rbt_level_clicked);
+    connect(cbx_comp, &QCheckBox::clicked, this, &dlg_quest_log::on_cbx_comp_clicked);
+    connect(tableWidget, &QTableWidget::currentItemChanged, this, &dlg_quest_log::on_tableWidget_currentItemChanged);
+    connect(pb_close, &QPushButton::clicked, this, &dlg_quest_log::on_pb_close_clicked);
 }
 
 dlg_quest_log::~dlg_quest_log() = default;
