@@ -131,6 +131,9 @@ void dlg_exchange::Open(const QString &partner)
         box->setValue(0);
     sb_goldA->setMaximum(MostGold(session.gold));
     sb_crystalA->setMaximum(MostCrystals(session.crystals));
+    // The 0 shown gives way to what the player types.
+    sb_goldA->selectAll();
+    sb_crystalA->selectAll();
     const std::shared_ptr<Creature> player = session.GetLocalPlayer();
     lbl_nameA->setText(player ? player->GetName() : QString());
     lbl_nameB->setText(partner);

@@ -118,6 +118,12 @@ void tst_ExchangeWindow::offerThenConfirm()
     auto *gold = Child<QSpinBox>("sb_goldA");
     QCOMPARE(trade->text(), QStringLiteral("Trade"));
     QVERIFY(trade->isEnabled() && !gold->isReadOnly());
+    // Typed into the box as the window opened it: the 0 it shows gives way.
+    Trade()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Trade()));
+    QCOMPARE(QApplication::focusWidget(), gold);
+    QTest::keyClicks(gold, QStringLiteral("50"));
+    QCOMPARE(gold->value(), 50);
     gold->setValue(500);
     QCOMPARE(ItemWindowFixture::Hex(ItemWindowFixture::Sent([&] { QTest::mouseClick(trade, Qt::LeftButton); })),
              QStringList{"a4 03 f4 01 00 00 00 00 00 00"});
