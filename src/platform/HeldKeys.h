@@ -22,6 +22,10 @@ public:
     // Control, Shift and Alt: the framework's keyboard state joined with the
     // modifier keys held here.
     Qt::KeyboardModifiers Modifiers() const;
+    // The modifiers a mouse event says are held: a modifier key not among
+    // them is up, though its release was lost (one that came while a modal
+    // window blocked the window with the keyboard focus is dropped).
+    void NoteHeldModifiers(Qt::KeyboardModifiers held);
 
 private:
     std::bitset<256> m_down;

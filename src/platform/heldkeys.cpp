@@ -44,3 +44,13 @@ Qt::KeyboardModifiers HeldKeys::Modifiers() const
         m |= Qt::AltModifier;
     return m;
 }
+
+void HeldKeys::NoteHeldModifiers(Qt::KeyboardModifiers held)
+{
+    if (!(held & Qt::ShiftModifier))
+        m_down.reset(kShift);
+    if (!(held & Qt::ControlModifier))
+        m_down.reset(kControl);
+    if (!(held & Qt::AltModifier))
+        m_down.reset(kAlt);
+}

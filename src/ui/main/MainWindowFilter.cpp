@@ -82,6 +82,8 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
             HeldKeys::Instance().Press(v);
         else
             HeldKeys::Instance().Release(v, key->isAutoRepeat());
+    } else if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseMove) {
+        HeldKeys::Instance().NoteHeldModifiers(static_cast<QMouseEvent *>(event)->modifiers());
     } else if (type == QEvent::ApplicationDeactivate || (type == QEvent::WindowDeactivate && watched == this)) {
         HeldKeys::Instance().Clear();
     }

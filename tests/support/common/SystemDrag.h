@@ -28,7 +28,10 @@ inline void Drag(QWidget *from, const QPoint &toGlobal, Qt::KeyboardModifiers mo
     Drag(from, from->rect().center(), toGlobal, modifiers);
 }
 
-// Dropped on the centre of a widget.
-inline void Drag(QWidget *from, QWidget *onto) { Drag(from, onto->mapToGlobal(onto->rect().center())); }
+// Dropped on the centre of a widget, with the modifier keys held.
+inline void Drag(QWidget *from, QWidget *onto, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    Drag(from, onto->mapToGlobal(onto->rect().center()), modifiers);
+}
 
 } // namespace SystemDrag

@@ -193,7 +193,11 @@ void tst_ContainerWindow::dragsBetweenCellsSendOneMove()
     QWidget *to = Window(toLocation)->GetCells()[size_t(toSlot)];
     if (modifier)
         HeldKeys::Instance().Press(modifier);
-    const QList<QByteArray> frames = ItemWindowFixture::Sent([&] { SystemDrag::Drag(from, to); });
+    // The mouse events tell the key held, as the system's do.
+    const Qt::KeyboardModifiers held = modifier == 0x10 ? Qt::ShiftModifier
+        : modifier == 0x11                             ? Qt::ControlModifier
+                                                       : Qt::NoModifier;
+    const QList<QByteArray> frames = ItemWindowFixture::Sent([&] { SystemDrag::Drag(from, to, held); });
     QCOMPARE(ItemWindowFixture::Hex(frames), sent);
     // The drag waits for the amount while the chooser is open.
     QCOMPARE(m_f->state->dragInProgress, modifier == 0x11);

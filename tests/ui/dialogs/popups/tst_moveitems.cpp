@@ -19,7 +19,7 @@ struct ChooserFixture : ItemWindowFixture
     // Coins of a stack of count dragged from bag 1 slot 2 to bag 1 slot 5
     // with Control held, press, move and release: the drop asks for the
     // amount.
-    dlg_move_items *DropWithControl(int count)
+    dlg_move_items *DropWithControl(int count, bool releaseSeen = true)
     {
         const auto bag = NewContainer(SampleData::Bag, 8);
         bag->SetItem(CreateItem(SampleData::GoldCoins, quint16(count)), 2);
@@ -27,8 +27,10 @@ struct ChooserFixture : ItemWindowFixture
         if (!bagWindow)
             return nullptr;
         QTest::keyPress(window.get(), Qt::Key_Control);
-        SystemDrag::Drag(bagWindow->GetCells()[2], bagWindow->GetCells()[5]);
-        QTest::keyRelease(window.get(), Qt::Key_Control);
+        SystemDrag::Drag(bagWindow->GetCells()[2], bagWindow->GetCells()[5], Qt::ControlModifier);
+        // Let go while the chooser is open, the release may reach no one.
+        if (releaseSeen)
+            QTest::keyRelease(window.get(), Qt::Key_Control);
         return windows->moveItemsWindow;
     }
     static QScrollBar *Bar(dlg_move_items *w) { return w->findChild<QScrollBar *>(QStringLiteral("horizontalScrollBar")); }
@@ -56,6 +58,7 @@ private slots:
     void typedDigitsPickTheAmount();
     void endReachesTheWholeStack();
     void enterMovesTheChosenAmount();
+    void controlLetGoUnseenAsksNoMore();
     void escapeAndCloseMoveNothing_data();
     void escapeAndCloseMoveNothing();
     void leavingTheGameClosesTheChooser();
@@ -137,6 +140,23 @@ void TstMoveItems::enterMovesTheChosenAmount()
     QVERIFY(!f.windows->moveItemsWindow);
     QVERIFY(!f.state->dragInProgress);
     QVERIFY(f.windows->GameKeysAllowed());
+}
+
+void TstMoveItems::controlLetGoUnseenAsksNoMore()
+{
+    ChooserFixture f;
+    dlg_move_items *chooser = f.DropWithControl(100, false);
+    QVERIFY(chooser);
+    f.Key(f.Bar(chooser), Qt::Key_Return);
+    QVERIFY(!f.windows->moveItemsWindow);
+    // A plain drop of the stack, the mouse telling no key held: moved whole.
+    dlg_container *bag = f.windows->containerWindows[1];
+    QVERIFY(bag);
+    const QList<QByteArray> sent =
+        ItemWindowFixture::Sent([&] { SystemDrag::Drag(bag->GetCells()[2], bag->GetCells()[6]); });
+    QVERIFY(!f.windows->moveItemsWindow);
+    QCOMPARE(ItemWindowFixture::Hex(sent),
+             ItemWindowFixture::Hex({Wire().U8(0x77).U32(SampleData::GoldCoins).U8(100).U8(1).U8(2).U8(1).U8(6)}));
 }
 
 void TstMoveItems::escapeAndCloseMoveNothing_data()
