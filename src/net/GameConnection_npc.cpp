@@ -157,6 +157,8 @@ void GameConnection::ParseNpcTrade(const MessagePtr &message)
 
 QString GameConnection::NpcTradeRejectionLogPath()
 {
+    // The user's own folder, not the shared temporary one, where a file of
+    // this fixed name could be anyone's (or a link to one).
     return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)
            + QStringLiteral("/korvalithe-npc-trade.log");
 }
