@@ -241,9 +241,15 @@ public:
     int64_t nextHotkeyTime = 0;
     std::vector<int> pressedKeys;
     // Pressed keys no poll has seen yet, and those of them already released:
-    // a tap between two polls acts at the next one, then goes.
-    std::vector<int> unseenKeys;
-    std::vector<int> tappedKeys;
+    // a tap between two polls acts at the next one, with the modifiers held
+    // when it was pressed, then goes.
+    struct KeyPress
+    {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    std::vector<KeyPress> unseenKeys;
+    std::vector<KeyPress> tappedKeys;
     // The key event last taken: the application's filter meets one event
     // again at each widget it travels up through, and it counts once.
     struct KeySighting

@@ -25,6 +25,12 @@ namespace {
 
 constexpr int kLastVirtualKey = 232;
 constexpr int kHotkeyRepeatMs = 50;
+constexpr Qt::KeyboardModifiers kGameModifiers = Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier;
+
+std::vector<MainWindow::KeyPress>::iterator FindKey(std::vector<MainWindow::KeyPress> &keys, int v)
+{
+    return std::find_if(keys.begin(), keys.end(), [v](const MainWindow::KeyPress &k) { return k.key == v; });
+}
 
 bool InRange(int v) { return v >= 0 && v <= kLastVirtualKey; }
 
@@ -83,11 +89,12 @@ void MainWindow::AddPressedKey(int v)
     if (IsChatLineOpen() && !IsReturn(VirtualKeys::KeyCode(v)))
         return;
     // Down again before the poll: its release is no longer due.
-    tappedKeys.erase(std::remove(tappedKeys.begin(), tappedKeys.end(), v), tappedKeys.end());
+    tappedKeys.erase(std::remove_if(tappedKeys.begin(), tappedKeys.end(), [v](const KeyPress &k) { return k.key == v; }),
+                     tappedKeys.end());
     if (std::find(pressedKeys.begin(), pressedKeys.end(), v) != pressedKeys.end())
         return;
     pressedKeys.insert(pressedKeys.begin(), v);
-    unseenKeys.push_back(v);
+    unseenKeys.push_back({v, HeldKeys::Instance().Modifiers() & kGameModifiers});
 }
 
 void MainWindow::RemovePressedKey(int v, bool isRepeat)
@@ -95,9 +102,9 @@ void MainWindow::RemovePressedKey(int v, bool isRepeat)
     if (!InRange(v))
         return;
     // No poll has seen it: the next one acts on it first.
-    if (const auto unseen = std::find(unseenKeys.begin(), unseenKeys.end(), v); unseen != unseenKeys.end()) {
+    if (const auto unseen = FindKey(unseenKeys, v); unseen != unseenKeys.end()) {
+        tappedKeys.push_back(*unseen);
         unseenKeys.erase(unseen);
-        tappedKeys.push_back(v);
         return;
     }
     const auto it = std::find(pressedKeys.begin(), pressedKeys.end(), v);
@@ -119,10 +126,10 @@ void MainWindow::PollHeldKeys()
     unseenKeys.clear();
     ActOnPressedKeys();
     // The taps acted on, their releases come now.
-    std::vector<int> taps;
+    std::vector<KeyPress> taps;
     taps.swap(tappedKeys);
-    for (const int v : taps)
-        RemovePressedKey(v, false);
+    for (const KeyPress &tap : taps)
+        RemovePressedKey(tap.key, false);
 }
 
 void MainWindow::ActOnPressedKeys()
@@ -133,14 +140,15 @@ void MainWindow::ActOnPressedKeys()
     }
     const int delay = NextKeyRepeatDelay();
     ForgetReleasedKeys();
-    const Qt::KeyboardModifiers mods =
-        HeldKeys::Instance().Modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+    const Qt::KeyboardModifiers mods = HeldKeys::Instance().Modifiers() & kGameModifiers;
     if (!mods && StepDiagonally(delay))
         return;
     // A copy: the steps below take keys off the list.
     const std::vector<int> keys = pressedKeys;
     for (const int key : keys) {
-        if (ActOnHeldKey(key, mods, delay))
+        // A tap, with Control perhaps let go by now, as it was pressed.
+        const auto tap = FindKey(tappedKeys, key);
+        if (ActOnHeldKey(key, tap != tappedKeys.end() ? tap->modifiers : mods, delay))
             return;
     }
 }
@@ -161,7 +169,7 @@ void MainWindow::ForgetReleasedKeys()
 {
     const HeldKeys &held = HeldKeys::Instance();
     const auto released = [&](int v) {
-        return !held.IsDown(v) && std::find(tappedKeys.begin(), tappedKeys.end(), v) == tappedKeys.end();
+        return !held.IsDown(v) && FindKey(tappedKeys, v) == tappedKeys.end();
     };
     pressedKeys.erase(std::remove_if(pressedKeys.begin(), pressedKeys.end(), released), pressedKeys.end());
 }

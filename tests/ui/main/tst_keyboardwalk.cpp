@@ -235,23 +235,27 @@ void TstKeyboardWalk::tapBetweenTwoPassesActsOnce_data()
     // window that holds the keyboard opens after the tap, and what the pass
     // does.
     QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("control");
     QTest::addColumn<bool>("toView");
     QTest::addColumn<bool>("heldByWindow");
     QTest::addColumn<bool>("skills");
     QTest::addColumn<QStringList>("requests");
-    QTest::newRow("K opens the skills window") << int(Qt::Key_K) << false << false << true << QStringList();
-    QTest::newRow("K on the game view") << int(Qt::Key_K) << true << false << true << QStringList();
-    QTest::newRow("an arrow makes one step") << int(Qt::Key_Right) << false << false << false
+    QTest::newRow("K opens the skills window") << int(Qt::Key_K) << false << false << false << true << QStringList();
+    QTest::newRow("K on the game view") << int(Qt::Key_K) << false << true << false << true << QStringList();
+    // Control let go before the pass too: the binding of Control and K.
+    QTest::newRow("Control and K") << int(Qt::Key_K) << true << true << false << true << QStringList();
+    QTest::newRow("an arrow makes one step") << int(Qt::Key_Right) << false << false << false << false
                                              << QStringList{"200102"};
-    QTest::newRow("an arrow on the game view") << int(Qt::Key_Right) << true << false << false
+    QTest::newRow("an arrow on the game view") << int(Qt::Key_Right) << false << true << false << false
                                                << QStringList{"200102"};
-    QTest::newRow("K, then a window holds the keyboard") << int(Qt::Key_K) << false << true << false
+    QTest::newRow("K, then a window holds the keyboard") << int(Qt::Key_K) << false << false << true << false
                                                          << QStringList();
 }
 
 void TstKeyboardWalk::tapBetweenTwoPassesActsOnce()
 {
     QFETCH(int, key);
+    QFETCH(bool, control);
     QFETCH(bool, toView);
     QFETCH(bool, heldByWindow);
     QFETCH(bool, skills);
@@ -264,9 +268,15 @@ void TstKeyboardWalk::tapBetweenTwoPassesActsOnce()
     for (const std::shared_ptr<Shortcut> &shortcut : options.Shortcuts())
         shortcut->ClearBinding();
     options.GetShortcut(10)->key = Qt::Key_K;
+    options.GetShortcut(10)->control = control;
     QVERIFY(!windows.skillsWindow);
     QWidget box;
-    QTest::keyClick(toView ? w.GetGameArea() : &w, Qt::Key(key));
+    QWidget *target = toView ? w.GetGameArea() : &w;
+    if (control)
+        QTest::keyPress(target, Qt::Key_Control);
+    QTest::keyClick(target, Qt::Key(key), control ? Qt::ControlModifier : Qt::NoModifier);
+    if (control)
+        QTest::keyRelease(target, Qt::Key_Control);
     if (heldByWindow) {
         const WindowTableRow &row = *WindowTable::Find(WindowId::MessageBox);
         windows.TrackWindow(&box, WindowId::MessageBox, true, row.releasesKeys, row.allowsGameKeys);
