@@ -123,7 +123,9 @@ QLineEdit *SearchEdit(QWidget *parent, const char *name, const QRect &geometry)
 {
     QLineEdit *edit = Named(new QLineEdit(parent), name, geometry);
     edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    edit->setStyleSheet(QStringLiteral("background: transparent; color: rgb(230, 230, 230);"));
+    // A thin frame shows where to type on the tab's ground.
+    edit->setStyleSheet(QStringLiteral(
+        "QLineEdit { background: transparent; color: rgb(230, 230, 230); border: 1px solid rgb(110, 90, 70); }"));
     return edit;
 }
 
