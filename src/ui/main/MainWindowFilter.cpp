@@ -196,6 +196,10 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
                 hoverRow = row;
             }
             cursorOverMap = true;
+            // Back from a window that lay over the map (or closed under the
+            // mouse): the mark goes to the creature under the mouse now.
+            if (watched == wgt_game)
+                UpdateHoveredCreature(wgt_game->mapToGlobal(pos));
         } else if (type == QEvent::MouseButtonPress) {
             const auto *mouse = static_cast<QMouseEvent *>(event);
             if (PressOnMap(inGameArea(mouse->pos()), *mouse))

@@ -655,7 +655,6 @@ void TstKeyboardWalk::smartCastArmsOnPressAndCastsOnRelease()
         spell->key = Qt::Key_F5;
     else
         spell->mouseButton = 4;
-    m_main->state->SetHighlightedCreature(release == QLatin1String("creature") ? kMonster : 0);
     const int t = w.GetTileSize();
     // Three tiles east of the player and one south.
     const QPoint tile(13 * t + t / 2, 7 * t + t / 2);
@@ -663,6 +662,8 @@ void TstKeyboardWalk::smartCastArmsOnPressAndCastsOnRelease()
     QEnterEvent enter(QPointF(tile), QPointF(view->window()->mapFromGlobal(view->mapToGlobal(tile))),
                       QPointF(view->mapToGlobal(tile)));
     QApplication::sendEvent(view, &enter);
+    // As a move over the creature would leave it.
+    m_main->state->SetHighlightedCreature(release == QLatin1String("creature") ? kMonster : 0);
     const bool tap = release == QLatin1String("tap");
     if (tap) {
         QTest::keyClick(&w, Qt::Key_F5);

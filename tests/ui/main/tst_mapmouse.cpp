@@ -115,6 +115,7 @@ private slots:
     void rightButtonActsOnTheTopThing_data();
     void rightButtonActsOnTheTopThing();
     void rightPressOnTheAttackTargetStopsIt();
+    void backOnTheMapTheMarkFollowsTheMouse();
     void restingOnACarriedThingShowsItsTooltip();
     void controlOpensOneMenuOfCreatureAndItem();
     void partyEntriesOfTheMenuHaveCaptions();
@@ -199,6 +200,24 @@ void TstMapMouse::rightPressOnTheAttackTargetStopsIt()
     f.Press(Qt::RightButton, kEastCell, Qt::ShiftModifier);
     QCOMPARE(f.state->GetAttackTarget(), 0u);
     QCOMPARE(f.state->GetFollowTarget(), kOtherId);
+}
+
+void TstMapMouse::backOnTheMapTheMarkFollowsTheMouse()
+{
+    MapFixture f;
+    f.Other('M', kEast);
+    // As the last move over the map left it (the game view, which tracks
+    // the moves, needs OpenGL).
+    f.state->SetHighlightedCreature(kOtherId);
+    // The mouse leaves for a window over the map, which closes with the
+    // mouse over the player: no creature is under it any more.
+    QWidget *area = f.window->GetGameArea();
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(area, &leave);
+    const QPoint at = f.CellCentre(kEastCell - QPoint(1, 0));
+    QEnterEvent enter(at, at, area->mapToGlobal(at));
+    QApplication::sendEvent(area, &enter);
+    QCOMPARE(f.state->GetHighlightedCreature(), 0u);
 }
 
 void TstMapMouse::restingOnACarriedThingShowsItsTooltip()
