@@ -148,15 +148,20 @@ void MainWindow::UpdateTooltip()
     tooltip->FillItem();
     tooltip->adjustSize();
     // 12 pixels right of and below the anchor, pushed back so that it does
-    // not leave the main window on the right or at the bottom.
-    QPoint p = tooltipAnchor + QPoint(12, 12);
-    if (p.x() + tooltip->width() > x() + width())
-        p.setX(x() + width() - tooltip->width());
-    if (p.y() + tooltip->height() > y() + height())
-        p.setY(y() + height() - tooltip->height());
-    tooltip->move(p);
+    // not leave the main window on the right or at the bottom: placed again
+    // once shown, when its layout has its final size.
+    const auto place = [&] {
+        QPoint p = tooltipAnchor + QPoint(12, 12);
+        if (p.x() + tooltip->width() > x() + width())
+            p.setX(x() + width() - tooltip->width());
+        if (p.y() + tooltip->height() > y() + height())
+            p.setY(y() + height() - tooltip->height());
+        tooltip->move(p);
+    };
+    place();
     tooltip->show();
     tooltip->adjustSize();
+    place();
     tooltipChanged = false;
 }
 
