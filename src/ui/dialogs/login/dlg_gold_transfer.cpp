@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QLocale>
 #include <QSpinBox>
 #include <algorithm>
 
@@ -67,6 +68,8 @@ void dlg_gold_transfer::SetupForm()
     spx_value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     spx_value->setButtonSymbols(QAbstractSpinBox::NoButtons);
     spx_value->setGroupSeparatorShown(true);
+    // The game's own grouping, as the equipment window shows the gold.
+    spx_value->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
     spx_value->setRange(1, 1);
     spx_value->setValue(1);
 

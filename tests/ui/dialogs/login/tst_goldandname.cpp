@@ -102,6 +102,8 @@ void tst_GoldAndName::goldAsksBeforeSending()
     AccountFixture::Keep(gold, QStringLiteral("account_gold"));
     QTest::keyClicks(gold->findChild<QLineEdit *>(), QStringLiteral(" Ana "));
     gold->findChild<QSpinBox *>()->setValue(1000);
+    // Grouped as the game groups the gold, whatever the system's locale.
+    QCOMPARE(gold->findChild<QSpinBox *>()->text(), QStringLiteral("1.000"));
     gold->findChild<QAbstractButton *>(QStringLiteral("pb_send"))->click();
     QVERIFY(g_messageBox->isVisible());
     QCOMPARE(MessageText(), f->Text(7789).arg(QStringLiteral("1000"), QStringLiteral(" Ana ")));
