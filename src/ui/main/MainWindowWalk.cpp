@@ -25,7 +25,6 @@ namespace {
 
 constexpr int kLastVirtualKey = 232;
 constexpr int kHotkeyRepeatMs = 50;
-constexpr Qt::KeyboardModifiers kGameModifiers = Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier;
 
 std::vector<MainWindow::KeyPress>::iterator FindKey(std::vector<MainWindow::KeyPress> &keys, int v)
 {
@@ -89,12 +88,12 @@ void MainWindow::AddPressedKey(int v)
     if (IsChatLineOpen() && !IsReturn(VirtualKeys::KeyCode(v)))
         return;
     // Down again before the poll: its release is no longer due.
-    tappedKeys.erase(std::remove_if(tappedKeys.begin(), tappedKeys.end(), [v](const KeyPress &k) { return k.key == v; }),
-                     tappedKeys.end());
+    if (const auto tap = FindKey(tappedKeys, v); tap != tappedKeys.end())
+        tappedKeys.erase(tap);
     if (std::find(pressedKeys.begin(), pressedKeys.end(), v) != pressedKeys.end())
         return;
     pressedKeys.insert(pressedKeys.begin(), v);
-    unseenKeys.push_back({v, HeldKeys::Instance().Modifiers() & kGameModifiers});
+    unseenKeys.push_back({v, HeldKeys::Instance().Modifiers()});
 }
 
 void MainWindow::RemovePressedKey(int v, bool isRepeat)
@@ -140,7 +139,7 @@ void MainWindow::ActOnPressedKeys()
     }
     const int delay = NextKeyRepeatDelay();
     ForgetReleasedKeys();
-    const Qt::KeyboardModifiers mods = HeldKeys::Instance().Modifiers() & kGameModifiers;
+    const Qt::KeyboardModifiers mods = HeldKeys::Instance().Modifiers();
     if (!mods && StepDiagonally(delay))
         return;
     // A copy: the steps below take keys off the list.

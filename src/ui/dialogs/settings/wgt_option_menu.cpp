@@ -62,7 +62,7 @@ void wgt_option_menu::Build(const GameState &state)
         icon->setPixmap(QPixmap::fromImage(*image));
     layout->addWidget(icon);
     layout->addWidget(EntryLabel(this, "lbl_menu_text_1", QSize(160, 20), QFont::Bold, text));
-    StrokeLabel *key =
+    StrokeLabel *key = m_key =
         EntryLabel(this, "lbl_menu_key_1", QSize(50, 20), QFont::Normal, KeyLabel(state.options, m_shortcutAction));
     // A long combination is drawn a little smaller rather than cut off; one
     // too long even so needs a wider label.
@@ -78,8 +78,8 @@ void wgt_option_menu::Build(const GameState &state)
 
 void wgt_option_menu::SetKeyWidth(int width)
 {
-    if (QWidget *key = findChild<QWidget *>(QStringLiteral("lbl_menu_key_1")))
-        key->setFixedWidth(width);
+    if (m_key)
+        m_key->setFixedWidth(width);
 }
 
 bool wgt_option_menu::event(QEvent *e)

@@ -9,6 +9,7 @@
 #include <functional>
 
 class GameState;
+class StrokeLabel;
 class OptionsFile;
 
 class wgt_option_menu : public QWidget
@@ -43,5 +44,6 @@ private:
     int m_textId;
     int m_shortcutAction;
     bool m_hovered = false;
+    StrokeLabel *m_key = nullptr;
     int m_keyWidthNeeded = 0;
 };
