@@ -21,6 +21,7 @@
 #include "net/GameConnection.h"
 #include "net/GameMainLoop.h"
 #include "net/TcpClient.h"
+#include "platform/EndRequests.h"
 #include "platform/NativeWindowing.h"
 #include "ui/dialogs/login/dlg_login.h"
 #include "ui/main/MainWindow.h"
@@ -110,6 +111,8 @@ bool ClientStartup::Start()
 {
     // The readers' own boxes follow the same rule as start-up's.
     DataFiles::SetErrorReporter([](const QString &text) { ShowStartupError(text); });
+    if (m_processServices)
+        EndRequests::Install([this] { EndOnRequest(); });
     NativeWindowing::InstallFontSubstitutes();
     CheckWorkingFolders();
 
@@ -213,8 +216,28 @@ void ClientStartup::Run()
     loop.Run();
 }
 
+// The system asks the client to end: as when the player closes its window,
+// once the boxes and menus waiting for an answer are gone (their own loops
+// would keep the main loop from ending).
+void ClientStartup::EndOnRequest()
+{
+    const auto closeAll = [](QWidget *(*active)()) {
+        for (QWidget *last = nullptr, *open = active(); open && open != last; last = open, open = active())
+            open->close();
+    };
+    closeAll(&QApplication::activePopupWidget);
+    closeAll(&QApplication::activeModalWidget);
+    if (!m_mainWindow)
+        return;
+    if (m_mainWindow->isVisible())
+        m_mainWindow->close();
+    else
+        m_mainWindow->SetRunning(false);
+}
+
 void ClientStartup::Shutdown()
 {
+    EndRequests::Uninstall();
     SaveOnCrash.store(false);
     // A game state still held is saved exactly once, through its destructor.
     if (m_mainWindow && m_mainWindow->GetGameState())

@@ -4,7 +4,8 @@
 // builds every process-wide object, loads and checks the game data (the
 // first required file that fails shows its own "Error" box and nothing else
 // is made), creates the main and login windows and starts the network
-// thread; Run drives the main loop until the main window closes; Shutdown
+// thread; Run drives the main loop until the main window closes (or the
+// system asks the program to end, which closes it); Shutdown
 // saves once, joins the threads and deletes the windows in order. Main
 // thread only.
 
@@ -48,6 +49,7 @@ public:
 private:
     bool LoadGameData();
     void CheckWorkingFolders();
+    void EndOnRequest();
 
     GameState *m_state = nullptr;  // owned by the main window once it exists
     MainWindow *m_mainWindow = nullptr;

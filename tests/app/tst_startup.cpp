@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <signal.h>
+
 namespace {
 
 const char *const kRequired[] = {"korvalithe.dat", "korvalithe.cod", "korvalithe.spr", "korvalithe.spe",
@@ -48,6 +50,8 @@ private slots:
     void showsOwnMessageAndOpensNoLaterFile_data();
     void showsOwnMessageAndOpensNoLaterFile();
     void saysOnceWhenDataFolderCannotBeMade();
+    void endsAsClosedWhenTheSystemAsks_data();
+    void endsAsClosedWhenTheSystemAsks();
     void buildsTitleWithTwoDigitMinor_data();
     void buildsTitleWithTwoDigitMinor();
     void fixesFontsAtNinetySixDpiOnlyForFontSizeZero_data();
@@ -110,6 +114,36 @@ void TstStartup::saysOnceWhenDataFolderCannotBeMade()
     QVERIFY(client.waitForFinished(20000));
     const QString log = QString::fromUtf8(client.readAllStandardError());
     QCOMPARE(log.count(QStringLiteral("cannot be created or written")), 1);
+}
+
+void TstStartup::endsAsClosedWhenTheSystemAsks_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("session ends (TERM)") << int(SIGTERM);
+    QTest::newRow("Control+C (INT)") << int(SIGINT);
+    QTest::newRow("terminal closed (HUP)") << int(SIGHUP);
+}
+
+void TstStartup::endsAsClosedWhenTheSystemAsks()
+{
+    QFETCH(int, signal);
+    QTemporaryDir dir;
+    QVERIFY(SampleData::Write(dir.filePath(QStringLiteral("gamedata"))));
+    QProcess client;
+    StartClient(client, dir.path());
+    QVERIFY(client.waitForStarted());
+    // The data folder is made once the client listens for the request.
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(dir.filePath(QStringLiteral("data"))).isDir(), 20000);
+    QCOMPARE(::kill(pid_t(client.processId()), signal), 0);
+    if (!client.waitForFinished(20000)) {
+        client.kill();
+        client.waitForFinished();
+        QFAIL("the client did not end");
+    }
+    QCOMPARE(client.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(client.exitCode(), 0);
+    // Written at shutdown only.
+    QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("data/korvalithe.xml"))));
 }
 
 void TstStartup::buildsTitleWithTwoDigitMinor_data()

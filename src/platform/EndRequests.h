@@ -1,0 +1,20 @@
+#pragma once
+// The system's requests that the program end (on Linux SIGTERM, SIGINT and
+// SIGHUP: the desktop session ending, kill, Control+C in a terminal, the
+// terminal closed), turned into one call on the thread that installed the
+// handler, from its event loop, so the program can end as if its window
+// were closed and save what it saves then. Only the first request is
+// handled so: a second one of the same kind ends the process at once with
+// the system's default action, in case the ending itself hangs.
+
+#include <functional>
+
+namespace EndRequests {
+
+// Makes onRequest the one handler; false when the signals could not be
+// taken (they then keep their default action). Needs the application object.
+bool Install(std::function<void()> onRequest);
+// The signals go back to their default action.
+void Uninstall();
+
+} // namespace EndRequests
