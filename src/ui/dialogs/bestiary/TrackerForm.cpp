@@ -118,6 +118,7 @@ void TrackerWindow::BuildForm(TrackerList *list, QWidget *rowAboveList, const QS
     pb_resize->setObjectName(QStringLiteral("pb_resize"));
     pb_resize->setFixedHeight(5);
     pb_resize->setFocusPolicy(Qt::NoFocus);
+    pb_resize->setStyleSheet(QString::fromLatin1(Skin::ButtonStyle()));
     pb_resize->target = this;
     verticalLayout->addWidget(pb_resize);
 

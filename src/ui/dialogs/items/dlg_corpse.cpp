@@ -13,6 +13,8 @@
 #include "ui/widgets/ResizeButton.h"
 #include "ui/widgets/Skin.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -101,7 +103,7 @@ void corpseItemWidget::paintEvent(QPaintEvent *)
         p.drawPixmap(QRect(1, 1, 32, 32), *picture);
     const ItemType *type = m_item->GetType();
     const QString name = type ? GameTexts::Text(type->nameTextId) : QString();
-    p.setPen(m_hovered ? QColor(Qt::white) : QColor(180, 180, 180));
+    p.setPen(IsHovered() ? QColor(Qt::white) : QColor(180, 180, 180));
     p.drawText(QRect(43, 0, 160, 36), Qt::AlignLeft | Qt::AlignVCenter, name);
     if (type && type->stackable) {
         p.setPen(Qt::white);
@@ -129,17 +131,18 @@ void corpseItemWidget::mouseDoubleClickEvent(QMouseEvent *event)
         GameConnection::Instance().SendLootTakeOne(m_lootSlot);
 }
 
-void corpseItemWidget::enterEvent(QEvent *)
+// Lit is whatever lies under the pointer when painted: a row the list shows,
+// places or scrolls under the pointer, or away from it, gets no enter or
+// leave, but is painted again.
+bool corpseItemWidget::IsHovered() const
 {
-    m_hovered = 1;
-    update();
+    const QWidget *under = QApplication::widgetAt(QCursor::pos());
+    return under && (under == this || isAncestorOf(under));
 }
 
-void corpseItemWidget::leaveEvent(QEvent *)
-{
-    m_hovered = 0;
-    update();
-}
+void corpseItemWidget::enterEvent(QEvent *) { update(); }
+
+void corpseItemWidget::leaveEvent(QEvent *) { update(); }
 
 // ---------------------------------------------------------------- window
 

@@ -35,7 +35,8 @@ public:
 
     uint8_t GetLootSlot() const { return m_lootSlot; }
     const std::shared_ptr<Item> &GetItem() const { return m_item; }
-    bool IsHovered() const { return m_hovered != 0; }
+    // The pointer is over the row (its name is painted white).
+    bool IsHovered() const;
     int GetPaintCount() const { return m_paints; }
 
 protected:
@@ -48,7 +49,6 @@ protected:
 private:
     uint8_t m_lootSlot;
     std::shared_ptr<Item> m_item;  // kept: the row still paints after the loot is gone
-    uint8_t m_hovered = 0;
     int m_paints = 0;
 };
 

@@ -70,6 +70,7 @@ private slots:
     void scrollRangeFollowsTheRows();
     void clickingARowOpensTheCyclopediaOnIt();
     void opacityIsClampedAndApplied();
+    void theResizeStripIsNotDrawn();
 
     void lootRowsAgeUnderTheClock();
     void recentDropsWhitenTheTotal();
@@ -282,6 +283,22 @@ void tst_Trackers::clickingARowOpensTheCyclopediaOnIt()
     QVERIFY(m_fixture.windows->cyclopediaWindow);
     QVERIFY(m_fixture.windows->cyclopediaWindow->isVisible());
     QVERIFY(m_fixture.requests->Take().contains(QStringLiteral("6e0001000000")));
+}
+
+// The strip along the bottom that resizes the window is an invisible button.
+void tst_Trackers::theResizeStripIsNotDrawn()
+{
+    for (QWidget *window : {static_cast<QWidget *>(Tracker()), static_cast<QWidget *>(LootTracker())}) {
+        const auto *strip = window->findChild<QPushButton *>(QStringLiteral("pb_resize"));
+        QVERIFY(strip);
+        const QImage image = window->grab().toImage();
+        const QRect area(strip->mapTo(window, QPoint()), strip->size());
+        int light = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                light += qGray(image.pixel(x, y)) > 200;
+        QVERIFY2(light == 0, qPrintable(window->objectName()));
+    }
 }
 
 void tst_Trackers::opacityIsClampedAndApplied()

@@ -43,6 +43,17 @@ struct Corpse2x2
     ItemType type;
 };
 
+// The row's name as painted: white when lit, grey (180) otherwise.
+bool NameIsWhite(QWidget *row)
+{
+    const QImage image = row->grab().toImage();
+    for (int y = 0; y < 36; ++y)
+        for (int x = 43; x < std::min(image.width(), 203); ++x)
+            if (qGray(image.pixel(x, y)) > 240)
+                return true;
+    return false;
+}
+
 } // namespace
 
 class tst_LootWindow : public QObject
@@ -52,6 +63,7 @@ private slots:
     void init();
     void cleanup() { m_f.reset(); }
     void aRowPerFilledSlotAndDoubleClickTakesOne();
+    void theRowUnderThePointerIsLitAfterARebuild();
     void titleFallsBackToLoot();
     void pictureIsTheSmallestSquareFromTheBottomRight_data();
     void pictureIsTheSmallestSquareFromTheBottomRight();
@@ -98,6 +110,28 @@ void tst_LootWindow::aRowPerFilledSlotAndDoubleClickTakesOne()
     // A row keeps its item after the loot is gone, until the next rebuild.
     m_f->state->lootContainer.reset();
     QVERIFY(rows[0]->GetItem());
+}
+
+// The row taken goes, the next moves up under the pointer: only that one is lit.
+void tst_LootWindow::theRowUnderThePointerIsLitAfterARebuild()
+{
+    auto loot = ItemWindowFixture::NewContainer(Corpse, 30);
+    loot->SetItem(CreateItem(GoldCoins, 12), 0);
+    loot->SetItem(CreateItem(HealthPotion, 2), 1);
+    loot->SetItem(CreateItem(Sword, 1), 2);
+    ShowLoot(loot);
+    corpseItemWidget *first = Window()->GetRows().front();
+    QTest::mouseMove(first, first->rect().center());
+    QTRY_VERIFY(NameIsWhite(first));
+
+    loot = ItemWindowFixture::NewContainer(Corpse, 30);
+    loot->SetItem(CreateItem(HealthPotion, 2), 1);
+    loot->SetItem(CreateItem(Sword, 1), 2);
+    ShowLoot(loot);
+    const std::vector<corpseItemWidget *> &rows = Window()->GetRows();
+    QCOMPARE(int(rows.size()), 2);
+    QTRY_VERIFY(NameIsWhite(rows[0]));
+    QVERIFY(!NameIsWhite(rows[1]));
 }
 
 void tst_LootWindow::titleFallsBackToLoot()
