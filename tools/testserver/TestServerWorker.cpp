@@ -1,6 +1,7 @@
 #include "TestServerWorker.h"
 
 #include "FieldReader.h"
+#include "FieldWriter.h"
 #include "ItemsScene.h"
 #include "RequestLog.h"
 
@@ -271,6 +272,14 @@ void TestServerWorker::Handle(QTcpSocket *socket, Peer &peer, const QByteArray &
         const QByteArray answer = AccountScene::TransferAnswer(s.accountScene);
         if (!answer.isEmpty())
             Write(socket, TestServer::Frame(answer));
+        break;
+    }
+    case 0x97: {
+        // The server follows whom it is asked to, and says so.
+        FieldReader r(frame);
+        const std::uint32_t id = r.Take(4);
+        if (peer.inWorld && r.ok())
+            Write(socket, TestServer::Frame(FieldWriter().U8(0x46).U32(id).bytes));
         break;
     }
     case 0xd2: {

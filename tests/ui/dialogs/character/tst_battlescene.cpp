@@ -63,6 +63,7 @@ private slots:
     void listsShowTheCrowd();
     void fightChangesHealthUntilAMonsterFalls();
     void partyRequestBringsAPlayerIn();
+    void aFollowRequestIsConfirmed();
     void picturesAtTwoHeights();
 
 private:
@@ -207,6 +208,15 @@ void tst_BattleScene::partyRequestBringsAPlayerIn()
     QVERIFY(PumpServer(kaelInParty));
     GameConnection::Instance().SendPartyAction(TradeScene::kPartnerId, 107);
     QVERIFY(PumpServer([&] { return !kaelInParty(); }));
+}
+
+// The context menu's follow only asks; the server's answer sets the target.
+void tst_BattleScene::aFollowRequestIsConfirmed()
+{
+    GameConnection::Instance().SendFollow(BattleScene::Wolf);
+    QVERIFY(PumpServer([this] { return m_state->GetFollowTarget() == quint32(BattleScene::Wolf); }));
+    GameConnection::Instance().SendFollow(0);
+    QVERIFY(PumpServer([this] { return m_state->GetFollowTarget() == 0; }));
 }
 
 void tst_BattleScene::picturesAtTwoHeights()
