@@ -12,6 +12,8 @@
 #include "ui/dialogs/trade/dlg_npc_talk.h"
 #include "ui/main/WindowTable.h"
 
+#include <QAbstractButton>
+#include <QLabel>
 #include <QPushButton>
 #include <QtTest>
 #include <functional>
@@ -67,6 +69,7 @@ private slots:
     void bugReportOpensOnlyWithName();
     void npcTalkIsFilledBetweenItsTwoShows();
     void filterReadsNothingOnceGameStateIsGone();
+    void closeButtonsAndTitlesTakeTheirPresses();
 };
 
 void TstWindowManager::showWithoutActivationMakesHiddenPlacedWindow()
@@ -358,6 +361,44 @@ void TstWindowManager::filterReadsNothingOnceGameStateIsGone()
     QKeyEvent key(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
     QCoreApplication::sendEvent(&late, &key);
     QVERIFY(!f.windows->FindRegisteredWindow(WindowId::Depot)->visible);
+}
+
+// Nothing made after a window's close button may lie over it, or the click
+// on the cross goes to that instead; a title over the drag strip lets a
+// press on it through to the strip.
+void TstWindowManager::closeButtonsAndTitlesTakeTheirPresses()
+{
+    MainWindowFixture f;
+    QStringList wrong;
+    int checked = 0;
+    const auto expect = [&](QWidget *window, const QPoint &at, QWidget *target) {
+        ++checked;
+        QWidget *under = window->childAt(at);
+        if (under != target && !target->isAncestorOf(under))
+            wrong << QStringLiteral("%1 (%2 under %3)")
+                         .arg(window->metaObject()->className(), target->objectName(),
+                              under ? under->objectName() : QStringLiteral("nothing"));
+    };
+    for (int i = 0; i <= int(WindowId::RepairBatch); ++i) {
+        const WindowId id = WindowId(i);
+        if (id == WindowId::MessageBox || id == WindowId::MarkEditor)
+            continue;
+        f.windows->ShowWindow(id, true, false);
+        QWidget *window = WindowById(*f.windows, id);
+        if (!window)
+            continue;
+        window->show();
+        for (QWidget *close : window->findChildren<QAbstractButton *>(QStringLiteral("pb_close")))
+            if (close->isVisibleTo(window))
+                expect(window, close->mapTo(window, close->rect().center()), close);
+        QWidget *strip = window->findChild<QAbstractButton *>(QStringLiteral("pb_move"));
+        QWidget *title = window->findChild<QLabel *>(QStringLiteral("lbl_title"));
+        if (strip && title && title->parentWidget() == window && strip->geometry().contains(title->geometry().center()))
+            expect(window, title->geometry().center(), strip);
+        f.windows->ShowWindow(id, false, false);
+    }
+    QVERIFY(checked > 40);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(", "))));
 }
 
 QTEST_MAIN(TstWindowManager)

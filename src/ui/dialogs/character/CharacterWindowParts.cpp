@@ -6,13 +6,18 @@
 #include "ui/widgets/Skin.h"
 #include "ui/widgets/StrokeLabel.h"
 
+#include <QAbstractSpinBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTextEdit>
 
 namespace CharacterWindowParts {
 
@@ -24,7 +29,44 @@ constexpr std::uint32_t kLevelText = 213;
 
 const char kLight[] = "color: white;";
 
+bool TakesTyping(const QObject *w)
+{
+    if (const auto *line = qobject_cast<const QLineEdit *>(w))
+        return !line->isReadOnly();
+    if (const auto *text = qobject_cast<const QTextEdit *>(w))
+        return !text->isReadOnly();
+    if (const auto *plain = qobject_cast<const QPlainTextEdit *>(w))
+        return !plain->isReadOnly();
+    return qobject_cast<const QAbstractSpinBox *>(w) != nullptr;
+}
+
+class CloseKeyRoute : public QObject
+{
+public:
+    CloseKeyRoute(QWidget *window, std::uint8_t action) : QObject(window), m_window(window), m_action(action) {}
+
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        if (watched == m_window || !(FormParts::IsEscape(e) || IsShortcut(e, m_action)))
+            return false;
+        QCoreApplication::sendEvent(m_window, e);
+        return true;
+    }
+
+private:
+    QWidget *m_window;
+    std::uint8_t m_action;
+};
+
 } // namespace
+
+void RouteCloseKeys(QWidget *window, std::uint8_t action)
+{
+    auto *route = new CloseKeyRoute(window, action);
+    for (QWidget *w : window->findChildren<QWidget *>())
+        if (w->focusPolicy() != Qt::NoFocus && !TakesTyping(w))
+            w->installEventFilter(route);
+}
 
 bool IsShortcut(const QEvent *e, std::uint8_t action)
 {

@@ -27,6 +27,11 @@ using GameTexts::Text;
 // A key press bound (with its Control, Shift and Alt state) to that
 // shortcut action.
 bool IsShortcut(const QEvent *e, std::uint8_t action);
+// Escape and action's shortcut, pressed while a list or a button of window
+// has the keyboard, go to window itself: a list would take the letter for
+// its search. Fields that take typing keep their keys. For the widgets
+// window has now.
+void RouteCloseKeys(QWidget *window, std::uint8_t action);
 // The vocation's emblem for a character of that sex; 0 for another vocation.
 int VocationEmblem(std::uint8_t vocation, std::uint8_t sex);
 // A white stroked caption, plain text.

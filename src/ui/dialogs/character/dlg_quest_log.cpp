@@ -45,6 +45,7 @@ QTableWidgetItem *Cell(const QString &text, const QColor *colour)
 dlg_quest_log::dlg_quest_log(QWidget *parent) : QDialog(parent)
 {
     SetupForm();
+    RouteCloseKeys(this, kQuestLogAction);
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
     // Each by hand: connecting by name would look for an object "click" for

@@ -79,6 +79,8 @@ void dlg_read::SetupForm()
     lbl_title = Label(this, "lbl_title", QRect(0, 9, 312, 15), QStringLiteral("color: rgb(230,230,230);"));
     lbl_title->setFont(Skin::AppFont(QFont::Bold, 10));
     lbl_title->setAlignment(Qt::AlignCenter);
+    // The title lies over the drag strip and the close icon.
+    lbl_title->setAttribute(Qt::WA_TransparentForMouseEvents);
     lbl_item_name = Label(this, "lbl_item_name", QRect(26, 55, 264, 20), QStringLiteral("color: rgb(50,50,50);"));
     lbl_item_name->setAlignment(Qt::AlignCenter);
 

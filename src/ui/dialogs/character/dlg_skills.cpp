@@ -165,6 +165,7 @@ void QPushButtonSpellLevel::on_pb_close_clicked()
 dlg_skills::dlg_skills(QWidget *parent) : QDialog(parent)
 {
     SetupForm();
+    CharacterWindowParts::RouteCloseKeys(this, kSkillsAction);
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);

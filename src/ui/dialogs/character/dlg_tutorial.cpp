@@ -30,6 +30,7 @@ const char kListFile[] = "tutorials/korvalithe.tut";
 dlg_tutorial::dlg_tutorial(QWidget *parent) : QDialog(parent)
 {
     SetupForm();
+    RouteCloseKeys(this, kTutorialAction);
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
     QMetaObject::connectSlotsByName(this);

@@ -322,6 +322,8 @@ void dlg_forja::SetupForm()
     lbl_title = FormParts::Stroke(this, "lbl_title", QRect(0, 4, 790, 20), QStringLiteral("color: rgb(228,202,187);"),
                                   true);
     lbl_title->setAlignment(Qt::AlignCenter);
+    // The title lies over the drag strip.
+    lbl_title->setAttribute(Qt::WA_TransparentForMouseEvents);
     pb_close = FormParts::CloseButton(this, "pb_close", QRect(780, 5, 11, 11));
 
     // Left: the filters over the recipes.

@@ -8,6 +8,7 @@
 #include "ui/widgets/PlainText.h"
 #include "ui/widgets/RowTable.h"
 #include "ui/widgets/Skin.h"
+#include "ui/widgets/StrokeLabel.h"
 
 #include <QDialog>
 #include <QHeaderView>
@@ -37,6 +38,15 @@ Frame MakeFrame(QDialog *window, const QSize &size, int backgroundImage, const Q
     frame.move = FormParts::Mover(window, "pb_move", moveAt, window);
     frame.close = FormParts::CloseButton(window, "pb_close", closeAt);
     return frame;
+}
+
+StrokeLabel *Title(QWidget *window, const QRect &at, const QString &text)
+{
+    StrokeLabel *title = FormParts::Stroke(window, "lbl_title", at, QStringLiteral("color: rgb(230, 230, 230);"), true);
+    title->setAlignment(Qt::AlignCenter);
+    title->setText(text);
+    title->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return title;
 }
 
 QLabel *Label(QWidget *parent, const char *name, const QRect &at, bool bold, int pointSize)

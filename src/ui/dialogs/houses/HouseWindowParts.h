@@ -18,6 +18,7 @@ class QPushButton;
 class QTableWidget;
 class QTableWidgetItem;
 class QWidget;
+class StrokeLabel;
 
 namespace HouseWindowParts {
 
@@ -36,6 +37,9 @@ struct Frame
 // interface picture as its ground, the close icon and the drag strip.
 Frame MakeFrame(QDialog *window, const QSize &size, int backgroundImage, const QRect &closeAt,
                 const QRect &moveAt);
+// The light bold title across the top, centred: it lets the mouse through
+// to the drag strip and the close icon under it.
+StrokeLabel *Title(QWidget *window, const QRect &at, const QString &text);
 // The text of that id; empty without a game state.
 using GameTexts::Text;
 // A light plain-text label, bold or not, of that point size.

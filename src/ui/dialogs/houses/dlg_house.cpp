@@ -73,6 +73,8 @@ void dlg_house::SetupForm()
 
     lbl_title = Caption(this, "lbl_title", QRect(263, 6, 101, 20), QStringLiteral("Houses"));
     lbl_title->setAlignment(Qt::AlignCenter);
+    // The title lies over the drag strip.
+    lbl_title->setAttribute(Qt::WA_TransparentForMouseEvents);
     lbl_filter_town = Caption(this, "lbl_filter_town", QRect(20, 48, 71, 21), Text(2523));
     cbx_town_filter = new QComboBox(this);
     cbx_town_filter->setObjectName(QStringLiteral("cbx_town_filter"));

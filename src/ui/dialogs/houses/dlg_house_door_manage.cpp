@@ -43,10 +43,7 @@ void dlg_house_door_manage::SetupForm()
     lbl_background = frame.background;
     pb_close = frame.close;
     pb_move = frame.move;
-    lbl_title = FormParts::Stroke(this, "lbl_title", QRect(0, 5, 350, 20), QStringLiteral("color: rgb(230, 230, 230);"),
-                                  true);
-    lbl_title->setAlignment(Qt::AlignCenter);
-    lbl_title->setText(Text(5188));
+    lbl_title = Title(this, QRect(0, 5, 350, 20), Text(5188));
     lbl_door_info = Label(this, "lbl_door_info", QRect(30, 43, 286, 45), true, 8);
     lbl_door_info->setWordWrap(true);
     lbl_door_info->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -50,10 +50,7 @@ void dlg_house_enter::SetupForm()
     lbl_background = frame.background;
     pb_close = frame.close;
     pb_move = frame.move;
-    lbl_title = FormParts::Stroke(this, "lbl_title", QRect(0, 5, 400, 20), QStringLiteral("color: rgb(230, 230, 230);"),
-                                  true);
-    lbl_title->setAlignment(Qt::AlignCenter);
-    lbl_title->setText(Text(5137));
+    lbl_title = Title(this, QRect(0, 5, 400, 20), Text(5137));
     lbl_house_name_value = Label(this, "lbl_house_name_value", QRect(9, 32, 381, 16), true, 9);
     Label(this, "lbl_house_owner", QRect(9, 52, 85, 16), true)->setText(Text(2701));
     lbl_house_owner_value = Label(this, "lbl_house_owner_value", QRect(101, 52, 109, 16));

@@ -61,10 +61,7 @@ void dlg_house_manage::SetupForm()
     pb_close = frame.close;
     pb_move = frame.move;
 
-    lbl_title = FormParts::Stroke(this, "lbl_title", QRect(0, 5, 671, 20), QStringLiteral("color: rgb(230, 230, 230);"),
-                                  true);
-    lbl_title->setAlignment(Qt::AlignCenter);
-    lbl_title->setText(Text(2698));
+    lbl_title = Title(this, QRect(0, 5, 671, 20), Text(2698));
     lbl_house_name_value = Label(this, "lbl_house_name_value", QRect(23, 57, 261, 20), true, 9);
     lbl_house_name_value->setAlignment(Qt::AlignCenter);
     MapPreview(this, QPoint(34, 97), QPoint(250, 216), lbl_map, pb_map);

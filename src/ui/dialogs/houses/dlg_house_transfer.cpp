@@ -41,11 +41,8 @@ void dlg_house_transfer::SetupForm()
     lbl_background->setGeometry(0, 0, 404, 247);
     pb_close = frame.close;
     pb_move = frame.move;
-    lbl_title = FormParts::Stroke(this, "lbl_title", QRect(0, 3, 397, 16), QStringLiteral("color: rgb(230, 230, 230);"),
-                                  true);
+    lbl_title = Title(this, QRect(0, 3, 397, 16), Text(4838));
     lbl_title->setFont(Skin::AppFont(QFont::Bold, 10));
-    lbl_title->setAlignment(Qt::AlignCenter);
-    lbl_title->setText(Text(4838));
     lbl_info = Label(this, "lbl_info", QRect(20, 31, 366, 41));
     lbl_info->setWordWrap(true);
     lbl_info->setAlignment(Qt::AlignLeft | Qt::AlignTop);

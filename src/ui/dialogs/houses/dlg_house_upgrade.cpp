@@ -49,9 +49,7 @@ void dlg_house_upgrade::SetupForm()
     pb_close = frame.close;
     pb_move = frame.move;
     const QString light = QStringLiteral("color: rgb(230, 230, 230);");
-    lbl_title = FormParts::Stroke(this, "lbl_title", QRect(0, 5, 501, 20), light, true);
-    lbl_title->setAlignment(Qt::AlignCenter);
-    lbl_title->setText(Text(5182));
+    lbl_title = Title(this, QRect(0, 5, 501, 20), Text(5182));
     lbl_info = FormParts::Stroke(this, "lbl_info", QRect(20, 32, 451, 31), light, false);
     lbl_info->setFont(Skin::AppFont(QFont::Normal, 8));
     lbl_info->setWordWrap(true);

@@ -109,6 +109,8 @@ void dlg_npc_change_vocation::SetupForm()
 
     lbl_npc_name = new QLabel(this);
     FormParts::StyleNameLabel(lbl_npc_name, QRect(150, 27, 501, 16));
+    // The name lies over the drag strip and the close icon.
+    lbl_npc_name->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     lbl_main_voc = Stroke(this, QStringLiteral("lbl_main_voc"), QRect(153, 107, 141, 20));
     lbl_sub_voc = Stroke(this, QStringLiteral("lbl_sub_voc"), QRect(306, 107, 151, 20));

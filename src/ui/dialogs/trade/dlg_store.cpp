@@ -144,6 +144,7 @@ void StoreItemWidget::paintEvent(QPaintEvent *)
 dlg_store::dlg_store(QWidget *parent) : QDialog(parent)
 {
     SetupForm();
+    CharacterWindowParts::RouteCloseKeys(this, kStoreShortcut);
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
     lbl_title->setText(Text(2418));

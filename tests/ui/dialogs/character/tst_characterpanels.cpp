@@ -898,14 +898,20 @@ void tst_CharacterPanels::skillsShortcutClosesIt()
     std::unique_ptr<QKeyEvent> bound;
     for (int key = Qt::Key_A; key <= Qt::Key_Z && !bound; ++key)
         for (Qt::KeyboardModifiers mods : {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ControlModifier)}) {
-            auto e = std::make_unique<QKeyEvent>(QEvent::KeyPress, key, mods);
+            // With its text, as the keyboard gives it.
+            const QString text = mods ? QString() : QString(QChar(key)).toLower();
+            auto e = std::make_unique<QKeyEvent>(QEvent::KeyPress, key, mods, text);
             if (CharacterWindowParts::IsShortcut(e.get(), 10)) {
                 bound = std::move(e);
                 break;
             }
         }
     QVERIFY(bound);
-    QCoreApplication::sendEvent(Skills(), bound.get());
+    // Pressed where the keyboard is: a list, which would search its rows by
+    // the letter.
+    QWidget *list = Skills()->findChild<QTableWidget *>();
+    QVERIFY(list);
+    QCoreApplication::sendEvent(list, bound.get());
     QVERIFY(!Skills());
     m_f->window->RunShortcutAction(10, 100, 0);
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);

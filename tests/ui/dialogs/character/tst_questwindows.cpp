@@ -414,8 +414,15 @@ void tst_QuestWindows::tutorialKeysCloseIt()
 {
     QFETCH(int, key);
     Windows().ShowTutorial(2);
-    QVERIFY(m_f->windows->tutorialWindow);
-    QTest::keyClick(m_f->windows->tutorialWindow, Qt::Key(key));
+    QWidget *window = m_f->windows->tutorialWindow;
+    QVERIFY(window);
+    // The key goes where the keyboard is: the list, which searches its rows
+    // by the letters typed.
+    QWidget *list = window->findChild<QTableWidget *>();
+    QVERIFY(list);
+    list->setFocus();
+    QCOMPARE(window->focusWidget(), list);
+    QTest::keyClick(list, Qt::Key(key));
     QVERIFY(!m_f->windows->tutorialWindow);
 }
 
