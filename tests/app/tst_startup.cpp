@@ -36,6 +36,9 @@ void StartClient(QProcess &client, const QString &folder)
     client.setWorkingDirectory(folder);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // With a display the offscreen platform loads the X server's OpenGL
+    // driver, which the leak check blames for what it keeps at exit.
+    env.remove(QStringLiteral("DISPLAY"));
     client.setProcessEnvironment(env);
     client.start(QStringLiteral(KV_CLIENT_BINARY), QStringList());
 }
@@ -140,8 +143,8 @@ void TstStartup::endsAsClosedWhenTheSystemAsks()
         client.waitForFinished();
         QFAIL("the client did not end");
     }
-    QCOMPARE(client.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(client.exitCode(), 0);
+    const QByteArray log = client.readAllStandardError();
+    QVERIFY2(client.exitStatus() == QProcess::NormalExit && client.exitCode() == 0, log.constData());
     // Written at shutdown only.
     QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("data/korvalithe.xml"))));
 }
