@@ -45,9 +45,9 @@ class CloseKeyRoute : public QObject
 public:
     CloseKeyRoute(QWidget *window, std::uint8_t action) : QObject(window), m_window(window), m_action(action) {}
 
-    bool eventFilter(QObject *watched, QEvent *e) override
+    bool eventFilter(QObject *, QEvent *e) override
     {
-        if (watched == m_window || !(FormParts::IsEscape(e) || IsShortcut(e, m_action)))
+        if (!(FormParts::IsEscape(e) || IsShortcut(e, m_action)))
             return false;
         QCoreApplication::sendEvent(m_window, e);
         return true;
