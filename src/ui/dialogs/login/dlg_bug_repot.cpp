@@ -81,6 +81,10 @@ void dlg_bug_repot::SetupForm()
     cbx_town_filter->setGeometry(90, 29, 188, 29);
     cbx_town_filter->setFocusPolicy(Qt::NoFocus);
     cbx_town_filter->setStyleSheet(QLatin1String(kComboStyle));
+    // A click on the list, which takes no keyboard, gives the keyboard to
+    // the window itself: once a category is chosen, typing goes on in the
+    // description.
+    connect(cbx_town_filter, QOverload<int>::of(&QComboBox::activated), this, [this] { tet_description->setFocus(); });
     lbl_category = FormParts::Stroke(this, "lbl_category", QRect(23, 36, 71, 16), caption, true);
     lbl_category->setText(QStringLiteral("Category"));
     lbl_description = FormParts::Stroke(this, "lbl_description", QRect(23, 77, 81, 16), caption, true);

@@ -7,6 +7,8 @@
 #include "ui/dialogs/login/dlg_bug_repot.h"
 #include "ui/widgets/StrokeLabel.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QTextEdit>
 #include <QtTest>
@@ -32,6 +34,7 @@ private slots:
     void descriptionIsFilteredCappedAndCounted_data();
     void descriptionIsFilteredCappedAndCounted();
     void typedFilteredCharacterLeavesTheCursorAtTheEnd();
+    void typingAfterChoosingACategoryFillsTheDescription();
     void sendCarriesCategoryNameAndDescription_data();
     void sendCarriesCategoryNameAndDescription();
     void keysCloseWithoutSending_data();
@@ -124,6 +127,29 @@ void tst_BugReport::typedFilteredCharacterLeavesTheCursorAtTheEnd()
     QCOMPARE(edit->textCursor().position(), 3);
     QTest::keyClicks(edit, QStringLiteral("c"));
     QCOMPARE(edit->toPlainText(), QStringLiteral("ab c"));
+}
+
+// The list takes no keyboard: once a category is chosen, typing goes on in
+// the description.
+void tst_BugReport::typingAfterChoosingACategoryFillsTheDescription()
+{
+    dlg_bug_repot *report = Open(QString());
+    QVERIFY(QTest::qWaitForWindowActive(report));
+    auto *text = report->findChild<QTextEdit *>();
+    QComboBox *list = report->findChild<QComboBox *>();
+    QTest::mouseClick(list, Qt::LeftButton);
+    QAbstractItemView *choices = list->view();
+    QTRY_VERIFY(choices->isVisible());
+    // Chosen by keys in the open list: a release there right after the
+    // opening click is taken for the opening click's own.
+    QTest::keyClick(choices, Qt::Key_Down);
+    QTest::keyClick(choices, Qt::Key_Down);
+    QTest::keyClick(choices, Qt::Key_Return);
+    QTRY_VERIFY(!choices->isVisible());
+    QCOMPARE(list->currentIndex(), 2);
+    QVERIFY(QApplication::focusWidget());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("lamp"));
+    QCOMPARE(text->toPlainText(), QStringLiteral("lamp"));
 }
 
 void tst_BugReport::sendCarriesCategoryNameAndDescription_data()
