@@ -83,6 +83,9 @@ void dlg_open_chat::SetupForm()
     tbw_channels->verticalHeader()->setVisible(false);
     tbw_channels->setShowGrid(false);
     tbw_channels->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The name field keeps the keyboard: it takes none back by click, and
+    // the list would take typed letters for its search.
+    tbw_channels->setFocusPolicy(Qt::NoFocus);
     tbw_channels->setSelectionMode(QAbstractItemView::SingleSelection);
     tbw_channels->setSelectionBehavior(QAbstractItemView::SelectRows);
     tbw_channels->setFont(QFont(QStringLiteral("MS Shell Dlg 2"), 8));

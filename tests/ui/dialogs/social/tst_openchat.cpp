@@ -25,6 +25,7 @@ private slots:
     void cleanup();
     void listsEveryKindButTheDefaultChannel();
     void paintsItsPanelWithTheSampleTexts();
+    void aNameTypedAfterARowIsChosenGoesInTheNameField();
     void opensTheChosenChannelAndHides_data();
     void opensTheChosenChannelAndHides();
     void draggingKeepsTheWindowInsideTheMainWindow_data();
@@ -87,6 +88,17 @@ void tst_OpenChat::paintsItsPanelWithTheSampleTexts()
     if (!painted)
         shot.save(got);
     QVERIFY2(painted, qPrintable(QStringLiteral("the panel is not painted; the grab is %1").arg(got)));
+}
+
+// The name field takes no focus by click: the list must not keep it either.
+void tst_OpenChat::aNameTypedAfterARowIsChosenGoesInTheNameField()
+{
+    QVERIFY(QTest::qWaitForWindowActive(Window()));
+    QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, List()->visualRect(List()->model()->index(2, 0)).center());
+    QCOMPARE(List()->currentRow(), 2);
+    QTest::keyClicks(Window()->focusWidget(), QStringLiteral("mira"));
+    QCOMPARE(Name()->text(), QStringLiteral("mira"));
+    QCOMPARE(List()->currentRow(), 2);
 }
 
 void tst_OpenChat::opensTheChosenChannelAndHides_data()
