@@ -301,8 +301,10 @@ void dlg_inventory::UpdateMoney()
     const uint64_t unverified = session.unverifiedCrystals;
     if (m_moneyShown && gold == m_gold && crystals == m_crystals && unverified == m_unverified)
         return;
-    // The game's own grouping, whatever the system's locale.
+    // The game's own grouping, whatever the system's locale; from now on
+    // every window's numbers ("%L1") are grouped the same way.
     const QLocale locale(QLocale::Portuguese, QLocale::Brazil);
+    QLocale::setDefault(locale);
     // Both counts may be near 2^64: their sum stays at the largest value.
     const uint64_t shown = crystals > UINT64_MAX - unverified ? UINT64_MAX : crystals + unverified;
     lbl_gold->setText(locale.toString(qulonglong(gold)));

@@ -105,12 +105,17 @@ void tst_EquipmentWindow::bagMaskLocksEmptyBagSlots()
 
 void tst_EquipmentWindow::moneyIsGroupedAndRebuiltOnlyOnAChange()
 {
+    const QLocale before;
+    QLocale::setDefault(QLocale::c());
     PlayerSession &session = PlayerSession::Instance();
     session.gold = 1200000;
     session.crystals = 100;
     session.unverifiedCrystals = 20;
     Window()->Refresh(0);
     QCOMPARE(Window()->GetGoldLabel()->text(), QStringLiteral("1.200.000"));
+    // Every other window's figures ("%L1") are grouped so from now on.
+    QCOMPARE(QStringLiteral("%L1").arg(1500), QStringLiteral("1.500"));
+    QLocale::setDefault(before);
     QCOMPARE(Window()->GetCrystalLabel()->text(), QStringLiteral("120"));
     QCOMPARE(Window()->GetCrystalLabel()->toolTip(), QStringLiteral("Crystals : 120 - unverified [20]"));
     const int updates = Window()->GetMoneyUpdates();
