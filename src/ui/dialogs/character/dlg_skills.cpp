@@ -66,7 +66,8 @@ QTableWidget *SpellList(QWidget *window, const char *name, const QRect &at, int 
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    table->setStyleSheet(QStringLiteral("QTableWidget { background: transparent; border: none; selection-background-color: transparent; }"
+    table->setStyleSheet(QStringLiteral("QTableWidget { background: transparent; border: none; "
+                                        "selection-background-color: transparent; }"
                                         "QTableWidget::item:selected { background: rgba(120,80,40,90); }")
                          + QLatin1String(Skin::VerticalScrollBarStyle()));
     return table;

@@ -94,7 +94,8 @@ void tst_OpenChat::paintsItsPanelWithTheSampleTexts()
 void tst_OpenChat::aNameTypedAfterARowIsChosenGoesInTheNameField()
 {
     QVERIFY(QTest::qWaitForWindowActive(Window()));
-    QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, List()->visualRect(List()->model()->index(2, 0)).center());
+    const QRect row = List()->visualRect(List()->model()->index(2, 0));
+    QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, row.center());
     QCOMPARE(List()->currentRow(), 2);
     QTest::keyClicks(Window()->focusWidget(), QStringLiteral("mira"));
     QCOMPARE(Name()->text(), QStringLiteral("mira"));
