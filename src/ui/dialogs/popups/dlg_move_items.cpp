@@ -168,6 +168,13 @@ bool dlg_move_items::eventFilter(QObject *watched, QEvent *e)
             Cancel();
             return true;
         }
+        // A scroll bar of the framework steps against the horizontal
+        // arrows, so its handle would go the other way.
+        if (key->key() == Qt::Key_Left || key->key() == Qt::Key_Right) {
+            horizontalScrollBar->triggerAction(key->key() == Qt::Key_Right ? QAbstractSlider::SliderSingleStepAdd
+                                                                           : QAbstractSlider::SliderSingleStepSub);
+            return true;
+        }
         const int digit = DigitOfKey(key->key());
         if (digit >= 0)
             TypeDigit(digit);

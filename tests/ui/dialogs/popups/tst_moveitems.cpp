@@ -54,8 +54,8 @@ class TstMoveItems : public QObject
 
 private slots:
     void controlDropOfAStackOpensTheChooser();
-    void typedDigitsPickTheAmount_data();
-    void typedDigitsPickTheAmount();
+    void keysPickTheAmount_data();
+    void keysPickTheAmount();
     void endReachesTheWholeStack();
     void enterMovesTheChosenAmount();
     void controlLetGoUnseenAsksNoMore();
@@ -87,7 +87,7 @@ void TstMoveItems::controlDropOfAStackOpensTheChooser()
     QVERIFY(chooser->grab().save(out));
 }
 
-void TstMoveItems::typedDigitsPickTheAmount_data()
+void TstMoveItems::keysPickTheAmount_data()
 {
     QTest::addColumn<int>("count");
     QTest::addColumn<QList<int>>("keys");
@@ -100,10 +100,14 @@ void TstMoveItems::typedDigitsPickTheAmount_data()
     QTest::newRow("9 clamped to 8") << 8 << k({Qt::Key_9}) << 8;
     QTest::newRow("100 typed gives 10") << 100 << k({Qt::Key_1, Qt::Key_0, Qt::Key_0}) << 10;
     // The codes after the digits and 96..111 are no digits.
+    // The handle goes the way the arrow points.
+    QTest::newRow("right arrow raises") << 37 << k({Qt::Key_5, Qt::Key_Right, Qt::Key_Right}) << 7;
+    QTest::newRow("left arrow lowers") << 37 << k({Qt::Key_5, Qt::Key_Left}) << 4;
+    QTest::newRow("left arrow stops at 1") << 37 << k({Qt::Key_Left}) << 1;
     QTest::newRow("colon and the codes 96..111") << 37 << k({Qt::Key_Colon, Qt::Key_Question, 96, 100, 111}) << 1;
 }
 
-void TstMoveItems::typedDigitsPickTheAmount()
+void TstMoveItems::keysPickTheAmount()
 {
     QFETCH(int, count);
     QFETCH(QList<int>, keys);
