@@ -84,6 +84,7 @@ private slots:
     void trackedLootOfKnownTypesReachesTheDropList();
     void requestsOnTheWire_data();
     void requestsOnTheWire();
+    void chatSceneTalksAndAnswers_data();
     void chatSceneTalksAndAnswers();
 
 private:
@@ -371,8 +372,16 @@ void tst_ChatMessages::requestsOnTheWire()
 // Against the local test server: entering opens the loot channel, the
 // lines come in turn, a said line comes back with the player's name and
 // level, and every chat request reaches the server.
+void tst_ChatMessages::chatSceneTalksAndAnswers_data()
+{
+    QTest::addColumn<bool>("multiMessage");
+    QTest::newRow("several messages a frame") << true;
+    QTest::newRow("one message a frame") << false;
+}
+
 void tst_ChatMessages::chatSceneTalksAndAnswers()
 {
+    QFETCH(bool, multiMessage);
     TestServer server;
     QVERIFY(server.Start(0));
     TestServer::Character hero = TestWorldEntry::Hero(QStringLiteral("Alba"));
@@ -389,13 +398,12 @@ void tst_ChatMessages::chatSceneTalksAndAnswers()
     script.chatScene.sword = Chair;
     script.chatScene.potion = Coins;
     script.chatScene.torch = Chair;
+    script.multiMessage = multiMessage;
     server.SetScript(script);
 
     GameConnection connection;
     connection.SetLoginPort(server.LoginPort());
-    PlayerSession &session = PlayerSession::Instance();
-    session.account = QStringLiteral("account");
-    session.SetPassword(QStringLiteral("secret"));
+    TestWorldEntry::ForgetLogin();
     QVERIFY(TestWorldEntry::SelectCharacter(connection, QStringLiteral("Alba")));
     QVERIFY(connection.EnterWorld());
 

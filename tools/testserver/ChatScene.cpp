@@ -174,7 +174,9 @@ void ChatScene::Enter(QTcpSocket *socket, const Player &player, const Setup &set
     talk.player = player;
     talk.setup = setup;
     talk.next = 0;
-    Write(socket, OpenChannel(kOpenedChannel) + Placements(socket));
+    // A frame each: a client reading one message a frame would lose Mira.
+    Write(socket, OpenChannel(kOpenedChannel));
+    Write(socket, Placements(socket));
     if (!talk.timer) {
         talk.timer = new QTimer(this);
         connect(talk.timer, &QTimer::timeout, this, [this, socket] { Tick(socket); });
