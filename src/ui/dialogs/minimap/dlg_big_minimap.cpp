@@ -352,6 +352,23 @@ void dlg_big_minimap::AddMarkItem(const Position &position)
     m_markItems[position] = item;
 }
 
+void dlg_big_minimap::AddMarkItems()
+{
+    if (const std::shared_ptr<Minimap> minimap = MinimapManager::Instance().GetMinimap(-1)) {
+        for (const MinimapMarkEntry &mark : minimap->GetMarks()) {
+            if (mark.position.z == m_floor)
+                AddMarkItem(mark.position);
+        }
+    }
+}
+
+void dlg_big_minimap::RemoveMarkItems()
+{
+    for (auto &entry : m_markItems)
+        RemoveItem(entry.second);
+    m_markItems.clear();
+}
+
 void dlg_big_minimap::AddPartyItem(const std::shared_ptr<PartyMember> &member)
 {
     auto *item = new GameMarkPartyMamber(this, member);
@@ -377,9 +394,7 @@ void dlg_big_minimap::RebuildScene()
     const int ppt = PixelsPerTile();
     if (int(m_grid.size()) == kGridSize && m_grid.front()->ppt == ppt && m_grid.front()->floor != m_floor) {
         // Only the floor changed: the blocks stay, their pictures go.
-        for (auto &entry : m_markItems)
-            RemoveItem(entry.second);
-        m_markItems.clear();
+        RemoveMarkItems();
         for (auto &entry : m_partyItems)
             RemoveItem(entry.second);
         m_partyItems.clear();
@@ -404,12 +419,7 @@ void dlg_big_minimap::RebuildScene()
             }
         }
     }
-    if (const std::shared_ptr<Minimap> minimap = MinimapManager::Instance().GetMinimap(-1)) {
-        for (const MinimapMarkEntry &mark : minimap->GetMarks()) {
-            if (mark.position.z == m_floor)
-                AddMarkItem(mark.position);
-        }
-    }
+    AddMarkItems();
     for (const std::shared_ptr<PartyMember> &member : state->party) {
         if (member && member->position.z == m_floor && !IsLocalPlayer(member->id))
             AddPartyItem(member);
@@ -555,6 +565,9 @@ void dlg_big_minimap::RefreshVisibleBlocks(bool force)
         m_areaId = minimap->GetAreaId();
         BumpGeneration();
         ClearBlockPixmaps();
+        // Each area has marks of its own.
+        RemoveMarkItems();
+        AddMarkItems();
     }
     const BlockRange range = VisibleBlockRange();
     for (gameItemBigmap *item : m_grid) {

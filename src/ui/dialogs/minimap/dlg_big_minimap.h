@@ -172,6 +172,9 @@ private:
     bool BlockIsCurrent(const gameItemBigmap *item, const std::shared_ptr<Minimap> &minimap,
                         const BigmapBlockKey &key) const;
     void AddMarkItem(const Position &position);
+    // The items of the current area's marks on the floor shown.
+    void AddMarkItems();
+    void RemoveMarkItems();
     void AddPartyItem(const std::shared_ptr<class PartyMember> &member);
     void RemoveItem(QGraphicsItem *item);
     void ShowEditor();

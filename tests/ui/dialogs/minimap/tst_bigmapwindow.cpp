@@ -26,6 +26,7 @@
 #include "ui/dialogs/minimap/mapWidget.h"
 #include "ui/dialogs/popups/dlg_menu_context.h"
 #include "ui/widgets/PlainText.h"
+#include "world/GameMap.h"
 #include "world/PartyMember.h"
 
 #include <QAbstractButton>
@@ -127,6 +128,8 @@ private slots:
     void showingAnOpenWindowKeepsItsChoices();
     void sidePanelButtonTakesClicksThroughTheWindow();
     void mapPieceDrawsFortyFiveCells();
+    // Last: it moves the player to another area and back.
+    void marksFollowTheAreaWhileOpen();
 
 private:
     Minimap &Area() { return *MinimapManager::Instance().GetMinimap(-1); }
@@ -843,6 +846,37 @@ void tst_BigmapWindow::mapPieceDrawsFortyFiveCells()
     m_f->windows->ShowShowMap(true, false);
     QVERIFY(!m_f->windows->showMapWindow->IsFlagShown());
     m_f->windows->ShowShowMap(false, true);
+}
+
+// Walking into another area with the big map open: its marks go with the
+// area they belong to.
+void tst_BigmapWindow::marksFollowTheAreaWhileOpen()
+{
+    dlg_big_minimap *w = Open();
+    QVERIFY(Settle(w));
+    const quint32 home = quint32(GameMap::Instance().GetAreaId());
+    GameConnection connection;
+    const auto enter = [&](quint32 area) {
+        // A full description of empty tiles naming the area.
+        return WorldWire::Deliver(
+            connection,
+            {Wire().U8(0x30).U32(0).U8(0).U32(area).Pos(600, 500, 7).Raw(QByteArray(8 * 384, '\0')).Bytes()});
+    };
+    const auto mark = [&](quint16 id, const Position &at) {
+        return WorldWire::Deliver(connection, {Wire().U8(0x34).U16(id).Pos(at.x, at.y, at.z).U8(2).Str("m").Bytes()});
+    };
+    const Position here(603, 498, 7), there(597, 502, 7);
+    QVERIFY(mark(810, here));
+    QTRY_VERIFY(w->MarkItems().count(here));
+
+    QVERIFY(enter(home + 1));
+    QTRY_VERIFY(!w->MarkItems().count(here));
+    QVERIFY(mark(811, there));
+    QTRY_VERIFY(w->MarkItems().count(there));
+
+    QVERIFY(enter(home));
+    QTRY_VERIFY(!w->MarkItems().count(there));
+    QVERIFY(w->MarkItems().count(here));
 }
 
 QTEST_MAIN(tst_BigmapWindow)
