@@ -179,12 +179,16 @@ bool ClientStartup::Start()
         Centre(g_loginWindow, screen);
     }
 
-    // Maximised is only a wish to the window manager: on a bare X server the
-    // window would keep its design size, and the windows placed by screen
-    // position on entering would cover its bottom row. It takes the screen's
-    // free area first, as a maximised window has.
-    if (QScreen *screen = QGuiApplication::primaryScreen())
+    // Maximised is only a wish to the window manager: on a bare X server a
+    // window would keep its design size (the login window's cut on a small
+    // screen), and the windows placed by screen position on entering would
+    // cover the main window's bottom row. Both take the screen's free area
+    // first, as a maximised window has.
+    if (QScreen *screen = QGuiApplication::primaryScreen()) {
         m_mainWindow->setGeometry(screen->availableGeometry());
+        g_loginWindow->setGeometry(screen->availableGeometry());
+        g_loginWindow->setWindowState(Qt::WindowMaximized);
+    }
     m_mainWindow->setWindowState(Qt::WindowMaximized);
     m_mainWindow->CreateGameWidget();
     m_mainWindow->setWindowTitle(title);

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QScreen>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -40,6 +41,9 @@ void TstClientStartup::startsToLoginWindowAndShutsDownInOrder()
     QVERIFY(g_loginWindow && g_messageBox);
     QVERIFY(g_loginWindow->isVisible());
     QCOMPARE(g_loginWindow->windowTitle(), title);
+    // Maximised, with a window manager or without.
+    QVERIFY(QTest::qWaitForWindowExposed(g_loginWindow));
+    QTRY_COMPARE(g_loginWindow->frameGeometry().size(), QGuiApplication::primaryScreen()->availableGeometry().size());
     QCOMPARE(window->windowTitle(), title);
     QVERIFY(!window->isVisible());
     QVERIFY(window->windowState() & Qt::WindowMaximized);
