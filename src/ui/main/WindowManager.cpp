@@ -443,6 +443,11 @@ void WindowManager::PlaceFromRecord(QWidget *window, const GameWindowOption &rec
 {
     window->resize(record.w, record.h);
     window->move(record.x, record.y);
+    KeepInside(window);
+}
+
+void WindowManager::KeepInside(QWidget *window)
+{
     // A window that does not lie wholly inside the main window (edges may
     // touch) is put at the main window's (50, 50).
     const QRect own(window->pos(), window->size());
@@ -549,8 +554,10 @@ void WindowManager::ShowBigMinimap(bool show, bool activate)
             // (0 x 0 by default): then it opens at its designed size rather
             // than its minimum.
             if (const std::shared_ptr<GameWindowOption> record = state->GetWindowOption(WindowBigmap)) {
-                if (record->w <= 0 || record->h <= 0)
+                if (record->w <= 0 || record->h <= 0) {
                     bigMinimapWindow->resize(dlg_big_minimap::kDesignedSize);
+                    KeepInside(bigMinimapWindow);
+                }
             }
             bigMinimapWindow->SetOptions(s.bigmapSurface, s.bigmapShowMarks, s.bigmapPartyMembers, s.bigmapCentred);
             bigMinimapWindow->GoToPlayer();

@@ -222,6 +222,8 @@ private:
                        const std::function<void()> &onOpen = {}, const std::function<void()> &onClose = {},
                        const std::function<T *()> &make = {}, bool closeRequest = true);
     void PlaceFromRecord(QWidget *window, const GameWindowOption &record);
+    // Back to the main window's (50, 50) unless wholly inside it.
+    void KeepInside(QWidget *window);
     // The persistent window list walked by restore and close: option id and window.
     std::vector<std::pair<uint8_t, QWidget *>> PersistentWindowList() const;
     GameState *State() const;

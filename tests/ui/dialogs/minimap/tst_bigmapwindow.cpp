@@ -128,6 +128,7 @@ private slots:
     void showingAnOpenWindowKeepsItsChoices();
     void sidePanelButtonTakesClicksThroughTheWindow();
     void mapPieceDrawsFortyFiveCells();
+    void firstOpeningStaysInsideASmallMainWindow();
     // Last: it moves the player to another area and back.
     void marksFollowTheAreaWhileOpen();
 
@@ -846,6 +847,30 @@ void tst_BigmapWindow::mapPieceDrawsFortyFiveCells()
     m_f->windows->ShowShowMap(true, false);
     QVERIFY(!m_f->windows->showMapWindow->IsFlagShown());
     m_f->windows->ShowShowMap(false, true);
+}
+
+// The first opening, at the designed size, over a main window of
+// 1024 x 768: it does not lie inside, so it goes to the main window's
+// (50, 50).
+void tst_BigmapWindow::firstOpeningStaysInsideASmallMainWindow()
+{
+    Close();
+    MainWindow &main = *m_f->window;
+    const QRect before = main.geometry();
+    main.setGeometry(0, 0, 1024, 768);
+    const std::shared_ptr<GameWindowOption> record = m_f->state->GetWindowOption(WindowBigmap);
+    QVERIFY(record);
+    const GameWindowOption kept = *record;
+    record->x = 90;
+    record->y = 20;
+    record->w = record->h = 0;
+    dlg_big_minimap *w = Open();
+    QVERIFY(w);
+    QCOMPARE(w->size(), dlg_big_minimap::kDesignedSize);
+    QCOMPARE(w->pos(), main.mapToGlobal(QPoint(50, 50)));
+    Close();
+    *record = kept;
+    main.setGeometry(before);
 }
 
 // Walking into another area with the big map open: its marks go with the
