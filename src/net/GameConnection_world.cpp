@@ -188,6 +188,8 @@ void GameConnection::ParseSessionStart(const MessagePtr &message)
     session.SetSaveSecondsLeft(std::int32_t(saveSeconds));
     session.thirdBarValue = 0;
     session.thirdBarMaximum = 0;
+    // The last character's: the new one's first stats are no gain over it.
+    session.experience = 0;
     m_multiMessage = multiMessage;
 
     GameState *state = GameState::Current();

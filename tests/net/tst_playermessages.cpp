@@ -87,6 +87,7 @@ private slots:
     void statsFollowTheServer();
     void experienceChangesAreRecordedIn64Bits_data();
     void experienceChangesAreRecordedIn64Bits();
+    void anotherCharactersExperienceIsNoGain();
     void healthPercentIsRoundedUpAndClamped_data();
     void healthPercentIsRoundedUpAndClamped();
     void deadPlayerStandsUpWhenHealthReturns();
@@ -191,6 +192,21 @@ void tst_PlayerMessages::experienceChangesAreRecordedIn64Bits()
     Deliver(Stats(after, 1, 1));
     QCOMPARE(s.experience, after);
     QCOMPARE(qint64(s.GetExperiencePerHour()), perHour);
+}
+
+// Logged out and in as another character: its first stats are no gain over
+// the last character's.
+void tst_PlayerMessages::anotherCharactersExperienceIsNoGain()
+{
+    PlayerSession &s = PlayerSession::Instance();
+    Deliver(Stats(10420, 1, 1));
+    Deliver(Wire().U8(0x20).U32(1).U32(0).U32(0).U32(0).U8(1).U8(0).Bytes() + Wire().U8(0x14).Bytes()
+            + Stats(37020, 1, 1));
+    // The session start made a new local player.
+    s.localPlayer = m_player;
+    State().AddCreature(m_player);
+    QCOMPARE(s.experience, quint64(37020));
+    QCOMPARE(qint64(s.GetExperiencePerHour()), qint64(0));
 }
 
 void tst_PlayerMessages::healthPercentIsRoundedUpAndClamped_data()
