@@ -253,10 +253,15 @@ void dlg_skills::FillSpellTable()
         tw_skills->setItem(row, 0, new QTableWidgetItem);
         tw_skills->setCellWidget(row, 0, new QWidgetSpell(spell->id, spell));
     }
-    if (tw_skills->rowCount() > 0)
+    if (tw_skills->rowCount() > 0) {
         tw_skills->setCurrentCell(0, 0);
-    else
-        tw_skills_level->setRowCount(0);  // no spell of the old tab's left showing
+        return;
+    }
+    // No spell of the old tab's left showing.
+    tw_skills_level->setRowCount(0);
+    for (StrokeLabel *label : {lbl_name, lbl_type, lbl_sub, lbl_desc_val, lbl_passive})
+        label->clear();
+    lbl_image->clear();
 }
 
 void dlg_skills::on_tw_skills_currentItemChanged(QTableWidgetItem *current, QTableWidgetItem *)

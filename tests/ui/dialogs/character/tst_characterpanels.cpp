@@ -116,6 +116,7 @@ private slots:
     void levelUpSendsTheNextLevel();
     void spellLevelMessageRefreshesKeepingChoiceAndScroll();
     void everyVocationSeesEverySpell();
+    void anEmptyTabShowsNoSpell();
     void skillsShortcutClosesIt();
     void skillsTabCaptionsFitTheirButtons();
     void screenshots();
@@ -888,6 +889,22 @@ void tst_CharacterPanels::everyVocationSeesEverySpell()
     QCOMPARE(SpellRows().size(), 4);
     QTest::mouseClick(Child<QPushButton>(Skills(), "pb_subvoc"), Qt::LeftButton);
     QCOMPARE(SpellRows().size(), 1);
+}
+
+// A sorcerer has no sub-vocation spell: that tab shows none of the spell
+// chosen under the other.
+void tst_CharacterPanels::anEmptyTabShowsNoSpell()
+{
+    m_f->player->SetPlayerByte(1, 3);
+    m_f->windows->ShowSkills(true, true);
+    QVERIFY(!SpellRows().isEmpty());
+    QVERIFY(!Child<StrokeLabel>(Skills(), "lbl_name")->text().isEmpty());
+    QTest::mouseClick(Child<QPushButton>(Skills(), "pb_subvoc"), Qt::LeftButton);
+    QVERIFY(SpellRows().isEmpty());
+    for (const char *name : {"lbl_name", "lbl_type", "lbl_sub", "lbl_desc_val", "lbl_passive"})
+        QVERIFY2(Child<StrokeLabel>(Skills(), name)->text().isEmpty(), name);
+    QVERIFY(Child<QLabel>(Skills(), "lbl_image")->pixmap(Qt::ReturnByValue).isNull());
+    QCOMPARE(Child<QTableWidget>(Skills(), "tw_skills_level")->rowCount(), 0);
 }
 
 void tst_CharacterPanels::skillsShortcutClosesIt()
