@@ -258,6 +258,9 @@ void WindowManager::CloseAllWindows()
     m_main.HideTooltip();
     ShowOpenChat(false, true);
     ShowNpcTalk(false, true);
+    // Its entries act on the session being left.
+    if (contextMenu)
+        contextMenu->hide();
     ShowPlayerInfo(false, true);
     ShowOutfit(false, true);
     ShowOptions(false, true);
@@ -301,8 +304,12 @@ void WindowManager::CloseAllWindows()
     ShowShowMap(false, true);
 
     ClearWindowRegistry();
-    if (state)
+    // A drag waiting for the amount chooser, hidden above, ends unmoved: left
+    // pending, it would keep the next session's clicks from the map.
+    if (state) {
+        state->CancelItemDrag();
         state->SetCursorMode(1);
+    }
 }
 
 void WindowManager::CloseServerDialogs()

@@ -111,6 +111,7 @@ private slots:
     void builderLeavesNoCustomUser();
     void staysInsideTheScreen_data();
     void staysInsideTheScreen();
+    void leavingTheGameClosesIt();
 };
 
 void TstContextMenu::creatureMenus_data()
@@ -454,6 +455,16 @@ void TstContextMenu::staysInsideTheScreen()
         QVERIFY(f.menu->grab().save(out));
     }
     f.menu->Close();
+    QVERIFY(!f.menu->isVisible());
+}
+
+void TstContextMenu::leavingTheGameClosesIt()
+{
+    MenuFixture f;
+    f.menu->BuildCreatureMenu(f.Other('P'), true);
+    f.menu->ShowAt(100, 100);
+    QVERIFY(f.menu->isVisible());
+    f.windows->CloseAllWindows();
     QVERIFY(!f.menu->isVisible());
 }
 

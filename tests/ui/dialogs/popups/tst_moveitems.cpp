@@ -198,6 +198,9 @@ void TstMoveItems::leavingTheGameClosesTheChooser()
     QVERIFY(f.DropWithControl(20));
     f.windows->CloseAllWindows();
     QVERIFY(!f.windows->moveItemsWindow);
+    // The drag ended with it: nothing waits for an answer that cannot come.
+    QVERIFY(!f.state->dragInProgress);
+    QVERIFY(!f.state->dragAwaitsAnswer);
 }
 
 QTEST_MAIN(TstMoveItems)
