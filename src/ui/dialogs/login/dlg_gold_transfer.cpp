@@ -38,6 +38,10 @@ dlg_gold_transfer::dlg_gold_transfer(QWidget *parent) : QDialog(parent)
         pb_send->setText(state->GetText(2106));
     }
     spx_value->setMaximum(MaximumAmount(PlayerSession::Instance().gold));
+    // What is typed first is the name: with a button holding the keyboard,
+    // a blank would press it.
+    setTabOrder(let_name, spx_value);
+    let_name->setFocus(Qt::OtherFocusReason);
     QMetaObject::connectSlotsByName(this);
 }
 

@@ -32,6 +32,8 @@ private slots:
     void goldAmountIsCapped_data();
     void goldAmountIsCapped();
     void goldAsksBeforeSending();
+    void bothTakeTheKeyboardInTheirTextField_data();
+    void bothTakeTheKeyboardInTheirTextField();
     void goldWithoutNameOrAmountClosesAtOnce_data();
     void goldWithoutNameOrAmountClosesAtOnce();
     void goldClosesWithoutSending_data();
@@ -117,6 +119,30 @@ void tst_GoldAndName::goldAsksBeforeSending()
     QVERIFY(!f->windows->goldTransferWindow);
     const QString sent = AccountFixture::Request(Wire().U8(0xd5).Str(" Ana ").U32(1000));
     QCOMPARE(f->requests->Take(), (QStringList{sent, kClosed}));
+}
+
+// Opened by the server while the player plays: what is typed next goes in
+// the text field, not to a button (a blank would press it).
+void tst_GoldAndName::bothTakeTheKeyboardInTheirTextField_data()
+{
+    QTest::addColumn<bool>("gold");
+    QTest::newRow("gold transfer") << true;
+    QTest::newRow("name change") << false;
+}
+
+void tst_GoldAndName::bothTakeTheKeyboardInTheirTextField()
+{
+    QFETCH(bool, gold);
+    QWidget *window = gold ? static_cast<QWidget *>(OpenGold(5000)) : OpenName();
+    QVERIFY(window && window->isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget()->window() == window);
+    auto *field = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY(field);
+    field->clear();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Ana Lu"));
+    QCOMPARE(field->text(), QStringLiteral("Ana Lu"));
+    QVERIFY(window->isVisible());
 }
 
 void tst_GoldAndName::goldWithoutNameOrAmountClosesAtOnce_data()
