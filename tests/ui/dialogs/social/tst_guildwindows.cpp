@@ -509,6 +509,11 @@ void tst_GuildWindows::searchListsJoinsAndLeads()
     QTest::mouseClick(Child(w, "pb_search"), Qt::LeftButton);
     QCOMPARE(text->text(), QStringLiteral("OWLS"));
     QCOMPARE(f->requests->Take(), (QStringList{Hex("6f03 07000000"), Hex("6f02 0400 6f776c73")}));
+    // Enter in the name presses no button (it once opened the creation).
+    QTest::keyClick(text, Qt::Key_Return);
+    QVERIFY(W().guildSearchWindow == w && w->isVisible());
+    QVERIFY(!W().guildCreateWindow);
+    QCOMPARE(f->requests->Take(), QStringList());
     // New results leave no row chosen.
     Social().RefillGuildSearch({{4, Listed(4, "Bees", 0)}});
     QCOMPARE(table->rowCount(), 1);
