@@ -304,12 +304,11 @@ void WindowManager::CloseAllWindows()
     ShowShowMap(false, true);
 
     ClearWindowRegistry();
-    // A drag waiting for the amount chooser, hidden above, ends unmoved: left
-    // pending, it would keep the next session's clicks from the map.
-    if (state) {
+    // The plain cursor again, and a drag waiting for the amount chooser,
+    // hidden above, ends unmoved: left pending, it would keep the next
+    // session's clicks from the map.
+    if (state)
         state->CancelItemDrag();
-        state->SetCursorMode(1);
-    }
 }
 
 void WindowManager::CloseServerDialogs()
