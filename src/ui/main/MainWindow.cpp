@@ -16,6 +16,7 @@
 #include "ui/widgets/BtnStore.h"
 #include "ui/widgets/MoveButton.h"
 #include "ui/widgets/StrokeLabel.h"
+#include "ui/widgets/dlg_messagebox.h"
 #include "world/GameMap.h"
 
 #include <QCloseEvent>
@@ -454,6 +455,12 @@ void MainWindow::GoOffline()
         return;
     MinimapManager::Instance().RequestSave();
     m_windows->CloseAllWindows();
+    // A question of the game left (the logout's, a locked item's) stays
+    // unanswered: over the login window it would hold the keyboard.
+    if (g_messageBox && g_messageBox->isVisible()) {
+        dlg_messagebox::Release();
+        g_messageBox->hide();
+    }
     hide();
     if (g_loginWindow)
         g_loginWindow->show();

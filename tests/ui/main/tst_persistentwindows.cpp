@@ -8,6 +8,7 @@
 #include "ui/dialogs/items/dlg_inventory.h"
 #include "ui/dialogs/login/dlg_login.h"
 #include "ui/dialogs/social/dlg_chat.h"
+#include "ui/widgets/dlg_messagebox.h"
 
 #include <QFileInfo>
 #include <QtTest>
@@ -159,7 +160,18 @@ void TstPersistentWindows::goOfflineReturnsToLoginAndSaves()
     f.window->show();
     f.windows->ShowChat(true);
     RichPresence::Instance().SetDetails(QStringLiteral("In the world"));
+    // A question asked in the game goes with it, unanswered.
+    dlg_messagebox box;
+    g_messageBox = &box;
+    bool answered = false;
+    QObject::connect(&box, &dlg_messagebox::signal_close, [&answered] { answered = true; });
+    box.ShowMessage(QStringLiteral("Sair"), QStringLiteral("Deseja sair do jogo?"),
+                    int(MESSAGEBOX_BUTTON::YES) | int(MESSAGEBOX_BUTTON::NO), int(MESSAGEBOX_BUTTON::NO));
+    QVERIFY(box.isVisible());
     f.window->GoOffline();
+    g_messageBox = nullptr;
+    QVERIFY(!box.isVisible());
+    QVERIFY(!answered);
     g_loginWindow = nullptr;
     QVERIFY(!g_inGame);
     QVERIFY(!f.window->isVisible());
