@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QStringList>
+#include <QTextOption>
 #include <climits>
 
 namespace {
@@ -11,6 +12,20 @@ namespace {
 int LineWidth(const QFontMetrics &fm, const QString &text)
 {
     return fm.boundingRect(QRect(0, 0, INT_MAX / 4, INT_MAX / 4), Qt::TextSingleLine, text).width();
+}
+
+// Wrapped text breaks a word wider than the box inside it, as the height
+// measured for it counts on; the framework's word wrap would let it run
+// past both edges.
+void DrawText(QPainter &p, const QRect &box, int alignment, const QString &text)
+{
+    if (!(alignment & Qt::TextWordWrap)) {
+        p.drawText(box, alignment, text);
+        return;
+    }
+    QTextOption option(Qt::Alignment(alignment & (Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask)));
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    p.drawText(QRectF(box), text, option);
 }
 
 } // namespace
@@ -196,10 +211,10 @@ void TextImageCache::Render(GLGameText &record, const QString &text, uint8_t bol
             p.setPen(QPen(Qt::black, 1));
             static const QPoint shifts[4] = {{2, 1}, {0, 1}, {1, 2}, {1, 0}};
             for (const QPoint &s : shifts)
-                p.drawText(QRect(s.x(), s.y(), w + 1, h + 1), alignment, text);
+                DrawText(p, QRect(s.x(), s.y(), w + 1, h + 1), alignment, text);
         }
         p.setPen(QPen(colour, 1));
-        p.drawText(QRect(1, 1, w + 1, h + 1), alignment, text);
+        DrawText(p, QRect(1, 1, w + 1, h + 1), alignment, text);
     }
     record.image = image;
 }

@@ -25,6 +25,7 @@ private slots:
     void outlineDrawsBlackAroundGlyphs();
     void markupInNamesIsDrawnLiterally();
     void uncachedTextsDoNotEnterTheCache();
+    void aWordWiderThanTheBoxIsBrokenNotCut();
 };
 
 void tst_TextImageCache::initTestCase()
@@ -224,6 +225,30 @@ void tst_TextImageCache::uncachedTextsDoNotEnterTheCache()
     QCOMPARE(cache.Count(), 0);
     QVERIFY(!cache.MakeTextImage(QStringLiteral("y"), 1, 8, 1, Qt::white, QRect(), 0, 0).isNull());
     QCOMPARE(cache.Count(), 0);
+}
+
+// A said line of one long word over the map: the lines its height counts
+// for it are filled, and nothing runs past the box's edges.
+void tst_TextImageCache::aWordWiderThanTheBoxIsBrokenNotCut()
+{
+    TextImageCache cache;
+    const QString word(120, QLatin1Char('W'));
+    const QImage image = cache.MakeTextImage(word, 1, 8, 0, Qt::white, QRect(0, 0, 300, 0),
+                                             Qt::AlignHCenter | Qt::TextWordWrap, 0);
+    QFont f = QGuiApplication::font();
+    f.setWeight(75);
+    f.setPointSize(8);
+    const int lines = 1 + QFontMetrics(f).horizontalAdvance(word) / 300;
+    QVERIFY(lines >= 3);
+    // Ink in every line's band.
+    const int band = (image.height() - 2) / lines;
+    for (int line = 0; line < lines; ++line) {
+        bool inked = false;
+        for (int y = 1 + line * band; y < 1 + (line + 1) * band && !inked; ++y)
+            for (int x = 0; x < image.width() && !inked; ++x)
+                inked = qAlpha(image.pixel(x, y)) > 0;
+        QVERIFY2(inked, qPrintable(QStringLiteral("line %1 of %2").arg(line + 1).arg(lines)));
+    }
 }
 
 QTEST_MAIN(tst_TextImageCache)
