@@ -260,7 +260,7 @@ void WindowManager::CloseAllWindows()
     ShowNpcTalk(false, true);
     // Its entries act on the session being left.
     if (contextMenu)
-        contextMenu->hide();
+        contextMenu->Close();
     ShowPlayerInfo(false, true);
     ShowOutfit(false, true);
     ShowOptions(false, true);

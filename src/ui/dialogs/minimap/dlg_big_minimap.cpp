@@ -419,6 +419,10 @@ void dlg_big_minimap::RebuildScene()
             }
         }
     }
+    // The scene shows the current area from now on: the next refresh need
+    // not make its marks again.
+    if (const std::shared_ptr<Minimap> minimap = MinimapManager::Instance().GetMinimap(-1))
+        m_areaId = minimap->GetAreaId();
     AddMarkItems();
     for (const std::shared_ptr<PartyMember> &member : state->party) {
         if (member && member->position.z == m_floor && !IsLocalPlayer(member->id))
