@@ -160,14 +160,16 @@ QList<int> SmithScene::NextFinish(std::uint64_t now) const
     return wakes;
 }
 
-QList<QByteArray> SmithScene::Wake(std::uint64_t now)
+SmithScene::Reply SmithScene::Wake(std::uint64_t now)
 {
-    QList<QByteArray> out;
+    Reply reply;
     while (!m_results.isEmpty() && m_results.front().first <= now)
-        out << m_results.takeFirst().second;
-    if (Advance(now))
-        out << QueueRecord(0x9b, now);
-    return out;
+        reply.messages << m_results.takeFirst().second;
+    if (Advance(now)) {
+        reply.messages << QueueRecord(0x9b, now);
+        reply.wakeAfterMs = NextFinish(now);
+    }
+    return reply;
 }
 
 QByteArray SmithScene::ImproveItem(std::uint32_t type) const

@@ -45,8 +45,9 @@ public:
     // creature ends its conversation.
     bool Takes(std::uint8_t opcode, const QByteArray &frame);
     Reply Answer(std::uint8_t opcode, const QByteArray &frame, std::uint64_t nowMs);
-    // What has come due by now: forge results and finished queue jobs.
-    QList<QByteArray> Wake(std::uint64_t nowMs);
+    // What has come due by now: forge results and finished queue jobs, with
+    // a wake for the end of each job that started in their place.
+    Reply Wake(std::uint64_t nowMs);
 
 private:
     struct Job

@@ -788,11 +788,19 @@ void TestServerWorker::AnswerSmith(QTcpSocket *socket, const std::shared_ptr<Smi
     const auto now = [] { return std::uint64_t(QDateTime::currentMSecsSinceEpoch()); };
     const SmithScene::Reply reply = smith->Answer(opcode, frame, now());
     WriteEach(socket, reply.messages);
+    WakeSmith(socket, smith, reply.wakeAfterMs);
+}
+
+void TestServerWorker::WakeSmith(QTcpSocket *socket, const std::shared_ptr<SmithScene> &smith, const QList<int> &delays)
+{
     // The timers go with the connection; a coarse one may fire early, before
     // what it wakes for is due, and nothing would wake for it again.
-    for (int delay : reply.wakeAfterMs)
-        QTimer::singleShot(delay, Qt::PreciseTimer, socket,
-                           [socket, smith, now] { WriteEach(socket, smith->Wake(now())); });
+    for (int delay : delays)
+        QTimer::singleShot(delay, Qt::PreciseTimer, socket, [socket, smith] {
+            const SmithScene::Reply reply = smith->Wake(std::uint64_t(QDateTime::currentMSecsSinceEpoch()));
+            WriteEach(socket, reply.messages);
+            WakeSmith(socket, smith, reply.wakeAfterMs);
+        });
 }
 
 void TestServerWorker::StartTradeScene(QTcpSocket *socket, Peer &peer, const TestServer::Script &s)

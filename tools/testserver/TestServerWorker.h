@@ -79,6 +79,8 @@ private:
     // The smith's answer now, and its later messages when they come due.
     void AnswerSmith(QTcpSocket *socket, const std::shared_ptr<SmithScene> &smith, std::uint8_t opcode,
                      const QByteArray &frame);
+    // Wakes the smith after each delay, and again for what each wake starts.
+    static void WakeSmith(QTcpSocket *socket, const std::shared_ptr<SmithScene> &smith, const QList<int> &delays);
     void ReadFrames(QTcpSocket *socket);
     void Handle(QTcpSocket *socket, Peer &peer, const QByteArray &frame);
     void HandlePing(QTcpSocket *socket, const Peer &peer, const TestServer::Script &s);

@@ -6,6 +6,7 @@
 // requests.
 #include "LoopbackScene.h"
 #include "NpcFixture.h"
+#include "FieldWriter.h"
 #include "SampleWorld.h"
 
 #include "ui/dialogs/equipment/dlg_equip_improve.h"
@@ -30,6 +31,7 @@ private slots:
     void cleanupTestCase();
     void forgeQueuesAndForgesAtOnce();
     void everyServiceOpensAndAnswers();
+    void eachQueuedJobWakesTheServerWhenItEnds();
 
 private:
     static bool Pump(const std::function<bool()> &done) { return LoopbackScene::Pump(done); }
@@ -112,6 +114,30 @@ void tst_SmithScene::everyServiceOpensAndAnswers()
     Answer(7);
     QVERIFY(Pump([&] { return w.repairBatchWindow != nullptr; }));
     QCOMPARE(w.repairBatchWindow->batchId, 77u);
+}
+
+// On the scene's own clock: no request comes between the jobs, so the end
+// of each must bring the wake for the next.
+void tst_SmithScene::eachQueuedJobWakesTheServerWhenItEnds()
+{
+    SmithScene smith(SampleWorld::Smith(), Position(100, 100, 7));
+    // A shield in queue 1 (3 s, twice as long in a queue), behind the
+    // frame's 12-byte header and its opcode.
+    const QByteArray shield =
+        FieldWriter().Raw(QByteArray(12, '\0')).U8(0x86).U8(1).U8(1).U32(2).U32(SampleData::Shield).U32(1).bytes;
+    QCOMPARE(smith.Answer(0x86, shield, 0).wakeAfterMs, QList<int>{6010});
+    smith.Answer(0x86, shield, 1000);
+
+    const SmithScene::Reply first = smith.Wake(6010);
+    QCOMPARE(first.messages.size(), 1);
+    QCOMPARE(quint8(first.messages[0][0]), quint8(0x9b));
+    // The second started where the first ended.
+    QCOMPARE(first.wakeAfterMs, QList<int>{6000});
+    QVERIFY(smith.Wake(6010).messages.isEmpty());
+
+    const SmithScene::Reply second = smith.Wake(12010);
+    QCOMPARE(second.messages.size(), 1);
+    QVERIFY(second.wakeAfterMs.isEmpty());
 }
 
 QTEST_MAIN(tst_SmithScene)
