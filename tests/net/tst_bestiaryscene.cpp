@@ -1,7 +1,8 @@
 // The local test server's bestiary scene over loopback: each attack on the
 // scene's rat counts a kill and its details follow, so the kill count rises
 // and an open cyclopedia showing the rat is refreshed; the details tell what
-// the kills uncover. The windows are a recording fake.
+// the kills uncover; a completed monster goes into the free seal. The
+// windows are a recording fake.
 #include "BestiaryScene.h"
 #include "LoopbackScene.h"
 #include "RecordingBestiaryWindows.h"
@@ -21,7 +22,7 @@ using namespace WorldFixture;
 
 namespace {
 
-enum : quint32 { Rat = 1, Wolf = 2 };
+enum : quint32 { Rat = 1, Wolf = 2, CaveRat = 3 };
 // The creature the world scene puts two cells north of the player.
 constexpr quint32 kSceneRat = 0x40000001;
 
@@ -34,6 +35,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void eachAttackCountsAKillAndRefreshesTheRat();
+    void theCompletedMonsterFillsTheFreeSeal();
 
 private:
     QTemporaryDir m_dir;
@@ -47,14 +49,15 @@ void tst_BestiaryScene::initTestCase()
     QVERIFY(LoadData());
     QVERIFY(FixtureFiles::Write(m_dir.filePath(QStringLiteral("korvalithe.mob")),
                                 MonsterFileWriter::Encode({{Rat, Outfit, 250, 3, 0, QStringLiteral("Rat")},
-                                                           {Wolf, Outfit, 500, 4, 1, QStringLiteral("Wolf")}})));
+                                                           {Wolf, Outfit, 500, 4, 1, QStringLiteral("Wolf")},
+                                                           {CaveRat, Outfit, 25, 3, 0, QStringLiteral("Cave Rat")}})));
     BestiaryDatabase::Instance().SetFolder(m_dir.path());
     QVERIFY(BestiaryDatabase::Instance().Load());
     m_session = std::make_unique<Session>();
     m_windows = std::make_unique<RecordingBestiaryWindows>();
     TestServer::Script script = LoopbackScene::SampleScript();
     script.sceneTypes = {Ground, Chair, Outfit, Outfit, Rat, true};
-    script.bestiaryScene = {Rat, Wolf, 250, 500, Outfit, Coins, Chair, Chair};
+    script.bestiaryScene = {Rat, Wolf, 250, 500, Outfit, Coins, Chair, Chair, CaveRat, 25};
     QVERIFY(m_scene.Enter(script));
 }
 
@@ -80,6 +83,24 @@ void tst_BestiaryScene::eachAttackCountsAKillAndRefreshesTheRat()
     // 13 of 250 is five per cent: health, level and loot are known now.
     QVERIFY(rat->health > 0);
     QVERIFY(!rat->loot.empty());
+}
+
+// The only monster a free seal can offer: the rat and the wolf fall short.
+void tst_BestiaryScene::theCompletedMonsterFillsTheFreeSeal()
+{
+    BestiaryDatabase &db = BestiaryDatabase::Instance();
+    const std::shared_ptr<MobInfo> caveRat = db.GetMob(CaveRat);
+    QVERIFY(caveRat);
+    QVERIFY(LoopbackScene::Pump([&] { return caveRat->killCount == 25; }));
+    QVERIFY(caveRat->killCount >= caveRat->killsNeeded);
+    const auto state = [&db] { return db.GetCategoryProgress(1) ? db.GetCategoryProgress(1)->state : -2; };
+    QCOMPARE(state(), 0);
+
+    GameConnection::Instance().SendBestiaryPowerAction(1, CaveRat);
+    QVERIFY(LoopbackScene::Pump([&] { return state() == qint32(CaveRat); }));
+    // Emptied again by the same action.
+    GameConnection::Instance().SendBestiaryPowerAction(1, 0);
+    QVERIFY(LoopbackScene::Pump([&] { return state() == 0; }));
 }
 
 QTEST_MAIN(tst_BestiaryScene)

@@ -30,6 +30,8 @@ BestiaryScene::BestiaryScene(const Types &types, std::uint32_t sceneMonster)
 {
     m_kills[types.rat] = 11;     // under 5 per cent: nothing known yet
     m_kills[types.wolf] = 260;   // over half: everything
+    if (types.complete)
+        m_kills[types.complete] = types.completeNeeded;
     m_seals[1] = {0, 0, 0};
     m_seals[2] = {std::int32_t(types.wolf), 0, types.ratLook};
     m_seals[3] = {-1, 1500, 0};
@@ -58,11 +60,17 @@ QByteArray BestiaryScene::Overview() const
     return w.bytes;
 }
 
+std::uint32_t BestiaryScene::Needed(std::uint32_t mob) const
+{
+    if (mob == m_types.rat)
+        return m_types.ratNeeded;
+    return mob == m_types.wolf ? m_types.wolfNeeded : m_types.completeNeeded;
+}
+
 QByteArray BestiaryScene::Details(std::uint32_t mob) const
 {
     const std::uint32_t kills = m_kills.value(mob);
-    const std::uint32_t needed = mob == m_types.rat ? m_types.ratNeeded : m_types.wolfNeeded;
-    const std::uint32_t percent = Percent(kills, needed);
+    const std::uint32_t percent = Percent(kills, Needed(mob));
     FieldWriter w;
     w.U8(0x6e).U8(4).U32(mob).U32(kills).U8(mob == m_types.rat ? 1 : 3);
     if (percent >= 5)

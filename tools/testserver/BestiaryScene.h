@@ -1,7 +1,7 @@
 #pragma once
 // The bestiary the local test server keeps for a player in the world: on
-// entering, the overview (kill counts of the rat and the wolf, a free, a
-// filled and a locked seal) and the loot lists (coins ignored, potions
+// entering, the overview (kill counts of the rat, the wolf and, when given,
+// a completed monster for the free seal; a free, a filled and a locked seal) and the loot lists (coins ignored, potions
 // tracked); each attack on the scene's monster counts a rat kill (its count
 // and details) and drops a tracked potion on the loot line; a monster's selection is answered with
 // its details as far as its kills allow; the seal action unlocks, fills or
@@ -26,6 +26,8 @@ public:
         std::uint16_t coins = 0;
         std::uint16_t potion = 0;
         std::uint16_t sword = 0;
+        std::uint32_t complete = 0;  // a monster whose kills reach its need; 0: none
+        std::uint32_t completeNeeded = 0;
     };
 
     BestiaryScene(const Types &types, std::uint32_t sceneMonster);
@@ -48,6 +50,7 @@ private:
         std::uint32_t look;
     };
     QByteArray Totals(std::uint8_t category) const;
+    std::uint32_t Needed(std::uint32_t mob) const;
 
     Types m_types;
     std::uint32_t m_sceneMonster;

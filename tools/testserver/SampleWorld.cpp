@@ -114,6 +114,8 @@ BestiaryScene::Types Bestiary()
     types.coins = SampleData::GoldCoins;
     types.potion = SampleData::HealthPotion;
     types.sword = SampleData::Sword;
+    types.complete = 3;
+    types.completeNeeded = 25;
     return types;
 }
 
