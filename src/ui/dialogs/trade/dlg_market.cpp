@@ -25,6 +25,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -112,6 +113,24 @@ QLineEdit *LineEdit(QWidget *parent, const char *name, const QRect &at)
     return edit;
 }
 
+// The amount box is narrow: a long amount ("7.000" and up) takes a smaller
+// font rather than scrolling its first digits out of sight.
+void FitAmountText(QSpinBox *box, const QString &text)
+{
+    QLineEdit *edit = box->findChild<QLineEdit *>();
+    if (!edit)
+        return;
+    // The line edit keeps two pixels each side and one for the cursor.
+    const int room = edit->contentsRect().width() - 5;
+    QFont font = box->font();
+    while (font.pointSizeF() > 5 && QFontMetrics(font).horizontalAdvance(text) > room)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    // On the line edit alone: a new font for the box would put its text
+    // anew, cursor and all, in the middle of typing.
+    if (font != edit->font())
+        edit->setFont(font);
+}
+
 QSpinBox *AmountBox(QWidget *parent, const QString &name, const QRect &at)
 {
     auto *box = new QSpinBox(parent);
@@ -121,6 +140,7 @@ QSpinBox *AmountBox(QWidget *parent, const QString &name, const QRect &at)
     box->setGroupSeparatorShown(true);
     box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     box->setFont(Skin::AppFont(QFont::Bold, 8));
+    QObject::connect(box, &QSpinBox::textChanged, box, [box](const QString &text) { FitAmountText(box, text); });
     return box;
 }
 

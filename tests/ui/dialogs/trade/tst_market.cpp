@@ -17,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -86,6 +87,7 @@ private slots:
     void choosingAnOfferSetsTheAmount_data();
     void choosingAnOfferSetsTheAmount();
     void totalShowsDashBeyondTheSignedRange();
+    void aLongAmountIsShownWhole();
     void takingAnOfferSendsItAndSearchesAgain_data();
     void takingAnOfferSendsItAndSearchesAgain();
     void newOfferTotalsAndFee_data();
@@ -334,6 +336,32 @@ void tst_Market::totalShowsDashBeyondTheSignedRange()
     QCOMPARE(Label("lbl_total"), QStringLiteral("9,223,372,036,854,775,807"));
     Child<QScrollBar>("hsb_amount")->setValue(2);
     QCOMPARE(Label("lbl_total"), QStringLiteral("-"));
+}
+
+// Typed into the narrow box, every digit of a large amount stays in view:
+// its line edit need not scroll between the first and the last.
+void tst_Market::aLongAmountIsShownWhole()
+{
+    Open();
+    Window()->show();
+    Window()->SetOffers(MarketSell, 1, 1, {Offer(1, SampleData::HealthPotion, 70000, 40)});
+    Child<QTableWidget>("twg_offers")->setCurrentCell(0, 1);
+    auto *box = Child<QSpinBox>("sbx_amount");
+    auto *edit = box->findChild<QLineEdit *>();
+    QVERIFY(edit);
+    for (const char *typed : {"7000", "12000", "12"}) {
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, QLatin1String(typed));
+        QCOMPARE(box->value(), QString::fromLatin1(typed).toInt());
+        const auto cursorX = [edit] { return edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x(); };
+        QTest::keyClick(edit, Qt::Key_End);
+        const int end = cursorX();
+        QTest::keyClick(edit, Qt::Key_Home);
+        const int start = cursorX();
+        QCOMPARE(end - start, QFontMetrics(edit->font()).horizontalAdvance(box->text()));
+        QVERIFY2(start >= 0 && end <= edit->width(), typed);
+    }
 }
 
 void tst_Market::takingAnOfferSendsItAndSearchesAgain_data()
