@@ -23,4 +23,6 @@ public:
     virtual void RefreshCategories() = 0;
     // dlg_cyclopedia::SetLootTrackChecked.
     virtual void SetLootTrackChecked(std::uint32_t itemTypeId, std::uint8_t state) = 0;
+    // dlg_cyclopedia::ShowLootFlags: an item type's ignore or track flag changed.
+    virtual void ShowLootFlags() = 0;
 };

@@ -258,8 +258,10 @@ void GameConnection::ParseLootIgnoreFlag(const MessagePtr &message)
     BinaryData &m = *message;
     const std::uint32_t id = m.ReadU32();
     const std::uint8_t flag = m.ReadU8();
-    if (ItemType *type = ItemTypeDatabase::Instance().FindType(id))
+    if (ItemType *type = ItemTypeDatabase::Instance().FindType(id)) {
         type->lootIgnored = flag;
+        AskWindows(&BestiaryWindows::ShowLootFlags);
+    }
 }
 
 void GameConnection::ParseLootTrackFlag(const MessagePtr &message)
@@ -276,6 +278,7 @@ void GameConnection::ParseLootTrackFlag(const MessagePtr &message)
     if (BestiaryWindows *windows = BestiaryWindows::Instance()) {
         windows->RequestLootTrackerRebuild();
         windows->SetLootTrackChecked(id, flag);
+        windows->ShowLootFlags();
     }
 }
 

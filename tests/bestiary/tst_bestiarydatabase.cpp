@@ -56,6 +56,7 @@ struct RecordingTracker : BestiaryWindows
     void RefreshMobIfShown(std::uint32_t) override {}
     void RefreshCategories() override {}
     void SetLootTrackChecked(std::uint32_t, std::uint8_t) override {}
+    void ShowLootFlags() override {}
     int updates = 0;
 };
 

@@ -19,4 +19,5 @@ public:
     {
         calls << QStringLiteral("loot check %1 %2").arg(itemTypeId).arg(state);
     }
+    void ShowLootFlags() override { calls << QStringLiteral("loot flags"); }
 };

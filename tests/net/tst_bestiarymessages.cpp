@@ -234,10 +234,10 @@ void tst_BestiaryMessages::messagesReadExactlyTheirFields_data()
     QTest::newRow("the loot lists set flags and the tracked set")
         << w.Bytes() << "items" << "104:10 106:01 set 106" << QStringList{"loot tracker"};
     QTest::newRow("the ignore flag of one type") << Wire().U8(0x6a).U32(Coins).U8(1).Bytes() << "items"
-                                                 << "104:10 106:00 set " << QStringList{};
+                                                 << "104:10 106:00 set " << QStringList{"loot flags"};
     QTest::newRow("the track flag of one type") << Wire().U8(0x6c).U32(Chair).U8(1).Bytes() << "items"
                                                 << "104:00 106:01 set 106"
-                                                << QStringList{"loot tracker", "loot check 106 1"};
+                                                << QStringList{"loot tracker", "loot check 106 1", "loot flags"};
     QTest::newRow("flags of an unknown type") << Wire().U8(0x6c).U32(Unknown).U8(1).Bytes() << "items"
                                               << "104:00 106:00 set " << QStringList{};
 }

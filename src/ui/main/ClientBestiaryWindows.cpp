@@ -37,3 +37,9 @@ void ClientBestiaryWindows::SetLootTrackChecked(std::uint32_t itemTypeId, std::u
     if (dlg_cyclopedia *cyclopedia = m_main.Windows().cyclopediaWindow)
         cyclopedia->SetLootTrackChecked(itemTypeId, state);
 }
+
+void ClientBestiaryWindows::ShowLootFlags()
+{
+    if (dlg_cyclopedia *cyclopedia = m_main.Windows().cyclopediaWindow)
+        cyclopedia->ShowLootFlags();
+}

@@ -17,6 +17,7 @@ public:
     void RefreshMobIfShown(std::uint32_t mobId) override;
     void RefreshCategories() override;
     void SetLootTrackChecked(std::uint32_t itemTypeId, std::uint8_t state) override;
+    void ShowLootFlags() override;
 
 private:
     MainWindow &m_main;

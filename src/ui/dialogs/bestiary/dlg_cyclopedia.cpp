@@ -918,6 +918,8 @@ void dlg_cyclopedia::on_cbx_loot_track_clicked(bool checked)
         GameConnection::Instance().SendSetLootTrack(checked ? 1 : 2, RowTable::RowId(twg_items_list, row));
 }
 
+void dlg_cyclopedia::ShowLootFlags() { twg_loots->viewport()->update(); }
+
 void dlg_cyclopedia::SetLootTrackChecked(std::uint32_t itemTypeId, std::uint8_t state)
 {
     const int row = twg_items_list->currentRow();

@@ -5,10 +5,12 @@
 // candidates and action; the items tab's list and loot requests; and a
 // screenshot of each tab.
 #include "BestiaryFixture.h"
+#include "WorldWire.h"
 
 #include "core/PlayerSession.h"
 #include "data/Item.h"
 #include "data/ItemType.h"
+#include "net/GameConnection.h"
 #include "ui/dialogs/bestiary/dlg_cyclopedia.h"
 #include "ui/dialogs/bestiary/dlg_tracker.h"
 #include "ui/dialogs/popups/ItemShowWidget.h"
@@ -17,10 +19,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -87,6 +91,7 @@ private slots:
     void asksForDetailsOnlyWhileStale();
     void killBarPixels();
     void lootGridByClass();
+    void lootFramesFollowTheServersFlags();
     void trackBoxMarksTheMonster();
     void sealOrder_data();
     void sealOrder();
@@ -319,6 +324,39 @@ void tst_Cyclopedia::lootGridByClass()
     QCOMPARE(cell(0, 0)->GetItem()->GetTypeId(), quint32(SampleData::GoldCoins));
     QVERIFY(!cell(0, 1)->GetItem());  // no item named: the "no item" picture
     QCOMPARE(cell(2, 0)->GetItem()->GetTypeId(), quint32(SampleData::Sword));
+}
+
+// What the screen shows, not a fresh rendering: the frames change only
+// when the cells are painted again.
+void tst_Cyclopedia::lootFramesFollowTheServersFlags()
+{
+    const auto rat = BestiaryFixture::Mob(kRat);
+    GiveDetails(*rat, 30);
+    rat->loot.push_back(std::make_shared<MobLootInfo>(MobLootInfo{SampleData::Sword, 2}));
+    dlg_cyclopedia *w = Open();
+    Select(w, QStringLiteral("Rat"));
+    w->raise();
+    QWidget *cell = nullptr;
+    for (ItemShowWidget *shown : w->twg_loots->findChildren<ItemShowWidget *>())
+        if (shown->GetItem() && shown->GetItem()->GetTypeId() == SampleData::Sword)
+            cell = shown;
+    QVERIFY(cell);
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    const auto frameColour = [cell] {
+        QCoreApplication::processEvents();
+        const QPoint at = cell->mapToGlobal(QPoint(1, cell->height() / 2));
+        return QGuiApplication::primaryScreen()->grabWindow(0, at.x(), at.y(), 1, 1).toImage().pixelColor(0, 0);
+    };
+    QVERIFY(frameColour() != QColor(Qt::green));
+
+    GameConnection connection;
+    QVERIFY(WorldWire::Deliver(connection, {Wire().U8(0x6c).U32(SampleData::Sword).U8(1).Bytes()}));
+    QCOMPARE(frameColour(), QColor(Qt::green));
+    QVERIFY(WorldWire::Deliver(connection, {Wire().U8(0x6a).U32(SampleData::Sword).U8(1).Bytes()}));
+    QCOMPARE(frameColour(), QColor(Qt::red));
+    QVERIFY(WorldWire::Deliver(connection, {Wire().U8(0x6a).U32(SampleData::Sword).U8(0).Bytes(),
+                                            Wire().U8(0x6c).U32(SampleData::Sword).U8(0).Bytes()}));
+    QVERIFY(frameColour() != QColor(Qt::green) && frameColour() != QColor(Qt::red));
 }
 
 void tst_Cyclopedia::trackBoxMarksTheMonster()
