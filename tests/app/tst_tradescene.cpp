@@ -131,7 +131,21 @@ void tst_TradeScene::tradesStoresAndMailsAgainstTheServer()
                     place(w.exchangeWindow, 260, 60);
                     Drag(w.containerWindows[1]->GetCells()[0], w.exchangeWindow->GetCell(0, 0));
                 }});
+    // Asked for again, the trade starts anew and the coins come back.
     script.Add({"coins offered", [&] { return w.exchangeWindow->GetOwnItem(0) && TypeAt(bag(), 0) == 0; },
+                [&] {
+                    QTest::mousePress(window->GetGameArea(), Qt::RightButton, Qt::ControlModifier,
+                                      CellBeside(window, -1, -1));
+                }});
+    script.Add({"Kael's menu shown again", [&] { return Shown(w.contextMenu) && w.contextMenu->GetCreature(); },
+                [&] { QVERIFY(PressEntry(w.contextMenu, MenuTrade)); }});
+    script.Add({"the coins back in the bag",
+                [&] {
+                    return Shown(w.exchangeWindow) && !w.exchangeWindow->GetOwnItem(0)
+                        && TypeAt(bag(), 0) == SampleData::GoldCoins;
+                },
+                [&] { Drag(w.containerWindows[1]->GetCells()[0], w.exchangeWindow->GetCell(0, 0)); }});
+    script.Add({"coins offered again", [&] { return w.exchangeWindow->GetOwnItem(0) && TypeAt(bag(), 0) == 0; },
                 [&] {
                     Child<QSpinBox>(w.exchangeWindow, "sb_goldA")->setValue(1000);
                     QTest::mouseClick(Child<QPushButton>(w.exchangeWindow, "pb_trade"), Qt::LeftButton);

@@ -61,10 +61,21 @@ QVector<QByteArray> TradeScene::Enter() const
     return out;
 }
 
+void TradeScene::ReturnOffered(QVector<QByteArray> &out)
+{
+    for (Thing &thing : m_ownTrade) {
+        if (thing)
+            m_bag.GiveToBag(0, thing.type, thing.count, out);
+        thing = Thing{};
+    }
+}
+
 QVector<QByteArray> TradeScene::OpenTrade(const QByteArray &partner)
 {
-    std::fill(m_ownTrade.begin(), m_ownTrade.end(), Thing{});
-    QVector<QByteArray> out{FieldWriter().U8(0xb7).Str(partner).bytes};
+    // A trade asked for anew starts empty: what the last one held goes back.
+    QVector<QByteArray> out;
+    ReturnOffered(out);
+    out.push_back(FieldWriter().U8(0xb7).Str(partner).bytes);
     const Thing offered[] = {{m_types.sword, 1}, {m_types.potion, 5}};
     for (std::uint8_t slot = 0; slot < 2; ++slot)
         out.push_back(FieldWriter().U8(0x82).U8(9).U8(slot).bytes + Record(offered[slot]));
@@ -287,11 +298,7 @@ QVector<QByteArray> TradeScene::Answer(const QByteArray &frame, const Position &
             if (r.ok() && (id == kPartnerId || id == kMiraId))
                 out += OpenTrade(id == kPartnerId ? "Kael" : "Mira");
         } else if (action == 2) {  // cancelled: the offered items come back
-            for (Thing &thing : m_ownTrade) {
-                if (thing)
-                    m_bag.GiveToBag(0, thing.type, thing.count, out);
-                thing = Thing{};
-            }
+            ReturnOffered(out);
         } else if (action == 3) {
             out.push_back(FieldWriter().U8(0xb8).U32(250).U32(3).bytes);
         } else if (action == 4) {

@@ -88,6 +88,8 @@ private:
     std::uint32_t ReceivedItems() const;
     void TakeIntoMail(std::uint8_t slot, std::uint16_t type, std::uint8_t count, QVector<QByteArray> &out);
     void TakeIntoTrade(std::uint8_t slot, std::uint16_t type, std::uint8_t count, QVector<QByteArray> &out);
+    // The items offered in the trade go back to the bag.
+    void ReturnOffered(QVector<QByteArray> &out);
     void UseOnMap(const Position &at, QVector<QByteArray> &out);
     void AnswerMail(std::uint8_t sub, const QByteArray &frame, QVector<QByteArray> &out);
 
