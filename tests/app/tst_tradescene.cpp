@@ -8,9 +8,11 @@
 // and cells their line, list and grids draw none of. Screenshots of each window are saved
 // in the test's output folder, to be looked at by eye.
 #include "ClientScene.h"
+#include "ItemsScene.h"
 
 #include "core/ClientGlobals.h"
 #include "core/GameState.h"
+#include "core/PlayerSession.h"
 #include "net/GameConnection.h"
 #include "ui/dialogs/items/dlgItemsInside.h"
 #include "ui/dialogs/items/dlg_container.h"
@@ -158,7 +160,13 @@ void tst_TradeScene::tradesStoresAndMailsAgainstTheServer()
                     tradeCell = Sunken(shot, w.exchangeWindow, QPoint(388, 153), QPoint(411, 153));
                     QTest::mouseClick(Child<QPushButton>(w.exchangeWindow, "pb_trade"), Qt::LeftButton);
                 }});
-    script.Add({"the trade ended", [&] { return !w.exchangeWindow; }, [&] { Use(chest, DepotChest); }});
+    // The coins went for Kael's sword, potions and gold.
+    script.Add({"the trade ended",
+                [&] {
+                    return !w.exchangeWindow && TypeAt(bag(), 0) == SampleData::Sword
+                        && PlayerSession::Instance().gold == ItemsScene::kGold - 1000 + 250;
+                },
+                [&] { Use(chest, DepotChest); }});
     script.Add({"the depot's first page",
                 [&] { return Shown(w.depotWindow) && w.depotWindow->GetPageItems().size() == 6; },
                 [&] { place(w.depotWindow, 260, 60); }});

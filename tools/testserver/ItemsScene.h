@@ -77,6 +77,10 @@ public:
     bool GiveToBag(std::uint8_t slot, std::uint16_t type, std::uint8_t count, QVector<QByteArray> &out);
     // The record of an item of that type and count, as the scene writes it.
     QByteArray ItemRecord(std::uint16_t type, std::uint8_t count) const { return Record(Thing{type, count}); }
+    // The money carried, for scenes that pay or take it, and the statistics
+    // that tell it.
+    Purse &Money() { return *m_purse; }
+    QByteArray MoneyStatistics() const { return WorldScene::PlayerStats(m_level, *m_purse); }
 
 private:
     // As the bag type holds; two stay free once the quest scene's three things are in.

@@ -76,9 +76,10 @@ QVector<QByteArray> TradeScene::OpenTrade(const QByteArray &partner)
     QVector<QByteArray> out;
     ReturnOffered(out);
     out.push_back(FieldWriter().U8(0xb7).Str(partner).bytes);
-    const Thing offered[] = {{m_types.sword, 1}, {m_types.potion, 5}};
-    for (std::uint8_t slot = 0; slot < 2; ++slot)
-        out.push_back(FieldWriter().U8(0x82).U8(9).U8(slot).bytes + Record(offered[slot]));
+    m_offeredGold = m_offeredCrystals = 0;
+    std::uint8_t slot = 0;
+    for (const Thing &thing : PartnerItems())
+        out.push_back(FieldWriter().U8(0x82).U8(9).U8(slot++).bytes + Record(thing));
     return out;
 }
 
@@ -299,11 +300,24 @@ QVector<QByteArray> TradeScene::Answer(const QByteArray &frame, const Position &
                 out += OpenTrade(id == kPartnerId ? "Kael" : "Mira");
         } else if (action == 2) {  // cancelled: the offered items come back
             ReturnOffered(out);
-        } else if (action == 3) {
-            out.push_back(FieldWriter().U8(0xb8).U32(250).U32(3).bytes);
-        } else if (action == 4) {
+        } else if (action == 3) {  // the player's gold and crystals, then the partner's answer
+            const std::uint32_t gold = r.Take(4), crystals = r.Take(4);
+            Purse &money = m_bag.Money();
+            if (!r.ok() || gold > money.gold || crystals > money.crystals)
+                break;
+            m_offeredGold = gold;
+            m_offeredCrystals = crystals;
+            out.push_back(FieldWriter().U8(0xb8).U32(kPartnerGold).U32(kPartnerCrystals).bytes);
+        } else if (action == 4) {  // done: the partner's offer for the player's
             std::fill(m_ownTrade.begin(), m_ownTrade.end(), Thing{});
             out.push_back(FieldWriter().U8(0xb9).bytes);
+            for (const Thing &thing : PartnerItems())
+                m_bag.GiveToBag(0, thing.type, thing.count, out);
+            Purse &money = m_bag.Money();
+            money.gold = money.gold - m_offeredGold + kPartnerGold;
+            money.crystals = money.crystals - m_offeredCrystals + kPartnerCrystals;
+            m_offeredGold = m_offeredCrystals = 0;
+            out.push_back(m_bag.MoneyStatistics());
         }
         break;
     }

@@ -16,6 +16,7 @@
 
 #include <QByteArray>
 #include <QVector>
+#include <array>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -90,6 +91,11 @@ private:
     void TakeIntoTrade(std::uint8_t slot, std::uint16_t type, std::uint8_t count, QVector<QByteArray> &out);
     // The items offered in the trade go back to the bag.
     void ReturnOffered(QVector<QByteArray> &out);
+    // What the partner puts into the trade: a sword and potions, and the
+    // gold and crystals of its answer.
+    std::array<Thing, 2> PartnerItems() const { return {Thing{m_types.sword, 1}, Thing{m_types.potion, 5}}; }
+    static constexpr std::uint32_t kPartnerGold = 250;
+    static constexpr std::uint32_t kPartnerCrystals = 3;
     void UseOnMap(const Position &at, QVector<QByteArray> &out);
     void AnswerMail(std::uint8_t sub, const QByteArray &frame, QVector<QByteArray> &out);
 
@@ -100,6 +106,8 @@ private:
     std::vector<std::uint32_t> m_shownTypes;  // of the last page asked for; empty: all
     std::uint16_t m_shownPage = 1;
     std::vector<Thing> m_ownTrade = std::vector<Thing>(33);
+    std::uint32_t m_offeredGold = 0;  // the player's last offer
+    std::uint32_t m_offeredCrystals = 0;
     std::vector<Thing> m_mailCells = std::vector<Thing>(36);
     std::vector<Mail> m_received;
     std::vector<std::uint16_t> m_inside;
