@@ -37,12 +37,14 @@
 #include "world/Tile.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QEnterEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QToolTip>
 #include <vector>
 
 namespace {
@@ -95,6 +97,13 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     if ((type == QEvent::Show || type == QEvent::Hide) && watched->isWidgetType()) {
         QWidget *widget = static_cast<QWidget *>(watched);
         m_windows->NoteVisibility(widget, type == QEvent::Show);
+        // A window closed under the pointer takes the tooltip of what the
+        // pointer rested on with it.
+        if (type == QEvent::Hide && widget->isWindow() && widget->windowType() != Qt::ToolTip
+            && widget != m_windows->tooltipWindow && widget->frameGeometry().contains(QCursor::pos())) {
+            QToolTip::hideText();
+            HideTooltip();
+        }
     }
     if (type == QEvent::ApplicationDeactivate) {
         // Armed spells are dropped uncast.

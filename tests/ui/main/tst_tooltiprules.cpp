@@ -1,5 +1,6 @@
 // When the main window arms the game tooltip with a map item, and that
-// leaving the game takes a shown tooltip away.
+// leaving the game, or closing the window under the pointer, takes a shown
+// tooltip away.
 #include "MainWindowFixture.h"
 
 #include "core/GameState.h"
@@ -9,7 +10,11 @@
 #include "world/GameMap.h"
 #include "world/Tile.h"
 
+#include <QCursor>
+#include <QDialog>
 #include <QHelpEvent>
+#include <QPushButton>
+#include <QToolTip>
 #include <QtTest>
 
 class TstTooltipRules : public QObject
@@ -21,6 +26,7 @@ private slots:
     void mapItemNeedsNameOrLootListFlag();
     void conditionIconsAnswerInTheirDrawnOrder();
     void leavingTheGameHidesTheTooltip();
+    void closingTheWindowUnderThePointerHidesTheTooltips();
 };
 
 void TstTooltipRules::mapItemNeedsNameOrLootListFlag_data()
@@ -106,6 +112,45 @@ void TstTooltipRules::leavingTheGameHidesTheTooltip()
     QVERIFY(!tooltip->isVisible());
     QCOMPARE(w.tooltipOwner, 0);
     QVERIFY(!w.tooltipChanged);
+}
+
+// Closed by its key, a window gets no mouse move to take its tooltips away.
+void TstTooltipRules::closingTheWindowUnderThePointerHidesTheTooltips()
+{
+    MainWindowFixture f;
+    MainWindow &w = *f.window;
+    // As the client runs: the main window sees every object's events.
+    qApp->installEventFilter(&w);
+    dlg_tooltip_game *tooltip = f.windows->tooltipWindow;
+    QDialog under(&w, Qt::Tool | Qt::FramelessWindowHint), aside(&w, Qt::Tool | Qt::FramelessWindowHint);
+    under.setGeometry(100, 100, 200, 150);
+    aside.setGeometry(400, 100, 200, 150);
+    auto *button = new QPushButton(QStringLiteral("reset"), &under);
+    button->setGeometry(20, 20, 80, 24);
+    under.show();
+    aside.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&under));
+    const QPoint pointer = button->mapToGlobal(QPoint(40, 12));
+    QCursor::setPos(pointer);
+    const auto showBoth = [&] {
+        QToolTip::showText(pointer, QStringLiteral("Zerar"), button);
+        tooltip->SetText(QStringLiteral("shown"));
+        w.tooltipOwner = 1;
+        w.tooltipChanged = true;
+        w.tooltipAnchor = pointer;
+        w.UpdateTooltip();
+        QVERIFY(QToolTip::isVisible() && tooltip->isVisible());
+    };
+
+    showBoth();
+    aside.hide();  // not under the pointer: the game's tooltip stays
+    QVERIFY(tooltip->isVisible());
+    showBoth();
+    under.hide();
+    QVERIFY(!QToolTip::isVisible());
+    QVERIFY(!tooltip->isVisible());
+    QCOMPARE(w.tooltipOwner, 0);
+    qApp->removeEventFilter(&w);
 }
 
 QTEST_MAIN(TstTooltipRules)
