@@ -184,7 +184,7 @@ QVector<QByteArray> BattleScene::Placements(const Position &playerAt) const
     TS::PutU8(player, 0x44);
     PutPosition(player, playerAt);
     // The player's own level, as its statistics tell it.
-    PutHead(player, m_playerId, 'P', m_player.name, 100, m_player.level);
+    PutHead(player, m_playerId, 'P', m_player.name, WorldScene::kPlayerHealthPercent, m_player.level);
     PutPlayer(player, kGuild, 1, m_types.outfit, 0, kPlayerShield, true, m_player);
     out.push_back(player);
     for (const Figure &f : m_figures)

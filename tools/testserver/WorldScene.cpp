@@ -20,7 +20,8 @@ void Tile(FieldWriter &o, const Types &t, bool chair, std::uint32_t monster, std
         // The player: the head as below, the three player bytes (its
         // vocation, male), guild, rank, outfit, translucent, colours, skull,
         // shield, mana (its own record carries it), mark, no effects.
-        o.U8(1).U32(playerId).U8('P').Str(player.name).U8(3).U16(220).U16(player.level).U8(100).U8(0).U8(0);
+        o.U8(1).U32(playerId).U8('P').Str(player.name).U8(3).U16(220).U16(player.level).U8(kPlayerHealthPercent);
+        o.U8(0).U8(0);
         o.U8(player.vocation).U8(0).U8(1).Str("").U16(0).U16(t.outfit).U8(0);
         for (std::uint8_t colour : player.colours)
             o.U8(colour);
@@ -186,7 +187,7 @@ QByteArray PlayerStats(std::uint16_t level, const Purse &purse)
     const auto levelEnds = [](std::uint64_t l) { return ((25 * l - 25) * l + 100) * l; };
     const std::uint64_t low = level > 0 ? levelEnds(level - 1u) : 0, high = levelEnds(level);
     // Three fifths of the way through the level, so its bar shows progress.
-    return PlayerStats(level, low + (high - low) * 3 / 5, 180, 220, purse);
+    return PlayerStats(level, low + (high - low) * 3 / 5, kPlayerHealth, kPlayerMaxHealth, purse);
 }
 
 QByteArray WorldLight(std::uint8_t level, std::uint32_t rgb) { return FieldWriter().U8(0x48).U8(level).U32(rgb).bytes; }

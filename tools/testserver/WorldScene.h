@@ -67,9 +67,13 @@ QByteArray PlayerStats(std::uint16_t level, std::uint64_t experience, std::uint3
 // The same with the money of a purse, its two other balances included.
 QByteArray PlayerStats(std::uint16_t level, std::uint64_t experience, std::uint32_t health, std::uint32_t maxHealth,
                        const Purse &purse, std::uint16_t skillPoints = kSkillPoints);
+// The health every scene of the world played tells, and the share of it
+// the player's creature record shows (rounded up, as the statistics give it).
+constexpr std::uint32_t kPlayerHealth = 180;
+constexpr std::uint32_t kPlayerMaxHealth = 220;
+constexpr std::uint8_t kPlayerHealthPercent = (100 * kPlayerHealth + kPlayerMaxHealth - 1) / kPlayerMaxHealth;
 // The statistics of the world played: the player's level and purse,
-// experience part of the way through that level, and the health every
-// scene there tells.
+// experience part of the way through that level, and that health.
 QByteArray PlayerStats(std::uint16_t level, const Purse &purse);
 // The world light.
 QByteArray WorldLight(std::uint8_t level, std::uint32_t rgb);

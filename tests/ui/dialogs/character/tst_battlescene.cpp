@@ -61,6 +61,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void listsShowTheCrowd();
+    void thePlayersBarAgreesWithItsStatistics();
     void fightChangesHealthUntilAMonsterFalls();
     void partyRequestBringsAPlayerIn();
     void aFollowRequestIsConfirmed();
@@ -167,6 +168,17 @@ void tst_BattleScene::listsShowTheCrowd()
     for (bool &f : m_state->settings.battleFilter)
         f = true;
     m_window->Windows().ApplyBattleFilters();
+}
+
+// The creature record comes after the statistics and sets the bars again.
+void tst_BattleScene::thePlayersBarAgreesWithItsStatistics()
+{
+    const PlayerSession &session = PlayerSession::Instance();
+    QVERIFY(PumpServer([&] { return session.maxHealth != 0; }));
+    QCOMPARE(session.health, 180u);
+    QCOMPARE(session.maxHealth, 220u);
+    QVERIFY(session.localPlayer);
+    QCOMPARE(int(session.localPlayer->GetHealthPercent()), 82);
 }
 
 void tst_BattleScene::fightChangesHealthUntilAMonsterFalls()
