@@ -1,9 +1,10 @@
 #pragma once
 // The bestiary the local test server keeps for a player in the world: on
 // entering, the overview (kill counts of the rat, the wolf and, when given,
-// a completed monster for the free seal; a free, a filled and a locked seal) and the loot lists (coins ignored, potions
-// tracked); each attack on the scene's monster counts a rat kill (its count
-// and details) and drops a tracked potion on the loot line; a monster's selection is answered with
+// a completed monster for the free seal; a free, a filled and a locked
+// seal) and the loot lists (coins ignored, potions tracked); each attack on
+// the scene's monster counts a rat kill (its count and details) and drops a
+// tracked potion on the loot line; a monster's selection is answered with
 // its details as far as its kills allow; the seal action unlocks, fills or
 // empties a seal; the loot flag requests are answered with the new flag.
 // Lives on the server thread.

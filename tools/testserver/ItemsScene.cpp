@@ -123,8 +123,7 @@ QVector<QByteArray> ItemsScene::Enter() const
     TestServer::PutU8(mask, 0x27);
     TestServer::PutU8(mask, 1 | 2);  // bag slots 1 and 2
     // The statistics the world scene sends, with money to show.
-    const QByteArray money = WorldScene::PlayerStats(m_level, *m_purse);
-    return QVector<QByteArray>{owned, money, mask} + Placements();
+    return QVector<QByteArray>{owned, MoneyStatistics(), mask} + Placements();
 }
 
 QVector<QByteArray> ItemsScene::Placements() const
