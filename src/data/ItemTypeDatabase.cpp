@@ -469,6 +469,16 @@ KV_RECORD_STEP void DecodeFrames(ItemFrame *__restrict frames, ItemImage *__rest
             decode(i);
         return;
     }
+    if (!look && perFrame == 4 && columns == 2) {  // the larger pictures: two by two cells
+        for (int i = 0; i < frameCount; ++i, p += 20, images += 4) {
+            MakeFrame(frames + i, quint8(i), 3, 'S', qFromBigEndian<quint32>(p), Span<ItemImage>(images, 4));
+            MakeImage(images, qFromBigEndian<quint32>(p + 4), 1, 1, 0);
+            MakeImage(images + 1, qFromBigEndian<quint32>(p + 8), 1, 2, 0);
+            MakeImage(images + 2, qFromBigEndian<quint32>(p + 12), 2, 1, 0);
+            MakeImage(images + 3, qFromBigEndian<quint32>(p + 16), 2, 2, 0);
+        }
+        return;
+    }
     if (!look) {
         for (int i = 0; i < frameCount; ++i, images += perFrame) {
             const quint32 duration = qFromBigEndian<quint32>(p);

@@ -377,6 +377,38 @@ private slots:
                  }));
     }
 
+    // Pictures of two by two cells, the larger things' shape, each frame's
+    // cells columns first.
+    void readsTheCellsOfTwoByTwoPictures()
+    {
+        BigEndianWriter dat;
+        dat.U32(149).U32(2);
+        for (quint32 id : {4u, 5u}) {
+            dat.U32(id).U32(0).U8('5').U8(2).U8(2).U8(0).U32(0).U8(1).U8(0).U8(0).U32(0).U32(0);
+            for (int i = 0; i < 53; ++i)
+                dat.U8(0);
+            const quint32 frames = id == 4 ? 1 : 3;
+            dat.U8(quint8(frames));
+            for (quint32 i = 0; i < frames; ++i)
+                dat.U32(100 * id + i).U32(1000 * id + 10 * i + 1).U32(1000 * id + 10 * i + 2)
+                    .U32(1000 * id + 10 * i + 3).U32(1000 * id + 10 * i + 4);
+        }
+        Fixture f;
+        f.WriteTypes(dat.Data());
+        f.WriteInfo(ItemTypeFileWriter::EncodeItemInfo({}));
+        ItemTypeDatabase db(f.dir.path());
+        QVERIFY(db.Load());
+        QCOMPARE(Describe(*db.FindType(4)).mid(6),
+                 QStringList({"frame number=0 direction=3 state=S duration=400 4001@1,1,0 4002@1,2,0 4003@2,1,0 "
+                              "4004@2,2,0"}));
+        QCOMPARE(Describe(*db.FindType(5)).mid(6),
+                 QStringList({
+                     "frame number=0 direction=3 state=S duration=500 5001@1,1,0 5002@1,2,0 5003@2,1,0 5004@2,2,0",
+                     "frame number=1 direction=3 state=S duration=501 5011@1,1,0 5012@1,2,0 5013@2,1,0 5014@2,2,0",
+                     "frame number=2 direction=3 state=S duration=502 5021@1,1,0 5022@1,2,0 5023@2,1,0 5024@2,2,0",
+                 }));
+    }
+
     // Both decoders over one file of every type code, with flag bytes 0,
     // 1 and others and frames of every shape: each type they make is the
     // same, field by field (on a processor without byte shuffles both take
