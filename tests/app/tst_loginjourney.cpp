@@ -292,15 +292,15 @@ void tst_LoginJourney::playsFromTheLoginIntoTheGameAndBack()
     QTest::mouseClick(CharButton(2), Qt::LeftButton);
     QCOMPARE(PlayerSession::Instance().selectedCharacter, QStringLiteral("Bruna"));
 
-    // The world holds the first attempt in its queue; a minute later the
-    // next attempt gets in.
+    // The world holds the first attempt in its queue, which moves on while
+    // the client waits away from it; a minute later the next attempt gets in.
     TestServer::Script script;
     script.queuePosition = 4;
     m_server.SetScript(script);
     QString queueText;
     When queued([] { return QueueBox() && QueueBox()->isVisible(); }, [&] {
         queueText = QueueBox()->findChild<StrokeLabel *>(QStringLiteral("lbl_info"))->text();
-        m_server.SetScript(TestServer::Script());
+        m_server.ReleaseQueue();
         m_clock.JumpMs(dlg_login::kQueueWaitMs + 1000);
     });
     Click("pb_play_game");

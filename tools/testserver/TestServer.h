@@ -213,7 +213,8 @@ public:
     void SetCharacters(const QVector<Character> &characters);
     QVector<Character> GetCharacters() const;
 
-    // Lets a client held in the login queue into the world.
+    // Moves the login queue on: a client held in it gets into the world,
+    // and one that left it to try again later gets in when it does.
     void ReleaseQueue();
     // One tick of the battle scene on every world connection that plays it.
     void TickBattleScene();

@@ -589,8 +589,10 @@ void TestServerWorker::HandleEnterGame(QTcpSocket *socket, Peer &peer, const QBy
         Write(socket, ErrorCode(1));
         return;
     }
-    if (s.queuePosition) {
+    if (s.queuePosition && !m_queuePassed.remove(characterId)) {
+        m_queued.insert(characterId);
         peer.inQueue = true;
+        peer.queuedCharacter = characterId;
         QByteArray c;
         TestServer::PutU8(c, 0x12);
         TestServer::PutU16(c, s.queuePosition);
@@ -626,9 +628,12 @@ void TestServerWorker::ReleaseQueue()
         if (!it->inQueue)
             continue;
         it->inQueue = false;
+        m_queued.remove(it->queuedCharacter);
         Write(it.key(), Opcode(0x13));
         SendSessionStart(it.key(), *it, s);
     }
+    m_queuePassed += m_queued;
+    m_queued.clear();
 }
 
 void TestServerWorker::SendSessionStart(QTcpSocket *socket, Peer &peer, const TestServer::Script &s)

@@ -53,6 +53,7 @@ private:
         bool helloSeen = false;
         bool authenticated = false;
         bool inQueue = false;
+        std::uint32_t queuedCharacter = 0;  // while in the queue
         bool inWorld = false;
         Position at;                  // where the player stands in the world played
         std::uint32_t area = 1;       // the map area it stands in
@@ -125,6 +126,11 @@ private:
     QTcpServer *m_login = nullptr;
     QVector<QTcpServer *> m_worlds;
     QHash<QTcpSocket *, Peer> m_peers;
+    // Characters queued since the queue last moved, and those it moved past
+    // while they were away: a client leaves the queue to try again later,
+    // and then gets in.
+    QSet<std::uint32_t> m_queued;
+    QSet<std::uint32_t> m_queuePassed;
     QPointer<QTcpSocket> m_lastLogin;
     // World connections in the order they came; ping connections leave it,
     // so a ping that comes late never takes the place of the one played on.
