@@ -819,7 +819,13 @@ void dlg_big_minimap::slot_selected(CONTEXT_MENU_OPTION option)
         return;
     switch (int(option)) {
     case kAddMark: {
+        // A cell's edge pixels lie outside its mark's icon, so "add" can be
+        // offered on a marked cell: edit that mark rather than overwrite it.
         MinimapMarkEntry mark;
+        if (minimap->GetMark(m_contextPosition, mark)) {
+            ShowEditor();
+            break;
+        }
         mark.position = m_contextPosition;
         minimap->AddMark(mark);
         if (const auto it = m_markItems.find(m_contextPosition); it != m_markItems.end())

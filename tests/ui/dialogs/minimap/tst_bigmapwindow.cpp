@@ -35,8 +35,10 @@
 #include <QGraphicsScene>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QtTest>
 #include <malloc.h>
@@ -122,6 +124,7 @@ private slots:
     void upToDateBlocksSendNoBatch();
     void shortClickWalksLongerDrags();
     void markMenuAddsEditsAndRemoves();
+    void addingOnTheEdgeOfAMarkedCellKeepsItsMark();
     void markBurstRebuildsTheSceneOnce();
     void partyAndPlayerMarkers();
     void settingsSurviveClosingAndRestart();
@@ -609,6 +612,48 @@ void tst_BigmapWindow::markMenuAddsEditsAndRemoves()
     // A type without a button selects none.
     editor->SetMark(23, QString());
     QCOMPARE(editor->GetSelectedType(), 0u);
+}
+
+// At the largest zoom a cell's last pixel column lies outside its mark's
+// icon, so the menu offers "add" there: choosing it opens the mark as it is
+// (a server mark keeps its id) instead of putting an empty one in its place.
+void tst_BigmapWindow::addingOnTheEdgeOfAMarkedCellKeepsItsMark()
+{
+    m_f->state->settings.bigmapZoom = 4;
+    const Position cell(603, 498, 7);
+    MinimapMarkEntry placed;
+    placed.position = cell;
+    placed.type = 16;
+    placed.id = 7;
+    placed.description = QStringLiteral("Temple");
+    Area().AddMark(placed);
+    const auto removeMark = qScopeGuard([&] { Area().RemoveMarkAt(cell); });
+    dlg_big_minimap *w = Open();
+    QVERIFY(Settle(w));
+    QCOMPARE(w->GetZoomLevel(), 4);
+    dlg_menu_context *menu = m_f->windows->contextMenu;
+    QWidget *viewport = w->View()->viewport();
+    const QPoint at = w->View()->mapFromScene(QPointF((cell.x + 2) * 16 - 1, (cell.y + 1) * 16 + 8));
+    QTest::mousePress(viewport, Qt::RightButton, Qt::NoModifier, at);
+    QCOMPARE(menu->GetOptions(), (QList<CONTEXT_MENU_OPTION>{dlg_big_minimap::kAddMark}));
+    QCOMPARE(w->GetContextPosition(), cell);
+    QListWidget *list = menu->List();
+    QCOMPARE(list->count(), 1);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(list->item(0)).center());
+
+    MinimapMarkEntry mark;
+    QVERIFY(Area().GetMark(cell, mark));
+    QCOMPARE(int(mark.type), 16);
+    QCOMPARE(int(mark.id), 7);
+    QCOMPARE(mark.description, QStringLiteral("Temple"));
+    dlg_marks *editor = w->MarkEditor();
+    QVERIFY(editor && editor->isVisible());
+    QCOMPARE(editor->GetSelectedType(), 16u);
+    QCOMPARE(editor->GetDescription(), QStringLiteral("Temple"));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QVERIFY(!editor->isVisible());
+    QVERIFY(Area().GetMark(cell, mark));
+    QCOMPARE(int(mark.id), 7);
 }
 
 // Marks added and removed by the server in one frame: the open big map
