@@ -1,10 +1,10 @@
 // The chat as a player meets it: the client's own start-up on the sample
 // data set, into the local test server's world, whose chat scene talks.
-// A private talk is opened and answered, the loot channel is chosen while
-// the other channels keep talking, and a screenshot of the chat panel is
-// saved in the test's output folder (chat_scene.png) for a person to look
-// at: several tabs, unread ones red, coloured loot lines and a line whose
-// markup shows as typed.
+// A private talk is opened, shows the player's line and is answered, the
+// loot channel is chosen while the other channels keep talking, and a
+// screenshot of the chat panel is saved in the test's output folder
+// (chat_scene.png) for a person to look at: several tabs, unread ones red,
+// coloured loot lines and a line whose markup shows as typed.
 #include "ClientScene.h"
 
 #include "core/ChatMessage.h"
@@ -112,8 +112,12 @@ void tst_ChatScene::talksInTabsAndShowsLootAndMarkup()
                            Chat()->SendInputLine();
                            Chat()->SetInputEnabled(0);
                        }});
+    // The player's own line comes back into the talk's tab, then Mira's.
     m_script.Add({"the private talk answered",
-                       [] { return Count(8, QStringLiteral("Mira"), "You said") > 0; },
+                       [] {
+                           return Count(8, QStringLiteral("Mira"), "Knight [") > 0
+                                  && Count(8, QStringLiteral("Mira"), "You said") > 0;
+                       },
                        [] { Chat()->SelectChannel(ChatModel::kLootChannel, QString()); }});
     // While the loot channel is read, the default one talks on.
     m_script.Add({"loot, markup and unread tabs",

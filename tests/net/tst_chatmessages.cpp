@@ -425,7 +425,8 @@ void tst_ChatMessages::chatSceneTalksAndAnswers()
     connection.SendSay(2, QStringLiteral("\\cwho"), QString());
     connection.SendJoinChannel(3);
     QVERIFY(PumpUntil(connection, [&] {
-        return seen("speech 3|1|Alba|anyone?|31|0,0,0") && seen("speech 8|1|Mira|You said \"hi\"?")
+        return seen("speech 3|1|Alba|anyone?|31|0,0,0") && seen("speech 8|1|Mira|Alba [31] : hi|0|0,0,0")
+               && seen("speech 8|1|Mira|You said \"hi\"?")
                && seen("add 2|10||Command received: \\cwho|0|");
     }));
     QVERIFY(server.HasReceived('W', 0x52));

@@ -3,17 +3,25 @@
 // read whole is followed in its frame by a world-light message (0x48): when
 // that takes effect, the message read exactly its own bytes. A refused
 // message drops the rest of its frame, so it comes alone, its probe after.
-// The windows are a recording fake. Then the requests on the wire.
+// The windows are a recording fake. Then the requests on the wire, and the
+// local test server's guild answers end to end.
 #include "MessageFixture.h"
+#include "PumpUntil.h"
+#include "RecordingChatWindows.h"
 #include "RecordingSocialWindows.h"
 #include "RequestTable.h"
+#include "TestServer.h"
+#include "TestWorldEntry.h"
 
 #include "core/GameState.h"
+#include "core/PlayerSession.h"
 #include "net/GameConnection.h"
 #include "world/Creature.h"
 
 #include <QtTest>
+#include <algorithm>
 #include <cstring>
+#include <functional>
 
 using namespace MessageFixture;
 using namespace WorldFixture;
@@ -97,6 +105,7 @@ private slots:
     void creatureTakesItsGuild();
     void requestsOnTheWire_data();
     void requestsOnTheWire();
+    void socialSceneAnswersTheGuildLife();
 
 private:
     GameState &State() { return m_f.State(); }
@@ -324,6 +333,94 @@ void tst_SocialMessages::requestsOnTheWire_data()
 void tst_SocialMessages::requestsOnTheWire()
 {
     RequestTable::Compare();
+}
+
+// Against the local test server: the opening list is followed by its
+// recruiting, an application is made once, a nameless guild is refused,
+// the founder is listed at the character's level, an invitation is
+// answered, and the founder leaving disbands the guild while a member
+// leaving keeps it.
+void tst_SocialMessages::socialSceneAnswersTheGuildLife()
+{
+    TestServer server;
+    QVERIFY(server.Start(0));
+    TestServer::Character hero = TestWorldEntry::Hero(QStringLiteral("Alba"));
+    hero.level = 8;
+    server.SetCharacters({hero});
+    TestServer::Script script;
+    script.sceneTypes.ground = Ground;
+    script.sceneTypes.chair = Chair;
+    script.sceneTypes.outfit = Outfit;
+    script.sceneCentre = Position(200, 200, 7);
+    script.socialScene.friendOnlineMs = 3600000;
+    server.SetScript(script);
+
+    GameConnection connection;
+    connection.SetLoginPort(server.LoginPort());
+    TestWorldEntry::ForgetLogin();
+    QVERIFY(TestWorldEntry::SelectCharacter(connection, QStringLiteral("Alba")));
+    QVERIFY(connection.EnterWorld());
+    QVERIFY(PumpUntil(connection, [&] { return State().friends.size() == 4; }));
+
+    RecordingChatWindows chat;
+    QStringList &calls = m_f.windows->calls;
+    // Sends a request, then waits for a call starting with each of starts;
+    // the social calls of the answer are left in calls.
+    const auto answer = [&](const std::function<void()> &send, const QStringList &starts) {
+        calls.clear();
+        chat.calls.clear();
+        send();
+        return PumpUntil(connection, [&] {
+            const QStringList all = calls + chat.calls;
+            return std::all_of(starts.begin(), starts.end(), [&](const QString &start) {
+                return std::any_of(all.begin(), all.end(), [&](const QString &c) { return c.startsWith(start); });
+            });
+        });
+    };
+    const QString opening = QStringLiteral("3:Owls|Oda|5|30|3|1|3|%1 7:Bees|Bia|20|20|2|2|5|%2 "
+                                           "11:Stone Wardens|Wend|1|50|4|3|7|1");
+
+    QVERIFY(answer([&] { connection.SendGuildRequest(); }, {"search ", "refill "}));
+    QCOMPARE(calls, (QStringList{"search " + opening.arg(1).arg(1), "refill " + opening.arg(1).arg(0)}));
+
+    const QString applied = QStringLiteral("invites 1 100:Stone Wardens|Wend||7|4|50|3|1 101:Bees|Bia||5|2|20|2|0");
+    QVERIFY(answer([&] { connection.SendGuildJoin(SocialScene::kBeesId); }, {"invites 1 "}));
+    QCOMPARE(calls, QStringList{applied});
+    QVERIFY(answer([&] { connection.SendGuildJoin(SocialScene::kBeesId); },
+                   {"add 0|10||You have applied to Bees already.", "invites 1 "}));
+    QCOMPARE(calls, QStringList{applied});
+
+    QVERIFY(answer([&] { connection.SendGuildCreate(QStringLiteral(" "), QStringLiteral("x"), 1); },
+                   {"add 0|10||A guild needs a name.", "search ", "refill "}));
+    QCOMPARE(calls.first(), "search " + opening.arg(1).arg(1));
+
+    QVERIFY(answer([&] { connection.SendGuildCreate(QStringLiteral("Ravens"), QString(), 1); }, {"guild "}));
+    QVERIFY2(calls.first().endsWith(QLatin1String("|5 104:Alba|5|0|0|8|1")), qPrintable(calls.first()));
+
+    const struct { const char *name, *notice; } invitations[] = {
+        {"", "Type the name of the character to invite."},
+        {"Kara", "Kara is invited to Ravens."},
+        {"nell", "nell is on the guild's list already."},
+        {"ALBA", "ALBA is in the guild already."},
+    };
+    for (const auto &invitation : invitations)
+        QVERIFY2(answer([&] { connection.SendGuildInvite(QString::fromLatin1(invitation.name)); },
+                        {QStringLiteral("add 0|10||") + QLatin1String(invitation.notice)}),
+                 invitation.notice);
+    QVERIFY(answer([&] { connection.SendGuildApplications(); }, {"invites 0 "}));
+    QCOMPARE(calls, QStringList{"invites 0 105:||Ivo|0|0|0|0|0 106:||Nell|0|0|0|0|0 107:||Kara|0|0|0|0|1"});
+
+    // The founder leaves: the guild is gone from the list.
+    QVERIFY(answer([&] { connection.SendGuildLeave(); }, {"close", "search ", "refill "}));
+    QCOMPARE(calls, (QStringList{"close", "search " + opening.arg(1).arg(1), "refill " + opening.arg(1).arg(0)}));
+    // A member leaves: the guild stays with its members.
+    QVERIFY(answer([&] { connection.SendGuildJoin(SocialScene::kOwlsId); }, {"guild 3|Owls"}));
+    QVERIFY(answer([&] { connection.SendGuildLeave(); }, {"close", "search ", "refill "}));
+    QCOMPARE(calls, (QStringList{"close", "search " + opening.arg(1).arg(1), "refill " + opening.arg(1).arg(0)}));
+
+    connection.Disconnect();
+    server.Stop();
+    PlayerSession::Instance().localPlayer.reset();
 }
 
 QTEST_MAIN(tst_SocialMessages)

@@ -220,6 +220,11 @@ void ChatScene::Answer(QTcpSocket *socket, const Player &player, std::uint8_t op
     if (text.startsWith("\\c") || text.startsWith("/c")) {
         Write(socket, ChannelLine(2, 10, "Command received: " + text));
     } else if (type == kPrivate) {
+        // The client shows a private line only when it comes back. It is
+        // sent under the partner's name, which finds the talk's tab, with
+        // level 0 and the player's name and level written in the text.
+        const QByteArray own = player.name + " [" + QByteArray::number(player.level) + "] : " + text;
+        Write(socket, Speech(kPrivate, 1, own, channel, 0, Position()));
         // The partner answers in the talk.
         const std::uint16_t level = channel == kSpeaker ? kSpeakerLevel : 1;
         Write(socket, Speech(kPrivate, 1, "You said \"" + text + "\"? Come and see me.", channel, level, Position()));

@@ -6,7 +6,8 @@
 // loot line, a line in the loot channel whose sender and text hold markup,
 // Mira in the world channel and a localized line that is rich text. Each line the player says
 // comes back into its channel with the player's name and level, a private
-// line is answered by its partner, and a client command gets a system line
+// line comes back into its talk and is answered by its partner, and a
+// client command gets a system line
 // in channel 2. Lives on the server thread.
 
 #include "base/Position.h"

@@ -1,5 +1,6 @@
 #include "SocialScene.h"
 
+#include "ChatScene.h"
 #include "FieldReader.h"
 #include "TestServer.h"
 
@@ -15,6 +16,9 @@ constexpr std::uint8_t kGuildMessage = 0x6f;
 enum : std::uint8_t { Add = 0, Accept = 2, Remove = 4, Edit = 5 };
 constexpr std::uint8_t kAccepted = 2;
 constexpr std::uint8_t kRemoved = 4;
+constexpr std::uint8_t kLeaderRank = 5;
+constexpr std::uint8_t kDefaultChannel = 0;
+constexpr std::uint8_t kNoticeColour = 10;
 
 void Write(QTcpSocket *socket, const QByteArray &content)
 {
@@ -44,6 +48,9 @@ QByteArray Sub(std::uint8_t sub)
     TestServer::PutU8(c, sub);
     return c;
 }
+
+// What the guild answer says in words, in the default channel.
+QByteArray Notice(const QByteArray &text) { return ChatScene::ChannelLine(kDefaultChannel, kNoticeColour, text); }
 
 } // namespace
 
@@ -82,10 +89,11 @@ QByteArray SocialScene::FriendEntry(const Friend &f)
     return c;
 }
 
-SocialScene::Session SocialScene::Opening(const QByteArray &name)
+SocialScene::Session SocialScene::Opening(const QByteArray &name, std::uint16_t level)
 {
     Session s;
     s.name = name;
+    s.level = level;
     s.friends = OpeningFriends();
     Guild owls{kOwlsId, "Owls", "We watch the night.", "Oda", 5, 1, 3, 30, 1, {}};
     owls.members = {{1, {"Oda", 5, 80, 3}}, {2, {"Pim", 3, 41, 1}}, {3, {"Quill", 1, 12, 5}}};
@@ -101,7 +109,7 @@ SocialScene::Session SocialScene::Opening(const QByteArray &name)
 
 QList<QByteArray> SocialScene::Samples()
 {
-    Session s = Opening("Alba");
+    Session s = Opening("Alba", 8);
     QList<QByteArray> messages{FriendList(s.friends), FriendEntry({"Rurik", "", 5, kAccepted, 1}),
                                FriendEntry({"Bran", "", 0, kRemoved, 0}), GuildListMessage(s, QByteArray(), false),
                                GuildListMessage(s, "o", true), InvitesMessage(s, true)};
@@ -115,11 +123,11 @@ QList<QByteArray> SocialScene::Samples()
     return messages;
 }
 
-void SocialScene::Enter(QTcpSocket *socket, const QByteArray &name, const Setup &setup)
+void SocialScene::Enter(QTcpSocket *socket, const QByteArray &name, std::uint16_t level, const Setup &setup)
 {
     if (setup.friendOnlineMs <= 0)
         return;
-    Session s = Opening(name);
+    Session s = Opening(name, level);
     s.socket = socket;
     m_sessions.insert(socket, s);
     Write(socket, FriendList(s.friends));
@@ -205,7 +213,7 @@ void SocialScene::JoinGuild(Session &s, std::uint32_t guildId, std::uint8_t rank
     Guild &g = s.guilds[guildId];
     s.guildId = guildId;
     s.ownId = s.nextId++;
-    g.members[s.ownId] = {s.name, rank, 31, 1};
+    g.members[s.ownId] = {s.name, rank, s.level, 1};
     for (auto it = s.playerList.begin(); it != s.playerList.end();)
         it = it->second.guildId == guildId ? s.playerList.erase(it) : std::next(it);
     s.guildList = {{s.nextId++, {"Ivo", 0, guildId}}, {s.nextId++, {"Nell", 0, guildId}}};
@@ -221,7 +229,10 @@ void SocialScene::AnswerGuild(Session &s, const QByteArray &frame)
     const auto memberId = [&r] { return r.Take(4); };
     switch (sub) {
     case 0:
-        Write(s.socket, own ? GuildMessage(s) : GuildListMessage(s, QByteArray(), false));
+        if (own)
+            Write(s.socket, GuildMessage(s));
+        else
+            WriteOpeningList(s);
         break;
     case 1: {
         Guild g;
@@ -232,6 +243,12 @@ void SocialScene::AnswerGuild(Session &s, const QByteArray &frame)
         g.leader = s.name;
         if (!r.ok() || own)
             return;
+        if (g.name.trimmed().isEmpty()) {
+            // The creation window is gone: back to the list of guilds.
+            Write(s.socket, Notice("A guild needs a name."));
+            WriteOpeningList(s);
+            return;
+        }
         s.guilds[g.id] = g;
         JoinGuild(s, g.id, 5);
         Write(s.socket, GuildMessage(s));
@@ -252,7 +269,13 @@ void SocialScene::AnswerGuild(Session &s, const QByteArray &frame)
             JoinGuild(s, id, 1);
             Write(s.socket, GuildMessage(s));
         } else {
-            s.playerList[s.nextId++] = {found->second.name, 0, id};
+            const bool applied = std::any_of(s.playerList.begin(), s.playerList.end(), [id](const auto &e) {
+                return e.second.guildId == id && e.second.kind == 0;
+            });
+            if (applied)
+                Write(s.socket, Notice("You have applied to " + found->second.name + " already."));
+            else
+                s.playerList[s.nextId++] = {found->second.name, 0, id};
             Write(s.socket, InvitesMessage(s, true));
         }
         break;
@@ -297,19 +320,43 @@ void SocialScene::AnswerGuild(Session &s, const QByteArray &frame)
     }
     case 8: {
         const QByteArray name = r.String();
-        if (r.ok() && own && !name.isEmpty())
+        if (!r.ok() || !own)
+            return;
+        const auto named = [&name](const QByteArray &other) { return other.toLower() == name.toLower(); };
+        const bool member = std::any_of(own->members.begin(), own->members.end(),
+                                        [&](const auto &m) { return named(m.second.name); });
+        const bool listed = std::any_of(s.guildList.begin(), s.guildList.end(),
+                                        [&](const auto &e) { return named(e.second.guildOrPlayer); });
+        if (name.trimmed().isEmpty()) {
+            Write(s.socket, Notice("Type the name of the character to invite."));
+        } else if (member) {
+            Write(s.socket, Notice(name + " is in the guild already."));
+        } else if (listed) {
+            Write(s.socket, Notice(name + " is on the guild's list already."));
+        } else {
             s.guildList[s.nextId++] = {name, 1, s.guildId};
+            Write(s.socket, Notice(name + " is invited to " + own->name + "."));
+        }
         break;
     }
-    case 9:
+    case 9: {
         if (!own)
             return;
-        own->members.erase(s.ownId);
+        const std::uint32_t left = s.guildId;
+        // The leader leaving disbands the guild.
+        if (own->members[s.ownId].rank == kLeaderRank) {
+            s.guilds.erase(left);
+            for (auto it = s.playerList.begin(); it != s.playerList.end();)
+                it = it->second.guildId == left ? s.playerList.erase(it) : std::next(it);
+        } else {
+            own->members.erase(s.ownId);
+        }
         s.guildId = s.ownId = 0;
         s.guildList.clear();
         Write(s.socket, Sub(24));
-        Write(s.socket, GuildListMessage(s, QByteArray(), false));
+        WriteOpeningList(s);
         break;
+    }
     case 10: {
         const std::uint32_t id = memberId();
         if (!r.ok() || !own || !own->members.count(id) || id == s.ownId)
@@ -364,6 +411,14 @@ void SocialScene::AnswerGuild(Session &s, const QByteArray &frame)
     }
     default: break;
     }
+}
+
+void SocialScene::WriteOpeningList(const Session &s)
+{
+    // The opening list carries no recruiting; the same list with it follows,
+    // so a guild that takes applications reads "Apply".
+    Write(s.socket, GuildListMessage(s, QByteArray(), false));
+    Write(s.socket, GuildListMessage(s, QByteArray(), true));
 }
 
 QByteArray SocialScene::GuildListMessage(const Session &s, const QByteArray &search, bool withRecruiting)

@@ -6,9 +6,11 @@
 // answered with the changed entry. The guild request is answered with a
 // list of guilds until the player founds or joins one, then with the guild;
 // searching, invitations and applications, promoting, demoting, expelling,
-// passing the leadership, leaving and the options are answered from a small
-// model, so a person can walk the whole guild life. Lives on the server
-// thread.
+// passing the leadership, leaving (the leader's disbands the guild) and the
+// options are answered from a small model, so a person can walk the whole
+// guild life. The opening list is followed by the same list with recruiting.
+// A refused request and an invitation sent are told by a line in the
+// default channel. Lives on the server thread.
 
 #include <QByteArray>
 #include <QHash>
@@ -33,8 +35,9 @@ public:
 
     explicit SocialScene(QObject *parent = nullptr) : QObject(parent) {}
 
-    // Starts the scene on a connection that entered the world as name.
-    void Enter(QTcpSocket *socket, const QByteArray &name, const Setup &setup);
+    // Starts the scene on a connection that entered the world as name, a
+    // character of that level.
+    void Enter(QTcpSocket *socket, const QByteArray &name, std::uint16_t level, const Setup &setup);
     // Answers a friend request (0xd4) or a guild request (0x6f).
     void Answer(QTcpSocket *socket, std::uint8_t opcode, const QByteArray &frame);
 
@@ -80,6 +83,7 @@ private:
     {
         QPointer<QTcpSocket> socket;
         QByteArray name;
+        std::uint16_t level = 1;
         std::uint32_t ownId = 0;  // 0: no guild
         std::uint32_t nextId = 100;
         std::map<std::uint32_t, Guild> guilds;
@@ -89,10 +93,11 @@ private:
         QList<Friend> friends;
     };
 
-    static Session Opening(const QByteArray &name);
+    static Session Opening(const QByteArray &name, std::uint16_t level);
     static void AnswerFriend(Session &s, const QByteArray &frame);
     static void AnswerGuild(Session &s, const QByteArray &frame);
     static void JoinGuild(Session &s, std::uint32_t guildId, std::uint8_t rank);
+    static void WriteOpeningList(const Session &s);
     static QByteArray GuildListMessage(const Session &s, const QByteArray &search, bool withRecruiting);
     static QByteArray GuildMessage(const Session &s);
     static QByteArray InvitesMessage(const Session &s, bool playersList);

@@ -712,7 +712,7 @@ void TestServerWorker::SendScene(QTcpSocket *socket, Peer &peer, const TestServe
     if (s.ownedItem != 0)
         Write(socket, TestServer::Frame(HotkeyScene::OwnedCount(s.ownedItem, s.ownedCount)));
     m_chat->Enter(socket, ChatPlayer(peer), s.chatScene);
-    m_social->Enter(socket, name, s.socialScene);
+    m_social->Enter(socket, name, peer.player.level, s.socialScene);
     if (s.minimapScene.grounds[0] != 0)
         StartMinimapScene(socket, peer, s);
     if (s.marketScene.board != 0) {

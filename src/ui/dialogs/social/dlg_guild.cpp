@@ -339,7 +339,7 @@ void dlg_guild::SetGuild(const GuildInfo &g)
     lbl_guild_min_level_2->setText(QString::number(guild.minLevel));
     sbx_min_level->setValue(int(std::min<uint32_t>(guild.minLevel, 1000)));
     tet_description->setPlainText(guild.description);
-    tet_description_2->setPlainText(guild.description);
+    ShowEditableDescription(guild.description);
     // The shield index is kept as sent; one beyond the table shows nothing,
     // and the arrows bring the choice back into it.
     shieldChoice = int32_t(std::min<uint32_t>(guild.shield, INT32_MAX));
@@ -441,7 +441,7 @@ void dlg_guild::SetGuildOptions(uint16_t shield, uint8_t recruiting, uint16_t mi
     lbl_guild_min_level_2->setText(QString::number(minLevel));
     sbx_min_level->setValue(std::min<int>(minLevel, 1000));
     tet_description->setPlainText(description);
-    tet_description_2->setPlainText(description);
+    ShowEditableDescription(description);
 }
 
 uint32_t dlg_guild::SelectedMemberId() const
@@ -570,17 +570,30 @@ void dlg_guild::on_pb_next_clicked()
     ShowShield(lbl_shield_2, shieldChoice);
 }
 
+void dlg_guild::ShowEditableDescription(const QString &description)
+{
+    // The guild's own description is shown whole, however long.
+    trimmingDescription = true;
+    tet_description_2->setPlainText(description);
+    trimmingDescription = false;
+    descriptionLength = tet_description_2->toPlainText().size();
+}
+
 void dlg_guild::on_tet_description_2_textChanged()
 {
     // Each deletion is itself a change: the guard keeps it to this one loop.
     if (trimmingDescription)
         return;
     trimmingDescription = true;
+    // Only what was just typed is taken back: a description already longer
+    // than the limit (the creation has none) may shrink but loses no text.
+    const int allowed = std::max(kDescriptionLength, descriptionLength);
     QTextCursor cursor = tet_description_2->textCursor();
-    while (tet_description_2->toPlainText().size() > kDescriptionLength && cursor.position() > 0) {
+    while (tet_description_2->toPlainText().size() > allowed && cursor.position() > 0) {
         cursor.deletePreviousChar();
     }
     tet_description_2->setTextCursor(cursor);
+    descriptionLength = tet_description_2->toPlainText().size();
     trimmingDescription = false;
 }
 

@@ -77,6 +77,7 @@ private:
     QWidget *SetupManagementTab();
     void ShowShield(QLabel *label, int64_t shield);
     void DrawExperienceBar();
+    void ShowEditableDescription(const QString &description);
     void UpdateMemberButtons();
     // The selected member, when it is another than oneself.
     uint32_t OtherSelectedMember() const;
@@ -87,6 +88,8 @@ private:
     GuildInfo guild;
     int32_t shieldChoice = 0;
     bool trimmingDescription = false;
+    // The length of the management tab's description as last accepted.
+    int descriptionLength = 0;
 
     StrokeLabel *lbl_title = nullptr;
     QPushButton *pb_close = nullptr;

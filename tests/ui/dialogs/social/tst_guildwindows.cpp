@@ -131,6 +131,8 @@ private slots:
     void shieldChoiceStaysInTheTable_data();
     void shieldChoiceStaysInTheTable();
     void descriptionStopsAtItsLength();
+    void longDescriptionLosesNoTextToTyping_data();
+    void longDescriptionLosesNoTextToTyping();
     void experienceBarFillsByPercent_data();
     void experienceBarFillsByPercent();
     void foundingDateNeedsADate_data();
@@ -429,6 +431,54 @@ void tst_GuildWindows::descriptionStopsAtItsLength()
     box->insertPlainText(QString(5000, QLatin1Char('x')));
     QCOMPARE(box->toPlainText().size(), dlg_guild::kDescriptionLength);
     QVERIFY(box->toPlainText().endsWith(QLatin1String(" end")));
+}
+
+// A description longer than the box's limit comes from the guild's
+// creation, which has none: typing takes back only the new characters.
+void tst_GuildWindows::longDescriptionLosesNoTextToTyping_data()
+{
+    QTest::addColumn<bool>("byOptions");
+    QTest::addColumn<int>("cursorAt");
+    QTest::addColumn<bool>("backspace");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("kept");
+    QTest::newRow("typed at the end") << false << 300 << false << "b" << 300;
+    QTest::newRow("typed in the middle") << false << 100 << false << "xy" << 300;
+    QTest::newRow("from the options, typed at the end") << true << 300 << false << "b" << 300;
+    QTest::newRow("a deletion stays, the next key is taken back") << false << 300 << true << "b" << 299;
+}
+
+void tst_GuildWindows::longDescriptionLosesNoTextToTyping()
+{
+    QFETCH(bool, byOptions);
+    QFETCH(int, cursorAt);
+    QFETCH(bool, backspace);
+    QFETCH(QString, typed);
+    QFETCH(int, kept);
+    QString description;
+    for (int i = 0; i < 30; ++i)
+        description += QStringLiteral("0123456789");
+    GuildInfo g = Lions(4);
+    if (!byOptions)
+        g.description = description;
+    Social().ShowGuild(g);
+    if (byOptions)
+        Social().SetGuildOptions(2, 1, 30, description);
+    auto *box = Child<QTextEdit>(W().guildWindow, "tet_description_2");
+    QCOMPARE(box->toPlainText(), description);
+    QTextCursor cursor = box->textCursor();
+    cursor.setPosition(cursorAt);
+    box->setTextCursor(cursor);
+    box->setFocus();
+    if (backspace)
+        QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClicks(box, typed);
+    const QString expected = description.left(kept);
+    QCOMPARE(box->toPlainText(), expected);
+    QTest::mouseClick(Child(W().guildWindow, "pb_save_options"), Qt::LeftButton);
+    const QStringList requests = f->requests->Take();
+    QCOMPARE(requests.size(), 1);
+    QVERIFY(requests.first().endsWith(QString::fromLatin1(expected.toUtf8().toHex())));
 }
 
 void tst_GuildWindows::experienceBarFillsByPercent_data()
