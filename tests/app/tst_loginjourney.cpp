@@ -171,6 +171,8 @@ private slots:
     void onlyTheServersOwnBoxAnswersTheServer();
     void deviceCodeWaitCancelledKeepsTheWindow();
     void deviceCodeLetsThisDeviceIn();
+    void everyDeviceCheckAsksTheLoginForItsCode_data();
+    void everyDeviceCheckAsksTheLoginForItsCode();
     void createdCharacterAppearsInTheReloadedList();
     void creationFailuresAlert_data();
     void creationFailuresAlert();
@@ -735,6 +737,42 @@ void tst_LoginJourney::deviceCodeLetsThisDeviceIn()
     LogIn();
     QCOMPARE(g_loginWindow->CurrentPage(), 1);
     QVERIFY(g_loginWindow->ServerList() && g_loginWindow->ServerList()->isVisible());
+}
+
+void tst_LoginJourney::everyDeviceCheckAsksTheLoginForItsCode_data()
+{
+    QTest::addColumn<int>("check");
+    QTest::addColumn<bool>("wrongCodeText");  // else a new code is mailed, nothing shown
+    QTest::newRow("0") << 0 << false;
+    QTest::newRow("1") << 1 << true;
+    QTest::newRow("2") << 2 << true;
+}
+
+void tst_LoginJourney::everyDeviceCheckAsksTheLoginForItsCode()
+{
+    QFETCH(int, check);
+    QFETCH(bool, wrongCodeText);
+    TestServer::Script script;
+    script.deviceCheck = check;
+    m_server.SetScript(script);
+    m_server.ForgetDevices();
+    // A login left waiting would show its box after a second: end it then.
+    When stuck = CancelWaitBox(true);
+    LogIn();
+    QVERIFY(!stuck.Done());
+    QPointer<dlg_device_code> device = g_loginWindow->DeviceCodeWindow();
+    QVERIFY(device && device->isVisible());
+    QCOMPARE(g_loginWindow->CurrentPage(), 0);
+    QVERIFY(!GameConnection::Instance().IsConnected());
+
+    device->findChild<QLineEdit *>(QStringLiteral("le_code"))->setText(QStringLiteral("999"));
+    QTest::mouseClick(device->findChild<QPushButton *>(QStringLiteral("pb_send")), Qt::LeftButton);
+    QVERIFY(!stuck.Done());
+    QVERIFY(device && device->isVisible());
+    QCOMPARE(device->ErrorText(), wrongCodeText ? Text(script.wrongCodeTextId) : QString());
+    QVERIFY(!GameConnection::Instance().IsConnected());
+    QTest::mouseClick(device->findChild<QPushButton *>(QStringLiteral("pb_close")), Qt::LeftButton);
+    QVERIFY(!g_loginWindow->DeviceCodeWindow());
 }
 
 void tst_LoginJourney::createdCharacterAppearsInTheReloadedList()

@@ -375,11 +375,11 @@ void TestServerWorker::HandleLogin(QTcpSocket *socket, const QByteArray &frame, 
         known = knownDevices.contains(device);
     }
     if (s.deviceCheck >= 0 && !known) {
+        // Always result 1: only it ends the client's login wait; the other
+        // results answer a code the client sent.
         QByteArray c;
         TestServer::PutU8(c, 0x6d);
-        TestServer::PutU8(c, std::uint8_t(s.deviceCheck));
-        if (s.deviceCheck == 2)
-            TestServer::PutU32(c, s.deviceCodeTextId);
+        TestServer::PutU8(c, 1);
         Write(socket, TestServer::Frame(c));
         return;
     }
@@ -411,6 +411,8 @@ void TestServerWorker::HandleDeviceCode(QTcpSocket *socket, const QByteArray &fr
         std::lock_guard<std::mutex> lock(mutex);
         knownDevices.insert(lastDeviceId);
         TestServer::PutU8(c, 3);
+    } else if (s.deviceCheck == 0) {
+        TestServer::PutU8(c, 0);  // a new code is on its way by mail
     } else {
         TestServer::PutU8(c, 2);
         TestServer::PutU32(c, s.wrongCodeTextId);
