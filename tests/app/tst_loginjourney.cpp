@@ -802,16 +802,22 @@ void tst_LoginJourney::creationFailuresAlert_data()
 {
     QTest::addColumn<quint16>("refusal");
     QTest::addColumn<int>("fault");
+    QTest::addColumn<QString>("name");
     QTest::addColumn<quint32>("text");
-    QTest::newRow("refused by the world") << quint16(5102) << int(TestServer::Fault::None) << 5102u;
-    QTest::newRow("closed without an answer") << quint16(0) << int(TestServer::Fault::Drop) << 0u;
-    QTest::newRow("wait cancelled") << quint16(0) << int(TestServer::Fault::Silent) << 0u;
+    const int none = int(TestServer::Fault::None);
+    QTest::newRow("refused by the world") << quint16(5102) << none << QStringLiteral("Nova") << 5102u;
+    QTest::newRow("closed without an answer") << quint16(0) << int(TestServer::Fault::Drop) << QStringLiteral("Nova")
+                                              << 0u;
+    QTest::newRow("wait cancelled") << quint16(0) << int(TestServer::Fault::Silent) << QStringLiteral("Nova") << 0u;
+    // Bruna is on the world already; the name is written as the dialog writes it.
+    QTest::newRow("name taken") << quint16(0) << none << QStringLiteral("bRUNA") << 21u;
 }
 
 void tst_LoginJourney::creationFailuresAlert()
 {
     QFETCH(quint16, refusal);
     QFETCH(int, fault);
+    QFETCH(QString, name);
     QFETCH(quint32, text);
     m_server.SetCharacters(Heroes(2));
     LogIn();
@@ -825,7 +831,7 @@ void tst_LoginJourney::creationFailuresAlert()
 
     Click("pb_add_char");
     dlg_new_char *create = g_loginWindow->NewCharacterWindow();
-    create->findChild<QLineEdit *>(QStringLiteral("le_name"))->setText(QStringLiteral("Nova"));
+    create->findChild<QLineEdit *>(QStringLiteral("le_name"))->setText(name);
     create->findChild<QAbstractButton *>(QStringLiteral("rbt_mage"))->click();
     create->findChild<QAbstractButton *>(QStringLiteral("pb_create"))->click();
 

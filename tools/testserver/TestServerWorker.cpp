@@ -39,6 +39,9 @@ QByteArray ErrorCode(std::uint16_t code)
     return TestServer::Frame(c);
 }
 
+// The refusal of a character name the world already has.
+constexpr std::uint16_t kNameTaken = 21;
+
 constexpr std::uint32_t kSceneMonster = 0x40000001;
 constexpr std::uint32_t kSceneArea = 1;
 
@@ -530,13 +533,21 @@ void TestServerWorker::HandleCreate(QTcpSocket *socket, const QByteArray &frame,
         Write(socket, ErrorCode(s.createRefusal ? s.createRefusal : 20));
         return;
     }
+    bool taken = false;
     {
         std::lock_guard<std::mutex> lock(mutex);
         std::uint32_t id = 1000;
-        for (const TestServer::Character &other : characters)
+        for (const TestServer::Character &other : characters) {
+            taken = taken || other.name.compare(ch.name, Qt::CaseInsensitive) == 0;
             id = std::max(id, other.id + 1);
+        }
         ch.id = id;
-        characters.push_back(ch);
+        if (!taken)
+            characters.push_back(ch);
+    }
+    if (taken) {
+        Write(socket, ErrorCode(kNameTaken));
+        return;
     }
     QByteArray c;
     TestServer::PutU8(c, 0x03);
