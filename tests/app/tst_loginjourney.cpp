@@ -171,6 +171,8 @@ private slots:
     void onlyTheServersOwnBoxAnswersTheServer();
     void deviceCodeWaitCancelledKeepsTheWindow();
     void deviceCodeLetsThisDeviceIn();
+    void everyDeviceCheckAsksTheLoginForItsCode_data();
+    void everyDeviceCheckAsksTheLoginForItsCode();
     void createdCharacterAppearsInTheReloadedList();
     void creationFailuresAlert_data();
     void creationFailuresAlert();
@@ -737,6 +739,42 @@ void tst_LoginJourney::deviceCodeLetsThisDeviceIn()
     QVERIFY(g_loginWindow->ServerList() && g_loginWindow->ServerList()->isVisible());
 }
 
+void tst_LoginJourney::everyDeviceCheckAsksTheLoginForItsCode_data()
+{
+    QTest::addColumn<int>("check");
+    QTest::addColumn<bool>("wrongCodeText");  // else a new code is mailed, nothing shown
+    QTest::newRow("0") << 0 << false;
+    QTest::newRow("1") << 1 << true;
+    QTest::newRow("2") << 2 << true;
+}
+
+void tst_LoginJourney::everyDeviceCheckAsksTheLoginForItsCode()
+{
+    QFETCH(int, check);
+    QFETCH(bool, wrongCodeText);
+    TestServer::Script script;
+    script.deviceCheck = check;
+    m_server.SetScript(script);
+    m_server.ForgetDevices();
+    // A login left waiting would show its box after a second: end it then.
+    When stuck = CancelWaitBox(true);
+    LogIn();
+    QVERIFY(!stuck.Done());
+    QPointer<dlg_device_code> device = g_loginWindow->DeviceCodeWindow();
+    QVERIFY(device && device->isVisible());
+    QCOMPARE(g_loginWindow->CurrentPage(), 0);
+    QVERIFY(!GameConnection::Instance().IsConnected());
+
+    device->findChild<QLineEdit *>(QStringLiteral("le_code"))->setText(QStringLiteral("999"));
+    QTest::mouseClick(device->findChild<QPushButton *>(QStringLiteral("pb_send")), Qt::LeftButton);
+    QVERIFY(!stuck.Done());
+    QVERIFY(device && device->isVisible());
+    QCOMPARE(device->ErrorText(), wrongCodeText ? Text(script.wrongCodeTextId) : QString());
+    QVERIFY(!GameConnection::Instance().IsConnected());
+    QTest::mouseClick(device->findChild<QPushButton *>(QStringLiteral("pb_close")), Qt::LeftButton);
+    QVERIFY(!g_loginWindow->DeviceCodeWindow());
+}
+
 void tst_LoginJourney::createdCharacterAppearsInTheReloadedList()
 {
     m_server.SetCharacters(Heroes(2));
@@ -764,16 +802,22 @@ void tst_LoginJourney::creationFailuresAlert_data()
 {
     QTest::addColumn<quint16>("refusal");
     QTest::addColumn<int>("fault");
+    QTest::addColumn<QString>("name");
     QTest::addColumn<quint32>("text");
-    QTest::newRow("refused by the world") << quint16(5102) << int(TestServer::Fault::None) << 5102u;
-    QTest::newRow("closed without an answer") << quint16(0) << int(TestServer::Fault::Drop) << 0u;
-    QTest::newRow("wait cancelled") << quint16(0) << int(TestServer::Fault::Silent) << 0u;
+    const int none = int(TestServer::Fault::None);
+    QTest::newRow("refused by the world") << quint16(5102) << none << QStringLiteral("Nova") << 5102u;
+    QTest::newRow("closed without an answer") << quint16(0) << int(TestServer::Fault::Drop) << QStringLiteral("Nova")
+                                              << 0u;
+    QTest::newRow("wait cancelled") << quint16(0) << int(TestServer::Fault::Silent) << QStringLiteral("Nova") << 0u;
+    // Bruna is on the world already; the name is written as the dialog writes it.
+    QTest::newRow("name taken") << quint16(0) << none << QStringLiteral("bRUNA") << 21u;
 }
 
 void tst_LoginJourney::creationFailuresAlert()
 {
     QFETCH(quint16, refusal);
     QFETCH(int, fault);
+    QFETCH(QString, name);
     QFETCH(quint32, text);
     m_server.SetCharacters(Heroes(2));
     LogIn();
@@ -787,7 +831,7 @@ void tst_LoginJourney::creationFailuresAlert()
 
     Click("pb_add_char");
     dlg_new_char *create = g_loginWindow->NewCharacterWindow();
-    create->findChild<QLineEdit *>(QStringLiteral("le_name"))->setText(QStringLiteral("Nova"));
+    create->findChild<QLineEdit *>(QStringLiteral("le_name"))->setText(name);
     create->findChild<QAbstractButton *>(QStringLiteral("rbt_mage"))->click();
     create->findChild<QAbstractButton *>(QStringLiteral("pb_create"))->click();
 

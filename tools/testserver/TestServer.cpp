@@ -138,6 +138,12 @@ QByteArray TestServer::GetLastDeviceId() const
     return m_worker->lastDeviceId;
 }
 
+void TestServer::ForgetDevices()
+{
+    std::lock_guard<std::mutex> lock(m_worker->mutex);
+    m_worker->knownDevices.clear();
+}
+
 QByteArray TestServer::GetLastServerBytes() const
 {
     std::lock_guard<std::mutex> lock(m_worker->mutex);

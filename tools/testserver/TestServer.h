@@ -82,12 +82,13 @@ public:
         std::uint32_t worldListValue = 7;
         std::uint32_t privilegeValue = 30;
         std::uint16_t loginRefusal = 0;   // non-zero: the login is answered by 0xff with it
-        // 0..2: a login from a device not known yet is answered by 0x6d with
-        // it; the right code (answered by result 3) makes the device of the
-        // last login known, a wrong one is answered by result 2.
+        // 0..2: a login from a device not known yet is answered by 0x6d
+        // with result 1 (its code is asked for); the right code (answered by
+        // result 3) makes the device of the last login known, a wrong one is
+        // answered by result 0 (a new code mailed) with 0, else by result 2
+        // with wrongCodeTextId.
         int deviceCheck = -1;
         QByteArray deviceCode = "123456";
-        std::uint32_t deviceCodeTextId = 77;
         std::uint32_t wrongCodeTextId = 78;
         std::uint32_t accountValue = 9;
         std::uint16_t createRefusal = 0;
@@ -228,6 +229,8 @@ public:
     QByteArray LastReceived(char server, std::uint8_t opcode) const;
     SealCheck GetSealCheck() const;
     QByteArray GetLastDeviceId() const;
+    // Every device is new again: the device check asks each for its code.
+    void ForgetDevices();
     // The server bytes of the newest key exchange.
     QByteArray GetLastServerBytes() const;
     void ClearReceived();

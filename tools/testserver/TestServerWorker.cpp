@@ -39,6 +39,9 @@ QByteArray ErrorCode(std::uint16_t code)
     return TestServer::Frame(c);
 }
 
+// The refusal of a character name the world already has.
+constexpr std::uint16_t kNameTaken = 21;
+
 constexpr std::uint32_t kSceneMonster = 0x40000001;
 constexpr std::uint32_t kSceneArea = 1;
 
@@ -375,11 +378,11 @@ void TestServerWorker::HandleLogin(QTcpSocket *socket, const QByteArray &frame, 
         known = knownDevices.contains(device);
     }
     if (s.deviceCheck >= 0 && !known) {
+        // Always result 1: only it ends the client's login wait; the other
+        // results answer a code the client sent.
         QByteArray c;
         TestServer::PutU8(c, 0x6d);
-        TestServer::PutU8(c, std::uint8_t(s.deviceCheck));
-        if (s.deviceCheck == 2)
-            TestServer::PutU32(c, s.deviceCodeTextId);
+        TestServer::PutU8(c, 1);
         Write(socket, TestServer::Frame(c));
         return;
     }
@@ -411,6 +414,8 @@ void TestServerWorker::HandleDeviceCode(QTcpSocket *socket, const QByteArray &fr
         std::lock_guard<std::mutex> lock(mutex);
         knownDevices.insert(lastDeviceId);
         TestServer::PutU8(c, 3);
+    } else if (s.deviceCheck == 0) {
+        TestServer::PutU8(c, 0);  // a new code is on its way by mail
     } else {
         TestServer::PutU8(c, 2);
         TestServer::PutU32(c, s.wrongCodeTextId);
@@ -528,13 +533,21 @@ void TestServerWorker::HandleCreate(QTcpSocket *socket, const QByteArray &frame,
         Write(socket, ErrorCode(s.createRefusal ? s.createRefusal : 20));
         return;
     }
+    bool taken = false;
     {
         std::lock_guard<std::mutex> lock(mutex);
         std::uint32_t id = 1000;
-        for (const TestServer::Character &other : characters)
+        for (const TestServer::Character &other : characters) {
+            taken = taken || other.name.compare(ch.name, Qt::CaseInsensitive) == 0;
             id = std::max(id, other.id + 1);
+        }
         ch.id = id;
-        characters.push_back(ch);
+        if (!taken)
+            characters.push_back(ch);
+    }
+    if (taken) {
+        Write(socket, ErrorCode(kNameTaken));
+        return;
     }
     QByteArray c;
     TestServer::PutU8(c, 0x03);

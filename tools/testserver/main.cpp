@@ -31,7 +31,8 @@ int main(int argc, char **argv)
     const QCommandLineOption refuseWorld(QStringLiteral("refuse-world"), QStringLiteral("Refuse the world login."));
     const QCommandLineOption refuseLogout(QStringLiteral("refuse-logout"), QStringLiteral("Refuse logging out."));
     const QCommandLineOption deviceCheck(QStringLiteral("device-check"),
-                                         QStringLiteral("Answer the login with a device check (0-2)."),
+                                         QStringLiteral("Ask a login from a new device for its code; a wrong "
+                                                        "code is answered by sub-code 0 with 0, else by 2 (0-2)."),
                                          QStringLiteral("sub-code"), QStringLiteral("-1"));
     const QCommandLineOption singleFrames(QStringLiteral("single-frames"),
                                           QStringLiteral("Keep one message per frame after the session start."));
