@@ -127,6 +127,14 @@ void tst_CheckHuman::sevenIsDrawnFromItsImage()
         QVERIFY(SevenPixels(picture) > 20);
     else
         QCOMPARE(SevenPixels(picture), 0);
+    // However it is tilted, the seven ends above the picture's lower edge.
+    for (int round = 0; fromImage && round < 20; ++round) {
+        const QImage again = Start(number, 60000)
+                                 ->findChild<QLabel *>(QStringLiteral("lbl_number"))
+                                 ->pixmap(Qt::ReturnByValue)
+                                 .toImage();
+        QCOMPARE(SevenPixels(again.copy(0, again.height() - 1, again.width(), 1)), 0);
+    }
 }
 
 void tst_CheckHuman::answerIsTheCheckedDigitOr99_data()
