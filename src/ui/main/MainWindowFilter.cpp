@@ -116,6 +116,17 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         FilterToolTip(watched, event);
     if (HandleMouse(watched, event))
         return true;
+    // While a drag runs the button is held and the pressed widget keeps the
+    // mouse, so no place gets an Enter until the release ends the drag. An
+    // Enter now means the pressed window went away under the pointer (the
+    // system tells the place now under it): the drag goes with that window
+    // and the item stays where it was, rather than landing wherever the
+    // pointer happens to be.
+    if (type == QEvent::Enter && itemDragState == 2 && gameState->dragInProgress && !gameState->dragAwaitsAnswer) {
+        gameState->CancelItemDrag();
+        HideMouseItem();
+        itemDragState = 0;
+    }
 
     if (!m_windows->GameKeysAllowed())
         return false;

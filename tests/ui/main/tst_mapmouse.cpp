@@ -2,9 +2,10 @@
 // offscreen main window: the right button's one set of rules by what lies
 // on the tile and the modifiers held, the tooltip of a carried thing the
 // mouse rests on, the instance's exit notice, the drag picture, drops on
-// the map and on a hotkey button, the locked item's question, a map drag
-// ending below the see-through minimap, and the context menu: every entry
-// captioned, closed by the next press.
+// the map and on a hotkey button, the locked item's question, a drag whose
+// window hides under the held button, a map drag ending below the
+// see-through minimap, and the context menu: every entry captioned, closed
+// by the next press.
 #include "ItemWindowFixture.h"
 
 #include "core/PlayerSession.h"
@@ -28,6 +29,7 @@
 #include "world/PartyMember.h"
 #include "world/Tile.h"
 
+#include <QCursor>
 #include <QHelpEvent>
 #include <QListWidget>
 #include <QPushButton>
@@ -132,6 +134,8 @@ private slots:
     void dropOnAHotkeyButtonMakesItThatItem();
     void lockedItemAsksBeforeItGoesOnTheMap_data();
     void lockedItemAsksBeforeItGoesOnTheMap();
+    void hidingTheDraggedFromWindowDropsNothing_data();
+    void hidingTheDraggedFromWindowDropsNothing();
 };
 
 void TstMapMouse::rightButtonActsOnTheTopThing_data()
@@ -584,6 +588,102 @@ void TstMapMouse::lockedItemAsksBeforeItGoesOnTheMap()
     QEvent enter(QEvent::Enter);
     QApplication::sendEvent(f.window->GetHotkeyButton(0), &enter);
     QCOMPARE(hotkey->item, before);
+}
+
+void TstMapMouse::hidingTheDraggedFromWindowDropsNothing_data()
+{
+    // Where the sword is dragged from, the shortcut key that hides that
+    // window while the button is still held, what the key asks of the
+    // server, and the server's answer that hides the window (none: the key
+    // hides it itself).
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("control");
+    QTest::addColumn<QStringList>("asked");
+    QTest::addColumn<QByteArray>("answer");
+    QTest::newRow("bag, key 1") << "bag" << int(Qt::Key_1) << false << QStringList{QStringLiteral("81 01")}
+                                << Wire().U8(0x81).U8(1).Bytes();
+    QTest::newRow("equipment, Control+E") << "slot" << int(Qt::Key_E) << true << QStringList() << QByteArray();
+}
+
+void TstMapMouse::hidingTheDraggedFromWindowDropsNothing()
+{
+    QFETCH(QString, from);
+    QFETCH(int, key);
+    QFETCH(bool, control);
+    QFETCH(QStringList, asked);
+    QFETCH(QByteArray, answer);
+    MapFixture f;
+    QVERIFY(f.loaded);
+    QVERIFY(f.exposed);
+    f.state->options.SetDefaultShortcuts();
+    QWidget *cell = nullptr;
+    if (from == QLatin1String("bag")) {
+        const auto bag = ItemWindowFixture::NewContainer(SampleData::Bag, 8);
+        bag->SetItem(CreateItem(SampleData::Sword, 1), 2);
+        bag->SetOpen(1);
+        dlg_container *bagWindow = f.ShowBag(bag, QPoint(1140, 40));
+        QVERIFY(bagWindow);
+        cell = bagWindow->GetCells()[2];
+    } else {
+        f.state->equipment[9] = CreateItem(SampleData::Sword, 1);
+        f.windows->ShowInventory(true);
+        f.windows->inventoryWindow->move(1140, 300);
+        QVERIFY(QTest::qWaitForWindowExposed(f.windows->inventoryWindow));
+        f.windows->inventoryWindow->Refresh(0);
+        cell = f.windows->inventoryWindow->GetSlot(9);
+    }
+    QWidget *source = cell->window();
+    QWidget *game = f.window->GetGameArea();
+    const QPoint overMap = game->mapToGlobal(f.CellCentre(kEastCell));
+    QCOMPARE(QApplication::widgetAt(overMap)->window(), f.window.get());
+    // The pointer rests on the cell (the window beside the main one, so the
+    // system finds it there); the button goes down there and the drag runs
+    // out over the map, all through the system's window.
+    const QPoint start = cell->mapToGlobal(cell->rect().center());
+    QVERIFY(!f.window->frameGeometry().contains(start));
+    QCursor::setPos(start);
+    QWindow *sourceWindow = source->windowHandle();
+    QTest::mousePress(sourceWindow, Qt::LeftButton, {}, source->mapFromGlobal(start));
+    QTest::mouseMove(sourceWindow, source->mapFromGlobal(start + QPoint(3, 3)));
+    QTest::mouseMove(sourceWindow, source->mapFromGlobal(overMap));
+    QVERIFY(f.state->dragInProgress);
+    QCOMPARE(QGuiApplication::mouseButtons(), Qt::MouseButtons(Qt::LeftButton));
+    // The key hides the window dragged from (or asks the server to); the
+    // system then finds the pointer over the map and tells it so, the
+    // button still held.
+    const QList<QByteArray> byKey = ItemWindowFixture::Sent([&] {
+        const Qt::KeyboardModifiers mods = control ? Qt::ControlModifier : Qt::NoModifier;
+        if (control)
+            QTest::keyPress(f.window.get(), Qt::Key_Control);
+        QTest::keyPress(f.window.get(), Qt::Key(key), mods);
+        f.window->PollHeldKeys();
+        QTest::keyRelease(f.window.get(), Qt::Key(key), mods);
+        if (control)
+            QTest::keyRelease(f.window.get(), Qt::Key_Control);
+    });
+    QCOMPARE(ItemWindowFixture::Hex(byKey), asked);
+    if (!answer.isEmpty()) {
+        GameConnection server;
+        QVERIFY(WorldWire::Deliver(server, {answer}));
+    }
+    QVERIFY(!source->isVisible());
+    const QList<QByteArray> whileHeld =
+        ItemWindowFixture::Sent([&] {
+            QCursor::setPos(overMap + QPoint(1, 0));
+            QCoreApplication::processEvents();
+        });
+    QCOMPARE(ItemWindowFixture::Hex(whileHeld), QStringList());
+    // The drag went with its window: the item stays where it was and the
+    // release over the map moves nothing.
+    QVERIFY(!f.windows->mouseItemWindow->isVisible());
+    QVERIFY(!f.state->dragInProgress);
+    QCOMPARE(f.state->dragSource.kind, int32_t(ItemLocation::None));
+    const QList<QByteArray> atRelease = ItemWindowFixture::Sent([&] {
+        QTest::mouseRelease(f.window->windowHandle(), Qt::LeftButton, {}, f.window->mapFromGlobal(overMap));
+    });
+    QCOMPARE(ItemWindowFixture::Hex(atRelease), QStringList());
+    QCOMPARE(f.window->itemDragState, 0);
 }
 
 QTEST_MAIN(TstMapMouse)
