@@ -2,6 +2,9 @@
 
 #include "FieldReader.h"
 #include "FieldWriter.h"
+#include "WorldScene.h"
+
+#include "fixtures/SampleDataSet.h"
 
 namespace CharacterScene {
 
@@ -101,15 +104,23 @@ QList<QByteArray> Answer(std::uint8_t opcode, const QByteArray &frame, const Set
             return {};
         return {QuestDetails(quest)};
     }
-    case 0xd3: {  // a spell and the level asked for: granted
-        const std::uint32_t spell = r.Take(4);
-        const std::uint32_t level = r.Take(1);
-        if (!r.ok())
-            return {};
-        return {SpellLevel(spell, std::uint8_t(level))};
+    default: return {};  // 0xa3, the set-look request, is only recorded; 0xd3 is LevelUp's
     }
-    default: return {};  // 0xa3, the set-look request, is only recorded
-    }
+}
+
+QList<QByteArray> LevelUp(const QByteArray &frame, std::uint16_t playerLevel, Purse &purse)
+{
+    FieldReader r(frame);
+    const std::uint32_t spell = r.Take(4);
+    const std::uint32_t level = r.Take(1);
+    if (!r.ok())
+        return {};
+    const int cost = SampleData::SpellLevelCost(spell, level);
+    if (cost < 0 || cost > purse.skillPoints)
+        return {};
+    purse.skillPoints = std::uint16_t(purse.skillPoints - cost);
+    // The points first, so the skills window the level refreshes shows them.
+    return {WorldScene::PlayerStats(playerLevel, purse), SpellLevel(spell, std::uint8_t(level))};
 }
 
 } // namespace CharacterScene

@@ -3,9 +3,12 @@
 // attributes and skills; a pointer to the first tutorial when the player
 // asks for help (ChatScene's words); the character
 // sheet for its request, the outfits of the sample looks for the outfit
-// window's request, a confirmed level for a spell level-up, three quests for
+// window's request, a confirmed level for a spell level-up the points pay
+// for (with the statistics telling the points left), three quests for
 // the quest log and two missions for each of them. A set-look request is
 // only recorded. Lives on the server thread.
+
+#include "Purse.h"
 
 #include <QByteArray>
 #include <QList>
@@ -30,6 +33,10 @@ bool Takes(std::uint8_t opcode, const Setup &setup);
 // The answer to a request (opcode and frame as received); none for one
 // whose bytes do not check out.
 QList<QByteArray> Answer(std::uint8_t opcode, const QByteArray &frame, const Setup &setup);
+// The answer to a spell level-up request (0xd3): the level granted when the
+// purse's skill points pay for it, taking them, with the statistics of a
+// player of that level; nothing for an unknown level or too few points.
+QList<QByteArray> LevelUp(const QByteArray &frame, std::uint16_t playerLevel, Purse &purse);
 
 // Message contents (opcode and fields).
 QByteArray Sheet();

@@ -1,8 +1,9 @@
 #pragma once
 // The money a player carries in the local test server's world: gold, the
 // crystals (and the unverified ones) and the two other balances the
-// merchant takes. The scenes that take or pay money may share one, so the
-// statistics each of them sends tell the same balances. Server thread only.
+// merchant takes, and the unspent skill points. The scenes that take or pay
+// may share one, so the statistics each of them sends tell the same
+// balances. Server thread only.
 
 #include <cstdint>
 
@@ -13,4 +14,5 @@ struct Purse
     std::uint64_t unverified = 0;
     std::uint32_t currencyE = 0;
     std::uint32_t currencyT = 0;
+    std::uint16_t skillPoints = 10;
 };

@@ -313,6 +313,12 @@ void TestServerWorker::Handle(QTcpSocket *socket, Peer &peer, const QByteArray &
                 break;
             }
         }
+        if (peer.inWorld && s.characterScene.look != 0 && opcode == 0xd3) {
+            if (!peer.purse)
+                peer.purse = std::make_shared<Purse>();
+            WriteEach(socket, CharacterScene::LevelUp(frame, peer.player.level, *peer.purse));
+            break;
+        }
         if (peer.inWorld && s.characterScene.look != 0 && CharacterScene::Takes(opcode, s.characterScene)) {
             WriteEach(socket, CharacterScene::Answer(opcode, frame, s.characterScene));
             break;

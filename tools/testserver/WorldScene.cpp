@@ -187,7 +187,7 @@ QByteArray PlayerStats(std::uint16_t level, const Purse &purse)
     const auto levelEnds = [](std::uint64_t l) { return ((25 * l - 25) * l + 100) * l; };
     const std::uint64_t low = level > 0 ? levelEnds(level - 1u) : 0, high = levelEnds(level);
     // Three fifths of the way through the level, so its bar shows progress.
-    return PlayerStats(level, low + (high - low) * 3 / 5, kPlayerHealth, kPlayerMaxHealth, purse);
+    return PlayerStats(level, low + (high - low) * 3 / 5, kPlayerHealth, kPlayerMaxHealth, purse, purse.skillPoints);
 }
 
 QByteArray WorldLight(std::uint8_t level, std::uint32_t rgb) { return FieldWriter().U8(0x48).U8(level).U32(rgb).bytes; }

@@ -57,8 +57,8 @@ QByteArray Step(const Position &centre, std::uint8_t direction, const Types &typ
 Position StepTarget(const Position &centre, std::uint8_t direction);
 // A creature's step.
 QByteArray CreatureMove(std::uint32_t id, const Position &from, const Position &to);
-// The skill points the player has to spend on spell levels.
-constexpr std::uint16_t kSkillPoints = 10;
+// The skill points the player has to spend on spell levels at first.
+constexpr std::uint16_t kSkillPoints = Purse{}.skillPoints;
 // Statistics: level, experience, health and maximum, gold and crystals, the
 // skill points, the rest fixed.
 QByteArray PlayerStats(std::uint16_t level, std::uint64_t experience, std::uint32_t health, std::uint32_t maxHealth,
@@ -72,8 +72,8 @@ QByteArray PlayerStats(std::uint16_t level, std::uint64_t experience, std::uint3
 constexpr std::uint32_t kPlayerHealth = 180;
 constexpr std::uint32_t kPlayerMaxHealth = 220;
 constexpr std::uint8_t kPlayerHealthPercent = (100 * kPlayerHealth + kPlayerMaxHealth - 1) / kPlayerMaxHealth;
-// The statistics of the world played: the player's level and purse,
-// experience part of the way through that level, and that health.
+// The statistics of the world played: the player's level and purse (its
+// skill points too), experience part of the way through that level, and that health.
 QByteArray PlayerStats(std::uint16_t level, const Purse &purse);
 // The world light.
 QByteArray WorldLight(std::uint8_t level, std::uint32_t rgb);

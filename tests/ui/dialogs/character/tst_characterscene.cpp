@@ -13,6 +13,8 @@
 #include "WorldScene.h"
 
 #include "data/SpellTable.h"
+#include "fixtures/SampleDataSet.h"
+#include "ui/widgets/StrokeLabel.h"
 #include "ui/dialogs/character/dlg_outfit.h"
 #include "ui/dialogs/character/dlg_player_info.h"
 #include "ui/dialogs/character/dlg_quest_log.h"
@@ -119,6 +121,12 @@ void tst_CharacterScene::levelUpIsConfirmedAndRefreshesTheSkills()
     const uint32_t spell = row->SpellId();
     QTest::mouseClick(row->findChild<QPushButton *>(), Qt::LeftButton);
     QVERIFY(Pump([spell] { return SpellTable::Instance().FindSpell(spell)->learnedLevel == 1; }));
+    // The level is paid for: the points line tells what is left.
+    const int cost = SampleData::SpellLevelCost(spell, 1);
+    QVERIFY(cost > 0);
+    const std::uint16_t left = std::uint16_t(WorldScene::kSkillPoints - cost);
+    QCOMPARE(PlayerSession::Instance().skillPoints, left);
+    QVERIFY(skills.findChild<StrokeLabel *>(QStringLiteral("lbl_points"))->text().endsWith(QStringLiteral(" : %1").arg(left)));
     // The refreshed list shows the learned level with its own button.
     auto *first = static_cast<QWidgetSpellLevel *>(levels->cellWidget(0, 0));
     QVERIFY(first && first->findChild<QPushButton *>());
