@@ -50,6 +50,7 @@ private slots:
     void cleanup();
 
     void entersTheWorldThroughTheQueue();
+    void aClientThatLeftTheQueueGetsInOnItsNextTry();
     void sessionStartMakesTheRestOfItsFrameMessages();
     void singleMessageFramesStayTheDefault();
     void refusedWorldLoginLeaves239_data();
@@ -159,6 +160,30 @@ void tst_WorldEntry::entersTheWorldThroughTheQueue()
     // The ping of the same frame: stored capped and answered once.
     QCOMPARE(session.GetPing(), 999u);
     QTRY_VERIFY(m_login->server.HasReceived('W', 0x11));
+}
+
+// The client leaves the queue to try again later; the queue moves on
+// meanwhile (however soon after the leaving), and the next try gets in. The
+// one after that is queued again.
+void tst_WorldEntry::aClientThatLeftTheQueueGetsInOnItsNextTry()
+{
+    SelectCharacter();
+    TestServer::Script script;
+    script.queuePosition = 2;
+    m_login->server.SetScript(script);
+    PlayerSession &session = PlayerSession::Instance();
+    const auto enter = [&](int state) {
+        session.worldEntryValue = 0;
+        return m_login->connection.EnterWorld()
+            && PumpUntil(m_login->connection, [&] { return session.worldEntryValue == state; });
+    };
+    for (int round = 0; round < 5; ++round) {
+        QVERIFY(enter(2));
+        m_login->connection.Disconnect();
+        m_login->server.ReleaseQueue();
+        QVERIFY(enter(3));
+        m_login->connection.Disconnect();
+    }
 }
 
 void tst_WorldEntry::sessionStartMakesTheRestOfItsFrameMessages()

@@ -111,10 +111,15 @@ void TestServerWorker::Accept(QTcpServer *listener, char server, int world)
         else
             m_worldConnections.push_back(socket);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { ReadFrames(socket); });
-        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
-            m_peers.remove(socket);
-            socket->deleteLater();
-        });
+        // Queued: a write can find the peer gone and say so at once, in the
+        // middle of a handler that still holds the peer or walks the peers.
+        connect(
+            socket, &QTcpSocket::disconnected, this,
+            [this, socket] {
+                m_peers.remove(socket);
+                socket->deleteLater();
+            },
+            Qt::QueuedConnection);
     }
 }
 
@@ -611,7 +616,6 @@ void TestServerWorker::HandleEnterGame(QTcpSocket *socket, Peer &peer, const QBy
     if (s.queuePosition && !m_queuePassed.remove(characterId)) {
         m_queued.insert(characterId);
         peer.inQueue = true;
-        peer.queuedCharacter = characterId;
         QByteArray c;
         TestServer::PutU8(c, 0x12);
         TestServer::PutU16(c, s.queuePosition);
@@ -647,7 +651,6 @@ void TestServerWorker::ReleaseQueue()
         if (!it->inQueue)
             continue;
         it->inQueue = false;
-        m_queued.remove(it->queuedCharacter);
         Write(it.key(), Opcode(0x13));
         SendSessionStart(it.key(), *it, s);
     }

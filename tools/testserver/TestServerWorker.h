@@ -53,7 +53,6 @@ private:
         bool helloSeen = false;
         bool authenticated = false;
         bool inQueue = false;
-        std::uint32_t queuedCharacter = 0;  // while in the queue
         bool inWorld = false;
         Position at;                  // where the player stands in the world played
         std::uint32_t area = 1;       // the map area it stands in
