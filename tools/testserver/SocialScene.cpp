@@ -250,7 +250,7 @@ void SocialScene::AnswerGuild(Session &s, const QByteArray &frame)
             return;
         }
         s.guilds[g.id] = g;
-        JoinGuild(s, g.id, 5);
+        JoinGuild(s, g.id, kLeaderRank);
         Write(s.socket, GuildMessage(s));
         break;
     }

@@ -318,14 +318,14 @@ void TestServerWorker::Handle(QTcpSocket *socket, Peer &peer, const QByteArray &
                 break;
             }
         }
-        if (peer.inWorld && s.characterScene.look != 0 && opcode == 0xd3) {
-            if (!peer.purse)
-                peer.purse = std::make_shared<Purse>();
-            WriteEach(socket, CharacterScene::LevelUp(frame, peer.player.level, *peer.purse));
-            break;
-        }
         if (peer.inWorld && s.characterScene.look != 0 && CharacterScene::Takes(opcode, s.characterScene)) {
-            WriteEach(socket, CharacterScene::Answer(opcode, frame, s.characterScene));
+            if (opcode == 0xd3) {  // the level-up spends the purse's skill points
+                if (!peer.purse)
+                    peer.purse = std::make_shared<Purse>();
+                WriteEach(socket, CharacterScene::LevelUp(frame, peer.player.level, *peer.purse));
+            } else {
+                WriteEach(socket, CharacterScene::Answer(opcode, frame, s.characterScene));
+            }
             break;
         }
         if (peer.market && peer.inWorld) {

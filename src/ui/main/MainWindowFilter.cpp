@@ -124,7 +124,6 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     // pointer happens to be.
     if (type == QEvent::Enter && itemDragState == 2 && gameState->dragInProgress && !gameState->dragAwaitsAnswer) {
         gameState->CancelItemDrag();
-        HideMouseItem();
         itemDragState = 0;
     }
 
