@@ -17,7 +17,7 @@ QByteArray Sheet()
     FieldWriter w;
     // Town, emblems (bits 1, 4 and 32), the capacity, the defeated
     // monsters, the two per-second values, six percentages.
-    w.U8(0x39).U8(4).U32(1 | 4 | 32).U16(1450).U32(321).U32(12).U32(3);
+    w.U8(0x39).U8(WorldScene::kTown).U32(1 | 4 | 32).U16(WorldScene::kCapacity).U32(321).U32(12).U32(3);
     for (const std::uint16_t p : {5, 7, 9, 250, 125, 3})
         w.U16(p);
     w.U16(1800);  // attack interval

@@ -59,8 +59,12 @@ Position StepTarget(const Position &centre, std::uint8_t direction);
 QByteArray CreatureMove(std::uint32_t id, const Position &from, const Position &to);
 // The skill points the player has to spend on spell levels at first.
 constexpr std::uint16_t kSkillPoints = Purse{}.skillPoints;
+// The character's town and capacity: the sheet and every statistics
+// message tell the same, so neither overwrites the other's.
+constexpr std::uint8_t kTown = 4;
+constexpr std::uint16_t kCapacity = 1450;
 // Statistics: level, experience, health and maximum, gold and crystals, the
-// skill points, the rest fixed.
+// skill points, the rest fixed (town and capacity the above).
 QByteArray PlayerStats(std::uint16_t level, std::uint64_t experience, std::uint32_t health, std::uint32_t maxHealth,
                        std::uint64_t gold = 1000, std::uint64_t crystals = 0, std::uint64_t unverifiedCrystals = 0,
                        std::uint16_t skillPoints = kSkillPoints);

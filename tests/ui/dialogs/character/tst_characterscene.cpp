@@ -4,7 +4,8 @@
 // "help", the character sheet it answers the
 // sheet request with, its outfit list and the set-look request it receives,
 // and a spell level-up, paid with the skill points it gave, that it
-// confirms, which refreshes the skills window. A
+// confirms, which refreshes the skills window, and whose statistics leave
+// the town and capacity the open sheet shows as they were. A
 // picture of each window is written beside the test program.
 #include "CharacterScene.h"
 #include "LoopbackScene.h"
@@ -17,6 +18,7 @@
 #include "ui/widgets/StrokeLabel.h"
 #include "ui/dialogs/character/dlg_outfit.h"
 #include "ui/dialogs/character/dlg_player_info.h"
+#include "ui/dialogs/character/piWidget.h"
 #include "ui/dialogs/character/dlg_quest_log.h"
 #include "ui/dialogs/character/dlg_skills.h"
 #include "ui/dialogs/character/dlg_tutorial.h"
@@ -45,6 +47,17 @@ private:
         QVERIFY(window.grab().save(QStringLiteral(KV_TEST_OUTPUT_DIR "/characterscene_%1.png").arg(QLatin1String(name))));
     }
     QString Last(std::uint8_t opcode) const { return m_scene.Last(opcode); }
+    // The value the open character sheet shows in its row of that caption.
+    QString SheetValue(uint32_t caption) const
+    {
+        if (!m_f->windows->playerInfoWindow)
+            return QString();
+        const auto *table = m_f->windows->playerInfoWindow->findChild<QTableWidget *>(QStringLiteral("twg_info"));
+        for (int r = 0; r < table->rowCount(); ++r)
+            if (const auto *row = dynamic_cast<piWidgetInfo *>(table->cellWidget(r, 0)); row && row->CaptionId() == caption)
+                return row->Value();
+        return QString();
+    }
 
     std::unique_ptr<NpcFixture> m_f;
     LoopbackScene m_scene;
@@ -113,6 +126,13 @@ void tst_CharacterScene::levelUpIsConfirmedAndRefreshesTheSkills()
 {
     // The points the server gave are enough for a first level.
     QCOMPARE(PlayerSession::Instance().skillPoints, WorldScene::kSkillPoints);
+    // With the sheet open on its first category: town and capacity.
+    constexpr uint32_t kTownRow = 2523, kCapacityRow = 2714;
+    GameConnection::Instance().SendCharacterSheetRequest();
+    QVERIFY(Pump([this] { return m_f->windows->playerInfoWindow && m_f->windows->playerInfoWindow->isVisible(); }));
+    const QString town = SheetValue(kTownRow), capacity = SheetValue(kCapacityRow);
+    QVERIFY(!town.isEmpty());
+    QCOMPARE(capacity, QLocale().toString(1450));
     m_f->windows->ShowSkills(true, true);
     dlg_skills &skills = *m_f->windows->skillsWindow;
     auto *levels = skills.findChild<QTableWidget *>(QStringLiteral("tw_skills_level"));
@@ -127,6 +147,10 @@ void tst_CharacterScene::levelUpIsConfirmedAndRefreshesTheSkills()
     const std::uint16_t left = std::uint16_t(WorldScene::kSkillPoints - cost);
     QCOMPARE(PlayerSession::Instance().skillPoints, left);
     QVERIFY(skills.findChild<StrokeLabel *>(QStringLiteral("lbl_points"))->text().endsWith(QStringLiteral(" : %1").arg(left)));
+    // The statistics that paid for it told the same town and capacity.
+    QCOMPARE(SheetValue(kTownRow), town);
+    QCOMPARE(SheetValue(kCapacityRow), capacity);
+    m_f->windows->ShowPlayerInfo(false, true);
     // The refreshed list shows the learned level with its own button.
     auto *first = static_cast<QWidgetSpellLevel *>(levels->cellWidget(0, 0));
     QVERIFY(first && first->findChild<QPushButton *>());
