@@ -193,18 +193,8 @@ ItemsScene::Place ItemsScene::Target(const Place &place, const Thing &thing) con
 {
     switch (place.where) {
     case Where::Bag: {
-        auto fits = [&](const Thing &there) {
-            return !there || (there.type == thing.type && IsStackable(thing.type) && there.count + thing.count <= kMaxStack);
-        };
-        if (fits(m_bag[place.slot]))
-            return place;
-        for (std::uint8_t s = 0; s < m_bag.size(); ++s)
-            if (m_bag[s] && fits(m_bag[s]))
-                return Place{Where::Bag, s, Position()};
-        for (std::uint8_t s = 0; s < m_bag.size(); ++s)
-            if (!m_bag[s])
-                return Place{Where::Bag, s, Position()};
-        return {};
+        const int cell = BagCell(m_bag, place.slot, thing);
+        return cell < 0 ? Place{} : Place{Where::Bag, std::uint8_t(cell), Position()};
     }
     case Where::Equipment: {
         const std::uint8_t slot = place.slot;
@@ -217,6 +207,80 @@ ItemsScene::Place ItemsScene::Target(const Place &place, const Thing &thing) con
     case Where::Nowhere: return {};
     }
     return {};
+}
+
+int ItemsScene::BagCell(const std::array<Thing, kBagCells> &bag, std::uint8_t slot, const Thing &thing) const
+{
+    auto fits = [&](const Thing &there) {
+        return !there || (there.type == thing.type && IsStackable(thing.type) && there.count + thing.count <= kMaxStack);
+    };
+    if (slot < bag.size() && fits(bag[slot]))
+        return slot;
+    for (std::size_t s = 0; s < bag.size(); ++s)
+        if (bag[s] && fits(bag[s]))
+            return int(s);
+    for (std::size_t s = 0; s < bag.size(); ++s)
+        if (!bag[s])
+            return int(s);
+    return -1;
+}
+
+std::uint32_t ItemsScene::BagCount(std::uint16_t type) const
+{
+    std::uint32_t n = 0;
+    for (const Thing &thing : m_bag)
+        n += thing.type == type ? thing.count : 0;
+    return n;
+}
+
+bool ItemsScene::BagTakes(const std::vector<std::pair<std::uint16_t, std::uint32_t>> &things) const
+{
+    // Laid into a copy of the bag as GiveAmountToBag lays them.
+    std::array<Thing, kBagCells> bag = m_bag;
+    for (const auto &[type, amount] : things) {
+        const std::uint32_t most = IsStackable(type) ? kMaxStack : 1;
+        for (std::uint32_t left = amount; left > 0;) {
+            const Thing part{type, std::uint8_t(std::min(left, most))};
+            const int cell = BagCell(bag, 0, part);
+            if (cell < 0)
+                return false;
+            Thing &there = bag[size_t(cell)];
+            if (there)
+                there.count = std::uint8_t(there.count + part.count);
+            else
+                there = part;
+            left -= part.count;
+        }
+    }
+    return true;
+}
+
+bool ItemsScene::GiveAmountToBag(std::uint16_t type, std::uint32_t amount, QVector<QByteArray> &out)
+{
+    if (!BagTakes({{type, amount}}))
+        return false;
+    const std::uint32_t most = IsStackable(type) ? kMaxStack : 1;
+    for (std::uint32_t left = amount; left > 0;) {
+        const std::uint8_t part = std::uint8_t(std::min(left, most));
+        GiveToBag(0, type, part, out);
+        left -= part;
+    }
+    return true;
+}
+
+bool ItemsScene::TakeAmountFromBag(std::uint16_t type, std::uint32_t amount, QVector<QByteArray> &out)
+{
+    if (type == m_types.letter || BagCount(type) < amount)
+        return false;
+    std::uint32_t left = amount;
+    for (std::uint8_t slot = 0; slot < m_bag.size() && left > 0; ++slot) {
+        if (m_bag[slot].type != type)
+            continue;
+        const std::uint8_t part = std::uint8_t(std::min<std::uint32_t>(left, m_bag[slot].count));
+        Take(Place{Where::Bag, slot, Position()}, type, part, out);
+        left -= part;
+    }
+    return true;
 }
 
 bool ItemsScene::Move(const Place &from, const Place &to, std::uint16_t type, std::uint32_t count,

@@ -75,6 +75,16 @@ public:
     std::pair<std::uint16_t, std::uint8_t> TakeFromBag(std::uint8_t slot, std::uint16_t type, std::uint8_t count,
                                                        QVector<QByteArray> &out);
     bool GiveToBag(std::uint8_t slot, std::uint16_t type, std::uint8_t count, QVector<QByteArray> &out);
+    // The same for any amount of a type wherever it lies in the bag, for
+    // scenes that deal in amounts: how many the bag holds; whether things
+    // (a type and an amount each) would all find room, in stacks as full as
+    // a cell takes; putting an amount in (false, and nothing put, when it
+    // does not fit); taking an amount out, slot by slot (false, and nothing
+    // taken, when the bag holds fewer).
+    std::uint32_t BagCount(std::uint16_t type) const;
+    bool BagTakes(const std::vector<std::pair<std::uint16_t, std::uint32_t>> &things) const;
+    bool GiveAmountToBag(std::uint16_t type, std::uint32_t amount, QVector<QByteArray> &out);
+    bool TakeAmountFromBag(std::uint16_t type, std::uint32_t amount, QVector<QByteArray> &out);
     // The record of an item of that type and count, as the scene writes it.
     QByteArray ItemRecord(std::uint16_t type, std::uint8_t count) const { return Record(Thing{type, count}); }
     // The money carried, for scenes that pay or take it, and the statistics
@@ -112,6 +122,9 @@ private:
     // take it, a stack of its kind with room, else the first free slot);
     // Nowhere when it cannot go.
     Place Target(const Place &place, const Thing &thing) const;
+    // The bag cell of bag that takes thing dropped on slot, by the same
+    // rule; -1 for none.
+    int BagCell(const std::array<Thing, kBagCells> &bag, std::uint8_t slot, const Thing &thing) const;
     bool Move(const Place &from, const Place &to, std::uint16_t type, std::uint32_t count,
               QVector<QByteArray> &out);
     void Take(const Place &from, std::uint16_t type, std::uint8_t amount, QVector<QByteArray> &out);

@@ -1,16 +1,22 @@
 #include "NpcScene.h"
 
 #include "FieldReader.h"
+#include "ItemsScene.h"
 #include "TestServer.h"
+#include "TradeScene.h"
 #include "WorldScene.h"
 
 #include <QDateTime>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace {
 
 constexpr std::uint32_t kUnlimited = 0xFFFFFFFF;
 constexpr std::uint8_t kDepotAllowed = 3;
+// The screen message that refuses a purchase the bag cannot hold.
+const QByteArray kNoRoom = QByteArrayLiteral("You do not have enough room.");
 
 struct Out
 {
@@ -97,7 +103,7 @@ QByteArray NpcScene::Offer() const
     o.U16(std::uint32_t(m_sell.size()));
     for (const Line &l : m_sell) {
         o.Item(l.type, l.type == m_types.potion).U8(l.currency).U64(l.price);
-        o.U32(m_carried.value(l.type)).U32(m_depot.value(l.type));
+        o.U32(Carried(l.type)).U32(Depot(l.type));
     }
     return o.bytes;
 }
@@ -169,6 +175,16 @@ QList<QByteArray> NpcScene::Answer(std::uint8_t opcode, const QByteArray &frame)
     }
 }
 
+std::uint32_t NpcScene::Carried(std::uint32_t type) const
+{
+    return m_bag ? m_bag->BagCount(std::uint16_t(type)) : m_carried.value(type);
+}
+
+std::uint32_t NpcScene::Depot(std::uint32_t type) const
+{
+    return m_depotScene ? m_depotScene->DepotCount(std::uint16_t(type)) : m_depot.value(type);
+}
+
 QList<QByteArray> NpcScene::Trade(const QByteArray &frame)
 {
     FieldReader r(frame);
@@ -184,6 +200,20 @@ QList<QByteArray> NpcScene::Trade(const QByteArray &frame)
     if (!r.ok() || side > 1 || storage > 2 || frame.size() != 13 + 3 + 6 * int(n) + (side ? 0 : 1))
         return {};
     const QList<Line> &offer = side ? m_buy : m_sell;
+    // Every line is checked before any changes hands, so a refused trade
+    // takes and gives nothing.
+    struct Deal
+    {
+        const Line *line;
+        std::uint32_t amount;
+        std::uint64_t cost;
+        std::uint32_t fromCarried = 0;
+    };
+    QList<Deal> deals;
+    QMap<QPair<std::uint8_t, std::uint32_t>, std::uint64_t> due;  // by currency (and item)
+    QMap<std::uint32_t, std::uint32_t> selling;                     // by type, from what is carried
+    QMap<std::uint32_t, std::uint32_t> fromDepot;
+    std::vector<std::pair<std::uint16_t, std::uint32_t>> bought;
     for (const auto &[type, amount] : lines) {
         const Line *line = nullptr;
         for (const Line &l : offer)
@@ -191,61 +221,88 @@ QList<QByteArray> NpcScene::Trade(const QByteArray &frame)
                 line = &l;
         if (!line || amount == 0)
             return {};
-        std::uint64_t cost = 0;
-        if (!Multiply(line->price, amount, cost))
+        Deal deal{line, amount, 0};
+        if (!Multiply(line->price, amount, deal.cost))
             return {};
         if (side == 1) {
             if (m_stock.contains(type) && m_stock.value(type) < amount)
                 return {};
-            if (!Pay(*line, cost))
+            std::uint64_t &sum = due[{line->currency, line->currencyItem}];
+            if (deal.cost > Balance(*line) || sum > Balance(*line) - deal.cost)
                 return {};
-            if (m_stock.contains(type))
-                m_stock[type] -= amount;
-            m_carried[type] += amount;
+            sum += deal.cost;
+            bought.push_back({std::uint16_t(type), amount * Unit(std::uint16_t(type))});
         } else {
-            std::uint32_t fromCarried = storage == 1 ? 0 : std::min(amount, m_carried.value(type));
-            const std::uint32_t fromDepot = amount - fromCarried;
-            if (storage == 0 && fromDepot != 0)
+            const std::uint32_t carried = Carried(type) - selling.value(type);
+            deal.fromCarried = storage == 1 ? 0 : std::min(amount, carried);
+            const std::uint32_t depot = amount - deal.fromCarried;
+            if (storage == 0 && depot != 0)
                 return {};
-            if (fromDepot > m_depot.value(type))
+            if (depot > Depot(type) - fromDepot.value(type))
                 return {};
-            m_carried[type] -= fromCarried;
-            m_depot[type] -= fromDepot;
-            Earn(*line, cost);
+            selling[type] += deal.fromCarried;
+            fromDepot[type] += depot;
+        }
+        deals.push_back(deal);
+    }
+    if (side == 1 && m_bag && !m_bag->BagTakes(bought))
+        return {Out().U8(0x11).U8(2).U8(4).Str(kNoRoom).U8(0).U8(0).bytes};
+    QVector<QByteArray> changes;
+    for (const Deal &deal : deals) {
+        const std::uint32_t type = deal.line->type;
+        if (side == 1) {
+            Pay(*deal.line, deal.cost, changes);
+            if (m_stock.contains(type))
+                m_stock[type] -= deal.amount;
+            if (m_bag)
+                m_bag->GiveAmountToBag(std::uint16_t(type), deal.amount * Unit(std::uint16_t(type)), changes);
+            else
+                m_carried[type] += deal.amount;
+        } else {
+            const std::uint32_t depot = deal.amount - deal.fromCarried;
+            if (m_bag)
+                m_bag->TakeAmountFromBag(std::uint16_t(type), deal.fromCarried, changes);
+            else
+                m_carried[type] -= deal.fromCarried;
+            if (m_depotScene)
+                m_depotScene->TakeFromDepot(std::uint16_t(type), depot, changes);
+            else
+                m_depot[type] -= depot;
+            Earn(*deal.line, deal.cost);
         }
     }
-    // The offer again, so the sell lines count what changed hands.
-    return {Offer(), Statistics(), Stock()};
+    // The goods moved, then the offer again, so the sell lines count what
+    // changed hands.
+    QList<QByteArray> out;
+    for (const QByteArray &m : changes)
+        out.push_back(m);
+    return out << Offer() << Statistics() << Stock();
 }
 
-bool NpcScene::Pay(const Line &line, std::uint64_t cost)
+std::uint64_t NpcScene::Balance(const Line &line) const
 {
     switch (line.currency) {
-    case 'G':
-        if (cost > m_purse->gold)
-            return false;
-        m_purse->gold -= cost;
-        return true;
-    case 'C':
-        if (cost > m_purse->crystals)
-            return false;
-        m_purse->crystals -= cost;
-        return true;
-    case 'E':
-        if (cost > m_purse->currencyE)
-            return false;
-        m_purse->currencyE -= std::uint32_t(cost);
-        return true;
-    case 'T':
-        if (cost > m_purse->currencyT)
-            return false;
-        m_purse->currencyT -= std::uint32_t(cost);
-        return true;
+    case 'G': return m_purse->gold;
+    case 'C': return m_purse->crystals;
+    case 'E': return m_purse->currencyE;
+    case 'T': return m_purse->currencyT;
+    default: return Carried(line.currencyItem);  // paid in items
+    }
+}
+
+void NpcScene::Pay(const Line &line, std::uint64_t cost, QVector<QByteArray> &out)
+{
+    switch (line.currency) {
+    case 'G': m_purse->gold -= cost; break;
+    case 'C': m_purse->crystals -= cost; break;
+    case 'E': m_purse->currencyE -= std::uint32_t(cost); break;
+    case 'T': m_purse->currencyT -= std::uint32_t(cost); break;
     default:  // paid in items
-        if (cost > m_carried.value(line.currencyItem))
-            return false;
-        m_carried[line.currencyItem] -= std::uint32_t(cost);
-        return true;
+        if (m_bag)
+            m_bag->TakeAmountFromBag(std::uint16_t(line.currencyItem), std::uint32_t(cost), out);
+        else
+            m_carried[line.currencyItem] -= std::uint32_t(cost);
+        break;
     }
 }
 

@@ -4,7 +4,11 @@
 // goods in every currency, buys with the player's carried and depot counts,
 // and changes vocations. It keeps a small shop of its own per connection:
 // balances, counts and stock change with each trade it accepts, which it
-// answers with the offer anew, the balances and the stock. A trade
+// answers with the offer anew, the balances and the stock. Given the items
+// scene's bag and the storage scene's depot, it counts, takes and gives
+// what they hold instead of counts of its own (what is worn is not for
+// sale; a purchase the bag has no room for is refused whole, with a
+// screen message). A trade
 // request whose bytes do not check out changes nothing and is answered by
 // nothing. With malformed offers set it sends a trade offer the client must
 // refuse. Lives on the server thread.
@@ -17,8 +21,12 @@
 #include <QByteArray>
 #include <QList>
 #include <QMap>
+#include <QVector>
 #include <cstdint>
 #include <memory>
+
+class ItemsScene;
+class TradeScene;
 
 class NpcScene
 {
@@ -54,6 +62,12 @@ public:
     // True for the opcodes of the requests Answer takes.
     static bool Takes(std::uint8_t opcode);
     void SetMalformedOffers(bool on) { m_types.malformedOffers = on; }
+    // The bag and the depot the player's goods are in; null: the scene's own counts.
+    void UseStorage(ItemsScene *bag, TradeScene *depot)
+    {
+        m_bag = bag;
+        m_depotScene = depot;
+    }
 
     // Message contents (opcode and fields) the scene sends.
     QByteArray Conversation() const;
@@ -64,8 +78,8 @@ public:
 
     // What the shop holds now.
     std::uint64_t Gold() const { return m_purse->gold; }
-    std::uint32_t Carried(std::uint32_t type) const { return m_carried.value(type); }
-    std::uint32_t Depot(std::uint32_t type) const { return m_depot.value(type); }
+    std::uint32_t Carried(std::uint32_t type) const;
+    std::uint32_t Depot(std::uint32_t type) const;
     std::uint8_t MainVocation() const { return m_main; }
     std::uint8_t SubVocation() const { return m_sub; }
 
@@ -78,8 +92,12 @@ private:
         std::uint32_t currencyItem = 0;
     };
     QList<QByteArray> Trade(const QByteArray &frame);
-    bool Pay(const Line &line, std::uint64_t cost);
+    // What the balance of a line's currency holds now.
+    std::uint64_t Balance(const Line &line) const;
+    void Pay(const Line &line, std::uint64_t cost, QVector<QByteArray> &out);
     void Earn(const Line &line, std::uint64_t amount);
+    // How many things of the type one unit of a buy line is.
+    std::uint32_t Unit(std::uint16_t type) const { return type == m_types.coins ? 10 : 1; }
 
     Types m_types;
     Position m_at;
@@ -91,6 +109,8 @@ private:
     QMap<std::uint32_t, std::uint32_t> m_carried;
     QMap<std::uint32_t, std::uint32_t> m_depot;
     QMap<std::uint32_t, std::uint32_t> m_stock;  // limited buy lines
+    ItemsScene *m_bag = nullptr;
+    TradeScene *m_depotScene = nullptr;
     std::uint8_t m_main = 1;
     std::uint8_t m_sub = 0;
 };

@@ -194,8 +194,9 @@ TestServer::Script Script()
     // Spells to put on hotkeys, and potions to count on the bar.
     script.learnedSpells = {{SampleData::LightBolt, 1, 0}, {SampleData::Heal, 2, 0}, {SampleData::HasteSpell, 1, 0},
                             {SampleData::FireWave, 1, 0}};
+    // The count is the items scene's: its bag holds three.
     script.ownedItem = SampleData::HealthPotion;
-    script.ownedCount = 25;
+    script.ownedCount = 3;
     // Mira talks every three seconds.
     script.chatScene = Chat(3000);
     script.itemTypes = Items();

@@ -744,6 +744,7 @@ void TestServerWorker::SendScene(QTcpSocket *socket, Peer &peer, const TestServe
     }
     if (s.npcScene.look != 0) {
         peer.npc = std::make_shared<NpcScene>(s.npcScene, peer.at, peer.purse, peer.player.level);
+        peer.npc->UseStorage(peer.items.get(), peer.trade.get());
         WriteEach(socket, peer.npc->Enter());
     }
     if (s.smithScene.look != 0) {

@@ -146,6 +146,39 @@ QByteArray TradeScene::DepotChange(std::uint8_t opcode, std::uint32_t index, con
     return w.bytes + Record(thing);
 }
 
+std::uint32_t TradeScene::DepotCount(std::uint16_t type) const
+{
+    std::uint32_t n = 0;
+    for (const Thing &thing : m_depot)
+        n += thing.type == type ? thing.count : 0;
+    return n;
+}
+
+bool TradeScene::TakeFromDepot(std::uint16_t type, std::uint32_t amount, QVector<QByteArray> &out)
+{
+    if (DepotCount(type) < amount)
+        return false;
+    std::uint32_t left = amount;
+    for (std::size_t i = 0; i < m_depot.size() && left > 0;) {
+        if (m_depot[i].type != type) {
+            ++i;
+            continue;
+        }
+        const Thing thing = m_depot[i];
+        // The whole stack leaves; what remains of it comes back at the end.
+        out.push_back(DepotChange(0xb1, std::uint32_t(i), thing, std::uint32_t(m_depot.size())));
+        m_depot.erase(m_depot.begin() + std::ptrdiff_t(i));
+        const std::uint32_t part = std::min<std::uint32_t>(left, thing.count);
+        left -= part;
+        if (part < thing.count) {
+            m_depot.push_back(Thing{type, std::uint8_t(thing.count - part)});
+            out.push_back(DepotChange(0xb0, std::uint32_t(m_depot.size() - 1), m_depot.back(),
+                                      std::uint32_t(m_depot.size())));
+        }
+    }
+    return true;
+}
+
 QByteArray TradeScene::ItemsInside() const
 {
     FieldWriter w;

@@ -55,6 +55,11 @@ public:
     // The answer to one world request (the whole frame as it arrived) from
     // a player standing at player.
     QVector<QByteArray> Answer(const QByteArray &frame, const Position &player);
+    // For scenes that take from the depot: how many of a type it holds, and
+    // taking an amount of it, stack by stack, with the depot messages (false,
+    // and nothing taken, when it holds fewer).
+    std::uint32_t DepotCount(std::uint16_t type) const;
+    bool TakeFromDepot(std::uint16_t type, std::uint32_t amount, QVector<QByteArray> &out);
 
 private:
     struct Thing

@@ -3,11 +3,18 @@
 // from both storages, with the request bytes the server received and the
 // balances, stock and counts it answers with, which leave the skill points
 // alone), and change vocation, whose boxes hold the choices and values
-// whole. Then the script's malformed offer, which the client refuses.
+// whole. Then the script's malformed offer, which the client refuses. Last,
+// entered again with the items scene's bag and the storage scene's depot:
+// the sell tab counts what they hold, a purchase lands in the bag, a sale
+// takes from both, and a purchase the bag has no room for is refused.
 #include "LoopbackScene.h"
 #include "NpcFixture.h"
+#include "SampleWorld.h"
 #include "WorldScene.h"
 
+#include "core/GameMessage.h"
+#include "data/Container.h"
+#include "data/Item.h"
 #include "ui/dialogs/character/dlg_skills.h"
 #include "ui/dialogs/trade/dlg_npc_change_vocation.h"
 #include "ui/dialogs/trade/dlg_npc_talk.h"
@@ -42,6 +49,7 @@ private slots:
     void theBalancesLeaveTheSkillPointsAlone();
     void talksTradesAndChangesVocation();
     void aMalformedOfferOpensNothing();
+    void theGoodsAreTheBagsAndTheDepots();
 
 private:
     static bool Pump(const std::function<bool()> &done) { return LoopbackScene::Pump(done); }
@@ -49,6 +57,10 @@ private:
     bool Answer(int number);
     QSpinBox *AmountBox(dlg_npc_trade &trade, quint32 type) const;
     QString LastTrade() const { return m_scene.Last(0xe3); }
+    // How many of a type the client's bag shows.
+    quint32 InBag(quint32 type) const;
+    // The sell line of a type in the trade window; null for none.
+    const ItemTrade *SellLine(quint32 type) const;
 
     std::unique_ptr<NpcFixture> m_f;
     LoopbackScene m_scene;
@@ -202,6 +214,89 @@ void tst_NpcScene::aMalformedOfferOpensNothing()
     QVERIFY(Answer(1));
     m_scene.Requests();
     QVERIFY(!m_f->windows->npcTradeWindow);
+}
+
+quint32 tst_NpcScene::InBag(quint32 type) const
+{
+    const std::shared_ptr<Container> bag = m_f->state->GetContainer(1);
+    quint32 n = 0;
+    for (quint8 slot = 0; bag && slot < bag->GetCapacity(); ++slot)
+        if (const std::shared_ptr<Item> item = bag->GetItem(slot); item && item->GetTypeId() == type)
+            n += item->GetCount();
+    return n;
+}
+
+const ItemTrade *tst_NpcScene::SellLine(quint32 type) const
+{
+    if (!m_f->windows->npcTradeWindow)
+        return nullptr;
+    for (const auto &line : m_f->windows->npcTradeWindow->SellList())
+        if (line->TypeId() == type)
+            return line.get();
+    return nullptr;
+}
+
+void tst_NpcScene::theGoodsAreTheBagsAndTheDepots()
+{
+    using namespace SampleData;
+    WindowManager &w = *m_f->windows;
+    PlayerSession &session = PlayerSession::Instance();
+    TestWorldEntry::Leave();
+    TestServer::Script script = m_scene.server.GetScript();
+    script.npcScene.malformedOffers = false;
+    script.itemTypes = SampleWorld::Items();
+    script.tradeScene = SampleWorld::Trade();
+    // One purse, with gold enough for more swords than the bag holds.
+    script.purse = Purse{50000, 40, 0, 300, 25};
+    m_scene.server.SetScript(script);
+    QVERIFY(TestWorldEntry::Enter(m_scene.server, QStringLiteral("Alba")));
+    QVERIFY(Pump([this] { return m_f->state->FindCreature(NpcScene::kMerchantId) != nullptr; }));
+    GameConnection::Instance().SendOpenContainer(1);
+    QVERIFY(Pump([this] { return InBag(HealthPotion) == 3; }));
+    QCOMPARE(InBag(Sword), 0u);
+
+    // The bag's 3 potions and none of the worn sword; the depot's 12
+    // potions and its sword.
+    QVERIFY(Answer(1));
+    QVERIFY(Pump([&] { return SellLine(HealthPotion) != nullptr; }));
+    QCOMPARE(SellLine(HealthPotion)->inventoryCount, 3u);
+    QCOMPARE(SellLine(HealthPotion)->depotCount, 12u);
+    QCOMPARE(SellLine(Sword)->inventoryCount, 0u);
+    QCOMPARE(SellLine(Sword)->depotCount, 1u);
+
+    // Ten potions and a sword bought go into the bag, and are counted.
+    dlg_npc_trade &trade = *w.npcTradeWindow;
+    AmountBox(trade, HealthPotion)->setValue(10);
+    AmountBox(trade, Sword)->setValue(1);
+    QTest::mouseClick(trade.findChild<QPushButton *>(QStringLiteral("pb_confirm")), Qt::LeftButton);
+    QVERIFY(Pump([&] { return InBag(HealthPotion) == 13 && InBag(Sword) == 1; }));
+    QVERIFY(Pump([&] { return SellLine(HealthPotion) && SellLine(HealthPotion)->inventoryCount == 13; }));
+    QCOMPARE(SellLine(Sword)->inventoryCount, 1u);
+    QVERIFY(Pump([&] { return session.gold == 50000 - 10 * 45 - 1200; }));
+
+    // Fourteen potions sold from both: the bag's 13, then one of the depot's.
+    QTest::mouseClick(trade.findChild<QPushButton *>(QStringLiteral("pb_sell")), Qt::LeftButton);
+    trade.findChild<QComboBox *>(QStringLiteral("cbx_storage_type"))->setCurrentIndex(2);
+    AmountBox(trade, HealthPotion)->setValue(14);
+    QTest::mouseClick(trade.findChild<QPushButton *>(QStringLiteral("pb_confirm")), Qt::LeftButton);
+    QVERIFY(Pump([&] { return InBag(HealthPotion) == 0; }));
+    QVERIFY(Pump([&] { return SellLine(HealthPotion) && SellLine(HealthPotion)->depotCount == 11; }));
+    QCOMPARE(SellLine(HealthPotion)->inventoryCount, 0u);
+    QVERIFY(Pump([&] { return session.gold == 50000 - 10 * 45 - 1200 + 14 * 20; }));
+
+    // Coins, torch, rope and the sword leave six cells: seven swords do
+    // not fit, and nothing is paid or given.
+    QTest::mouseClick(trade.findChild<QPushButton *>(QStringLiteral("pb_buy")), Qt::LeftButton);
+    const quint64 before = session.gold;
+    AmountBox(trade, Sword)->setValue(7);
+    QTest::mouseClick(trade.findChild<QPushButton *>(QStringLiteral("pb_confirm")), Qt::LeftButton);
+    QVERIFY(Pump([this] {
+        return m_f->state->screenMessage && m_f->state->screenMessage->text == QLatin1String("You do not have enough room.");
+    }));
+    m_scene.Requests();
+    QCOMPARE(session.gold, before);
+    QCOMPARE(InBag(Sword), 1u);
+    QTest::keyClick(&trade, Qt::Key_Escape);
 }
 
 QTEST_MAIN(tst_NpcScene)
