@@ -23,7 +23,8 @@ int main(int argc, char **argv)
     const QCommandLineOption password(QStringLiteral("password"), QStringLiteral("Accepted password."),
                                       QStringLiteral("text"), QStringLiteral("secret"));
     const QCommandLineOption queue(QStringLiteral("queue"),
-                                   QStringLiteral("Hold entering at this queue position for about 5 seconds."),
+                                   QStringLiteral("Queue entering at this position; the queue moves on within 5 seconds, "
+                                                  "and the client's next try a minute later gets in."),
                                    QStringLiteral("position"), QStringLiteral("0"));
     const QCommandLineOption refuseLogin(QStringLiteral("refuse-login"),
                                          QStringLiteral("Refuse every login with this code."), QStringLiteral("code"),
