@@ -64,6 +64,9 @@ void dlg_gold_transfer::SetupForm()
     pb_cancel->setMinimumSize(90, 25);
     pb_send = FormParts::GreyButton(this, "pb_send", QRect(64, 128, 99, 28), QString());
     pb_send->setMinimumSize(90, 25);
+    // Return in a field sends; Cancel, made first, would otherwise take it
+    // and throw away what was typed.
+    pb_send->setDefault(true);
 
     spx_value = new QSpinBox(this);
     spx_value->setObjectName(QStringLiteral("spx_value"));

@@ -20,6 +20,15 @@ const QString kClosed = QStringLiteral("e1");
 
 QString MessageText() { return g_messageBox->findChild<QLabel *>(QStringLiteral("lbl_message"))->text(); }
 
+// The widget the system gives the keys to, once the window is active.
+QWidget *KeyboardIn(QWidget *window)
+{
+    if (!QTest::qWaitForWindowActive(window))
+        return nullptr;
+    QWidget *focus = QApplication::focusWidget();
+    return focus && focus->window() == window ? focus : nullptr;
+}
+
 } // namespace
 
 class tst_GoldAndName : public QObject
@@ -38,6 +47,8 @@ private slots:
     void goldWithoutNameOrAmountClosesAtOnce();
     void goldClosesWithoutSending_data();
     void goldClosesWithoutSending();
+    void goldReturnAsksAsSendDoes_data();
+    void goldReturnAsksAsSendDoes();
     void nameShowsTheCurrentOneAndTakesTwenty();
     void nameIsAskedAsTypedAndSentTrimmed_data();
     void nameIsAskedAsTypedAndSentTrimmed();
@@ -184,6 +195,39 @@ void tst_GoldAndName::goldClosesWithoutSending()
         window->findChild<QAbstractButton *>(how)->click();
     QVERIFY(!f->windows->goldTransferWindow);
     QCOMPARE(f->requests->Take(), QStringList{kClosed});
+}
+
+// Return in either field is Send: it asks, and what was typed stays.
+void tst_GoldAndName::goldReturnAsksAsSendDoes_data()
+{
+    QTest::addColumn<bool>("inAmount");
+    QTest::newRow("in the name") << false;
+    QTest::newRow("in the amount") << true;
+}
+
+void tst_GoldAndName::goldReturnAsksAsSendDoes()
+{
+    QFETCH(bool, inAmount);
+    dlg_gold_transfer *gold = OpenGold(5000);
+    QWidget *field = KeyboardIn(gold);
+    QVERIFY(qobject_cast<QLineEdit *>(field));
+    QTest::keyClicks(field, QStringLiteral("Ana"));
+    QTest::keyClick(field, Qt::Key_Tab);
+    QWidget *amount = QApplication::focusWidget();
+    QCOMPARE(amount, gold->findChild<QSpinBox *>());
+    QTest::keyClicks(amount, QStringLiteral("1000"));
+    if (!inAmount)
+        QTest::keyClick(amount, Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), inAmount ? amount : field);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(f->windows->goldTransferWindow == gold && gold->isVisible());
+    QCOMPARE(f->requests->Take(), QStringList());
+    QVERIFY(g_messageBox->isVisible());
+    QCOMPARE(MessageText(), f->Text(7789).arg(QStringLiteral("1000"), QStringLiteral("Ana")));
+    AccountFixture::Answer("pb_yes");
+    QVERIFY(!f->windows->goldTransferWindow);
+    QCOMPARE(f->requests->Take(),
+             (QStringList{AccountFixture::Request(Wire().U8(0xd5).Str("Ana").U32(1000)), kClosed}));
 }
 
 void tst_GoldAndName::nameShowsTheCurrentOneAndTakesTwenty()
