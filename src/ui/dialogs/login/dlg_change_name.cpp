@@ -100,6 +100,8 @@ void dlg_change_name::slot_messagebox_change_name_action(MESSAGEBOX_BUTTON type)
     Close();
 }
 
+void dlg_change_name::reject() { Close(); }
+
 void dlg_change_name::on_pb_cancel_clicked() { Close(); }
 
 void dlg_change_name::on_pb_close_clicked() { Close(); }

@@ -23,6 +23,10 @@ public:
     explicit dlg_change_name(QWidget *parent = nullptr);
     ~dlg_change_name() override;
 
+protected:
+    // Escape closes as Cancel does, through the window manager.
+    void reject() override;
+
 private slots:
     void on_pb_ok_clicked();
     void on_pb_cancel_clicked();

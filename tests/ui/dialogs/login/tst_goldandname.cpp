@@ -283,6 +283,7 @@ void tst_GoldAndName::nameClosesWithoutSending_data()
     QTest::addColumn<QString>("button");
     QTest::newRow("cancel") << "pb_cancel";
     QTest::newRow("close") << "pb_close";
+    QTest::newRow("escape in the field") << "";
 }
 
 void tst_GoldAndName::nameClosesWithoutSending()
@@ -290,7 +291,13 @@ void tst_GoldAndName::nameClosesWithoutSending()
     QFETCH(QString, button);
     dlg_change_name *window = OpenName();
     window->findChild<QLineEdit *>()->setText(QStringLiteral("Nova"));
-    window->findChild<QAbstractButton *>(button)->click();
+    if (button.isEmpty()) {
+        QWidget *field = KeyboardIn(window);
+        QVERIFY(qobject_cast<QLineEdit *>(field));
+        QTest::keyClick(field, Qt::Key_Escape);
+    } else {
+        window->findChild<QAbstractButton *>(button)->click();
+    }
     QVERIFY(!f->windows->changeNameWindow);
     QCOMPARE(f->requests->Take(), QStringList{kClosed});
 }
