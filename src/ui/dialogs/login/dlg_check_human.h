@@ -52,6 +52,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *e) override;
+    // Escape does nothing: the check stands until the player answers.
+    void reject() override {}
 
 private slots:
     void on_pb_close_clicked();

@@ -42,6 +42,7 @@ private slots:
     void sevenIsDrawnFromItsImage();
     void answerIsTheCheckedDigitOr99_data();
     void answerIsTheCheckedDigitOr99();
+    void escapeLeavesTheCheckStanding();
     void countdownChangesOncePerWholeSecond();
 
 private:
@@ -166,6 +167,19 @@ void tst_CheckHuman::answerIsTheCheckedDigitOr99()
     QVERIFY(!check->isVisible());
     const QByteArray sent = QByteArray("\xd6", 1) + char(answer & 0xff) + char(answer >> 8);
     QCOMPARE(f->requests->Take(), QStringList{QString::fromLatin1(sent.toHex())});
+}
+
+void tst_CheckHuman::escapeLeavesTheCheckStanding()
+{
+    dlg_check_human *check = Start(4, 60000);
+    for (QPushButton *b : check->NumberButtons())
+        if (b->text() == QLatin1String("6"))
+            b->click();
+    QVERIFY(QTest::qWaitForWindowActive(check));
+    QWidget *focus = QApplication::focusWidget();
+    QTest::keyClick(focus && focus->window() == check ? focus : check, Qt::Key_Escape);
+    QVERIFY(check->isVisible());
+    QVERIFY(f->requests->Take().isEmpty());
 }
 
 void tst_CheckHuman::countdownChangesOncePerWholeSecond()
