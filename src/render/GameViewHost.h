@@ -43,10 +43,11 @@ public:
         column = row = 0;
         return false;
     }
-    // Cursor mode 2: a spell waits for its target, named by id and 1-based level.
-    virtual int GetCursorMode() const { return 0; }
-    virtual uint32_t GetCursorSpellId() const { return 0; }
-    virtual uint8_t GetCursorSpellLevel() const { return 0; }
+    // Cursor mode 2: a spell waits for its target, named by id and 1-based
+    // level. Without defaults, so that no host leaves the preview blank.
+    virtual int GetCursorMode() const = 0;
+    virtual uint32_t GetCursorSpellId() const = 0;
+    virtual uint8_t GetCursorSpellLevel() const = 0;
     // Hotkeys held down for smart casting: usage 1 at the player, 2 at the
     // attack target, any other at the hovered tile.
     struct SmartCast
@@ -55,6 +56,6 @@ public:
         uint8_t levelIndex = 0;
         uint8_t usage = 0;
     };
-    virtual std::vector<SmartCast> GetSmartCastHotkeys() const { return {}; }
+    virtual std::vector<SmartCast> GetSmartCastHotkeys() const = 0;
     virtual int GetCursorMarkRadius() const { return 0; }
 };

@@ -20,6 +20,10 @@ public:
     int GetTileSize() const override { return 64; }
     Position GetViewCentre() const override { return Position(100, 100, 7); }
     int GetCursorMarkRadius() const override { return radius; }
+    int GetCursorMode() const override { return 0; }
+    uint32_t GetCursorSpellId() const override { return 0; }
+    uint8_t GetCursorSpellLevel() const override { return 0; }
+    std::vector<SmartCast> GetSmartCastHotkeys() const override { return {}; }
     int radius = 0;
     GameState *state = nullptr;
     std::vector<int64_t> deltas;

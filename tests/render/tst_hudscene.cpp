@@ -52,6 +52,10 @@ public:
         const auto player = GetLocalPlayer();
         return player ? player->GetPosition() : kCentre;
     }
+    int GetCursorMode() const override { return 0; }
+    uint32_t GetCursorSpellId() const override { return 0; }
+    uint8_t GetCursorSpellLevel() const override { return 0; }
+    std::vector<SmartCast> GetSmartCastHotkeys() const override { return {}; }
     GameState *state = nullptr;
     int tileSize = 64;
 };

@@ -37,6 +37,10 @@ public:
     std::shared_ptr<Creature> GetLocalPlayer() const override { return player; }
     int GetTileSize() const override { return 64; }
     Position GetViewCentre() const override { return kCentre; }
+    int GetCursorMode() const override { return 0; }
+    uint32_t GetCursorSpellId() const override { return 0; }
+    uint8_t GetCursorSpellLevel() const override { return 0; }
+    std::vector<SmartCast> GetSmartCastHotkeys() const override { return {}; }
     GameState *state = nullptr;
     std::shared_ptr<Creature> player;
 };

@@ -193,6 +193,11 @@ public:
     int64_t GetStepElapsedMs() const override;
     int64_t GetStepDurationMs() const override { return walkStepDuration; }
     bool GetHoveredCell(int &column, int &row) const override;
+    // The pending map target: mode 2 while a spell waits for it.
+    int GetCursorMode() const override { return pendingUseMode; }
+    uint32_t GetCursorSpellId() const override { return uint32_t(pendingUseId); }
+    uint8_t GetCursorSpellLevel() const override { return pendingSpellLevel; }
+    std::vector<SmartCast> GetSmartCastHotkeys() const override;
     int GetCursorMarkRadius() const override { return cursorRingRadius; }
 
     // ---- Read by tests and the window manager's callers

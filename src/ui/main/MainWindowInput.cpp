@@ -202,6 +202,16 @@ bool MainWindow::GetHoveredCell(int &column, int &row) const
     return cursorOverMap;
 }
 
+std::vector<GameViewHost::SmartCast> MainWindow::GetSmartCastHotkeys() const
+{
+    std::vector<SmartCast> out;
+    out.reserve(smartCastKeys.size());
+    for (const auto &entry : smartCastKeys)
+        if (const Hotkey *h = entry.second.get())
+            out.push_back(SmartCast{h->spell, h->spellLevel, h->usage});
+    return out;
+}
+
 void MainWindow::UpdateHoverCell(const QPoint &globalPos)
 {
     const QPoint p = wgt_game->mapFromGlobal(globalPos);

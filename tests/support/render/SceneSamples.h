@@ -89,6 +89,10 @@ public:
         row = hoverRow;
         return hovering;
     }
+    int GetCursorMode() const override { return 0; }
+    uint32_t GetCursorSpellId() const override { return 0; }
+    uint8_t GetCursorSpellLevel() const override { return 0; }
+    std::vector<SmartCast> GetSmartCastHotkeys() const override { return {}; }
 
     GameState *state = nullptr;
     std::shared_ptr<Creature> player;
