@@ -2,7 +2,8 @@
 // The input code speaks Windows virtual-key codes (0..232). This is the one
 // place that turns a framework key event into such a code, as a US keyboard
 // would report it, and back into the framework key code that shortcut and
-// hotkey bindings are stored with. Pure functions, any thread.
+// hotkey bindings are stored with. Any thread; FromKeyEvent remembers what
+// each physical key was pressed as.
 
 #include <Qt>
 
@@ -12,7 +13,9 @@ namespace VirtualKeys {
 
 constexpr int kCount = 233;  // codes 0..232
 
-// The virtual key of an event, -1 for a key that has none.
+// The virtual key of an event, -1 for a key that has none. A release gives
+// the virtual key of the last press of the same physical key (by its native
+// scan code), whatever the framework names it now.
 int FromKeyEvent(const QKeyEvent &event);
 int FromQtKey(int key, Qt::KeyboardModifiers modifiers);
 

@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <array>
+#include <atomic>
 
 namespace {
 
@@ -217,7 +218,25 @@ int FromQtKey(int key, Qt::KeyboardModifiers modifiers)
     return PrintableCode(key);
 }
 
-int FromKeyEvent(const QKeyEvent &event) { return FromQtKey(event.key(), event.modifiers()); }
+int FromKeyEvent(const QKeyEvent &event)
+{
+    // A release is the key its press was: X11 names a key by the modifiers
+    // held at the moment (the Alt key pressed under Shift comes as Meta and
+    // goes as Alt), and a key left held would never come up again.
+    static std::array<std::atomic<int>, 256> pressedAs{};
+    const quint32 scan = event.nativeScanCode();
+    if (scan == 0 || scan >= pressedAs.size())
+        return FromQtKey(event.key(), event.modifiers());
+    if (event.type() == QEvent::KeyRelease) {
+        const int pressed = pressedAs[scan].load(std::memory_order_relaxed);
+        if (pressed != 0)
+            return pressed;
+    }
+    const int v = FromQtKey(event.key(), event.modifiers());
+    if (event.type() == QEvent::KeyPress)
+        pressedAs[scan].store(v > 0 ? v : 0, std::memory_order_relaxed);
+    return v;
+}
 
 int TableEntry(int v)
 {

@@ -17,6 +17,7 @@ private slots:
     void tableGivesKeyCodeOfVirtualKey();
     void autoRepeatReleaseKeepsKeyDown();
     void heldModifierKeysCountAsModifiers();
+    void aReleaseIsTheKeyItsPressWas();
 };
 
 void TstVirtualKeys::eventGivesUsKeyboardCode_data()
@@ -117,6 +118,21 @@ void TstVirtualKeys::heldModifierKeysCountAsModifiers()
     QCOMPARE(keys.Modifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier | Qt::AltModifier));
     keys.Clear();
     QCOMPARE(keys.Modifiers(), Qt::KeyboardModifiers(Qt::NoModifier));
+}
+
+void TstVirtualKeys::aReleaseIsTheKeyItsPressWas()
+{
+    // X11 names the Alt key pressed under Shift Meta, and its release Alt.
+    const QKeyEvent press(QEvent::KeyPress, Qt::Key_Meta, Qt::ShiftModifier, 64, 0, 0);
+    const QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier, 64, 0, 0);
+    const int v = VirtualKeys::FromKeyEvent(press);
+    QCOMPARE(VirtualKeys::FromKeyEvent(release), v);
+    HeldKeys keys;
+    keys.Press(v);
+    keys.Release(VirtualKeys::FromKeyEvent(release), false);
+    QVERIFY(keys.IsEmpty());
+    // Without a scan code an event is named as it comes.
+    QCOMPARE(VirtualKeys::FromKeyEvent(QKeyEvent(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier)), 0x12);
 }
 
 QTEST_MAIN(TstVirtualKeys)

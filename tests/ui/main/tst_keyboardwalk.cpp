@@ -65,6 +65,7 @@ private slots:
     void cleanup();
 
     void heldArrowStepsAtOnceThenAfter200ThenEvery80Ms();
+    void keyNamedAnewAtItsReleaseIsNotLeftHeld();
     void tapBetweenTwoPassesActsOnce_data();
     void tapBetweenTwoPassesActsOnce();
     void stepAskedWhilePendingFollowsServerAnswer();
@@ -225,6 +226,27 @@ void TstKeyboardWalk::heldArrowStepsAtOnceThenAfter200ThenEvery80Ms()
     m_clock.AdvanceMs(1);
     w.PollHeldKeys();
     QCOMPARE(Requests(), QStringList{"200102"});
+}
+
+void TstKeyboardWalk::keyNamedAnewAtItsReleaseIsNotLeftHeld()
+{
+    MainWindow &w = *m_main->window;
+    // As X11 reports Shift and then Alt (its keys 50 and 64): the Alt key
+    // under Shift comes as Meta and, Shift let go, goes as Alt.
+    const auto send = [&](QEvent::Type type, int key, Qt::KeyboardModifiers mods, quint32 scan) {
+        QKeyEvent event(type, key, mods, scan, 0, 0);
+        QApplication::sendEvent(m_main->window.get(), &event);
+    };
+    send(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier, 50);
+    send(QEvent::KeyPress, Qt::Key_Meta, Qt::ShiftModifier | Qt::AltModifier, 64);
+    send(QEvent::KeyRelease, Qt::Key_Shift, Qt::AltModifier, 50);
+    send(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier, 64);
+    w.PollHeldKeys();
+    m_clock.AdvanceMs(500);
+    w.PollHeldKeys();
+    QVERIFY(HeldKeys::Instance().IsEmpty());
+    QVERIFY(w.pressedKeys.empty());
+    Requests();
 }
 
 void TstKeyboardWalk::tapBetweenTwoPassesActsOnce_data()
