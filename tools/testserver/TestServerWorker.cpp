@@ -5,6 +5,8 @@
 #include "ItemsScene.h"
 #include "RequestLog.h"
 
+#include "fixtures/SampleDataSet.h"
+
 #include <QRandomGenerator>
 #include <QDateTime>
 #include <QTimer>
@@ -288,6 +290,16 @@ void TestServerWorker::Handle(QTcpSocket *socket, Peer &peer, const QByteArray &
         const std::uint32_t id = r.Take(4);
         if (peer.inWorld && r.ok())
             Write(socket, TestServer::Frame(FieldWriter().U8(0x46).U32(id).bytes));
+        break;
+    }
+    case 0x91: {
+        // A cast spell's cooldown starts: the server tells how long it lasts.
+        FieldReader r(frame);
+        const std::uint32_t spell = r.Take(4);
+        const std::uint8_t level = std::uint8_t(r.Take(1));
+        const int cooldown = SampleData::SpellCooldownMs(spell, level);
+        if (peer.inWorld && r.ok() && cooldown > 0)
+            Write(socket, TestServer::Frame(FieldWriter().U8(0xa3).U32(spell).U32(std::uint32_t(cooldown)).bytes));
         break;
     }
     case 0xd2: {

@@ -38,6 +38,7 @@ private slots:
     void sheetRequestOpensTheSheet();
     void outfitRequestListsTheLooksAndConfirmIsReceived();
     void levelUpIsConfirmedAndRefreshesTheSkills();
+    void aCastSpellStartsItsCooldown();
     void questLogListsTheQuestsAndTheirMissions();
 
 private:
@@ -157,6 +158,18 @@ void tst_CharacterScene::levelUpIsConfirmedAndRefreshesTheSkills()
     QVERIFY(!first->findChild<QPushButton *>()->isEnabled());
     Shot(skills, "skills");
     m_f->windows->ShowSkills(false, true);
+}
+
+void tst_CharacterScene::aCastSpellStartsItsCooldown()
+{
+    // Fire wave's second level: eight seconds in the sample data.
+    const std::shared_ptr<SpellType> wave = SpellTable::Instance().FindSpell(SampleData::FireWave);
+    QVERIFY(wave);
+    QCOMPARE(wave->cooldownLength, 0u);
+    GameConnection::Instance().SendCastSpell(SampleData::FireWave, 2, 4, 0, Position(101, 100, 7));
+    QVERIFY(Pump([wave] { return wave->cooldownLength != 0; }));
+    QCOMPARE(wave->cooldownLength, 8000u);
+    QVERIFY(wave->cooldownEndMs > quint64(Clock::NowMs()));
 }
 
 void tst_CharacterScene::questLogListsTheQuestsAndTheirMissions()
