@@ -273,10 +273,7 @@ QList<QByteArray> NpcScene::Trade(const QByteArray &frame)
     }
     // The goods moved, then the offer again, so the sell lines count what
     // changed hands.
-    QList<QByteArray> out;
-    for (const QByteArray &m : changes)
-        out.push_back(m);
-    return out << Offer() << Statistics() << Stock();
+    return changes.toList() << Offer() << Statistics() << Stock();
 }
 
 std::uint64_t NpcScene::Balance(const Line &line) const

@@ -322,14 +322,17 @@ void SocialScene::AnswerGuild(Session &s, const QByteArray &frame)
         const QByteArray name = r.String();
         if (!r.ok() || !own)
             return;
-        const auto named = [&name](const QByteArray &other) { return other.toLower() == name.toLower(); };
+        if (name.trimmed().isEmpty()) {
+            Write(s.socket, Notice("Type the name of the character to invite."));
+            break;
+        }
+        const QByteArray lower = name.toLower();
+        const auto named = [&lower](const QByteArray &other) { return other.toLower() == lower; };
         const bool member = std::any_of(own->members.begin(), own->members.end(),
                                         [&](const auto &m) { return named(m.second.name); });
         const bool listed = std::any_of(s.guildList.begin(), s.guildList.end(),
                                         [&](const auto &e) { return named(e.second.guildOrPlayer); });
-        if (name.trimmed().isEmpty()) {
-            Write(s.socket, Notice("Type the name of the character to invite."));
-        } else if (member) {
+        if (member) {
             Write(s.socket, Notice(name + " is in the guild already."));
         } else if (listed) {
             Write(s.socket, Notice(name + " is on the guild's list already."));
