@@ -5,14 +5,16 @@
 
 SoundManager &SoundManager::Instance()
 {
-    static SoundManager manager;
-    // The media players must go while the application object still exists.
-    static const bool releaseAtExit = [] {
+    // Never destroyed: the media players may only go while the application
+    // object exists, so they are released when it goes. A process ended by
+    // exit() from inside the event loop (the X server gone) keeps its
+    // application object while the static destructors run after the media
+    // framework's own have, and a player destroyed then touches freed state.
+    static SoundManager *const manager = [] {
         qAddPostRoutine([] { Instance().ReleasePlayers(); });
-        return true;
+        return new SoundManager;
     }();
-    Q_UNUSED(releaseAtExit);
-    return manager;
+    return *manager;
 }
 
 void SoundManager::ReleasePlayers()

@@ -6,7 +6,7 @@
 // switch are on; a switch turned off silences the sounds it covers but
 // keeps them marked playing, so turning it on again resumes them. Each
 // sound gets its player on its first play; a missing file or audio device
-// only leaves it silent. Made on first use, lives until exit, main thread
+// only leaves it silent. Made on first use and never destroyed, main thread
 // only.
 
 #include "platform/SoundOutput.h"

@@ -1,3 +1,4 @@
+#include "ShownWindows.h"
 #include "app/ClientStartup.h"
 #include "fixtures/SampleDataSet.h"
 
@@ -43,6 +44,23 @@ void StartClient(QProcess &client, const QString &folder)
     client.start(QStringLiteral(KV_CLIENT_BINARY), QStringList());
 }
 
+// An X server of the test's own: the display number it names once it
+// takes clients, or -1 when none could be started.
+int StartXServer(QProcess &server)
+{
+    server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                                          QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                                          QStringLiteral("1024x768x24")});
+    if (!server.waitForStarted(10000))
+        return -1;
+    QByteArray number;
+    while (!number.endsWith('\n') && server.waitForReadyRead(20000))
+        number += server.readAllStandardOutput();
+    bool ok = false;
+    const int display = number.trimmed().toInt(&ok);
+    return ok ? display : -1;
+}
+
 } // namespace
 
 class TstStartup : public QObject
@@ -55,6 +73,7 @@ private slots:
     void saysOnceWhenDataFolderCannotBeMade();
     void endsAsClosedWhenTheSystemAsks_data();
     void endsAsClosedWhenTheSystemAsks();
+    void endsWithoutCrashWhenTheXServerGoes();
     void buildsTitleWithTwoDigitMinor_data();
     void buildsTitleWithTwoDigitMinor();
     void fixesFontsAtNinetySixDpiOnlyForFontSizeZero_data();
@@ -147,6 +166,42 @@ void TstStartup::endsAsClosedWhenTheSystemAsks()
     QVERIFY2(client.exitStatus() == QProcess::NormalExit && client.exitCode() == 0, log.constData());
     // Written at shutdown only.
     QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("data/korvalithe.xml"))));
+}
+
+// The X server going away ends the client from inside its event loop, its
+// application object still there (the platform calls exit). The login music
+// has its player by then.
+void TstStartup::endsWithoutCrashWhenTheXServerGoes()
+{
+    QProcess server;
+    const int display = StartXServer(server);
+    if (display < 0)
+        QSKIP("no X server (Xvfb) to start");
+    QTemporaryDir dir;
+    QVERIFY(SampleData::Write(dir.filePath(QStringLiteral("gamedata"))));
+    QProcess client;
+    client.setWorkingDirectory(dir.path());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":%1").arg(display));
+    client.setProcessEnvironment(env);
+    client.start(QStringLiteral(KV_CLIENT_BINARY), QStringList());
+    QVERIFY(client.waitForStarted());
+    // The login window is up once the client has made its windows (the X
+    // server going while one is being made fails inside the platform).
+    const QString name = env.value(QStringLiteral("DISPLAY"));
+    QTRY_VERIFY_WITH_TIMEOUT(ShownWindows::Count(name) > 0, 20000);
+    server.terminate();
+    QVERIFY(server.waitForFinished(10000));
+    if (!client.waitForFinished(20000)) {
+        client.kill();
+        client.waitForFinished();
+        QFAIL("the client did not end");
+    }
+    const QByteArray log = client.readAllStandardError();
+    QVERIFY2(log.contains("X11 connection broke"), log.constData());
+    QVERIFY2(client.exitStatus() == QProcess::NormalExit, log.constData());
+    QVERIFY2(QDir(dir.path()).entryList({QStringLiteral("crash_*.log")}).isEmpty(), log.constData());
 }
 
 void TstStartup::buildsTitleWithTwoDigitMinor_data()
