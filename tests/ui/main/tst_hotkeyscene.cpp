@@ -1,8 +1,10 @@
 // The local test server's answers to the hotkey bar, against the main
 // window on the sample data set: a potion used from the bar (a click on its
 // button, its key) or from the bag is drunk from the server's bag, and the
-// count owned that the server tells again is the one the button counts.
-// Clicks and keys are real events through the application's filter.
+// count owned that the server tells again is the one the button counts;
+// the PvP mode a character chose comes back when it enters again, and
+// another character enters with its own. Clicks and keys are real events
+// through the application's filter.
 #include "LoopbackScene.h"
 #include "SampleMainWindow.h"
 #include "SampleWorld.h"
@@ -19,6 +21,7 @@
 #include "ui/main/HotkeyButton.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QtTest>
 
 class TstHotkeyScene : public QObject
@@ -30,10 +33,14 @@ private slots:
     void cleanupTestCase();
     void aPotionUsedIsDrunkAndItsCountFollows_data();
     void aPotionUsedIsDrunkAndItsCountFollows();
+    void theFightModeIsKeptPerCharacter();
 
 private:
     // The potions in the client's bag.
     quint32 InBag() const;
+    // Enters the server's world as one of its characters.
+    bool EnterAs(const QString &name);
+    QPushButton *Button(const char *name) { return m_main->window->findChild<QPushButton *>(QLatin1String(name)); }
 
     std::unique_ptr<SampleMainWindow> m_main;
     LoopbackScene m_scene;
@@ -74,6 +81,17 @@ quint32 TstHotkeyScene::InBag() const
         if (const std::shared_ptr<Item> item = bag->GetItem(slot); item && item->GetTypeId() == SampleData::HealthPotion)
             n += item->GetCount();
     return n;
+}
+
+bool TstHotkeyScene::EnterAs(const QString &name)
+{
+    TestWorldEntry::Leave();
+    TestServer::Character alba = TestWorldEntry::Hero(QStringLiteral("Alba"));
+    TestServer::Character bram = TestWorldEntry::Hero(QStringLiteral("Bram"));
+    bram.id = 0x3333;
+    m_scene.server.SetCharacters({alba, bram});
+    g_inGame = true;
+    return TestWorldEntry::EnterWorld(GameConnection::Instance(), name);
 }
 
 void TstHotkeyScene::aPotionUsedIsDrunkAndItsCountFollows_data()
@@ -120,6 +138,21 @@ void TstHotkeyScene::aPotionUsedIsDrunkAndItsCountFollows()
     QVERIFY(LoopbackScene::Pump([&] { return InBag() == before - 1 && potion->ownedCount == qint32(before - 1); }));
     QVERIFY(m_scene.Requests().first().startsWith(request));
     h = Hotkey(4);
+}
+
+void TstHotkeyScene::theFightModeIsKeptPerCharacter()
+{
+    QPushButton *white = Button("pb_pvp_white");
+    QPushButton *red = Button("pb_pvp_red");
+    QTest::mouseClick(red, Qt::LeftButton);
+    QCOMPARE(m_scene.Requests(), QStringList{"d202"});
+    QVERIFY(red->isChecked());
+
+    // Another character comes in white; the first one in red again.
+    QVERIFY(EnterAs(QStringLiteral("Bram")));
+    QVERIFY(LoopbackScene::Pump([&] { return white->isChecked(); }));
+    QVERIFY(EnterAs(QStringLiteral("Alba")));
+    QVERIFY(LoopbackScene::Pump([&] { return red->isChecked(); }));
 }
 
 QTEST_MAIN(TstHotkeyScene)
