@@ -757,6 +757,7 @@ void TestServerWorker::SendScene(QTcpSocket *socket, Peer &peer, const TestServe
     if (s.marketScene.board != 0) {
         peer.market =
             std::make_shared<MarketScene>(s.marketScene, peer.at, peer.purse, peer.player.level, s.privilegeValue);
+        peer.market->UseDepot(peer.trade.get());
         WriteEach(socket, peer.market->Enter());
     }
     if (s.npcScene.look != 0) {
