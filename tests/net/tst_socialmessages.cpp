@@ -106,9 +106,19 @@ private slots:
     void requestsOnTheWire_data();
     void requestsOnTheWire();
     void socialSceneAnswersTheGuildLife();
+    void socialSceneRefusesAGuildBelowItsLevel_data();
+    void socialSceneRefusesAGuildBelowItsLevel();
 
 private:
     GameState &State() { return m_f.State(); }
+    // Enters the local test server's world with the social scene as Alba,
+    // a character of that level, on the connection given.
+    bool EnterSocialScene(TestServer &server, GameConnection &connection, quint16 level);
+    // Sends a request, then pumps until a social or chat call starting with
+    // each of starts has come; the social calls of the answer are left in
+    // the windows' calls.
+    bool Answer(GameConnection &connection, RecordingChatWindows &chat, const std::function<void()> &send,
+                const QStringList &starts);
 
     Receiver<RecordingSocialWindows> m_f;
 };
@@ -340,12 +350,12 @@ void tst_SocialMessages::requestsOnTheWire()
 // the founder is listed at the character's level, an invitation is
 // answered, and the founder leaving disbands the guild while a member
 // leaving keeps it.
-void tst_SocialMessages::socialSceneAnswersTheGuildLife()
+bool tst_SocialMessages::EnterSocialScene(TestServer &server, GameConnection &connection, quint16 level)
 {
-    TestServer server;
-    QVERIFY(server.Start(0));
+    if (!server.Start(0))
+        return false;
     TestServer::Character hero = TestWorldEntry::Hero(QStringLiteral("Alba"));
-    hero.level = 8;
+    hero.level = level;
     server.SetCharacters({hero});
     TestServer::Script script;
     script.sceneTypes.ground = Ground;
@@ -355,29 +365,39 @@ void tst_SocialMessages::socialSceneAnswersTheGuildLife()
     script.socialScene.friendOnlineMs = 3600000;
     server.SetScript(script);
 
-    GameConnection connection;
     connection.SetLoginPort(server.LoginPort());
     TestWorldEntry::ForgetLogin();
-    QVERIFY(TestWorldEntry::SelectCharacter(connection, QStringLiteral("Alba")));
-    QVERIFY(connection.EnterWorld());
-    QVERIFY(PumpUntil(connection, [&] { return State().friends.size() == 4; }));
+    return TestWorldEntry::SelectCharacter(connection, QStringLiteral("Alba")) && connection.EnterWorld() &&
+           PumpUntil(connection, [&] { return State().friends.size() == 4; });
+}
+
+bool tst_SocialMessages::Answer(GameConnection &connection, RecordingChatWindows &chat,
+                                const std::function<void()> &send, const QStringList &starts)
+{
+    QStringList &calls = m_f.windows->calls;
+    calls.clear();
+    chat.calls.clear();
+    send();
+    return PumpUntil(connection, [&] {
+        const QStringList all = calls + chat.calls;
+        return std::all_of(starts.begin(), starts.end(), [&](const QString &start) {
+            return std::any_of(all.begin(), all.end(), [&](const QString &c) { return c.startsWith(start); });
+        });
+    });
+}
+
+void tst_SocialMessages::socialSceneAnswersTheGuildLife()
+{
+    TestServer server;
+    GameConnection connection;
+    QVERIFY(EnterSocialScene(server, connection, 12));
 
     RecordingChatWindows chat;
     QStringList &calls = m_f.windows->calls;
-    // Sends a request, then waits for a call starting with each of starts;
-    // the social calls of the answer are left in calls.
     const auto answer = [&](const std::function<void()> &send, const QStringList &starts) {
-        calls.clear();
-        chat.calls.clear();
-        send();
-        return PumpUntil(connection, [&] {
-            const QStringList all = calls + chat.calls;
-            return std::all_of(starts.begin(), starts.end(), [&](const QString &start) {
-                return std::any_of(all.begin(), all.end(), [&](const QString &c) { return c.startsWith(start); });
-            });
-        });
+        return Answer(connection, chat, send, starts);
     };
-    const QString opening = QStringLiteral("3:Owls|Oda|5|30|3|1|3|%1 7:Bees|Bia|20|20|2|2|5|%2 "
+    const QString opening = QStringLiteral("3:Owls|Oda|5|30|3|1|3|%1 7:Bees|Bia|10|20|2|2|5|%2 "
                                            "11:Stone Wardens|Wend|1|50|4|3|7|1");
 
     QVERIFY(answer([&] { connection.SendGuildRequest(); }, {"search ", "refill "}));
@@ -395,7 +415,7 @@ void tst_SocialMessages::socialSceneAnswersTheGuildLife()
     QCOMPARE(calls.first(), "search " + opening.arg(1).arg(1));
 
     QVERIFY(answer([&] { connection.SendGuildCreate(QStringLiteral("Ravens"), QString(), 1); }, {"guild "}));
-    QVERIFY2(calls.first().endsWith(QLatin1String("|5 104:Alba|5|0|0|8|1")), qPrintable(calls.first()));
+    QVERIFY2(calls.first().endsWith(QLatin1String("|5 104:Alba|5|0|0|12|1")), qPrintable(calls.first()));
 
     const struct { const char *name, *notice; } invitations[] = {
         {"", "Type the name of the character to invite."},
@@ -417,6 +437,55 @@ void tst_SocialMessages::socialSceneAnswersTheGuildLife()
     QVERIFY(answer([&] { connection.SendGuildJoin(SocialScene::kOwlsId); }, {"guild 3|Owls"}));
     QVERIFY(answer([&] { connection.SendGuildLeave(); }, {"close", "search ", "refill "}));
     QCOMPARE(calls, (QStringList{"close", "search " + opening.arg(1).arg(1), "refill " + opening.arg(1).arg(0)}));
+
+    connection.Disconnect();
+    server.Stop();
+    PlayerSession::Instance().localPlayer.reset();
+}
+
+void tst_SocialMessages::socialSceneRefusesAGuildBelowItsLevel_data()
+{
+    QTest::addColumn<quint16>("level");
+    QTest::addColumn<quint32>("guild");
+    QTest::addColumn<QString>("notice");  // empty: taken
+    QTest::newRow("Bees refuse an application at level 9") << quint16(9) << SocialScene::kBeesId
+                                                           << "You need level 10 to join Bees.";
+    QTest::newRow("Bees take an application at level 10") << quint16(10) << SocialScene::kBeesId << QString();
+    QTest::newRow("Owls refuse a member at level 4") << quint16(4) << SocialScene::kOwlsId
+                                                     << "You need level 5 to join Owls.";
+    QTest::newRow("Owls take a member at level 5") << quint16(5) << SocialScene::kOwlsId << QString();
+}
+
+// The refusal is a line in the default channel; then the player's list
+// holds no application, or the guild request still lists the guilds.
+void tst_SocialMessages::socialSceneRefusesAGuildBelowItsLevel()
+{
+    QFETCH(quint16, level);
+    QFETCH(quint32, guild);
+    QFETCH(QString, notice);
+    TestServer server;
+    GameConnection connection;
+    QVERIFY(EnterSocialScene(server, connection, level));
+    RecordingChatWindows chat;
+    QStringList &calls = m_f.windows->calls;
+    const bool bees = guild == SocialScene::kBeesId;
+    const QString invitation = QStringLiteral("invites 1 100:Stone Wardens|Wend||7|4|50|3|1");
+
+    if (notice.isEmpty()) {
+        QVERIFY(Answer(connection, chat, [&] { connection.SendGuildJoin(guild); },
+                       {bees ? invitation : QStringLiteral("guild 3|Owls")}));
+        if (bees)
+            QCOMPARE(calls, QStringList{invitation + " 101:Bees|Bia||5|2|20|2|0"});
+    } else {
+        QVERIFY(Answer(connection, chat, [&] { connection.SendGuildJoin(guild); },
+                       {QStringLiteral("add 0|10||") + notice}));
+        if (bees) {
+            QVERIFY(Answer(connection, chat, [&] { connection.SendGuildMyInvitations(); }, {"invites 1 "}));
+            QCOMPARE(calls, QStringList{invitation});
+        } else {
+            QVERIFY(Answer(connection, chat, [&] { connection.SendGuildRequest(); }, {"search "}));
+        }
+    }
 
     connection.Disconnect();
     server.Stop();

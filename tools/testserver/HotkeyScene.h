@@ -1,7 +1,8 @@
 #pragma once
 // What the local test server tells a player who has entered, for the hotkey
 // bar: the spells learned (so the hotkey editor lists them), the count the
-// player owns of an item type, and the PvP mode that answers a mode request.
+// player owns of an item type, and the PvP mode that answers a mode request
+// and is told again on entering.
 // Message contents (opcode and fields, no frame).
 
 #include <QByteArray>

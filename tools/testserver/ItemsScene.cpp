@@ -1,6 +1,7 @@
 #include "ItemsScene.h"
 
 #include "FieldReader.h"
+#include "HotkeyScene.h"
 #include "TestServer.h"
 #include "WorldScene.h"
 
@@ -517,8 +518,17 @@ QVector<QByteArray> ItemsScene::Handle(const QByteArray &frame, const Position &
     case 0x96: {  // use an item of a container: a potion is drunk
         const std::uint32_t type = r.Take(4), location = r.Take(1), slot = r.Take(1);
         const Place place = Container(location, slot);
-        if (r.ok() && type == m_types.potion && Find(place, m_types.potion))
+        if (r.ok() && type == m_types.potion && Find(place, m_types.potion)) {
             Take(place, m_types.potion, 1, out);
+            out.push_back(HotkeyScene::OwnedCount(m_types.potion, BagCount(m_types.potion)));
+        }
+        break;
+    }
+    case 0x99:    // use an item type (a hotkey, the context menu) on oneself
+    case 0x9b: {  // use a hotkey's item: the bag's first potion is drunk
+        const std::uint32_t type = r.Take(4);
+        if (r.ok() && type == m_types.potion && TakeAmountFromBag(m_types.potion, 1, out))
+            out.push_back(HotkeyScene::OwnedCount(m_types.potion, BagCount(m_types.potion)));
         break;
     }
     default:

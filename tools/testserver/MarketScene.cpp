@@ -2,6 +2,7 @@
 
 #include "FieldReader.h"
 #include "FieldWriter.h"
+#include "TradeScene.h"
 #include "WorldScene.h"
 
 #include <algorithm>
@@ -143,18 +144,21 @@ QList<QByteArray> MarketScene::Accept(const QByteArray &frame)
     if (!r.ok() || it == m_offers.end() || amount == 0 || amount > it->amount)
         return {};
     const std::uint64_t cost = std::uint64_t(amount) * it->price;
-    if (side == 1) {  // buying from a sell offer
-        if (cost > m_purse->gold)
+    QVector<QByteArray> goods;
+    if (side == 1) {  // buying from a sell offer: the goods go into the depot
+        if (cost > m_purse->gold || (m_depot && !m_depot->GiveToDepot(it->type, amount, goods)))
             return {};
         m_purse->gold -= cost;
-    } else {
+    } else {  // selling into a buy offer: the goods come from the depot
+        if (m_depot && !m_depot->TakeFromDepot(it->type, amount, goods))
+            return {};
         m_purse->gold += cost;
     }
     m_history.push_back({it->type, amount, it->price, std::uint8_t(side == 1 ? 0 : 1)});
     it->amount -= amount;
     if (it->amount == 0)
         m_offers.erase(it);
-    return {Statistics()};
+    return goods.toList() << Statistics();
 }
 
 QList<QByteArray> MarketScene::Add(const QByteArray &frame)

@@ -7,8 +7,11 @@
 // offers (the fee taken), cancels them and lists them with the history; and
 // a store whose catalogue has two categories, a verified-only offer and an
 // outfit offer, whose purchases, rewards and claims change the crystals.
-// Money changes are told with the statistics message. Messages are contents
-// (opcode and fields, no frame). One per connection, on the server thread.
+// Money changes are told with the statistics message. Given the storage
+// scene's depot, the goods of an accepted offer go into it or come out of
+// it (an offer the depot cannot take or does not hold is refused).
+// Messages are contents (opcode and fields, no frame). One per connection,
+// on the server thread.
 
 #include "Purse.h"
 #include "WorldScene.h"
@@ -19,6 +22,8 @@
 #include <QList>
 #include <cstdint>
 #include <memory>
+
+class TradeScene;
 
 class MarketScene
 {
@@ -55,6 +60,10 @@ public:
     // The answer to a request (opcode and frame as received); none for a
     // request that is not the scene's or does not check out.
     QList<QByteArray> Answer(std::uint8_t opcode, const QByteArray &frame);
+
+    // The depot the goods bought go into and the goods sold come from;
+    // null: goods go nowhere and come from nowhere.
+    void UseDepot(TradeScene *depot) { m_depot = depot; }
 
     Position BoardAt() const { return m_board; }
     std::uint64_t Gold() const { return m_purse->gold; }
@@ -114,4 +123,5 @@ private:
     std::shared_ptr<Purse> m_purse;
     std::uint16_t m_level;  // the player's, as its statistics tell it
     std::uint64_t m_feePercent;
+    TradeScene *m_depot = nullptr;
 };

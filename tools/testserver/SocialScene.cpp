@@ -97,7 +97,8 @@ SocialScene::Session SocialScene::Opening(const QByteArray &name, std::uint16_t 
     s.friends = OpeningFriends();
     Guild owls{kOwlsId, "Owls", "We watch the night.", "Oda", 5, 1, 3, 30, 1, {}};
     owls.members = {{1, {"Oda", 5, 80, 3}}, {2, {"Pim", 3, 41, 1}}, {3, {"Quill", 1, 12, 5}}};
-    Guild bees{kBeesId, "Bees", "Busy, always.", "Bia", 20, 2, 5, 20, 0, {}};
+    // From level 10: the sample world's knight is refused, its sorcerer may apply.
+    Guild bees{kBeesId, "Bees", "Busy, always.", "Bia", 10, 2, 5, 20, 0, {}};
     bees.members = {{4, {"Bia", 5, 95, 4}}, {5, {"Buzz", 4, 60, 2}}};
     Guild wardens{kWardensId, "Stone Wardens", "Guards of the old road.", "Wend", 1, 3, 7, 50, 1, {}};
     wardens.members = {{6, {"Wend", 5, 120, 1}}, {7, {"Ash", 4, 88, 2}}, {8, {"Rook", 2, 50, 3}},
@@ -265,6 +266,12 @@ void SocialScene::AnswerGuild(Session &s, const QByteArray &frame)
         const auto found = s.guilds.find(id);
         if (!r.ok() || own || found == s.guilds.end())
             return;
+        // Neither joined nor applied to below the guild's minimum level.
+        if (s.level < found->second.minLevel) {
+            Write(s.socket, Notice("You need level " + QByteArray::number(found->second.minLevel) + " to join " +
+                                   found->second.name + "."));
+            return;
+        }
         if (found->second.recruiting) {
             JoinGuild(s, id, 1);
             Write(s.socket, GuildMessage(s));

@@ -9,8 +9,9 @@
 // passing the leadership, leaving (the leader's disbands the guild) and the
 // options are answered from a small model, so a person can walk the whole
 // guild life. The opening list is followed by the same list with recruiting.
-// A refused request and an invitation sent are told by a line in the
-// default channel. Lives on the server thread.
+// A guild is neither joined nor applied to below its minimum level. A
+// refused request and an invitation sent are told by a line in the default
+// channel. Lives on the server thread.
 
 #include <QByteArray>
 #include <QHash>

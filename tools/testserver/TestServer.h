@@ -131,7 +131,9 @@ public:
         HudScene::Types hudTypes;
         // After entering, with the scene: the spell list with these spells
         // learned (none: no list), and the count owned of one item type
-        // (type 0: none). A PvP mode request is always answered with the mode.
+        // (type 0: none), and the PvP mode the character chose last (white
+        // at first). A PvP mode request is always answered with the mode,
+        // which the server keeps per character while it runs.
         QVector<HotkeyScene::LearnedSpell> learnedSpells;
         std::uint32_t ownedItem = 0;
         std::uint32_t ownedCount = 0;

@@ -303,11 +303,14 @@ void TestServerWorker::Handle(QTcpSocket *socket, Peer &peer, const QByteArray &
         break;
     }
     case 0xd2: {
-        // The server takes the mode and tells it back.
+        // The server takes the mode, keeps it for the character and tells it back.
         FieldReader r(frame);
         const std::uint8_t mode = std::uint8_t(r.Take(1));
-        if (r.ok())
-            Write(socket, TestServer::Frame(HotkeyScene::PvpMode(mode)));
+        if (!r.ok())
+            break;
+        if (!peer.player.name.isEmpty())
+            m_pvpModes.insert(peer.player.name, mode);
+        Write(socket, TestServer::Frame(HotkeyScene::PvpMode(mode)));
         break;
     }
     case 0x07: {
@@ -745,6 +748,8 @@ void TestServerWorker::SendScene(QTcpSocket *socket, Peer &peer, const TestServe
         Write(socket, TestServer::Frame(HotkeyScene::SpellList(s.learnedSpells, WorldScene::kSkillPoints)));
     if (s.ownedItem != 0)
         Write(socket, TestServer::Frame(HotkeyScene::OwnedCount(s.ownedItem, s.ownedCount)));
+    // The mode the character last chose, white for one that never chose.
+    Write(socket, TestServer::Frame(HotkeyScene::PvpMode(m_pvpModes.value(name, 0))));
     m_chat->Enter(socket, ChatPlayer(peer), s.chatScene);
     m_social->Enter(socket, name, peer.player.level, s.socialScene);
     if (s.minimapScene.grounds[0] != 0)
@@ -752,6 +757,7 @@ void TestServerWorker::SendScene(QTcpSocket *socket, Peer &peer, const TestServe
     if (s.marketScene.board != 0) {
         peer.market =
             std::make_shared<MarketScene>(s.marketScene, peer.at, peer.purse, peer.player.level, s.privilegeValue);
+        peer.market->UseDepot(peer.trade.get());
         WriteEach(socket, peer.market->Enter());
     }
     if (s.npcScene.look != 0) {

@@ -137,6 +137,8 @@ private:
     QVector<QPointer<QTcpSocket>> m_heldPings;
     QTimer *m_battleTimer = nullptr;
     QTimer *m_walkerTimer = nullptr;
+    // The PvP mode each character chose last, by name, for the server's lifetime.
+    QHash<QByteArray, std::uint8_t> m_pvpModes;
     ChatScene *m_chat = new ChatScene(this);
     SocialScene *m_social = new SocialScene(this);
 };

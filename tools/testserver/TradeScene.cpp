@@ -12,6 +12,7 @@ namespace {
 constexpr std::uint8_t kBagLocation = 1;
 constexpr std::uint32_t kPageSize = 78;
 constexpr std::uint32_t kDepotCapacity = 500;
+constexpr std::uint32_t kMaxStack = 100;  // as a bag cell holds
 constexpr std::uint32_t kMailLimit = 100;
 
 } // namespace
@@ -175,6 +176,20 @@ bool TradeScene::TakeFromDepot(std::uint16_t type, std::uint32_t amount, QVector
             out.push_back(DepotChange(0xb0, std::uint32_t(m_depot.size() - 1), m_depot.back(),
                                       std::uint32_t(m_depot.size())));
         }
+    }
+    return true;
+}
+
+bool TradeScene::GiveToDepot(std::uint16_t type, std::uint32_t amount, QVector<QByteArray> &out)
+{
+    const std::uint32_t most = IsStackable(type) ? kMaxStack : 1;
+    if (type == 0 || m_depot.size() + (amount + most - 1) / most > kDepotCapacity)
+        return false;
+    for (std::uint32_t left = amount; left > 0;) {
+        const Thing thing{type, std::uint8_t(std::min(left, most))};
+        m_depot.push_back(thing);
+        out.push_back(DepotChange(0xb0, std::uint32_t(m_depot.size() - 1), thing, std::uint32_t(m_depot.size())));
+        left -= thing.count;
     }
     return true;
 }

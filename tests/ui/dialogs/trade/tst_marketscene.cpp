@@ -3,12 +3,16 @@
 // page, buy from an offer (the gold the server tells back), place an own
 // offer (the fee taken), cancel it from the own-offers table, drag an item
 // into the form, read the history; open the store, buy on Yes, claim a
-// reward, read the purchase history.
+// reward, read the purchase history. Then, entered again with the storage
+// scene's depot open beside the market: what is bought lands in the depot,
+// what is sold leaves it, and a sale of more than it holds is refused.
 #include "LoopbackScene.h"
 #include "NpcFixture.h"
 #include "SampleWorld.h"
 #include "WireHex.h"
 
+#include "data/Item.h"
+#include "ui/dialogs/items/dlg_depot.h"
 #include "ui/dialogs/trade/dlg_market.h"
 #include "ui/dialogs/trade/dlg_store.h"
 #include "ui/widgets/dlg_messagebox.h"
@@ -29,6 +33,7 @@ private slots:
     void cleanupTestCase();
     void tradesOnTheMarket();
     void buysInTheStore();
+    void theGoodsGoIntoAndComeFromTheDepot();
 
 private:
     static bool Pump(const std::function<bool()> &done) { return LoopbackScene::Pump(done); }
@@ -160,6 +165,79 @@ void tst_MarketScene::buysInTheStore()
     QVERIFY(Pump([&] { return grid->rowCount() == 3; }));
     QCOMPARE(grid->item(1, 2)->text(), QStringLiteral("10"));
     QCOMPARE(grid->item(2, 2)->text(), QStringLiteral("60"));
+}
+
+void tst_MarketScene::theGoodsGoIntoAndComeFromTheDepot()
+{
+    using namespace SampleData;
+    WindowManager &w = *m_f->windows;
+    PlayerSession &session = PlayerSession::Instance();
+    TestWorldEntry::Leave();
+    TestServer::Script script = m_scene.server.GetScript();
+    script.itemTypes = SampleWorld::Items();
+    script.tradeScene = SampleWorld::Trade();
+    script.purse = Purse{7000, 100, 20, 0, 0};
+    m_scene.server.SetScript(script);
+    QVERIFY(TestWorldEntry::Enter(m_scene.server, QStringLiteral("Alba")));
+    QVERIFY(Pump([&] { return session.gold == 7000; }));
+    const Position at = session.localPlayer->GetPosition();
+    const Position chest(at.x - 4, at.y, at.z);
+    const Position board = MarketScene(m_types, at).BoardAt();
+    // The depot's sword, shield, coins, potions, torch and coins.
+    GameConnection::Instance().SendUseMapThing(chest, chest, DepotChest, 0);
+    QVERIFY(Pump([&] { return w.depotWindow && w.depotWindow->GetPageItems().size() == 6; }));
+    dlg_depot &depot = *w.depotWindow;
+    const auto types = [&depot] {
+        QList<quint32> out;
+        for (const std::shared_ptr<Item> &item : depot.GetPageItems())
+            out << (item ? item->GetTypeId() : 0);
+        return out;
+    };
+    QCOMPARE(types(), (QList<quint32>{Sword, Shield, GoldCoins, HealthPotion, Torch, GoldCoins}));
+
+    GameConnection::Instance().SendUseMapThing(board, board, Sign, 0);
+    QVERIFY(Pump([&] { return w.marketWindow && w.marketWindow->isVisible(); }));
+    dlg_market &market = *w.marketWindow;
+    auto *tabs = Child<QTabWidget>(&market, "tabWidget");
+
+    // Ten potions bought at 40 a piece: a stack of ten joins the depot.
+    tabs->setCurrentIndex(0);
+    auto *offers = Child<QTableWidget>(&market, "twg_offers");
+    Child<QLineEdit>(&market, "le_search")->setText(QStringLiteral("potion"));
+    Child<QPushButton>(&market, "pb_search")->click();
+    Child<QPushButton>(&market, "pb_menu_price")->click();
+    QVERIFY(Pump([&] { return offers->rowCount() == 3 && offers->item(0, 5)->text() == QLatin1String("40"); }));
+    offers->setCurrentCell(0, 1);
+    Child<QSpinBox>(&market, "sbx_amount")->setValue(10);
+    Child<QPushButton>(&market, "pb_compra")->click();
+    QVERIFY(Pump([&] { return session.gold == 7000 - 400 && depot.GetPageItems().size() == 7; }));
+    QCOMPARE(types().back(), quint32(HealthPotion));
+    QCOMPARE(int(depot.GetPageItems().back()->GetCount()), 10);
+    QVERIFY(depot.GetCapacityText().endsWith(QLatin1String(" 7/500")));
+
+    // Kai buys two swords: the depot holds one, so two are refused and
+    // nothing changes hands; one is sold from the depot.
+    tabs->setCurrentIndex(1);
+    auto *wanted = Child<QTableWidget>(&market, "twg_offers_2");
+    Child<QLineEdit>(&market, "le_search_2")->setText(QStringLiteral("sword"));
+    Child<QPushButton>(&market, "pb_search_2")->click();
+    QVERIFY(Pump([&] { return wanted->rowCount() == 1 && wanted->item(0, 5)->text() == QLatin1String("900"); }));
+    wanted->setCurrentCell(0, 1);
+    Child<QSpinBox>(&market, "sbx_amount_2")->setValue(2);
+    m_scene.Requests();
+    Child<QPushButton>(&market, "pb_vender")->click();
+    QVERIFY(m_scene.Requests().first().startsWith(QStringLiteral("c100") + Le(quint32(Sword)) + Le(quint16(2))));
+    QCOMPARE(session.gold, quint64(7000 - 400));
+    QCOMPARE(types().first(), quint32(Sword));
+    // The page asked for again after the sale lists Kai's offer as it was.
+    QCOMPARE(wanted->rowCount(), 1);
+    QCOMPARE(wanted->item(0, 4)->text(), QStringLiteral("2"));
+    wanted->setCurrentCell(0, 1);
+    Child<QSpinBox>(&market, "sbx_amount_2")->setValue(1);
+    Child<QPushButton>(&market, "pb_vender")->click();
+    QVERIFY(Pump([&] { return session.gold == 7000 - 400 + 900 && depot.GetPageItems().size() == 6; }));
+    QVERIFY(!types().contains(Sword));
+    QVERIFY(depot.GetCapacityText().endsWith(QLatin1String(" 6/500")));
 }
 
 QTEST_MAIN(tst_MarketScene)

@@ -1,0 +1,159 @@
+// The local test server's answers to the hotkey bar, against the main
+// window on the sample data set: a potion used from the bar (a click on its
+// button, its key) or from the bag is drunk from the server's bag, and the
+// count owned that the server tells again is the one the button counts;
+// the PvP mode a character chose comes back when it enters again, and
+// another character enters with its own. Clicks and keys are real events
+// through the application's filter.
+#include "LoopbackScene.h"
+#include "SampleMainWindow.h"
+#include "SampleWorld.h"
+
+#include "core/ClientGlobals.h"
+#include "core/PlayerSession.h"
+#include "data/Container.h"
+#include "data/Item.h"
+#include "data/ItemTypeDatabase.h"
+#include "fixtures/SampleDataSet.h"
+#include "net/GameConnection.h"
+#include "settings/HotkeySets.h"
+#include "ui/dialogs/items/dlg_container.h"
+#include "ui/main/HotkeyButton.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QtTest>
+
+class TstHotkeyScene : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void aPotionUsedIsDrunkAndItsCountFollows_data();
+    void aPotionUsedIsDrunkAndItsCountFollows();
+    void theFightModeIsKeptPerCharacter();
+
+private:
+    // The potions in the client's bag.
+    quint32 InBag() const;
+    // Enters the server's world as one of its characters.
+    bool EnterAs(const QString &name);
+    QPushButton *Button(const char *name) { return m_main->window->findChild<QPushButton *>(QLatin1String(name)); }
+
+    std::unique_ptr<SampleMainWindow> m_main;
+    LoopbackScene m_scene;
+};
+
+void TstHotkeyScene::initTestCase()
+{
+    m_main = std::make_unique<SampleMainWindow>();
+    QVERIFY(m_main->loaded);
+    TestServer::Script script = LoopbackScene::SampleScript();
+    script.itemTypes = SampleWorld::Items();
+    script.ownedItem = SampleData::HealthPotion;
+    script.ownedCount = 3;
+    QVERIFY(m_scene.Enter(script));
+    g_inGame = true;
+    MainWindow &w = *m_main->window;
+    w.CreateGameWidget();
+    w.EnableGameInput();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    qApp->installEventFilter(&w);
+    GameConnection::Instance().SendOpenContainer(1);
+    QVERIFY(LoopbackScene::Pump([this] { return InBag() == 3 && m_main->windows->containerWindows[1]; }));
+}
+
+void TstHotkeyScene::cleanupTestCase()
+{
+    qApp->removeEventFilter(m_main->window.get());
+    m_scene.Leave();
+    m_main.reset();
+}
+
+quint32 TstHotkeyScene::InBag() const
+{
+    const std::shared_ptr<Container> bag = m_main->state->GetContainer(1);
+    quint32 n = 0;
+    for (quint8 slot = 0; bag && slot < bag->GetCapacity(); ++slot)
+        if (const std::shared_ptr<Item> item = bag->GetItem(slot); item && item->GetTypeId() == SampleData::HealthPotion)
+            n += item->GetCount();
+    return n;
+}
+
+bool TstHotkeyScene::EnterAs(const QString &name)
+{
+    TestWorldEntry::Leave();
+    TestServer::Character alba = TestWorldEntry::Hero(QStringLiteral("Alba"));
+    TestServer::Character bram = TestWorldEntry::Hero(QStringLiteral("Bram"));
+    bram.id = 0x3333;
+    m_scene.server.SetCharacters({alba, bram});
+    g_inGame = true;
+    return TestWorldEntry::EnterWorld(GameConnection::Instance(), name);
+}
+
+void TstHotkeyScene::aPotionUsedIsDrunkAndItsCountFollows_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("usage");
+    QTest::addColumn<QString>("request");
+    QTest::newRow("a click on the bar button") << "click" << 1 << "9979000000";
+    QTest::newRow("the hotkey's key") << "key" << 8 << "9b79000000";
+    QTest::newRow("a right press on the bag cell") << "bag" << 1 << "967900000001";
+}
+
+void TstHotkeyScene::aPotionUsedIsDrunkAndItsCountFollows()
+{
+    QFETCH(QString, how);
+    QFETCH(int, usage);
+    QFETCH(QString, request);
+    MainWindow &w = *m_main->window;
+    const quint32 before = InBag();
+    QVERIFY(before > 0);
+    ItemType *potion = ItemTypeDatabase::Instance().FindType(SampleData::HealthPotion);
+    QVERIFY(potion);
+    // Only the server's count message sets it back to what the bag holds.
+    potion->ownedCount = 99;
+    Hotkey &h = *m_main->state->hotkeys.GetHotkey(4);
+    h = Hotkey(4);
+    h.item = SampleData::HealthPotion;
+    h.usage = uint8_t(usage);
+    h.key = Qt::Key_F6;
+    m_scene.Requests();
+
+    if (how == QLatin1String("click")) {
+        QTest::mouseClick(w.GetHotkeyButton(4), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    } else if (how == QLatin1String("key")) {
+        QTest::keyClick(&w, Qt::Key_F6);
+        w.PollHeldKeys();
+    } else {
+        const std::shared_ptr<Container> bag = m_main->state->GetContainer(1);
+        quint8 slot = 0;
+        while (!bag->GetItem(slot) || bag->GetItem(slot)->GetTypeId() != SampleData::HealthPotion)
+            ++slot;
+        QTest::mousePress(m_main->windows->containerWindows[1]->GetCells()[slot], Qt::RightButton);
+    }
+    QVERIFY(LoopbackScene::Pump([&] { return InBag() == before - 1 && potion->ownedCount == qint32(before - 1); }));
+    QVERIFY(m_scene.Requests().first().startsWith(request));
+    h = Hotkey(4);
+}
+
+void TstHotkeyScene::theFightModeIsKeptPerCharacter()
+{
+    QPushButton *white = Button("pb_pvp_white");
+    QPushButton *red = Button("pb_pvp_red");
+    QTest::mouseClick(red, Qt::LeftButton);
+    QCOMPARE(m_scene.Requests(), QStringList{"d202"});
+    QVERIFY(red->isChecked());
+
+    // Another character comes in white; the first one in red again.
+    QVERIFY(EnterAs(QStringLiteral("Bram")));
+    QVERIFY(LoopbackScene::Pump([&] { return white->isChecked(); }));
+    QVERIFY(EnterAs(QStringLiteral("Alba")));
+    QVERIFY(LoopbackScene::Pump([&] { return red->isChecked(); }));
+}
+
+QTEST_MAIN(TstHotkeyScene)
+#include "tst_hotkeyscene.moc"
