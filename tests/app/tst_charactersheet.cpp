@@ -21,6 +21,8 @@ using namespace SceneActions;
 
 namespace {
 
+constexpr std::uint32_t kBalance2747 = 4321;
+
 MainWindow *Main() { return MainWindow::Instance(); }
 
 dlg_player_info *Sheet() { return Main() ? Main()->Windows().playerInfoWindow : nullptr; }
@@ -89,6 +91,8 @@ void tst_CharacterSheet::initTestCase()
 {
     TestServer::Script script = ClientScene::SampleScript();
     script.characterScene = SampleWorld::Character();
+    // Balances of their own, which the sheet must show as the server has them.
+    script.purse = Purse{1000, 10, 0, kBalance2747, 25};
     QVERIFY(m_scene.Start(script));
 }
 
@@ -114,7 +118,7 @@ void tst_CharacterSheet::everyRowOfEveryCategoryIsCaptioned()
     // each one naming its missing captions.
     const std::uint32_t titles[] = {0, 333, 2703, 2704, 6426, 342};
     QMap<int, QStringList> missing;
-    QString level, vocation;
+    QString level, vocation, balance;
     m_script.Add({"sheet shown", [] { return Shown(Sheet()); },
                   [&] {
                       missing[0] = Uncaptioned();
@@ -124,16 +128,20 @@ void tst_CharacterSheet::everyRowOfEveryCategoryIsCaptioned()
     for (int category = 1; category < 6; ++category) {
         m_script.Add({"category chosen", [] { return true; }, [category] { ClickCategory(category); }});
         m_script.Add({"category listed", [&titles, category] { return Listed(titles[category]); },
-                      [&missing, category] {
+                      [&missing, &balance, category] {
                           missing[category] = Uncaptioned();
                           if (category == 1)
                               Crop(Sheet(), "charactersheet_statistics");
+                          if (category == 5)
+                              balance = ValueOf(2747);
                       }});
     }
 
     const QString failure = m_script.Run();
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
     QCOMPARE(level, QStringLiteral("12"));
+    // The sheet's own message tells the balance, as the statistics do.
+    QCOMPARE(balance, QLocale().toString(kBalance2747));
     // Vocation 3 in the sample texts, whichever language the client reads.
     QVERIFY2(QStringList({QStringLiteral("Mago"), QStringLiteral("Mage"), QStringLiteral("Mag")}).contains(vocation),
              qPrintable(vocation));

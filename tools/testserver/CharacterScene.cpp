@@ -12,12 +12,13 @@ namespace {
 constexpr std::uint32_t kFirstQuest = 700;
 } // namespace
 
-QByteArray Sheet()
+QByteArray Sheet(const Purse &purse)
 {
     FieldWriter w;
-    // Town, emblems (bits 1, 4 and 32), the capacity, the defeated
-    // monsters, the two per-second values, six percentages.
-    w.U8(0x39).U8(WorldScene::kTown).U32(1 | 4 | 32).U16(WorldScene::kCapacity).U32(321).U32(12).U32(3);
+    // Town, emblems (bits 1, 4 and 32), the capacity, the balance the
+    // statistics tell under the same text, the two per-second values, six
+    // percentages.
+    w.U8(0x39).U8(WorldScene::kTown).U32(1 | 4 | 32).U16(WorldScene::kCapacity).U32(purse.currencyE).U32(12).U32(3);
     for (const std::uint16_t p : {5, 7, 9, 250, 125, 3})
         w.U16(p);
     w.U16(1800);  // attack interval
@@ -91,11 +92,11 @@ bool Takes(std::uint8_t opcode, const Setup &setup)
     return opcode == 0xb7 || opcode == 0xd3 || opcode == 0xa3 || opcode == 0xe6 || opcode == 0xe7;
 }
 
-QList<QByteArray> Answer(std::uint8_t opcode, const QByteArray &frame, const Setup &setup)
+QList<QByteArray> Answer(std::uint8_t opcode, const QByteArray &frame, const Setup &setup, const Purse &purse)
 {
     FieldReader r(frame);
     switch (opcode) {
-    case 0xb7: return {Sheet()};
+    case 0xb7: return {Sheet(purse)};
     case 0xe9: return {Outfits(setup)};
     case 0xe6: return {Quests()};
     case 0xe7: {  // a quest's missions

@@ -30,16 +30,16 @@ struct Setup
 QList<QByteArray> Enter(const Setup &setup);
 // True for the opcodes of the requests Answer takes.
 bool Takes(std::uint8_t opcode, const Setup &setup);
-// The answer to a request (opcode and frame as received); none for one
-// whose bytes do not check out.
-QList<QByteArray> Answer(std::uint8_t opcode, const QByteArray &frame, const Setup &setup);
+// The answer to a request (opcode and frame as received) of a player with
+// purse; none for one whose bytes do not check out.
+QList<QByteArray> Answer(std::uint8_t opcode, const QByteArray &frame, const Setup &setup, const Purse &purse);
 // The answer to a spell level-up request (0xd3): the level granted when the
 // purse's skill points pay for it, taking them, with the statistics of a
 // player of that level; nothing for an unknown level or too few points.
 QList<QByteArray> LevelUp(const QByteArray &frame, std::uint16_t playerLevel, Purse &purse);
 
 // Message contents (opcode and fields).
-QByteArray Sheet();
+QByteArray Sheet(const Purse &purse);
 QByteArray Attributes();
 QByteArray Outfits(const Setup &setup);
 QByteArray SpellLevel(std::uint32_t spell, std::uint8_t level);

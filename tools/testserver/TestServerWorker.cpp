@@ -334,12 +334,13 @@ void TestServerWorker::Handle(QTcpSocket *socket, Peer &peer, const QByteArray &
             }
         }
         if (peer.inWorld && s.characterScene.look != 0 && CharacterScene::Takes(opcode, s.characterScene)) {
-            if (opcode == 0xd3) {  // the level-up spends the purse's skill points
-                if (!peer.purse)
-                    peer.purse = std::make_shared<Purse>();
+            // The level-up spends the purse's skill points; the sheet tells a balance.
+            if (!peer.purse)
+                peer.purse = std::make_shared<Purse>();
+            if (opcode == 0xd3) {
                 WriteEach(socket, CharacterScene::LevelUp(frame, peer.player.level, *peer.purse));
             } else {
-                WriteEach(socket, CharacterScene::Answer(opcode, frame, s.characterScene));
+                WriteEach(socket, CharacterScene::Answer(opcode, frame, s.characterScene, *peer.purse));
             }
             break;
         }
