@@ -4,6 +4,7 @@
 
 #include "CurrentTemporaryDir.h"
 
+#include "core/ClientGlobals.h"
 #include "core/GameState.h"
 #include "core/OptionsFile.h"
 #include "ui/main/MainWindow.h"
@@ -11,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QTest>
 #include <memory>
 
 struct MainWindowFixture
@@ -28,6 +30,20 @@ struct MainWindowFixture
     {
         window.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // The window as the play step leaves it in the game: its game widget
+    // made, input taken, shown, and its filter seeing every event; false
+    // when it was not exposed.
+    bool ShowInGame()
+    {
+        g_inGame = true;
+        window->CreateGameWidget();
+        window->EnableGameInput();
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            return false;
+        qApp->installEventFilter(window.get());
+        return true;
     }
     std::shared_ptr<GameWindowOption> Record(uint8_t id) const { return state->GetWindowOption(id); }
     QString Path(const QString &name) const { return m_dir.filePath(name); }

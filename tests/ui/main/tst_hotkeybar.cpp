@@ -75,15 +75,9 @@ void TstHotkeyBar::initTestCase()
     m_box = std::make_unique<dlg_messagebox>();
     g_messageBox = m_box.get();
     QVERIFY(m_scene.Enter(TestServer::Script()));
-    g_inGame = true;
-    MainWindow &w = *m_main->window;
-    // The button pictures and the store's text, as start-up gives them.
-    w.CreateGameWidget();
+    QVERIFY(m_main->ShowInGame());
+    // The store's text, as start-up gives it.
     Button("pb_store")->setText(m_main->state->GetText(2418));
-    w.EnableGameInput();
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    qApp->installEventFilter(&w);
 }
 
 void TstHotkeyBar::cleanupTestCase()

@@ -55,13 +55,7 @@ void TstHotkeyScene::initTestCase()
     script.ownedItem = SampleData::HealthPotion;
     script.ownedCount = 3;
     QVERIFY(m_scene.Enter(script));
-    g_inGame = true;
-    MainWindow &w = *m_main->window;
-    w.CreateGameWidget();
-    w.EnableGameInput();
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    qApp->installEventFilter(&w);
+    QVERIFY(m_main->ShowInGame());
     GameConnection::Instance().SendOpenContainer(1);
     QVERIFY(LoopbackScene::Pump([this] { return InBag() == 3 && m_main->windows->containerWindows[1]; }));
 }

@@ -41,13 +41,7 @@ void TstSpellAreaPreview::initTestCase()
     m_main = std::make_unique<SampleMainWindow>();
     QVERIFY(m_main->loaded);
     QVERIFY(m_scene.Enter(LoopbackScene::SampleScript()));
-    g_inGame = true;
-    MainWindow &w = *m_main->window;
-    w.CreateGameWidget();
-    w.EnableGameInput();
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    qApp->installEventFilter(&w);
+    QVERIFY(m_main->ShowInGame());
     // The scene's map describes the player, a knight.
     QVERIFY(LoopbackScene::Pump([] {
         const auto player = PlayerSession::Instance().GetLocalPlayer();
