@@ -13,8 +13,10 @@
 class BlockArena
 {
 public:
-    // Every room starts at this alignment; values needing more are not kept here.
-    static constexpr size_t kAlign = alignof(void *);
+    // Every room starts at this alignment; values needing more are not kept
+    // here. Sixteen: the item types' sixteen-byte groups, written at once,
+    // then never straddle two cache lines.
+    static constexpr size_t kAlign = 16;
 
     explicit BlockArena(size_t blockBytes) : m_blockBytes(blockBytes) {}
     BlockArena(const BlockArena &) = delete;

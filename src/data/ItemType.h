@@ -36,7 +36,7 @@ struct ItemTypeBits
     ItemTypeBits()
         : stackClass(5), walkFlags(WalkBlocking | WalkUnpathable), flag9(false), flag10(false), secondLayer(false),
           catalogued(false), stackable(false), pathable(false), neighbourFlag(false), flag20(false), marketable(false),
-          elevated(false), overlay(false), flag37(false), seeThrough(false), renewsInPlace(false)
+          elevated(false), overlay(false), flag37(false), seeThrough(false), renewsInPlace(false), unused(0)
     {
     }
 
@@ -62,6 +62,9 @@ struct ItemTypeBits
     // Derived: an item of this type may be renewed in place on a tile, as
     // no marker, container or continuously animated type.
     bool renewsInPlace : 1;
+    // The rest of the third byte, set too: the bits are then written whole,
+    // not read back from the room a type is made in.
+    quint8 unused : 2;
 };
 
 class ItemType : public ItemTypeBits

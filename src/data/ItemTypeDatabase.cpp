@@ -67,9 +67,12 @@ static_assert(unsigned(TypeCode::Ground) == unsigned(ItemTypeBits::WalkGround),
 
 KV_RECORD_STEP TypeCode CodeOf(const ItemType &t) { return kTypeCodes[uchar(t.typeCode)]; }
 
+// The two steps below work on a type or on anything with its fields: the
+// table of their results (kDerived) is made from them when compiling.
+
 // The fields 'T' types and those of some type codes take whatever the
 // record says (their bits: StoreBits).
-KV_RECORD_STEP void ApplyTypeCodeDefaults(ItemType &t, TypeCode code)
+template <typename Fields> KV_RECORD_STEP constexpr void ApplyTypeCodeDefaults(Fields &t, TypeCode code)
 {
     const quint8 traits = code.traits;
     if (traits & TypeCode::Look) {
@@ -85,7 +88,7 @@ KV_RECORD_STEP void ApplyTypeCodeDefaults(ItemType &t, TypeCode code)
 
 // The stack class; `pathable` is set when the class makes the type
 // pathable whatever the record says.
-KV_RECORD_STEP quint8 DeriveStackClass(ItemType &t, TypeCode code, bool &pathable)
+template <typename Fields> KV_RECORD_STEP constexpr quint8 DeriveStackClass(Fields &t, TypeCode code, bool &pathable)
 {
     quint8 cls = code.stackClass;
     if (code.traits & TypeCode::FixedClass) {
@@ -108,9 +111,10 @@ KV_RECORD_STEP quint8 DeriveStackClass(ItemType &t, TypeCode code, bool &pathabl
 // tail, which follows the head (and the look block of 'T' types).
 constexpr size_t kHeadBytes = 27;
 constexpr size_t kLookBlockBytes = 17;
-constexpr size_t kFlag9At = 17, kFlag10At = 18;
+constexpr size_t kTypeCodeAt = 8, kAnimationModeAt = 16, kFlag9At = 17, kFlag10At = 18;
 constexpr size_t kCataloguedAt = 0, kStackableAt = 1, kPathableAt = 2, kNeighbourAt = 3, kFlag20At = 6,
-                 kMarketableAt = 7, kElevatedAt = 11, kOverlayAt = 37, kFlag37At = 38, kSeeThroughAt = 51;
+                 kMarketableAt = 7, kElevatedAt = 11, kOverlayAt = 37, kFlag37At = 38, kWalkKindAt = 45,
+                 kSeeThroughAt = 51;
 
 // The record's flag bytes as the bits they become in the type's second and
 // third byte (ItemTypeBits), as the file has them: bit 0 field 9, bit 1
@@ -132,38 +136,104 @@ KV_RECORD_STEP unsigned RecordFlags(const uchar *__restrict head, const uchar *_
            | unsigned(tail[kSeeThroughAt] == 0) << 12;
 }
 
-// The type's bits, from the record's flags (RecordFlags) and the type's
-// final fields, stored at once (see ItemTypeBits). They are put together
-// here as the three bytes they are in memory: bit-fields set one by one
-// cost a read-modify-write each, and in this long stretch of code the
-// compiler parks such values on the stack a byte each and reads them back
-// in pairs, a stall of its own. The layout is the one the x86-64 and ARM64
-// ABIs give the bit-fields (each from the lowest bit of its byte on, in the
-// order declared); the loader's tests check every flag and the derived bits.
-KV_RECORD_STEP void StoreBits(ItemType &t, TypeCode code, unsigned flags, bool look, quint8 stackClass,
-                              bool pathable)
+// What the type code and the fields the steps above look at (movable, use
+// kind, walk kind) give of a type's bits: its first byte but for the
+// unpathable walk flag (StoreBits), and what the rest needs.
+struct Derived
+{
+    enum Trait : quint8 {
+        Renews = 1,                // renewed in place unless continuously animated
+        SetsFields = 2,            // the steps change fields of the record
+        Pathable = kPathableFlag,  // the class makes the type pathable
+    };
+    quint8 low = 0;
+    quint8 traits = 0;
+};
+
+// The steps on a type's fields, which they may change.
+template <typename Fields> KV_RECORD_STEP constexpr Derived Derive(Fields &t, TypeCode code)
+{
+    const bool walkKindSet = t.walkKind == 4;
+    ApplyTypeCodeDefaults(t, code);
+    bool pathable = false;
+    const quint8 stackClass = DeriveStackClass(t, code, pathable);
+    const unsigned walkFlags = (code.traits & TypeCode::Ground)
+                               | (t.walkKind == 0   ? ItemTypeBits::WalkBlocking
+                                  : t.walkKind == 2 ? ItemTypeBits::WalkAvoided
+                                                    : 0);
+    constexpr unsigned kSettingTraits = TypeCode::Look | TypeCode::UseDefaults | TypeCode::UsedAsOne;
+    Derived d;
+    d.low = quint8(stackClass | walkFlags << 4);
+    d.traits = quint8((pathable ? Derived::Pathable : 0) | (code.traits & TypeCode::NoRenewal ? 0 : Derived::Renews)
+                      | (code.traits & kSettingTraits || walkKindSet ? Derived::SetsFields : 0));
+    return d;
+}
+
+// What the steps see of a record besides its type code, as the low bits of
+// its key in kDerived: whether movable and use kind are 0 (bits 0 and 1),
+// and whether the walk kind is 0, 2, 4 or another (bits 2 and 3).
+constexpr unsigned kMovableZeroKey = 1, kUseKindZeroKey = 2;
+constexpr std::array<quint8, 256> MakeWalkKeys()
+{
+    std::array<quint8, 256> keys{};
+    for (unsigned walkKind = 0; walkKind < 256; ++walkKind)
+        keys[walkKind] = quint8((walkKind == 0 ? 0 : walkKind == 2 ? 1 : walkKind == 4 ? 2 : 3) << 2);
+    return keys;
+}
+constexpr std::array<quint8, 256> kWalkKeys = MakeWalkKeys();
+
+// The steps' results by type code and key, looked up once a record by the
+// byte shuffle decoder: the steps themselves take several dozen
+// instructions, most of the record's derived work.
+constexpr std::array<Derived, 256 * 16> MakeDerivedTable()
+{
+    struct Fields
+    {
+        quint8 movable, capacity, useKind, useMode, walkKind;
+    };
+    constexpr quint8 kWalkKinds[4] = {0, 2, 4, 1};  // 1 for any other
+    std::array<Derived, 256 * 16> table{};
+    for (unsigned code = 0; code < 256; ++code) {
+        for (unsigned key = 0; key < 16; ++key) {
+            Fields f{quint8(key & kMovableZeroKey ? 0 : 1), 0, quint8(key & kUseKindZeroKey ? 0 : 1), 0,
+                     kWalkKinds[key >> 2]};
+            table[code * 16 + key] = Derive(f, kTypeCodes[code]);
+        }
+    }
+    return table;
+}
+constexpr std::array<Derived, 256 * 16> kDerived = MakeDerivedTable();
+
+// The type's bits, from the record's flags (RecordFlags), what is derived
+// (Derive) and the animation mode, stored at once (see ItemTypeBits). They
+// are put together here as the three bytes they are in memory: bit-fields
+// set one by one cost a read-modify-write each, and in this long stretch of
+// code the compiler parks such values on the stack a byte each and reads
+// them back in pairs, a stall of its own. The layout is the one the x86-64
+// and ARM64 ABIs give the bit-fields (each from the lowest bit of its byte
+// on, in the order declared); the loader's tests check every flag and the
+// derived bits.
+KV_RECORD_STEP void StoreBits(ItemType &t, Derived derived, unsigned flags, bool look, quint8 animationMode)
 {
     // 'T' types are never catalogued, always pathable and flag 20; only
     // they have a second layer flag.
     flags &= look ? ~kCataloguedFlag : ~kSecondLayerFlag;
-    flags |= (look ? kPathableFlag | kFlag20Flag : 0) | (pathable ? kPathableFlag : 0);
-    const quint8 walkFlags = quint8((flags & kPathableFlag ? 0 : ItemTypeBits::WalkUnpathable)
-                                    | (code.traits & TypeCode::Ground)
-                                    | (t.walkKind == 0   ? ItemTypeBits::WalkBlocking
-                                       : t.walkKind == 2 ? ItemTypeBits::WalkAvoided
-                                                         : 0));
-    const bool renewsInPlace = !(code.traits & TypeCode::NoRenewal) && t.animationMode != 1;
-    const uchar bytes[3] = {
-        uchar(stackClass | walkFlags << 4),
-        uchar(flags),
-        uchar(flags >> 8 | unsigned(renewsInPlace) << 5),
-    };
-    static_assert(sizeof(ItemTypeBits) == sizeof bytes && std::is_trivially_copyable<ItemTypeBits>::value,
+    flags |= (look ? kPathableFlag | kFlag20Flag : 0) | (derived.traits & Derived::Pathable);
+    const unsigned low = derived.low | (flags & kPathableFlag ? 0 : ItemTypeBits::WalkUnpathable << 4);
+    const bool renewsInPlace = (derived.traits & Derived::Renews) && animationMode != 1;
+    // With the five bytes after them (the companion list's and the run-time
+    // ones, 0 while loading) they are one store of eight bytes, not three.
+    static_assert(sizeof(ItemTypeBits) == 3 && std::is_trivially_copyable<ItemTypeBits>::value,
                   "the bits are three bytes");
-    ItemTypeBits bits;
-    std::memcpy(&bits, bytes, sizeof bytes);
-    static_cast<ItemTypeBits &>(t) = bits;
+    const quint64 head = quint64(low) | quint64(uchar(flags)) << 8
+                         | quint64(uchar(flags >> 8 | unsigned(renewsInPlace) << 5)) << 16;
+    const quint64 bytes = qToLittleEndian(head);
+    std::memcpy(static_cast<void *>(&t), &bytes, sizeof bytes);
 }
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+static_assert(offsetof(ItemType, tier) == 3 && offsetof(ItemType, lootIgnored) == 7, "the five bytes after the bits");
+#pragma GCC diagnostic pop
 
 // Big-endian fields from bytes already made readable.
 struct Bytes
@@ -259,15 +329,14 @@ KV_RECORD_STEP ItemType *MakeType(void *room, const uchar *__restrict p, bool lo
 // The whole type, field by field.
 struct FieldByField
 {
-    KV_RECORD_STEP static ItemType *Make(void *room, const uchar *__restrict record, bool look)
+    KV_RECORD_STEP static ItemType *Make(void *room, const uchar *__restrict record, bool look,
+                                         Span<ItemFrame> frames)
     {
         ItemType *t = MakeType(room, record, look);
-        const TypeCode code = CodeOf(*t);
-        ApplyTypeCodeDefaults(*t, code);
-        bool pathable = false;
-        const quint8 stackClass = DeriveStackClass(*t, code, pathable);
+        t->frames = frames;
+        const Derived derived = Derive(*t, CodeOf(*t));
         const uchar *tail = record + kHeadBytes + (look ? kLookBlockBytes : 0);
-        StoreBits(*t, code, RecordFlags(record, tail), look, stackClass, pathable);
+        StoreBits(*t, derived, RecordFlags(record, tail), look, t->animationMode);
         return t;
     }
 };
@@ -298,7 +367,8 @@ struct Shuffled
         _mm_storeu_si128(static_cast<__m128i *>(group), fields);
     }
 
-    __attribute__((target("ssse3"))) static ItemType *Make(void *room, const uchar *__restrict record, bool look)
+    __attribute__((target("ssse3"))) static ItemType *Make(void *room, const uchar *__restrict record, bool look,
+                                                           Span<ItemFrame> frames)
     {
         // The windows, each within the record's fixed part: the head's at
         // fields 1 and 8, the look block's after its first byte, the tail's
@@ -332,7 +402,27 @@ struct Shuffled
             _mm_or_si128(_mm_shuffle_epi8(head2, _mm_setr_epi8(6, 5, 4, 3, 10, 9, 8, 7, Z, Z, Z, Z, Z, Z, 0, Z)),
                          _mm_shuffle_epi8(tail0, _mm_setr_epi8(Z, Z, Z, Z, Z, Z, Z, Z, 13, 12, 4, 5, 10, 14, Z, Z)));
 
+        // The flag bytes gathered in the order of RecordFlags' bits and
+        // tested at once: fields 9 and 10 and the look block's first byte
+        // are head2's bytes 1, 2 and 11; fields 14 to 17, 20, 21 and 25
+        // tail0's 0 to 3, 6, 7 and 11; 37 and 38 tail2's 6 and 7; 50
+        // tail3's 13, which counts where it is 0. With them, in bytes 14
+        // and 15, movable and use kind (tail0's 4, tail2's 11): the two
+        // lowest bits of the record's key in kDerived.
+        const __m128i flagBytes = _mm_or_si128(
+            _mm_or_si128(_mm_shuffle_epi8(head2, _mm_setr_epi8(1, 2, 11, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z)),
+                         _mm_shuffle_epi8(tail0, _mm_setr_epi8(Z, Z, Z, 0, 1, 2, 3, 6, 7, 11, Z, Z, Z, Z, 4, Z))),
+            _mm_or_si128(_mm_shuffle_epi8(tail2, _mm_setr_epi8(Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, 6, 7, Z, Z, Z, 11)),
+                         _mm_shuffle_epi8(tail3, _mm_setr_epi8(Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, 13, Z, Z, Z))));
+        const unsigned zeros = ZeroBytes(flagBytes);
+        static_assert(kMovableZeroKey == 1 && kUseKindZeroKey == 2, "the key's bits as the bytes above give them");
+        const unsigned key = zeros >> 14 | kWalkKeys[tail[kWalkKindAt]];
+        const Derived derived = kDerived[unsigned(record[kTypeCodeAt]) * 16 + key];
+
+        // Made only now, with the type's stores in a row after it: the
+        // compiler then drops the constructor's stores of the frames.
         ItemType *t = new (room) ItemType();
+        t->frames = frames;
         Store(&t->id, idGroup);
         Store(&t->lookImageId, lookGroup);
         Store(&t->nameTextId, nameGroup);
@@ -340,23 +430,10 @@ struct Shuffled
         Store(&t->pauseMin, pauseGroup);
         t->equipClass = equipClass == 0 ? 'P' : equipClass;
 
+        StoreBits(*t, derived, (zeros ^ 0x0fffu) & 0x1fffu, look, record[kAnimationModeAt]);
         // The type code from the record, not from the group just stored.
-        const TypeCode code = kTypeCodes[record[8]];
-        ApplyTypeCodeDefaults(*t, code);
-        bool pathable = false;
-        const quint8 stackClass = DeriveStackClass(*t, code, pathable);
-        // The flag bytes gathered in the order of RecordFlags' bits and
-        // tested at once: fields 9 and 10 and the look block's first byte
-        // are head2's bytes 1, 2 and 11; fields 14 to 17, 20, 21 and 25
-        // tail0's 0 to 3, 6, 7 and 11; 37 and 38 tail2's 6 and 7; 50
-        // tail3's 13, which counts where it is 0.
-        const __m128i flagBytes = _mm_or_si128(
-            _mm_or_si128(_mm_shuffle_epi8(head2, _mm_setr_epi8(1, 2, 11, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z)),
-                         _mm_shuffle_epi8(tail0, _mm_setr_epi8(Z, Z, Z, 0, 1, 2, 3, 6, 7, 11, Z, Z, Z, Z, Z, Z))),
-            _mm_or_si128(_mm_shuffle_epi8(tail2, _mm_setr_epi8(Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, 6, 7, Z, Z, Z, Z)),
-                         _mm_shuffle_epi8(tail3, _mm_setr_epi8(Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, 13, Z, Z, Z))));
-        const unsigned flags = (ZeroBytes(flagBytes) ^ 0x0fffu) & 0x1fffu;
-        StoreBits(*t, code, flags, look, stackClass, pathable);
+        if (derived.traits & Derived::SetsFields)
+            Derive(*t, kTypeCodes[record[kTypeCodeAt]]);
         return t;
     }
 };
@@ -519,11 +596,10 @@ KV_RECORD_STEP ItemType *MakeRecord(BlockArena &store, const uchar *record, bool
     const size_t perFrame = size_t(rows) * size_t(columns) * size_t(layers);
     auto *room = static_cast<unsigned char *>(
         store.Room(sizeof(ItemType) + size_t(frameCount) * (sizeof(ItemFrame) + perFrame * sizeof(ItemImage))));
-    ItemType *t = Decoder::Make(room, record, look);
     auto *frames = reinterpret_cast<ItemFrame *>(room + sizeof(ItemType));
+    ItemType *t = Decoder::Make(room, record, look, Span<ItemFrame>(frames, size_t(frameCount)));
     DecodeFrames(frames, reinterpret_cast<ItemImage *>(frames + frameCount), record + fixedBytes, frameCount, look,
                  rows, columns, layers);
-    t->frames = Span<ItemFrame>(frames, size_t(frameCount));
     return t;
 }
 
