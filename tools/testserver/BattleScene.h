@@ -13,6 +13,7 @@
 #include <QByteArray>
 #include <QVector>
 #include <cstdint>
+#include <vector>
 
 class BattleScene
 {
@@ -82,6 +83,6 @@ private:
     std::uint32_t m_playerId;
     WorldScene::Player m_player;
     WorldScene::Types m_types;
-    QVector<Figure> m_figures;
+    std::vector<Figure> m_figures;
     int m_ticks = 0;
 };
