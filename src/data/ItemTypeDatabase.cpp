@@ -431,7 +431,9 @@ struct Shuffled
         t->equipClass = equipClass == 0 ? 'P' : equipClass;
 
         StoreBits(*t, derived, (zeros ^ 0x0fffu) & 0x1fffu, look, record[kAnimationModeAt]);
-        // The type code from the record, not from the group just stored.
+        // The few codes whose steps change stored fields (the look, use and
+        // walk defaults) run them on the type; the type code is read from
+        // the record, not from the group just stored.
         if (derived.traits & Derived::SetsFields)
             Derive(*t, kTypeCodes[record[kTypeCodeAt]]);
         return t;
