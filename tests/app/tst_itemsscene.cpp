@@ -12,6 +12,7 @@
 
 #include "core/ClientGlobals.h"
 #include "core/GameState.h"
+#include "data/ItemTypeDatabase.h"
 #include "ui/dialogs/items/dlg_container.h"
 #include "ui/dialogs/items/dlg_corpse.h"
 #include "ui/dialogs/items/dlg_inventory.h"
@@ -70,6 +71,8 @@ void tst_ItemsScene::lootsAndMovesItemsAgainstTheServer()
     auto state = [window] { return window->GetGameState(); };
     auto bag = [state] { return state() ? state()->GetContainer(1) : nullptr; };
     auto loot = [state] { return state() ? state()->lootContainer : nullptr; };
+    // The count of potions owned, as the server tells it for the hotkey bar.
+    auto owned = [] { return ItemTypeDatabase::Instance().FindType(HealthPotion)->ownedCount; };
     const Position west(kArrival.x - 1, kArrival.y, kArrival.z);
     const Position south(kArrival.x, kArrival.y + 1, kArrival.z);
     const Position east(kArrival.x + 1, kArrival.y, kArrival.z);
@@ -97,7 +100,8 @@ void tst_ItemsScene::lootsAndMovesItemsAgainstTheServer()
                 }});
     script.Add({"potions taken onto the bag's potions",
                 [&] {
-                    return TypeAt(loot(), 1) == 0 && bag()->GetItem(1) && bag()->GetItem(1)->GetCount() == 5;
+                    return TypeAt(loot(), 1) == 0 && bag()->GetItem(1) && bag()->GetItem(1)->GetCount() == 5
+                           && owned() == 5;
                 },
                 [&] {
                     // The coins of the loot into an empty bag cell.
@@ -127,7 +131,7 @@ void tst_ItemsScene::lootsAndMovesItemsAgainstTheServer()
                 [&] {
                     const std::shared_ptr<Tile> tile = GameMap::Instance().GetTile(south, false);
                     return tile && tile->GetItem(1) && tile->GetItem(1)->GetTypeId() == HealthPotion &&
-                           TypeAt(bag(), 1) == 0;
+                           TypeAt(bag(), 1) == 0 && owned() == 0;
                 },
                 [] {}});
     script.Add({"windows painted", [&] { return script.StepElapsedMs() > 600; },

@@ -335,18 +335,27 @@ void ItemsScene::Take(const Place &from, std::uint16_t type, std::uint8_t amount
     }
     Thing *thing = Find(from, type);
     thing->count = std::uint8_t(thing->count - amount);
-    if (thing->count == 0 || !IsStackable(type))
+    const bool emptied = thing->count == 0 || !IsStackable(type);
+    if (emptied)
         *thing = Thing{};
     Put(from, *thing, out);
+    // Put sees no potion in a cell just emptied of them.
+    if (emptied && from.where == Where::Bag && m_types.potion != 0 && type == m_types.potion)
+        out.push_back(HotkeyScene::OwnedCount(m_types.potion, BagCount(m_types.potion)));
 }
 
 void ItemsScene::Put(const Place &to, const Thing &thing, QVector<QByteArray> &out)
 {
     QByteArray m;
+    // A change of the bag's potions is told as the count owned too, which
+    // the hotkey bar shows, whatever took or brought them.
+    bool potionsChanged = false;
     switch (to.where) {
     case Where::Bag:
     case Where::Loot: {
         Thing &there = to.where == Where::Bag ? m_bag[to.slot] : m_loot[to.slot];
+        potionsChanged = to.where == Where::Bag && m_types.potion != 0
+                         && (there.type == m_types.potion || thing.type == m_types.potion);
         if (thing && there && there.type == thing.type && &there != &thing)
             there.count = std::uint8_t(there.count + thing.count);
         else
@@ -379,6 +388,8 @@ void ItemsScene::Put(const Place &to, const Thing &thing, QVector<QByteArray> &o
     case Where::Nowhere: return;
     }
     out.push_back(m);
+    if (potionsChanged)
+        out.push_back(HotkeyScene::OwnedCount(m_types.potion, BagCount(m_types.potion)));
 }
 
 void ItemsScene::TakeLoot(std::uint8_t slot, QVector<QByteArray> &out)
@@ -518,17 +529,15 @@ QVector<QByteArray> ItemsScene::Handle(const QByteArray &frame, const Position &
     case 0x96: {  // use an item of a container: a potion is drunk
         const std::uint32_t type = r.Take(4), location = r.Take(1), slot = r.Take(1);
         const Place place = Container(location, slot);
-        if (r.ok() && type == m_types.potion && Find(place, m_types.potion)) {
+        if (r.ok() && type == m_types.potion && Find(place, m_types.potion))
             Take(place, m_types.potion, 1, out);
-            out.push_back(HotkeyScene::OwnedCount(m_types.potion, BagCount(m_types.potion)));
-        }
         break;
     }
     case 0x99:    // use an item type (a hotkey, the context menu) on oneself
     case 0x9b: {  // use a hotkey's item: the bag's first potion is drunk
         const std::uint32_t type = r.Take(4);
-        if (r.ok() && type == m_types.potion && TakeAmountFromBag(m_types.potion, 1, out))
-            out.push_back(HotkeyScene::OwnedCount(m_types.potion, BagCount(m_types.potion)));
+        if (r.ok() && type == m_types.potion)
+            TakeAmountFromBag(m_types.potion, 1, out);
         break;
     }
     default:

@@ -5,12 +5,12 @@
 // keeps that small model and answers the requests that open and close the
 // bag and the loot, move items between the bag, the equipment, the loot and
 // the map, take one or all of the loot, use an item in the bag or by its
-// type (a hotkey's: the bag's first potion is drunk, and the count owned
-// told again) and use the corpse's tile, with the slot, equipment and tile
-// messages a real server sends; a move it does not allow is answered by
-// nothing. Messages are
-// contents (opcode and fields, no frame). One per connection, on the server
-// thread.
+// type (a hotkey's: the bag's first potion is drunk) and use the corpse's
+// tile, with the slot, equipment and tile messages a real server sends; a
+// move it does not allow is answered by nothing. Every change of the bag's
+// potions (drunk, moved, bought or sold) tells the count owned again.
+// Messages are contents (opcode and fields, no frame). One per connection,
+// on the server thread.
 
 #include "Purse.h"
 #include "WorldScene.h"
