@@ -13,7 +13,6 @@ namespace {
 constexpr std::uint8_t kBagLocation = 1;
 constexpr std::uint8_t kLootLocation = 7;
 constexpr std::uint8_t kBagSlotCode = 12;
-constexpr std::uint8_t kMaxStack = 100;
 
 void PutPosition(QByteArray &o, const Position &p)
 {
@@ -213,7 +212,7 @@ ItemsScene::Place ItemsScene::Target(const Place &place, const Thing &thing) con
 int ItemsScene::BagCell(const std::array<Thing, kBagCells> &bag, std::uint8_t slot, const Thing &thing) const
 {
     auto fits = [&](const Thing &there) {
-        return !there || (there.type == thing.type && IsStackable(thing.type) && there.count + thing.count <= kMaxStack);
+        return !there || (there.type == thing.type && IsStackable(thing.type) && there.count + thing.count <= WorldScene::kMaxStack);
     };
     if (slot < bag.size() && fits(bag[slot]))
         return slot;
@@ -239,7 +238,7 @@ bool ItemsScene::BagTakes(const std::vector<std::pair<std::uint16_t, std::uint32
     // Laid into a copy of the bag as GiveAmountToBag lays them.
     std::array<Thing, kBagCells> bag = m_bag;
     for (const auto &[type, amount] : things) {
-        const std::uint32_t most = IsStackable(type) ? kMaxStack : 1;
+        const std::uint32_t most = IsStackable(type) ? WorldScene::kMaxStack : 1;
         for (std::uint32_t left = amount; left > 0;) {
             const Thing part{type, std::uint8_t(std::min(left, most))};
             const int cell = BagCell(bag, 0, part);
@@ -260,7 +259,7 @@ bool ItemsScene::GiveAmountToBag(std::uint16_t type, std::uint32_t amount, QVect
 {
     if (!BagTakes({{type, amount}}))
         return false;
-    const std::uint32_t most = IsStackable(type) ? kMaxStack : 1;
+    const std::uint32_t most = IsStackable(type) ? WorldScene::kMaxStack : 1;
     for (std::uint32_t left = amount; left > 0;) {
         const std::uint8_t part = std::uint8_t(std::min(left, most));
         GiveToBag(0, type, part, out);
@@ -339,23 +338,24 @@ void ItemsScene::Take(const Place &from, std::uint16_t type, std::uint8_t amount
     if (emptied)
         *thing = Thing{};
     Put(from, *thing, out);
-    // Put sees no potion in a cell just emptied of them.
-    if (emptied && from.where == Where::Bag && m_types.potion != 0 && type == m_types.potion)
-        out.push_back(HotkeyScene::OwnedCount(m_types.potion, BagCount(m_types.potion)));
+    // Put was given the emptied cell, which names no type to tell.
+    if (emptied)
+        TellOwned(from, type, out);
+}
+
+void ItemsScene::TellOwned(const Place &place, std::uint16_t type, QVector<QByteArray> &out) const
+{
+    if (place.where == Where::Bag && type != 0 && type == m_types.potion)
+        out.push_back(HotkeyScene::OwnedCount(type, BagCount(type)));
 }
 
 void ItemsScene::Put(const Place &to, const Thing &thing, QVector<QByteArray> &out)
 {
     QByteArray m;
-    // A change of the bag's potions is told as the count owned too, which
-    // the hotkey bar shows, whatever took or brought them.
-    bool potionsChanged = false;
     switch (to.where) {
     case Where::Bag:
     case Where::Loot: {
         Thing &there = to.where == Where::Bag ? m_bag[to.slot] : m_loot[to.slot];
-        potionsChanged = to.where == Where::Bag && m_types.potion != 0
-                         && (there.type == m_types.potion || thing.type == m_types.potion);
         if (thing && there && there.type == thing.type && &there != &thing)
             there.count = std::uint8_t(there.count + thing.count);
         else
@@ -388,8 +388,7 @@ void ItemsScene::Put(const Place &to, const Thing &thing, QVector<QByteArray> &o
     case Where::Nowhere: return;
     }
     out.push_back(m);
-    if (potionsChanged)
-        out.push_back(HotkeyScene::OwnedCount(m_types.potion, BagCount(m_types.potion)));
+    TellOwned(to, thing.type, out);
 }
 
 void ItemsScene::TakeLoot(std::uint8_t slot, QVector<QByteArray> &out)

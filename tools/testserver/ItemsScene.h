@@ -131,6 +131,9 @@ private:
               QVector<QByteArray> &out);
     void Take(const Place &from, std::uint16_t type, std::uint8_t amount, QVector<QByteArray> &out);
     void Put(const Place &to, const Thing &thing, QVector<QByteArray> &out);
+    // After a change of the bag's cells of type: the count owned told again
+    // when it is the potions, which the hotkey bar shows.
+    void TellOwned(const Place &place, std::uint16_t type, QVector<QByteArray> &out) const;
     void TakeLoot(std::uint8_t slot, QVector<QByteArray> &out);
     QByteArray ContainerContents(std::uint8_t location) const;
     QByteArray OpenCorpse() const;

@@ -3,6 +3,7 @@
 #include "FieldReader.h"
 #include "FieldWriter.h"
 #include "ItemsScene.h"
+#include "WorldScene.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -12,7 +13,6 @@ namespace {
 constexpr std::uint8_t kBagLocation = 1;
 constexpr std::uint32_t kPageSize = 78;
 constexpr std::uint32_t kDepotCapacity = 500;
-constexpr std::uint32_t kMaxStack = 100;  // as a bag cell holds
 constexpr std::uint32_t kMailLimit = 100;
 
 } // namespace
@@ -182,7 +182,7 @@ bool TradeScene::TakeFromDepot(std::uint16_t type, std::uint32_t amount, QVector
 
 bool TradeScene::GiveToDepot(std::uint16_t type, std::uint32_t amount, QVector<QByteArray> &out)
 {
-    const std::uint32_t most = IsStackable(type) ? kMaxStack : 1;
+    const std::uint32_t most = IsStackable(type) ? WorldScene::kMaxStack : 1;
     if (type == 0 || m_depot.size() + (amount + most - 1) / most > kDepotCapacity)
         return false;
     for (std::uint32_t left = amount; left > 0;) {

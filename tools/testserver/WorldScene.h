@@ -63,6 +63,8 @@ constexpr std::uint16_t kSkillPoints = Purse{}.skillPoints;
 // message tell the same, so neither overwrites the other's.
 constexpr std::uint8_t kTown = 4;
 constexpr std::uint16_t kCapacity = 1450;
+// The most a stack of one stackable type holds, in a bag cell or the depot.
+constexpr std::uint8_t kMaxStack = 100;
 // Statistics: level, experience, health and maximum, gold and crystals, the
 // skill points, the rest fixed (town and capacity the above).
 QByteArray PlayerStats(std::uint16_t level, std::uint64_t experience, std::uint32_t health, std::uint32_t maxHealth,
