@@ -138,9 +138,9 @@ char Item::GetEquipTypeChar() const
 
 quint32 Item::GetSpriteId(quint8 row, quint8 column, quint8 layer) const
 {
-    if (!m_type || m_frame >= m_type->frames.size())
+    if (!m_type || m_frame >= m_type->Frames().size())
         return 0;
-    const auto image = m_type->frames[m_frame].FindImage(row, column, layer);
+    const auto image = m_type->Frames()[m_frame].FindImage(row, column, layer);
     return image ? image->spriteId : 0;
 }
 
@@ -207,7 +207,7 @@ Item::TickResult Item::Tick(quint64 elapsedUs)
             return Unchanged;
     }
     m_elapsedUs += elapsedUs;
-    const auto &frames = m_type->frames;
+    const auto &frames = m_type->Frames();
     const int frameCount = int(frames.size());
     if (frameCount < 2)
         return Unchanged;
@@ -277,7 +277,7 @@ bool Item::NeedsTickLookingUp() const
 {
     if (GetAttributeValue64(AttrRemainingTime) != 0 && GetAttributeValue(AttrCountdownPaused) != 1)
         return true;
-    if (m_type->frames.size() < 2)
+    if (m_type->Frames().size() < 2)
         return false;
     if (m_type->animationMode == 1)
         return true;

@@ -121,7 +121,7 @@ public:
     bool NeedsTick() const
     {
         // Most items have a still type and no countdown: nothing to look up.
-        if (!m_type || (m_type->frames.size() < 2 && (m_attributes.empty() || !HasAttribute(AttrRemainingTime))))
+        if (!m_type || (m_type->Frames().size() < 2 && (m_attributes.empty() || !HasAttribute(AttrRemainingTime))))
             return false;
         return NeedsTickLookingUp();
     }

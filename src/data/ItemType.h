@@ -11,6 +11,7 @@
 #include "data/TrackLootInfo.h"
 
 #include <QtGlobal>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -36,7 +37,8 @@ struct ItemTypeBits
     ItemTypeBits()
         : stackClass(5), walkFlags(WalkBlocking | WalkUnpathable), flag9(false), flag10(false), secondLayer(false),
           catalogued(false), stackable(false), pathable(false), neighbourFlag(false), flag20(false), marketable(false),
-          elevated(false), overlay(false), flag37(false), seeThrough(false), renewsInPlace(false), unused(0)
+          elevated(false), overlay(false), flag37(false), seeThrough(false), renewsInPlace(false), lootTracked(false),
+          lootIgnored(false), hasRunTime(false), unused(0)
     {
     }
 
@@ -62,9 +64,14 @@ struct ItemTypeBits
     // Derived: an item of this type may be renewed in place on a tile, as
     // no marker, container or continuously animated type.
     bool renewsInPlace : 1;
-    // The rest of the third byte, set too: the bits are then written whole,
+    // Run-time, main thread only: the player's loot choices.
+    bool lootTracked : 1;
+    bool lootIgnored : 1;
+    // Whether the type has run-time state; ItemType's own to set.
+    mutable bool hasRunTime : 1;
+    // The rest of the fourth byte, set too: the bits are then written whole,
     // not read back from the room a type is made in.
-    quint8 unused : 2;
+    quint8 unused : 7;
 };
 
 class ItemType : public ItemTypeBits
@@ -72,6 +79,11 @@ class ItemType : public ItemTypeBits
 public:
     // Provided, so that a type made with () is not zeroed first.
     ItemType() {}
+    ~ItemType()
+    {
+        if (hasRunTime)
+            ForgetRunTime();
+    }
     ItemType(const ItemType &) = delete;
     ItemType &operator=(const ItemType &) = delete;
 
@@ -106,40 +118,42 @@ public:
     // Adds the drop to the total and the list and asks the drop tracker to refresh.
     void AddTrackedDrop(const std::shared_ptr<TrackLootInfo> &drop);
 
-    // Run-time and companion list fields first, then the fields read from
-    // the file in five groups of sixteen bytes, each of which the loader
-    // writes at once from the record's bytes (ItemTypeDatabase.cpp): keep
-    // the groups whole and in place. ItemTypeBits take bytes 0 to 2.
+    // Field 50, the frames: kept by the database (or whoever made the
+    // type), at most 255.
+    Span<ItemFrame> Frames() const { return Span<ItemFrame>(m_frames, m_frameCount); }
+    void SetFrames(Span<ItemFrame> frames)
+    {
+        Q_ASSERT(frames.size() <= 255);
+        m_frames = frames.data();
+        m_frameCount = quint8(std::min<size_t>(frames.size(), 255));
+    }
+
+    // Run-time, main thread only, kept out of line with the drop list and
+    // the picture (few types ever have them): the count of the type the
+    // player owns, as the server last told it, and the drops' total since
+    // tracking was last cleared.
+    qint32 OwnedCount() const;
+    void SetOwnedCount(qint32 count);
+    quint32 DropTotal() const;
+
+    // What few types ever hold, made on first use and kept apart from the
+    // type (see ItemType.cpp), so that the type holds no pointer to it.
+    struct RunTimeState;
+
+    // Companion list and frame fields first, then the fields read from the
+    // file in five groups of sixteen bytes, each of which the loader writes
+    // at once from the record's bytes (ItemTypeDatabase.cpp): keep the
+    // groups whole and in place. ItemTypeBits take bytes 0 to 3.
     // From the companion list (the stack class and the walk flags are
     // among the bits):
     quint8 tier = 0;
     quint8 tierClass = 0;
     quint8 listed = 0;
-    // Run-time, main thread only:
-    quint8 lootTracked = 0;
-    quint8 lootIgnored = 0;
-
-    Span<ItemFrame> frames;  // 50: kept by the database (or whoever made the type)
-
-    // Run-time, main thread only; the drop list and the picture are kept
-    // out of line (Drops, GetPixmap).
-    qint32 ownedCount = 0;
-    quint32 dropTotal = 0;
 
 private:
     friend class ItemTypeDatabase;
-    // The database whose arena holds the type; null for a type made alone.
-    const ItemTypeDatabase *m_owner = nullptr;
-    // What few types ever hold (a picture, a drop list), made on first use.
-    // The type then tells the database that made it, which destroys it.
-    struct RunTimeState;
-    // Out of line, where the state is known; lets the type itself be made
-    // and destroyed inline (the database makes tens of thousands at start-up).
-    struct DeleteRunTime
-    {
-        void operator()(RunTimeState *state) const;
-    };
-    mutable std::unique_ptr<RunTimeState, DeleteRunTime> m_runTime;
+    quint8 m_frameCount = 0;
+    const ItemFrame *m_frames = nullptr;
 
 public:
     // Read from the file (field numbers as in the file's record), kept
@@ -206,7 +220,11 @@ public:
 
 private:
     RunTimeState &RunTime() const;
+    void ForgetRunTime() const;
+    // The run-time state of db's own types goes with db.
+    static void ForgetRunTimeOf(const ItemTypeDatabase &db);
 };
 
-// Two cache lines: every byte more is written 50 000 times at start-up.
-static_assert(sizeof(void *) != 8 || sizeof(ItemType) <= 128, "ItemType outgrew two cache lines");
+// A type, its one frame and its one image fill two cache lines: every byte
+// more is written 50 000 times at start-up.
+static_assert(sizeof(void *) != 8 || sizeof(ItemType) <= 96, "ItemType outgrew its room");

@@ -206,14 +206,15 @@ constexpr std::array<Derived, 256 * 16> kDerived = MakeDerivedTable();
 
 // The type's bits, from the record's flags (RecordFlags), what is derived
 // (Derive) and the animation mode, stored at once (see ItemTypeBits). They
-// are put together here as the three bytes they are in memory: bit-fields
+// are put together here as the four bytes they are in memory: bit-fields
 // set one by one cost a read-modify-write each, and in this long stretch of
 // code the compiler parks such values on the stack a byte each and reads
 // them back in pairs, a stall of its own. The layout is the one the x86-64
 // and ARM64 ABIs give the bit-fields (each from the lowest bit of its byte
 // on, in the order declared); the loader's tests check every flag and the
 // derived bits.
-KV_RECORD_STEP void StoreBits(ItemType &t, Derived derived, unsigned flags, bool look, quint8 animationMode)
+KV_RECORD_STEP void StoreBits(ItemType &t, Derived derived, unsigned flags, bool look, quint8 animationMode,
+                              quint8 frameCount)
 {
     // 'T' types are never catalogued, always pathable and flag 20; only
     // they have a second layer flag.
@@ -221,18 +222,21 @@ KV_RECORD_STEP void StoreBits(ItemType &t, Derived derived, unsigned flags, bool
     flags |= (look ? kPathableFlag | kFlag20Flag : 0) | (derived.traits & Derived::Pathable);
     const unsigned low = derived.low | (flags & kPathableFlag ? 0 : ItemTypeBits::WalkUnpathable << 4);
     const bool renewsInPlace = (derived.traits & Derived::Renews) && animationMode != 1;
-    // With the five bytes after them (the companion list's and the run-time
-    // ones, 0 while loading) they are one store of eight bytes, not three.
-    static_assert(sizeof(ItemTypeBits) == 3 && std::is_trivially_copyable<ItemTypeBits>::value,
-                  "the bits are three bytes");
+    // With the four bytes after them (the companion list's, 0 while
+    // loading, and the frame count) they are one store of eight bytes. The
+    // run-time bits are 0.
+    static_assert(sizeof(ItemTypeBits) == 4 && std::is_trivially_copyable<ItemTypeBits>::value,
+                  "the bits are four bytes");
     const quint64 head = quint64(low) | quint64(uchar(flags)) << 8
-                         | quint64(uchar(flags >> 8 | unsigned(renewsInPlace) << 5)) << 16;
+                         | quint64(uchar(flags >> 8 | unsigned(renewsInPlace) << 5)) << 16
+                         | quint64(frameCount) << 56;
     const quint64 bytes = qToLittleEndian(head);
     std::memcpy(static_cast<void *>(&t), &bytes, sizeof bytes);
 }
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
-static_assert(offsetof(ItemType, tier) == 3 && offsetof(ItemType, lootIgnored) == 7, "the five bytes after the bits");
+static_assert(offsetof(ItemType, tier) == 4 && offsetof(ItemType, listed) == 6,
+              "the four bytes after the bits, the frame count last");
 #pragma GCC diagnostic pop
 
 // Big-endian fields from bytes already made readable.
@@ -333,10 +337,10 @@ struct FieldByField
                                          Span<ItemFrame> frames)
     {
         ItemType *t = MakeType(room, record, look);
-        t->frames = frames;
+        t->SetFrames(frames);
         const Derived derived = Derive(*t, CodeOf(*t));
         const uchar *tail = record + kHeadBytes + (look ? kLookBlockBytes : 0);
-        StoreBits(*t, derived, RecordFlags(record, tail), look, t->animationMode);
+        StoreBits(*t, derived, RecordFlags(record, tail), look, t->animationMode, quint8(frames.size()));
         return t;
     }
 };
@@ -422,7 +426,7 @@ struct Shuffled
         // Made only now, with the type's stores in a row after it: the
         // compiler then drops the constructor's stores of the frames.
         ItemType *t = new (room) ItemType();
-        t->frames = frames;
+        t->SetFrames(frames);
         Store(&t->id, idGroup);
         Store(&t->lookImageId, lookGroup);
         Store(&t->nameTextId, nameGroup);
@@ -430,7 +434,7 @@ struct Shuffled
         Store(&t->pauseMin, pauseGroup);
         t->equipClass = equipClass == 0 ? 'P' : equipClass;
 
-        StoreBits(*t, derived, (zeros ^ 0x0fffu) & 0x1fffu, look, record[kAnimationModeAt]);
+        StoreBits(*t, derived, (zeros ^ 0x0fffu) & 0x1fffu, look, record[kAnimationModeAt], quint8(frames.size()));
         // The few codes whose steps change stored fields (the look, use and
         // walk defaults) run them on the type; the type code is read from
         // the record, not from the group just stored.
@@ -662,8 +666,7 @@ ItemTypeDatabase::ItemTypeDatabase(const QString &folder)
 
 ItemTypeDatabase::~ItemTypeDatabase()
 {
-    for (ItemType *type : m_typesToDestroy)
-        type->~ItemType();
+    ItemType::ForgetRunTimeOf(*this);
 }
 
 bool ItemTypeDatabase::Load()
@@ -688,7 +691,6 @@ struct ItemTypeDatabase::RecordReader
             ItemType *type = ReadRecord<Decoder>(cursor, db.m_store);
             if (!type)
                 return false;
-            type->m_owner = &db;
             const quint32 id = type->id;
             if (id >= entryCount) {
                 byId.resize(size_t(id) + 1, nullptr);
@@ -797,9 +799,9 @@ void ItemTypeDatabase::ResetTracking()
     for (ItemType *t : m_types) {
         if (!t)
             continue;
-        t->ownedCount = 0;
-        t->lootTracked = 0;
-        t->lootIgnored = 0;
+        t->SetOwnedCount(0);
+        t->lootTracked = false;
+        t->lootIgnored = false;
     }
     m_trackedDrops.clear();
 }

@@ -78,15 +78,10 @@ private:
     quint32 m_recordCount = 0;
     quint32 m_highestId = 0;
     Decoder m_decoder = Decoder::Fastest;
-    friend class ItemType;
-    // A type that holds run-time state is destroyed with the database; the
-    // others have nothing to free and are left with their blocks.
-    void DestroyAtEnd(const ItemType *type) const { m_typesToDestroy.push_back(const_cast<ItemType *>(type)); }
 
     // Each type with its frames and their images, side by side in a few
     // large blocks, kept until exit.
     BlockArena m_store{1 << 20};
-    mutable std::vector<ItemType *> m_typesToDestroy;
     std::vector<ItemType *> m_types;  // by id; null where no record defined one
     std::set<quint32> m_trackedDrops;
     std::function<void()> m_dropsChanged;

@@ -157,7 +157,7 @@ void GameConnection::ParseOwnedItemCounts(const MessagePtr &message)
     types.ResetTracking();
     for (const auto &entry : owned)
         if (ItemType *type = types.FindType(entry.first))
-            type->ownedCount = qint32(entry.second);
+            type->SetOwnedCount(qint32(entry.second));
     if (EquipmentWindows *windows = EquipmentWindows::Instance())
         windows->UpdateEquipImproveMaterials();
 }
@@ -312,7 +312,7 @@ void GameConnection::ParseMapOverlay(const MessagePtr &message)
         throw InvalidItemIdPacket();
     QHash<Position, std::shared_ptr<Item>> table;
     table.reserve(int(n));
-    const std::size_t frames = type ? type->frames.size() : 0;
+    const std::size_t frames = type ? type->Frames().size() : 0;
     for (std::uint32_t i = 0; i < n; ++i) {
         const Position p = m.ReadPosition();
         std::shared_ptr<Item> item = CreateItem(typeId, 1);
@@ -452,7 +452,7 @@ void GameConnection::ParseOwnedItemCount(const MessagePtr &message)
     if (!GameState::Current())
         return;
     if (ItemType *type = ItemTypeDatabase::Instance().FindType(id)) {
-        type->ownedCount = qint32(count);
+        type->SetOwnedCount(qint32(count));
         if (PlayerWindows *windows = PlayerWindows::Instance())
             windows->UpdateHotkeyBar();
         if (EquipmentWindows *windows = EquipmentWindows::Instance())

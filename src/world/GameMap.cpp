@@ -238,8 +238,8 @@ namespace {
 
 bool SameFrameTiming(const ItemType *a, const ItemType *b)
 {
-    const auto &fa = a->frames;
-    const auto &fb = b->frames;
+    const auto &fa = a->Frames();
+    const auto &fb = b->Frames();
     if (fa.size() != fb.size())
         return false;
     for (size_t i = 0; i < fa.size(); ++i) {
@@ -282,7 +282,7 @@ GameMap::ItemAnimationStart GameMap::ChooseItemAnimation(const Item &item) const
         }
         return start;
     }
-    const auto &frames = type->frames;
+    const auto &frames = type->Frames();
     if (frames.size() > 1) {
         // Never the last frame; the elapsed time stays below the frame's
         // duration (the item keeps it in microseconds).

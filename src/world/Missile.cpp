@@ -28,10 +28,10 @@ Missile::Missile(uint32_t thingId, const Position &target, const Position &sourc
 void Missile::MakePicture()
 {
     const ItemType *type = ItemTypeDatabase::Instance().FindType(m_thingId);
-    if (!type || type->frames.empty() || type->frames.front().images.empty())
+    if (!type || type->Frames().empty() || type->Frames().front().images.empty())
         return;
     const QPixmap *sprite =
-        SpriteStore::Instance().GetPixmap(type->frames.front().images.front().spriteId);
+        SpriteStore::Instance().GetPixmap(type->Frames().front().images.front().spriteId);
     if (!sprite || sprite->isNull())
         return;
     m_picture = QImage(sprite->size(), QImage::Format_ARGB32_Premultiplied);

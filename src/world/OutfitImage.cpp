@@ -26,8 +26,8 @@ std::vector<std::shared_ptr<OutfitImage>> OutfitImage::MakeCells(uint32_t outfit
     const ItemType *type = ItemTypeDatabase::Instance().FindType(outfitId);
     if (!type || !type->secondLayer)
         return cells;
-    for (size_t i = 0; i < type->frames.size() && i < 256; ++i) {
-        const ItemFrame &frame = type->frames[i];
+    for (size_t i = 0; i < type->Frames().size() && i < 256; ++i) {
+        const ItemFrame &frame = type->Frames()[i];
         for (uint8_t c = 1; c <= type->columns; ++c) {
             for (uint8_t r = 1; r <= type->rows; ++r) {
                 auto cell = std::make_shared<OutfitImage>();
@@ -59,9 +59,9 @@ const QPixmap *OutfitImage::GetPixmap()
     if (picture)
         return picture.get();
     const ItemType *type = ItemTypeDatabase::Instance().FindType(outfitId);
-    if (!type || frameIndex >= type->frames.size())
+    if (!type || frameIndex >= type->Frames().size())
         return nullptr;
-    const ItemFrame &frame = type->frames[frameIndex];
+    const ItemFrame &frame = type->Frames()[frameIndex];
     SpriteStore &sprites = SpriteStore::Instance();
     const ItemImage *baseImage = frame.FindImage(row, column, 0);
     const ItemImage *maskImage = frame.FindImage(row, column, 1);

@@ -72,7 +72,7 @@ void tst_ItemsScene::lootsAndMovesItemsAgainstTheServer()
     auto bag = [state] { return state() ? state()->GetContainer(1) : nullptr; };
     auto loot = [state] { return state() ? state()->lootContainer : nullptr; };
     // The count of potions owned, as the server tells it for the hotkey bar.
-    auto owned = [] { return ItemTypeDatabase::Instance().FindType(HealthPotion)->ownedCount; };
+    auto owned = [] { return ItemTypeDatabase::Instance().FindType(HealthPotion)->OwnedCount(); };
     const Position west(kArrival.x - 1, kArrival.y, kArrival.z);
     const Position south(kArrival.x, kArrival.y + 1, kArrival.z);
     const Position east(kArrival.x + 1, kArrival.y, kArrival.z);

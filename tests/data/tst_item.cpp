@@ -66,7 +66,7 @@ struct PausingType
         type.pauseMax = 300;
         for (ItemFrame &frame : frames)
             frame.duration = 100;
-        type.frames = frames;
+        type.SetFrames(frames);
     }
     std::vector<ItemFrame> frames = std::vector<ItemFrame>(2);
     ItemType type;

@@ -197,7 +197,7 @@ private slots:
         corner.column = quint8(columns);
         ItemFrame frame;
         frame.images = Span<ItemImage>(&corner, 1);
-        type.frames = Span<ItemFrame>(&frame, 1);
+        type.SetFrames(Span<ItemFrame>(&frame, 1));
         const QPixmap *picture = type.GetPixmap();
         QCOMPARE(bool(picture), drawn);
         if (!drawn)

@@ -56,12 +56,12 @@ QStringList Describe(const ItemType &t)
                     n("seeThrough", t.seeThrough)}
             .join(' '),
         QStringList{n("stackClass", t.stackClass), n("tier", t.tier), n("tierClass", t.tierClass),
-                    n("listed", t.listed), n("ownedCount", t.ownedCount), n("dropTotal", t.dropTotal),
+                    n("listed", t.listed), n("ownedCount", t.OwnedCount()), n("dropTotal", t.DropTotal()),
                     n("lootTracked", t.lootTracked), n("lootIgnored", t.lootIgnored), n("points", t.PointsValue()),
                     n("drops", qint64(t.Drops().size()))}
             .join(' '),
     };
-    for (const ItemFrame &frame : t.frames) {
+    for (const ItemFrame &frame : t.Frames()) {
         QStringList line{QStringLiteral("frame"), n("number", frame.number), n("direction", frame.direction),
                          c("state", frame.state), n("duration", frame.duration)};
         for (const ItemImage &image : frame.images)
@@ -245,10 +245,10 @@ private slots:
         QCOMPARE(int(t->value46), -2);
         QCOMPARE(t->seeThrough, false);
         QCOMPARE(t->equipClass, 'P');
-        QCOMPARE(t->frames.size(), size_t(2));
-        QCOMPARE(int(t->frames[1].number), 1);
-        QCOMPARE(t->frames[0].FindImage(2, 1, 0)->spriteId, 12u);
-        QCOMPARE(db.FindType(301)->frames[0].images[0].spriteId, 99u);
+        QCOMPARE(t->Frames().size(), size_t(2));
+        QCOMPARE(int(t->Frames()[1].number), 1);
+        QCOMPARE(t->Frames()[0].FindImage(2, 1, 0)->spriteId, 12u);
+        QCOMPARE(db.FindType(301)->Frames()[0].images[0].spriteId, 99u);
     }
 
     // Three records written byte by byte, every field a value of its own,
@@ -507,7 +507,7 @@ private slots:
             QCOMPARE(int(a.walkFlags), int(b.walkFlags));
             QCOMPARE(a.renewsInPlace, b.renewsInPlace);
             QCOMPARE(a.nameTextId, r.nameTextId);
-            QCOMPARE(a.frames.size(), r.frames.size());
+            QCOMPARE(a.Frames().size(), r.frames.size());
         }
     }
 
@@ -540,14 +540,14 @@ private slots:
         const ItemType *t = db.FindType(50);
         QCOMPARE(int(t->defaultColors[5]), 77);
         QCOMPARE(t->lookImageId, 1200u);
-        const auto &images = t->frames[0].images;
+        const auto &images = t->Frames()[0].images;
         QCOMPARE(int(images.size()), 4 * (1 + secondLayer));
-        QCOMPARE(t->frames[0].FindImage(1, 2, 0)->spriteId, 101u);
-        QCOMPARE(t->frames[0].FindImage(2, 1, 0)->spriteId, 102u);
-        QCOMPARE(bool(t->frames[0].FindImage(1, 1, 1)), secondLayer == 1);
+        QCOMPARE(t->Frames()[0].FindImage(1, 2, 0)->spriteId, 101u);
+        QCOMPARE(t->Frames()[0].FindImage(2, 1, 0)->spriteId, 102u);
+        QCOMPARE(bool(t->Frames()[0].FindImage(1, 1, 1)), secondLayer == 1);
         if (secondLayer)
-            QCOMPARE(t->frames[0].FindImage(2, 2, 1)->spriteId, 107u);
-        QCOMPARE(db.FindType(51)->frames[0].images[0].spriteId, 9u);
+            QCOMPARE(t->Frames()[0].FindImage(2, 2, 1)->spriteId, 107u);
+        QCOMPARE(db.FindType(51)->Frames()[0].images[0].spriteId, 9u);
     }
 
     void numbersLookFramesWithinTheirGroup()
@@ -567,12 +567,12 @@ private slots:
         ItemTypeDatabase db(f.dir.path());
         QVERIFY(db.Load());
         const ItemType *t = db.FindType(60);
-        QCOMPARE(int(t->frames[0].number), 0);
-        QCOMPARE(int(t->frames[1].number), 1);
-        QCOMPARE(int(t->frames[2].number), 0);
-        QCOMPARE(int(t->frames[3].number), 0);
-        QCOMPARE(t->frames[3].state, 'W');
-        QCOMPARE(t->FindFrame('S', 6, 1), &t->frames[1]);
+        QCOMPARE(int(t->Frames()[0].number), 0);
+        QCOMPARE(int(t->Frames()[1].number), 1);
+        QCOMPARE(int(t->Frames()[2].number), 0);
+        QCOMPARE(int(t->Frames()[3].number), 0);
+        QCOMPARE(t->Frames()[3].state, 'W');
+        QCOMPARE(t->FindFrame('S', 6, 1), &t->Frames()[1]);
     }
 
     void findsFramesByMappedDirection_data()
@@ -598,12 +598,12 @@ private slots:
         std::vector<ItemFrame> frames(3);
         for (quint8 d = 1; d <= 3; ++d)
             frames[d - 1].direction = d;
-        t.frames = frames;
+        t.SetFrames(frames);
         const auto found = t.FindFrame('S', quint8(direction), 0);
         if (frameIndex < 0)
             QVERIFY(!found);
         else
-            QCOMPARE(found, &t.frames[size_t(frameIndex)]);
+            QCOMPARE(found, &t.Frames()[size_t(frameIndex)]);
         QVERIFY(!t.FindFrame('W', quint8(direction), 0));
     }
 
@@ -626,9 +626,9 @@ private slots:
         f.Write({r, ItemTypeRecord::Simple(4, 'I', 44)});
         ItemTypeDatabase db(f.dir.path());
         QVERIFY(db.Load());
-        QVERIFY(db.FindType(3)->frames[0].images.empty());
+        QVERIFY(db.FindType(3)->Frames()[0].images.empty());
         QVERIFY(!db.FindType(3)->GetPixmap());
-        QCOMPARE(db.FindType(4)->frames[0].images[0].spriteId, 44u);
+        QCOMPARE(db.FindType(4)->Frames()[0].images[0].spriteId, 44u);
     }
 
     void keepsTheLaterOfTwoRecordsWithOneId()
@@ -762,12 +762,12 @@ private slots:
             const ItemType *t = db.FindType(r.id);
             QVERIFY(t);
             QCOMPARE(t->durability, r.durability);
-            QCOMPARE(t->frames.size(), r.frames.size());
+            QCOMPARE(t->Frames().size(), r.frames.size());
             for (size_t i = 0; i < r.frames.size(); ++i) {
-                QCOMPARE(t->frames[i].duration, r.frames[i].duration);
-                QCOMPARE(t->frames[i].images.size(), r.frames[i].sprites.size());
+                QCOMPARE(t->Frames()[i].duration, r.frames[i].duration);
+                QCOMPARE(t->Frames()[i].images.size(), r.frames[i].sprites.size());
                 for (size_t k = 0; k < r.frames[i].sprites.size(); ++k)
-                    QCOMPARE(t->frames[i].images[k].spriteId, r.frames[i].sprites[k]);
+                    QCOMPARE(t->Frames()[i].images[k].spriteId, r.frames[i].sprites[k]);
             }
         }
     }
@@ -868,21 +868,49 @@ private slots:
         ItemType *one = db.FindType(1);
         one->AddTrackedDrop(std::make_shared<TrackLootInfo>(TrackLootInfo{1, 0, 5, "rat"}));
         one->AddTrackedDrop(std::make_shared<TrackLootInfo>(TrackLootInfo{1, 0, 7, "rat"}));
-        QCOMPARE(one->dropTotal, 12u);
+        QCOMPARE(one->DropTotal(), 12u);
         QCOMPARE(repaints, 2);
         db.SetTrackedDrop(1, true);
         db.SetTrackedDrop(77, true);
         db.ClearTrackedDropCounts();
-        QCOMPARE(one->dropTotal, 0u);
+        QCOMPARE(one->DropTotal(), 0u);
         QVERIFY(one->Drops().empty());
 
-        one->ownedCount = 3;
+        one->SetOwnedCount(3);
         one->lootIgnored = 1;
         db.ResetTracking();
-        QCOMPARE(one->ownedCount, 0);
+        QCOMPARE(one->OwnedCount(), 0);
         QCOMPARE(int(one->lootIgnored), 0);
         QVERIFY(db.GetTrackedDrops().empty());
         db.SetDropsChangedListener({});
+    }
+
+    // A type's drops, owned count and points live apart from it, and go
+    // with the database that made it, or with the type made alone.
+    void releasesRunTimeStateWithItsOwner()
+    {
+        Fixture f;
+        f.Write({ItemTypeRecord::Simple(1, 'I', 1), ItemTypeRecord::Simple(2, 'I', 1)});
+        const auto drop = std::make_shared<TrackLootInfo>(TrackLootInfo{1, 0, 5, "rat"});
+        {
+            ItemTypeDatabase db(f.dir.path());
+            QVERIFY(db.Load());
+            ItemType *one = db.FindType(1);
+            one->AddTrackedDrop(drop);
+            one->SetOwnedCount(4);
+            QCOMPARE(db.FindType(2)->OwnedCount(), 0);
+            QCOMPARE(one->OwnedCount(), 4);
+            QCOMPARE(drop.use_count(), 2);
+        }
+        QCOMPARE(drop.use_count(), 1);
+        {
+            ItemType alone;
+            alone.AddTrackedDrop(drop);
+            alone.SetPointsValue(9);
+            QCOMPARE(alone.PointsValue(), 9u);
+            QCOMPARE(alone.DropTotal(), 5u);
+        }
+        QCOMPARE(drop.use_count(), 1);
     }
 };
 

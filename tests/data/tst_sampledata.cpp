@@ -83,8 +83,8 @@ private slots:
             const ItemType *type = m_types.FindType(id);
             if (!type)
                 continue;
-            QVERIFY2(!type->frames.empty(), qPrintable(QString::number(id)));
-            for (const auto &frame : type->frames) {
+            QVERIFY2(!type->Frames().empty(), qPrintable(QString::number(id)));
+            for (const auto &frame : type->Frames()) {
                 QCOMPARE(int(frame.images.size()), type->rows * type->columns * (type->secondLayer ? 2 : 1));
                 for (const auto &image : frame.images) {
                     // A cell may hold no sprite: the corpse lies in its bottom row.

@@ -325,7 +325,7 @@ void tst_ChatMessages::trackedLootOfKnownTypesReachesTheDropList()
     ItemType *chair = ItemTypeDatabase::Instance().FindType(Chair);
     const size_t coinDrops = coins->Drops().size();
     const size_t chairDrops = chair->Drops().size();
-    const quint64 total = coins->dropTotal;
+    const quint64 total = coins->DropTotal();
     m_f.Deliver(Loot("Rat", {{Coins, 7, 0, 0, 1}, {999, 3, 0, 0, 1}, {Chair, 1, 0, 0, 0}}) + Probe(47));
     QCOMPARE(State().worldLightLevel, quint8(47));
     QCOMPARE(coins->Drops().size(), coinDrops + 1);
@@ -335,7 +335,7 @@ void tst_ChatMessages::trackedLootOfKnownTypesReachesTheDropList()
     QCOMPARE(drop.count, quint32(7));
     QCOMPARE(drop.source, QByteArray("Rat"));
     QCOMPARE(qint64(drop.arrivedMs), Clock::NowMs());
-    QCOMPARE(quint64(coins->dropTotal), total + 7);
+    QCOMPARE(quint64(coins->DropTotal()), total + 7);
     // The unknown item still shows in the line.
     QVERIFY(m_f.windows->calls.value(0).contains(QLatin1String("Item Name")));
 }

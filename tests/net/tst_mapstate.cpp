@@ -126,10 +126,10 @@ QString Describe(const Item &item)
     if (item.GetLookByte())
         s += QStringLiteral(" look=%1").arg(item.GetLookByte());
     const ItemType *type = item.GetType();
-    const bool randomStart = type && type->animationMode == 1 && !type->flag9 && type->frames.size() > 1;
+    const bool randomStart = type && type->animationMode == 1 && !type->flag9 && type->Frames().size() > 1;
     if (randomStart) {
-        const bool inBounds = item.GetFrameIndex() + 1 < int(type->frames.size())
-            && item.GetElapsedUs() < quint64(type->frames[item.GetFrameIndex()].duration) * 1000;
+        const bool inBounds = item.GetFrameIndex() + 1 < int(type->Frames().size())
+            && item.GetElapsedUs() < quint64(type->Frames()[item.GetFrameIndex()].duration) * 1000;
         s += inBounds ? QStringLiteral(" f?") : QStringLiteral(" frame out of bounds");
     } else {
         s += QStringLiteral(" f%1/%2").arg(item.GetFrameIndex()).arg(item.GetElapsedUs());

@@ -241,15 +241,15 @@ void tst_PlayerMessages::deadPlayerStandsUpWhenHealthReturns()
 
 void tst_PlayerMessages::ownedItemsFillTheSlotsAndCounts()
 {
-    ItemTypeDatabase::Instance().FindType(Torch)->ownedCount = 99;
+    ItemTypeDatabase::Instance().FindType(Torch)->SetOwnedCount(99);
     const QByteArray pairs = Wire().U16(Coins).U32(1234).U16(999).U32(5);
     Deliver(OwnedItems({0, 1, 2, 3, 4}, 2, pairs) + Probe(2));
     QCOMPARE(State().worldLightLevel, quint8(2));
     QCOMPARE(State().equipment[0]->GetTypeId(), quint32(Chair));
     QVERIFY(!State().equipment[1]);
     QCOMPARE(State().equipment[12]->GetCount(), quint16(20));
-    QCOMPARE(ItemTypeDatabase::Instance().FindType(Coins)->ownedCount, 1234);
-    QCOMPARE(ItemTypeDatabase::Instance().FindType(Torch)->ownedCount, 0);
+    QCOMPARE(ItemTypeDatabase::Instance().FindType(Coins)->OwnedCount(), 1234);
+    QCOMPARE(ItemTypeDatabase::Instance().FindType(Torch)->OwnedCount(), 0);
 }
 
 void tst_PlayerMessages::ownedItemsWithABadBagIndexStoreNothing_data()
@@ -431,7 +431,7 @@ void tst_PlayerMessages::smallStateMessagesReadExactlyTheirFields()
     QCOMPARE(s.statusByte, quint8(0));
     QCOMPARE(s.thirdBarValue, quint32(30));
     QCOMPARE(s.thirdBarMaximum, quint32(60));
-    QCOMPARE(ItemTypeDatabase::Instance().FindType(Coins)->ownedCount, 77);
+    QCOMPARE(ItemTypeDatabase::Instance().FindType(Coins)->OwnedCount(), 77);
     QVERIFY(State().playerTimerBar);
     QCOMPARE(State().playerTimerBar->durationMs, quint32(2500));
     QVERIFY(State().hudTimerShown && State().hudBannerShown);

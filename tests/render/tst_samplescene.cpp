@@ -48,7 +48,7 @@ public:
 QImage SpriteOf(uint32_t type, int row = 1, int column = 1)
 {
     const ItemType *t = ItemTypeDatabase::Instance().FindType(type);
-    const auto image = t && !t->frames.empty() ? t->frames[0].FindImage(uint8_t(row), uint8_t(column), 0) : nullptr;
+    const auto image = t && !t->Frames().empty() ? t->Frames()[0].FindImage(uint8_t(row), uint8_t(column), 0) : nullptr;
     const QPixmap *pix = image ? SpriteStore::Instance().GetPixmap(image->spriteId) : nullptr;
     return pix ? pix->toImage().convertToFormat(QImage::Format_ARGB32) : QImage();
 }

@@ -42,8 +42,8 @@ QString StateOf(const Tile &tile)
         const ItemType *type = item->GetType();
         s += QStringLiteral(" %1x%2 look %3").arg(item->GetTypeId()).arg(item->GetCount()).arg(item->GetLookByte());
         // Types that start on a random frame: only that it lies inside the cycle.
-        if (type->animationMode == 1 && !type->flag9 && type->frames.size() > 1)
-            s += item->GetFrameIndex() + 1 < int(type->frames.size()) ? QStringLiteral(" f?") : QStringLiteral(" f!");
+        if (type->animationMode == 1 && !type->flag9 && type->Frames().size() > 1)
+            s += item->GetFrameIndex() + 1 < int(type->Frames().size()) ? QStringLiteral(" f?") : QStringLiteral(" f!");
         else
             s += QStringLiteral(" f%1/%2").arg(item->GetFrameIndex()).arg(item->GetElapsedUs());
         if (map.IsItemRegistered(item.get()))

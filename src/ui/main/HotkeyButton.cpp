@@ -140,12 +140,12 @@ void HotkeyButton::paintEvent(QPaintEvent *)
             const QPixmap *picture = item ? item->GetPixmap() : nullptr;
             if (picture && !picture->isNull()) {
                 QImage image = picture->scaled(44, 44, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).toImage();
-                if (!h->available || type->ownedCount <= 0)
+                if (!h->available || type->OwnedCount() <= 0)
                     Desaturate(image, kGreyFactor);
                 p.drawImage(2, 2, image);
             }
             DrawOutlinedText(p, kCountBox, Qt::AlignRight | Qt::AlignBottom, kTextPoints, Qt::white,
-                             QString::number(type->ownedCount));
+                             QString::number(type->OwnedCount()));
             // The usable-item cooldown, shared by the items of kind 'U'.
             remaining = state->potionCooldownEndMs - now;
             length = int64_t(std::min<uint64_t>(state->potionCooldownMs, uint64_t(std::numeric_limits<int64_t>::max())));

@@ -143,7 +143,7 @@ void TstHotkeyButton::paintsTheHotkeyOfItsSlot()
     h.control = true;
     h.mouseButton = 4;
     if (item)
-        ItemTypeDatabase::Instance().FindType(item)->ownedCount = owned;
+        ItemTypeDatabase::Instance().FindType(item)->SetOwnedCount(owned);
     const qint64 now = Clock::NowMs();
     SpellTable &spells = SpellTable::Instance();
     if (cooldownMs) {

@@ -109,7 +109,7 @@ void TstHotkeyScene::aPotionUsedIsDrunkAndItsCountFollows()
     ItemType *potion = ItemTypeDatabase::Instance().FindType(SampleData::HealthPotion);
     QVERIFY(potion);
     // Only the server's count message sets it back to what the bag holds.
-    potion->ownedCount = 99;
+    potion->SetOwnedCount(99);
     Hotkey &h = *m_main->state->hotkeys.GetHotkey(4);
     h = Hotkey(4);
     h.item = SampleData::HealthPotion;
@@ -129,7 +129,7 @@ void TstHotkeyScene::aPotionUsedIsDrunkAndItsCountFollows()
             ++slot;
         QTest::mousePress(m_main->windows->containerWindows[1]->GetCells()[slot], Qt::RightButton);
     }
-    QVERIFY(LoopbackScene::Pump([&] { return InBag() == before - 1 && potion->ownedCount == qint32(before - 1); }));
+    QVERIFY(LoopbackScene::Pump([&] { return InBag() == before - 1 && potion->OwnedCount() == qint32(before - 1); }));
     QVERIFY(m_scene.Requests().first().startsWith(request));
     h = Hotkey(4);
 }

@@ -93,7 +93,7 @@ void GLTrackerDrop::paintEvent(QPaintEvent *)
         }
         ++started;
         ItemType *type = row->itemType;
-        if (!type || row->pixmap.isNull() || (type->dropTotal == 0 && !showZero))
+        if (!type || row->pixmap.isNull() || (type->DropTotal() == 0 && !showZero))
             continue;
         ++passed;
         p.drawPixmap(QRect(0, y + 4, 32, 32), row->pixmap);
@@ -126,7 +126,8 @@ void GLTrackerDrop::paintEvent(QPaintEvent *)
         }
         p.setFont(bold);
         p.setPen(recent ? QColor(Qt::white) : QColor(180, 180, 180));
-        p.drawText(QRect(37, y + 17, 150, 20), Qt::AlignLeft, QStringLiteral("%1 : %2").arg(totalLabel).arg(type->dropTotal));
+        p.drawText(QRect(37, y + 17, 150, 20), Qt::AlignLeft,
+                   QStringLiteral("%1 : %2").arg(totalLabel).arg(type->DropTotal()));
         y = line;
     }
     CountedRows(passed);

@@ -86,8 +86,8 @@ void dlg_fix_equip::SetItem(std::uint32_t itemTypeId, std::uint16_t durability, 
     lbl_item_durability->setText(QStringLiteral("%1 : %2/%3").arg(Text(270)).arg(durability).arg(type->durability));
     label_value->setText(QStringLiteral("%L1").arg(price));
     // The top left cell of the first frame, not the whole composed picture.
-    if (!type->frames.empty())
-        if (const auto cell = type->frames.front().FindImage(1, 1, 0))
+    if (!type->Frames().empty())
+        if (const auto cell = type->Frames().front().FindImage(1, 1, 0))
             if (const QPixmap *picture = SpriteStore::Instance().GetPixmap(cell->spriteId))
                 lbl_item->setPixmap(*picture);
     pb_confirm->setEnabled(true);

@@ -76,9 +76,9 @@ private:
     // A type of C x R cells reaches left and up from its cell.
     void Draw(const ItemType &type, const QPoint &corner)
     {
-        if (type.frames.empty())
+        if (type.Frames().empty())
             return;
-        const ItemFrame &frame = type.frames.front();
+        const ItemFrame &frame = type.Frames().front();
         const int columns = type.columns, rows = type.rows;
         for (int k = 1; k <= columns; ++k) {
             for (int j = 1; j <= rows; ++j) {

@@ -29,9 +29,9 @@ const char *const kWhite = "color: rgb(255, 255, 255);";
 // The type's picture: its first frame's cell (1, 1), layer 0.
 const QPixmap *TypeSprite(const ItemType &type)
 {
-    if (type.frames.size() == 0)
+    if (type.Frames().size() == 0)
         return nullptr;
-    const ItemImage *image = type.frames[0].FindImage(1, 1, 0);
+    const ItemImage *image = type.Frames()[0].FindImage(1, 1, 0);
     return image && image->spriteId ? SpriteStore::Instance().GetPixmap(image->spriteId) : nullptr;
 }
 

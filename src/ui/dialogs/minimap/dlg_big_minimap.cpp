@@ -753,9 +753,9 @@ void dlg_big_minimap::AddItemSprites(BigmapRenderBlockRequest &request, std::uno
                                      int ppt, int x, int y, uint32_t itemTypeId)
 {
     const ItemType *type = ItemTypeDatabase::Instance().FindType(itemTypeId);
-    if (!type || type->frames.empty())
+    if (!type || type->Frames().empty())
         return;
-    const ItemFrame &frame = type->frames[0];
+    const ItemFrame &frame = type->Frames()[0];
     const int rows = type->rows, columns = type->columns;
     for (int c = 1; c <= columns; ++c) {
         for (int r = 1; r <= rows; ++r) {

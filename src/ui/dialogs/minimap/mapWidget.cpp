@@ -27,12 +27,12 @@ void mapWidget::paintEvent(QPaintEvent *)
         const int dy = int(tile.position.y) - int(m_reference.y);
         for (const uint32_t id : tile.itemTypeIds) {
             const ItemType *type = types.FindType(id);
-            if (!type || type->frames.empty())
+            if (!type || type->Frames().empty())
                 continue;
             const int rows = type->rows, columns = type->columns;
             for (int c = 1; c <= columns; ++c) {
                 for (int r = 1; r <= rows; ++r) {
-                    const ItemImage *image = type->frames[0].FindImage(quint8(r), quint8(c), 0);
+                    const ItemImage *image = type->Frames()[0].FindImage(quint8(r), quint8(c), 0);
                     const QPixmap *sprite = image ? SpriteStore::Instance().GetPixmap(image->spriteId) : nullptr;
                     if (!sprite)
                         continue;

@@ -331,7 +331,7 @@ void dlg_menu_context::BuildItemMenu(const std::shared_ptr<Item> &item, bool cle
         if (type->catalogued) {
             AddOption(type->lootIgnored ? MenuUnignoreLoot : MenuIgnoreLoot);
             AddOption(type->lootTracked ? MenuUntrackLoot : MenuTrackLoot);
-            if (type->lootTracked && type->dropTotal > 0)
+            if (type->lootTracked && type->DropTotal() > 0)
                 AddOption(MenuResetDrops);
         }
         if (mode != 3 && type->value40 == 2)

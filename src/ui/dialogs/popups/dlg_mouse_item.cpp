@@ -38,13 +38,13 @@ void dlg_mouse_item::FollowCursor(int x, int y) { move(x + 6, y + 6); }
 
 void dlg_mouse_item::PaintType(QPainter &p, const ItemType *type)
 {
-    if (!type || type->frames.size() == 0)
+    if (!type || type->Frames().size() == 0)
         return;
     const int w = std::max(1, int(type->columns));
     const int h = std::max(1, int(type->rows));
     const bool twoByTwo = type->columns == 2 && type->rows == 2;
     if (!type->IsLook()) {
-        const Span<ItemImage> cells = type->frames[0].images;
+        const Span<ItemImage> cells = type->Frames()[0].images;
         const size_t index = twoByTwo ? 3 : 0;
         if (index < cells.size())
             if (const QPixmap *sprite = Sprite(cells[index].spriteId))

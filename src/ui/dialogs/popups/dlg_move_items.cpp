@@ -125,8 +125,8 @@ void dlg_move_items::Open(uint32_t itemType, uint8_t count)
     const ItemType *type = ItemTypeDatabase::Instance().FindType(itemType);
     if (!type)
         return;
-    const ItemImage *cell = type->frames.size() > 0 && type->frames[0].images.size() > 0
-                                ? &type->frames[0].images[0]
+    const ItemImage *cell = type->Frames().size() > 0 && type->Frames()[0].images.size() > 0
+                                ? &type->Frames()[0].images[0]
                                 : nullptr;
     if (const QPixmap *sprite = cell ? SpriteStore::Instance().GetPixmap(cell->spriteId) : nullptr)
         lbl_item->setPixmap(*sprite);

@@ -872,7 +872,7 @@ void dlg_market::AcceptOfferItem()
         const ItemType *type = item->GetType();
         const std::uint64_t owned = chosenType == CrystalItemType
                                         ? PlayerSession::Instance().crystals
-                                        : std::uint64_t(std::max<qint32>(type ? type->ownedCount : 0, 0));
+                                        : std::uint64_t(std::max<qint32>(type ? type->OwnedCount() : 0, 0));
         const int limit = int(std::min<std::uint64_t>(owned, 1000));
         SetAmountControls(hsb_sell_amount, spx_sell_amount, 1, std::max(limit, 1), 1, true);
     } else {

@@ -532,7 +532,7 @@ void dlg_npc_trade::ShowBalances()
     case CurrencyCrystals: lbl_crystal->setText(Amount(session.crystals)); break;
     case CurrencyItem: {
         const ItemType *type = ItemTypeDatabase::Instance().FindType(secondCurrencyItemType);
-        lbl_crystal->setText(Amount(type ? uint64_t(std::max<qint32>(type->ownedCount, 0)) : 0));
+        lbl_crystal->setText(Amount(type ? uint64_t(std::max<qint32>(type->OwnedCount(), 0)) : 0));
         break;
     }
     default: break;  // a currency of its own keeps the text it had

@@ -125,8 +125,7 @@ void tst_Trackers::cleanup()
     ItemTypeDatabase &types = ItemTypeDatabase::Instance();
     for (quint32 id : {quint32(GoldCoins), quint32(HealthPotion), quint32(Sword)}) {
         types.SetTrackedDrop(id, false);
-        types.FindType(id)->dropTotal = 0;
-        types.FindType(id)->EditDrops().clear();
+        types.FindType(id)->ClearTrackedDrops();
     }
     m_fixture.state->settings.lootTrackerCounter = true;
     m_fixture.state->settings.lootTrackerShowZero = true;
@@ -327,7 +326,7 @@ void tst_Trackers::lootRowsAgeUnderTheClock()
     BestiaryFixture::Grab(*tracker);
     QCOMPARE(potion->Drops().size(), std::size_t(1));
     QCOMPARE(potion->Drops().front()->source, QByteArray("Wolf"));
-    QCOMPARE(potion->dropTotal, 3u);
+    QCOMPARE(potion->DropTotal(), 3u);
 }
 
 void tst_Trackers::recentDropsWhitenTheTotal()
@@ -400,14 +399,14 @@ void tst_Trackers::rowMenuChoices()
         QString::fromLatin1(QByteArray::number(first->itemTypeId, 16).rightJustified(2, '0') + "000000"))));
     QCOMPARE(list->SelectedRow(), first);  // stays until the server answers
     list->slot_selected(42);
-    QCOMPARE(first->itemType->dropTotal, 0u);
+    QCOMPARE(first->itemType->DropTotal(), 0u);
     QVERIFY(first->itemType->Drops().empty());
-    QCOMPARE(ItemTypeDatabase::Instance().FindType(list->Rows().back()->itemTypeId)->dropTotal, list->Rows().back()->itemTypeId == GoldCoins ? 9u : 4u);
+    QCOMPARE(ItemTypeDatabase::Instance().FindType(list->Rows().back()->itemTypeId)->DropTotal(), list->Rows().back()->itemTypeId == GoldCoins ? 9u : 4u);
 
     QTest::mouseClick(list, Qt::RightButton, {}, QPoint(20, 5));
     list->slot_selected(43);
-    QCOMPARE(ItemTypeDatabase::Instance().FindType(GoldCoins)->dropTotal, 0u);
-    QCOMPARE(ItemTypeDatabase::Instance().FindType(HealthPotion)->dropTotal, 0u);
+    QCOMPARE(ItemTypeDatabase::Instance().FindType(GoldCoins)->DropTotal(), 0u);
+    QCOMPARE(ItemTypeDatabase::Instance().FindType(HealthPotion)->DropTotal(), 0u);
     list->slot_selected(0);  // nothing selected: nothing happens
     QTest::mouseClick(list, Qt::RightButton, {}, QPoint(20, 300));
     QVERIFY(!list->SelectedRow());
@@ -438,8 +437,8 @@ void tst_Trackers::rightPressOpensTheSharedRowMenu()
     QCOMPARE(menu->GetOptions(), (QList<int>{42, 43, 41, 0}));
     const auto first = list->Rows().front(), second = list->Rows().back();
     pressEntry(42);
-    QCOMPARE(first->itemType->dropTotal, 0u);
-    QVERIFY(second->itemType->dropTotal > 0);
+    QCOMPARE(first->itemType->DropTotal(), 0u);
+    QVERIFY(second->itemType->DropTotal() > 0);
     QVERIFY(!list->SelectedRow());
     BestiaryFixture::Grab(*list);  // the rebuilt rows are placed again
 
@@ -452,7 +451,7 @@ void tst_Trackers::rightPressOpensTheSharedRowMenu()
     QCOMPARE(QApplication::clipboard()->text(), first->name);
     QTest::mousePress(list, Qt::RightButton, {}, QPoint(20, 5));
     pressEntry(43);
-    QCOMPARE(second->itemType->dropTotal, 0u);
+    QCOMPARE(second->itemType->DropTotal(), 0u);
     QCOMPARE(earlierUser, 0);
 }
 
@@ -464,7 +463,7 @@ void tst_Trackers::clearAmountWaitsForTheNextPaint()
     Pump();
     const int posted = tracker->QueuedUpdates();
     QTest::mouseClick(tracker->findChild<QPushButton *>(QStringLiteral("pb_clear_amount")), Qt::LeftButton);
-    QCOMPARE(ItemTypeDatabase::Instance().FindType(Sword)->dropTotal, 0u);
+    QCOMPARE(ItemTypeDatabase::Instance().FindType(Sword)->DropTotal(), 0u);
     QCOMPARE(tracker->QueuedUpdates(), posted);
 }
 

@@ -121,7 +121,7 @@ void tst_EquipmentWindows::init()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     dlg_equip_improve::FramePause() = [] {};
     m_f->state->improveItem.reset();
-    ItemTypeDatabase::Instance().FindType(SampleData::HealthPotion)->ownedCount = 3;
+    ItemTypeDatabase::Instance().FindType(SampleData::HealthPotion)->SetOwnedCount(3);
     m_f->requests->Take();
 }
 
@@ -205,10 +205,10 @@ void tst_EquipmentWindows::improvementShowsPriceMaterialsAndChance()
     QCOMPARE(Text(w, "lbl_hammer_amount"), QStringLiteral("4"));
     QCOMPARE(Text(w, "lbl_chance_perc"), QStringLiteral("75.00%"));
     // Owned counts arriving recolour the materials.
-    ItemTypeDatabase::Instance().FindType(SampleData::GoldCoins)->ownedCount = 2;
+    ItemTypeDatabase::Instance().FindType(SampleData::GoldCoins)->SetOwnedCount(2);
     Windows().UpdateEquipImproveMaterials();
     QVERIFY(Child<QLabel>(w, "lbl_item_2")->styleSheet().contains(QLatin1String("250,250,250")));
-    ItemTypeDatabase::Instance().FindType(SampleData::GoldCoins)->ownedCount = 0;
+    ItemTypeDatabase::Instance().FindType(SampleData::GoldCoins)->SetOwnedCount(0);
 }
 
 void tst_EquipmentWindows::failStackBarParts()

@@ -124,7 +124,7 @@ void tst_ForgeWindow::init()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     PlayerSession::Instance().gold = 1000;
     for (std::uint32_t type : {std::uint32_t(SampleData::GoldCoins), std::uint32_t(SampleData::HealthPotion)})
-        ItemTypeDatabase::Instance().FindType(type)->ownedCount = 0;
+        ItemTypeDatabase::Instance().FindType(type)->SetOwnedCount(0);
     m_f->requests->Take();
 }
 
@@ -259,7 +259,7 @@ void tst_ForgeWindow::craftableMaximumDrivesTheSliderAndButtons()
 
 void tst_ForgeWindow::theOrdersTextsFollowTheAmount()
 {
-    ItemTypeDatabase::Instance().FindType(SampleData::HealthPotion)->ownedCount = 9;
+    ItemTypeDatabase::Instance().FindType(SampleData::HealthPotion)->SetOwnedCount(9);
     const ForgeRecipeMap recipes{
         {4, Recipe(4, SampleData::Shield, 12, 1, 600, {{SampleData::HealthPotion, 1}, {SampleData::HealthPotion, 2}})}};
     PlayerSession::Instance().gold = 100000;
@@ -527,7 +527,7 @@ void tst_ForgeWindow::screenshots()
     first.startTime = 9000;
     first.jobs = {Job(1, ForgeJobRunning, 3000), Job(2, ForgeJobWaiting, 0, 9500), Job(4, ForgeJobDone, 3000)};
     s.queues = {first, s.queues.front()};
-    ItemTypeDatabase::Instance().FindType(SampleData::HealthPotion)->ownedCount = 4;
+    ItemTypeDatabase::Instance().FindType(SampleData::HealthPotion)->SetOwnedCount(4);
     ForgeRecipeMap recipes = Recipes();
     recipes[1]->materials = {{SampleData::HealthPotion, 2}, {SampleData::GoldCoins, 10}};
     Open({2, 12}, 1, recipes, &s);

@@ -36,7 +36,7 @@ struct Corpse2x2
         }
         frame.state = 'D';
         frame.images = Span<ItemImage>(images, 4);
-        type.frames = Span<ItemFrame>(&frame, 1);
+        type.SetFrames(Span<ItemFrame>(&frame, 1));
     }
     ItemImage images[4];
     ItemFrame frame;

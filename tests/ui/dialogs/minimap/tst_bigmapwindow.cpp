@@ -70,7 +70,7 @@ QImage GrassPicture(int size)
 {
     const ItemType *grass = ItemTypeDatabase::Instance().FindType(SampleData::Grass);
     return SpriteStore::Instance()
-        .GetPixmap(grass->frames[0].images[0].spriteId)
+        .GetPixmap(grass->Frames()[0].images[0].spriteId)
         ->toImage()
         .scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }

@@ -233,7 +233,8 @@ void TstContextMenu::itemMenus()
     t.catalogued = fields[2] != 0;
     t.lootIgnored = quint8(fields[3]);
     t.lootTracked = quint8(fields[4]);
-    t.dropTotal = quint32(fields[5]);
+    if (fields[5] != 0)
+        t.AddTrackedDrop(std::make_shared<TrackLootInfo>(TrackLootInfo{t.id, 0, quint32(fields[5]), {}}));
     t.value40 = quint8(fields[6]);
     t.listed = quint8(fields[7]);
     const std::shared_ptr<Item> item = CreateItem(t, 1);

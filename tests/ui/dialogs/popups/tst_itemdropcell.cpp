@@ -46,7 +46,7 @@ struct Look
         type.typeCode = 'T';
         type.columns = columns;
         type.rows = rows;
-        type.frames = frames;
+        type.SetFrames(frames);
     }
     QImage Picture() const
     {

@@ -486,7 +486,7 @@ void tst_Market::acceptedItemSetsTheAmountRange()
     QFETCH(quint32, type);
     QFETCH(int, maximum);
     QFETCH(bool, enabled);
-    ItemTypeDatabase::Instance().FindType(SampleData::HealthPotion)->ownedCount = 1500;
+    ItemTypeDatabase::Instance().FindType(SampleData::HealthPotion)->SetOwnedCount(1500);
     Open();
     auto *tabs = Child<QTabWidget>("tabWidget");
     tabs->setCurrentIndex(2);
