@@ -101,7 +101,7 @@ QList<QByteArray> Items()
         U8(0x76) + potionType + U8(1) + south + U8(1) + U8(1),
     };
     for (const QByteArray &request : requests)
-        for (const QByteArray &m : scene.Handle(TestServer::Frame(request), kCentre))
+        for (const QByteArray &m : scene.Handle(TestServer::Frame(request), kCentre, TestServer::Script().playerId))
             messages << m;
     return messages;
 }

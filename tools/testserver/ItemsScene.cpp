@@ -1,6 +1,7 @@
 #include "ItemsScene.h"
 
 #include "FieldReader.h"
+#include "FieldWriter.h"
 #include "HotkeyScene.h"
 #include "TestServer.h"
 #include "WorldScene.h"
@@ -13,6 +14,12 @@ namespace {
 constexpr std::uint8_t kBagLocation = 1;
 constexpr std::uint8_t kLootLocation = 7;
 constexpr std::uint8_t kBagSlotCode = 12;
+// The kinds of place a use-with request names.
+constexpr std::uint32_t kUseOnTile = 1;
+constexpr std::uint32_t kUseFromEquipment = 3;
+constexpr std::uint32_t kUseFromContainer = 4;
+constexpr std::uint32_t kUseFromDepot = 5;
+constexpr std::uint32_t kUseItemType = 6;
 
 void PutPosition(QByteArray &o, const Position &p)
 {
@@ -428,7 +435,44 @@ QByteArray ItemsScene::OpenCorpse() const
     return m;
 }
 
-QVector<QByteArray> ItemsScene::Handle(const QByteArray &frame, const Position &player)
+ItemsScene::UsePlace ItemsScene::ReadUsePlace(FieldReader &r)
+{
+    UsePlace use;
+    use.kind = r.Take(1);
+    switch (use.kind) {
+    case kUseOnTile: use.place = Tile(r.Pos()); break;
+    case kUseFromEquipment: {
+        const std::uint32_t code = r.Take(1), index = r.Take(1);
+        use.place = Equipment(code, index);
+        break;
+    }
+    case kUseFromContainer: {
+        const std::uint32_t location = r.Take(1), slot = r.Take(4);
+        use.place = Container(location, slot);
+        break;
+    }
+    case kUseFromDepot: r.Take(4); break;
+    default: break;
+    }
+    return use;
+}
+
+void ItemsScene::UsePotion(const UsePlace &from, bool onPlayer, QVector<QByteArray> &out)
+{
+    const bool anyInBag = from.kind == kUseItemType;
+    if (anyInBag ? BagCount(m_types.potion) == 0 : !Find(from.place, m_types.potion))
+        return;
+    if (!onPlayer) {
+        out.push_back(FieldWriter().U8(0x11).U8(2).U8(4).Str(kOnlyOnYourself).U8(0).U8(0).bytes);
+        return;
+    }
+    if (anyInBag)
+        TakeAmountFromBag(m_types.potion, 1, out);
+    else
+        Take(from.place, m_types.potion, 1, out);
+}
+
+QVector<QByteArray> ItemsScene::Handle(const QByteArray &frame, const Position &player, std::uint32_t playerId)
 {
     if (frame.size() < 13)
         return {};
@@ -537,6 +581,19 @@ QVector<QByteArray> ItemsScene::Handle(const QByteArray &frame, const Position &
         const std::uint32_t type = r.Take(4);
         if (r.ok() && type == m_types.potion)
             TakeAmountFromBag(m_types.potion, 1, out);
+        break;
+    }
+    case 0x9a: {  // use an item type on a creature (the attack target): a potion only on the player
+        const std::uint32_t type = r.Take(4), creature = r.Take(4);
+        if (r.ok() && type == m_types.potion)
+            UsePotion(UsePlace{kUseItemType, Place{}}, creature == playerId, out);
+        break;
+    }
+    case 0x98: {  // use an item with a place (the crosshair): a potion only on the player's tile
+        const std::uint32_t type = r.Take(4);
+        const UsePlace from = ReadUsePlace(r), to = ReadUsePlace(r);
+        if (r.ok() && type == m_types.potion)
+            UsePotion(from, to.kind == kUseOnTile && to.place.at == player, out);
         break;
     }
     default:

@@ -5,9 +5,11 @@
 // keeps that small model and answers the requests that open and close the
 // bag and the loot, move items between the bag, the equipment, the loot and
 // the map, take one or all of the loot, use an item in the bag or by its
-// type (a hotkey's: the bag's first potion is drunk) and use the corpse's
-// tile, with the slot, equipment and tile messages a real server sends; a
-// move it does not allow is answered by nothing. Every change of the bag's
+// type (a hotkey's: the bag's first potion is drunk), use a potion on a
+// creature or a place (drunk when that is the player or the player's tile,
+// else refused with a screen line) and use the corpse's tile, with the
+// slot, equipment and tile messages a real server sends; a move it does
+// not allow is answered by nothing. Every change of the bag's
 // potions (drunk, moved, bought or sold) tells the count owned again.
 // Messages are contents (opcode and fields, no frame). One per connection,
 // on the server thread.
@@ -25,6 +27,8 @@
 #include <memory>
 #include <utility>
 #include <vector>
+
+class FieldReader;
 
 class ItemsScene
 {
@@ -64,8 +68,11 @@ public:
     // a description then leaves it out.
     bool ChairInPlace() const;
     // The answer to one world request (the whole frame as it arrived) from
-    // a player standing at player; empty when there is none.
-    QVector<QByteArray> Handle(const QByteArray &frame, const Position &player);
+    // the player of that creature id standing at player; empty when there
+    // is none.
+    QVector<QByteArray> Handle(const QByteArray &frame, const Position &player, std::uint32_t playerId);
+    // The screen line that refuses a potion used on anything but the player.
+    static constexpr const char *kOnlyOnYourself = "You can only use this on yourself.";
     // Lays count things of type on the tile at (another scene's things, kept
     // here so they move like the rest); the message that shows them.
     QByteArray Lay(const Position &at, std::uint16_t type, std::uint8_t count);
@@ -117,6 +124,17 @@ private:
     static Place Container(std::uint32_t location, std::uint32_t slot);
     static Place Equipment(std::uint32_t code, std::uint32_t index);
     static Place Tile(const Position &at) { return Place{Where::Tile, 0, at}; }
+    // A place of a use-with request (its kind, then the kind's fields); an
+    // item type alone (kind 6, a hotkey's) is any in the bag.
+    struct UsePlace
+    {
+        std::uint32_t kind = 0;
+        Place place;
+    };
+    static UsePlace ReadUsePlace(FieldReader &r);
+    // A potion used from a place (or the bag's first, for a type alone) on
+    // the player, drunk, or on something else, refused; nothing without one.
+    void UsePotion(const UsePlace &from, bool onPlayer, QVector<QByteArray> &out);
 
     // The thing at a place (the top one of its type on a tile); null for none.
     Thing *Find(const Place &place, std::uint16_t type);

@@ -16,6 +16,12 @@ std::uint64_t Take64(FieldReader &r)
     return low | std::uint64_t(r.Take(4)) << 32;
 }
 
+// The screen line that refuses an own offer or its cancelling.
+QByteArray Refusal(const char *text)
+{
+    return FieldWriter().U8(0x11).U8(2).U8(4).Str(text).U8(0).U8(0).bytes;
+}
+
 } // namespace
 
 MarketScene::MarketScene(const Types &types, const Position &player, std::shared_ptr<Purse> purse,
@@ -173,11 +179,43 @@ QList<QByteArray> MarketScene::Add(const QByteArray &frame)
     const std::uint64_t total = amount * price;
     const std::uint64_t fee =
         std::max(kLeastFee, m_feePercent * (total / 100) + m_feePercent * (total % 100) / 100);
-    if (fee > m_purse->gold)
-        return {};
-    m_purse->gold -= fee;
+    // A buy offer sets its gold aside with the fee; a sell offer its goods.
+    const bool crystals = kind == 1 && m_types.crystal != 0 && type == m_types.crystal;
+    if (fee > m_purse->gold || (kind == 0 && total > m_purse->gold - fee))
+        return {Refusal(kNoGold)};
+    if (crystals && amount > m_purse->crystals)
+        return {Refusal(kNoCrystals)};
+    QVector<QByteArray> goods;
+    if (kind == 1 && !crystals && m_depot && !m_depot->TakeFromDepot(std::uint16_t(type), amount, goods))
+        return {Refusal(kNotInDepot)};
+    m_purse->gold -= fee + (kind == 0 ? total : 0);
+    if (crystals)
+        m_purse->crystals -= amount;
     m_offers.push_back({m_nextId++, kind, std::uint16_t(type), amount, QByteArray(), price, m_clock + 30 * 86400000ull});
-    return {Statistics(), OwnOffers(kind)};
+    return goods.toList() << Statistics() << OwnOffers(kind);
+}
+
+QList<QByteArray> MarketScene::Cancel(const QByteArray &frame)
+{
+    FieldReader r(frame);
+    const std::uint32_t id = r.Take(4);
+    const std::uint64_t time = Take64(r);
+    const auto it = std::find_if(m_offers.begin(), m_offers.end(), [&](const Offer &o) {
+        return o.id == id && o.time == time && o.seller.isEmpty();
+    });
+    if (!r.ok() || it == m_offers.end())
+        return {};
+    // What the offer set aside comes back: its gold, its crystals or its goods.
+    QVector<QByteArray> goods;
+    if (it->kind == 0) {
+        m_purse->gold += std::uint64_t(it->amount) * it->price;
+    } else if (m_types.crystal != 0 && it->type == m_types.crystal) {
+        m_purse->crystals += it->amount;
+    } else if (m_depot && !m_depot->GiveToDepot(it->type, it->amount, goods)) {
+        return {Refusal(kNoDepotRoom)};
+    }
+    m_offers.erase(it);
+    return goods.toList() << Statistics() << FieldWriter().U8(0xc4).U32(id).bytes;
 }
 
 QByteArray MarketScene::Catalogue() const
@@ -272,17 +310,7 @@ QList<QByteArray> MarketScene::Answer(std::uint8_t opcode, const QByteArray &fra
         return {OwnOffers(kind)};
     }
     case 0xc4: return {OwnOffers(0), OwnOffers(1), History()};
-    case 0xc5: {
-        const std::uint32_t id = r.Take(4);
-        const std::uint64_t time = Take64(r);
-        const auto it = std::find_if(m_offers.begin(), m_offers.end(), [&](const Offer &o) {
-            return o.id == id && o.time == time && o.seller.isEmpty();
-        });
-        if (!r.ok() || it == m_offers.end())
-            return {};
-        m_offers.erase(it);
-        return {FieldWriter().U8(0xc4).U32(id).bytes};
-    }
+    case 0xc5: return Cancel(frame);
     case 0x68: {  // an item dragged into the new-offer form
         r.Take(4);
         r.Take(2);

@@ -9,7 +9,10 @@
 // outfit offer, whose purchases, rewards and claims change the crystals.
 // Money changes are told with the statistics message. Given the storage
 // scene's depot, the goods of an accepted offer go into it or come out of
-// it (an offer the depot cannot take or does not hold is refused).
+// it (an offer the depot cannot take or does not hold is refused). An own
+// sell offer sets its goods aside (from the depot, or the crystals), an
+// own buy offer its gold, and cancelling gives them back; one the purse or
+// the depot cannot cover is refused with a screen line.
 // Messages are contents (opcode and fields, no frame). One per connection,
 // on the server thread.
 
@@ -36,6 +39,7 @@ public:
         std::uint16_t potion = 0;   // stackable
         std::uint16_t amulet = 0;
         std::uint16_t outfitBox = 0;  // the store's outfit offer
+        std::uint16_t crystal = 0;    // the crystals as goods: offered from the purse
         std::uint32_t maleLook = 0, femaleLook = 0;
         std::uint32_t categoryText = 0;  // the store's category names: this + category id
         std::uint32_t offerText = 0;     // description texts: this, + 1 (verified only), + 2 (outfit)
@@ -45,6 +49,11 @@ public:
 
     static constexpr int kPageSize = 4;
     static constexpr std::uint64_t kLeastFee = 50;
+    // The screen lines that refuse an own offer, or its cancelling.
+    static constexpr const char *kNoGold = "You do not have enough gold.";
+    static constexpr const char *kNoCrystals = "You do not have enough crystals.";
+    static constexpr const char *kNotInDepot = "Your depot does not hold that many.";
+    static constexpr const char *kNoDepotRoom = "Your depot has no room for them.";
 
     // Takes and pays from the purse given, or from one of its own holding
     // the types' balances. The fee of an own offer is 1% of its total for an
@@ -109,6 +118,7 @@ private:
     std::uint8_t CategoryOf(std::uint16_t type) const;
     QList<QByteArray> Accept(const QByteArray &frame);
     QList<QByteArray> Add(const QByteArray &frame);
+    QList<QByteArray> Cancel(const QByteArray &frame);
     QList<QByteArray> Purchase(std::uint32_t offerId);
 
     Types m_types;

@@ -128,6 +128,7 @@ MarketScene::Types Market()
     types.potion = SampleData::HealthPotion;
     types.amulet = SampleData::Amulet;
     types.outfitBox = SampleData::KnightOutfit;
+    types.crystal = SampleData::Crystals;
     types.maleLook = SampleData::KnightMale;
     types.femaleLook = SampleData::KnightFemale;
     types.categoryText = SampleData::kStoreTextBase;

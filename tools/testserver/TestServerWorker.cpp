@@ -363,7 +363,7 @@ void TestServerWorker::Handle(QTcpSocket *socket, Peer &peer, const QByteArray &
         if (peer.trade && peer.inWorld)
             WriteMessages(socket, s, peer.trade->Answer(frame, peer.at));
         if (peer.items && peer.inWorld)
-            WriteMessages(socket, s, peer.items->Handle(frame, peer.at));
+            WriteMessages(socket, s, peer.items->Handle(frame, peer.at, s.playerId));
         if (peer.quest && peer.inWorld)
             WriteEach(socket, peer.quest->Answer(frame, std::uint64_t(QDateTime::currentMSecsSinceEpoch())));
         if (peer.inWorld) {

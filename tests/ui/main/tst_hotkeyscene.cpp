@@ -1,8 +1,10 @@
 // The local test server's answers to the hotkey bar, against the main
 // window on the sample data set: a potion used from the bar (a click on its
 // button, its key) or from the bag is drunk from the server's bag, and the
-// count owned that the server tells again is the one the button counts;
-// the PvP mode a character chose comes back when it enters again, and
+// count owned that the server tells again is the one the button counts; a
+// potion used on the attack target, on the player or with the crosshair on
+// a tile is drunk only on the player (its tile), and refused with a screen
+// line on anything else; the PvP mode a character chose comes back when it enters again, and
 // another character enters with its own. Clicks and keys are real events
 // through the application's filter.
 #include "LoopbackScene.h"
@@ -33,6 +35,8 @@ private slots:
     void cleanupTestCase();
     void aPotionUsedIsDrunkAndItsCountFollows_data();
     void aPotionUsedIsDrunkAndItsCountFollows();
+    void aPotionUsedOnATargetIsDrunkOnlyOnThePlayer_data();
+    void aPotionUsedOnATargetIsDrunkOnlyOnThePlayer();
     void theFightModeIsKeptPerCharacter();
 
 private:
@@ -40,6 +44,14 @@ private:
     quint32 InBag() const;
     // Enters the server's world as one of its characters.
     bool EnterAs(const QString &name);
+    // Enters again for a bag of potions when the one there is empty, and opens it.
+    bool PotionsInBag();
+    // The centre of a cell of the game view, the player's at (10, 6).
+    QPoint CellCentre(const QPoint &cell) const
+    {
+        const int t = m_main->window->GetTileSize();
+        return QPoint(cell.x() * t + t / 2, cell.y() * t + t / 2);
+    }
     QPushButton *Button(const char *name) { return m_main->window->findChild<QPushButton *>(QLatin1String(name)); }
 
     std::unique_ptr<SampleMainWindow> m_main;
@@ -88,6 +100,18 @@ bool TstHotkeyScene::EnterAs(const QString &name)
     return TestWorldEntry::EnterWorld(GameConnection::Instance(), name);
 }
 
+bool TstHotkeyScene::PotionsInBag()
+{
+    if (InBag() > 0)
+        return true;
+    if (!EnterAs(QStringLiteral("Alba")))
+        return false;
+    GameConnection::Instance().SendOpenContainer(1);
+    return LoopbackScene::Pump([this] {
+        return InBag() == 3 && m_main->windows->containerWindows[1] && PlayerSession::Instance().GetLocalPlayer() != nullptr;
+    });
+}
+
 void TstHotkeyScene::aPotionUsedIsDrunkAndItsCountFollows_data()
 {
     QTest::addColumn<QString>("how");
@@ -131,6 +155,83 @@ void TstHotkeyScene::aPotionUsedIsDrunkAndItsCountFollows()
     }
     QVERIFY(LoopbackScene::Pump([&] { return InBag() == before - 1 && potion->OwnedCount() == qint32(before - 1); }));
     QVERIFY(m_scene.Requests().first().startsWith(request));
+    h = Hotkey(4);
+}
+
+void TstHotkeyScene::aPotionUsedOnATargetIsDrunkOnlyOnThePlayer_data()
+{
+    // The rat stands two cells north of the player.
+    const QString potion = QStringLiteral("79000000");
+    const QString rat = QStringLiteral("01000040"), player = QStringLiteral("01000010");
+    const QString playerTile = QStringLiteral("6400640007"), ratTile = QStringLiteral("6400620007");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("usage");
+    QTest::addColumn<QPoint>("cell");  // clicked with the crosshair
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<bool>("drunk");
+    QTest::newRow("the bar on the attack target") << "bar" << 2 << QPoint() << "9a" + potion + rat << false;
+    QTest::newRow("the key on the attack target") << "key" << 2 << QPoint() << "9a" + potion + rat << false;
+    QTest::newRow("on the player's creature") << "player" << 0 << QPoint() << "9a" + potion + player << true;
+    QTest::newRow("the crosshair on the player's tile")
+        << "bar" << 4 << QPoint(10, 6) << "98" + potion + "0601" + playerTile << true;
+    QTest::newRow("the crosshair on the rat's tile")
+        << "bar" << 4 << QPoint(10, 4) << "98" + potion + "0601" + ratTile << false;
+    QTest::newRow("the bag's use with on the player's tile")
+        << "bag" << 0 << QPoint(10, 6) << "98" + potion + "040101000000" + "01" + playerTile << true;
+}
+
+void TstHotkeyScene::aPotionUsedOnATargetIsDrunkOnlyOnThePlayer()
+{
+    QFETCH(QString, how);
+    QFETCH(int, usage);
+    QFETCH(QPoint, cell);
+    QFETCH(QString, request);
+    QFETCH(bool, drunk);
+    MainWindow &w = *m_main->window;
+    QVERIFY(PotionsInBag());
+    const quint32 before = InBag();
+    ItemType *potion = ItemTypeDatabase::Instance().FindType(SampleData::HealthPotion);
+    QVERIFY(potion);
+    potion->ownedCount = 99;
+    Hotkey &h = *m_main->state->hotkeys.GetHotkey(4);
+    h = Hotkey(4);
+    h.item = SampleData::HealthPotion;
+    h.usage = uint8_t(usage);
+    h.key = Qt::Key_F6;
+    m_main->state->SetAttackTarget(0x40000001, true, false);
+    m_main->state->screenMessage.reset();
+    m_scene.Requests();
+
+    const quint8 useMode = potion->useMode;
+    if (how == QLatin1String("bar")) {
+        QTest::mouseClick(w.GetHotkeyButton(4), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    } else if (how == QLatin1String("key")) {
+        // However soon after the key of the rows before.
+        w.nextHotkeyTime = 0;
+        QTest::keyClick(&w, Qt::Key_F6);
+        w.PollHeldKeys();
+    } else if (how == QLatin1String("player")) {
+        GameConnection::Instance().SendUseItemOnCreature(SampleData::HealthPotion, m_scene.server.GetScript().playerId);
+    } else {
+        // A potion type used with a target: the bag cell's right press aims.
+        potion->useMode = 4;
+        QTest::mousePress(m_main->windows->containerWindows[1]->GetCells()[1], Qt::RightButton);
+        potion->useMode = useMode;
+    }
+    if (!cell.isNull()) {
+        QCOMPARE(w.pendingUseMode, 1);
+        QTest::mousePress(w.GetGameArea(), Qt::LeftButton, Qt::NoModifier, CellCentre(cell));
+    }
+    if (drunk) {
+        QVERIFY(LoopbackScene::Pump([&] { return InBag() == before - 1 && potion->ownedCount == qint32(before - 1); }));
+    } else {
+        QVERIFY(LoopbackScene::Pump([&] { return m_main->state->screenMessage != nullptr; }));
+        QCOMPARE(m_main->state->screenMessage->text, QString::fromLatin1(ItemsScene::kOnlyOnYourself));
+        QCOMPARE(InBag(), before);
+        QCOMPARE(potion->ownedCount, 99);
+    }
+    QCOMPARE(m_scene.Requests().first(), request);
+    m_main->state->SetAttackTarget(0, true, false);
     h = Hotkey(4);
 }
 

@@ -5,18 +5,23 @@
 // into the form, read the history; open the store, buy on Yes, claim a
 // reward, read the purchase history. Then, entered again with the storage
 // scene's depot open beside the market: what is bought lands in the depot,
-// what is sold leaves it, and a sale of more than it holds is refused.
+// what is sold leaves it, and a sale of more than it holds is refused; an
+// own sell offer takes its goods from the depot (its crystals from the
+// purse), an own buy offer sets its gold aside, cancelling gives them
+// back, and an offer they cannot cover is refused with a screen line.
 #include "LoopbackScene.h"
 #include "NpcFixture.h"
 #include "SampleWorld.h"
 #include "WireHex.h"
 
+#include "core/ItemLocation.h"
 #include "data/Item.h"
 #include "ui/dialogs/items/dlg_depot.h"
 #include "ui/dialogs/trade/dlg_market.h"
 #include "ui/dialogs/trade/dlg_store.h"
 #include "ui/widgets/dlg_messagebox.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -34,6 +39,7 @@ private slots:
     void tradesOnTheMarket();
     void buysInTheStore();
     void theGoodsGoIntoAndComeFromTheDepot();
+    void ownOffersSetTheirGoodsAndGoldAside();
 
 private:
     static bool Pump(const std::function<bool()> &done) { return LoopbackScene::Pump(done); }
@@ -238,6 +244,118 @@ void tst_MarketScene::theGoodsGoIntoAndComeFromTheDepot()
     QVERIFY(Pump([&] { return session.gold == 7000 - 400 + 900 && depot.GetPageItems().size() == 6; }));
     QVERIFY(!types().contains(Sword));
     QVERIFY(depot.GetCapacityText().endsWith(QLatin1String(" 6/500")));
+}
+
+void tst_MarketScene::ownOffersSetTheirGoodsAndGoldAside()
+{
+    using namespace SampleData;
+    WindowManager &w = *m_f->windows;
+    GameState &state = *m_f->state;
+    PlayerSession &session = PlayerSession::Instance();
+    if (w.depotWindow)
+        Child<QPushButton>(w.depotWindow, "pb_close")->click();
+    TestWorldEntry::Leave();
+    TestServer::Script script = m_scene.server.GetScript();
+    script.itemTypes = SampleWorld::Items();
+    script.tradeScene = SampleWorld::Trade();
+    script.purse = Purse{7000, 100, 20, 0, 0};
+    m_scene.server.SetScript(script);
+    QVERIFY(TestWorldEntry::Enter(m_scene.server, QStringLiteral("Alba")));
+    QVERIFY(Pump([&] { return session.gold == 7000 && session.crystals == 100; }));
+    const Position at = session.localPlayer->GetPosition();
+    const Position chest(at.x - 4, at.y, at.z);
+    const Position board = MarketScene(m_types, at).BoardAt();
+    // The depot as it was before the scenes above changed it: twelve potions.
+    const auto depotPotions = [&w] {
+        int n = 0;
+        for (const std::shared_ptr<Item> &item : w.depotWindow->GetPageItems())
+            n += item && item->GetTypeId() == HealthPotion ? item->GetCount() : 0;
+        return n;
+    };
+    GameConnection::Instance().SendUseMapThing(chest, chest, DepotChest, 0);
+    QVERIFY(Pump([&] {
+        return w.depotWindow && w.depotWindow->GetPageItems().size() == 6 && depotPotions() == 12 &&
+               w.depotWindow->GetPageItems().front()->GetTypeId() == Sword;
+    }));
+    GameConnection::Instance().SendUseMapThing(board, board, Sign, 0);
+    QVERIFY(Pump([&] { return w.marketWindow && w.marketWindow->isVisible(); }));
+    dlg_market &market = *w.marketWindow;
+    Child<QTabWidget>(&market, "tabWidget")->setCurrentIndex(2);
+    auto *price = Child<QLineEdit>(&market, "spx_sell_value");
+    auto *amount = Child<QSpinBox>(&market, "spx_sell_amount");
+    auto *own = Child<QTableWidget>(&market, "twg_myOffers");
+    auto *add = Child<QPushButton>(&market, "pb_add_offer");
+    // The own offer of that amount, chosen in the table and cancelled.
+    const auto cancel = [&](const QString &count) {
+        QVERIFY(Pump([&] { return !own->findItems(count, Qt::MatchExactly).isEmpty(); }));
+        own->setCurrentCell(own->findItems(count, Qt::MatchExactly).first()->row(), 1);
+        Child<QPushButton>(&market, "pb_cancel_offer")->click();
+    };
+    // An item dragged from the bag into the form.
+    const auto drag = [&](quint32 type) {
+        price->clear();
+        ItemLocation source;
+        source.kind = ItemLocation::ContainerSlot;
+        source.itemType = qint32(type);
+        source.count = 1;
+        source.place = 1;
+        source.slot = 1;
+        state.dragSource = source;
+        state.dragInProgress = true;
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(&market, &enter);
+        QVERIFY(Pump([&] { return price->text() == QLatin1String("1"); }));
+    };
+    const auto refused = [&](const char *line) {
+        return Pump([&] { return state.screenMessage && state.screenMessage->text == QLatin1String(line); });
+    };
+
+    // Five crystals for sale leave the purse with the least fee.
+    Child<QPushButton>(&market, "pb_add_crystal")->click();
+    QVERIFY(Pump([&] { return price->text() == QLatin1String("1"); }));
+    price->setText(QStringLiteral("100"));
+    amount->setValue(5);
+    add->click();
+    QVERIFY(Pump([&] { return session.crystals == 95 && session.gold == 7000 - 50; }));
+
+    // A potion for sale leaves the depot; an amulet it does not hold is refused.
+    drag(HealthPotion);
+    price->setText(QStringLiteral("40"));
+    amount->setValue(1);
+    add->click();
+    QVERIFY(Pump([&] { return depotPotions() == 11 && session.gold == 6950 - 50; }));
+    drag(Amulet);
+    price->setText(QStringLiteral("90000"));
+    add->click();
+    QVERIFY(refused(MarketScene::kNotInDepot));
+    QCOMPARE(session.gold, quint64(6900));
+
+    // Two swords wanted at 1000: their gold is set aside with the fee; a
+    // thousand at 1000 is more than the purse holds.
+    Child<QCheckBox>(&market, "cbx_offer_option_buy")->click();
+    Child<QLineEdit>(&market, "le_search_item_offer")->setText(QStringLiteral("sword"));
+    auto *items = Child<QTableWidget>(&market, "twg_items_offer");
+    QVERIFY(items->rowCount() >= 1);
+    items->setCurrentCell(0, 0);
+    price->setText(QStringLiteral("1000"));
+    amount->setValue(2);
+    add->click();
+    QVERIFY(Pump([&] { return session.gold == 6900 - 2000 - 60; }));
+    state.screenMessage.reset();
+    amount->setValue(1000);
+    add->click();
+    QVERIFY(refused(MarketScene::kNoGold));
+    QCOMPARE(session.gold, quint64(4840));
+
+    // Cancelled, each gives back what it set aside.
+    cancel(QStringLiteral("2"));
+    QVERIFY(Pump([&] { return session.gold == 4840 + 2000; }));
+    Child<QCheckBox>(&market, "cbx_offer_option_sell")->click();
+    cancel(QStringLiteral("5"));
+    QVERIFY(Pump([&] { return session.crystals == 100; }));
+    cancel(QStringLiteral("1"));
+    QVERIFY(Pump([&] { return depotPotions() == 12; }));
+    QCOMPARE(session.gold, quint64(6840));
 }
 
 QTEST_MAIN(tst_MarketScene)
