@@ -192,7 +192,7 @@ void TstHotkeyScene::aPotionUsedOnATargetIsDrunkOnlyOnThePlayer()
     const quint32 before = InBag();
     ItemType *potion = ItemTypeDatabase::Instance().FindType(SampleData::HealthPotion);
     QVERIFY(potion);
-    potion->ownedCount = 99;
+    potion->SetOwnedCount(99);
     Hotkey &h = *m_main->state->hotkeys.GetHotkey(4);
     h = Hotkey(4);
     h.item = SampleData::HealthPotion;
@@ -223,12 +223,13 @@ void TstHotkeyScene::aPotionUsedOnATargetIsDrunkOnlyOnThePlayer()
         QTest::mousePress(w.GetGameArea(), Qt::LeftButton, Qt::NoModifier, CellCentre(cell));
     }
     if (drunk) {
-        QVERIFY(LoopbackScene::Pump([&] { return InBag() == before - 1 && potion->ownedCount == qint32(before - 1); }));
+        QVERIFY(LoopbackScene::Pump(
+            [&] { return InBag() == before - 1 && potion->OwnedCount() == qint32(before - 1); }));
     } else {
         QVERIFY(LoopbackScene::Pump([&] { return m_main->state->screenMessage != nullptr; }));
         QCOMPARE(m_main->state->screenMessage->text, QString::fromLatin1(ItemsScene::kOnlyOnYourself));
         QCOMPARE(InBag(), before);
-        QCOMPARE(potion->ownedCount, 99);
+        QCOMPARE(potion->OwnedCount(), 99);
     }
     QCOMPARE(m_scene.Requests().first(), request);
     m_main->state->SetAttackTarget(0, true, false);
