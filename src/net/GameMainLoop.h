@@ -5,7 +5,7 @@
 // soon as that comes rather than sleeping blind, so a burst is drained at
 // once and never waits behind a sleep. Start and Stop
 // are called from one thread (start-up and shutdown); destroying a running
-// loop stops it first.
+// loop stops it first, and so does the process ending by exit().
 
 #include <atomic>
 #include <thread>

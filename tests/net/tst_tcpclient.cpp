@@ -9,7 +9,11 @@
 
 #include <QtTest>
 #include <atomic>
+#include <cstdlib>
 #include <future>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -121,6 +125,7 @@ private slots:
     void framesReachTheQueueFromTheNetworkThread();
     void framesOfEverySmallLengthInOneWriteArriveExact();
     void networkThreadFollowsTheCurrentClientAndLetsTheLastOneGo();
+    void processEndsByExitWhileTheNetworkThreadWaits();
     void pingIsAnsweredOnTheSpotAndNeverQueued();
     void pingAmongFramesOfOneWriteIsAnsweredInTurn();
     void heldMessageIsNeverReusedForALaterFrame();
@@ -745,6 +750,51 @@ void tst_TcpClient::waitForMessageGivesEveryFrameThatArrivedBeforeTheClose()
     QCOMPARE(second->ReadU8(), quint8(0x0b));
     QVERIFY(!client.WaitForMessage(5000));
     QCOMPARE(client.GetLastError(), int(Sockets::kNotConnected));
+}
+
+// The X11 platform ends the client with exit() from inside the event loop,
+// the network thread still running: the process must end all the same.
+// Each child ends so while the thread waits on the connection (a
+// millisecond at a time, without a client); a few of them at once make the
+// machine as busy as one where the process once hung there.
+void tst_TcpClient::processEndsByExitWhileTheNetworkThreadWaits()
+{
+    GameConnection::Instance().Disconnect();
+    constexpr int kChildren = 40;
+    std::vector<pid_t> children;
+    for (int i = 0; i < kChildren; ++i) {
+        const pid_t child = fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            // As the client's: not destroyed on this path.
+            static GameMainLoop *loop = new GameMainLoop;
+            loop->Start();
+            usleep(useconds_t(1000 + 250 * (i % 8)));
+            std::exit(0);
+        }
+        children.push_back(child);
+    }
+    // Ten seconds for all of them: each takes a few milliseconds.
+    int ended = 0;
+    const auto running = [&children] {
+        return std::any_of(children.begin(), children.end(), [](pid_t child) { return child > 0; });
+    };
+    for (int tick = 0; tick < 1000 && running(); ++tick) {
+        for (pid_t &child : children) {
+            int status = 0;
+            if (child > 0 && waitpid(child, &status, WNOHANG) == child) {
+                child = 0;
+                ended += WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            }
+        }
+        usleep(10000);
+    }
+    for (pid_t child : children)
+        if (child > 0) {
+            kill(child, SIGKILL);
+            waitpid(child, nullptr, 0);
+        }
+    QCOMPARE(ended, kChildren);
 }
 
 QTEST_GUILESS_MAIN(tst_TcpClient)
