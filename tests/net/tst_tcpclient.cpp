@@ -9,11 +9,9 @@
 
 #include <QtTest>
 #include <atomic>
-#include <cstdlib>
 #include <future>
-
-#include <sys/wait.h>
-#include <unistd.h>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -754,47 +752,33 @@ void tst_TcpClient::waitForMessageGivesEveryFrameThatArrivedBeforeTheClose()
 
 // The X11 platform ends the client with exit() from inside the event loop,
 // the network thread still running: the process must end all the same.
-// Each child ends so while the thread waits on the connection (a
+// Each program ends so while the thread waits on the connection (a
 // millisecond at a time, without a client); a few of them at once make the
-// machine as busy as one where the process once hung there.
+// machine as busy as one where the client once hung there.
 void tst_TcpClient::processEndsByExitWhileTheNetworkThreadWaits()
 {
-    GameConnection::Instance().Disconnect();
-    constexpr int kChildren = 40;
-    std::vector<pid_t> children;
-    for (int i = 0; i < kChildren; ++i) {
-        const pid_t child = fork();
-        QVERIFY(child >= 0);
-        if (child == 0) {
-            // As the client's: not destroyed on this path.
-            static GameMainLoop *loop = new GameMainLoop;
-            loop->Start();
-            usleep(useconds_t(1000 + 250 * (i % 8)));
-            std::exit(0);
-        }
-        children.push_back(child);
+    constexpr int kPrograms = 40;
+    std::vector<std::unique_ptr<QProcess>> programs;
+    for (int i = 0; i < kPrograms; ++i) {
+        programs.push_back(std::make_unique<QProcess>());
+        programs.back()->start(QStringLiteral(KV_EXIT_WHILE_WAITING), {QString::number(1000 + 250 * (i % 8))});
     }
-    // Ten seconds for all of them: each takes a few milliseconds.
+    // Two seconds for all of them: each takes a few milliseconds (a
+    // sanitizer build's, on a busy machine, a few dozen), while those
+    // held up by the waiting thread took seconds.
+    QElapsedTimer timer;
+    timer.start();
     int ended = 0;
-    const auto running = [&children] {
-        return std::any_of(children.begin(), children.end(), [](pid_t child) { return child > 0; });
-    };
-    for (int tick = 0; tick < 1000 && running(); ++tick) {
-        for (pid_t &child : children) {
-            int status = 0;
-            if (child > 0 && waitpid(child, &status, WNOHANG) == child) {
-                child = 0;
-                ended += WIFEXITED(status) && WEXITSTATUS(status) == 0;
-            }
-        }
-        usleep(10000);
+    for (const std::unique_ptr<QProcess> &program : programs) {
+        if (program->waitForFinished(int(std::max<qint64>(1, 2000 - timer.elapsed())))
+            && program->exitStatus() == QProcess::NormalExit && program->exitCode() == 0)
+            ++ended;
+        else
+            program->kill();
     }
-    for (pid_t child : children)
-        if (child > 0) {
-            kill(child, SIGKILL);
-            waitpid(child, nullptr, 0);
-        }
-    QCOMPARE(ended, kChildren);
+    for (const std::unique_ptr<QProcess> &program : programs)
+        program->waitForFinished();
+    QCOMPARE(ended, kPrograms);
 }
 
 QTEST_GUILESS_MAIN(tst_TcpClient)
