@@ -190,7 +190,12 @@ void TstStartup::endsWithoutCrashWhenTheXServerGoes()
     // The login window is up once the client has made its windows (the X
     // server going while one is being made fails inside the platform).
     const QString name = env.value(QStringLiteral("DISPLAY"));
-    QTRY_VERIFY_WITH_TIMEOUT(ShownWindows::Count(name) > 0, 20000);
+    if (!QTest::qWaitFor([&] { return ShownWindows::Count(name) > 0; }, 20000))
+        QFAIL(qPrintable(QStringLiteral("windows shown: %1; the client %2, exit code %3, said: %4")
+                             .arg(ShownWindows::Count(name))  // -1: the display did not open
+                             .arg(client.state() == QProcess::Running ? QStringLiteral("runs") : QStringLiteral("ended"))
+                             .arg(client.exitCode())
+                             .arg(QString::fromLocal8Bit(client.readAllStandardError()))));
     server.terminate();
     QVERIFY(server.waitForFinished(10000));
     if (!client.waitForFinished(20000)) {
