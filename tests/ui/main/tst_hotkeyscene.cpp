@@ -46,6 +46,9 @@ private:
     bool EnterAs(const QString &name);
     // Enters again for a bag of potions when the one there is empty, and opens it.
     bool PotionsInBag();
+    // The potion on hotkey 4 (F6), used as usage tells; its owned count is
+    // set to 99, which only the server's count message sets back.
+    ItemType *PotionOnHotkey(int usage);
     // The centre of a cell of the game view, the player's at (10, 6).
     QPoint CellCentre(const QPoint &cell) const
     {
@@ -112,6 +115,19 @@ bool TstHotkeyScene::PotionsInBag()
     });
 }
 
+ItemType *TstHotkeyScene::PotionOnHotkey(int usage)
+{
+    ItemType *potion = ItemTypeDatabase::Instance().FindType(SampleData::HealthPotion);
+    if (potion)
+        potion->SetOwnedCount(99);
+    Hotkey &h = *m_main->state->hotkeys.GetHotkey(4);
+    h = Hotkey(4);
+    h.item = SampleData::HealthPotion;
+    h.usage = uint8_t(usage);
+    h.key = Qt::Key_F6;
+    return potion;
+}
+
 void TstHotkeyScene::aPotionUsedIsDrunkAndItsCountFollows_data()
 {
     QTest::addColumn<QString>("how");
@@ -130,15 +146,9 @@ void TstHotkeyScene::aPotionUsedIsDrunkAndItsCountFollows()
     MainWindow &w = *m_main->window;
     const quint32 before = InBag();
     QVERIFY(before > 0);
-    ItemType *potion = ItemTypeDatabase::Instance().FindType(SampleData::HealthPotion);
+    ItemType *potion = PotionOnHotkey(usage);
     QVERIFY(potion);
-    // Only the server's count message sets it back to what the bag holds.
-    potion->SetOwnedCount(99);
     Hotkey &h = *m_main->state->hotkeys.GetHotkey(4);
-    h = Hotkey(4);
-    h.item = SampleData::HealthPotion;
-    h.usage = uint8_t(usage);
-    h.key = Qt::Key_F6;
     m_scene.Requests();
 
     if (how == QLatin1String("click")) {
@@ -190,14 +200,9 @@ void TstHotkeyScene::aPotionUsedOnATargetIsDrunkOnlyOnThePlayer()
     MainWindow &w = *m_main->window;
     QVERIFY(PotionsInBag());
     const quint32 before = InBag();
-    ItemType *potion = ItemTypeDatabase::Instance().FindType(SampleData::HealthPotion);
+    ItemType *potion = PotionOnHotkey(usage);
     QVERIFY(potion);
-    potion->SetOwnedCount(99);
     Hotkey &h = *m_main->state->hotkeys.GetHotkey(4);
-    h = Hotkey(4);
-    h.item = SampleData::HealthPotion;
-    h.usage = uint8_t(usage);
-    h.key = Qt::Key_F6;
     m_main->state->SetAttackTarget(0x40000001, true, false);
     m_main->state->screenMessage.reset();
     m_scene.Requests();

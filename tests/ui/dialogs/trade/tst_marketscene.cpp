@@ -43,6 +43,17 @@ private slots:
 
 private:
     static bool Pump(const std::function<bool()> &done) { return LoopbackScene::Pump(done); }
+    // Enters afresh, with the storage scene's depot, 7000 gold and 100 crystals.
+    bool EnterWithDepot()
+    {
+        TestWorldEntry::Leave();
+        TestServer::Script script = m_scene.server.GetScript();
+        script.itemTypes = SampleWorld::Items();
+        script.tradeScene = SampleWorld::Trade();
+        script.purse = Purse{7000, 100, 20, 0, 0};
+        m_scene.server.SetScript(script);
+        return TestWorldEntry::Enter(m_scene.server, QStringLiteral("Alba"));
+    }
     template <typename T> T *Child(QWidget *window, const char *name) const
     {
         return window->findChild<T *>(QLatin1String(name));
@@ -178,13 +189,7 @@ void tst_MarketScene::theGoodsGoIntoAndComeFromTheDepot()
     using namespace SampleData;
     WindowManager &w = *m_f->windows;
     PlayerSession &session = PlayerSession::Instance();
-    TestWorldEntry::Leave();
-    TestServer::Script script = m_scene.server.GetScript();
-    script.itemTypes = SampleWorld::Items();
-    script.tradeScene = SampleWorld::Trade();
-    script.purse = Purse{7000, 100, 20, 0, 0};
-    m_scene.server.SetScript(script);
-    QVERIFY(TestWorldEntry::Enter(m_scene.server, QStringLiteral("Alba")));
+    QVERIFY(EnterWithDepot());
     QVERIFY(Pump([&] { return session.gold == 7000; }));
     const Position at = session.localPlayer->GetPosition();
     const Position chest(at.x - 4, at.y, at.z);
@@ -254,13 +259,7 @@ void tst_MarketScene::ownOffersSetTheirGoodsAndGoldAside()
     PlayerSession &session = PlayerSession::Instance();
     if (w.depotWindow)
         Child<QPushButton>(w.depotWindow, "pb_close")->click();
-    TestWorldEntry::Leave();
-    TestServer::Script script = m_scene.server.GetScript();
-    script.itemTypes = SampleWorld::Items();
-    script.tradeScene = SampleWorld::Trade();
-    script.purse = Purse{7000, 100, 20, 0, 0};
-    m_scene.server.SetScript(script);
-    QVERIFY(TestWorldEntry::Enter(m_scene.server, QStringLiteral("Alba")));
+    QVERIFY(EnterWithDepot());
     QVERIFY(Pump([&] { return session.gold == 7000 && session.crystals == 100; }));
     const Position at = session.localPlayer->GetPosition();
     const Position chest(at.x - 4, at.y, at.z);
