@@ -5,6 +5,7 @@
 #include "TradeScene.h"
 #include "WorldScene.h"
 
+#include <QDateTime>
 #include <algorithm>
 #include <cstdlib>
 
@@ -23,6 +24,12 @@ QByteArray Refusal(const char *text)
 }
 
 } // namespace
+
+std::uint64_t MarketScene::StartOfMarkets()
+{
+    static const std::uint64_t start = std::uint64_t(QDateTime::currentMSecsSinceEpoch());
+    return start;
+}
 
 MarketScene::MarketScene(const Types &types, const Position &player, std::shared_ptr<Purse> purse,
                          std::uint16_t level, std::uint32_t premiumDays)

@@ -129,7 +129,11 @@ private:
     QList<std::pair<std::uint32_t, std::uint16_t>> m_rewards;  // key and type
     QList<std::pair<std::uint16_t, std::uint32_t>> m_purchases;  // type and price
     std::uint32_t m_nextId = 500;
-    std::uint64_t m_clock = 1767225600000;
+    // The market's now: when the server's first market began, so that
+    // every connection's offers carry the same times and those placed run
+    // out a month later by the player's clock too.
+    std::uint64_t m_clock = StartOfMarkets();
+    static std::uint64_t StartOfMarkets();
     std::shared_ptr<Purse> m_purse;
     std::uint16_t m_level;  // the player's, as its statistics tell it
     std::uint64_t m_feePercent;

@@ -161,21 +161,21 @@ bool TradeScene::TakeFromDepot(std::uint16_t type, std::uint32_t amount, QVector
         return false;
     std::uint32_t left = amount;
     for (std::size_t i = 0; i < m_depot.size() && left > 0;) {
-        if (m_depot[i].type != type) {
+        Thing &thing = m_depot[i];
+        if (thing.type != type) {
             ++i;
             continue;
         }
-        const Thing thing = m_depot[i];
-        // The whole stack leaves; what remains of it comes back at the end.
-        out.push_back(DepotChange(0xb1, std::uint32_t(i), thing, std::uint32_t(m_depot.size())));
-        m_depot.erase(m_depot.begin() + std::ptrdiff_t(i));
         const std::uint32_t part = std::min<std::uint32_t>(left, thing.count);
         left -= part;
-        if (part < thing.count) {
-            m_depot.push_back(Thing{type, std::uint8_t(thing.count - part)});
-            out.push_back(DepotChange(0xb0, std::uint32_t(m_depot.size() - 1), m_depot.back(),
-                                      std::uint32_t(m_depot.size())));
+        if (part < thing.count) {  // what remains of the stack stays in its place
+            thing.count = std::uint8_t(thing.count - part);
+            out.push_back(DepotChange(0xb2, std::uint32_t(i), thing, std::uint32_t(m_depot.size())));
+            ++i;
+            continue;
         }
+        out.push_back(DepotChange(0xb1, std::uint32_t(i), thing, std::uint32_t(m_depot.size())));
+        m_depot.erase(m_depot.begin() + std::ptrdiff_t(i));
     }
     return true;
 }
@@ -183,9 +183,24 @@ bool TradeScene::TakeFromDepot(std::uint16_t type, std::uint32_t amount, QVector
 bool TradeScene::GiveToDepot(std::uint16_t type, std::uint32_t amount, QVector<QByteArray> &out)
 {
     const std::uint32_t most = IsStackable(type) ? WorldScene::kMaxStack : 1;
-    if (type == 0 || m_depot.size() + (amount + most - 1) / most > kDepotCapacity)
+    // Stacks of the type with room take what they can first.
+    std::uint32_t room = 0;
+    for (const Thing &thing : m_depot)
+        room += thing.type == type && thing.count < most ? most - thing.count : 0;
+    const std::uint32_t rest = amount - std::min(amount, room);
+    if (type == 0 || m_depot.size() + (rest + most - 1) / most > kDepotCapacity)
         return false;
-    for (std::uint32_t left = amount; left > 0;) {
+    std::uint32_t left = amount;
+    for (std::size_t i = 0; i < m_depot.size() && left > 0; ++i) {
+        Thing &thing = m_depot[i];
+        if (thing.type != type || thing.count >= most)
+            continue;
+        const std::uint32_t part = std::min(left, most - thing.count);
+        thing.count = std::uint8_t(thing.count + part);
+        left -= part;
+        out.push_back(DepotChange(0xb2, std::uint32_t(i), thing, std::uint32_t(m_depot.size())));
+    }
+    while (left > 0) {
         const Thing thing{type, std::uint8_t(std::min(left, most))};
         m_depot.push_back(thing);
         out.push_back(DepotChange(0xb0, std::uint32_t(m_depot.size() - 1), thing, std::uint32_t(m_depot.size())));

@@ -57,9 +57,10 @@ public:
     QVector<QByteArray> Answer(const QByteArray &frame, const Position &player);
     // For scenes that take from the depot or give to it: how many of a type
     // it holds; taking an amount of it, stack by stack, with the depot
-    // messages (false, and nothing taken, when it holds fewer); putting an
-    // amount in, in stacks as full as a bag cell takes (false, and nothing
-    // put, when they do not fit).
+    // messages (false, and nothing taken, when it holds fewer; a stack
+    // partly taken stays in its place); putting an amount in, topping up
+    // the type's stacks first, then in stacks as full as a bag cell takes
+    // (false, and nothing put, when they do not fit).
     std::uint32_t DepotCount(std::uint16_t type) const;
     bool TakeFromDepot(std::uint16_t type, std::uint32_t amount, QVector<QByteArray> &out);
     bool GiveToDepot(std::uint16_t type, std::uint32_t amount, QVector<QByteArray> &out);

@@ -14,6 +14,7 @@
 #include "SampleWorld.h"
 #include "WireHex.h"
 
+#include "base/Clock.h"
 #include "core/ItemLocation.h"
 #include "data/Item.h"
 #include "ui/dialogs/items/dlg_depot.h"
@@ -211,7 +212,7 @@ void tst_MarketScene::theGoodsGoIntoAndComeFromTheDepot()
     dlg_market &market = *w.marketWindow;
     auto *tabs = Child<QTabWidget>(&market, "tabWidget");
 
-    // Ten potions bought at 40 a piece: a stack of ten joins the depot.
+    // Ten potions bought at 40 a piece join the depot's stack of twelve.
     tabs->setCurrentIndex(0);
     auto *offers = Child<QTableWidget>(&market, "twg_offers");
     Child<QLineEdit>(&market, "le_search")->setText(QStringLiteral("potion"));
@@ -221,10 +222,9 @@ void tst_MarketScene::theGoodsGoIntoAndComeFromTheDepot()
     offers->setCurrentCell(0, 1);
     Child<QSpinBox>(&market, "sbx_amount")->setValue(10);
     Child<QPushButton>(&market, "pb_compra")->click();
-    QVERIFY(Pump([&] { return session.gold == 7000 - 400 && depot.GetPageItems().size() == 7; }));
-    QCOMPARE(types().back(), quint32(HealthPotion));
-    QCOMPARE(int(depot.GetPageItems().back()->GetCount()), 10);
-    QVERIFY(depot.GetCapacityText().endsWith(QLatin1String(" 7/500")));
+    QVERIFY(Pump([&] { return session.gold == 7000 - 400 && depot.GetPageItems()[3]->GetCount() == 22; }));
+    QCOMPARE(types(), (QList<quint32>{Sword, Shield, GoldCoins, HealthPotion, Torch, GoldCoins}));
+    QVERIFY(depot.GetCapacityText().endsWith(QLatin1String(" 6/500")));
 
     // Kai buys two swords: the depot holds one, so two are refused and
     // nothing changes hands; one is sold from the depot.
@@ -246,9 +246,9 @@ void tst_MarketScene::theGoodsGoIntoAndComeFromTheDepot()
     wanted->setCurrentCell(0, 1);
     Child<QSpinBox>(&market, "sbx_amount_2")->setValue(1);
     Child<QPushButton>(&market, "pb_vender")->click();
-    QVERIFY(Pump([&] { return session.gold == 7000 - 400 + 900 && depot.GetPageItems().size() == 6; }));
+    QVERIFY(Pump([&] { return session.gold == 7000 - 400 + 900 && depot.GetPageItems().size() == 5; }));
     QVERIFY(!types().contains(Sword));
-    QVERIFY(depot.GetCapacityText().endsWith(QLatin1String(" 6/500")));
+    QVERIFY(depot.GetCapacityText().endsWith(QLatin1String(" 5/500")));
 }
 
 void tst_MarketScene::ownOffersSetTheirGoodsAndGoldAside()
@@ -316,6 +316,9 @@ void tst_MarketScene::ownOffersSetTheirGoodsAndGoldAside()
     amount->setValue(5);
     add->click();
     QVERIFY(Pump([&] { return session.crystals == 95 && session.gold == 7000 - 50; }));
+    // Placed now, it runs out a month later by the player's clock too.
+    QVERIFY(Pump([&] { return market.OwnOffers().size() == 1; }));
+    QVERIFY(market.OwnOffers().front()->offerTime > std::uint64_t(Clock::NowMs()));
 
     // A potion for sale leaves the depot; an amulet it does not hold is refused.
     drag(HealthPotion);
@@ -354,6 +357,9 @@ void tst_MarketScene::ownOffersSetTheirGoodsAndGoldAside()
     QVERIFY(Pump([&] { return session.crystals == 100; }));
     cancel(QStringLiteral("1"));
     QVERIFY(Pump([&] { return depotPotions() == 12; }));
+    // One stack again, where it was.
+    QCOMPARE(w.depotWindow->GetPageItems().size(), size_t(6));
+    QCOMPARE(int(w.depotWindow->GetPageItems()[3]->GetCount()), 12);
     QCOMPARE(session.gold, quint64(6840));
 }
 
