@@ -11,6 +11,8 @@
 #include "bestiary/BestiaryDatabase.h"
 #include "core/GameState.h"
 #include "core/PlayerSession.h"
+#include "data/ItemType.h"
+#include "data/ItemTypeDatabase.h"
 #include "fixtures/BigEndianWriter.h"
 #include "fixtures/MonsterFileWriter.h"
 #include "net/GameConnection.h"
@@ -36,6 +38,7 @@ private slots:
     void cleanupTestCase();
     void eachAttackCountsAKillAndRefreshesTheRat();
     void theCompletedMonsterFillsTheFreeSeal();
+    void aDropCountsOnlyWhileItsTypeIsTracked();
 
 private:
     QTemporaryDir m_dir;
@@ -101,6 +104,35 @@ void tst_BestiaryScene::theCompletedMonsterFillsTheFreeSeal()
     // Emptied again by the same action.
     GameConnection::Instance().SendBestiaryPowerAction(1, 0);
     QVERIFY(LoopbackScene::Pump([&] { return state() == 0; }));
+}
+
+// The potion each kill drops counts toward its total while the player
+// tracks potions: untracked, a kill's potion is no tracked drop.
+void tst_BestiaryScene::aDropCountsOnlyWhileItsTypeIsTracked()
+{
+    ItemType *potion = ItemTypeDatabase::Instance().FindType(Chair);
+    QVERIFY(potion);
+    QVERIFY(LoopbackScene::Pump([&] { return potion->lootTracked; }));
+    const auto kill = [this] {
+        m_windows->calls.clear();
+        GameConnection::Instance().SendAttack(kSceneRat);
+        return LoopbackScene::Pump([&] { return m_windows->calls.contains(QStringLiteral("mob 1")); });
+    };
+    const quint32 before = potion->DropTotal();
+    QVERIFY(kill());
+    QVERIFY(LoopbackScene::Pump([&] { return potion->DropTotal() == before + 1; }));
+
+    GameConnection::Instance().SendSetLootTrack(2, Chair);
+    QVERIFY(LoopbackScene::Pump([&] { return !potion->lootTracked; }));
+    QVERIFY(kill());
+    // A round trip behind the kill's answer: its loot line has been read.
+    m_scene.Requests();
+    QCOMPARE(potion->DropTotal(), before + 1);
+
+    GameConnection::Instance().SendSetLootTrack(1, Chair);
+    QVERIFY(LoopbackScene::Pump([&] { return potion->lootTracked; }));
+    QVERIFY(kill());
+    QVERIFY(LoopbackScene::Pump([&] { return potion->DropTotal() == before + 2; }));
 }
 
 QTEST_MAIN(tst_BestiaryScene)

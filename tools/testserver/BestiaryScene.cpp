@@ -25,9 +25,11 @@ QByteArray Flag(std::uint8_t opcode, std::uint32_t type, std::uint8_t flag)
 
 } // namespace
 
-BestiaryScene::BestiaryScene(const Types &types, std::uint32_t sceneMonster)
-    : m_types(types), m_sceneMonster(sceneMonster)
+BestiaryScene::BestiaryScene(const Types &types, std::uint32_t sceneMonster, std::shared_ptr<LootChoices> loot)
+    : m_types(types), m_sceneMonster(sceneMonster), m_loot(loot ? std::move(loot) : std::make_shared<LootChoices>())
 {
+    m_loot->ignored = {types.coins};
+    m_loot->tracked = {types.potion};
     m_kills[types.rat] = 11;     // under 5 per cent: nothing known yet
     m_kills[types.wolf] = 260;   // over half: everything
     if (types.complete)
@@ -42,7 +44,12 @@ bool BestiaryScene::Takes(std::uint8_t opcode) { return opcode == 0x92 || opcode
 QList<QByteArray> BestiaryScene::Enter() const
 {
     FieldWriter lists;
-    lists.U8(0x69).U32(1).U32(m_types.coins).U32(1).U32(m_types.potion);
+    lists.U8(0x69).U32(std::uint32_t(m_loot->ignored.size()));
+    for (const std::uint32_t type : m_loot->ignored)
+        lists.U32(type);
+    lists.U32(std::uint32_t(m_loot->tracked.size()));
+    for (const std::uint32_t type : m_loot->tracked)
+        lists.U32(type);
     return {Overview(), lists.bytes};
 }
 
@@ -105,7 +112,8 @@ QList<QByteArray> BestiaryScene::Answer(std::uint8_t opcode, const QByteArray &f
         const std::uint32_t kills = ++m_kills[m_types.rat];
         FieldWriter count, loot;
         count.U8(0x6e).U8(3).U32(m_types.rat).U32(kills);
-        loot.U8(0x8a).Str("Rat").U8(1).U32(m_types.potion).U8(1).U8(0).U8(1).U8(1);
+        const bool tracked = m_loot->tracked.count(m_types.potion) != 0;
+        loot.U8(0x8a).Str("Rat").U8(1).U32(m_types.potion).U8(1).U8(0).U8(1).U8(tracked ? 1 : 0);
         // The details too, so an open cyclopedia showing the rat follows.
         return {count.bytes, Details(m_types.rat), loot.bytes};
     }
@@ -135,6 +143,11 @@ QList<QByteArray> BestiaryScene::Answer(std::uint8_t opcode, const QByteArray &f
         const std::uint32_t type = r.Take(4);
         if (!r.ok() || (action != 1 && action != 2))
             return {};
+        std::set<std::uint32_t> &chosen = opcode == 0x22 ? m_loot->ignored : m_loot->tracked;
+        if (action == 1)
+            chosen.insert(type);
+        else
+            chosen.erase(type);
         return {Flag(opcode == 0x22 ? 0x6a : 0x6c, type, action == 1 ? 1 : 0)};
     }
     default: return {};

@@ -2,17 +2,21 @@
 // The bestiary the local test server keeps for a player in the world: on
 // entering, the overview (kill counts of the rat, the wolf and, when given,
 // a completed monster for the free seal; a free, a filled and a locked
-// seal) and the loot lists (coins ignored, potions tracked); each attack on
-// the scene's monster counts a rat kill (its count and details) and drops a
-// tracked potion on the loot line; a monster's selection is answered with
-// its details as far as its kills allow; the seal action unlocks, fills or
-// empties a seal; the loot flag requests are answered with the new flag.
-// Lives on the server thread.
+// seal) and the loot lists (coins ignored, potions tracked at first); each
+// attack on the scene's monster counts a rat kill (its count and details)
+// and drops a potion on the loot line, flagged tracked while the player
+// tracks potions; a monster's selection is answered with its details as far
+// as its kills allow; the seal action unlocks, fills or empties a seal; the
+// loot flag requests change the player's choices and are answered with the
+// new flag. Lives on the server thread.
+
+#include "LootChoices.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QMap>
 #include <cstdint>
+#include <memory>
 
 class BestiaryScene
 {
@@ -31,7 +35,9 @@ public:
         std::uint32_t completeNeeded = 0;
     };
 
-    BestiaryScene(const Types &types, std::uint32_t sceneMonster);
+    // The choices start as the loot lists say, kept in loot when given
+    // (the connection's, which its loot lines read too).
+    BestiaryScene(const Types &types, std::uint32_t sceneMonster, std::shared_ptr<LootChoices> loot = nullptr);
 
     QList<QByteArray> Enter() const;
     // The answer to a request (opcode and frame as received); none for one
@@ -55,6 +61,7 @@ private:
 
     Types m_types;
     std::uint32_t m_sceneMonster;
+    std::shared_ptr<LootChoices> m_loot;
     QMap<std::uint32_t, std::uint32_t> m_kills;
     QMap<std::uint8_t, Seal> m_seals;
     std::uint32_t m_points = 40;

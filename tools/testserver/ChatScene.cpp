@@ -49,14 +49,15 @@ QByteArray Localized(std::uint8_t type, const QByteArray &sender, std::uint8_t c
     return c;
 }
 
-QByteArray Loot(const ChatScene::Setup &setup)
+QByteArray Loot(const ChatScene::Setup &setup, const ChatScene::Player &player)
 {
-    // Coins counted and tracked, an upgraded rare sword, two legendary potions.
+    // Coins counted, an upgraded rare sword, two legendary potions; each
+    // flagged tracked when the player tracks its type.
     const struct
     {
         std::uint32_t type;
-        std::uint8_t count, upgrade, lootClass, tracked;
-    } entries[] = {{setup.coins, 12, 0, 0, 1}, {setup.sword, 1, 3, 2, 0}, {setup.potion, 2, 0, 4, 0}};
+        std::uint8_t count, upgrade, lootClass;
+    } entries[] = {{setup.coins, 12, 0, 0}, {setup.sword, 1, 3, 2}, {setup.potion, 2, 0, 4}};
     QByteArray c;
     TestServer::PutU8(c, 0x8a);
     TestServer::PutString(c, "Rat");
@@ -66,7 +67,7 @@ QByteArray Loot(const ChatScene::Setup &setup)
         TestServer::PutU8(c, e.count);
         TestServer::PutU8(c, e.upgrade);
         TestServer::PutU8(c, e.lootClass);
-        TestServer::PutU8(c, e.tracked);
+        TestServer::PutU8(c, player.loot && player.loot->tracked.count(e.type) ? 1 : 0);
     }
     return c;
 }
@@ -149,7 +150,7 @@ QByteArray ChatScene::SceneLine(Line line, const Player &player, const Setup &se
     case Line::Localized:
         return Localized(kOpenedChannel, kSpeaker, 2, kFoundText, {kSpeaker, QByteArray::number(setup.torch)});
     case Line::Loot:
-        return Loot(setup);
+        return Loot(setup, player);
     case Line::Markup:
         // An announcer in the loot channel, among the client's own rich lines.
         return Speech(kOpenedChannel, 5,

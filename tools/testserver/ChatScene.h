@@ -10,6 +10,8 @@
 // client command gets a system line
 // in channel 2. Lives on the server thread.
 
+#include "LootChoices.h"
+
 #include "base/Position.h"
 
 #include <QByteArray>
@@ -17,6 +19,7 @@
 #include <QObject>
 #include <QPointer>
 #include <cstdint>
+#include <memory>
 
 class QTcpSocket;
 class QTimer;
@@ -43,6 +46,9 @@ public:
         QByteArray name;
         std::uint16_t level = 1;
         Position at;
+        // Its loot choices: the loot line flags only the tracked types (none
+        // without choices).
+        std::shared_ptr<const LootChoices> loot;
     };
 
     static constexpr std::uint32_t kSpeakerId = 0x10000042;

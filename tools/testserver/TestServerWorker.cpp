@@ -775,7 +775,7 @@ void TestServerWorker::SendScene(QTcpSocket *socket, Peer &peer, const TestServe
         WriteEach(socket, peer.houses->Enter());
     }
     if (s.bestiaryScene.rat != 0) {
-        peer.bestiary = std::make_shared<BestiaryScene>(s.bestiaryScene, kSceneMonster);
+        peer.bestiary = std::make_shared<BestiaryScene>(s.bestiaryScene, kSceneMonster, peer.loot);
         WriteEach(socket, peer.bestiary->Enter());
     }
     WriteEach(socket, CharacterScene::Enter(s.characterScene));
@@ -890,6 +890,7 @@ ChatScene::Player TestServerWorker::ChatPlayer(const Peer &peer)
     player.name = peer.player.name;
     player.level = peer.player.level;
     player.at = peer.at;
+    player.loot = peer.loot;
     return player;
 }
 

@@ -4,6 +4,7 @@
 
 #include "BattleScene.h"
 #include "ItemsScene.h"
+#include "LootChoices.h"
 #include "TradeScene.h"
 #include "TestServer.h"
 
@@ -62,6 +63,9 @@ private:
         std::shared_ptr<SmithScene> smith;    // while a smith stands there
         std::shared_ptr<HouseScene> houses;   // while the house clerk stands there
         std::shared_ptr<BestiaryScene> bestiary;  // with the bestiary scene
+        // The loot choices, which the bestiary scene changes and the chat
+        // scene's loot line reads (empty without a bestiary scene).
+        std::shared_ptr<LootChoices> loot = std::make_shared<LootChoices>();
         std::shared_ptr<MarketScene> market;  // while a market board stands there
         std::shared_ptr<ItemsScene> items;  // with the items scene
         std::shared_ptr<Purse> purse;       // with the script's purse
