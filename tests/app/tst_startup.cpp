@@ -179,17 +179,20 @@ void TstStartup::endsWithoutCrashWhenTheXServerGoes()
         QSKIP("no X server (Xvfb) to start");
     QTemporaryDir dir;
     QVERIFY(SampleData::Write(dir.filePath(QStringLiteral("gamedata"))));
+    // Seen to take a client first: once, on a busy machine, the client
+    // found no server at the display just named.
+    const QString name = QStringLiteral(":%1").arg(display);
+    QVERIFY(QTest::qWaitFor([&] { return ShownWindows::Count(name) >= 0; }, 10000));
     QProcess client;
     client.setWorkingDirectory(dir.path());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":%1").arg(display));
+    env.insert(QStringLiteral("DISPLAY"), name);
     client.setProcessEnvironment(env);
     client.start(QStringLiteral(KV_CLIENT_BINARY), QStringList());
     QVERIFY(client.waitForStarted());
     // The login window is up once the client has made its windows (the X
     // server going while one is being made fails inside the platform).
-    const QString name = env.value(QStringLiteral("DISPLAY"));
     if (!QTest::qWaitFor([&] { return ShownWindows::Count(name) > 0; }, 20000))
         QFAIL(qPrintable(QStringLiteral("windows shown: %1; the client %2, exit code %3, said: %4")
                              .arg(ShownWindows::Count(name))  // -1: the display did not open
