@@ -39,11 +39,12 @@ configure_and_build() {
 }
 
 # One X server for every OpenGL test of the run, on a display it picks free
-# itself; its number is written once it accepts clients.
+# itself; its number is written once it accepts clients. It never resets:
+# the reset when its last client leaves turns away one connecting then.
 start_display() {
   [ -z "${DISPLAY:-}" ] || return 0
   display_file=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -noreset -screen 0 1920x1080x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
   xvfb_pid=$!
   trap 'kill $xvfb_pid 2>/dev/null || true; rm -f "$display_file"' EXIT
   for _ in $(seq 300); do

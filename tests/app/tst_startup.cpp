@@ -45,12 +45,14 @@ void StartClient(QProcess &client, const QString &folder)
 }
 
 // An X server of the test's own: the display number it names once it
-// takes clients, or -1 when none could be started.
+// takes clients, or -1 when none could be started. It never resets: the
+// test's own look at its windows is at times its only client, and the
+// reset when that one leaves turned the client away while it connected.
 int StartXServer(QProcess &server)
 {
-    server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                                          QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                                          QStringLiteral("1024x768x24")});
+    server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"),
+                                          QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-screen"),
+                                          QStringLiteral("0"), QStringLiteral("1024x768x24")});
     if (!server.waitForStarted(10000))
         return -1;
     QByteArray number;
@@ -179,10 +181,7 @@ void TstStartup::endsWithoutCrashWhenTheXServerGoes()
         QSKIP("no X server (Xvfb) to start");
     QTemporaryDir dir;
     QVERIFY(SampleData::Write(dir.filePath(QStringLiteral("gamedata"))));
-    // Seen to take a client first: once, on a busy machine, the client
-    // found no server at the display just named.
     const QString name = QStringLiteral(":%1").arg(display);
-    QVERIFY(QTest::qWaitFor([&] { return ShownWindows::Count(name) >= 0; }, 10000));
     QProcess client;
     client.setWorkingDirectory(dir.path());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -131,7 +131,8 @@ void TstShortcutActions::eachActionRunsOncePerPress()
     w.pressedKeys = {key};
     QVERIFY(w.RunShortcutAction(action, 100, key));
     QVERIFY(w.pressedKeys.empty());
-    QCOMPARE(Requests(), requests);
+    const QStringList sent = Requests();
+    QVERIFY2(sent == requests, qPrintable(QStringLiteral("sent: ") + sent.join(QLatin1Char(' '))));
     if (window.isEmpty())
         return;
     QWidget *shown = Window(window);
