@@ -1,7 +1,6 @@
 #include "ItemsScene.h"
 
 #include "FieldReader.h"
-#include "FieldWriter.h"
 #include "HotkeyScene.h"
 #include "TestServer.h"
 #include "WorldScene.h"
@@ -463,7 +462,7 @@ void ItemsScene::UsePotion(const UsePlace &from, bool onPlayer, QVector<QByteArr
     if (anyInBag ? BagCount(m_types.potion) == 0 : !Find(from.place, m_types.potion))
         return;
     if (!onPlayer) {
-        out.push_back(FieldWriter().U8(0x11).U8(2).U8(4).Str(kOnlyOnYourself).U8(0).U8(0).bytes);
+        out.push_back(WorldScene::ScreenLine(kOnlyOnYourself));
         return;
     }
     if (anyInBag)

@@ -17,12 +17,6 @@ std::uint64_t Take64(FieldReader &r)
     return low | std::uint64_t(r.Take(4)) << 32;
 }
 
-// The screen line that refuses an own offer or its cancelling.
-QByteArray Refusal(const char *text)
-{
-    return FieldWriter().U8(0x11).U8(2).U8(4).Str(text).U8(0).U8(0).bytes;
-}
-
 } // namespace
 
 std::uint64_t MarketScene::StartOfMarkets()
@@ -189,12 +183,12 @@ QList<QByteArray> MarketScene::Add(const QByteArray &frame)
     // A buy offer sets its gold aside with the fee; a sell offer its goods.
     const bool crystals = kind == 1 && m_types.crystal != 0 && type == m_types.crystal;
     if (fee > m_purse->gold || (kind == 0 && total > m_purse->gold - fee))
-        return {Refusal(kNoGold)};
+        return {WorldScene::ScreenLine(kNoGold)};
     if (crystals && amount > m_purse->crystals)
-        return {Refusal(kNoCrystals)};
+        return {WorldScene::ScreenLine(kNoCrystals)};
     QVector<QByteArray> goods;
     if (kind == 1 && !crystals && m_depot && !m_depot->TakeFromDepot(std::uint16_t(type), amount, goods))
-        return {Refusal(kNotInDepot)};
+        return {WorldScene::ScreenLine(kNotInDepot)};
     m_purse->gold -= fee + (kind == 0 ? total : 0);
     if (crystals)
         m_purse->crystals -= amount;
@@ -219,7 +213,7 @@ QList<QByteArray> MarketScene::Cancel(const QByteArray &frame)
     } else if (m_types.crystal != 0 && it->type == m_types.crystal) {
         m_purse->crystals += it->amount;
     } else if (m_depot && !m_depot->GiveToDepot(it->type, it->amount, goods)) {
-        return {Refusal(kNoDepotRoom)};
+        return {WorldScene::ScreenLine(kNoDepotRoom)};
     }
     m_offers.erase(it);
     return goods.toList() << Statistics() << FieldWriter().U8(0xc4).U32(id).bytes;

@@ -246,7 +246,7 @@ QList<QByteArray> NpcScene::Trade(const QByteArray &frame)
         deals.push_back(deal);
     }
     if (side == 1 && m_bag && !m_bag->BagTakes(bought))
-        return {Out().U8(0x11).U8(2).U8(4).Str(kNoRoom).U8(0).U8(0).bytes};
+        return {WorldScene::ScreenLine(kNoRoom)};
     QVector<QByteArray> changes;
     for (const Deal &deal : deals) {
         const std::uint32_t type = deal.line->type;

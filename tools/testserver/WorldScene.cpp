@@ -150,6 +150,11 @@ QByteArray CreatureMove(std::uint32_t id, const Position &from, const Position &
     return FieldWriter().U8(0x43).U32(id).Pos(from).Pos(to).bytes;
 }
 
+QByteArray ScreenLine(const QByteArray &text)
+{
+    return FieldWriter().U8(0x11).U8(2).U8(4).Str(text).U8(0).U8(0).bytes;
+}
+
 QByteArray PlayerStats(std::uint16_t level, std::uint64_t experience, std::uint32_t health, std::uint32_t maxHealth,
                        std::uint64_t gold, std::uint64_t crystals, std::uint64_t unverifiedCrystals,
                        std::uint16_t skillPoints)

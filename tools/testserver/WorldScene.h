@@ -57,6 +57,8 @@ QByteArray Step(const Position &centre, std::uint8_t direction, const Types &typ
 Position StepTarget(const Position &centre, std::uint8_t direction);
 // A creature's step.
 QByteArray CreatureMove(std::uint32_t id, const Position &from, const Position &to);
+// A line on the player's screen, as a refusal comes.
+QByteArray ScreenLine(const QByteArray &text);
 // The skill points the player has to spend on spell levels at first.
 constexpr std::uint16_t kSkillPoints = Purse{}.skillPoints;
 // The character's town and capacity: the sheet and every statistics

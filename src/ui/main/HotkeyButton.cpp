@@ -136,16 +136,17 @@ void HotkeyButton::paintEvent(QPaintEvent *)
     if (h && h->item != 0) {
         if (const ItemType *type = ItemTypeDatabase::Instance().FindType(h->item)) {
             drawn = true;
+            const qint32 owned = type->OwnedCount();
             const std::shared_ptr<Item> item = CreateItem(h->item, 1);
             const QPixmap *picture = item ? item->GetPixmap() : nullptr;
             if (picture && !picture->isNull()) {
                 QImage image = picture->scaled(44, 44, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).toImage();
-                if (!h->available || type->OwnedCount() <= 0)
+                if (!h->available || owned <= 0)
                     Desaturate(image, kGreyFactor);
                 p.drawImage(2, 2, image);
             }
             DrawOutlinedText(p, kCountBox, Qt::AlignRight | Qt::AlignBottom, kTextPoints, Qt::white,
-                             QString::number(type->OwnedCount()));
+                             QString::number(owned));
             // The usable-item cooldown, shared by the items of kind 'U'.
             remaining = state->potionCooldownEndMs - now;
             length = int64_t(std::min<uint64_t>(state->potionCooldownMs, uint64_t(std::numeric_limits<int64_t>::max())));

@@ -27,6 +27,7 @@
 #include <QScrollBar>
 #include <QThread>
 
+#include <algorithm>
 #include <cmath>
 
 using EquipmentWindowParts::Text;
@@ -365,7 +366,7 @@ void dlg_equip_improve::UpdateMaterials()
             continue;
         }
         const ItemType *type = ItemTypeDatabase::Instance().FindType(m.itemTypeId);
-        const std::uint32_t owned = type && type->OwnedCount() > 0 ? std::uint32_t(type->OwnedCount()) : 0;
+        const std::uint32_t owned = type ? std::uint32_t(std::max<qint32>(type->OwnedCount(), 0)) : 0;
         label->setStyleSheet(Style(std::uint32_t(m.count) > owned ? kRed : QColor(250, 250, 250)));
         label->setText(QString::number(m.count));
         label->show();

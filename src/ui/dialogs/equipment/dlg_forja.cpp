@@ -697,7 +697,7 @@ std::uint32_t dlg_forja::OwnedCount(std::uint32_t itemTypeId) const
     if (stationCounts)
         return counts.value(itemTypeId, 0);
     const ItemType *type = ItemTypeDatabase::Instance().FindType(itemTypeId);
-    return type && type->OwnedCount() > 0 ? std::uint32_t(type->OwnedCount()) : 0;
+    return type ? std::uint32_t(std::max<qint32>(type->OwnedCount(), 0)) : 0;
 }
 
 std::uint32_t dlg_forja::MaxCraftable(const ForgeItemType &recipe) const
