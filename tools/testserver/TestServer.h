@@ -194,6 +194,10 @@ public:
         char server = 'L';  // 'L' login, 'W' a world
         std::uint8_t opcode = 0;
         QByteArray frame;   // the whole frame as it arrived
+        // A world list's latency ping: a connection of its own, which may
+        // arrive long after the list was shown (a pass left behind by
+        // entering the world ends on its own), so never a session's request.
+        bool IsLatencyPing() const { return server == 'W' && opcode == 0x01; }
     };
 
     TestServer();

@@ -126,8 +126,8 @@ inline void Leave()
     g_inGame = false;
 }
 
-// Every request the world received since the last call, as hex without
-// the frame header. A keep-alive sent and awaited marks the end: only what
+// Every request the world received since the last call (latency pings
+// aside), as hex without the frame header. A keep-alive sent and awaited marks the end: only what
 // came before it counts. What the client sends while it takes in messages
 // (the answers to those requests, or what the server sent of its own
 // accord) lands after it, however soon the keep-alive is seen arriving. A
@@ -143,7 +143,7 @@ inline QStringList Requests(TestServer &server)
     const bool ended = PumpUntil(connection, [&] { return server.HasReceived('W', kKeepAlive); });
     QStringList out;
     for (const TestServer::Received &r : server.GetReceived()) {
-        if (r.server != 'W')
+        if (r.server != 'W' || r.IsLatencyPing())
             continue;
         if (r.opcode == kKeepAlive)
             break;

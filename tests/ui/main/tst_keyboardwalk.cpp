@@ -179,7 +179,7 @@ QStringList TstKeyboardWalk::Requests()
     PumpUntil(GameConnection::Instance(), [&] { return m_scene.server.HasReceived('W', 0x10); });
     QStringList out;
     for (const TestServer::Received &r : m_scene.server.GetReceived())
-        if (r.server == 'W' && r.opcode != 0x10)
+        if (r.server == 'W' && r.opcode != 0x10 && !r.IsLatencyPing())
             out << QString::fromLatin1(r.frame.mid(12).toHex());
     m_scene.server.ClearReceived();
     return out;
