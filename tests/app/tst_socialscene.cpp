@@ -2,7 +2,8 @@
 // the sample data set, into the local test server's world, whose social
 // scene sends a friend list and answers every request. A friend comes
 // online and a request is accepted; then the player founds a guild, takes
-// in an application and looks at the guild's three tabs. Screenshots for a
+// in an application and looks at the guild's three tabs, and finds both as
+// left after logging out and entering again. Screenshots for a
 // person to look at, in the test's output folder: social_friends.png and
 // social_guild_0.png to social_guild_2.png.
 #include "ClientScene.h"
@@ -136,7 +137,21 @@ void tst_SocialScene::friendsAndAGuildLife()
                       }});
     }
     m_script.Add({"the last tab drawn", [this] { return m_script.StepElapsedMs() > 300; },
-                  [] { Shoot(Windows().guildWindow, "social_guild_2"); }});
+                  [] {
+                      Shoot(Windows().guildWindow, "social_guild_2");
+                      GameConnection::Instance().SendLogout();
+                  }});
+    // Entering again, the server remembers the friend accepted and the guild.
+    m_script.Add({"the character page again", [] { return !g_inGame && g_loginWindow->isVisible(); },
+                  [] {
+                      QTest::mouseClick(g_loginWindow->findChild<QPushButton *>(QStringLiteral("pb_play_game")),
+                                        Qt::LeftButton);
+                  }});
+    m_script.Add({"the friends as left",
+                  [] { return g_inGame && GameState::Current()->friends.size() == 4 && Friend("Lia").relation == 2; },
+                  [] { GameConnection::Instance().SendGuildRequest(); }});
+    m_script.Add({"the guild as left", [] { return Shown(Windows().guildWindow) && Rows(Windows().guildWindow) == 2; },
+                  [] {}});
 
     const QString failure = m_script.Run();
     QVERIFY2(failure.isEmpty(), qPrintable(failure));

@@ -128,7 +128,8 @@ void SocialScene::Enter(QTcpSocket *socket, const QByteArray &name, std::uint16_
 {
     if (setup.friendOnlineMs <= 0)
         return;
-    Session s = Opening(name, level);
+    Session s = m_left.contains(name) ? m_left.take(name) : Opening(name, level);
+    s.level = level;
     s.socket = socket;
     m_sessions.insert(socket, s);
     Write(socket, FriendList(s.friends));
@@ -145,7 +146,13 @@ void SocialScene::Enter(QTcpSocket *socket, const QByteArray &name, std::uint16_
             }
     });
     comeOnline->start(setup.friendOnlineMs);
-    connect(socket, &QObject::destroyed, this, [this, socket] { m_sessions.remove(socket); });
+    connect(socket, &QObject::destroyed, this, [this, socket] {
+        const auto it = m_sessions.find(socket);
+        if (it == m_sessions.end())
+            return;
+        m_left.insert(it->name, *it);
+        m_sessions.erase(it);
+    });
 }
 
 void SocialScene::Answer(QTcpSocket *socket, std::uint8_t opcode, const QByteArray &frame)

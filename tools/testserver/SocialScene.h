@@ -11,7 +11,8 @@
 // guild life. The opening list is followed by the same list with recruiting.
 // A guild is neither joined nor applied to below its minimum level. A
 // refused request and an invitation sent are told by a line in the default
-// channel. Lives on the server thread.
+// channel. A character entering again finds its friends and guild as it
+// left them. Lives on the server thread.
 
 #include <QByteArray>
 #include <QHash>
@@ -104,4 +105,5 @@ private:
     static QByteArray InvitesMessage(const Session &s, bool playersList);
 
     QHash<QTcpSocket *, Session> m_sessions;
+    QHash<QByteArray, Session> m_left;  // by character name, as it last left
 };
