@@ -9,7 +9,7 @@ namespace {
 
 // Texts and images of the seals: the sample set's, whatever they show.
 constexpr std::uint32_t kSealName = 4537;
-constexpr std::uint32_t kSealDescription = 7780;
+constexpr std::uint32_t kSealDescription = 32310;
 constexpr std::uint32_t kSealImage = 4000;
 
 std::uint32_t Percent(std::uint32_t kills, std::uint32_t needed)

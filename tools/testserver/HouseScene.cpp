@@ -46,15 +46,17 @@ HouseScene::HouseScene(const Types &types, const Position &player, const QByteAr
       m_at(At(player, -2, 2)), m_door(At(player, -1, 0))
 {
     const std::uint32_t text = types.nameText;
+    // Each house a rectangle of its own size (columns x rows) around its centre.
     const auto house = [&](std::uint32_t id, std::uint32_t nameText, std::uint8_t number, int dx, int dy,
-                           std::uint32_t town, std::uint32_t value, std::uint32_t owners, const QByteArray &owner) {
+                           int columns, int rows, std::uint32_t town, std::uint32_t value, std::uint32_t owners,
+                           const QByteArray &owner) {
         House h;
         h.id = id;
         h.nameText = nameText;
         h.number = number;
         h.centre = At(player, dx, dy);
         h.mark = At(h.centre, 0, 2);
-        h.tiles = Rectangle(At(h.centre, -2, -1), 5, 4);
+        h.tiles = Rectangle(At(h.centre, -columns / 2, -rows / 4), columns, rows);
         h.town = town;
         h.size = std::uint16_t(h.tiles.size());
         h.floors = std::uint8_t(1 + id % 2);
@@ -64,11 +66,11 @@ HouseScene::HouseScene(const Types &types, const Position &player, const QByteAr
         h.owner = owner;
         return h;
     };
-    m_houses = {house(11, text, 1, 6, -4, 2, 1500, 0, QByteArray()),
-                house(12, text + 1, 7, -8, 5, 9, 9000, 1, QByteArrayLiteral("Brenna")),
-                house(13, text + 2, 2, 10, 6, 2, 600, 0, QByteArrayLiteral("   ")),
-                house(14, text, 3, -12, -6, 19, 7000000, 0, QByteArray())};
-    m_own.house = house(21, text + 2, 5, 4, 8, 2, 800, 1, m_player);
+    m_houses = {house(11, text, 1, 6, -4, 5, 4, 2, 1500, 0, QByteArray()),
+                house(12, text + 1, 7, -8, 5, 7, 5, 9, 9000, 1, QByteArrayLiteral("Brenna")),
+                house(13, text + 2, 2, 10, 6, 3, 3, 2, 600, 0, QByteArrayLiteral("   ")),
+                house(14, text, 3, -12, -6, 8, 6, 19, 7000000, 0, QByteArray())};
+    m_own.house = house(21, text + 2, 5, 4, 8, 5, 4, 2, 800, 1, m_player);
     m_own.access = 1;
     m_own.msUntilRent = std::uint64_t(2 * 86400 + 3 * 3600 + 4 * 60 + 5) * 1000;
     m_own.items = 1234;
