@@ -329,6 +329,9 @@ void dlg_new_char::ResetAndShow()
         Uncheck(vocation);
     lbl_character->setPixmap(QPixmap());
     colors.fill(-1);
+    // The swatches show the colours just forgotten until they are painted again.
+    for (QLabel *swatch : swatchLabels)
+        swatch->setPixmap(QPixmap());
     UpdateCreateButton();
     show();
     activateWindow();

@@ -132,8 +132,16 @@ void tst_NewChar::createButtonNeedsSexVocationAndThreeCharacters()
     Click("pb_create");
     QCOMPARE(m_window->AlertText(), f->Text(2974));
     QCOMPARE(f->requests->Take(), QStringList());
+    const auto swatchesPainted = [this] {
+        int painted = 0;
+        for (int slot = 1; slot <= 6; ++slot)
+            painted += !Label(qPrintable(QStringLiteral("lbl_cor%1").arg(slot)))->pixmap(Qt::ReturnByValue).isNull();
+        return painted;
+    };
+    QCOMPARE(swatchesPainted(), 6);
 
     m_window->ResetAndShow();
+    QCOMPARE(swatchesPainted(), 0);
     QVERIFY(Name()->text().isEmpty());
     QVERIFY(m_window->findChild<QRadioButton *>(QStringLiteral("rbt_male"))->isChecked());
     QVERIFY(!m_window->findChild<QRadioButton *>(QStringLiteral("rbt_mage"))->isChecked());
