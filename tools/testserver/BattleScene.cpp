@@ -8,7 +8,9 @@ using TS = TestServer;
 
 constexpr std::uint32_t kMaxHealth = 400;
 constexpr std::uint32_t kMaxMana = 200;
-constexpr std::uint8_t kPlayerShield = 4;
+// The party's shields: the leader's and a member's, without and with
+// shared experience.
+constexpr std::uint8_t kLeader = 4, kMember = 3, kSharingLeader = 6, kSharingMember = 5;
 // The spider's health through the ticks: down to 0, then up again.
 constexpr std::uint8_t kFalling[] = {100, 75, 50, 25, 0, 40, 70};
 constexpr std::uint8_t kWounds[] = {100, 90, 70, 85, 55, 95};
@@ -78,7 +80,7 @@ const char *const BattleScene::kGuild = "Ember Order";
 
 BattleScene::BattleScene(const Position &centre, std::uint32_t playerId, const WorldScene::Player &player,
                          const WorldScene::Types &types)
-    : m_centre(centre), m_playerId(playerId), m_player(player), m_types(types)
+    : m_centre(centre), m_playerId(playerId), m_player(player), m_types(types), m_playerShield(kLeader)
 {
     // id, kind, name, place, health, skull, shield, guild, summon, marker
     m_figures = {
@@ -185,7 +187,7 @@ QVector<QByteArray> BattleScene::Placements(const Position &playerAt) const
     PutPosition(player, playerAt);
     // The player's own level, as its statistics tell it.
     PutHead(player, m_playerId, 'P', m_player.name, WorldScene::kPlayerHealthPercent, m_player.level);
-    PutPlayer(player, kGuild, 1, m_types.outfit, 0, kPlayerShield, true, m_player);
+    PutPlayer(player, kGuild, 1, m_types.outfit, 0, m_playerShield, InParty(m_playerShield), m_player);
     out.push_back(player);
     for (const Figure &f : m_figures)
         if (!f.elsewhere)
@@ -233,14 +235,58 @@ QVector<QByteArray> BattleScene::Tick()
     return out;
 }
 
-QVector<QByteArray> BattleScene::Answer(std::uint32_t id, std::uint8_t /*action*/)
+QVector<QByteArray> BattleScene::Answer(std::uint32_t id, std::uint8_t action)
 {
+    if (id == m_playerId)
+        return AnswerOnPlayer(action);
     Figure *f = Find(id);
     if (!f || f->kind != 'P')
         return {};
-    f->shield = InParty(f->shield) ? 0 : 3;
-    QVector<QByteArray> out{Member(*f)};
+    QVector<QByteArray> out;
+    if (!InParty(f->shield) && !InParty(m_playerShield)) {
+        m_playerShield = kLeader;
+        out.push_back(PlayerShield());
+    }
+    f->shield = InParty(f->shield) ? 0 : m_playerShield == kSharingLeader ? kSharingMember : kMember;
+    out.push_back(Member(*f));
     if (InParty(f->shield))
         out.push_back(Status(*f));
     return out;
+}
+
+QVector<QByteArray> BattleScene::AnswerOnPlayer(std::uint8_t action)
+{
+    constexpr std::uint8_t kShareOn = 101, kShareOff = 102, kDisband = 103, kLeave = 104;
+    const bool sharing = m_playerShield == kSharingLeader;
+    std::uint8_t leader, member;
+    if (action == kShareOn && m_playerShield == kLeader) {
+        leader = kSharingLeader;
+        member = kSharingMember;
+    } else if (action == kShareOff && sharing) {
+        leader = kLeader;
+        member = kMember;
+    } else if ((action == kDisband || action == kLeave) && InParty(m_playerShield)) {
+        leader = member = 0;
+    } else {
+        return {};
+    }
+    m_playerShield = leader;
+    QVector<QByteArray> out{PlayerShield()};
+    for (Figure &f : m_figures) {
+        if (!InParty(f.shield))
+            continue;
+        f.shield = member;
+        out.push_back(Member(f));
+    }
+    return out;
+}
+
+// 0x89 with the player's id and shield alone.
+QByteArray BattleScene::PlayerShield() const
+{
+    QByteArray c;
+    TS::PutU8(c, 0x89);
+    TS::PutU32(c, m_playerId);
+    TS::PutU8(c, m_playerShield);
+    return c;
 }

@@ -49,7 +49,10 @@ public:
     // One second of the fight.
     QVector<QByteArray> Tick();
     // The answer to a party request (0xd1) on creature id: it joins the
-    // party, or leaves it when it was in it. Nothing for an unknown id.
+    // party, or leaves it when it was in it (a party of none makes the
+    // player its leader again). On the player itself: shared experience on
+    // (101) or off (102), or the party disbanded (103) or left (104).
+    // Nothing for an unknown id or another action on the player.
     QVector<QByteArray> Answer(std::uint32_t id, std::uint8_t action);
     // A player another scene describes, standing at (dx, dy) from the
     // centre, whom the party requests take in and out too.
@@ -78,11 +81,15 @@ private:
     QByteArray Member(const Figure &f) const;
     QByteArray Status(const Figure &f) const;
     Figure *Find(std::uint32_t id);
+    QVector<QByteArray> AnswerOnPlayer(std::uint8_t action);
+    // The player's own shield, without the rest of a member's record.
+    QByteArray PlayerShield() const;
 
     Position m_centre;
     std::uint32_t m_playerId;
     WorldScene::Player m_player;
     WorldScene::Types m_types;
     std::vector<Figure> m_figures;
+    std::uint8_t m_playerShield;
     int m_ticks = 0;
 };

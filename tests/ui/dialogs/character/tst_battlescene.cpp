@@ -66,6 +66,7 @@ private slots:
     void partyRequestBringsAPlayerIn();
     void aFollowRequestIsConfirmed();
     void picturesAtTwoHeights();
+    void theOwnPartyEntriesAreAnswered();
 
 private:
     template <typename Done> bool PumpServer(Done done)
@@ -245,6 +246,27 @@ void tst_BattleScene::picturesAtTwoHeights()
     QVERIFY(m_battle->ScrollBar()->maximum() > 0);
     QVERIFY(Keep(*m_battle, QStringLiteral("battle_170")));
     QVERIFY(Keep(*m_party, QStringLiteral("party_170")));
+}
+
+// The player's own entries: shared experience on and off, then leaving
+// the party; an invitation then makes the player its leader again.
+void tst_BattleScene::theOwnPartyEntriesAreAnswered()
+{
+    const quint32 self = PlayerSession::Instance().GetLocalPlayer()->GetId();
+    const auto shields = [this, self] {
+        return std::make_pair(int(m_state->FindCreature(self)->GetPartyShield()),
+                              int(m_state->FindCreature(BattleScene::Tessa)->GetPartyShield()));
+    };
+    QCOMPARE(shields(), std::make_pair(4, 3));
+    const std::pair<int, int> steps[][2] = {{{101, 0}, {6, 5}}, {{102, 0}, {4, 3}}, {{104, 0}, {0, 0}}};
+    for (const auto &step : steps) {
+        GameConnection::Instance().SendPartyAction(self, quint8(step[0].first));
+        QVERIFY2(PumpServer([&] { return shields() == step[1]; }), qPrintable(QString::number(step[0].first)));
+    }
+    QVERIFY(PartyIds().empty());
+    GameConnection::Instance().SendPartyAction(BattleScene::Tessa, 100);
+    QVERIFY(PumpServer([&] { return shields() == std::make_pair(4, 3); }));
+    QCOMPARE(PartyIds(), std::vector<uint32_t>{BattleScene::Tessa});
 }
 
 QTEST_MAIN(tst_BattleScene)
