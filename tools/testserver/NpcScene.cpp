@@ -128,8 +128,15 @@ QByteArray NpcScene::VocationOffer() const
     Out o;
     o.U8(0xe9).U32(kMerchantId).Str("Choose a new path; what you learned in each vocation stays with you.");
     const std::uint16_t levels[5] = {8, 3, 12, 1, 5};
-    for (int v = 0; v < 5; ++v)
-        o.U16(levels[v]).U32(150 + 20 * std::uint32_t(v)).U32(220).U32(30 + 40 * std::uint32_t(v)).U32(200);
+    for (int v = 0; v < 5; ++v) {
+        o.U16(levels[v]);
+        // The vocation played shows the player's own figures.
+        if (v + 1 == m_main)
+            o.U32(WorldScene::kPlayerHealth).U32(WorldScene::kPlayerMaxHealth).U32(WorldScene::kPlayerMana)
+                .U32(WorldScene::kPlayerMaxMana);
+        else
+            o.U32(150 + 20 * std::uint32_t(v)).U32(220).U32(30 + 40 * std::uint32_t(v)).U32(200);
+    }
     return o.bytes;
 }
 

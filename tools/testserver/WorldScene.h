@@ -80,6 +80,8 @@ QByteArray PlayerStats(std::uint16_t level, std::uint64_t experience, std::uint3
 constexpr std::uint32_t kPlayerHealth = 180;
 constexpr std::uint32_t kPlayerMaxHealth = 220;
 constexpr std::uint8_t kPlayerHealthPercent = (100 * kPlayerHealth + kPlayerMaxHealth - 1) / kPlayerMaxHealth;
+constexpr std::uint32_t kPlayerMana = 30;
+constexpr std::uint32_t kPlayerMaxMana = 40;
 // The statistics of the world played: the player's level and purse (its
 // skill points too), experience part of the way through that level, and that health.
 QByteArray PlayerStats(std::uint16_t level, const Purse &purse);

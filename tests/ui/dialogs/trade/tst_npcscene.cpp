@@ -175,6 +175,12 @@ void tst_NpcScene::talksTradesAndChangesVocation()
     // A new vocation: main Mage, sub none.
     QVERIFY(Answer(2));
     QVERIFY(Pump([&] { return w.npcChangeVocationWindow != nullptr; }));
+    // The vocation played shows the player's own health and mana.
+    const auto value = [&](const char *name) {
+        return w.npcChangeVocationWindow->findChild<StrokeLabel *>(QLatin1String(name))->text();
+    };
+    QCOMPARE(value("lbl_hp_val"), QStringLiteral("180/220"));
+    QCOMPARE(value("lbl_mp_val"), QStringLiteral("30/40"));
     {
         // The boxes drawn under the choices and skills hold them whole: no
         // box's rim runs through the last sub choice or a skill's value.
