@@ -246,11 +246,8 @@ QByteArray MarketScene::StoreHistory() const
 {
     FieldWriter w;
     w.U8(0x64).U32(std::uint32_t(m_purchases.size()));
-    double when = double(m_clock / 1000) - 3600;
-    for (const auto &p : m_purchases) {
-        when += 60;
-        w.U32(p.first).U32(p.second).F64(when);
-    }
+    for (const StorePurchase &p : m_purchases)
+        w.U32(p.type).U32(p.price).F64(p.seconds);
     return w.bytes;
 }
 
@@ -271,7 +268,7 @@ QList<QByteArray> MarketScene::Purchase(std::uint32_t offerId)
     if (m_purse->crystals < price)
         return {};
     m_purse->crystals -= price;
-    m_purchases.push_back({it->type, it->price});
+    m_purchases.push_back({it->type, it->price, double(QDateTime::currentMSecsSinceEpoch()) / 1000});
     return {Statistics()};
 }
 

@@ -127,7 +127,13 @@ private:
     QList<Sale> m_history;
     QList<StoreOffer> m_store;
     QList<std::pair<std::uint32_t, std::uint16_t>> m_rewards;  // key and type
-    QList<std::pair<std::uint16_t, std::uint32_t>> m_purchases;  // type and price
+    struct StorePurchase
+    {
+        std::uint16_t type;
+        std::uint32_t price;
+        double seconds;  // since 1970, when it was made
+    };
+    QList<StorePurchase> m_purchases;
     std::uint32_t m_nextId = 500;
     // The market's now: when the server's first market began, so that
     // every connection's offers carry the same times and those placed run

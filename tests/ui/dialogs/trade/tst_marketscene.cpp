@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDateTime>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -183,6 +184,11 @@ void tst_MarketScene::buysInTheStore()
     QVERIFY(Pump([&] { return grid->rowCount() == 3; }));
     QCOMPARE(grid->item(1, 2)->text(), QStringLiteral("10"));
     QCOMPARE(grid->item(2, 2)->text(), QStringLiteral("60"));
+    // Dated when they were bought.
+    for (int row = 1; row <= 2; ++row) {
+        const QDateTime when = QDateTime::fromString(grid->item(row, 0)->text(), Qt::TextDate);
+        QVERIFY2(std::abs(when.secsTo(QDateTime::currentDateTime())) < 120, qPrintable(grid->item(row, 0)->text()));
+    }
 }
 
 void tst_MarketScene::theGoodsGoIntoAndComeFromTheDepot()
