@@ -257,12 +257,11 @@ QVector<QByteArray> BattleScene::Answer(std::uint32_t id, std::uint8_t action)
 QVector<QByteArray> BattleScene::AnswerOnPlayer(std::uint8_t action)
 {
     constexpr std::uint8_t kShareOn = 101, kShareOff = 102, kDisband = 103, kLeave = 104;
-    const bool sharing = m_playerShield == kSharingLeader;
     std::uint8_t leader, member;
     if (action == kShareOn && m_playerShield == kLeader) {
         leader = kSharingLeader;
         member = kSharingMember;
-    } else if (action == kShareOff && sharing) {
+    } else if (action == kShareOff && m_playerShield == kSharingLeader) {
         leader = kLeader;
         member = kMember;
     } else if ((action == kDisband || action == kLeave) && InParty(m_playerShield)) {

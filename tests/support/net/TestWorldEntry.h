@@ -127,14 +127,14 @@ inline void Leave()
 }
 
 // Every request the world received since the last call (latency pings
-// aside), as hex without the frame header. A keep-alive sent and awaited marks the end: only what
-// came before it counts. What the client sends while it takes in messages
-// (the answers to those requests, or what the server sent of its own
-// accord) lands after it, however soon the keep-alive is seen arriving. A
-// ping answered after it proves the client has also applied every answer
-// the server gave, so the next step starts from a settled window. A
-// keep-alive or answer that never came is named in the list, so the step
-// fails rather than the next one.
+// aside), as hex without the frame header. A keep-alive sent and awaited
+// marks the end: only what came before it counts. What the client sends
+// while it takes in messages (the answers to those requests, or what the
+// server sent of its own accord) lands after it, however soon the
+// keep-alive is seen arriving. A ping answered after it proves the client
+// has also applied every answer the server gave, so the next step starts
+// from a settled window. A keep-alive or answer that never came is named
+// in the list, so the step fails rather than the next one.
 inline QStringList Requests(TestServer &server)
 {
     constexpr std::uint8_t kKeepAlive = 0x10, kPing = 0x21, kPong = 0x11;

@@ -258,10 +258,15 @@ void tst_BattleScene::theOwnPartyEntriesAreAnswered()
                               int(m_state->FindCreature(BattleScene::Tessa)->GetPartyShield()));
     };
     QCOMPARE(shields(), std::make_pair(4, 3));
-    const std::pair<int, int> steps[][2] = {{{101, 0}, {6, 5}}, {{102, 0}, {4, 3}}, {{104, 0}, {0, 0}}};
+    // An action on the player, and the player's and Tessa's shields after it.
+    const struct
+    {
+        quint8 action;
+        std::pair<int, int> after;
+    } steps[] = {{101, {6, 5}}, {102, {4, 3}}, {104, {0, 0}}};
     for (const auto &step : steps) {
-        GameConnection::Instance().SendPartyAction(self, quint8(step[0].first));
-        QVERIFY2(PumpServer([&] { return shields() == step[1]; }), qPrintable(QString::number(step[0].first)));
+        GameConnection::Instance().SendPartyAction(self, step.action);
+        QVERIFY2(PumpServer([&] { return shields() == step.after; }), qPrintable(QString::number(step.action)));
     }
     QVERIFY(PartyIds().empty());
     GameConnection::Instance().SendPartyAction(BattleScene::Tessa, 100);
