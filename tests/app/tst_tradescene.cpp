@@ -14,6 +14,7 @@
 #include "core/GameState.h"
 #include "core/PlayerSession.h"
 #include "net/GameConnection.h"
+#include "platform/HeldKeys.h"
 #include "ui/dialogs/items/dlgItemsInside.h"
 #include "ui/dialogs/items/dlg_container.h"
 #include "ui/dialogs/items/dlg_depot.h"
@@ -39,6 +40,7 @@ using namespace SceneActions;
 namespace {
 
 const Position kArrival(100, 100, 7);
+constexpr int kShiftKey = 0x10;
 
 void Use(const Position &at, quint32 type) { GameConnection::Instance().SendUseMapThing(at, at, type, 0); }
 
@@ -187,6 +189,18 @@ void tst_TradeScene::tradesStoresAndMailsAgainstTheServer()
                 }});
     script.Add({"a potion stored",
                 [&] { return TypeAt(bag(), 1) == 0 && w.depotWindow->GetCapacityText().endsWith(QLatin1String(" 7/500")); },
+                [&] {
+                    // Shift takes one coin of the first stack (60) into the bag.
+                    HeldKeys::Instance().Press(kShiftKey);
+                    Drag(w.depotWindow->GetCell(0), w.containerWindows[1]->GetCells()[1], Qt::ShiftModifier);
+                    HeldKeys::Instance().Release(kShiftKey, false);
+                }});
+    script.Add({"one coin taken, the rest left in the depot",
+                [&] {
+                    const auto &page = w.depotWindow->GetPageItems();
+                    return TypeAt(bag(), 1) == GoldCoins && bag()->GetItem(1)->GetCount() == 1 && !page.empty()
+                        && page[0]->GetTypeId() == GoldCoins && page[0]->GetCount() == 59;
+                },
                 [&] {
                     QTest::mouseClick(Child<QPushButton>(w.depotWindow, "pb_close"), Qt::LeftButton);
                     Use(mailbox, Mailbox);

@@ -452,13 +452,19 @@ QVector<QByteArray> TradeScene::Answer(const QByteArray &frame, const Position &
     case 0x65: {  // depot to bag
         const std::uint32_t type = r.Take(4), count = r.Take(1), location = r.Take(1), slot = r.Take(1),
                             cell = r.Take(4);
-        (void)count;
         const std::size_t index = DepotIndex(cell);
         if (!r.ok() || location != kBagLocation || index >= m_depot.size() || m_depot[index].type != type)
             break;
-        const Thing thing = m_depot[index];
-        if (!m_bag.GiveToBag(std::uint8_t(slot), thing.type, thing.count, out))
+        Thing &thing = m_depot[index];
+        // The amount asked for, at most the stack (none named: all of it).
+        const auto moved = std::uint8_t(count == 0 ? thing.count : std::min<std::uint32_t>(count, thing.count));
+        if (!m_bag.GiveToBag(std::uint8_t(slot), thing.type, moved, out))
             break;
+        if (moved < thing.count) {  // the rest of the stack stays in its place
+            thing.count = std::uint8_t(thing.count - moved);
+            out.push_back(DepotChange(0xb2, std::uint32_t(index), thing, std::uint32_t(m_depot.size())));
+            break;
+        }
         // The message is told before the removal; its used count is one
         // above what the depot holds after it.
         out.push_back(DepotChange(0xb1, std::uint32_t(index), thing, std::uint32_t(m_depot.size())));

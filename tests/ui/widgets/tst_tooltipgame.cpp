@@ -228,7 +228,7 @@ void TstTooltipGame::itemLines_data()
     const QVariantMap sword = {
         {"lbl_name", "sword"}, {"lbl_tipo", "Weapons"}, {"lbl_classe", "Knight, Barbarian"},
         {"lbl_nivel", "Minimum level : 8"}, {"lbl_tier", "Tier : II"}, {"lbl_durabilidade", "Durability : 0/100"},
-        {"lbl_descricao", "Engraved:   "},
+        {"lbl_descricao", "Engraved:  "},
     };
     auto with = [](QVariantMap base, const QVariantMap &changes) {
         for (auto it = changes.cbegin(); it != changes.cend(); ++it)
@@ -242,7 +242,7 @@ void TstTooltipGame::itemLines_data()
         << with(sword, {{"lbl_name", "[+5] sword (legendary)"}});
     QTest::newRow("rarity above 5 reads as none") << quint32(Sword) << QVariantMap{{"54", 9u}} << sword;
     QTest::newRow("note fills the description")
-        << quint32(Sword) << QVariantMap{{"89", "Ada"}} << with(sword, {{"lbl_descricao", "Engraved:  Ada "}});
+        << quint32(Sword) << QVariantMap{{"89", "Ada"}} << with(sword, {{"lbl_descricao", "Engraved: Ada "}});
     QTest::newRow("tier suffix, locked, durability")
         << quint32(Sword) << QVariantMap{{"70", 1u}, {"56", 1u}, {"39", 42u}}
         << with(sword, {{"lbl_tier", "Tier : II - Awakened"}, {"lbl_locked", "Locked"},
