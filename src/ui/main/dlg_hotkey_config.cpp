@@ -149,8 +149,10 @@ dlg_hotkey_config::dlg_hotkey_config(QWidget *parent) : QDialog(parent)
     setAttribute(Qt::WA_AlwaysShowToolTips);
     setModal(true);
     pb_move->target = this;
+    // The level and use boxes keep the keyboard after a choice: watched
+    // too, a key pressed there binds the key instead of choosing an entry.
     for (QWidget *w : std::initializer_list<QWidget *>{let_key, tableWidget, pb_clean, pb_confirm, pb_close,
-                                                        rbt_spell, rbt_item, this})
+                                                        rbt_spell, rbt_item, cbx_level, cbx_usage, this})
         w->installEventFilter(this);
     SetTexts();
 

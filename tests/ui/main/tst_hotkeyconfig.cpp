@@ -14,6 +14,7 @@
 #include "ui/main/dlg_hotkey_config.h"
 #include "ui/widgets/GameBtn.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -54,6 +55,8 @@ private slots:
     void offersTheUseModesOfTheSpellOrItem_data();
     void offersTheUseModesOfTheSpellOrItem();
     void itemModeOnASpellHotkeyStoresAnEmptyOne();
+    void aKeyAfterAChoiceInTheBoxesOnlyBindsTheKey_data();
+    void aKeyAfterAChoiceInTheBoxesOnlyBindsTheKey();
 
 private:
     dlg_hotkey_config *Open(int index);
@@ -438,4 +441,46 @@ void TstHotkeyConfig::itemModeOnASpellHotkeyStoresAnEmptyOne()
 }
 
 QTEST_MAIN(TstHotkeyConfig)
+void TstHotkeyConfig::aKeyAfterAChoiceInTheBoxesOnlyBindsTheKey_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("text");
+    // "W" would pick "With crosshair", "2" level 2.
+    QTest::newRow("use mode") << "cbx_usage" << int(Qt::Key_W) << "W";
+    QTest::newRow("level") << "cbx_level" << int(Qt::Key_2) << "2";
+}
+
+void TstHotkeyConfig::aKeyAfterAChoiceInTheBoxesOnlyBindsTheKey()
+{
+    QFETCH(QString, box);
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    Hotkey &h = *m_main->state->hotkeys.GetHotkey(1);
+    h.spell = SampleData::LightBolt;
+    h.spellLevel = 1;
+    h.usage = 2;
+    dlg_hotkey_config *editor = Open(1);
+    QVERIFY(editor);
+    QVERIFY(QTest::qWaitForWindowActive(editor));
+    // The player opens the box and clicks its first entry again: the box
+    // keeps the keyboard.
+    QComboBox *chosen = Child<QComboBox>(box.toLatin1().constData());
+    QTest::mouseClick(chosen, Qt::LeftButton);
+    QAbstractItemView *entries = chosen->view();
+    QTRY_VERIFY(entries->isVisible());
+    // A release sooner than a double click's time after the list opened
+    // belongs to the press that opened it.
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    const QRect first = entries->visualRect(entries->model()->index(0, 0)).intersected(entries->viewport()->rect());
+    QTest::mouseClick(entries->viewport(), Qt::LeftButton, {}, first.center());
+    QTRY_VERIFY(!entries->isVisible());
+    QCOMPARE(QApplication::focusWidget(), chosen);
+    const QString before = chosen->currentText();
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    QCOMPARE(Child<QLineEdit>("let_key")->text(), text);
+    QCOMPARE(chosen->currentText(), before);
+}
+
 #include "tst_hotkeyconfig.moc"
