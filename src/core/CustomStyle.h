@@ -2,6 +2,9 @@
 // The application style: the default style with an adjustable tooltip
 // wake-up delay (100 ms at start; 300 ms while the pointer is over the
 // minimap's drawing surface). Every other hint is the default style's.
+// Check and radio marks keep the default text colour where a window's own
+// text colour would draw them unseen on their light box (the system's own
+// look draws them dark whatever the window's text).
 
 #include <QProxyStyle>
 
@@ -12,6 +15,8 @@ public:
 
     int styleHint(StyleHint hint, const QStyleOption *option = nullptr, const QWidget *widget = nullptr,
                   QStyleHintReturn *returnData = nullptr) const override;
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget = nullptr) const override;
 
     void SetToolTipDelay(int ms) { m_toolTipDelay = ms; }
     int GetToolTipDelay() const { return m_toolTipDelay; }
