@@ -313,7 +313,11 @@ SmithScene::Reply SmithScene::Answer(std::uint8_t opcode, const QByteArray &fram
         }
         break;
     }
-    case 0x56:
+    case 0x56:  // the upgrade, of the piece dropped first
+        if (!m_rarity[0]) {
+            reply.messages << Out().U8(0x3a).U8(1).U32(kNothingToUpgradeText).bytes;
+            break;
+        }
         m_rarity[0] = m_rarity[1] = 0;
         reply.messages << Out().U8(0x3a).U8(1).U32(2231).bytes;
         break;

@@ -36,6 +36,8 @@ public:
     static constexpr std::uint32_t kSmithId = 0x40000043;
     static constexpr std::uint8_t kStation = 3;
     static constexpr std::uint32_t kRepairBatchId = 77;
+    // Said when the rarity upgrade is confirmed with no piece in it.
+    static constexpr std::uint32_t kNothingToUpgradeText = 2236;
 
     SmithScene(const Types &types, const Position &player);
 

@@ -93,8 +93,17 @@ void tst_SmithScene::everyServiceOpensAndAnswers()
 
     Answer(3);
     QVERIFY(Pump([&] { return w.rarityUpgradeWindow != nullptr; }));
+    // Confirmed empty, the upgrade is refused; with the sword in, it is made.
+    auto *status = w.rarityUpgradeWindow->findChild<QLabel *>(QStringLiteral("lbl_error"));
+    auto confirmRarity = [&] {
+        QTest::mouseClick(w.rarityUpgradeWindow->findChild<QPushButton *>(QStringLiteral("pb_confirm")), Qt::LeftButton);
+    };
+    confirmRarity();
+    QVERIFY(Pump([&] { return status->text() == m_f->state->GetText(SmithScene::kNothingToUpgradeText); }));
     c.SendMoveItemContainerToRarityUpgrade(SampleData::Sword, 1, 0, 0);
     QVERIFY(Pump([&] { return !w.rarityUpgradeWindow->findChild<QLabel *>(QStringLiteral("lbl_item1_name"))->text().isEmpty(); }));
+    confirmRarity();
+    QVERIFY(Pump([&] { return status->text() == m_f->state->GetText(2231); }));
 
     Answer(4);
     QVERIFY(Pump([&] { return w.gemsWindow != nullptr; }));

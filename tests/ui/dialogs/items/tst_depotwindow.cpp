@@ -97,7 +97,7 @@ void tst_DepotWindow::openingAsksForTheFirstPageOnce()
 {
     QCOMPARE(ItemWindowFixture::Hex(Sent([] { OpenDepot(); })), QStringList{Query(1, 0)});
     QCOMPARE(Child<QLabel>("lbl_npc_dialog")->text(), QStringLiteral("<i>Your things.</i>"));
-    QCOMPARE(Child<QLabel>("lbl_total_items")->text(), QStringLiteral("Capacity : 3/50"));
+    QCOMPARE(Child<QLabel>("lbl_total_items")->text(), QStringLiteral("Items : 3/50"));
     QCOMPARE(Child<QLabel>("lbl_page")->text(), QStringLiteral("001 / 001"));
     QVERIFY(!Child<QLabel>("lbl_avatar")->pixmap(Qt::ReturnByValue).isNull());
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(Child<QLineEdit>("le_search")));
@@ -203,7 +203,7 @@ void tst_DepotWindow::cellsShowThePage()
     QCOMPARE(Depot()->GetCell(0)->GetItem()->GetTypeId(), quint32(GoldCoins));
     QVERIFY(!Depot()->GetCell(2)->GetItem());
     windows->SetDepotCapacity(2, 50);
-    QCOMPARE(Child<QLabel>("lbl_total_items")->text(), QStringLiteral("Capacity : 2/50"));
+    QCOMPARE(Child<QLabel>("lbl_total_items")->text(), QStringLiteral("Items : 2/50"));
     // An empty cell starts no drag.
     QTest::mousePress(Depot()->GetCell(5), Qt::LeftButton);
     QCOMPARE(m_f->window->itemDragState, 0);

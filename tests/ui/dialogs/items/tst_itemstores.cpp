@@ -77,7 +77,7 @@ void tst_ItemStores::depotPagesStartAtOne()
 {
     dlg_depot depot;
     depot.Open(0, 77, QStringLiteral("Depot"), 3, 50);
-    QCOMPARE(depot.GetCapacityText(), QStringLiteral("Capacity : 3/50"));
+    QCOMPARE(depot.GetCapacityText(), QStringLiteral("Items : 3/50"));
     QCOMPARE(depot.GetImageId(), 77u);
     depot.SetPage(0, 0, {});
     QCOMPARE(depot.GetPageText(), QStringLiteral("1 / 1"));

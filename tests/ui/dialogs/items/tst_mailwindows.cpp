@@ -223,7 +223,7 @@ void tst_MailWindows::receivedListShowsTheFirstMail()
     QCOMPARE(Received()->findChild<QLabel *>(QStringLiteral("lbl_time"))->text(), QString());
     QCOMPARE(Shown(), QStringLiteral("-1|"));
     QCOMPARE(Received()->findChild<QLabel *>(QStringLiteral("lbl_items_amout"))->text(),
-             QStringLiteral("Capacity : 4/50"));
+             QStringLiteral("Items : 4/50"));
     OpenReceived({Mail(QStringLiteral("<b>From Bo</b>"), 1700000000, {{0, CreateItem(Sword, 1)}}),
                   Mail(QStringLiteral("Second"), 0, {{4, CreateItem(Shield, 1)}})});
     QCOMPARE(Received()->GetList()->item(0)->text(), QStringLiteral("<b>From Bo</b>"));
@@ -262,7 +262,7 @@ void tst_MailWindows::removalKeepsAMailShown()
     windows->RemoveMail(0, 3, 50);
     QCOMPARE(Shown(), QStringLiteral("1|3:130"));
     QCOMPARE(Received()->findChild<QLabel *>(QStringLiteral("lbl_items_amout"))->text(),
-             QStringLiteral("Capacity : 3/50"));
+             QStringLiteral("Items : 3/50"));
     // The shown one goes: the first is shown.
     windows->RemoveMail(1, 2, 50);
     QCOMPARE(Shown(), QStringLiteral("0|2:141"));
@@ -312,7 +312,7 @@ void tst_MailWindows::rowsAndCellsOutsideAreIgnored()
     QCOMPARE(Received()->GetList()->count(), 2);
     QCOMPARE(Shown(), QStringLiteral("0|"));
     QCOMPARE(Received()->findChild<QLabel *>(QStringLiteral("lbl_items_amout"))->text(),
-             QStringLiteral("Capacity : 4/50"));
+             QStringLiteral("Items : 4/50"));
     windows->InsertMail(2, Mail(QStringLiteral("at the end"), 0));
     QCOMPARE(Received()->GetList()->item(2)->text(), QStringLiteral("at the end"));
     QCOMPARE(Received()->GetMails().size(), size_t(3));
