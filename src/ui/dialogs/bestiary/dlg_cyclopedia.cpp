@@ -854,8 +854,11 @@ void dlg_cyclopedia::RebuildItemList()
         const QSignalBlocker quiet(twg_items_list);
         RowTable::Clear(twg_items_list);
     }
-    cbx_loot_track->setEnabled(false);
-    cbx_ignore_loot->setEnabled(false);
+    // No row is current any more: the boxes show no item's flags.
+    for (QCheckBox *box : {cbx_loot_track, cbx_ignore_loot}) {
+        box->setChecked(false);
+        box->setEnabled(false);
+    }
     const QString text = le_search_2->text();
     const std::uint32_t category = cbx_category_items->currentIndex() >= 0 ? cbx_category_items->currentData().toUInt() : 0;
     const GameState *state = Texts();

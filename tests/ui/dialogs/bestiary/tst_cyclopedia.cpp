@@ -490,8 +490,13 @@ void tst_Cyclopedia::itemsTabListsAndAsks()
 
     ItemTypeDatabase::Instance().FindType(SampleData::Sword)->lootIgnored = 1;
     w->le_search_2->clear();
+    QVERIFY(w->cbx_ignore_loot->isChecked());
     w->cbx_category_items->setCurrentIndex(1);  // the ignored ones
     QCOMPARE(Rows(w->twg_items_list, 1), QStringList{sword});
+    // No row is current in the new list: the boxes keep no item's ticks.
+    QVERIFY(!w->twg_items_list->currentItem());
+    QVERIFY(!w->cbx_ignore_loot->isChecked() && !w->cbx_ignore_loot->isEnabled());
+    QVERIFY(!w->cbx_loot_track->isChecked() && !w->cbx_loot_track->isEnabled());
     ItemTypeDatabase::Instance().FindType(SampleData::Sword)->lootIgnored = 0;
 }
 
