@@ -153,12 +153,14 @@ QList<QByteArray> MarketScene::Accept(const QByteArray &frame)
     const std::uint64_t cost = std::uint64_t(amount) * it->price;
     QVector<QByteArray> goods;
     if (side == 1) {  // buying from a sell offer: the goods go into the depot
-        if (cost > m_purse->gold || (m_depot && !m_depot->GiveToDepot(it->type, amount, goods)))
-            return {};
+        if (cost > m_purse->gold)
+            return {WorldScene::ScreenLine(kNoGold)};
+        if (m_depot && !m_depot->GiveToDepot(it->type, amount, goods))
+            return {WorldScene::ScreenLine(kNoDepotRoom)};
         m_purse->gold -= cost;
     } else {  // selling into a buy offer: the goods come from the depot
         if (m_depot && !m_depot->TakeFromDepot(it->type, amount, goods))
-            return {};
+            return {WorldScene::ScreenLine(kNotInDepot)};
         m_purse->gold += cost;
     }
     m_history.push_back({it->type, amount, it->price, std::uint8_t(side == 1 ? 0 : 1)});

@@ -125,6 +125,15 @@ void tst_MarketScene::tradesOnTheMarket()
     Child<QPushButton>(&market, "pb_compra")->click();
     QVERIFY(Pump([&] { return session.gold == 1000 - 400; }));
     QVERIFY(Pump([&] { return offers->rowCount() == 3 && offers->item(0, 4)->text() == QLatin1String("69,990"); }));
+    QVERIFY(m_scene.Last(0xc1).startsWith(QStringLiteral("c101") + Le(quint32(HealthPotion)) + Le(quint16(10))));
+    // A hundred more cost 4000, more than the 600 left: refused with a line.
+    offers->setCurrentCell(0, 1);
+    Child<QSpinBox>(&market, "sbx_amount")->setValue(100);
+    Child<QPushButton>(&market, "pb_compra")->click();
+    QVERIFY(Pump([&] {
+        return m_f->state->screenMessage && m_f->state->screenMessage->text == QLatin1String(MarketScene::kNoGold);
+    }));
+    QCOMPARE(session.gold, quint64(600));
 
     // A sell offer of crystals: the server accepts the item, the fee is taken.
     auto *tabs = Child<QTabWidget>(&market, "tabWidget");
@@ -146,7 +155,6 @@ void tst_MarketScene::tradesOnTheMarket()
     QVERIFY(Pump([&] { return market.History().size() == 4; }));
     QCOMPARE(Child<QTableWidget>(&market, "twg_hitoric_buy")->rowCount(), 3);
     QCOMPARE(Child<QTableWidget>(&market, "twg_hitoric_sell")->rowCount(), 1);
-    QVERIFY(m_scene.Last(0xc1).startsWith(QStringLiteral("c101") + Le(quint32(HealthPotion)) + Le(quint16(10))));
 }
 
 void tst_MarketScene::buysInTheStore()
