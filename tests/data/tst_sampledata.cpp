@@ -221,6 +221,21 @@ private slots:
         }
     }
 
+    // The guild windows' panels are of their windows' sizes, and the guild
+    // rank badges (ranks 1 to 3) are small pictures of their own.
+    void keepsTheGuildPanelsApartFromTheRankBadges()
+    {
+        for (const auto &panel : {std::pair<int, QSize>{938, QSize(415, 447)}, {939, QSize(415, 297)},
+                                  {947, QSize(415, 447)}}) {
+            const QImage *image = m_images.GetImage(panel.first);
+            QVERIFY2(image && image->size() == panel.second, qPrintable(QString::number(panel.first)));
+        }
+        for (int rank = 1; rank <= 3; ++rank) {
+            const QImage *badge = m_images.GetImage(939 + 2 * rank);
+            QVERIFY2(badge && badge->width() <= 16 && HasOpaquePixel(*badge), qPrintable(QString::number(rank)));
+        }
+    }
+
     void keepsTheLoginFormInsideItsBackground()
     {
         const QImage *login = m_images.GetImage(1);
