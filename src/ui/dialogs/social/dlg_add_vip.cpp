@@ -126,6 +126,8 @@ void dlg_add_vip::SetEditMode(const QString &name, const QString &description, u
     le_name->setText(name);
     le_desc->setText(description);
     le_name->setReadOnly(true);
+    // The name stays: what the player types goes to the description.
+    le_desc->setFocus(Qt::OtherFocusReason);
     editMode = 1;
     SelectMark(mark < kMarks ? mark : 0);
 }

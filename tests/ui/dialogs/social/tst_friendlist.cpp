@@ -250,9 +250,16 @@ void tst_FriendList::editorSendsAndCloses()
     QCOMPARE(name->text(), edit ? QStringLiteral("Zed") : QString());
     QCOMPARE(int(Editor()->ChosenMark()), edit ? 2 : 0);
     QCOMPARE(Child(Editor(), "pb_add")->text(), caption);
-    if (!edit)
+    auto *description = Child<QLineEdit>(Editor(), "le_desc");
+    if (!edit) {
         name->setText(typedName);
-    Child<QLineEdit>(Editor(), "le_desc")->setText(QStringLiteral("hi"));
+        description->setText(QStringLiteral("hi"));
+    } else {
+        // The name cannot change: what is typed goes to the description.
+        QCOMPARE(Editor()->focusWidget(), description);
+        QTest::keyClick(Editor()->focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(Editor()->focusWidget(), QStringLiteral("hi"));
+    }
     QTest::mouseClick(Child(Editor(), QStringLiteral("pb_mark%1").arg(markButton, 2, 10, QLatin1Char('0')).toLatin1()),
                       Qt::LeftButton);
     QTest::mouseClick(Child(Editor(), "pb_add"), Qt::LeftButton);
