@@ -111,6 +111,7 @@ void tst_TradeScene::tradesStoresAndMailsAgainstTheServer()
     // The mail's name line, its last item cell, the received mails' list
     // and last cell, and the last cells of the trade and the depot page,
     // each against the ground beside it.
+    quint8 torchSlot = 0;
     int nameField = 0, mailCell = 0, mailList = 0, receivedCell = 0, tradeCell = 0, depotCell = 0;
 
     ClientScript &script = m_scene.script;
@@ -210,7 +211,29 @@ void tst_TradeScene::tradesStoresAndMailsAgainstTheServer()
                     place(w.mailWindow, 260, 60);
                     Drag(w.containerWindows[1]->GetCells()[2], w.mailWindow->GetCell(10));
                 }});
+    // Sent to no one, the mail is refused and the torch comes back.
     script.Add({"a torch in the mail", [&] { return w.mailWindow->GetCell(0)->GetItem() && TypeAt(bag(), 2) == 0; },
+                [&] { QTest::mouseClick(Child<QPushButton>(w.mailWindow, "pb_send"), Qt::LeftButton); }});
+    script.Add({"the unnamed mail refused",
+                [&] {
+                    const GameState *s = state();
+                    if (!w.mailWindow && s && s->screenMessage
+                        && s->screenMessage->text == QLatin1String(TradeScene::kMailWithoutName))
+                        for (quint8 slot = 0; slot < 20; ++slot)
+                            if (TypeAt(bag(), slot) == Torch) {
+                                torchSlot = slot;
+                                return true;
+                            }
+                    return false;
+                },
+                [&] { Use(mailbox, Mailbox); }});
+    script.Add({"mail writing opened again", [&] { return Shown(w.mailWindow); },
+                [&] {
+                    place(w.mailWindow, 260, 60);
+                    Drag(w.containerWindows[1]->GetCells()[torchSlot], w.mailWindow->GetCell(10));
+                }});
+    script.Add({"the torch in the mail again",
+                [&] { return w.mailWindow->GetCell(0)->GetItem() && TypeAt(bag(), torchSlot) == 0; },
                 [&] { Child<QLineEdit>(w.mailWindow, "le_name")->setText(QStringLiteral("Mira")); }});
     script.Add({"mail painted", [&] { return script.StepElapsedMs() > 300; },
                 [&] {

@@ -286,15 +286,19 @@ void TradeScene::AnswerMail(std::uint8_t sub, const QByteArray &frame, QVector<Q
 {
     FieldReader r(frame, 14);
     switch (sub) {
-    case 2:  // writing closed: the items go back to the bag
-    case 4:  // sent: they leave with the mail
+    case 2:    // writing closed: the items go back to the bag
+    case 4: {  // sent: they leave with the mail, unless it names no one
+        const bool unnamed = sub == 4 && r.String().trimmed().isEmpty();
         for (Thing &thing : m_mailCells) {
-            if (thing && sub == 2)
+            if (thing && (sub == 2 || unnamed))
                 m_bag.GiveToBag(0, thing.type, thing.count, out);
             thing = Thing{};
         }
-        m_sentMails += sub == 4 ? 1 : 0;
+        if (unnamed)
+            out.push_back(WorldScene::ScreenLine(kMailWithoutName));
+        m_sentMails += sub == 4 && !unnamed ? 1 : 0;
         break;
+    }
     case 5: {  // bag to mail
         const std::uint32_t type = r.Take(4), count = r.Take(1), location = r.Take(1), slot = r.Take(1);
         if (r.ok() && location == kBagLocation)

@@ -44,6 +44,8 @@ public:
     static constexpr std::uint32_t kPartnerId = 0x10000077;
     // Mira, the chat scene's talker, trades as well.
     static constexpr std::uint32_t kMiraId = 0x10000042;
+    // Said when a mail is sent to no one; its items go back to the bag.
+    static constexpr const char *kMailWithoutName = "The mail names no one: its items are back in your bag.";
 
     // bag: the items scene whose bag items come from and go to.
     TradeScene(const Types &types, const Position &player, ItemsScene &bag);
