@@ -111,7 +111,7 @@ void tst_TradeScene::tradesStoresAndMailsAgainstTheServer()
     // The mail's name line, its last item cell, the received mails' list
     // and last cell, and the last cells of the trade and the depot page,
     // each against the ground beside it.
-    quint8 torchSlot = 0;
+    quint8 torchSlot = 2;  // the bag slot of the torch
     int nameField = 0, mailCell = 0, mailList = 0, receivedCell = 0, tradeCell = 0, depotCell = 0;
 
     ClientScript &script = m_scene.script;
@@ -206,13 +206,15 @@ void tst_TradeScene::tradesStoresAndMailsAgainstTheServer()
                     QTest::mouseClick(Child<QPushButton>(w.depotWindow, "pb_close"), Qt::LeftButton);
                     Use(mailbox, Mailbox);
                 }});
-    script.Add({"mail writing opened", [&] { return !w.depotWindow && Shown(w.mailWindow); },
-                [&] {
-                    place(w.mailWindow, 260, 60);
-                    Drag(w.containerWindows[1]->GetCells()[2], w.mailWindow->GetCell(10));
-                }});
+    // The torch from its bag slot into the mail being written.
+    auto mailTorch = [&] {
+        place(w.mailWindow, 260, 60);
+        Drag(w.containerWindows[1]->GetCells()[torchSlot], w.mailWindow->GetCell(10));
+    };
+    auto torchInMail = [&] { return w.mailWindow->GetCell(0)->GetItem() && TypeAt(bag(), torchSlot) == 0; };
+    script.Add({"mail writing opened", [&] { return !w.depotWindow && Shown(w.mailWindow); }, mailTorch});
     // Sent to no one, the mail is refused and the torch comes back.
-    script.Add({"a torch in the mail", [&] { return w.mailWindow->GetCell(0)->GetItem() && TypeAt(bag(), 2) == 0; },
+    script.Add({"a torch in the mail", torchInMail,
                 [&] { QTest::mouseClick(Child<QPushButton>(w.mailWindow, "pb_send"), Qt::LeftButton); }});
     script.Add({"the unnamed mail refused",
                 [&] {
@@ -227,13 +229,8 @@ void tst_TradeScene::tradesStoresAndMailsAgainstTheServer()
                     return false;
                 },
                 [&] { Use(mailbox, Mailbox); }});
-    script.Add({"mail writing opened again", [&] { return Shown(w.mailWindow); },
-                [&] {
-                    place(w.mailWindow, 260, 60);
-                    Drag(w.containerWindows[1]->GetCells()[torchSlot], w.mailWindow->GetCell(10));
-                }});
-    script.Add({"the torch in the mail again",
-                [&] { return w.mailWindow->GetCell(0)->GetItem() && TypeAt(bag(), torchSlot) == 0; },
+    script.Add({"mail writing opened again", [&] { return Shown(w.mailWindow); }, mailTorch});
+    script.Add({"the torch in the mail again", torchInMail,
                 [&] { Child<QLineEdit>(w.mailWindow, "le_name")->setText(QStringLiteral("Mira")); }});
     script.Add({"mail painted", [&] { return script.StepElapsedMs() > 300; },
                 [&] {
