@@ -40,16 +40,16 @@ void PutHead(QByteArray &out, std::uint32_t id, char kind, const QByteArray &nam
     TS::PutU8(out, 0);
 }
 
-// The rest of a player's record: the three player bytes (the vocation of
-// who, male), guild, rank, look, translucent, who's colours, skull, shield,
-// mana when it is carried, mark, no effects. The crowd's players are all
-// knights dressed alike.
+// The rest of a player's record: the three player bytes (the vocation and
+// sub-vocation of who, male), guild, rank, look, translucent, who's
+// colours, skull, shield, mana when it is carried, mark, no effects. The
+// crowd's players are all knights dressed alike.
 void PutPlayer(QByteArray &out, const QByteArray &guild, std::uint16_t rank, std::uint16_t outfit,
                std::uint8_t skull, std::uint8_t shield, bool withMana,
                const WorldScene::Player &who = WorldScene::Player())
 {
     TS::PutU8(out, who.vocation);
-    TS::PutU8(out, 0);
+    TS::PutU8(out, who.subVocation);
     TS::PutU8(out, 1);
     TS::PutString(out, guild);
     TS::PutU16(out, rank);
@@ -179,16 +179,26 @@ BattleScene::Figure *BattleScene::Find(std::uint32_t id)
     return nullptr;
 }
 
-QVector<QByteArray> BattleScene::Placements(const Position &playerAt) const
+QByteArray BattleScene::PlayerPlacement(const Position &at) const
 {
-    QVector<QByteArray> out;
     QByteArray player;
     TS::PutU8(player, 0x44);
-    PutPosition(player, playerAt);
+    PutPosition(player, at);
     // The player's own level, as its statistics tell it.
     PutHead(player, m_playerId, 'P', m_player.name, WorldScene::kPlayerHealthPercent, m_player.level);
     PutPlayer(player, kGuild, 1, m_types.outfit, 0, m_playerShield, InParty(m_playerShield), m_player);
-    out.push_back(player);
+    return player;
+}
+
+void BattleScene::SetVocations(std::uint8_t main, std::uint8_t sub)
+{
+    m_player.vocation = main;
+    m_player.subVocation = sub;
+}
+
+QVector<QByteArray> BattleScene::Placements(const Position &playerAt) const
+{
+    QVector<QByteArray> out{PlayerPlacement(playerAt)};
     for (const Figure &f : m_figures)
         if (!f.elsewhere)
             out.push_back(Describe(f));

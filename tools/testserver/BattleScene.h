@@ -46,6 +46,10 @@ public:
     // Of those, the descriptions: the player's, standing at playerAt, and the
     // crowd's as it stands now.
     QVector<QByteArray> Placements(const Position &playerAt) const;
+    // The player's description alone, and its vocations changed (a change
+    // at the merchant): later descriptions carry them.
+    QByteArray PlayerPlacement(const Position &at) const;
+    void SetVocations(std::uint8_t main, std::uint8_t sub);
     // One second of the fight.
     QVector<QByteArray> Tick();
     // The answer to a party request (0xd1) on creature id: it joins the

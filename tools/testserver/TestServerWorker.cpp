@@ -354,6 +354,8 @@ void TestServerWorker::Handle(QTcpSocket *socket, Peer &peer, const QByteArray &
         if (peer.npc && NpcScene::Takes(opcode)) {
             peer.npc->SetMalformedOffers(s.npcScene.malformedOffers);
             WriteEach(socket, peer.npc->Answer(opcode, frame));
+            if (opcode == 0xe8)
+                TellVocations(socket, peer, s);
             break;
         }
         if (peer.bestiary && peer.inWorld && BestiaryScene::Takes(opcode))
@@ -882,6 +884,22 @@ void TestServerWorker::SendHudScene(QTcpSocket *socket, const Peer &peer, const 
         Write(socket, TestServer::Frame(HudScene::LootNotice(n++, types)));
     });
     loot->start(HudScene::kLootEveryMs);
+}
+
+void TestServerWorker::TellVocations(QTcpSocket *socket, Peer &peer, const TestServer::Script &s)
+{
+    const std::uint8_t main = peer.npc->MainVocation(), sub = peer.npc->SubVocation();
+    if (main == peer.player.vocation && sub == peer.player.subVocation)
+        return;
+    peer.player.vocation = main;
+    peer.player.subVocation = sub;
+    // The player's description tells the client its new vocations.
+    if (peer.battle) {
+        peer.battle->SetVocations(main, sub);
+        Write(socket, TestServer::Frame(peer.battle->PlayerPlacement(peer.at)));
+    } else {
+        Write(socket, TestServer::Frame(WorldScene::PlayerDescription(peer.at, s.sceneTypes, s.playerId, peer.player)));
+    }
 }
 
 ChatScene::Player TestServerWorker::ChatPlayer(const Peer &peer)

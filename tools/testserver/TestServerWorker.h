@@ -120,6 +120,9 @@ private:
             Write(socket, TestServer::Frame(m));
     }
     static ChatScene::Player ChatPlayer(const Peer &peer);
+    // After a vocation change request: the player's new vocations, when
+    // they changed, kept and told.
+    static void TellVocations(QTcpSocket *socket, Peer &peer, const TestServer::Script &s);
     // Messages in one frame, or one frame each without multi-message frames.
     static void WriteMessages(QTcpSocket *socket, const TestServer::Script &s, const QVector<QByteArray> &messages);
     QByteArray WorldList(const TestServer::Script &s) const;

@@ -9,6 +9,19 @@ namespace WorldScene {
 
 namespace {
 
+// The player: the head as below, the three player bytes (its vocation and
+// sub-vocation, male), guild, rank, outfit, translucent, colours, skull,
+// shield, mana (its own record carries it), mark, no effects.
+void PlayerRecord(FieldWriter &o, const Types &t, std::uint32_t playerId, const Player &player)
+{
+    o.U32(playerId).U8('P').Str(player.name).U8(3).U16(220).U16(player.level).U8(kPlayerHealthPercent);
+    o.U8(0).U8(0);
+    o.U8(player.vocation).U8(player.subVocation).U8(1).Str("").U16(0).U16(t.outfit).U8(0);
+    for (std::uint8_t colour : player.colours)
+        o.U8(colour);
+    o.U8(0).U8(0).U8(80).U8(0).U8(0);
+}
+
 // Flag 1, the ground, then optionally a chair; attribute counts 0.
 void Tile(FieldWriter &o, const Types &t, bool chair, std::uint32_t monster, std::uint32_t playerId = 0,
           const Player &player = Player())
@@ -17,15 +30,8 @@ void Tile(FieldWriter &o, const Types &t, bool chair, std::uint32_t monster, std
     if (chair)
         o.U16(t.chair).U8(0);
     if (playerId) {
-        // The player: the head as below, the three player bytes (its
-        // vocation, male), guild, rank, outfit, translucent, colours, skull,
-        // shield, mana (its own record carries it), mark, no effects.
-        o.U8(1).U32(playerId).U8('P').Str(player.name).U8(3).U16(220).U16(player.level).U8(kPlayerHealthPercent);
-        o.U8(0).U8(0);
-        o.U8(player.vocation).U8(0).U8(1).Str("").U16(0).U16(t.outfit).U8(0);
-        for (std::uint8_t colour : player.colours)
-            o.U8(colour);
-        o.U8(0).U8(0).U8(80).U8(0).U8(0);
+        o.U8(1);
+        PlayerRecord(o, t, playerId, player);
         return;
     }
     if (!monster) {
@@ -61,6 +67,14 @@ QByteArray Deflate(const QByteArray &plain)
 }
 
 } // namespace
+
+QByteArray PlayerDescription(const Position &at, const Types &types, std::uint32_t playerId, const Player &player)
+{
+    FieldWriter o;
+    o.U8(0x44).Pos(at);
+    PlayerRecord(o, types, playerId, player);
+    return o.bytes;
+}
 
 QByteArray MapDescription(std::uint32_t area, const Position &centre, const Types &types, std::uint32_t playerId,
                           std::uint32_t monsterId, bool compressed, const Player &player)

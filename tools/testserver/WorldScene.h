@@ -34,6 +34,7 @@ struct Player
     std::uint16_t level = 8;
     std::uint8_t vocation = 1;
     std::array<std::uint8_t, 6> colours{78, 68, 58, 76, 0, 0};
+    std::uint8_t subVocation = 0;  // 0 for none
 };
 
 // A full description (8 or 5 floors around centre, every tile a ground, the
@@ -45,6 +46,8 @@ QByteArray MapDescription(std::uint32_t area, const Position &centre, const Type
 // player came in on, while the player stands on centre.
 QByteArray MapDescription(std::uint32_t area, const Position &centre, const Position &arrival, const Types &types,
                           std::uint32_t playerId, std::uint32_t monsterId, bool compressed, const Player &player);
+// The player's own description (0x44), standing at `at`.
+QByteArray PlayerDescription(const Position &at, const Types &types, std::uint32_t playerId, const Player &player);
 // One step east from centre on a floor above ground: the column that
 // enters the window, every tile a ground.
 QByteArray StepEast(const Position &newCentre, const Types &types);

@@ -205,6 +205,16 @@ void tst_NpcScene::talksTradesAndChangesVocation()
     const QStringList requests = m_scene.Requests();
     QVERIFY(requests.contains(QStringLiteral("e80300")));
     QVERIFY(requests.indexOf(QStringLiteral("e80300")) < requests.lastIndexOf(QStringLiteral("e1")));
+    // The server tells the player's new vocation; the window opens on it.
+    QVERIFY(Pump([&] { return session.localPlayer->GetVocation() == 3; }));
+    QCOMPARE(session.localPlayer->GetSubVocation(), quint8(0));
+    QVERIFY(Answer(2));
+    QVERIFY(Pump([&] { return w.npcChangeVocationWindow != nullptr; }));
+    QVERIFY(w.npcChangeVocationWindow->findChild<QRadioButton *>(QStringLiteral("rbt_mage"))->isChecked());
+    QVERIFY(w.npcChangeVocationWindow->findChild<QRadioButton *>(QStringLiteral("rbt_sub_none"))->isChecked());
+    QTest::mouseClick(w.npcChangeVocationWindow->findChild<QPushButton *>(QStringLiteral("pb_close")),
+                      Qt::LeftButton);
+    QVERIFY(!w.npcChangeVocationWindow);
 
     // Goodbye closes the conversation from the server's side.
     QVERIFY(Answer(3));
