@@ -2,6 +2,7 @@
 
 #include "FieldReader.h"
 #include "FieldWriter.h"
+#include "WorldScene.h"
 
 #include <algorithm>
 
@@ -14,10 +15,24 @@ using Out = FieldWriter;
 
 } // namespace
 
-SmithScene::SmithScene(const Types &types, const Position &player)
-    : m_t(types), m_at(std::uint16_t(player.x - 2), std::uint16_t(player.y - 3), player.z)
+SmithScene::SmithScene(const Types &types, const Position &player, std::shared_ptr<Purse> purse, std::uint16_t level)
+    : m_t(types), m_at(std::uint16_t(player.x - 2), std::uint16_t(player.y - 3), player.z), m_purse(std::move(purse)),
+      m_level(level)
 {
     m_sockets[0] = {m_t.potion, 1};
+}
+
+bool SmithScene::Pay(std::uint64_t gold, QList<QByteArray> &out)
+{
+    if (!m_purse || gold == 0)
+        return true;
+    if (m_purse->gold < gold) {
+        out << WorldScene::ScreenLine(kNoGold);
+        return false;
+    }
+    m_purse->gold -= gold;
+    out << WorldScene::PlayerStats(m_level, *m_purse);
+    return true;
 }
 
 QList<QByteArray> SmithScene::Enter() const
@@ -251,7 +266,8 @@ SmithScene::Reply SmithScene::Answer(std::uint8_t opcode, const QByteArray &fram
         case 5: reply.messages << Out().U8(0xbd).U8(0).bytes << WasteContents(); break;
         case 6: reply.messages << Out().U8(0xe5).U32(kSmithId).Str("Show me what is broken.").bytes; break;
         case 7:
-            reply.messages << RepairBatch("Repair everything you wear?", 3, 4500);
+            reply.messages << (m_wornMended ? RepairBatch("Everything you wear is mended.", 0, 0)
+                                            : RepairBatch("Repair everything you wear?", 3, kRepairAllPrice));
             break;
         default: m_talking = false; reply.messages << Out().U8(0xe0).bytes; break;
         }
@@ -263,13 +279,18 @@ SmithScene::Reply SmithScene::Answer(std::uint8_t opcode, const QByteArray &fram
         const std::uint32_t recipe = r.Take(4), type = r.Take(4), amount = r.Take(4);
         if (!r.ok() || amount == 0 || amount > 255 || (recipe != 1 && recipe != 2))
             break;
-        if (mode == 0) {
+        const bool queued = mode == 1;
+        if (queued && (queue < 1 || queue > 2 || m_queues[queue - 1].jobs.size() >= 3))
+            break;
+        if (!Pay(recipe == 1 ? kSwordPrice * amount : 0, reply.messages))
+            break;
+        if (!queued) {
             reply.messages << Out().U8(0xd2).U32(type).U32(amount).U32(1).bytes;
             for (std::uint32_t k = 1; k <= amount; ++k) {
                 m_results << qMakePair(now + 1000 * k, Out().U8(0xd1).U8(k % 3 == 0 ? 2 : 1).bytes);
                 reply.wakeAfterMs << int(1000 * k);
             }
-        } else if (queue >= 1 && queue <= 2 && m_queues[queue - 1].jobs.size() < 3) {
+        } else {
             Advance(now);
             m_queues[queue - 1].jobs.push_back(
                 {m_nextJob++, recipe, std::uint8_t(amount), 0, now, 1000ull * RecipeTime(recipe) * amount * kQueueFactor});
@@ -373,12 +394,22 @@ SmithScene::Reply SmithScene::Answer(std::uint8_t opcode, const QByteArray &fram
     case 0x66:
     case 0x67: {  // a drop into the repair window
         const std::uint32_t type = r.Take(4);
-        if (r.ok())
-            reply.messages << Out().U8(0xb4).U32(type).U32(37).U32(1500).bytes;
+        if (r.ok()) {
+            m_repairDue = kRepairPrice;
+            reply.messages << Out().U8(0xb4).U32(type).U32(37).U32(std::uint32_t(kRepairPrice)).bytes;
+        }
         break;
     }
-    case 0xe5: reply.messages << Out().U8(0xb5).bytes; break;
+    case 0xe5:  // the repair
+        if (!Pay(m_repairDue, reply.messages))
+            break;
+        m_repairDue = 0;
+        reply.messages << Out().U8(0xb5).bytes;
+        break;
     case 0xea:  // the batch repaired: nothing left to repair
+        if (!m_wornMended && !Pay(kRepairAllPrice, reply.messages))
+            break;
+        m_wornMended = true;
         reply.messages << RepairBatch("Everything you wear is mended.", 0, 0);
         break;
     default: break;

@@ -5,15 +5,19 @@
 // three jobs on the server's clock: forging at once reports one result a
 // second, queued jobs run one after another and wait to be collected.
 // Improvement, rarity upgrade, gems, dismantling and repair answer each
-// drop and confirmation with what their windows show. Lives on the server
-// thread; the worker calls Wake when a delay Answer asked for has passed.
+// drop and confirmation with what their windows show. Forging swords and
+// repairs are paid from the player's purse, when the scene has one. Lives
+// on the server thread; the worker calls Wake when a delay Answer asked for
+// has passed.
 
+#include "Purse.h"
 #include "base/Position.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QMap>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class SmithScene
@@ -38,8 +42,15 @@ public:
     static constexpr std::uint32_t kRepairBatchId = 77;
     // Said when the rarity upgrade is confirmed with no piece in it.
     static constexpr std::uint32_t kNothingToUpgradeText = 2236;
+    // The gold a forged sword, a repair and the batch repair cost.
+    static constexpr std::uint64_t kSwordPrice = 100;
+    static constexpr std::uint64_t kRepairPrice = 1500;
+    static constexpr std::uint64_t kRepairAllPrice = 4500;
+    // Said when the purse cannot pay.
+    static constexpr const char *kNoGold = "You do not have enough gold.";
 
-    SmithScene(const Types &types, const Position &player);
+    SmithScene(const Types &types, const Position &player, std::shared_ptr<Purse> purse = nullptr,
+               std::uint16_t level = 1);
 
     QList<QByteArray> Enter() const;
     // True for a request the smith answers: talking to it, answers while
@@ -83,9 +94,16 @@ private:
     // Runs the queues up to now; true when a job changed state.
     bool Advance(std::uint64_t now);
     QList<int> NextFinish(std::uint64_t now) const;
+    // Takes gold from the purse and tells the new balance, or says it
+    // cannot; true when paid (always without a purse).
+    bool Pay(std::uint64_t gold, QList<QByteArray> &out);
 
     Types m_t;
     Position m_at;
+    std::shared_ptr<Purse> m_purse;
+    std::uint16_t m_level;
+    std::uint64_t m_repairDue = 0;  // of the piece in the repair window
+    bool m_wornMended = false;
     bool m_talking = false;
     Queue m_queues[2];
     std::uint64_t m_nextJob = 1;

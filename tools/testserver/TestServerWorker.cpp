@@ -769,7 +769,7 @@ void TestServerWorker::SendScene(QTcpSocket *socket, Peer &peer, const TestServe
         WriteEach(socket, peer.npc->Enter());
     }
     if (s.smithScene.look != 0) {
-        peer.smith = std::make_shared<SmithScene>(s.smithScene, peer.at);
+        peer.smith = std::make_shared<SmithScene>(s.smithScene, peer.at, peer.purse, peer.player.level);
         WriteEach(socket, peer.smith->Enter());
     }
     if (s.houseScene.look != 0) {

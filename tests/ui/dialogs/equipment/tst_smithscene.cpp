@@ -20,6 +20,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -32,6 +33,7 @@ private slots:
     void forgeQueuesAndForgesAtOnce();
     void everyServiceOpensAndAnswers();
     void eachQueuedJobWakesTheServerWhenItEnds();
+    void swordsAndRepairsArePaidFromThePurse();
 
 private:
     static bool Pump(const std::function<bool()> &done) { return LoopbackScene::Pump(done); }
@@ -47,6 +49,9 @@ void tst_SmithScene::initTestCase()
     QVERIFY(m_f->loaded);
     TestServer::Script script = LoopbackScene::SampleScript();
     script.smithScene = SampleWorld::Smith();
+    Purse purse;
+    purse.gold = 5000;
+    script.purse = purse;
     QVERIFY(m_scene.EnterAndMeet(script, *m_f->state, SmithScene::kSmithId));
 }
 
@@ -147,6 +152,64 @@ void tst_SmithScene::eachQueuedJobWakesTheServerWhenItEnds()
     const SmithScene::Reply second = smith.Wake(12010);
     QCOMPARE(second.messages.size(), 1);
     QVERIFY(second.wakeAfterMs.isEmpty());
+}
+
+
+void tst_SmithScene::swordsAndRepairsArePaidFromThePurse()
+{
+    WindowManager &w = *m_f->windows;
+    PlayerSession &session = PlayerSession::Instance();
+    QCOMPARE(session.gold, quint64(5000));
+
+    // Everything worn, mended once for its price; then nothing is left to pay for.
+    Answer(7);
+    QVERIFY(Pump([&] { return w.repairBatchWindow != nullptr; }));
+    auto *confirm = w.repairBatchWindow->findChild<QPushButton *>(QStringLiteral("pb_confirm"));
+    QVERIFY(Pump([&] { return confirm->isEnabled(); }));
+    QTest::mouseClick(confirm, Qt::LeftButton);
+    QVERIFY(Pump([&] { return session.gold == 5000 - SmithScene::kRepairAllPrice; }));
+    QVERIFY(Pump([&] { return !confirm->isEnabled(); }));
+
+    // A repair costs more than the 500 left: refused with a line, nothing taken.
+    Answer(6);
+    QVERIFY(Pump([&] { return w.fixEquipWindow != nullptr; }));
+    GameConnection::Instance().SendMoveItemContainerToRepair(SampleData::Sword, 1, 1, 0);
+    auto *repair = w.fixEquipWindow->findChild<QPushButton *>(QStringLiteral("pb_confirm"));
+    QVERIFY(Pump([&] { return repair->isEnabled(); }));
+    m_f->state->screenMessage.reset();
+    QTest::mouseClick(repair, Qt::LeftButton);
+    QVERIFY(Pump([&] {
+        return m_f->state->screenMessage && m_f->state->screenMessage->text == QLatin1String(SmithScene::kNoGold);
+    }));
+    QCOMPARE(session.gold, quint64(5000 - SmithScene::kRepairAllPrice));
+
+    // A sword forged at once from the forge window costs its price.
+    const auto forgeSwords = [&](int amount) {
+        Answer(1);
+        if (!Pump([&] { return w.forjaWindow != nullptr && w.forjaWindow->isVisible(); }))
+            return false;
+        dlg_forja *forge = w.forjaWindow;
+        // The sword's row (recipe 1), chosen with the mouse.
+        ForgeItemWidget *sword = nullptr;
+        for (ForgeItemWidget *row : forge->findChildren<ForgeItemWidget *>())
+            if (row->recipe && row->recipe->recipeId == 1)
+                sword = row;
+        if (!sword)
+            return false;
+        QTest::mouseClick(sword, Qt::LeftButton, {}, sword->rect().center());
+        forge->findChild<QScrollBar *>(QStringLiteral("hsb_amount"))->setValue(amount);
+        auto *button = forge->findChild<QPushButton *>(QStringLiteral("pb_forjar"));
+        if (!button->isEnabled())
+            return false;
+        QTest::mouseClick(button, Qt::LeftButton);
+        return true;
+    };
+    QVERIFY(forgeSwords(1));
+    QVERIFY(Pump([&] { return session.gold == 5000 - SmithScene::kRepairAllPrice - SmithScene::kSwordPrice; }));
+
+    // The window offers no more swords than the rest pays for: four, for all of it.
+    QVERIFY(forgeSwords(5));
+    QVERIFY(Pump([&] { return session.gold == 0; }));
 }
 
 QTEST_MAIN(tst_SmithScene)
