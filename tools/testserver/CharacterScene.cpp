@@ -74,7 +74,7 @@ QByteArray QuestDetails(std::uint32_t questId)
     FieldWriter w;
     w.U8(0xe8).U32(questId).U8(2);
     w.Str("Ask around").Str("Someone in town saw it last.").U16(1).U8(1).U8(2).U32(0);
-    w.Str("Bring it back").Str("Bring back %1 lanterns.").U16(5).U8(0).U8(1).U32(questId - kFirstQuest + 1);
+    w.Str("Bring it back").Str("Lanterns to bring back: %1.").U16(5).U8(0).U8(1).U32(questId - kFirstQuest + 1);
     return w.bytes;
 }
 
