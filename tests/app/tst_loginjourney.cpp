@@ -785,12 +785,14 @@ void tst_LoginJourney::createdCharacterAppearsInTheReloadedList()
     QVERIFY(create && create->isVisible());
     QTest::keyClicks(create->findChild<QLineEdit *>(QStringLiteral("le_name")), QStringLiteral(" jOHN smith"));
     create->findChild<QAbstractButton *>(QStringLiteral("rbt_knight"))->click();
+    create->findChild<QAbstractButton *>(QStringLiteral("rbt_female"))->click();
     create->findChild<QAbstractButton *>(QStringLiteral("pb_create"))->click();
 
     QVERIFY(!create->isVisible());
     QCOMPARE(m_server.GetCharacters().size(), 3);
     QCOMPARE(m_server.GetCharacters().last().name, QStringLiteral("John Smith"));
     QCOMPARE(int(m_server.GetCharacters().last().vocation), 1);
+    QCOMPARE(int(m_server.GetCharacters().last().sex), 2);
     QStringList shown;
     for (int k = 1; k <= 3; ++k)
         shown << CharButton(k)->text();

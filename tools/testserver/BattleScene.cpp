@@ -40,8 +40,8 @@ void PutHead(QByteArray &out, std::uint32_t id, char kind, const QByteArray &nam
     TS::PutU8(out, 0);
 }
 
-// The rest of a player's record: the three player bytes (the vocation and
-// sub-vocation of who, male), guild, rank, look, translucent, who's
+// The rest of a player's record: the three player bytes (the vocation,
+// sub-vocation and sex of who), guild, rank, look, translucent, who's
 // colours, skull, shield, mana when it is carried, mark, no effects. The
 // crowd's players are all knights dressed alike.
 void PutPlayer(QByteArray &out, const QByteArray &guild, std::uint16_t rank, std::uint16_t outfit,
@@ -50,7 +50,7 @@ void PutPlayer(QByteArray &out, const QByteArray &guild, std::uint16_t rank, std
 {
     TS::PutU8(out, who.vocation);
     TS::PutU8(out, who.subVocation);
-    TS::PutU8(out, 1);
+    TS::PutU8(out, who.sex);
     TS::PutString(out, guild);
     TS::PutU16(out, rank);
     TS::PutU16(out, outfit);

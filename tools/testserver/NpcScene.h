@@ -81,6 +81,12 @@ public:
     std::uint32_t Carried(std::uint32_t type) const;
     std::uint32_t Depot(std::uint32_t type) const;
     std::uint8_t MainVocation() const { return m_main; }
+    // The player's vocations as the scene starts.
+    void SetVocations(std::uint8_t main, std::uint8_t sub)
+    {
+        m_main = main;
+        m_sub = sub;
+    }
     std::uint8_t SubVocation() const { return m_sub; }
 
 private:

@@ -64,6 +64,8 @@ public:
         std::uint8_t vocation = 1;
         std::uint32_t outfitType = 128;
         std::array<std::uint8_t, 6> colours{};
+        std::uint8_t subVocation = 0;  // 0 for none
+        std::uint8_t sex = 1;          // 1 male, 2 female
     };
 
     // What the server does instead of its normal answer to one request.

@@ -555,7 +555,7 @@ void TestServerWorker::HandleCreate(QTcpSocket *socket, const QByteArray &frame,
     ch.outfitType = s.createdOutfit;
     ch.name = QString::fromUtf8(r.String());
     ch.vocation = std::uint8_t(r.Take(1));
-    r.Take(1);
+    ch.sex = std::uint8_t(r.Take(1));
     for (std::uint8_t &colour : ch.colours)
         colour = std::uint8_t(r.Take(1));
     if (s.createRefusal || !r.ok() || account != s.account || password != s.password) {
@@ -621,11 +621,12 @@ void TestServerWorker::HandleEnterGame(QTcpSocket *socket, Peer &peer, const QBy
     r.Take(4);
     const std::uint32_t characterId = r.Take(4);
     peer.player = WorldScene::Player();
+    peer.characterId = characterId;
     {
         std::lock_guard<std::mutex> lock(mutex);
         for (const TestServer::Character &c : characters)
             if (r.ok() && c.id == characterId)
-                peer.player = WorldScene::Player{c.name.toUtf8(), c.level, c.vocation, c.colours};
+                peer.player = WorldScene::Player{c.name.toUtf8(), c.level, c.vocation, c.colours, c.subVocation, c.sex};
     }
     if (!peer.authenticated) {
         Write(socket, ErrorCode(1));
@@ -765,6 +766,7 @@ void TestServerWorker::SendScene(QTcpSocket *socket, Peer &peer, const TestServe
     }
     if (s.npcScene.look != 0) {
         peer.npc = std::make_shared<NpcScene>(s.npcScene, peer.at, peer.purse, peer.player.level);
+        peer.npc->SetVocations(peer.player.vocation, peer.player.subVocation);
         peer.npc->UseStorage(peer.items.get(), peer.trade.get());
         WriteEach(socket, peer.npc->Enter());
     }
@@ -893,6 +895,15 @@ void TestServerWorker::TellVocations(QTcpSocket *socket, Peer &peer, const TestS
         return;
     peer.player.vocation = main;
     peer.player.subVocation = sub;
+    {
+        // The character keeps them for its next entry.
+        std::lock_guard<std::mutex> lock(mutex);
+        for (TestServer::Character &c : characters)
+            if (c.id == peer.characterId) {
+                c.vocation = main;
+                c.subVocation = sub;
+            }
+    }
     // The player's description tells the client its new vocations.
     if (peer.battle) {
         peer.battle->SetVocations(main, sub);

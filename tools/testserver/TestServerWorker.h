@@ -58,6 +58,7 @@ private:
         Position at;                  // where the player stands in the world played
         std::uint32_t area = 1;       // the map area it stands in
         WorldScene::Player player;    // the character entering
+        std::uint32_t characterId = 0;  // its record in the character list
         std::shared_ptr<BattleScene> battle;  // while the battle scene plays
         std::shared_ptr<NpcScene> npc;        // while a merchant stands there
         std::shared_ptr<SmithScene> smith;    // while a smith stands there
@@ -122,7 +123,7 @@ private:
     static ChatScene::Player ChatPlayer(const Peer &peer);
     // After a vocation change request: the player's new vocations, when
     // they changed, kept and told.
-    static void TellVocations(QTcpSocket *socket, Peer &peer, const TestServer::Script &s);
+    void TellVocations(QTcpSocket *socket, Peer &peer, const TestServer::Script &s);
     // Messages in one frame, or one frame each without multi-message frames.
     static void WriteMessages(QTcpSocket *socket, const TestServer::Script &s, const QVector<QByteArray> &messages);
     QByteArray WorldList(const TestServer::Script &s) const;

@@ -9,14 +9,14 @@ namespace WorldScene {
 
 namespace {
 
-// The player: the head as below, the three player bytes (its vocation and
-// sub-vocation, male), guild, rank, outfit, translucent, colours, skull,
+// The player: the head as below, the three player bytes (its vocation,
+// sub-vocation and sex), guild, rank, outfit, translucent, colours, skull,
 // shield, mana (its own record carries it), mark, no effects.
 void PlayerRecord(FieldWriter &o, const Types &t, std::uint32_t playerId, const Player &player)
 {
     o.U32(playerId).U8('P').Str(player.name).U8(3).U16(220).U16(player.level).U8(kPlayerHealthPercent);
     o.U8(0).U8(0);
-    o.U8(player.vocation).U8(player.subVocation).U8(1).Str("").U16(0).U16(t.outfit).U8(0);
+    o.U8(player.vocation).U8(player.subVocation).U8(player.sex).Str("").U16(0).U16(t.outfit).U8(0);
     for (std::uint8_t colour : player.colours)
         o.U8(colour);
     o.U8(0).U8(0).U8(80).U8(0).U8(0);

@@ -35,6 +35,7 @@ struct Player
     std::uint8_t vocation = 1;
     std::array<std::uint8_t, 6> colours{78, 68, 58, 76, 0, 0};
     std::uint8_t subVocation = 0;  // 0 for none
+    std::uint8_t sex = 1;          // 1 male, 2 female
 };
 
 // A full description (8 or 5 floors around centre, every tile a ground, the

@@ -48,6 +48,7 @@ private slots:
     void cleanupTestCase();
     void theBalancesLeaveTheSkillPointsAlone();
     void talksTradesAndChangesVocation();
+    void theVocationStaysForTheNextEntry();
     void aMalformedOfferOpensNothing();
     void theGoodsAreTheBagsAndTheDepots();
 
@@ -219,6 +220,25 @@ void tst_NpcScene::talksTradesAndChangesVocation()
     // Goodbye closes the conversation from the server's side.
     QVERIFY(Answer(3));
     QVERIFY(Pump([&] { return !w.npcTalkWindow; }));
+}
+
+void tst_NpcScene::theVocationStaysForTheNextEntry()
+{
+    // Entered again after the change to Mage: the window opens on it, with
+    // the player's own figures in its place.
+    WindowManager &w = *m_f->windows;
+    TestWorldEntry::Leave();
+    QVERIFY(TestWorldEntry::EnterWorld(GameConnection::Instance(), QStringLiteral("Alba")));
+    QVERIFY(Pump([this] { return m_f->state->FindCreature(NpcScene::kMerchantId) != nullptr; }));
+    QCOMPARE(PlayerSession::Instance().localPlayer->GetVocation(), quint8(3));
+    QVERIFY(Answer(2));
+    QVERIFY(Pump([&] { return w.npcChangeVocationWindow != nullptr; }));
+    dlg_npc_change_vocation &window = *w.npcChangeVocationWindow;
+    QVERIFY(window.findChild<QRadioButton *>(QStringLiteral("rbt_mage"))->isChecked());
+    QCOMPARE(window.findChild<StrokeLabel *>(QStringLiteral("lbl_hp_val"))->text(), QStringLiteral("180/220"));
+    QCOMPARE(window.findChild<StrokeLabel *>(QStringLiteral("lbl_mp_val"))->text(), QStringLiteral("30/40"));
+    QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("pb_close")), Qt::LeftButton);
+    QVERIFY(!w.npcChangeVocationWindow);
 }
 
 void tst_NpcScene::aMalformedOfferOpensNothing()
