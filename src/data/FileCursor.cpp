@@ -8,7 +8,8 @@
 FileCursor::FileCursor(FileRead &file, Access access) : m_file(file)
 {
     const qint64 rest = file.Remaining();
-    if (access == Access::MapWhenPossible && rest > 0) {
+    // A small file costs less read once than mapped, faulted in and unmapped.
+    if (access == Access::MapWhenPossible && rest >= qint64(kChunk)) {
         m_map = file.map(file.pos(), rest);
         if (m_map) {
             m_next = m_map;
@@ -33,7 +34,8 @@ bool FileCursor::Refill(quint64 n)
     // Never a buffer for more than the file can give.
     if (n > kept + quint64(m_file.Remaining()))
         return false;
-    const size_t wanted = std::max(size_t(n), kChunk);
+    // A chunk at a time, or what is left of a smaller file.
+    const size_t wanted = std::max(size_t(n), std::min(kChunk, kept + size_t(m_file.Remaining())));
     if (m_buffer.size() < wanted) {
         std::vector<uchar> larger(wanted);
         if (kept)

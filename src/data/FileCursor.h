@@ -1,9 +1,9 @@
 #pragma once
 // Big-endian reads of a FileRead from its position to its end: for loaders
-// that go through a whole file field by field. The file is mapped into
-// memory where the system allows it, so its bytes are read where they lie
-// (data files do not change while they are read); otherwise through a
-// buffer of its own, filled by large reads. A loader asks Need for the
+// that go through a whole file field by field. A file of a chunk or more is
+// mapped into memory where the system allows it, so its bytes are read
+// where they lie (data files do not change while they are read); otherwise
+// through a buffer of its own, filled by large reads. A loader asks Need for the
 // bytes of a record (or part of one) and then reads them without further
 // checks.
 
