@@ -324,8 +324,9 @@ private:
     // The player types into the chat line, which takes the keys.
     bool IsChatLineOpen() const;
     // Steps of PollHeldKeys; each that returns bool says whether it acted,
-    // which ends the pass.
-    void ActOnPressedKeys();
+    // which ends the pass. ActOnPressedKeys gives the keys it looked at,
+    // newest first: those after the one that acted wait for the next pass.
+    std::vector<int> ActOnPressedKeys();
     int NextKeyRepeatDelay();
     void ForgetReleasedKeys();
     bool StepDiagonally(int delay);

@@ -123,33 +123,41 @@ void MainWindow::PollHeldKeys()
         return;
     }
     unseenKeys.clear();
-    ActOnPressedKeys();
-    // The taps acted on, their releases come now.
+    const std::vector<int> seen = ActOnPressedKeys();
+    // The taps looked at, their releases come now; one tapped as well, but
+    // behind the key that acted, acts in the next pass.
     std::vector<KeyPress> taps;
     taps.swap(tappedKeys);
-    for (const KeyPress &tap : taps)
-        RemovePressedKey(tap.key, false);
+    for (const KeyPress &tap : taps) {
+        if (std::find(seen.begin(), seen.end(), tap.key) != seen.end())
+            RemovePressedKey(tap.key, false);
+        else
+            tappedKeys.push_back(tap);
+    }
 }
 
-void MainWindow::ActOnPressedKeys()
+std::vector<int> MainWindow::ActOnPressedKeys()
 {
     if (pressedKeys.empty()) {
         keyRepeatDelay = 100;
-        return;
+        return {};
     }
     const int delay = NextKeyRepeatDelay();
     ForgetReleasedKeys();
+    // A copy: the steps below take keys off the list.
+    std::vector<int> keys = pressedKeys;
     const Qt::KeyboardModifiers mods = HeldKeys::Instance().Modifiers();
     if (!mods && StepDiagonally(delay))
-        return;
-    // A copy: the steps below take keys off the list.
-    const std::vector<int> keys = pressedKeys;
-    for (const int key : keys) {
+        return keys;
+    for (size_t i = 0; i < keys.size(); ++i) {
         // A tap, with Control perhaps let go by now, as it was pressed.
-        const auto tap = FindKey(tappedKeys, key);
-        if (ActOnHeldKey(key, tap != tappedKeys.end() ? tap->modifiers : mods, delay))
-            return;
+        const auto tap = FindKey(tappedKeys, keys[i]);
+        if (ActOnHeldKey(keys[i], tap != tappedKeys.end() ? tap->modifiers : mods, delay)) {
+            keys.resize(i + 1);
+            break;
+        }
     }
+    return keys;
 }
 
 // A key held down repeats after 200 ms, then every 80 ms.

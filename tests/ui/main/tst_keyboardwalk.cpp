@@ -1,7 +1,7 @@
 // Held arrow keys walk the player through the local test server: a step at
 // once, the next 200 ms later, then every 80 ms, never more than one walk
 // request unanswered; a key pressed and released between two passes acts
-// once; two keys walk diagonally, Control turns, Escape and Enter act once;
+// once, and two such keys act in turn; two keys walk diagonally, Control turns, Escape and Enter act once;
 // an open context menu holds the mouse-button bindings, and SmartCast arms a
 // spell on the press and casts it on the release. Keys are
 // synthesized events through the application's filter, time is a manual
@@ -68,6 +68,7 @@ private slots:
     void keyNamedAnewAtItsReleaseIsNotLeftHeld();
     void tapBetweenTwoPassesActsOnce_data();
     void tapBetweenTwoPassesActsOnce();
+    void twoTapsBetweenTwoPassesActInTurn();
     void stepAskedWhilePendingFollowsServerAnswer();
     void twoHeldKeysWalkDiagonally_data();
     void twoHeldKeysWalkDiagonally();
@@ -323,6 +324,44 @@ void TstKeyboardWalk::tapBetweenTwoPassesActsOnce()
     QCOMPARE(opened, skills);
     QCOMPARE(stillOpen, skills);
     QCOMPARE(sent, requests);
+    QVERIFY(later.isEmpty());
+    QVERIFY(forgotten);
+}
+
+void TstKeyboardWalk::twoTapsBetweenTwoPassesActInTurn()
+{
+    // K, then an arrow, both pressed and released before a pass: the newer
+    // steps, and K opens the skills window in the next pass.
+    MainWindow &w = *m_main->window;
+    WindowManager &windows = *m_main->windows;
+    OptionsFile &options = m_main->state->options;
+    options.SetDefaultShortcuts();
+    for (const std::shared_ptr<Shortcut> &shortcut : options.Shortcuts())
+        shortcut->ClearBinding();
+    options.GetShortcut(10)->key = Qt::Key_K;
+    QWidget *view = w.GetGameArea();
+    QTest::keyClick(view, Qt::Key_K);
+    QTest::keyClick(view, Qt::Key_Right);
+    w.PollHeldKeys();
+    const bool openedFirst = windows.skillsWindow && windows.skillsWindow->isVisible();
+    const QStringList first = Requests();
+    if (!first.isEmpty())
+        AnswerStepEast(Position(501, 400, 7));
+    m_clock.AdvanceMs(1);
+    w.PollHeldKeys();
+    const bool opened = windows.skillsWindow && windows.skillsWindow->isVisible();
+    m_clock.AdvanceMs(500);
+    w.PollHeldKeys();
+    const QStringList later = Requests();
+    const bool stillOpen = windows.skillsWindow && windows.skillsWindow->isVisible();
+    const bool forgotten = w.pressedKeys.empty() && w.tappedKeys.empty();
+    windows.ShowSkills(false, true);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    options.GetShortcut(10)->ClearBinding();
+    QCOMPARE(first, QStringList{"200102"});
+    QVERIFY(!openedFirst);
+    QVERIFY(opened);
+    QVERIFY(stillOpen);
     QVERIFY(later.isEmpty());
     QVERIFY(forgotten);
 }
