@@ -114,6 +114,25 @@ private slots:
         QVERIFY(!cursor.Need(quint64(rest)));
         QVERIFY(cursor.Need(quint64(rest) - 7));
     }
+
+    // A file smaller than a chunk is read, not mapped, into room of its own
+    // size: every byte there, none beyond.
+    void smallFileIsReadWhole()
+    {
+        QByteArray bytes(1000, Qt::Uninitialized);
+        for (int i = 0; i < bytes.size(); ++i)
+            bytes[i] = char(i * 13);
+        FileRead file(Write(bytes));
+        QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+        QCOMPARE(file.ReadU32BE(), qFromBigEndian<quint32>(bytes.constData()));
+        FileCursor cursor(file);
+        QVERIFY(!cursor.Need(997));
+        QVERIFY(cursor.Need(10));
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(cursor.Take(10)), 10), bytes.mid(4, 10));
+        QVERIFY(cursor.Need(986));
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(cursor.Take(986)), 986), bytes.mid(14));
+        QVERIFY(!cursor.Need(1));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestFileRead)
