@@ -169,6 +169,9 @@ void dlg_dead::on_pb_logout_clicked()
 {
     GameWindowHost *main = GameWindowHost::Current();
     Close();
+    // Leaving the game leaves the world: going offline does not touch the
+    // connection, which would otherwise live on behind the login window.
+    GameConnection::Instance().Disconnect();
     if (main)
         main->GoOffline();
 }

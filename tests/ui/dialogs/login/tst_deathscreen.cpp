@@ -181,7 +181,10 @@ void tst_DeathScreen::buttonsSendTheirChoice()
     m_windows.ShowDeadWithText(60000, QStringLiteral("Blessing"));
     Dead()->findChild<QAbstractButton *>(button)->click();
     QVERIFY(!Dead());
-    QCOMPARE(f->requests->Take(), sent);
+    // Leaving closes the world connection; the choices keep it.
+    QCOMPARE(GameConnection::Instance().IsConnected(), inGame);
+    if (inGame)
+        QCOMPARE(f->requests->Take(), sent);
     QCOMPARE(g_inGame, inGame);
     QCOMPARE(f->window->isVisible(), inGame);
 }
