@@ -95,6 +95,8 @@ private:
     // without the frame header; a keep-alive marks the end.
     QStringList Requests();
     void AnswerStepEast(const Position &to);
+    // The shortcuts, none bound but the skills window on K.
+    OptionsFile &BindOnlySkillsToK();
 
     void Mouse(QEvent::Type type, Qt::MouseButton button, const QPoint &at, Qt::KeyboardModifiers mods = {});
 
@@ -202,6 +204,16 @@ void TstKeyboardWalk::AnswerStepEast(const Position &to)
                       [&] { return m_player->GetPosition() == to && !PlayerSession::Instance().walking; }));
 }
 
+OptionsFile &TstKeyboardWalk::BindOnlySkillsToK()
+{
+    OptionsFile &options = m_main->state->options;
+    options.SetDefaultShortcuts();
+    for (const std::shared_ptr<Shortcut> &shortcut : options.Shortcuts())
+        shortcut->ClearBinding();
+    options.GetShortcut(10)->key = Qt::Key_K;
+    return options;
+}
+
 void TstKeyboardWalk::heldArrowStepsAtOnceThenAfter200ThenEvery80Ms()
 {
     MainWindow &w = *m_main->window;
@@ -285,12 +297,7 @@ void TstKeyboardWalk::tapBetweenTwoPassesActsOnce()
     QFETCH(QStringList, requests);
     MainWindow &w = *m_main->window;
     WindowManager &windows = *m_main->windows;
-    // The shortcuts, none bound but the skills window on K.
-    OptionsFile &options = m_main->state->options;
-    options.SetDefaultShortcuts();
-    for (const std::shared_ptr<Shortcut> &shortcut : options.Shortcuts())
-        shortcut->ClearBinding();
-    options.GetShortcut(10)->key = Qt::Key_K;
+    OptionsFile &options = BindOnlySkillsToK();
     options.GetShortcut(10)->control = control;
     QVERIFY(!windows.skillsWindow);
     QWidget box;
@@ -334,11 +341,7 @@ void TstKeyboardWalk::twoTapsBetweenTwoPassesActInTurn()
     // steps, and K opens the skills window in the next pass.
     MainWindow &w = *m_main->window;
     WindowManager &windows = *m_main->windows;
-    OptionsFile &options = m_main->state->options;
-    options.SetDefaultShortcuts();
-    for (const std::shared_ptr<Shortcut> &shortcut : options.Shortcuts())
-        shortcut->ClearBinding();
-    options.GetShortcut(10)->key = Qt::Key_K;
+    OptionsFile &options = BindOnlySkillsToK();
     QWidget *view = w.GetGameArea();
     QTest::keyClick(view, Qt::Key_K);
     QTest::keyClick(view, Qt::Key_Right);
