@@ -3,9 +3,9 @@
 // that go through a whole file field by field. A file of a chunk or more is
 // mapped into memory where the system allows it, so its bytes are read
 // where they lie (data files do not change while they are read); otherwise
-// through a buffer of its own, filled by large reads. A loader asks Need for the
-// bytes of a record (or part of one) and then reads them without further
-// checks.
+// through a buffer of its own, filled by large reads. A loader asks Need
+// for the bytes of a record (or part of one) and then reads them without
+// further checks.
 
 #include <QtEndian>
 #include <QtGlobal>

@@ -190,12 +190,6 @@ QByteArray BattleScene::PlayerPlacement(const Position &at) const
     return player;
 }
 
-void BattleScene::SetVocations(std::uint8_t main, std::uint8_t sub)
-{
-    m_player.vocation = main;
-    m_player.subVocation = sub;
-}
-
 QVector<QByteArray> BattleScene::Placements(const Position &playerAt) const
 {
     QVector<QByteArray> out{PlayerPlacement(playerAt)};

@@ -46,10 +46,10 @@ public:
     // Of those, the descriptions: the player's, standing at playerAt, and the
     // crowd's as it stands now.
     QVector<QByteArray> Placements(const Position &playerAt) const;
-    // The player's description alone, and its vocations changed (a change
-    // at the merchant): later descriptions carry them.
+    // The player's description alone, and the player changed (a vocation
+    // change at the merchant): later descriptions carry it.
     QByteArray PlayerPlacement(const Position &at) const;
-    void SetVocations(std::uint8_t main, std::uint8_t sub);
+    void SetPlayer(const WorldScene::Player &player) { m_player = player; }
     // One second of the fight.
     QVector<QByteArray> Tick();
     // The answer to a party request (0xd1) on creature id: it joins the

@@ -906,7 +906,7 @@ void TestServerWorker::TellVocations(QTcpSocket *socket, Peer &peer, const TestS
     }
     // The player's description tells the client its new vocations.
     if (peer.battle) {
-        peer.battle->SetVocations(main, sub);
+        peer.battle->SetPlayer(peer.player);
         Write(socket, TestServer::Frame(peer.battle->PlayerPlacement(peer.at)));
     } else {
         Write(socket, TestServer::Frame(WorldScene::PlayerDescription(peer.at, s.sceneTypes, s.playerId, peer.player)));
