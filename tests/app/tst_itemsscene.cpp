@@ -1,12 +1,14 @@
 // The item windows against the local test server's items scene, through the
 // client's own start-up and main loop: log in, open the worn bag from the
 // equipment window, open the corpse beside the player, take its potions
-// onto the bag's and drag the rest of the loot into the bag, the sword between the bag and the weapon slot, a potion onto the
-// map and the torch east of the player into the bag; each move is answered
-// by the server's slot messages. Through the door cell east and back, the
-// arrival's tiles hold what the server's scene has on them. Screenshots
-// of the bag, the loot and the equipment window (and the whole screen) are
-// saved in the test's output folder, to be looked at by eye.
+// onto the bag's and drag the rest of the loot into the bag, the sword
+// between the bag and the weapon slot, a potion onto the map, the torch
+// east of the player and the sword laid two rows north into the bag; each
+// move is answered by the server's slot messages. Through the door cell
+// east and back, the arrival's tiles hold what the server's scene has on
+// them. Screenshots of the bag, the loot and the equipment window (and the
+// whole screen) are saved in the test's output folder, to be looked at by
+// eye.
 #include "ClientScene.h"
 #include "MinimapScene.h"
 
@@ -56,8 +58,9 @@ void tst_ItemsScene::initTestCase()
     TestServer::Script script = ClientScene::SampleScript();
     script.sceneCentre = kArrival;
     script.itemTypes = SampleWorld::Items();
-    // With the door cell east.
+    // With the door cell east, and the tooltip's items two rows north.
     script.minimapScene = SampleWorld::Minimap();
+    script.tooltipScene = SampleWorld::Tooltip();
     QVERIFY(m_scene.Start(script));
 }
 
@@ -76,6 +79,7 @@ void tst_ItemsScene::lootsAndMovesItemsAgainstTheServer()
     const Position west(kArrival.x - 1, kArrival.y, kArrival.z);
     const Position south(kArrival.x, kArrival.y + 1, kArrival.z);
     const Position east(kArrival.x + 1, kArrival.y, kArrival.z);
+    const Position swordAt(kArrival.x - 2, kArrival.y - 2, kArrival.z);
     QImage shot;
     QList<quint32> westBack, southBack, eastBack;
 
@@ -118,9 +122,13 @@ void tst_ItemsScene::lootsAndMovesItemsAgainstTheServer()
                     w.inventoryWindow->Refresh(0);
                     Drag(w.corpseWindow->GetRows().back(), w.inventoryWindow->GetSlot(9));
                 }});
+    // The loot's sword is the one the loot line names: upgraded twice, rare.
     script.Add({"loot sword worn",
                 [&] {
-                    return state()->equipment[9] && TypeAt(loot(), 4) == 0 && w.corpseWindow->GetRows().empty();
+                    const std::shared_ptr<Item> sword = state()->equipment[9];
+                    return sword && sword->GetAttributeValue(AttrUpgrade) == 3
+                           && sword->GetAttributeValue(AttrRarity) == 2 && TypeAt(loot(), 4) == 0
+                           && w.corpseWindow->GetRows().empty();
                 },
                 [&] {
                     // A potion of the bag onto the tile south of the player.
@@ -145,7 +153,18 @@ void tst_ItemsScene::lootsAndMovesItemsAgainstTheServer()
                     const QWidget *last = w.containerWindows[1]->GetCells()[7];
                     Drag(window->GetGameArea(), CellBeside(window, 1, 0), last->mapToGlobal(last->rect().center()));
                 }});
-    script.Add({"torch in the bag", [&] { return TypeAt(bag(), 7) == Torch && TypesOn(east).size() == 1; }, [] {}});
+    script.Add({"torch in the bag", [&] { return TypeAt(bag(), 7) == Torch && TypesOn(east).size() == 1; },
+                [&] {
+                    // The tooltip's sword, two west and two north, into the bag.
+                    const QWidget *cell = w.containerWindows[1]->GetCells()[8];
+                    Drag(window->GetGameArea(), CellBeside(window, -2, -2), cell->mapToGlobal(cell->rect().center()));
+                }});
+    script.Add({"the tooltip's sword in the bag, with its attributes",
+                [&] {
+                    return TypeAt(bag(), 8) == Sword && TypesOn(swordAt).size() == 1
+                           && bag()->GetItem(8)->GetAttributeValue(AttrUpgrade) == 6;
+                },
+                [] {}});
     // Onto the door cell three east (the other area), off it and onto it
     // again: the arrival's area once more.
     const Position door(kArrival.x + MinimapScene::kDoorEast, kArrival.y, kArrival.z);

@@ -60,7 +60,8 @@ ItemsScene::ItemsScene(const Types &types, const Position &centre, std::shared_p
         m_bag[4] = Thing{types.letter};
     m_loot[0] = Thing{types.coins, 12};
     m_loot[1] = Thing{types.potion, 2};
-    m_loot[4] = Thing{types.sword, 1, Attributes({{39, 40}})};
+    // The sword the loot line tells of: upgraded twice, rare, worn.
+    m_loot[4] = Thing{types.sword, 1, Attributes({{39, 40}, {45, 3}, {54, 2}})};
     m_tiles[m_corpseAt].push_back(Thing{types.corpse});
     if (types.chair)
         m_tiles[m_chairAt].push_back(Thing{types.chair});
@@ -101,9 +102,9 @@ QByteArray ItemsScene::Record(const Thing &thing) const
     return o + thing.attributes;
 }
 
-QByteArray ItemsScene::Lay(const Position &at, std::uint16_t type, std::uint8_t count)
+QByteArray ItemsScene::Lay(const Position &at, std::uint16_t type, std::uint8_t count, const QByteArray &attributes)
 {
-    const Thing thing{type, count};
+    const Thing thing{type, count, attributes};
     m_tiles[at].push_back(thing);
     QByteArray o;
     TestServer::PutU8(o, 0x70);
@@ -293,8 +294,9 @@ bool ItemsScene::Move(const Place &from, const Place &to, std::uint16_t type, st
                       QVector<QByteArray> &out)
 {
     // The corpse stays where it lies; the bag stays worn, so its window
-    // never loses its container.
-    if (type == m_types.corpse || type == m_types.bag)
+    // never loses its container, and is the only one worn.
+    if (type == m_types.corpse
+        || (type == m_types.bag && (from.where == Where::Equipment || to.where == Where::Equipment)))
         return false;
     const Thing *source = Find(from, type);
     if (!source)

@@ -73,9 +73,11 @@ public:
     QVector<QByteArray> Handle(const QByteArray &frame, const Position &player, std::uint32_t playerId);
     // The screen line that refuses a potion used on anything but the player.
     static constexpr const char *kOnlyOnYourself = "You can only use this on yourself.";
-    // Lays count things of type on the tile at (another scene's things, kept
-    // here so they move like the rest); the message that shows them.
-    QByteArray Lay(const Position &at, std::uint16_t type, std::uint8_t count);
+    // Lays count things of type, with an attribute list (its count first),
+    // on the tile at (another scene's things, kept here so they move like
+    // the rest); the message that shows them.
+    QByteArray Lay(const Position &at, std::uint16_t type, std::uint8_t count,
+                   const QByteArray &attributes = QByteArray(1, '\0'));
 
     // What other scenes take from the bag and give to it: the type and
     // count taken from a slot (type 0 when it does not hold that type), and

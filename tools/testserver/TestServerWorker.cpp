@@ -294,12 +294,18 @@ void TestServerWorker::Handle(QTcpSocket *socket, Peer &peer, const QByteArray &
     }
     case 0x91: {
         // A cast spell's cooldown starts: the server tells how long it lasts.
+        // One still cooling down is not cast.
         FieldReader r(frame);
         const std::uint32_t spell = r.Take(4);
         const std::uint8_t level = std::uint8_t(r.Take(1));
         const int cooldown = SampleData::SpellCooldownMs(spell, level);
-        if (peer.inWorld && r.ok() && cooldown > 0)
+        const auto cooling = peer.spellReady.constFind(spell);
+        if (cooling != peer.spellReady.cend() && !cooling->hasExpired())
+            break;
+        if (peer.inWorld && r.ok() && cooldown > 0) {
+            peer.spellReady.insert(spell, QDeadlineTimer(cooldown));
             Write(socket, TestServer::Frame(FieldWriter().U8(0xa3).U32(spell).U32(std::uint32_t(cooldown)).bytes));
+        }
         break;
     }
     case 0xd2: {
@@ -785,8 +791,15 @@ void TestServerWorker::SendScene(QTcpSocket *socket, Peer &peer, const TestServe
     WriteEach(socket, CharacterScene::Enter(s.characterScene));
     if (s.hudScene)
         SendHudScene(socket, peer, s);
-    if (s.tooltipScene.sword != 0)
-        WriteEach(socket, TooltipScene::Opening(peer.at, s.tooltipScene));
+    if (s.tooltipScene.sword != 0) {
+        // Kept by the items scene, where there is one, so that they move.
+        if (peer.items) {
+            for (const TooltipScene::Item &item : TooltipScene::Items(peer.at, s.tooltipScene))
+                Write(socket, TestServer::Frame(peer.items->Lay(item.at, item.type, 1, item.attributes)));
+        } else {
+            WriteEach(socket, TooltipScene::Opening(peer.at, s.tooltipScene));
+        }
+    }
     if (s.battleScene)
         StartBattleScene(socket, peer, s);
 }
@@ -811,7 +824,7 @@ void TestServerWorker::SendPlacements(QTcpSocket *socket, const Peer &peer, cons
         WriteEach(socket, peer.houses->Enter());
     if (s.hudScene)
         WriteEach(socket, HudScene::Placements(s.sceneCentre, s.hudTypes));
-    if (s.tooltipScene.sword != 0)
+    if (s.tooltipScene.sword != 0 && !peer.items)
         WriteEach(socket, TooltipScene::Opening(s.sceneCentre, s.tooltipScene));
     if (peer.battle)
         WriteEach(socket, peer.battle->Placements(peer.at));

@@ -10,6 +10,7 @@
 
 #include "net/Handshake.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
@@ -75,6 +76,7 @@ private:
         Position walkerHome{0, 0, 0};       // with the walking party member
         int walkerStep = 0;
         QElapsedTimer pingSent;             // running from a ping to its pong
+        QHash<std::uint32_t, QDeadlineTimer> spellReady;  // by spell: when its cooldown ends
         std::uint32_t roundTripMs = 0;      // the last one measured
         QVector<std::uint8_t> route;        // the steps of a walk still to go
         QTimer *routeTimer = nullptr;       // with the connection

@@ -1,7 +1,8 @@
 #pragma once
 // What the local test server lays north of the player for the game tooltip:
-// message contents (opcode and fields, no frame) putting items with their
-// attributes on the tiles, so resting the mouse on one shows its lines: a
+// items with their attributes, for the items scene to keep, or the message
+// contents (opcode and fields, no frame) putting them on the tiles; resting
+// the mouse on one shows its lines: a
 // legendary sword with gems, a creator and an engraving, a locked helmet of
 // the highest tier, a bag and an hourglass whose time runs out.
 
@@ -24,7 +25,19 @@ struct Types
     std::uint32_t emerald = 0;
 };
 
+// One item of the scene: where it lies, its type and its attribute list
+// (the count first).
+struct Item
+{
+    Position at;
+    std::uint16_t type = 0;
+    QByteArray attributes;
+};
+
 // The items on the row two tiles north of the player at centre.
+QList<Item> Items(const Position &centre, const Types &types);
+// The messages laying them on top of their tiles, for a world whose items
+// scene does not hold them.
 QList<QByteArray> Opening(const Position &centre, const Types &types);
 
 } // namespace TooltipScene

@@ -170,6 +170,18 @@ void tst_CharacterScene::aCastSpellStartsItsCooldown()
     QVERIFY(Pump([wave] { return wave->cooldownLength != 0; }));
     QCOMPARE(wave->cooldownLength, 8000u);
     QVERIFY(wave->cooldownEndMs > quint64(Clock::NowMs()));
+
+    // Cast again while it cools down: the server does not cast it, so no
+    // cooldown is told again (the length is cleared here to see one come).
+    // The light bolt cast behind it shows when the server has read both.
+    wave->cooldownLength = 0;
+    const std::shared_ptr<SpellType> bolt = SpellTable::Instance().FindSpell(SampleData::LightBolt);
+    QVERIFY(bolt);
+    QCOMPARE(bolt->cooldownLength, 0u);
+    GameConnection::Instance().SendCastSpell(SampleData::FireWave, 2, 4, 0, Position(101, 100, 7));
+    GameConnection::Instance().SendCastSpell(SampleData::LightBolt, 1, 2, 0, Position(2048, 2048, 15));
+    QVERIFY(Pump([bolt] { return bolt->cooldownLength != 0; }));
+    QCOMPARE(wave->cooldownLength, 0u);
 }
 
 void tst_CharacterScene::questLogListsTheQuestsAndTheirMissions()
