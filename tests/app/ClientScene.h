@@ -23,6 +23,7 @@
 #include "fixtures/SampleDataSet.h"
 #include "net/GameConnection.h"
 #include "ui/dialogs/items/dlg_inventory.h"
+#include "ui/dialogs/popups/dlg_menu_context.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
 #include "world/Creature.h"
@@ -31,6 +32,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
+#include <QListWidget>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <QWindow>
@@ -56,6 +58,21 @@ inline QPoint CellBeside(const MainWindow *window, int dx, int dy)
     const int t = window->GetTileSize();
     const QPoint cell(MainWindow::kViewColumns / 2 + dx, MainWindow::kViewRows / 2 + dy);
     return QPoint(cell.x() * t + t / 2, cell.y() * t + t / 2);
+}
+
+// A press with the mouse on the menu's entry of that option; false when
+// the menu has none.
+inline bool PressEntry(dlg_menu_context *menu, int option)
+{
+    QListWidget *list = menu->List();
+    for (int i = 0; i < list->count(); ++i) {
+        QListWidgetItem *entry = list->item(i);
+        if (entry->data(dlg_menu_context::OptionRole).toInt() == option) {
+            QTest::mousePress(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(entry).center());
+            return true;
+        }
+    }
+    return false;
 }
 
 // Shown and exposed on the display.

@@ -4,11 +4,11 @@
 // onto the bag's and drag the rest of the loot into the bag, the sword
 // between the bag and the weapon slot, a potion onto the map, the torch
 // east of the player and the sword laid two rows north into the bag; each
-// move is answered by the server's slot messages. Through the door cell
-// east and back, the arrival's tiles hold what the server's scene has on
-// them. Screenshots of the bag, the loot and the equipment window (and the
-// whole screen) are saved in the test's output folder, to be looked at by
-// eye.
+// move is answered by the server's slot messages. Looking at that sword
+// from its menu, the server names it. Through the door cell east and back,
+// the arrival's tiles hold what the server's scene has on them.
+// Screenshots of the bag, the loot and the equipment window (and the whole
+// screen) are saved in the test's output folder, to be looked at by eye.
 #include "ClientScene.h"
 #include "MinimapScene.h"
 
@@ -18,11 +18,13 @@
 #include "ui/dialogs/items/dlg_container.h"
 #include "ui/dialogs/items/dlg_corpse.h"
 #include "ui/dialogs/items/dlg_inventory.h"
+#include "ui/dialogs/popups/dlg_menu_context.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
 #include "world/GameMap.h"
 #include "world/Tile.h"
 
+#include <QListWidget>
 #include <QtTest>
 
 using namespace SampleData;
@@ -164,7 +166,21 @@ void tst_ItemsScene::lootsAndMovesItemsAgainstTheServer()
                     return TypeAt(bag(), 8) == Sword && TypesOn(swordAt).size() == 1
                            && bag()->GetItem(8)->GetAttributeValue(AttrUpgrade) == 6;
                 },
-                [] {}});
+                [&] {
+                    // That sword's menu, to look at it.
+                    QTest::mousePress(w.containerWindows[1]->GetCells()[8], Qt::RightButton, Qt::ControlModifier);
+                }});
+    script.Add({"the sword's menu shown", [&] { return Shown(w.contextMenu); },
+                [&] { QVERIFY(PressEntry(w.contextMenu, MenuInspect)); }});
+    script.Add({"the server names what was looked at",
+                [&] { return state()->screenMessage && state()->screenMessage->text == "You see sword."; },
+                [&] {
+                    // The menu took the activation with it; without a window
+                    // manager to hand it back, the main window takes it.
+                    window->activateWindow();
+                }});
+    script.Add({"the main window active again",
+                [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; }, [] {}});
     // Onto the door cell three east (the other area), off it and onto it
     // again: the arrival's area once more.
     const Position door(kArrival.x + MinimapScene::kDoorEast, kArrival.y, kArrival.z);

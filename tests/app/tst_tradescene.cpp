@@ -44,20 +44,6 @@ constexpr int kShiftKey = 0x10;
 
 void Use(const Position &at, quint32 type) { GameConnection::Instance().SendUseMapThing(at, at, type, 0); }
 
-// A press with the mouse on the menu's entry of that option.
-bool PressEntry(dlg_menu_context *menu, int option)
-{
-    QListWidget *list = menu->List();
-    for (int i = 0; i < list->count(); ++i) {
-        QListWidgetItem *entry = list->item(i);
-        if (entry->data(dlg_menu_context::OptionRole).toInt() == option) {
-            QTest::mousePress(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(entry).center());
-            return true;
-        }
-    }
-    return false;
-}
-
 template <typename T> T *Child(QWidget *w, const char *name) { return w->findChild<T *>(QLatin1String(name)); }
 
 // How much darker a screenshot is at a point of a window than at a point of

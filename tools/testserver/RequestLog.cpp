@@ -47,6 +47,7 @@ constexpr Known kRequests[] = {
     {0x77, "move container to container", false}, {0x78, "move container to equipment", false},
     {0x79, "move equipment to container", false}, {0x7a, "move loot to container", false},
     {0x7b, "move loot to equipment", false}, {0x7c, "move loot to map", false},
+    {0x6b, "look at a map thing", false}, {0x7d, "look at a container item", false},
     {0x90, "use on the map", false}, {0x94, "loot one", false}, {0x96, "use container item", false},
     {0xe4, "depot page", false},
     // The bestiary and the loot flags.

@@ -292,6 +292,16 @@ void TestServerWorker::Handle(QTcpSocket *socket, Peer &peer, const QByteArray &
             Write(socket, TestServer::Frame(FieldWriter().U8(0x46).U32(id).bytes));
         break;
     }
+    case 0x6b:    // look at a map thing: its place, then its type
+    case 0x7d: {  // look at a container item: its type first
+        FieldReader r(frame);
+        if (opcode == 0x6b)
+            r.Pos();
+        const QString name = SampleData::ItemName(r.Take(4));
+        if (peer.inWorld && r.ok() && !name.isEmpty())
+            Write(socket, TestServer::Frame(WorldScene::ScreenLine("You see " + name.toUtf8() + ".")));
+        break;
+    }
     case 0x91: {
         // A cast spell's cooldown starts: the server tells how long it lasts.
         // One still cooling down is not cast.
