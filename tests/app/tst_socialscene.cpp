@@ -1,7 +1,8 @@
 // Friends and a guild as a player meets them: the client's own start-up on
 // the sample data set, into the local test server's world, whose social
 // scene sends a friend list and answers every request. A friend comes
-// online and a request is accepted; then the player founds a guild, takes
+// online and a request is accepted, and a friend of blanks is refused with
+// a line; then the player founds a guild, takes
 // in an application and looks at the guild's three tabs, and finds both as
 // left after logging out and entering again. Screenshots for a
 // person to look at, in the test's output folder: social_friends.png and
@@ -14,6 +15,7 @@
 #include "net/GameConnection.h"
 #include "ui/dialogs/login/dlg_login.h"
 #include "ui/dialogs/social/VipItem.h"
+#include "ui/dialogs/social/dlg_add_vip.h"
 #include "ui/dialogs/social/dlg_guild.h"
 #include "ui/dialogs/social/dlg_guild_create.h"
 #include "ui/dialogs/social/dlg_guild_invites.h"
@@ -99,8 +101,22 @@ void tst_SocialScene::friendsAndAGuildLife()
                   [this] { return Friend("Lia").relation == 2 && m_script.StepElapsedMs() > 300; },
                   [] {
                       Shoot(Windows().vipWindow, "social_friends");
-                      GameConnection::Instance().SendGuildRequest();
+                      QTest::mouseClick(Child(Windows().vipWindow, "pb_add"), Qt::LeftButton);
                   }});
+    // A friend of three blanks: the server names no one, and the list stays.
+    m_script.Add({"the friend editor", [] { return Shown(Windows().addVipWindow); },
+                  [] {
+                      dlg_add_vip *editor = Windows().addVipWindow;
+                      QTest::keyClicks(Child<QLineEdit>(editor, "le_name"), QStringLiteral("   "));
+                      QTest::mouseClick(Child(editor, "pb_add"), Qt::LeftButton);
+                  }});
+    m_script.Add({"no friend of no name",
+                  [] {
+                      const GameState *state = GameState::Current();
+                      return state->screenMessage && state->screenMessage->text == SocialScene::kNoSuchPlayer
+                             && state->friends.size() == 4;
+                  },
+                  [] { GameConnection::Instance().SendGuildRequest(); }});
     m_script.Add({"the guilds listed", [] { return Shown(Windows().guildSearchWindow) && Rows(Windows().guildSearchWindow) == 3; },
                   [] { QTest::mouseClick(Child(Windows().guildSearchWindow, "pb_create"), Qt::LeftButton); }});
     m_script.Add({"the creation window", [] { return Shown(Windows().guildCreateWindow); },

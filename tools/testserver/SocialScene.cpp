@@ -3,6 +3,7 @@
 #include "ChatScene.h"
 #include "FieldReader.h"
 #include "TestServer.h"
+#include "WorldScene.h"
 
 #include <QTcpSocket>
 #include <QTimer>
@@ -179,8 +180,13 @@ void SocialScene::AnswerFriend(Session &s, const QByteArray &frame)
     auto found = std::find_if(s.friends.begin(), s.friends.end(), [&](const Friend &f) { return f.name == sent.name; });
     switch (action) {
     case Add:
-        if (found != s.friends.end() || sent.name.isEmpty())
+        if (found != s.friends.end())
             return;
+        // A name of blanks names no one.
+        if (sent.name.trimmed().isEmpty()) {
+            Write(s.socket, WorldScene::ScreenLine(kNoSuchPlayer));
+            return;
+        }
         // A new entry waits for the other side.
         sent.relation = 0;
         s.friends.push_back(sent);

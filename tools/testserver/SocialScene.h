@@ -43,6 +43,9 @@ public:
     // Answers a friend request (0xd4) or a guild request (0x6f).
     void Answer(QTcpSocket *socket, std::uint8_t opcode, const QByteArray &frame);
 
+    // The screen line that refuses a friend of no name.
+    static constexpr const char *kNoSuchPlayer = "A player with this name does not exist.";
+
     // Message contents the scene sends.
     struct Friend
     {

@@ -76,6 +76,25 @@ QIcon ArchiveIcon(int id)
     return image ? QIcon(QPixmap::fromImage(*image)) : QIcon();
 }
 
+// The line with each "<" that opens no tag (one not followed by an ASCII
+// letter, "/", "!" or "?", as in "<3" or "2<5") written as "&lt;": HTML reads such
+// a "<" as text, where the rich text reader would drop what follows it.
+QString WithBareAnglesEscaped(const QString &line)
+{
+    QString out;
+    out.reserve(line.size());
+    for (int i = 0; i < line.size(); ++i) {
+        const QChar next = i + 1 < line.size() ? line[i + 1] : QChar();
+        const char c = next.toLatin1();
+        const bool opensTag = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '/' || c == '!' || c == '?';
+        if (line[i] == QLatin1Char('<') && !opensTag)
+            out += QLatin1String("&lt;");
+        else
+            out += line[i];
+    }
+    return out;
+}
+
 } // namespace
 
 dlg_chat::dlg_chat(QWidget *parent) : QWidget(parent)
@@ -595,10 +614,13 @@ void dlg_chat::SendInputLine()
         le_text->clear();
         return;
     }
-    // Markup the player typed is not sent; entities arrive decoded.
-    const QString plain = QTextDocumentFragment::fromHtml(typed).toPlainText();
+    // Markup the player typed is not sent; entities arrive decoded. A line
+    // of markup alone sends nothing.
+    const QString plain = QTextDocumentFragment::fromHtml(WithBareAnglesEscaped(typed)).toPlainText();
     const QString lower = plain.toLower();
     le_text->clear();
+    if (plain.isEmpty())
+        return;
     if (!lower.startsWith(QLatin1String("\\c")) && !lower.startsWith(QLatin1String("/c"))) {
         // The server sends the line back into the channel.
         GameConnection::Instance().SendSay(tab->type, plain, tab->name);

@@ -288,6 +288,9 @@ void tst_ChatWindow::typedLinesAndClientCommands_data()
     QTest::newRow("a line to a partner") << quint8(8) << "psst" << QStringList{Say(8, "psst", "Mira")} << "";
     QTest::newRow("typed markup is not sent") << quint8(0) << "<b>hi</b> &amp; bye"
                                               << QStringList{Say(0, "hi & bye", "Default")} << "";
+    QTest::newRow("a lone < is text") << quint8(0) << "eu <3 voce, 2<5 e 7>3" << QStringList{Say(0, "eu <3 voce, 2<5 e 7>3", "Default")}
+                                      << "";
+    QTest::newRow("markup alone sends nothing") << quint8(0) << "<b></b>" << QStringList{} << "";
     QTest::newRow("nothing in the loot channel") << quint8(4) << "hello" << QStringList{} << "";
     QTest::newRow("an empty line") << quint8(0) << "" << QStringList{} << "";
     QTest::newRow("goto map") << quint8(0) << "\\cgoto map" << QStringList{} << "goto";
