@@ -5,8 +5,9 @@
 // between the bag and the weapon slot, a potion onto the map, the torch
 // east of the player and the sword laid two rows north into the bag; each
 // move is answered by the server's slot messages. Looking at that sword
-// from its menu, the server names it. Through the door cell east and back,
-// the arrival's tiles hold what the server's scene has on them.
+// from its menu, the server names it; Control with Up turns the player and
+// Escape stops an attack, as the server answers. Through the door cell east
+// and back, the arrival's tiles hold what the server's scene has on them.
 // Screenshots of the bag, the loot and the equipment window (and the whole
 // screen) are saved in the test's output folder, to be looked at by eye.
 #include "ClientScene.h"
@@ -180,7 +181,24 @@ void tst_ItemsScene::lootsAndMovesItemsAgainstTheServer()
                     window->activateWindow();
                 }});
     script.Add({"the main window active again",
-                [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; }, [] {}});
+                [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; },
+                [&] {
+                    // Control with Up: the server turns the player north.
+                    QTest::keyPress(KeyTarget(window), Qt::Key_Control, Qt::ControlModifier);
+                    QTest::keyPress(KeyTarget(window), Qt::Key_Up, Qt::ControlModifier);
+                }});
+    script.Add({"turned north", [] { return PlayerSession::Instance().GetLocalPlayer()->GetDirection() == 1; },
+                [&] {
+                    QTest::keyRelease(KeyTarget(window), Qt::Key_Up, Qt::ControlModifier);
+                    QTest::keyRelease(KeyTarget(window), Qt::Key_Control);
+                    // The rat two north attacked with a right click.
+                    QTest::mouseClick(window->GetGameArea(), Qt::RightButton, {}, CellBeside(window, 0, -2));
+                }});
+    script.Add({"the rat attacked", [&] { return state()->GetAttackTarget() != 0; },
+                [&] { QTest::keyPress(KeyTarget(window), Qt::Key_Escape); }});
+    // Escape asks the server to stop, and it does.
+    script.Add({"the attack stopped", [&] { return state()->GetAttackTarget() == 0; },
+                [&] { QTest::keyRelease(KeyTarget(window), Qt::Key_Escape); }});
     // Onto the door cell three east (the other area), off it and onto it
     // again: the arrival's area once more.
     const Position door(kArrival.x + MinimapScene::kDoorEast, kArrival.y, kArrival.z);

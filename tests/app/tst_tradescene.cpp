@@ -2,11 +2,12 @@
 // server's trade and storage scene, through the client's own start-up and
 // main loop: the trade asked of the partner from his context menu (Control
 // and the right button on him), with coins from the bag offered and
-// confirmed, the depot chest's page, a search and a potion stored, a mail
-// written with a torch, the received mails with one sent to the depot, and
-// the magic box's items; the trade, depot and mail windows show the fields
-// and cells their line, list and grids draw none of. Screenshots of each window are saved
-// in the test's output folder, to be looked at by eye.
+// confirmed, and he refuses to be pushed; the depot chest's page, a search,
+// a potion stored and a stack refused on the map, a mail written with a
+// torch, the received mails with one sent to the depot, and the magic
+// box's items; the trade, depot and mail windows show the fields and cells
+// their line, list and grids draw none of. Screenshots of each window are
+// saved in the test's output folder, to be looked at by eye.
 #include "ClientScene.h"
 #include "ItemsScene.h"
 
@@ -155,6 +156,16 @@ void tst_TradeScene::tradesStoresAndMailsAgainstTheServer()
                     return !w.exchangeWindow && TypeAt(bag(), 0) == SampleData::Sword
                         && PlayerSession::Instance().gold == ItemsScene::kGold - 1000 + 250;
                 },
+                [&] {
+                    // Kael, north-west, dragged two cells south.
+                    Drag(window->GetGameArea(), CellBeside(window, -1, -1),
+                         window->GetGameArea()->mapToGlobal(CellBeside(window, -1, 1)));
+                }});
+    script.Add({"Kael will not be pushed",
+                [&] {
+                    return m_scene.server.HasReceived('W', 0x70) && state()->screenMessage
+                           && state()->screenMessage->text == WorldScene::kNotPossible;
+                },
                 [&] { Use(chest, DepotChest); }});
     script.Add({"the depot's first page",
                 [&] { return Shown(w.depotWindow) && w.depotWindow->GetPageItems().size() == 6; },
@@ -187,6 +198,16 @@ void tst_TradeScene::tradesStoresAndMailsAgainstTheServer()
                     const auto &page = w.depotWindow->GetPageItems();
                     return TypeAt(bag(), 1) == GoldCoins && bag()->GetItem(1)->GetCount() == 1 && !page.empty()
                         && page[0]->GetTypeId() == GoldCoins && page[0]->GetCount() == 59;
+                },
+                [&] {
+                    // The depot's first stack onto the map beside the player.
+                    Drag(w.depotWindow->GetCell(0), window->GetGameArea()->mapToGlobal(CellBeside(window, 0, 1)));
+                }});
+    script.Add({"the depot gives to the bag alone",
+                [&] {
+                    const auto &page = w.depotWindow->GetPageItems();
+                    return state()->screenMessage && state()->screenMessage->text == WorldScene::kNotPossible
+                           && !page.empty() && page[0]->GetCount() == 59;
                 },
                 [&] {
                     QTest::mouseClick(Child<QPushButton>(w.depotWindow, "pb_close"), Qt::LeftButton);

@@ -267,6 +267,23 @@ void TestServerWorker::Handle(QTcpSocket *socket, Peer &peer, const QByteArray &
     case 0x20:
         HandleWalk(socket, peer, frame, s);
         break;
+    case 0x21: {  // the player turns where it is told
+        FieldReader r(frame);
+        const std::uint8_t direction = std::uint8_t(r.Take(1));
+        if (peer.inWorld && r.ok() && direction >= 1 && direction <= 4)
+            Write(socket, TestServer::Frame(FieldWriter().U8(0x31).U32(s.playerId).U8(direction).bytes));
+        break;
+    }
+    case 0xd0:  // cancel: the player stops attacking and following
+        if (peer.inWorld) {
+            Write(socket, TestServer::Frame(FieldWriter().U8(0xaa).U32(0).bytes));
+            Write(socket, TestServer::Frame(FieldWriter().U8(0x46).U32(0).bytes));
+        }
+        break;
+    case 0x70:  // no one here lets himself be pushed
+        if (peer.inWorld)
+            Write(socket, TestServer::Frame(WorldScene::ScreenLine(WorldScene::kNotPossible)));
+        break;
     case 0x11:  // the pong: the round trip the next ping reports
         if (peer.pingSent.isValid()) {
             peer.roundTripMs = std::uint32_t(peer.pingSent.elapsed());

@@ -346,6 +346,9 @@ void TradeScene::AnswerMail(std::uint8_t sub, const QByteArray &frame, QVector<Q
         out.push_back(FieldWriter().U8(0xed).U8(13).U32(0).bytes + MailRecord(thanks));
         break;
     }
+    case 11:  // a received mail's item onto the map: mails give to the bag alone
+        out.push_back(WorldScene::ScreenLine(WorldScene::kNotPossible));
+        break;
     default:
         break;
     }
@@ -475,6 +478,13 @@ QVector<QByteArray> TradeScene::Answer(const QByteArray &frame, const Position &
         m_depot.erase(m_depot.begin() + std::ptrdiff_t(index));
         break;
     }
+    case 0x60:  // map to depot
+    case 0x61:  // equipment to depot
+    case 0x63:  // depot to map
+    case 0x64:  // depot to equipment
+        // The depot deals with the bag alone.
+        out.push_back(WorldScene::ScreenLine(WorldScene::kNotPossible));
+        break;
     case 0xa7: {
         const std::uint32_t sub = r.Take(1);
         if (r.ok())

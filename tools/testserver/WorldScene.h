@@ -63,6 +63,8 @@ Position StepTarget(const Position &centre, std::uint8_t direction);
 QByteArray CreatureMove(std::uint32_t id, const Position &from, const Position &to);
 // A line on the player's screen, as a refusal comes.
 QByteArray ScreenLine(const QByteArray &text);
+// The screen line that refuses a move the world does not allow.
+constexpr const char *kNotPossible = "Sorry, not possible.";
 // The skill points the player has to spend on spell levels at first.
 constexpr std::uint16_t kSkillPoints = Purse{}.skillPoints;
 // The character's town and capacity: the sheet and every statistics
