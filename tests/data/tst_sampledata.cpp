@@ -118,6 +118,9 @@ private slots:
         QVERIFY(m_types.FindType(SampleData::Bag)->IsContainer());
         QCOMPARE(int(m_types.FindType(SampleData::Bag)->capacity), 10);
         QCOMPARE(int(m_types.FindType(SampleData::Sword)->tier), 2);
+        // The market board and the lamp stand in the way of a walk.
+        for (const quint32 post : {quint32(SampleData::Sign), quint32(SampleData::Lamp)})
+            QVERIFY((m_types.FindType(post)->walkFlags & ItemType::WalkBlocking) != 0);
         const ItemType *corpse = m_types.FindType(SampleData::Corpse);
         QVERIFY(corpse->IsContainer() && corpse->IsLook() && corpse->rows == 2 && corpse->columns == 2);
         QVERIFY(corpse->FindFrame('D', 0, 0));
