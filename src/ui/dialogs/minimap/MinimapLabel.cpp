@@ -123,9 +123,10 @@ void MinimapLabel::DrawParty(QPainter &frame, const Position &view, float zoom)
     for (const std::shared_ptr<PartyMember> &member : state->party) {
         if (!member || (player && member->id == player->GetId()) || member->position.z != view.z)
             continue;
-        const int x = Offset(member->position.x, view.x, zoom) - m_marker.width() / 2 + 99;
-        const int y = Offset(member->position.y, view.y, zoom) - m_marker.height() / 2 + 104;
-        if (x >= 8 && x <= 182 && y >= 10 && y <= 187)
+        // Centred on the member's cell, as the player's marker is on its own.
+        const int x = Offset(member->position.x, view.x, zoom) + MinimapComposer::kCentreX;
+        const int y = Offset(member->position.y, view.y, zoom) + MinimapComposer::kCentreY;
+        if (x >= 12 && x <= 186 && y >= 14 && y <= 191)
             frame.drawEllipse(QPoint(x, y), 3, 3);
     }
 }

@@ -7,6 +7,7 @@
 
 #include "data/ColorPalette.h"
 #include "minimap/Minimap.h"
+#include "minimap/MinimapComposer.h"
 #include "minimap/MinimapManager.h"
 #include "ui/dialogs/minimap/MinimapLabel.h"
 #include "ui/dialogs/minimap/dlg_minimap.h"
@@ -243,8 +244,6 @@ void tst_MinimapWindow::marksStayOnTheDiscAndTellTheirText()
 
 void tst_MinimapWindow::partyDotsShowOnTheViewedFloorOnly()
 {
-    const QImage marker(QStringLiteral(":/minimap_char_pos.png"));
-    QVERIFY(!marker.isNull());
     const auto member = [this](uint32_t id, const Position &at) {
         auto m = std::make_shared<PartyMember>();
         m->id = id;
@@ -256,8 +255,10 @@ void tst_MinimapWindow::partyDotsShowOnTheViewedFloorOnly()
     member(ChatFixture::kPlayerId, Position(kView.x, kView.y - 40, 7));
     const QImage frame = Render();
     const QRgb party = m_f->state->settings.partyColor.rgb();
+    // The dot's middle on the member's cell, where the player's marker has
+    // its own middle on the player's.
     const auto dotAt = [&](int dx, int dy) {
-        return frame.pixel(dx - marker.width() / 2 + 99, dy - marker.height() / 2 + 104);
+        return frame.pixel(MinimapComposer::kCentreX + dx, MinimapComposer::kCentreY + dy);
     };
     QCOMPARE(dotAt(10, -20), party);
     QVERIFY(dotAt(-10, -20) != party);
