@@ -126,6 +126,7 @@ void MinimapLabel::DrawParty(QPainter &frame, const Position &view, float zoom)
         // Centred on the member's cell, as the player's marker is on its own.
         const int x = Offset(member->position.x, view.x, zoom) + MinimapComposer::kCentreX;
         const int y = Offset(member->position.y, view.y, zoom) + MinimapComposer::kCentreY;
+        // Only dots that lie well inside the disc.
         if (x >= 12 && x <= 186 && y >= 14 && y <= 191)
             frame.drawEllipse(QPoint(x, y), 3, 3);
     }
