@@ -138,14 +138,21 @@ KV_RECORD_STEP unsigned RecordFlags(const uchar *__restrict head, const uchar *_
 
 // What the type code and the fields the steps above look at (movable, use
 // kind, walk kind) give of a type's bits: its first byte but for the
-// unpathable walk flag (StoreBits), and what the rest needs.
+// unpathable walk flag (StoreBits), and what the rest needs. The traits
+// that change the record's flags are those flags' own bits: the one the
+// type drops, and those it has whatever the record says.
 struct Derived
 {
     enum Trait : quint8 {
-        Renews = 1,                // renewed in place unless continuously animated
-        SetsFields = 2,            // the steps change fields of the record
-        Pathable = kPathableFlag,  // the class makes the type pathable
+        Renews = 1,                           // renewed in place unless continuously animated
+        SetsFields = 2,                       // the steps change fields of the record
+        DropsSecondLayer = kSecondLayerFlag,  // all but 'T' types
+        DropsCatalogued = kCataloguedFlag,    // 'T' types
+        Pathable = kPathableFlag,             // 'T' types, and where the class makes the type pathable
+        Flag20 = kFlag20Flag,                 // 'T' types
     };
+    static constexpr unsigned kDropped = DropsSecondLayer | DropsCatalogued, kAdded = Pathable | Flag20;
+    static_assert(((Renews | SetsFields) & (kDropped | kAdded)) == 0, "the traits' bits are apart");
     quint8 low = 0;
     quint8 traits = 0;
 };
@@ -164,7 +171,12 @@ template <typename Fields> KV_RECORD_STEP constexpr Derived Derive(Fields &t, Ty
     constexpr unsigned kSettingTraits = TypeCode::Look | TypeCode::UseDefaults | TypeCode::UsedAsOne;
     Derived d;
     d.low = quint8(stackClass | walkFlags << 4);
-    d.traits = quint8((pathable ? Derived::Pathable : 0) | (code.traits & TypeCode::NoRenewal ? 0 : Derived::Renews)
+    // 'T' types are never catalogued, always pathable and flag 20; only
+    // they have a second layer flag.
+    const unsigned look = code.traits & TypeCode::Look ? Derived::DropsCatalogued | Derived::Pathable | Derived::Flag20
+                                                       : Derived::DropsSecondLayer;
+    d.traits = quint8(look | (pathable ? Derived::Pathable : 0)
+                      | (code.traits & TypeCode::NoRenewal ? 0 : Derived::Renews)
                       | (code.traits & kSettingTraits || walkKindSet ? Derived::SetsFields : 0));
     return d;
 }
@@ -213,22 +225,20 @@ constexpr std::array<Derived, 256 * 16> kDerived = MakeDerivedTable();
 // and ARM64 ABIs give the bit-fields (each from the lowest bit of its byte
 // on, in the order declared); the loader's tests check every flag and the
 // derived bits.
-KV_RECORD_STEP void StoreBits(ItemType &t, Derived derived, unsigned flags, bool look, quint8 animationMode,
-                              quint8 frameCount)
+KV_RECORD_STEP void StoreBits(ItemType &t, Derived derived, unsigned flags, quint8 animationMode, quint8 frameCount)
 {
-    // 'T' types are never catalogued, always pathable and flag 20; only
-    // they have a second layer flag.
-    flags &= look ? ~kCataloguedFlag : ~kSecondLayerFlag;
-    flags |= (look ? kPathableFlag | kFlag20Flag : 0) | (derived.traits & Derived::Pathable);
-    const unsigned low = derived.low | (flags & kPathableFlag ? 0 : ItemTypeBits::WalkUnpathable << 4);
-    const bool renewsInPlace = (derived.traits & Derived::Renews) && animationMode != 1;
-    // With the four bytes after them (the companion list's, 0 while
-    // loading, and the frame count) they are one store of eight bytes. The
-    // run-time bits are 0.
+    const unsigned traits = derived.traits;
+    flags = (flags & ~(traits & Derived::kDropped)) | (traits & Derived::kAdded);
+    static_assert(ItemTypeBits::WalkUnpathable << 4 == kPathableFlag << 2, "the unpathable flag, two bits up");
+    const unsigned low = derived.low | (~flags & kPathableFlag) << 2;
+    const unsigned renewsInPlace = (traits & Derived::Renews) && animationMode != 1;
+    // The flags' 13 low bits are the second byte and the low bits of the
+    // third, as they are gathered; with the four bytes after them (the
+    // companion list's, 0 while loading, and the frame count) they are one
+    // store of eight bytes. The run-time bits are 0.
     static_assert(sizeof(ItemTypeBits) == 4 && std::is_trivially_copyable<ItemTypeBits>::value,
                   "the bits are four bytes");
-    const quint64 head = quint64(low) | quint64(uchar(flags)) << 8
-                         | quint64(uchar(flags >> 8 | unsigned(renewsInPlace) << 5)) << 16
+    const quint64 head = quint64(low) | quint64(flags & 0x1fffu) << 8 | quint64(renewsInPlace) << 21
                          | quint64(frameCount) << 56;
     const quint64 bytes = qToLittleEndian(head);
     std::memcpy(static_cast<void *>(&t), &bytes, sizeof bytes);
@@ -340,7 +350,7 @@ struct FieldByField
         t->SetFrames(frames);
         const Derived derived = Derive(*t, CodeOf(*t));
         const uchar *tail = record + kHeadBytes + (look ? kLookBlockBytes : 0);
-        StoreBits(*t, derived, RecordFlags(record, tail), look, t->animationMode, quint8(frames.size()));
+        StoreBits(*t, derived, RecordFlags(record, tail), t->animationMode, quint8(frames.size()));
         return t;
     }
 };
@@ -434,7 +444,7 @@ struct Shuffled
         Store(&t->pauseMin, pauseGroup);
         t->equipClass = equipClass == 0 ? 'P' : equipClass;
 
-        StoreBits(*t, derived, (zeros ^ 0x0fffu) & 0x1fffu, look, record[kAnimationModeAt], quint8(frames.size()));
+        StoreBits(*t, derived, zeros ^ 0x0fffu, record[kAnimationModeAt], quint8(frames.size()));
         // The few codes whose steps change stored fields (the look, use and
         // walk defaults) run them on the type; the type code is read from
         // the record, not from the group just stored.
