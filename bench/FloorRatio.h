@@ -21,28 +21,23 @@ inline double ThreadSeconds()
 template <typename Floor, typename Work>
 void RunAgainstFloor(benchmark::State &state, Floor &&floor, Work &&work)
 {
+    // Each turn is two plain loops of the same count, so neither side is
+    // charged for the other's bookkeeping or for the benchmark's own.
     constexpr benchmark::IterationCount kTurns = 8;
-    const benchmark::IterationCount n = state.max_iterations;
-    const benchmark::IterationCount turn = n < kTurns ? 1 : n / kTurns;
+    const benchmark::IterationCount turn = std::max<benchmark::IterationCount>(1, state.max_iterations / kTurns);
     double floorTime = 0;
     double workTime = 0;
-    double workStart = 0;
-    benchmark::IterationCount done = 0;
-    for (auto _ : state) {
-        if (done % turn == 0) {
-            state.PauseTiming();
-            const benchmark::IterationCount count = std::min(turn, n - done);
-            const double floorStart = ThreadSeconds();
-            for (benchmark::IterationCount i = 0; i < count; ++i)
-                floor();
-            floorTime += ThreadSeconds() - floorStart;
-            state.ResumeTiming();
-            workStart = ThreadSeconds();
-        }
-        work();
-        ++done;
-        if (done % turn == 0 || done == n)
-            workTime += ThreadSeconds() - workStart;
+    while (state.KeepRunningBatch(turn)) {
+        state.PauseTiming();
+        const double floorStart = ThreadSeconds();
+        for (benchmark::IterationCount i = 0; i < turn; ++i)
+            floor();
+        floorTime += ThreadSeconds() - floorStart;
+        state.ResumeTiming();
+        const double workStart = ThreadSeconds();
+        for (benchmark::IterationCount i = 0; i < turn; ++i)
+            work();
+        workTime += ThreadSeconds() - workStart;
     }
     state.counters["ratio"] = floorTime > 0 ? workTime / floorTime : 0.0;
 }
