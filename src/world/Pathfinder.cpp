@@ -143,12 +143,19 @@ private:
 
 constexpr uint32_t kNoCell = ~0u;
 
+// The index step of kSteps[k] in a table of rows this long.
+constexpr uint32_t StepOffset(int k, int rowLength) { return uint32_t(kSteps[k].dy * rowLength + kSteps[k].dx); }
+
 // The cells of a square of the floor around the start in one flat table,
 // neighbours at fixed offsets: what nearly every search needs. A cell on the
 // square's edge is not expanded (the search starts again in PagedCells).
 // Kept between searches; a cell stamped by an earlier search reads as unseen.
 class FlatCells
 {
+    static constexpr int kBits = 9;
+    static constexpr int kSide = 1 << kBits;
+    static constexpr uint32_t kMask = kSide - 1;
+
 public:
     // What a search reads and writes, in plain values it keeps in registers.
     struct View
@@ -160,8 +167,9 @@ public:
             return cx < unsigned(kSide) && cy < unsigned(kSide) ? uint32_t(cy << kBits | cx) : kNoCell;
         }
         Cell &At(uint32_t i) const { return cells[i]; }
-        int X(uint32_t i) const { return x0 + int(i & kMask); }
-        int Y(uint32_t i) const { return y0 + int(i >> kBits); }
+        // Counted from (x0, y0).
+        int X(uint32_t i) const { return int(i & kMask); }
+        int Y(uint32_t i) const { return int(i >> kBits); }
         // Whether every neighbour of i lies in the square.
         static bool Expandable(uint32_t i)
         {
@@ -171,10 +179,15 @@ public:
         static uint32_t Neighbour(uint32_t i, int k) { return i + Offset(k); }
         // The cell that kSteps[k] leads from into i.
         static uint32_t Parent(uint32_t i, int k) { return i - Offset(k); }
-        static uint32_t Offset(int k) { return uint32_t(kSteps[k].dy * kSide + kSteps[k].dx); }
+        // From a table: one load in the walk back's chain from cell to cell.
+        static uint32_t Offset(int k) { return kOffsets[k]; }
+        static constexpr uint32_t kOffsets[8] = {
+            StepOffset(0, kSide), StepOffset(1, kSide), StepOffset(2, kSide), StepOffset(3, kSide),
+            StepOffset(4, kSide), StepOffset(5, kSide), StepOffset(6, kSide), StepOffset(7, kSide),
+        };
 
         Cell *cells;
-        int x0;
+        int x0;  // of the square's first cell
         int y0;
         uint32_t stamp;  // in place in a mark
     };
@@ -193,10 +206,6 @@ public:
     }
 
 private:
-    static constexpr int kBits = 9;
-    static constexpr int kSide = 1 << kBits;
-    static constexpr uint32_t kMask = kSide - 1;
-
     std::vector<Cell> m_cells;
     uint32_t m_stamp = 0;
 };
@@ -228,6 +237,8 @@ public:
 
         PagedCells *paged;
         uint32_t stamp;
+        static constexpr int x0 = 0;
+        static constexpr int y0 = 0;
     };
 
     View Begin()
@@ -303,16 +314,34 @@ struct ExploredReader
     std::unique_ptr<ExploredMap::CellReader> cells;
 };
 
+// What a search knows of a cell: its base cost, with this when it may be
+// entered.
+constexpr uint32_t kEnterable = 0x100;
+
+// The cell (x, y, z) of the explored map, asked for on the first call.
+[[gnu::noinline]] uint32_t ReadExplored(ExploredReader &explored, int x, int y, uint8_t z, bool strict)
+{
+    if (!explored.asked) {
+        explored.asked = true;
+        explored.map = ExploredMap::Current();
+        if (explored.map)
+            explored.cells = explored.map->ReadCells();
+    }
+    // Never seen: walkable, but expensive.
+    uint8_t base = 255;
+    const bool enterable = !explored.cells
+                           || explored.cells->Examine(Position(uint16_t(x), uint16_t(y), z), strict, base);
+    return base | (enterable ? kEnterable : 0);
+}
+
 // Whether a cell can be entered, and at what base cost: in the local
 // player's map window (a rectangle, empty when the search's floor is not in
 // it) from the map's walk cells, elsewhere from the explored map. Asked once
 // per cell, since nothing changes during a search; blocking creatures are
 // marked in the cell table before the search starts. Plain values, so that
-// a search keeps them in registers.
+// a search keeps them in registers; the explored map is read out of line.
 struct CellSource
 {
-    static constexpr uint32_t kEnterable = 0x100;
-
     bool InWindow(int x, int y) const
     {
         return unsigned(x - windowX0) < windowColumns && unsigned(y - windowY0) < windowRows;
@@ -320,56 +349,56 @@ struct CellSource
     // The base cost, with kEnterable when the cell may be entered.
     uint32_t operator()(int x, int y, bool strict) const
     {
-        if (InWindow(x, y)) {
+        if (unsigned(x - mapX0) < mapColumns && unsigned(y - mapY0) < mapRows) {
             const unsigned column = unsigned(x - slotsX0), row = unsigned(y - slotsY0);
-            if (column >= slotColumns || row >= unsigned(GameMap::kRows))
-                return 100;
             const WalkCell walk = walkCells[(column * GameMap::kRows + row) * GameMap::kFloors];
             return walk.groundSpeed | (world && walk.IsWalkableGround(strict) ? kEnterable : 0);
         }
-        return Explored(x, y, strict);
+        if (InWindow(x, y))
+            return 100;
+        return ReadExplored(*explored, x + originX, y + originY, z, strict);
     }
-    [[gnu::noinline]] uint32_t Explored(int x, int y, bool strict) const
+    // The same source for coordinates counted from (x0, y0).
+    CellSource From(int x0, int y0) const
     {
-        uint8_t base = 100;
-        const bool enterable = Examine(x, y, strict, base);
-        return base | (enterable ? kEnterable : 0);
-    }
-    bool Examine(int x, int y, bool strict, uint8_t &base) const
-    {
-        if (!explored->asked) {
-            explored->asked = true;
-            explored->map = ExploredMap::Current();
-            if (explored->map)
-                explored->cells = explored->map->ReadCells();
-        }
-        if (!explored->cells) {
-            // Never seen: walkable, but expensive.
-            base = 255;
-            return true;
-        }
-        return explored->cells->Examine(Position(uint16_t(x), uint16_t(y), z), strict, base);
+        CellSource shifted = *this;
+        shifted.originX += x0;
+        shifted.originY += y0;
+        shifted.windowX0 -= x0;
+        shifted.windowY0 -= y0;
+        shifted.mapX0 -= x0;
+        shifted.mapY0 -= y0;
+        shifted.slotsX0 -= x0;
+        shifted.slotsY0 -= y0;
+        return shifted;
     }
 
     const WalkCell *walkCells;  // of the map's slots on the search's floor
     ExploredReader *explored;
     bool world;           // a world state exists (else no tile is walkable)
     uint8_t z;
+    int originX = 0;      // of the coordinates asked for
+    int originY = 0;
     int windowX0;
     int windowY0;
     unsigned windowColumns;
     unsigned windowRows;
+    int mapX0;            // the window's cells in the map's slots
+    int mapY0;
+    unsigned mapColumns;
+    unsigned mapRows;
     int slotsX0;          // the map's slots (GameMap::SlotIndex)
     int slotsY0;
-    unsigned slotColumns; // 0 on a floor without slots
 };
 
 // The search itself over one kind of cell table; kLeftCells when it reached
-// a cell it cannot expand. blocked lists the cells that creatures hold.
+// a cell it cannot expand. blocked lists the cells that creatures hold. Out
+// of line: inlined into FindPath, its loop spills the values it keeps.
 template <typename Cells>
-uint8_t Search(const Cells cells, std::vector<OpenEntry> &openRoom, const Position &from, const Position &to,
-               int32_t nodeLimit, bool strictSearch, const std::vector<Position> &blocked, CellSource examine,
-               std::vector<uint8_t> &walk, std::vector<uint8_t> &route)
+[[gnu::noinline]] uint8_t Search(const Cells cells, std::vector<OpenEntry> &openRoom, const Position &from,
+                                 const Position &to, int32_t nodeLimit, bool strictSearch,
+                                 const std::vector<Position> &blocked, CellSource examine, std::vector<uint8_t> &walk,
+                                 std::vector<uint8_t> &route)
 {
     const uint32_t stamp = cells.stamp;
     for (const Position &p : blocked) {
@@ -380,6 +409,9 @@ uint8_t Search(const Cells cells, std::vector<OpenEntry> &openRoom, const Positi
     const uint32_t target = cells.IndexOf(to.x, to.y);
     const uint32_t start = cells.IndexOf(from.x, from.y);
     cells.At(start) = Cell{0.0f, 0.0f, 0.0f, stamp | kStart};
+    // Cells are asked for and measured in the table's coordinates.
+    const CellSource source = examine.From(cells.x0, cells.y0);
+    const int toX = int(to.x) - cells.x0, toY = int(to.y) - cells.y0;
     size_t nodes = 1;
     OpenHeap open(openRoom);
     uint32_t best = kNoCell;
@@ -404,15 +436,15 @@ uint8_t Search(const Cells cells, std::vector<OpenEntry> &openRoom, const Positi
             if ((cell.mark & kStampMask) != stamp) {
                 const int nx = cells.X(n), ny = cells.Y(n);
                 const bool isTarget = n == target;
-                const uint32_t known = examine(nx, ny, strictSearch && !isTarget);
-                if (!(known & CellSource::kEnterable) && !isTarget) {
+                const uint32_t known = source(nx, ny, strictSearch && !isTarget);
+                if (!(known & kEnterable) && !isTarget) {
                     cell.mark = stamp | kBlocked;
                     continue;
                 }
                 const uint32_t base = known & 0xff;
                 ++nodes;
-                const float ex = float(int(to.x) - nx);
-                const float ey = float(int(to.y) - ny);
+                const float ex = float(toX - nx);
+                const float ey = float(toY - ny);
                 cell.g = here.g + float(base) * factor;
                 cell.h = std::sqrt(ex * ex + ey * ey);
                 cell.mark = stamp | base << kBaseShift | uint32_t(k);
@@ -446,16 +478,24 @@ uint8_t Search(const Cells cells, std::vector<OpenEntry> &openRoom, const Positi
         return Pathfinder::NoRoute;
     // Back along the entering steps into room kept between searches, so
     // that the route is allocated once; the steps nearest the start are the
-    // last ones.
-    walk.clear();
+    // last ones. Written through a plain pointer: a byte stored through the
+    // vector would make it read its ends again at every step.
+    uint8_t *steps = walk.data();
+    size_t room = walk.size();
+    size_t length = 0;
     for (uint32_t i = best;;) {
         const uint32_t state = cells.At(i).mark & kStateMask;
         if (state == kStart)
             break;
-        walk.push_back(kSteps[state].direction);
+        if (length == room) {
+            walk.resize(room * 2 + 256);
+            steps = walk.data();
+            room = walk.size();
+        }
+        steps[length++] = kSteps[state].direction;
         i = cells.Parent(i, int(state));
     }
-    route.assign(walk.end() - std::ptrdiff_t(std::min(walk.size(), Pathfinder::kMaxSteps)), walk.end());
+    route.assign(steps + length - std::min(length, Pathfinder::kMaxSteps), steps + length);
     return Pathfinder::Found;
 }
 
@@ -506,7 +546,13 @@ uint8_t Pathfinder::FindPath(const Position &from, const Position &to, int32_t n
     source.windowRows = floorInWindow ? unsigned(2 * GameMap::kNorth + 2) : 0u;
     source.slotsX0 = int(centre.x) - GameMap::kWest;
     source.slotsY0 = int(centre.y) - GameMap::kNorth;
-    source.slotColumns = from.z < GameMap::kFloors ? unsigned(GameMap::kColumns) : 0u;
+    const int slotColumns = from.z < GameMap::kFloors ? GameMap::kColumns : 0;
+    source.mapX0 = std::max(source.windowX0, source.slotsX0);
+    source.mapY0 = std::max(source.windowY0, source.slotsY0);
+    source.mapColumns = unsigned(std::max(0, std::min(source.windowX0 + int(source.windowColumns),
+                                                      source.slotsX0 + slotColumns) - source.mapX0));
+    source.mapRows = unsigned(std::max(0, std::min(source.windowY0 + int(source.windowRows),
+                                                   source.slotsY0 + GameMap::kRows) - source.mapY0));
 
     // Creatures block their cells in the window, but the target's (the tile
     // test above has answered for it).

@@ -43,6 +43,8 @@ private slots:
     // With a local player: tiles inside its map window, the explored map outside.
     void strictModeAvoidsFieldsButNotAsTarget_data();
     void strictModeAvoidsFieldsButNotAsTarget();
+    void blocksWindowCellsBeyondTheMapSlots_data();
+    void blocksWindowCellsBeyondTheMapSlots();
     void cleanupTestCase();
 
 private:
@@ -262,6 +264,39 @@ void tst_Pathfinder::strictModeAvoidsFieldsButNotAsTarget()
     QCOMPARE(int(finder.FindPath(start, target, 10000, flags)), int(Pathfinder::Found));
     QCOMPARE(Walk(start, finder.GetRoute()), target);
     QCOMPARE(Crosses(start, finder.GetRoute(), Position(7203, 7000, 7)), crossesField);
+}
+
+void tst_Pathfinder::blocksWindowCellsBeyondTheMapSlots_data()
+{
+    QTest::addColumn<int>("playerEast");
+    QTest::addColumn<bool>("crossesBand");
+    // The band: the three columns east of the map's slots, in the window's
+    // rows once the player stands three east of the map centre.
+    QTest::newRow("player at the map centre") << 0 << true;
+    QTest::newRow("player three east of the centre") << 3 << false;
+}
+
+void tst_Pathfinder::blocksWindowCellsBeyondTheMapSlots()
+{
+    QFETCH(int, playerEast);
+    QFETCH(bool, crossesBand);
+    QVERIFY(WorldFixture::LoadData());
+    const Position centre(7300, 7100, 7);
+    Player player(centre);
+    for (int x = centre.x - GameMap::kWest; x <= centre.x + 12; ++x)
+        for (int y = centre.y - GameMap::kNorth; y <= centre.y + 8; ++y)
+            Ground(x, y);
+    const Position start(uint16_t(centre.x + playerEast), centre.y, 7);
+    player.world.localPlayer->SetPosition(start);
+    Pathfinder finder;
+    const Position target(uint16_t(centre.x + 17), centre.y, 7);
+    QCOMPARE(int(finder.FindPath(start, target, 10000, 3)), int(Pathfinder::Found));
+    QCOMPARE(Walk(start, finder.GetRoute()), target);
+    bool crossed = false;
+    for (int x = centre.x + 13; x <= centre.x + 15; ++x)
+        for (int y = centre.y - GameMap::kNorth; y <= centre.y + 8; ++y)
+            crossed = crossed || Crosses(start, finder.GetRoute(), Position(uint16_t(x), uint16_t(y), 7));
+    QCOMPARE(crossed, crossesBand);
 }
 
 QTEST_MAIN(tst_Pathfinder)
