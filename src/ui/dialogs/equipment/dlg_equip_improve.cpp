@@ -131,7 +131,9 @@ int wgtFailStack::Part(std::int32_t value, std::int32_t most, int w)
 {
     if (most <= 0 || value <= 0)
         return 0;
-    return int(float(value) / float(most) * float(w - 2));
+    // A value past the maximum runs on to the bar's edge, where drawing
+    // stops anyway: the server's values may be far past it.
+    return int(std::min(float(value) / float(most) * float(w - 2), float(w)));
 }
 
 void wgtFailStack::paintEvent(QPaintEvent *)

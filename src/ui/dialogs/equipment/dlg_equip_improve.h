@@ -63,7 +63,7 @@ public:
     explicit wgtFailStack(QWidget *parent = nullptr);
 
     // Widths of the green (current) and red (current + bonus) parts of a
-    // track w wide; both 0 when the maximum is 0 or less.
+    // track w wide, at most w; both 0 when the maximum is 0 or less.
     static int Part(std::int32_t value, std::int32_t maximum, int w);
 
     std::int32_t current = 0;

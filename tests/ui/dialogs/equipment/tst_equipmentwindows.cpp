@@ -61,6 +61,7 @@ private slots:
     void statAfterImproving();
     void improvementShowsPriceMaterialsAndChance();
     void failStackBarParts();
+    void aFailStackFarPastItsMaximumFromTheServer();
     void improvementResults();
     void improvementMessageLastsTwentySeconds();
     void confirmKeysActOnlyWhileConfirmIsEnabled();
@@ -217,7 +218,33 @@ void tst_EquipmentWindows::failStackBarParts()
     QCOMPARE(wgtFailStack::Part(3, 0, 302), 0);
     QCOMPARE(wgtFailStack::Part(3, -4, 302), 0);
     QCOMPARE(wgtFailStack::Part(0, 10, 302), 0);
-    QCOMPARE(wgtFailStack::Part(30, 10, 302), 900);  // drawn past the track, as sent
+    // Past the maximum: on past the track to the bar's edge.
+    QCOMPARE(wgtFailStack::Part(10, 10, 302), 300);
+    QCOMPARE(wgtFailStack::Part(30, 10, 302), 302);
+    QCOMPARE(wgtFailStack::Part(INT32_MAX, 1, 302), 302);
+}
+
+void tst_EquipmentWindows::aFailStackFarPastItsMaximumFromTheServer()
+{
+    FillImprovement({{0, SampleData::HealthPotion, 1}});
+    dlg_equip_improve *w = Improve();
+    QVERIFY(w);
+    // 0x77 with a fail stack of current and bonus far past a maximum of 1.
+    GameConnection connection;
+    QVERIFY(WorldWire::Deliver(connection, {Wire()
+                                                .U8(0x77)
+                                                .U32(SampleData::GoldCoins)
+                                                .U8(2)
+                                                .U64(0x4044000000000000)  // 40.0
+                                                .U32(0x7ffffff0)
+                                                .U32(0x7fffff00)
+                                                .U32(1)
+                                                .Bytes()}));
+    auto *bar = Child<wgtFailStack>(w, "wgt_failstack");
+    QCOMPARE(bar->current, 0x7ffffff0);
+    QCOMPARE(bar->maximum, 1);
+    // Painting the full bar.
+    QVERIFY(!bar->grab().isNull());
 }
 
 void tst_EquipmentWindows::aChanceOutsideItsRangeFromTheServer_data()
