@@ -243,7 +243,8 @@ void tst_EquipmentWindows::aFailStackFarPastItsMaximumFromTheServer()
     auto *bar = Child<wgtFailStack>(w, "wgt_failstack");
     QCOMPARE(bar->current, 0x7ffffff0);
     QCOMPARE(bar->maximum, 1);
-    // Painting the full bar.
+    // The green part reaches the bar's edge, and the bar paints.
+    QCOMPARE(wgtFailStack::Part(bar->current, bar->maximum, bar->width()), bar->width());
     QVERIFY(!bar->grab().isNull());
 }
 
