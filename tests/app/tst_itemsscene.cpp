@@ -6,8 +6,10 @@
 // east of the player and the sword laid two rows north into the bag; each
 // move is answered by the server's slot messages. Looking at that sword
 // from its menu, the server names it; Control with Up turns the player and
-// Escape stops an attack, as the server answers. Through the door cell east
-// and back, the arrival's tiles hold what the server's scene has on them.
+// Escape stops an attack, as the server answers; a double-click on that
+// sword puts it on in place of the worn one, which takes its bag cell.
+// Through the door cell east and back, the arrival's tiles hold what the
+// server's scene has on them.
 // Screenshots of the bag, the loot and the equipment window (and the whole
 // screen) are saved in the test's output folder, to be looked at by eye.
 #include "ClientScene.h"
@@ -198,7 +200,20 @@ void tst_ItemsScene::lootsAndMovesItemsAgainstTheServer()
                 [&] { QTest::keyPress(KeyTarget(window), Qt::Key_Escape); }});
     // Escape asks the server to stop, and it does.
     script.Add({"the attack stopped", [&] { return state()->GetAttackTarget() == 0; },
-                [&] { QTest::keyRelease(KeyTarget(window), Qt::Key_Escape); }});
+                [&] {
+                    QTest::keyRelease(KeyTarget(window), Qt::Key_Escape);
+                    // The bag's sword double-clicked while another is worn.
+                    QTest::mouseDClick(w.containerWindows[1]->GetCells()[8], Qt::LeftButton);
+                }});
+    // The server puts it on; the sword worn takes its bag cell.
+    script.Add({"the bag's sword worn in place of the other",
+                [&] {
+                    const std::shared_ptr<Item> worn = state()->equipment[9];
+                    const std::shared_ptr<Item> stored = bag()->GetItem(8);
+                    return worn && worn->GetAttributeValue(AttrUpgrade) == 6 && stored && stored->GetTypeId() == Sword
+                           && stored->GetAttributeValue(AttrUpgrade) == 3;
+                },
+                [] {}});
     // Onto the door cell three east (the other area), off it and onto it
     // again: the arrival's area once more.
     const Position door(kArrival.x + MinimapScene::kDoorEast, kArrival.y, kArrival.z);

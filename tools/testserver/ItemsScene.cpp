@@ -203,17 +203,18 @@ ItemsScene::Place ItemsScene::Target(const Place &place, const Thing &thing) con
         const int cell = BagCell(m_bag, place.slot, thing);
         return cell < 0 ? Place{} : Place{Where::Bag, std::uint8_t(cell), Position()};
     }
-    case Where::Equipment: {
-        const std::uint8_t slot = place.slot;
-        const bool fits = (thing.type == m_types.sword && slot == 9) || (thing.type == m_types.shield && slot == 11) ||
-                          (thing.type == m_types.bag && slot >= kBagSlotCode);
-        return fits && !m_equipment[slot] ? place : Place{};
-    }
+    case Where::Equipment: return Fits(place.slot, thing) && !m_equipment[place.slot] ? place : Place{};
     case Where::Tile: return place;
     case Where::Loot:
     case Where::Nowhere: return {};
     }
     return {};
+}
+
+bool ItemsScene::Fits(std::uint8_t slot, const Thing &thing) const
+{
+    return (thing.type == m_types.sword && slot == 9) || (thing.type == m_types.shield && slot == 11) ||
+           (thing.type == m_types.bag && slot >= kBagSlotCode);
 }
 
 int ItemsScene::BagCell(const std::array<Thing, kBagCells> &bag, std::uint8_t slot, const Thing &thing) const
@@ -304,6 +305,15 @@ bool ItemsScene::Move(const Place &from, const Place &to, std::uint16_t type, st
     Thing moving = *source;
     if (IsStackable(type))
         moving.count = std::uint8_t(std::clamp<std::uint32_t>(count, 1, source->count));
+    // Put on from the bag over what is worn there: the worn thing takes the
+    // bag cell it came from.
+    if (from.where == Where::Bag && to.where == Where::Equipment && Fits(to.slot, moving) && m_equipment[to.slot]) {
+        const Thing worn = m_equipment[to.slot];
+        Take(from, type, moving.count, out);
+        Put(to, moving, out);
+        Put(from, worn, out);
+        return true;
+    }
     const Place target = Target(to, moving);
     if (target.where == Where::Nowhere ||
         (target.where == from.where && target.slot == from.slot && target.at == from.at))

@@ -144,6 +144,8 @@ private:
     // take it, a stack of its kind with room, else the first free slot);
     // Nowhere when it cannot go.
     Place Target(const Place &place, const Thing &thing) const;
+    // Whether thing is worn in the equipment slot (taken or not).
+    bool Fits(std::uint8_t slot, const Thing &thing) const;
     // The bag cell of bag that takes thing dropped on slot, by the same
     // rule; -1 for none.
     int BagCell(const std::array<Thing, kBagCells> &bag, std::uint8_t slot, const Thing &thing) const;
