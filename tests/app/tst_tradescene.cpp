@@ -2,7 +2,7 @@
 // server's trade and storage scene, through the client's own start-up and
 // main loop: the trade asked of the partner from his context menu (Control
 // and the right button on him), with coins from the bag offered and
-// confirmed, and he refuses to be pushed; the depot chest's page, a search,
+// confirmed, and he refuses to be pushed; the depot chest's page, a category, a search,
 // a potion stored and a stack refused on the map, a mail written with a
 // torch, the received mails with one sent to the depot, and the magic
 // box's items; the trade, depot and mail windows show the fields and cells
@@ -94,6 +94,14 @@ void tst_TradeScene::tradesStoresAndMailsAgainstTheServer()
     const Position mailbox(kArrival.x - 4, kArrival.y - 3, kArrival.z);
     const Position magicBox(kArrival.x - 4, kArrival.y + 3, kArrival.z);
     auto place = [window](QWidget *shown, int x, int y) { shown->move(window->mapToGlobal(QPoint(x, y))); };
+    // A click on the depot's category row of that name.
+    auto chooseCategory = [&w](const QString &name) {
+        auto *list = Child<QListWidget>(w.depotWindow, "lwg_category");
+        const QList<QListWidgetItem *> rows = list->findItems(name, Qt::MatchExactly);
+        QCOMPARE(rows.size(), 1);
+        list->scrollToItem(rows[0]);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(rows[0]).center());
+    };
 
     // The mail's name line, its last item cell, the received mails' list
     // and last cell, and the last cells of the trade and the depot page,
@@ -175,6 +183,17 @@ void tst_TradeScene::tradesStoresAndMailsAgainstTheServer()
                     const QImage shot = ClientScript::Screen();
                     Crop(shot, w.depotWindow, "trade_depot_page");
                     depotCell = Sunken(shot, w.depotWindow, QPoint(600, 290), QPoint(628, 290));
+                    chooseCategory(QStringLiteral("Armas"));
+                }});
+    script.Add({"the weapons page holds the sword alone",
+                [&] {
+                    const auto &page = w.depotWindow->GetPageItems();
+                    return page.size() == 1 && page[0]->GetTypeId() == SampleData::Sword;
+                },
+                [&] { chooseCategory(QStringLiteral("Todos")); }});
+    script.Add({"every kind again",
+                [&] { return w.depotWindow->GetPageItems().size() == 6; },
+                [&] {
                     auto *search = Child<QLineEdit>(w.depotWindow, "le_search");
                     search->setText(QStringLiteral("MOEDAS"));  // the gold coins, in the client's language
                     QTest::keyClick(search, Qt::Key_Return);

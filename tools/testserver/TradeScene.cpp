@@ -96,11 +96,11 @@ QByteArray TradeScene::DepotOpen() const
         .bytes;
 }
 
-QByteArray TradeScene::DepotPage(std::uint16_t page, const std::vector<std::uint32_t> &types) const
+QByteArray TradeScene::DepotPage(std::uint16_t page) const
 {
     std::vector<Thing> shown;
     for (const Thing &thing : m_depot)
-        if (types.empty() || std::find(types.begin(), types.end(), thing.type) != types.end())
+        if (Shows(thing.type))
             shown.push_back(thing);
     const std::uint32_t pages = std::max<std::uint32_t>(1, std::uint32_t((shown.size() + kPageSize - 1) / kPageSize));
     const std::uint32_t current = std::clamp<std::uint32_t>(page, 1, pages);
@@ -115,7 +115,18 @@ QByteArray TradeScene::DepotPage(std::uint16_t page, const std::vector<std::uint
 
 bool TradeScene::Shows(std::uint16_t type) const
 {
+    if (m_shownCategory != 0 && CategoryOf(type) != m_shownCategory)
+        return false;
     return m_shownTypes.empty() || std::find(m_shownTypes.begin(), m_shownTypes.end(), type) != m_shownTypes.end();
+}
+
+std::uint16_t TradeScene::CategoryOf(std::uint16_t type) const
+{
+    if (type == m_types.sword)
+        return 10;
+    if (type == m_types.shield)
+        return 12;
+    return type == m_types.potion ? 41 : 0;
 }
 
 std::size_t TradeScene::DepotIndex(std::uint32_t cell) const
@@ -432,7 +443,7 @@ QVector<QByteArray> TradeScene::Answer(const QByteArray &frame, const Position &
     }
     case 0xe4: {  // a depot page
         const std::uint32_t page = r.Take(2);
-        r.Take(2);  // the category: the scene's depot has one
+        const std::uint32_t category = r.Take(2);
         const std::uint32_t n = r.Take(2);
         std::vector<std::uint32_t> types;
         for (std::uint32_t i = 0; i < n && r.ok(); ++i)
@@ -440,7 +451,8 @@ QVector<QByteArray> TradeScene::Answer(const QByteArray &frame, const Position &
         if (!r.ok())
             break;
         m_shownTypes = types;
-        out.push_back(DepotPage(std::uint16_t(page), types));
+        m_shownCategory = std::uint16_t(category);
+        out.push_back(DepotPage(std::uint16_t(page)));
         m_shownPage = std::uint16_t(FieldReader(out.back(), 1).Take(2));
         break;
     }

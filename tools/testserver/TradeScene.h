@@ -85,12 +85,18 @@ private:
     QByteArray Record(const Thing &thing) const;
     QByteArray MailRecord(const Mail &mail) const;
     QByteArray DepotOpen() const;
-    QByteArray DepotPage(std::uint16_t page, const std::vector<std::uint32_t> &types) const;
+    // The page of what the last ask shows (Shows).
+    QByteArray DepotPage(std::uint16_t page) const;
     // An item added to (0xb0) or removed from (0xb1) the depot at index,
     // told at its place on the page last asked for (without an item when
     // that page does not show it); used counts what the depot holds after.
     QByteArray DepotChange(std::uint8_t opcode, std::uint32_t index, const Thing &thing, std::uint32_t used) const;
+    // Whether the last page asked for shows the type: of its category (none:
+    // every one) and among its searched types (none: every one).
     bool Shows(std::uint16_t type) const;
+    // The market's category of a type (MarketScene::CategoryOf); coins and
+    // the torch have none.
+    std::uint16_t CategoryOf(std::uint16_t type) const;
     // The depot index of a cell of the page last asked for; the depot's
     // size for none.
     std::size_t DepotIndex(std::uint32_t cell) const;
@@ -115,6 +121,7 @@ private:
     Position m_partnerAt, m_chestAt, m_mailboxAt, m_magicBoxAt;
     std::vector<Thing> m_depot;
     std::vector<std::uint32_t> m_shownTypes;  // of the last page asked for; empty: all
+    std::uint16_t m_shownCategory = 0;        // of the last page asked for; 0: all
     std::uint16_t m_shownPage = 1;
     std::vector<Thing> m_ownTrade = std::vector<Thing>(33);
     std::uint32_t m_offeredGold = 0;  // the player's last offer
