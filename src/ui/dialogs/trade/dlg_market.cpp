@@ -610,10 +610,12 @@ void dlg_market::SetOffers(std::uint8_t kind, std::uint16_t newPage, std::uint16
         for (const auto &offer : offers)
             AddOfferRow(table, offer);
     }
-    for (BrowseTab &tab : browse) {
+    for (int index = 0; index < int(browse.size()); ++index) {
+        BrowseTab &tab = browse[std::size_t(index)];
         tab.table->setCurrentItem(nullptr);
         SetAmountControls(tab.amountBar, tab.amountBox, 0, 0, 0, false);
         tab.take->setEnabled(false);
+        ShowTotal(index);
     }
 }
 
@@ -640,6 +642,7 @@ void dlg_market::ChooseOffer(int index)
     if (tab.table->currentRow() < 0) {
         SetAmountControls(tab.amountBar, tab.amountBox, 0, 0, 0, false);
         tab.take->setEnabled(false);
+        ShowTotal(index);
         return;
     }
     const MarketOffer *offer = CurrentOffer(tab.table);
@@ -663,8 +666,10 @@ void dlg_market::ShowTotal(int index)
 {
     BrowseTab &tab = browse[std::size_t(index)];
     const MarketOffer *offer = CurrentOffer(tab.table);
-    if (!offer)
+    if (!offer) {
+        tab.total->setText(QStringLiteral("0"));
         return;
+    }
     const auto total = MarketOfferTotals::LineTotal(std::uint64_t(std::max(tab.amountBar->value(), 0)),
                                                     offer->unitPrice);
     tab.total->setText(total ? Grouped(*total) : QStringLiteral("-"));

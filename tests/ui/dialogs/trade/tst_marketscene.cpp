@@ -1,6 +1,7 @@
 // The local test server's market board and store end to end, over loopback
 // with the real windows on the sample data set: use the board, search,
-// page, buy from an offer (the gold the server tells back), place an own
+// page, buy from an offer (the gold the server tells back, the total gone
+// with the offer chosen), place an own
 // offer (the fee taken), cancel it from the own-offers table, drag an item
 // into the form, read the history; open the store, buy on Yes, claim a
 // reward, read the purchase history. Then, entered again with the storage
@@ -25,6 +26,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateTime>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -126,6 +128,9 @@ void tst_MarketScene::tradesOnTheMarket()
     QVERIFY(Pump([&] { return session.gold == 1000 - 400; }));
     QVERIFY(Pump([&] { return offers->rowCount() == 3 && offers->item(0, 4)->text() == QLatin1String("69,990"); }));
     QVERIFY(m_scene.Last(0xc1).startsWith(QStringLiteral("c101") + Le(quint32(HealthPotion)) + Le(quint16(10))));
+    // The page asked for again has no offer chosen: no total stays of the last.
+    QCOMPARE(offers->currentRow(), -1);
+    QCOMPARE(offers->parentWidget()->findChild<QLabel *>(QStringLiteral("lbl_total"))->text(), QStringLiteral("0"));
     // A hundred more cost 4000, more than the 600 left: refused with a line.
     offers->setCurrentCell(0, 1);
     Child<QSpinBox>(&market, "sbx_amount")->setValue(100);
