@@ -47,6 +47,14 @@ const QColor kEmptyRowText(90, 90, 90);
 const QColor kStockText(79, 173, 33);
 const QColor kDisabledEntry(112, 112, 112);
 
+// The picture of the item type a price is paid in, 16 x 16.
+QPixmap ItemCurrencyIcon(uint32_t itemType)
+{
+    const ItemType *type = ItemTypeDatabase::Instance().FindType(itemType);
+    const QPixmap *picture = type ? type->GetPixmap() : nullptr;
+    return picture ? picture->scaled(16, 16, Qt::IgnoreAspectRatio, Qt::SmoothTransformation) : QPixmap();
+}
+
 // The icon of a line's currency in a row.
 QPixmap RowCurrencyIcon(const ItemTrade &line)
 {
@@ -54,11 +62,7 @@ QPixmap RowCurrencyIcon(const ItemTrade &line)
     case CurrencyCrystals: return Pixmap(389);
     case CurrencyE: return Pixmap(827);
     case CurrencyT: return Pixmap(1109);
-    case CurrencyItem: {
-        const ItemType *type = ItemTypeDatabase::Instance().FindType(line.currencyItemType);
-        const QPixmap *picture = type ? type->GetPixmap() : nullptr;
-        return picture ? picture->scaled(16, 16, Qt::IgnoreAspectRatio, Qt::SmoothTransformation) : QPixmap();
-    }
+    case CurrencyItem: return ItemCurrencyIcon(line.currencyItemType);
     default: return Pixmap(kGoldIcon);
     }
 }
@@ -417,31 +421,7 @@ void dlg_npc_trade::Open(uint32_t newNpcId, const QString &text, uint32_t newDef
         pb_sell->setChecked(true);
     else
         pb_buy->setChecked(true);
-    SetSecondCurrencyIcon();
     RefreshRows();
-}
-
-void dlg_npc_trade::SetSecondCurrencyIcon()
-{
-    QPixmap icon = Pixmap(kSecondIcon);
-    bool itemFound = false;
-    for (const ItemTradeList *list : {&buyList, &sellList}) {
-        if (itemFound)
-            break;
-        for (const auto &line : *list) {
-            if (line->currency == CurrencyItem) {
-                icon = RowCurrencyIcon(*line);
-                itemFound = true;
-                break;
-            }
-            if (line->currency == CurrencyT) {
-                icon = Pixmap(1109);
-                break;
-            }
-        }
-    }
-    lbl_t_crystal->setPixmap(icon);
-    lbl_c_crystal->setPixmap(icon);
 }
 
 void dlg_npc_trade::RefreshRows()
@@ -526,17 +506,26 @@ void dlg_npc_trade::ShowBalances()
 {
     const PlayerSession &session = PlayerSession::Instance();
     lbl_gold->setText(Amount(session.gold));
+    // The icon beside the second total and balance is that of the currency
+    // the balance shows, whichever line chose it.
+    QPixmap icon = Pixmap(kSecondIcon);
     switch (secondCurrency) {
     case CurrencyE: lbl_crystal->setText(Amount(session.value2747)); break;
-    case CurrencyT: lbl_crystal->setText(Amount(session.value4770)); break;
+    case CurrencyT:
+        lbl_crystal->setText(Amount(session.value4770));
+        icon = Pixmap(1109);
+        break;
     case CurrencyCrystals: lbl_crystal->setText(Amount(session.crystals)); break;
     case CurrencyItem: {
         const ItemType *type = ItemTypeDatabase::Instance().FindType(secondCurrencyItemType);
         lbl_crystal->setText(Amount(type ? uint64_t(std::max<qint32>(type->OwnedCount(), 0)) : 0));
+        icon = ItemCurrencyIcon(secondCurrencyItemType);
         break;
     }
-    default: break;  // a currency of its own keeps the text it had
+    default: return;  // a currency of its own keeps the text and icon it had
     }
+    lbl_t_crystal->setPixmap(icon);
+    lbl_c_crystal->setPixmap(icon);
 }
 
 void dlg_npc_trade::UpdateOwnedCounts(const QMap<uint32_t, uint32_t> &counts)

@@ -109,8 +109,8 @@ private:
     void on_timer_update();
     void SetupForm();
     void SetTexts();
-    void SetSecondCurrencyIcon();
-    // The balance of the second currency in lbl_crystal, and gold in lbl_gold.
+    // The balance of the second currency in lbl_crystal with its icon beside
+    // both totals, and gold in lbl_gold.
     void ShowBalances();
     // Every line's amount costs what its currency holds; false (nothing to
     // send) on an overflow, an amount too large or a balance too small.

@@ -1,5 +1,6 @@
 // The local test server's merchant end to end, over loopback with the real
-// windows on the sample data set: talk to it, trade (a purchase and a sale
+// windows on the sample data set: talk to it, see the second balance beside
+// its currency's icon, trade (a purchase and a sale
 // from both storages, with the request bytes the server received and the
 // balances, stock and counts it answers with, which leave the skill points
 // alone), and change vocation, whose boxes hold the choices and values
@@ -14,6 +15,7 @@
 
 #include "core/GameMessage.h"
 #include "data/Container.h"
+#include "data/ImageArchive.h"
 #include "data/Item.h"
 #include "ui/dialogs/character/dlg_skills.h"
 #include "ui/dialogs/trade/dlg_npc_change_vocation.h"
@@ -22,6 +24,7 @@
 #include "ui/widgets/StrokeLabel.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -47,6 +50,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void theBalancesLeaveTheSkillPointsAlone();
+    void theSecondBalanceShowsItsCurrencysIcon();
     void talksTradesAndChangesVocation();
     void theVocationStaysForTheNextEntry();
     void aMalformedOfferOpensNothing();
@@ -128,6 +132,41 @@ void tst_NpcScene::theBalancesLeaveTheSkillPointsAlone()
     QCOMPARE(m_f->windows->skillsWindow->findChild<StrokeLabel *>(QStringLiteral("lbl_points"))->text(),
              QStringLiteral("Skill points : %1").arg(WorldScene::kSkillPoints));
     m_f->windows->ShowSkills(false, true);
+}
+
+void tst_NpcScene::theSecondBalanceShowsItsCurrencysIcon()
+{
+    // The merchant takes four currencies besides gold. Whichever one the
+    // second balance shows, the icon beside it and the second total is that
+    // currency's: the merchant's purse holds 40 crystals, 300 E and 25 T.
+    using namespace SampleData;
+    WindowManager &w = *m_f->windows;
+    QVERIFY(Answer(1));
+    QVERIFY(Pump([&] { return w.npcTradeWindow && w.npcTradeWindow->BuyList().size() == 6; }));
+    dlg_npc_trade &trade = *w.npcTradeWindow;
+    const auto image = [](const QPixmap &p) { return p.toImage().convertToFormat(QImage::Format_ARGB32); };
+    const auto archive = [](int id) { return ImageArchive::Instance().GetImage(id)->convertToFormat(QImage::Format_ARGB32); };
+    const auto balance = [&trade] { return trade.findChild<StrokeLabel *>(QStringLiteral("lbl_crystal"))->text(); };
+    const auto shownIcons = [&] {
+        const QImage total = image(trade.findChild<QLabel *>(QStringLiteral("lbl_t_crystal"))->pixmap(Qt::ReturnByValue));
+        const QImage held = image(trade.findChild<QLabel *>(QStringLiteral("lbl_c_crystal"))->pixmap(Qt::ReturnByValue));
+        return total == held ? total : QImage();
+    };
+    const auto iconOfBalance = [&] { return archive(balance() == QLatin1String("25") ? 1109 : 827); };
+    QVERIFY(QStringList({"25", "300", "40"}).contains(balance()));
+    QCOMPARE(shownIcons(), iconOfBalance());
+    for (const quint32 type : {Torch, Shield, Bag}) {
+        QTest::mouseClick(trade.findChild<QPushButton *>(QStringLiteral("pb_clear")), Qt::LeftButton);
+        QSpinBox *box = AmountBox(trade, type);
+        QVERIFY(box);
+        QTest::keyClick(box, Qt::Key_Up);
+        QCOMPARE(box->value(), 1);
+        QCOMPARE(shownIcons(), iconOfBalance());
+    }
+    QTest::mouseClick(trade.findChild<QPushButton *>(QStringLiteral("pb_sell")), Qt::LeftButton);
+    QCOMPARE(shownIcons(), iconOfBalance());
+    QTest::keyClick(&trade, Qt::Key_Escape);
+    QVERIFY(!w.npcTradeWindow);
 }
 
 void tst_NpcScene::talksTradesAndChangesVocation()
