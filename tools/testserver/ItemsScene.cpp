@@ -305,9 +305,11 @@ bool ItemsScene::Move(const Place &from, const Place &to, std::uint16_t type, st
     Thing moving = *source;
     if (IsStackable(type))
         moving.count = std::uint8_t(std::clamp<std::uint32_t>(count, 1, source->count));
-    // Put on from the bag over what is worn there: the worn thing takes the
-    // bag cell it came from.
-    if (from.where == Where::Bag && to.where == Where::Equipment && Fits(to.slot, moving) && m_equipment[to.slot]) {
+    // A sword or shield put on from the bag over the one worn there: the
+    // worn one takes the bag cell it came from. A bag never swaps with the
+    // bag that holds it.
+    if (from.where == Where::Bag && to.where == Where::Equipment && to.slot < kBagSlotCode && Fits(to.slot, moving)
+        && m_equipment[to.slot]) {
         const Thing worn = m_equipment[to.slot];
         Take(from, type, moving.count, out);
         Put(to, moving, out);
