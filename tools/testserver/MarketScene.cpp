@@ -2,6 +2,7 @@
 
 #include "FieldReader.h"
 #include "FieldWriter.h"
+#include "MarketCategories.h"
 #include "TradeScene.h"
 #include "WorldScene.h"
 
@@ -66,15 +67,7 @@ QList<QByteArray> MarketScene::Placements() const
 
 std::uint8_t MarketScene::CategoryOf(std::uint16_t type) const
 {
-    if (type == m_types.sword)
-        return 10;
-    if (type == m_types.shield)
-        return 12;
-    if (type == m_types.potion)
-        return 41;
-    if (type == m_types.amulet)
-        return 7;
-    return 0;
+    return MarketGoods{m_types.sword, m_types.shield, m_types.potion, m_types.amulet}.CategoryOf(type);
 }
 
 QByteArray MarketScene::Page(std::uint8_t kind, std::uint16_t page, std::uint8_t sort, std::uint16_t category,

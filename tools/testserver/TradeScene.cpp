@@ -2,6 +2,7 @@
 
 #include "FieldReader.h"
 #include "FieldWriter.h"
+#include "MarketCategories.h"
 #include "ItemsScene.h"
 #include "WorldScene.h"
 
@@ -122,11 +123,7 @@ bool TradeScene::Shows(std::uint16_t type) const
 
 std::uint16_t TradeScene::CategoryOf(std::uint16_t type) const
 {
-    if (type == m_types.sword)
-        return 10;
-    if (type == m_types.shield)
-        return 12;
-    return type == m_types.potion ? 41 : 0;
+    return MarketGoods{m_types.sword, m_types.shield, m_types.potion}.CategoryOf(type);
 }
 
 std::size_t TradeScene::DepotIndex(std::uint32_t cell) const

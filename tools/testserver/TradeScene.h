@@ -94,8 +94,8 @@ private:
     // Whether the last page asked for shows the type: of its category (none:
     // every one) and among its searched types (none: every one).
     bool Shows(std::uint16_t type) const;
-    // The market's category of a type (MarketScene::CategoryOf); coins and
-    // the torch have none.
+    // The market's category of a type (MarketGoods); coins and the torch
+    // have none.
     std::uint16_t CategoryOf(std::uint16_t type) const;
     // The depot index of a cell of the page last asked for; the depot's
     // size for none.
