@@ -169,8 +169,8 @@ void GameConnection::ParseRarityUpgradeItems(const MessagePtr &message)
     m.RequireRecords(n, 8);
     std::vector<RarityMaterial> materials(n);
     for (RarityMaterial &material : materials) {
-        material.count = m.ReadU32();
         material.itemTypeId = m.ReadU32();
+        material.count = m.ReadU32();
     }
     if (EquipmentWindows *windows = EquipmentWindows::Instance())
         windows->SetRarityUpgradeItems(first, second, low, high, materials);

@@ -92,8 +92,8 @@ void tst_EquipmentMessages::messagesReadExactlyTheirFields_data()
 
     QTest::newRow("rarity upgrade shown") << Wire().U8(0xd7).Bytes() << QStringLiteral("rarity");
     Wire rarity = std::move(Wire().U8(0xbb));
-    Chair3(rarity).U16(0).U32(20).U32(30).U32(2).U32(5).U32(Coins).U32(7).U32(999);
-    QTest::newRow("rarity items: no second item, materials as count and type")
+    Chair3(rarity).U16(0).U32(20).U32(30).U32(2).U32(Coins).U32(5).U32(999).U32(7);
+    QTest::newRow("rarity items: no second item, materials as type and count")
         << rarity.Bytes() << QStringLiteral("rarity items %1,0,20~30|%2*5 999*7").arg(chair).arg(Coins);
     QTest::newRow("rarity status") << Wire().U8(0x3a).U8(1).U32(7202).Bytes() << QStringLiteral("rarity status 1,7202");
 

@@ -217,7 +217,7 @@ QByteArray SmithScene::RarityItems() const
 {
     Out o;
     o.U8(0xbb).Raw(Item(m_rarity[0])).Raw(Item(m_rarity[1])).U32(42).U32(48);
-    o.U32(2).U32(5).U32(m_t.potion).U32(200).U32(m_t.coins);  // needed count, item type
+    o.U32(2).U32(m_t.potion).U32(5).U32(m_t.coins).U32(200);  // item type, needed count
     return o.bytes;
 }
 

@@ -107,6 +107,13 @@ void tst_SmithScene::everyServiceOpensAndAnswers()
     QVERIFY(Pump([&] { return status->text() == m_f->state->GetText(SmithScene::kNothingToUpgradeText); }));
     c.SendMoveItemContainerToRarityUpgrade(SampleData::Sword, 1, 0, 0);
     QVERIFY(Pump([&] { return !w.rarityUpgradeWindow->findChild<QLabel *>(QStringLiteral("lbl_item1_name"))->text().isEmpty(); }));
+    // Its materials, each sent as item type then count: five potions, 200 coins.
+    auto *materials = w.rarityUpgradeWindow->findChild<QTableWidget *>(QStringLiteral("twg_list"));
+    QCOMPARE(materials->rowCount(), 2);
+    QVERIFY(materials->item(0, 0)->text().startsWith(QStringLiteral("5x ")));
+    QCOMPARE(materials->item(0, 0)->data(Qt::UserRole + 1).toUInt(), quint32(SampleData::HealthPotion));
+    QVERIFY(materials->item(1, 0)->text().startsWith(QStringLiteral("200x ")));
+    QCOMPARE(materials->item(1, 0)->data(Qt::UserRole + 1).toUInt(), quint32(SampleData::GoldCoins));
     confirmRarity();
     QVERIFY(Pump([&] { return status->text() == m_f->state->GetText(2231); }));
 
