@@ -222,19 +222,15 @@ void GameConnection::ParseGems(const MessagePtr &message)
 void GameConnection::ParseEquipWaste(const MessagePtr &message)
 {
     BinaryData &m = *message;
-    // A message of its opcode alone opens the window as mode 0 does.
-    const std::uint8_t subCode = m.CanRead(1) ? m.ReadU8() : kWasteShow;
+    const std::uint8_t subCode = m.ReadU8OrThrow();
     EquipmentWindows *windows = EquipmentWindows::Instance();
     if (subCode == kWasteShow) {
         if (windows)
             windows->ShowEquipWaste();
         return;
     }
-    if (subCode != kWasteContents) {
-        // Nothing tells how long another mode is: the rest of the frame goes.
-        m.SetPosition(m.GetLength());
+    if (subCode != kWasteContents)
         return;
-    }
     const std::uint32_t n = m.ReadU32OrThrow();
     if (n > kWasteCells)
         throw InvalidPacketCount();

@@ -37,7 +37,7 @@ private slots:
     void malformedMessagesEndTheirFrame_data();
     void malformedMessagesEndTheirFrame();
     void shortContentsAndOtherSubCodesReachNoWindow();
-    void dismantlingWithoutItsSubCodeIsShown();
+    void dismantlingWithoutItsSubCodeReachesNoWindow();
     void ownedCountsRefreshTheImprovementMaterials();
     void requestsOnTheWire_data();
     void requestsOnTheWire();
@@ -151,20 +151,17 @@ void tst_EquipmentMessages::shortContentsAndOtherSubCodesReachNoWindow()
 {
     // Cut short before its gold (no probe: its bytes would fill the gold).
     m_f.Deliver(Wire().U8(0xbd).U8(1).U32(0).U32(0).U32(5).Bytes());
-    // Another sub-code does nothing, and nothing tells its length: the
-    // rest of its frame goes, the next frame is read.
+    // Another sub-code does nothing: the next message of its frame is read.
     m_f.Deliver(Wire().U8(0xbd).U8(2).Raw(Probe()).Bytes());
     QVERIFY(m_f.windows->calls.isEmpty());
-    QCOMPARE(m_f.Light(), quint8(0));
-    m_f.Deliver(Probe());
     QCOMPARE(m_f.Light(), kProbeLevel);
 }
 
-void tst_EquipmentMessages::dismantlingWithoutItsSubCodeIsShown()
+void tst_EquipmentMessages::dismantlingWithoutItsSubCodeReachesNoWindow()
 {
-    // The opcode alone ends its frame, as mode 0 it shows the window.
+    // The sub-code is required: the opcode alone is refused.
     m_f.Deliver(Wire().U8(0xbd).Bytes());
-    QCOMPARE(m_f.windows->calls, QStringList{QStringLiteral("waste")});
+    QVERIFY2(m_f.windows->calls.isEmpty(), qPrintable(m_f.windows->calls.join(QLatin1Char(','))));
 }
 
 void tst_EquipmentMessages::ownedCountsRefreshTheImprovementMaterials()
