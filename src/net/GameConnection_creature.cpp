@@ -3,6 +3,7 @@
 
 #include "base/Clock.h"
 #include "core/GameState.h"
+#include "core/GameStateWindows.h"
 #include "core/PlayerSession.h"
 #include "net/CreatureWindows.h"
 #include "world/Creature.h"
@@ -191,6 +192,9 @@ void GameConnection::UpdatePartyMemberFromCreature(const std::shared_ptr<Creatur
         member->manaPercent = received.GetManaPercent();
     member->level = c.GetLevel();
     member->SetOutfitColors(received.GetOutfitColors());
+    // The big map's marker follows the member to where the record puts it.
+    if (GameStateWindows *windows = GameStateWindows::Instance())
+        windows->UpdateBigMapPartyMember(member->id);
     if (CreatureWindows *windows = CreatureWindows::Instance())
         windows->RequestPartyUpdate(true);
 }

@@ -2,6 +2,7 @@
 // real receive pump from frames written by hand from the message tables.
 // Frames end with a world-light message (0x48): when it takes effect, the
 // messages before it read exactly their own bytes.
+#include "RecordingGameStateWindows.h"
 #include "WorldSession.h"
 #include "WorldWire.h"
 
@@ -88,6 +89,7 @@ private slots:
     void recordKeepsTenEffectsAndReadsThemAll();
     void creatureDescribedAgainLosesEveryEarlierEffect();
     void partyMemberRecordFillsThePartyTable();
+    void recordOfAKnownMemberMovesItsBigMapMarker();
     void stateByteMessagesReadExactlyTheirFields_data();
     void stateByteMessagesReadExactlyTheirFields();
     void moveWalksInsideTheWindowAndPlacesWhenEntering_data();
@@ -241,6 +243,17 @@ void tst_CreatureMessages::partyMemberRecordFillsThePartyTable()
     QCOMPARE(member->GetOutfitType(), quint32(Outfit));
     QCOMPARE(member->position, Position(102, 100, 7));
     QCOMPARE(member->further2, quint8(4));  // the skull
+}
+
+void tst_CreatureMessages::recordOfAKnownMemberMovesItsBigMapMarker()
+{
+    Deliver(Describe(102, 100, Player(3, 3, true)));
+    RecordingGameStateWindows windows;
+    // The member, already in the party table, is described again elsewhere.
+    Deliver(Describe(104, 101, Player(3, 3, true)) + Probe(16));
+    QCOMPARE(State().worldLightLevel, quint8(16));
+    QCOMPARE(State().FindPartyMember(3)->position, Position(104, 101, 7));
+    QVERIFY2(windows.calls.contains(QStringLiteral("big map member 3")), qPrintable(windows.calls.join(u',')));
 }
 
 void tst_CreatureMessages::stateByteMessagesReadExactlyTheirFields_data()
