@@ -96,6 +96,16 @@ inline bool StandsOn(const Position &p)
 }
 inline bool ArrivedAt(const Position &p) { return StandsOn(p) && !PlayerSession::Instance().walking; }
 
+// The view drawn around the player at rest: the last step's animation over
+// and the view moved onto the player's cell, so that a cell of the view is
+// the map's cell that far from the player. The animation runs on frames,
+// which a busy machine may hold back well after the server's step came.
+inline bool ViewAtRest(const MainWindow *window)
+{
+    const std::shared_ptr<Creature> player = PlayerSession::Instance().GetLocalPlayer();
+    return player && !window->IsStepAnimating() && window->GetViewCentre() == player->GetPosition();
+}
+
 // The target of synthesized keys in the game: whatever holds the focus.
 inline QWidget *KeyTarget(QWidget *window)
 {

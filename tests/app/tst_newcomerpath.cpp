@@ -250,8 +250,10 @@ void tst_NewcomerPath::logsInChoosesACharacterAndWalksTheWorld()
                   }});
     walk("walked off the door again", Qt::Key_Left, eastAgain);
     walk("walked south", Qt::Key_Down, south);
-    // A few frames after the last step, the world as it stands.
-    m_script.Add({"world drawn", [this] { return m_script.StepElapsedMs() > 500; }, [&] {
+    // A few frames after the last step, the world as it stands around the
+    // player at rest.
+    const auto settled = [this, window] { return m_script.StepElapsedMs() > 500 && SceneActions::ViewAtRest(window); };
+    m_script.Add({"world drawn", settled, [&] {
                            m_worldShot = ClientScript::Screen();
                            m_worldShot.save(ClientScript::OutputPath(QStringLiteral("newcomer_world")));
                            // A tile of grass three cells west of the player, away from
@@ -276,7 +278,7 @@ void tst_NewcomerPath::logsInChoosesACharacterAndWalksTheWorld()
     // A click on a cell of the view, the player standing in its centre once
     // the last step's animation is over.
     auto clickCell = [this, window](const char *name, int dx, int dy) {
-        m_script.Add({name, [this] { return m_script.StepElapsedMs() > 500; }, [window, dx, dy] {
+        m_script.Add({name, [window] { return SceneActions::ViewAtRest(window); }, [window, dx, dy] {
                           QTest::mouseClick(window->GetGameArea(), Qt::LeftButton, Qt::NoModifier,
                                             SceneActions::CellBeside(window, dx, dy));
                       }});
