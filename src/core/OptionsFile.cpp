@@ -156,6 +156,10 @@ int OptionsFile::ReadPercentAttribute(const QDomElement &element, const QString 
 namespace {
 
 const char *const kChecked = "Checked";
+
+// Which elements of one name inside a section are read: every one (the
+// last wins), or the first only.
+enum Children { EveryOfEachName, FirstOfEachName };
 const char *const kFilters[6] = {"Filter1", "Filter2", "Filter3", "Filter4", "Filter5", "Filter6"};
 
 // Every stored option, once, in the order the options file holds them. A
@@ -203,7 +207,7 @@ void EveryOption(File &f, Settings &s, Sound &sound, Own &own)
     f.Switch("SmartCast", kChecked, s.smartCast);
     f.Switch("LootTrackerCounter", kChecked, s.lootTrackerCounter);
 
-    f.Section("Display");
+    f.Section("Display", FirstOfEachName);
     f.Switch("Status", "ShowBackground", s.statusBackground);
     f.Number("Status", "Distance", s.statusDistance, 40);
     f.Choice("Status", "Position", s.statusPosition, 2);
@@ -234,7 +238,7 @@ void EveryOption(File &f, Settings &s, Sound &sound, Own &own)
     f.Switch("Ambient", kChecked, sound.ambientEnabled);
     f.Number("Ambient", "Volume", sound.ambientVolume);
 
-    f.Section("Colors");
+    f.Section("Colors", FirstOfEachName);
     f.Colour("Party", s.partyColor);
     f.Colour("MouseCursor", s.mouseCursorColor);
     f.Number("Arc", "Opacity", s.arcOpacity, 65);
@@ -284,7 +288,11 @@ public:
     OptionsReader(const QDomElement &root, GameState &state, OptionsFile &options)
         : m_root(root), m_state(state), m_options(options) {}
 
-    void Section(const char *name) { m_section = QLatin1String(name); }
+    void Section(const char *name, Children children = EveryOfEachName)
+    {
+        m_section = QLatin1String(name);
+        m_children = children;
+    }
 
     void Switch(const char *element, const char *attribute, bool &value, bool absent = false)
     {
@@ -424,8 +432,9 @@ public:
     }
 
 private:
-    // Calls f on each element of that name in the current sections, on the
-    // sections themselves for none, and on every child for "".
+    // Calls f on each element of that name in the current sections (only
+    // the first of each section when the section says so), on the sections
+    // themselves for none, and on every child for "".
     template <typename F> void Each(const char *element, F &&f)
     {
         for (QDomElement section = m_root.firstChildElement(m_section); !section.isNull();
@@ -435,8 +444,11 @@ private:
                 continue;
             }
             const QString name = QLatin1String(element);
-            for (QDomElement e = section.firstChildElement(name); !e.isNull(); e = e.nextSiblingElement(name))
+            for (QDomElement e = section.firstChildElement(name); !e.isNull(); e = e.nextSiblingElement(name)) {
                 f(e);
+                if (m_children == FirstOfEachName)
+                    break;
+            }
         }
     }
 
@@ -444,6 +456,7 @@ private:
     GameState &m_state;
     OptionsFile &m_options;
     QString m_section;
+    Children m_children = EveryOfEachName;
 };
 
 // Writes the options into a document: each section as it comes, each
@@ -454,7 +467,7 @@ public:
     OptionsWriter(QDomDocument &document, const GameState &state, const OptionsFile &options)
         : m_document(document), m_root(document.documentElement()), m_state(state), m_options(options) {}
 
-    void Section(const char *name) { m_section = Child(m_root, QLatin1String(name)); }
+    void Section(const char *name, Children = EveryOfEachName) { m_section = Child(m_root, QLatin1String(name)); }
 
     void Switch(const char *element, const char *attribute, bool value, bool = false)
     {

@@ -425,6 +425,22 @@ void TstOptionsFile::readsLeniently_data()
     QTest::newRow("Status without Distance gives 40") << Options("<Display><Status/></Display>") << "statusDistance"
                                                       << "40";
     QTest::newRow("no Status keeps 70") << Options("<Display/>") << "statusDistance" << "70";
+    QTest::newRow("only the first Status is read")
+        << Options("<Display><Status Distance='11'/><Status Distance='22'/></Display>") << "statusDistance" << "11";
+    QTest::newRow("a second Display reads its first Status")
+        << Options("<Display><Status Distance='11'/></Display>"
+                   "<Display><Status Distance='23'/><Status Distance='34'/></Display>")
+        << "statusDistance" << "23";
+    QTest::newRow("only the first of a colour is read")
+        << Options("<Colors><Party Red='17' Green='34' Blue='51'/><Party Red='68' Green='85' Blue='102'/></Colors>")
+        << "partyColor" << "#112233";
+    QTest::newRow("only the first Arc is read")
+        << Options("<Colors><Arc Opacity='31' Distance='4'/><Arc Opacity='32' Distance='5'/></Colors>")
+        << "arcOpacity" << "31";
+    QTest::newRow("only the first HpArc gives Default")
+        << Options("<Colors><HpArc Default='0'/><HpArc Default='1'/></Colors>") << "hpArcDefault" << "0";
+    QTest::newRow("the last of a General switch is read")
+        << Options("<General><ShowFPS Checked='0'/><ShowFPS Checked='1'/></General>") << "showFps" << "1";
     QTest::newRow("Status Position out of range") << Options("<Display><Status Position='5'/></Display>")
                                                   << "statusPosition" << "0";
     QTest::newRow("Minimap without Zoom gives 0") << Options("<Client><Minimap/></Client>") << "minimapZoom" << "0";
