@@ -76,6 +76,10 @@ bool Save(const QString &path, const QDomDocument &document)
 {
     QString text = document.toString(1);
     text.remove(QStringLiteral("&#xd;"));
+    // The reader refuses these two wherever they stand: one typed into a
+    // name would have the whole file set aside at the next start.
+    text.remove(QChar(0xFFFE));
+    text.remove(QChar(0xFFFF));
     if (WholeFile::Replace(path, text.toUtf8()))
         return true;
     qWarning("%s could not be saved; the file there is left as it was.", qPrintable(path));

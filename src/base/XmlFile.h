@@ -26,7 +26,8 @@ bool Read(const QString &path, const QString &root, QDomDocument &document);
 QDomDocument Create(const QString &root);
 
 // Writes document indented by one space. Carriage returns inside texts are
-// dropped rather than kept as character references.
+// dropped rather than kept as character references, and so are U+FFFE and
+// U+FFFF, which no XML file may hold.
 bool Save(const QString &path, const QDomDocument &document);
 
 } // namespace XmlFile

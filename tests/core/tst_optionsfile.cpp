@@ -197,6 +197,7 @@ private slots:
     void failedOptionsSaveLeavesSettingsFileWhole();
     void createsMissingDataFolder();
     void carriageReturnsAreDroppedOnSave();
+    void noncharactersInNamesLeaveTheFileReadable();
     void passwordIsNeverWritten();
     void preReadFontSize_data();
     void preReadFontSize();
@@ -603,6 +604,27 @@ void TstOptionsFile::carriageReturnsAreDroppedOnSave()
     b.options.Read(b);
     QCOMPARE(b.options.user, QStringLiteral("account"));
     QCOMPARE(b.settings.ignoreList, QStringList{QStringLiteral("xy")});
+}
+
+// U+FFFE and U+FFFF cannot stand in an XML file: written as they are, the
+// next start would refuse the whole file and every setting with it.
+void TstOptionsFile::noncharactersInNamesLeaveTheFileReadable()
+{
+    GameState a;
+    a.options.Read(a);
+    a.settings.showFps = false;
+    a.settings.statusDistance = 37;
+    a.options.user = QStringLiteral("ac") + QChar(0xFFFF) + QStringLiteral("count");
+    a.settings.ignoreList = QStringList{QStringLiteral("Ra") + QChar(0xFFFE) + QStringLiteral("t"),
+                                        QStringLiteral("Wolf")};
+    QVERIFY(a.options.Write(a));
+    GameState b;
+    b.options.Read(b);
+    QVERIFY(!QFile::exists(OptionsFile::OptionsPath() + QStringLiteral(".damaged")));
+    QCOMPARE(b.settings.showFps, false);
+    QCOMPARE(b.settings.statusDistance, 37);
+    QCOMPARE(b.options.user, QStringLiteral("account"));
+    QCOMPARE(b.settings.ignoreList, (QStringList{QStringLiteral("Rat"), QStringLiteral("Wolf")}));
 }
 
 void TstOptionsFile::passwordIsNeverWritten()
