@@ -9,6 +9,7 @@
 #include "world/GameMap.h"
 #include "world/Tile.h"
 
+#include <QFile>
 #include <QtDebug>
 #include <algorithm>
 #include <cmath>
@@ -335,8 +336,10 @@ void Minimap::AddServerMark(const std::shared_ptr<MinimapMark> &mark)
 void Minimap::LoadMarks()
 {
     std::vector<MinimapMarkEntry> marks;
-    if (MinimapMarksFile::Read(MinimapMarksFile::PathFor(m_areaId), marks))
+    bool illFormed = false;
+    if (MinimapMarksFile::Read(MinimapMarksFile::PathFor(m_areaId), marks, &illFormed))
         m_store.ReplaceMarks(marks);
+    m_marksFileIllFormed = illFormed;
 }
 
 void Minimap::SaveMarks()
@@ -345,6 +348,18 @@ void Minimap::SaveMarks()
         return;
     std::vector<MinimapMarkEntry> marks;
     uint64_t revision = 0;
-    if (m_store.GetMarksIfDirty(marks, revision) && MinimapMarksFile::Write(MinimapMarksFile::PathFor(m_areaId), marks))
+    if (!m_store.GetMarksIfDirty(marks, revision))
+        return;
+    const QString path = MinimapMarksFile::PathFor(m_areaId);
+    // The marks a hand edit broke are the player's still: kept, not written over.
+    if (m_marksFileIllFormed.exchange(false)) {
+        if (MinimapMarksFile::KeepAside(path))
+            qWarning("%s could not be read; it is kept as %s.damaged.", qPrintable(path), qPrintable(path));
+        else
+            m_marksFileIllFormed = QFile::exists(path);
+        if (m_marksFileIllFormed)
+            return;  // tried again at the next save
+    }
+    if (MinimapMarksFile::Write(path, marks))
         m_store.MarkMarksSaved(revision);
 }

@@ -180,6 +180,9 @@ private:
     std::mutex m_imageMutex;  // guards m_images only
     std::map<uint64_t, CachedImage> m_images;  // by (floor << 32 | block index)
     std::atomic<uint64_t> m_imagesBuilt{0};
+    // The marks file LoadMarks found was not well-formed: it is moved aside
+    // before the first save writes over it.
+    std::atomic<bool> m_marksFileIllFormed{false};
     // The open runs and the cells they recorded (user-interface thread).
     int m_runDepth = 0;
     int m_runFloor = -1;  // CentreFloor() while a run lives

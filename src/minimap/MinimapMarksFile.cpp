@@ -41,9 +41,11 @@ QString PathFor(int areaId)
     return QStringLiteral("data/korvalithe_%1.mrk").arg(uint32_t(areaId));
 }
 
-bool Read(const QString &path, std::vector<MinimapMarkEntry> &marks)
+bool Read(const QString &path, std::vector<MinimapMarkEntry> &marks, bool *illFormed)
 {
     marks.clear();
+    if (illFormed)
+        *illFormed = false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return false;
@@ -67,6 +69,8 @@ bool Read(const QString &path, std::vector<MinimapMarkEntry> &marks)
     if (xml.hasError()) {
         qWarning().noquote() << "Erro ao carregar XML:" << xml.errorString() << "Linha:" << xml.lineNumber()
                              << "Coluna:" << xml.columnNumber();
+        if (illFormed)
+            *illFormed = true;
         return false;
     }
     if (!rootIsMarks)
@@ -96,6 +100,13 @@ QByteArray Encode(const std::vector<MinimapMarkEntry> &marks)
     xml.writeEndElement();
     xml.writeEndDocument();
     return bytes;
+}
+
+bool KeepAside(const QString &path)
+{
+    const QString aside = path + QStringLiteral(".damaged");
+    QFile::remove(aside);
+    return QFile::rename(path, aside);
 }
 
 bool Write(const QString &path, const std::vector<MinimapMarkEntry> &marks)

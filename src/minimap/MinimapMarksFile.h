@@ -21,10 +21,14 @@ namespace MinimapMarksFile {
 QString PathFor(int areaId);
 
 // False when the file cannot be opened (there may be none), is not
-// well-formed XML (logged) or its root is not "Marks". Every element
-// inside the root counts as a mark; attributes that are missing or not
-// decimal numbers read as 0, numbers are cut to their field's width.
-bool Read(const QString &path, std::vector<MinimapMarkEntry> &marks);
+// well-formed XML (logged; illFormed, when given, is then set) or its root
+// is not "Marks". Every element inside the root counts as a mark;
+// attributes that are missing or not decimal numbers read as 0, numbers
+// are cut to their field's width.
+bool Read(const QString &path, std::vector<MinimapMarkEntry> &marks, bool *illFormed = nullptr);
+// Renames the file to its name with ".damaged" added, replacing an older
+// such copy; false when it could not be moved.
+bool KeepAside(const QString &path);
 
 QByteArray Encode(const std::vector<MinimapMarkEntry> &marks);
 // Makes data/ when it is missing, then writes; true once committed.

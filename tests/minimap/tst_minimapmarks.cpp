@@ -56,6 +56,7 @@ private slots:
     void fileReadsWhatItCan_data();
     void fileReadsWhatItCan();
     void illFormedFileIsLoggedAndIgnored();
+    void illFormedFileIsKeptAsideBeforeItIsWrittenOver();
     void forbiddenCharactersNeverReachTheFile();
 
 private:
@@ -255,6 +256,37 @@ void tst_MinimapMarks::illFormedFileIsLoggedAndIgnored()
     QVERIFY(area.GetMarks().empty());
     area.Save();  // nothing changed: the file stays as it was
     QCOMPARE(ReadFile(MinimapMarksFile::PathFor(21)), broken);
+}
+
+// A hand edit that broke the file leaves the area without its marks, but
+// the marks stay on disk for the player to mend.
+void tst_MinimapMarks::illFormedFileIsKeptAsideBeforeItIsWrittenOver()
+{
+    QVERIFY(QDir().mkpath(QStringLiteral("data")));
+    const QString path = MinimapMarksFile::PathFor(23);
+    const QByteArray broken("<Marks><Mark Id='0' Type='5' X='301' Y='402' Z='6' Description='Cave'/>"
+                            "<Mark Id='0' Type='9' X='511' Y='622' Z='7' Description='Ship></Marks>");
+    WriteFile(path, broken);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Erro ao carregar XML: "));
+    Minimap area(23);
+    area.LoadMarks();
+    QVERIFY(area.GetMarks().empty());
+
+    area.AddMark(Mark(kC, 0, QStringLiteral("Well")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("korvalithe_23.mrk could not be read; it is kept as "
+                                                          "data/korvalithe_23.mrk.damaged"));
+    area.Save();
+    QCOMPARE(ReadFile(path + QStringLiteral(".damaged")), broken);
+    // Later saves write the marks file alone.
+    area.AddMark(Mark(kA, 0, QStringLiteral("Gate")));
+    area.Save();
+    QCOMPARE(ReadFile(path + QStringLiteral(".damaged")), broken);
+    Minimap again(23);
+    again.LoadMarks();
+    QStringList read;
+    for (const MinimapMarkEntry &m : again.GetMarks())
+        read << m.description;
+    QCOMPARE(read, (QStringList{QStringLiteral("Gate"), QStringLiteral("Well")}));
 }
 
 void tst_MinimapMarks::forbiddenCharactersNeverReachTheFile()
