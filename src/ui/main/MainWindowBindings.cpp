@@ -63,7 +63,7 @@ bool MainWindow::RunShortcutAction(int action, int walkDelayMs, int key)
         return true;
     // Once per press, however long the key is held.
     if (key != 0)
-        RemovePressedKey(key, true);
+        SpendPressedKey(key);
     RunActionEffect(action);
     return true;
 }

@@ -45,6 +45,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolTip>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -661,6 +662,13 @@ bool MainWindow::FilterKey(QObject *obj, QEvent *event)
     // stays held.
     if (!press && key->isAutoRepeat())
         return false;
+    // A key that acted once for its press waits for the next real press.
+    const auto spent = std::find(spentKeys.begin(), spentKeys.end(), v);
+    if (spent != spentKeys.end()) {
+        if (press && key->isAutoRepeat())
+            return false;
+        spentKeys.erase(spent);
+    }
     if (!press) {
         RemovePressedKey(v, gameState->settings.smartCast ? key->isAutoRepeat() : true);
         return false;

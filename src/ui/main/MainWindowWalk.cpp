@@ -113,6 +113,13 @@ void MainWindow::RemovePressedKey(int v, bool isRepeat)
         CastPendingHotkey(VirtualKeys::KeyCode(v));
 }
 
+void MainWindow::SpendPressedKey(int v)
+{
+    RemovePressedKey(v, true);
+    if (InRange(v) && std::find(spentKeys.begin(), spentKeys.end(), v) == spentKeys.end())
+        spentKeys.push_back(v);
+}
+
 void MainWindow::PollHeldKeys()
 {
     RepeatHeldMouseButtons();
@@ -236,7 +243,7 @@ void MainWindow::PressEscape(int virtualKey)
         GameConnection::Instance().SendCloseContainer(7);
         return;
     }
-    RemovePressedKey(virtualKey, true);
+    SpendPressedKey(virtualKey);
     if (pendingUseMode == 1)
         CancelMapTarget();
     else
@@ -256,7 +263,7 @@ void MainWindow::PressReturn(int virtualKey)
                 chat->SetInputEnabled(0);
         }
     }
-    RemovePressedKey(virtualKey, true);
+    SpendPressedKey(virtualKey);
 }
 
 // Control with an arrow key, or with a walk binding's key, turns.

@@ -1,7 +1,8 @@
 // Held arrow keys walk the player through the local test server: a step at
 // once, the next 200 ms later, then every 80 ms, never more than one walk
 // request unanswered; a key pressed and released between two passes acts
-// once, and two such keys act in turn; two keys walk diagonally, Control turns, Escape and Enter act once;
+// once, and two such keys act in turn; a key held on acts once for its press
+// however the keyboard repeats it; two keys walk diagonally, Control turns, Escape and Enter act once;
 // an open context menu holds the mouse-button bindings, and SmartCast arms a
 // spell on the press and casts it on the release. Keys are
 // synthesized events through the application's filter, time is a manual
@@ -25,7 +26,9 @@
 #include "settings/Shortcut.h"
 #include "ui/dialogs/character/dlg_skills.h"
 #include "ui/dialogs/items/dlg_corpse.h"
+#include "ui/dialogs/login/dlg_bug_repot.h"
 #include "ui/dialogs/popups/dlg_menu_context.h"
+#include "ui/dialogs/settings/dlg_options.h"
 #include "ui/dialogs/social/dlg_chat.h"
 #include "world/Creature.h"
 #include "ui/main/WindowTable.h"
@@ -69,6 +72,8 @@ private slots:
     void tapBetweenTwoPassesActsOnce_data();
     void tapBetweenTwoPassesActsOnce();
     void twoTapsBetweenTwoPassesActInTurn();
+    void heldKeyActsOncePerPressThroughAutoRepeat_data();
+    void heldKeyActsOncePerPressThroughAutoRepeat();
     void stepAskedWhilePendingFollowsServerAnswer();
     void twoHeldKeysWalkDiagonally_data();
     void twoHeldKeysWalkDiagonally();
@@ -367,6 +372,92 @@ void TstKeyboardWalk::twoTapsBetweenTwoPassesActInTurn()
     QVERIFY(stillOpen);
     QVERIFY(later.isEmpty());
     QVERIFY(forgotten);
+}
+
+void TstKeyboardWalk::heldKeyActsOncePerPressThroughAutoRepeat_data()
+{
+    // The key held down, the shortcut action bound to it (-1 none), the
+    // window its press shows, what the press sends, and what a new press
+    // after the release sends (a window goes again; this server never
+    // answers the sheet, which is asked for again).
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("action");
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QStringList>("requests");
+    QTest::addColumn<QStringList>("again");
+    QTest::newRow("K shows the skills window") << int(Qt::Key_K) << 10 << "skills" << QStringList() << QStringList();
+    QTest::newRow("O shows the options") << int(Qt::Key_O) << 20 << "options" << QStringList() << QStringList();
+    QTest::newRow("R shows the bug report") << int(Qt::Key_R) << 21 << "bug report" << QStringList()
+                                            << QStringList();
+    QTest::newRow("I asks for the character sheet") << int(Qt::Key_I) << 8 << QString() << QStringList{"b7"}
+                                                    << QStringList{"b7"};
+    QTest::newRow("Escape cancels") << int(Qt::Key_Escape) << -1 << QString() << QStringList{"d0"}
+                                    << QStringList{"d0"};
+}
+
+void TstKeyboardWalk::heldKeyActsOncePerPressThroughAutoRepeat()
+{
+    QFETCH(int, key);
+    QFETCH(int, action);
+    QFETCH(QString, window);
+    QFETCH(QStringList, requests);
+    QFETCH(QStringList, again);
+    MainWindow &w = *m_main->window;
+    WindowManager &windows = *m_main->windows;
+    OptionsFile &options = BindOnlySkillsToK();
+    options.GetShortcut(10)->ClearBinding();
+    if (action >= 0)
+        options.GetShortcut(action)->key = key;
+    const auto shown = [&]() -> QWidget * {
+        QWidget *named = nullptr;
+        if (window == QLatin1String("skills"))
+            named = windows.skillsWindow;
+        else if (window == QLatin1String("options"))
+            named = windows.optionsWindow;
+        else if (window == QLatin1String("bug report"))
+            named = windows.bugRepotWindow;
+        return named && named->isVisible() ? named : nullptr;
+    };
+    // The keys go where the keyboard is: the window the press showed, else
+    // the main window.
+    const auto send = [&](QEvent::Type type, bool autoRepeat) {
+        QWidget *to = shown() ? shown() : static_cast<QWidget *>(&w);
+        QKeyEvent event(type, key, Qt::NoModifier, QString(), autoRepeat);
+        QApplication::sendEvent(to, &event);
+    };
+    send(QEvent::KeyPress, false);
+    w.PollHeldKeys();
+    const QStringList sent = Requests();
+    QCOMPARE(shown() != nullptr, !window.isEmpty());
+    // Held on, the keyboard repeats it as X11 does: a release and a press,
+    // both marked as repeats.
+    bool stillShown = true;
+    for (int i = 0; i < 4; ++i) {
+        send(QEvent::KeyRelease, true);
+        send(QEvent::KeyPress, true);
+        m_clock.AdvanceMs(100);
+        w.PollHeldKeys();
+        stillShown = stillShown && (window.isEmpty() || shown() != nullptr);
+    }
+    const QStringList repeated = Requests();
+    send(QEvent::KeyRelease, false);
+    // Pressed anew, it acts again: the window goes.
+    send(QEvent::KeyPress, false);
+    w.PollHeldKeys();
+    send(QEvent::KeyRelease, false);
+    const QStringList anew = Requests();
+    const bool gone = shown() == nullptr;
+    windows.ShowSkills(false, true);
+    windows.ShowOptions(false, true);
+    windows.ShowBugRepot(false, true, QString());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (action >= 0)
+        options.GetShortcut(action)->ClearBinding();
+    QCOMPARE(sent, requests);
+    QVERIFY(stillShown);
+    QVERIFY2(repeated.isEmpty(), qPrintable(repeated.join(QLatin1Char(' '))));
+    QCOMPARE(anew, again);
+    QVERIFY(gone);
 }
 
 void TstKeyboardWalk::stepAskedWhilePendingFollowsServerAnswer()

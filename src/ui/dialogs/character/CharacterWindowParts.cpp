@@ -74,6 +74,9 @@ bool IsShortcut(const QEvent *e, std::uint8_t action)
     if (!state || e->type() != QEvent::KeyPress)
         return false;
     const auto *key = static_cast<const QKeyEvent *>(e);
+    // The key that opened the window, held on, repeats: that is no press.
+    if (key->isAutoRepeat())
+        return false;
     const Qt::KeyboardModifiers mods = key->modifiers();
     return state->options.FindShortcutAction(dlg_options::BindingKeyCode(*key), mods & Qt::ControlModifier,
                                              mods & Qt::ShiftModifier, mods & Qt::AltModifier)

@@ -161,7 +161,8 @@ bool dlg_bug_repot::event(QEvent *e)
             const quint8 action = state->options.FindShortcutAction(
                 VirtualKeys::KeyCode(VirtualKeys::FromKeyEvent(*key)), m & Qt::ControlModifier, m & Qt::ShiftModifier,
                 m & Qt::AltModifier);
-            if (key->key() == Qt::Key_Escape || action == kReportShortcut) {
+            // The key that opened the form, held on, repeats: that is no press.
+            if (key->key() == Qt::Key_Escape || (action == kReportShortcut && !key->isAutoRepeat())) {
                 Close();
                 return false;
             }

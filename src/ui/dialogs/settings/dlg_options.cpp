@@ -227,7 +227,8 @@ bool dlg_options::event(QEvent *e)
         const auto *key = static_cast<QKeyEvent *>(e);
         const Qt::KeyboardModifiers mods = key->modifiers();
         uint8_t action = 255;
-        if (const GameState *state = GameState::Current())
+        // The key that opened the window, held on, repeats: that is no press.
+        if (const GameState *state = GameState::Current(); state && !key->isAutoRepeat())
             action = state->options.FindShortcutAction(BindingKeyCode(*key), mods & Qt::ControlModifier,
                                                        mods & Qt::ShiftModifier, mods & Qt::AltModifier);
         if (key->key() == Qt::Key_Escape || action == kOptionsAction) {
