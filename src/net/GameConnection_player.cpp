@@ -158,6 +158,9 @@ void GameConnection::ParseOwnedItemCounts(const MessagePtr &message)
     for (const auto &entry : owned)
         if (ItemType *type = types.FindType(entry.first))
             type->SetOwnedCount(qint32(entry.second));
+    // The hotkey bar shows the carried counts: repainted now, as for one count.
+    if (PlayerWindows *windows = PlayerWindows::Instance())
+        windows->UpdateHotkeyBar();
     if (EquipmentWindows *windows = EquipmentWindows::Instance())
         windows->UpdateEquipImproveMaterials();
 }

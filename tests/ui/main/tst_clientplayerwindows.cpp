@@ -1,7 +1,9 @@
 // What the local player's messages show in the real windows of a main
-// window: the house list's text and the PvP buttons, read through the real
-// receive pump from frames written by hand. What the messages put into the
+// window: the house list's text, the PvP buttons and the carried counts on
+// the hotkey bar, read through the real receive pump from frames written by
+// hand. What the messages put into the
 // game state and the session is tested in tests/net (tst_playermessages).
+#include "PaintCounter.h"
 #include "WindowSession.h"
 #include "WorldWire.h"
 
@@ -9,9 +11,13 @@
 #include "core/GameMessage.h"
 #include "core/GameState.h"
 #include "core/PlayerSession.h"
+#include "data/ItemType.h"
+#include "data/ItemTypeDatabase.h"
 #include "fixtures/TextFileWriter.h"
 #include "net/GameConnection.h"
+#include "settings/HotkeySets.h"
 #include "ui/dialogs/houses/dlg_house.h"
+#include "ui/main/HotkeyButton.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
 #include "world/Creature.h"
@@ -33,6 +39,8 @@ private slots:
     void houseListTextGoesToTheOpenWindowAndTheFrameStaysInStep_data();
     void houseListTextGoesToTheOpenWindowAndTheFrameStaysInStep();
     void pvpModeShowsOnTheMainWindowsButtons();
+    void carriedCountsRepaintTheHotkeyBar_data();
+    void carriedCountsRepaintTheHotkeyBar();
 
 private:
     void Deliver(const QByteArray &messages) { QVERIFY(WorldWire::Deliver(m_connection, {messages})); }
@@ -126,6 +134,54 @@ void tst_ClientPlayerWindows::pvpModeShowsOnTheMainWindowsButtons()
     QCOMPARE(checked(), QStringLiteral("pb_pvp_yellow"));
     Deliver(Wire().U8(0x32).U8(0));
     QCOMPARE(checked(), QStringLiteral("pb_pvp_white"));
+}
+
+void tst_ClientPlayerWindows::carriedCountsRepaintTheHotkeyBar_data()
+{
+    QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<qint32>("carried");
+    // The count of one type, and the full list (twelve empty equipment
+    // records, five empty bags, one count).
+    QTest::newRow("one type") << Wire().U8(0x8b).U32(Coins).U32(7).Bytes() << 7;
+    Wire full;
+    full.U8(0x23);
+    for (int i = 0; i < 12; ++i)
+        full.U16(0);
+    for (int bag = 0; bag < 5; ++bag)
+        full.U8(quint32(bag)).U16(0);
+    full.U16(1).U16(Coins).U32(12);
+    QTest::newRow("full list") << full.Bytes() << 12;
+}
+
+void tst_ClientPlayerWindows::carriedCountsRepaintTheHotkeyBar()
+{
+    QFETCH(QByteArray, message);
+    QFETCH(qint32, carried);
+    MainWindow &main = m_session->Window();
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    Hotkey &hotkey = *State().hotkeys.GetHotkey(0);
+    hotkey = Hotkey(0);
+    hotkey.item = Coins;
+    ItemType *coins = ItemTypeDatabase::Instance().FindType(Coins);
+    coins->SetOwnedCount(3);
+    HotkeyButton *button = main.GetHotkeyButton(0);
+    PaintCounter counter;
+    button->installEventFilter(&counter);
+    // The button is on screen: a repaint asked for reaches it.
+    button->update();
+    QTRY_VERIFY(counter.paints > 0);
+    QApplication::processEvents();
+    counter.paints = 0;
+    Deliver(message + Probe(21));
+    QCOMPARE(State().worldLightLevel, quint8(21));
+    QCOMPARE(coins->OwnedCount(), carried);
+    QApplication::processEvents();
+    // The button paints the new count at once, not at its next chance repaint.
+    QVERIFY(counter.paints > 0);
+    button->removeEventFilter(&counter);
+    hotkey = Hotkey(0);
+    main.hide();
 }
 
 QTEST_MAIN(tst_ClientPlayerWindows)
