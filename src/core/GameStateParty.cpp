@@ -10,15 +10,19 @@
 
 namespace {
 
+bool OnViewedFloor(int floor) { return floor == MinimapManager::Instance().GetViewPosition().z; }
+
 // A member that left the table loses its big-map marker; one still in it
-// has its marker placed anew.
-void RefreshPartyViews(const PartyMember &member, bool rebuild, bool left = false)
+// has its marker placed anew. oldFloor is the member's floor before the
+// record came (-1 for a new member).
+void RefreshPartyViews(const PartyMember &member, bool rebuild, bool left = false, int oldFloor = -1)
 {
     GameStateWindows *windows = GameStateWindows::Instance();
     if (!windows)
         return;
-    // The minimap shows the members on the floor it views.
-    if (member.position.z == MinimapManager::Instance().GetViewPosition().z)
+    // The minimap shows the members on the floor it views: also one that
+    // has just left it, whose dot must go.
+    if (OnViewedFloor(member.position.z) || OnViewedFloor(oldFloor))
         windows->UpdateMinimap();
     if (left)
         windows->RemoveBigMapPartyMember(member.id);
@@ -32,6 +36,7 @@ void RefreshPartyViews(const PartyMember &member, bool rebuild, bool left = fals
 void GameState::SetPartyMember(const PartyMember &received)
 {
     std::shared_ptr<PartyMember> member = party.value(received.id);
+    const int oldFloor = member ? member->position.z : -1;
     if (!member) {
         member = std::make_shared<PartyMember>();
         member->id = received.id;
@@ -55,7 +60,7 @@ void GameState::SetPartyMember(const PartyMember &received)
         member->furtherValue = received.furtherValue;
         member->fullRecord = true;
     }
-    RefreshPartyViews(*member, true);
+    RefreshPartyViews(*member, true, false, oldFloor);
 }
 
 void GameState::UpdatePartyMemberStatus(const PartyMember &received, bool withValues)
@@ -66,6 +71,7 @@ void GameState::UpdatePartyMemberStatus(const PartyMember &received, bool withVa
     const std::shared_ptr<PartyMember> member = party.value(received.id);
     if (!member)
         return;
+    const int oldFloor = member->position.z;
     member->position = received.position;
     if (withValues) {
         member->health = received.health;
@@ -74,7 +80,7 @@ void GameState::UpdatePartyMemberStatus(const PartyMember &received, bool withVa
         member->maxMana = received.maxMana;
         member->furtherValue = received.furtherValue;
     }
-    RefreshPartyViews(*member, false);
+    RefreshPartyViews(*member, false, false, oldFloor);
 }
 
 void GameState::RemovePartyMember(uint32_t id)
@@ -87,10 +93,16 @@ void GameState::RemovePartyMember(uint32_t id)
 void GameState::ClearParty()
 {
     const QList<uint32_t> ids = party.keys();
+    bool shownOnMinimap = false;
+    for (const std::shared_ptr<PartyMember> &member : party)
+        shownOnMinimap = shownOnMinimap || (member && OnViewedFloor(member->position.z));
     party.clear();
     GameStateWindows *windows = GameStateWindows::Instance();
     if (!windows)
         return;
+    // The dots of the members go with them.
+    if (shownOnMinimap)
+        windows->UpdateMinimap();
     for (const uint32_t id : ids)
         windows->RemoveBigMapPartyMember(id);
     windows->RequestPartyUpdate(true);

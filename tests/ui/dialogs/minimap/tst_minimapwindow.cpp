@@ -4,11 +4,13 @@
 // see-through style, the mouse (drag, click-to-walk, the goto pick) and the
 // compose cache.
 #include "ChatFixture.h"
+#include "WorldWire.h"
 
 #include "data/ColorPalette.h"
 #include "minimap/Minimap.h"
 #include "minimap/MinimapComposer.h"
 #include "minimap/MinimapManager.h"
+#include "net/GameConnection.h"
 #include "ui/dialogs/minimap/MinimapLabel.h"
 #include "ui/dialogs/minimap/dlg_minimap.h"
 #include "ui/widgets/dlg_tooltip_game.h"
@@ -26,6 +28,22 @@ const Position kView(130, 130, 7);
 const uint8_t kViewColour = 180, kWallColour = 86;
 
 QRgb Palette(int i) { return ColorPalette::Instance().GetColor(i).rgb() | 0xff000000u; }
+
+// Counts the paints a widget receives.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget *w) { w->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
 
 // Blocks of 16 in three colours, a wall along x = 140 and one odd cell: the view's.
 uint8_t ColourAt(int x, int y)
@@ -52,6 +70,8 @@ private slots:
     void zoomAndFloorButtonsStopAtTheirEnds();
     void marksStayOnTheDiscAndTellTheirText();
     void partyDotsShowOnTheViewedFloorOnly();
+    void partyDotsLeaveWithTheirMembers_data();
+    void partyDotsLeaveWithTheirMembers();
     void seeThroughStyleHandsTheMouseToTheGame();
     void clickWalksAndDragMovesTheView();
     void gotoPickSendsOneSayRequest();
@@ -263,6 +283,36 @@ void tst_MinimapWindow::partyDotsShowOnTheViewedFloorOnly()
     QCOMPARE(dotAt(10, -20), party);
     QVERIFY(dotAt(-10, -20) != party);
     QVERIFY(dotAt(0, -40) != party);
+}
+
+// A member the server moves to another floor, or a party that ends, takes
+// its dot off the minimap at once, not at the player's next step.
+void tst_MinimapWindow::partyDotsLeaveWithTheirMembers_data()
+{
+    const quint32 member = 0x10000007;
+    QTest::addColumn<QByteArray>("frame");
+    QTest::newRow("member goes downstairs") << Wire().U8(0x4a).U32(member).Pos(kView.x + 10, kView.y - 20, 8).U8(0).Bytes();
+    QTest::newRow("party ends") << Wire().U8(0x89).U32(ChatFixture::kPlayerId).U8(0).Bytes();
+}
+
+void tst_MinimapWindow::partyDotsLeaveWithTheirMembers()
+{
+    QFETCH(QByteArray, frame);
+    const quint32 member = 0x10000007;
+    const QRgb party = m_f->state->settings.partyColor.rgb();
+    const QPoint dot(MinimapComposer::kCentreX + 10, MinimapComposer::kCentreY - 20);
+    PaintCounter paints(m_label);
+    GameConnection connection;
+    QVERIFY(WorldWire::Deliver(
+        connection, {Wire().U8(0x89).U32(member).U8(3).Str("Wren").Pos(kView.x + 10, kView.y - 20, 7).U8(0).U8(1).Bytes()}));
+    QTRY_VERIFY(paints.count > 0);
+    QCOMPARE(Render().pixel(dot), party);
+    QCoreApplication::processEvents();
+    const int shown = paints.count;
+
+    QVERIFY(WorldWire::Deliver(connection, {frame}));
+    QTRY_VERIFY2(paints.count > shown, "the minimap still shows the dot");
+    QVERIFY(Render().pixel(dot) != party);
 }
 
 void tst_MinimapWindow::seeThroughStyleHandsTheMouseToTheGame()
