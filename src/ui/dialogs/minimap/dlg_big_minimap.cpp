@@ -10,6 +10,7 @@
 #include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/minimap/GameMarkPartyMamber.h"
 #include "ui/dialogs/minimap/dlg_marks.h"
+#include "ui/dialogs/minimap/dlg_minimap.h"
 #include "ui/dialogs/minimap/gameItemBigmap.h"
 #include "ui/dialogs/minimap/gameMarkBigmap.h"
 #include "ui/dialogs/minimap/gameMarkPlayer.h"
@@ -61,6 +62,14 @@ Position LocalPlayerCell()
 }
 
 bool HasLocalPlayer() { return bool(PlayerSession::Instance().GetLocalPlayer()); }
+
+// The minimap draws the same marks: one changed here is drawn there too.
+void RepaintMinimap()
+{
+    GameWindowHost *host = GameWindowHost::Current();
+    if (host && host->minimapWindow)
+        host->minimapWindow->RefreshView();
+}
 
 bool IsLocalPlayer(uint32_t id)
 {
@@ -828,6 +837,7 @@ void dlg_big_minimap::slot_selected(CONTEXT_MENU_OPTION option)
         }
         mark.position = m_contextPosition;
         minimap->AddMark(mark);
+        RepaintMinimap();
         if (const auto it = m_markItems.find(m_contextPosition); it != m_markItems.end())
             RemoveItem(it->second);
         AddMarkItem(m_contextPosition);
@@ -839,6 +849,7 @@ void dlg_big_minimap::slot_selected(CONTEXT_MENU_OPTION option)
             RemoveItem(it->second);
             m_markItems.erase(it);
             minimap->RemoveMarkAt(m_contextPosition);
+            RepaintMinimap();
         }
         break;
     case kEditMark:
@@ -875,6 +886,7 @@ void dlg_big_minimap::slot_update_mark()
     mark.type = uint8_t(m_markEditor->GetSelectedType());
     mark.description = m_markEditor->GetDescription();
     minimap->AddMark(mark);
+    RepaintMinimap();
     if (const auto it = m_markItems.find(m_contextPosition); it != m_markItems.end())
         it->second->DropCachedIcon();
 }

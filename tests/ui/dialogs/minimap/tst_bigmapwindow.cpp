@@ -16,8 +16,10 @@
 #include "minimap/MinimapManager.h"
 #include "net/GameConnection.h"
 #include "ui/dialogs/minimap/GameMarkPartyMamber.h"
+#include "ui/dialogs/minimap/MinimapLabel.h"
 #include "ui/dialogs/minimap/dlg_big_minimap.h"
 #include "ui/dialogs/minimap/dlg_marks.h"
+#include "ui/dialogs/minimap/dlg_minimap.h"
 #include "ui/dialogs/minimap/dlg_show_map.h"
 #include "ui/dialogs/minimap/gameItemBigmap.h"
 #include "ui/dialogs/minimap/gameMarkBigmap.h"
@@ -49,6 +51,22 @@ namespace {
 const Position kPlayer(600, 500, 7);
 
 QRgb Palette(int i) { return ColorPalette::Instance().GetColor(i).rgb() | 0xff000000u; }
+
+// Counts the paints a widget receives.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget *w) { w->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
 
 // The heap in use, small and mapped chunks alike.
 size_t HeapInUse()
@@ -125,6 +143,7 @@ private slots:
     void shortClickWalksLongerDrags();
     void markMenuAddsEditsAndRemoves();
     void addingOnTheEdgeOfAMarkedCellKeepsItsMark();
+    void minimapShowsTheMarksTheBigMapChanges();
     void markBurstRebuildsTheSceneOnce();
     void partyAndPlayerMarkers();
     void settingsSurviveClosingAndRestart();
@@ -654,6 +673,71 @@ void tst_BigmapWindow::addingOnTheEdgeOfAMarkedCellKeepsItsMark()
     QVERIFY(!editor->isVisible());
     QVERIFY(Area().GetMark(cell, mark));
     QCOMPARE(int(mark.id), 7);
+}
+
+// A mark added, edited or removed on the big map shows so on the open
+// minimap straight away, text for its tooltip included.
+void tst_BigmapWindow::minimapShowsTheMarksTheBigMapChanges()
+{
+    if (!m_f->windows->minimapWindow)
+        m_f->windows->CreateMinimapWindow();
+    dlg_minimap *minimap = m_f->windows->minimapWindow;
+    QVERIFY(minimap);
+    m_f->state->settings.showMinimapMarks = true;
+    MinimapManager::Instance().SetZoom(1);
+    MinimapManager::Instance().SetStyle(0);
+    MinimapManager::Instance().SetViewPosition(kPlayer);
+    minimap->show();
+    const auto hideMinimap = qScopeGuard([minimap] { minimap->hide(); });
+    QVERIFY(QTest::qWaitForWindowExposed(minimap));
+    MinimapLabel *surface = minimap->GetMinimapLabel();
+    PaintCounter paints(surface);
+
+    dlg_big_minimap *w = Open();
+    QVERIFY(Settle(w));
+    dlg_menu_context *menu = m_f->windows->contextMenu;
+    QListWidget *list = menu->List();
+    QWidget *viewport = w->View()->viewport();
+    const Position cell(602, 497, 7);
+    const auto removeMark = qScopeGuard([&] { Area().RemoveMarkAt(cell); });
+    const QPoint at = w->View()->mapFromScene(QPointF((cell.x + 1) * 4 + 2, (cell.y + 1) * 4 + 2));
+    const auto choose = [&](int row) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          list->visualItemRect(list->item(row)).center());
+    };
+    const auto shownTexts = [surface] {
+        QStringList texts;
+        for (const MinimapMarkHit &hit : surface->GetMarkHits())
+            texts << hit.description;
+        return texts;
+    };
+    QVERIFY(shownTexts().isEmpty());
+
+    // Added, with a text typed in the editor.
+    QTest::mousePress(viewport, Qt::RightButton, Qt::NoModifier, at);
+    QCOMPARE(menu->GetOptions(), (QList<CONTEXT_MENU_OPTION>{dlg_big_minimap::kAddMark}));
+    choose(0);
+    dlg_marks *editor = w->MarkEditor();
+    QVERIFY(editor && editor->isVisible());
+    QTest::keyClicks(editor->findChild<QLineEdit *>(QStringLiteral("le_description")), QStringLiteral("Camp"));
+    QCoreApplication::processEvents();
+    int shown = paints.count;
+    QTest::mouseClick(editor->findChild<QPushButton *>(QStringLiteral("pb_ok")), Qt::LeftButton);
+    QVERIFY(!editor->isVisible());
+    QTRY_VERIFY2(paints.count > shown, "the minimap was not drawn anew");
+    QCOMPARE(shownTexts(), QStringList{QStringLiteral("Camp")});
+
+    // Removed.
+    QCoreApplication::processEvents();
+    shown = paints.count;
+    QTest::mousePress(viewport, Qt::RightButton, Qt::NoModifier, at);
+    QCOMPARE(menu->GetOptions(),
+             (QList<CONTEXT_MENU_OPTION>{dlg_big_minimap::kRemoveMark, dlg_big_minimap::kEditMark}));
+    choose(0);
+    MinimapMarkEntry mark;
+    QVERIFY(!Area().GetMark(cell, mark));
+    QTRY_VERIFY2(paints.count > shown, "the minimap was not drawn anew");
+    QVERIFY(shownTexts().isEmpty());
 }
 
 // Marks added and removed by the server in one frame: the open big map
