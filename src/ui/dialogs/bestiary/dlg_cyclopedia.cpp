@@ -284,6 +284,7 @@ void dlg_cyclopedia::BuildFrame()
     pb_tracker = Named(new GameBtn(this), "pb_tracker", QRect(579, 507, 90, 23));
     pb_tracker->setMinimumSize(90, 23);
     pb_tracker->setText(Text(4005));
+    pb_tracker->setAutoDefault(false);
     connect(pb_tracker, &QPushButton::clicked, this, &dlg_cyclopedia::on_pb_tracker_clicked);
 }
 
@@ -411,6 +412,9 @@ void dlg_cyclopedia::BuildSealsTab(QWidget *tab)
     lbl_monster_selected->setAlignment(Qt::AlignCenter);
     pb_power_action = Named(new GameBtn(tab), "pb_power_action", QRect(19, 227, 81, 23));
     pb_power_action->setText(QStringLiteral("Unlock"));
+    // Enter in the monster filter or on the grid filters or does nothing:
+    // only a press of the button sends the seal's action.
+    pb_power_action->setAutoDefault(false);
     lbl_slots_value_action = Label(tab, "lbl_slots_value_action", QRect(111, 230, 61, 16));
     lbl_slots_value_action->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lbl_selected_icon = Named(new QLabel(tab), "lbl_selected_icon", QRect(180, 235, 11, 11));

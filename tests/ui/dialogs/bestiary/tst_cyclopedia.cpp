@@ -13,6 +13,7 @@
 #include "net/GameConnection.h"
 #include "ui/dialogs/bestiary/dlg_cyclopedia.h"
 #include "ui/dialogs/bestiary/dlg_tracker.h"
+#include "ui/dialogs/bestiary/dlg_trackerDrop.h"
 #include "ui/dialogs/popups/ItemShowWidget.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/GameLabel.h"
@@ -98,6 +99,10 @@ private slots:
     void sealGridAndCandidates();
     void sealUpdateKeepsTheCurrentSeal();
     void powerActionSendsTheSealAndMonster();
+    void enterSendsNoSealAction_data();
+    void enterSendsNoSealAction();
+    void enterInASearchOpensNoTracker_data();
+    void enterInASearchOpensNoTracker();
     void itemsTabListsAndAsks();
     void escapeCloses();
     void screenshots();
@@ -128,6 +133,7 @@ void tst_Cyclopedia::cleanup()
 {
     m_fixture.windows->ShowCyclopedia(false, false);
     m_fixture.windows->ShowTracker(false, false);
+    m_fixture.windows->ShowTrackerDrop(false, false);
     for (quint8 c = 1; c < 10; ++c)
         if (const auto seal = BestiaryDatabase::Instance().GetCategoryProgress(c))
             seal->state = -1;
@@ -464,6 +470,79 @@ void tst_Cyclopedia::powerActionSendsTheSealAndMonster()
     w->twg_monsters->setCurrentRow(0);
     QTest::mouseClick(w->pb_power_action, Qt::LeftButton);
     QCOMPARE(m_fixture.requests->Take(), QStringList{"6e010300000001000000"});
+}
+
+void tst_Cyclopedia::enterSendsNoSealAction_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<bool>("onGrid");
+    QTest::newRow("a free seal, Enter in the monster filter") << 0 << false;
+    QTest::newRow("a seal holding the wolf, Enter in the monster filter") << int(kWolf) << false;
+    QTest::newRow("a locked seal, Enter in the monster filter") << -1 << false;
+    QTest::newRow("a seal holding the wolf, Enter on the grid") << int(kWolf) << true;
+}
+
+// Only the action button sends the seal's action: Enter filters the
+// monsters (or does nothing on the grid) and sends nothing.
+void tst_Cyclopedia::enterSendsNoSealAction()
+{
+    QFETCH(int, state);
+    QFETCH(bool, onGrid);
+    Seal(3, state, 1, state > 0 ? quint32(SampleData::RatLook) : 0u);  // first in the grid
+    BestiaryFixture::Mob(kRat)->killCount = 250;
+    dlg_cyclopedia *w = Open();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    const auto clickAt = [w](QWidget *target, const QPoint &pos) {
+        QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, target->mapTo(w, pos));
+    };
+    clickAt(w->tabWidget->tabBar(), w->tabWidget->tabBar()->tabRect(1).center());
+    QCOMPARE(w->tabWidget->currentIndex(), 1);
+    QWidget *cell = w->twg_items->cellWidget(0, 0);
+    QVERIFY(cell);
+    clickAt(cell, cell->rect().center());
+    QVERIFY(w->twg_items->currentItem());
+    QVERIFY(w->pb_power_action->isEnabled());
+    if (onGrid) {
+        QTest::keyClick(w->twg_items, Qt::Key_Return);
+    } else {
+        clickAt(w->le_seal_search, w->le_seal_search->rect().center());
+        QTest::keyClicks(w->le_seal_search, QStringLiteral("ra"));
+        QTest::keyClick(w->le_seal_search, Qt::Key_Return);
+        QCOMPARE(w->twg_monsters->count(), state == 0 ? 1 : 0);  // the filter ran
+    }
+    QVERIFY(m_fixture.requests->Take().isEmpty());
+    QTest::mouseClick(w->pb_power_action, Qt::LeftButton);  // the button still sends it
+    QCOMPARE(m_fixture.requests->Take(), QStringList{"6e010300000000000000"});
+}
+
+void tst_Cyclopedia::enterInASearchOpensNoTracker_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::newRow("the bestiary's search") << 0;
+    QTest::newRow("the items' search") << 2;
+}
+
+// Enter searches; the tracker button alone opens a tracker.
+void tst_Cyclopedia::enterInASearchOpensNoTracker()
+{
+    QFETCH(int, tab);
+    BestiaryFixture::Mob(kRat)->killCount = 3;
+    BestiaryFixture::Mob(kWolf)->killCount = 9;
+    dlg_cyclopedia *w = Open();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QTabBar *bar = w->tabWidget->tabBar();
+    QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, bar->mapTo(w, bar->tabRect(tab).center()));
+    QCOMPARE(w->tabWidget->currentIndex(), tab);
+    QLineEdit *search = tab == 0 ? w->le_search : w->le_search_2;
+    QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, search->mapTo(w, search->rect().center()));
+    const QString text = tab == 0 ? QStringLiteral("wol")
+                                  : m_fixture.state->GetText(SampleData::kNameTextBase + SampleData::Sword).left(3);
+    QTest::keyClicks(search, text);
+    QTest::keyClick(search, Qt::Key_Return);
+    QCOMPARE(tab == 0 ? w->tableWidget->rowCount() : int(w->twg_items_list->rowCount() > 0), 1);  // it searched
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(!m_fixture.windows->trackerWindow || !m_fixture.windows->trackerWindow->isVisible());
+    QVERIFY(!m_fixture.windows->trackerDropWindow || !m_fixture.windows->trackerDropWindow->isVisible());
 }
 
 void tst_Cyclopedia::itemsTabListsAndAsks()
