@@ -5,6 +5,7 @@
 // mark menu through the editor, party and player markers. Pictures of the
 // windows are written beside the test program.
 #include "ChatFixture.h"
+#include "PaintCounter.h"
 #include "WorldWire.h"
 
 #include "data/ColorPalette.h"
@@ -51,22 +52,6 @@ namespace {
 const Position kPlayer(600, 500, 7);
 
 QRgb Palette(int i) { return ColorPalette::Instance().GetColor(i).rgb() | 0xff000000u; }
-
-// Counts the paints a widget receives.
-class PaintCounter : public QObject
-{
-public:
-    explicit PaintCounter(QWidget *w) { w->installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++count;
-        return false;
-    }
-};
 
 // The heap in use, small and mapped chunks alike.
 size_t HeapInUse()
@@ -691,7 +676,8 @@ void tst_BigmapWindow::minimapShowsTheMarksTheBigMapChanges()
     const auto hideMinimap = qScopeGuard([minimap] { minimap->hide(); });
     QVERIFY(QTest::qWaitForWindowExposed(minimap));
     MinimapLabel *surface = minimap->GetMinimapLabel();
-    PaintCounter paints(surface);
+    PaintCounter paints;
+    surface->installEventFilter(&paints);
 
     dlg_big_minimap *w = Open();
     QVERIFY(Settle(w));
@@ -721,22 +707,22 @@ void tst_BigmapWindow::minimapShowsTheMarksTheBigMapChanges()
     QVERIFY(editor && editor->isVisible());
     QTest::keyClicks(editor->findChild<QLineEdit *>(QStringLiteral("le_description")), QStringLiteral("Camp"));
     QCoreApplication::processEvents();
-    int shown = paints.count;
+    int shown = paints.paints;
     QTest::mouseClick(editor->findChild<QPushButton *>(QStringLiteral("pb_ok")), Qt::LeftButton);
     QVERIFY(!editor->isVisible());
-    QTRY_VERIFY2(paints.count > shown, "the minimap was not drawn anew");
+    QTRY_VERIFY2(paints.paints > shown, "the minimap was not drawn anew");
     QCOMPARE(shownTexts(), QStringList{QStringLiteral("Camp")});
 
     // Removed.
     QCoreApplication::processEvents();
-    shown = paints.count;
+    shown = paints.paints;
     QTest::mousePress(viewport, Qt::RightButton, Qt::NoModifier, at);
     QCOMPARE(menu->GetOptions(),
              (QList<CONTEXT_MENU_OPTION>{dlg_big_minimap::kRemoveMark, dlg_big_minimap::kEditMark}));
     choose(0);
     MinimapMarkEntry mark;
     QVERIFY(!Area().GetMark(cell, mark));
-    QTRY_VERIFY2(paints.count > shown, "the minimap was not drawn anew");
+    QTRY_VERIFY2(paints.paints > shown, "the minimap was not drawn anew");
     QVERIFY(shownTexts().isEmpty());
 }
 

@@ -4,6 +4,7 @@
 // see-through style, the mouse (drag, click-to-walk, the goto pick) and the
 // compose cache.
 #include "ChatFixture.h"
+#include "PaintCounter.h"
 #include "WorldWire.h"
 
 #include "data/ColorPalette.h"
@@ -28,22 +29,6 @@ const Position kView(130, 130, 7);
 const uint8_t kViewColour = 180, kWallColour = 86;
 
 QRgb Palette(int i) { return ColorPalette::Instance().GetColor(i).rgb() | 0xff000000u; }
-
-// Counts the paints a widget receives.
-class PaintCounter : public QObject
-{
-public:
-    explicit PaintCounter(QWidget *w) { w->installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++count;
-        return false;
-    }
-};
 
 // Blocks of 16 in three colours, a wall along x = 140 and one odd cell: the view's.
 uint8_t ColourAt(int x, int y)
@@ -301,17 +286,18 @@ void tst_MinimapWindow::partyDotsLeaveWithTheirMembers()
     const quint32 member = 0x10000007;
     const QRgb party = m_f->state->settings.partyColor.rgb();
     const QPoint dot(MinimapComposer::kCentreX + 10, MinimapComposer::kCentreY - 20);
-    PaintCounter paints(m_label);
+    PaintCounter paints;
+    m_label->installEventFilter(&paints);
     GameConnection connection;
     QVERIFY(WorldWire::Deliver(
         connection, {Wire().U8(0x89).U32(member).U8(3).Str("Wren").Pos(kView.x + 10, kView.y - 20, 7).U8(0).U8(1).Bytes()}));
-    QTRY_VERIFY(paints.count > 0);
+    QTRY_VERIFY(paints.paints > 0);
     QCOMPARE(Render().pixel(dot), party);
     QCoreApplication::processEvents();
-    const int shown = paints.count;
+    const int shown = paints.paints;
 
     QVERIFY(WorldWire::Deliver(connection, {frame}));
-    QTRY_VERIFY2(paints.count > shown, "the minimap still shows the dot");
+    QTRY_VERIFY2(paints.paints > shown, "the minimap still shows the dot");
     QVERIFY(Render().pixel(dot) != party);
 }
 
