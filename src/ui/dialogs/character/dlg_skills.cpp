@@ -323,6 +323,8 @@ void dlg_skills::FillLevelTable(const std::shared_ptr<SpellType> &spell)
             button->setStyleSheet(QLatin1String(FormParts::GreyButtonStyle()));
             button->setProperty("spell", spell->id);
             button->setProperty("level", i);
+            // Return in the window is no press: only a click learns a level.
+            button->setAutoDefault(false);
             if (i < spell->learnedLevel) {
                 button->setText(Text(347));
                 button->setEnabled(false);

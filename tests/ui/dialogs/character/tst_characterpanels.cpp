@@ -118,6 +118,7 @@ private slots:
     void everyVocationSeesEverySpell();
     void anEmptyTabShowsNoSpell();
     void skillsShortcutClosesIt();
+    void returnPressesNoButton();
     void skillsTabCaptionsFitTheirButtons();
     void screenshots();
 
@@ -938,6 +939,39 @@ void tst_CharacterPanels::skillsShortcutClosesIt()
     QVERIFY(Skills());
     m_f->window->RunShortcutAction(10, 100, 0);
     QVERIFY(!Skills());
+}
+
+// Return where the keyboard is presses no button: the spell list's Return
+// sent a level-up, the sheet's cleared the experience per hour.
+void tst_CharacterPanels::returnPressesNoButton()
+{
+    m_f->windows->ShowSkills(true, true);
+    QVERIFY(Skills());
+    auto *levels = Child<QTableWidget>(Skills(), "tw_skills_level");
+    QVERIFY(levels->rowCount() > 0);
+    QPushButton *levelUp = levels->cellWidget(0, 0)->findChild<QPushButton *>();
+    QVERIFY(levelUp && levelUp->isEnabled());
+    auto *list = Child<QTableWidget>(Skills(), "tw_skills");
+    for (QWidget *target : {static_cast<QWidget *>(list), static_cast<QWidget *>(Skills())})
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+            QTest::keyClick(target, key);
+            QVERIFY(Skills());
+            QCOMPARE(m_f->requests->Take(), QStringList());
+        }
+    // A press of the button itself still sends it, and Return after that
+    // sends nothing more.
+    QTest::mouseClick(levelUp, Qt::LeftButton);
+    QCOMPARE(m_f->requests->Take().size(), 1);
+    QTest::keyClick(list, Qt::Key_Return);
+    QCOMPARE(m_f->requests->Take(), QStringList());
+
+    PlayerSession::Instance().AddExperienceGain(5000);
+    OpenSheet(0);
+    QCOMPARE(Sheet()->ExpPerHourRow()->Value(), QLocale().toString(20000));
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter})
+        QTest::keyClick(Sheet(), key);
+    QCOMPARE(Sheet()->ExpPerHourRow()->Value(), QLocale().toString(20000));
+    QVERIFY(!PlayerSession::Instance().ExperienceGains().empty());
 }
 
 void tst_CharacterPanels::screenshots()
