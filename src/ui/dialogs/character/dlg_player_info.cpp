@@ -270,6 +270,8 @@ std::vector<piWidget *> dlg_player_info::BuildRows(int category)
         reset->setFixedSize(16, 16);
         reset->setIcon(Skin::Icon(kResetIcon));
         reset->setAttribute(Qt::WA_Hover);
+        // Return in the window is no press: only a click clears the measure.
+        reset->setAutoDefault(false);
         reset->setStyleSheet(QStringLiteral("QPushButton { color: transparent; border: none; outline: none; "
                                             "margin: 0px; padding: 0px; background-color: transparent; }"));
         layout->addWidget(reset, 0, Qt::AlignRight);

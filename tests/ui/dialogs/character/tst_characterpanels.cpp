@@ -958,11 +958,12 @@ void tst_CharacterPanels::returnPressesNoButton()
             QVERIFY(Skills());
             QCOMPARE(m_f->requests->Take(), QStringList());
         }
-    // A press of the button itself still sends it, and Return after that
-    // sends nothing more.
+    // A press of the button itself still sends it, and Return after that,
+    // with the keyboard on the button, sends nothing more.
+    QApplication::setActiveWindow(Skills());
     QTest::mouseClick(levelUp, Qt::LeftButton);
     QCOMPARE(m_f->requests->Take().size(), 1);
-    QTest::keyClick(list, Qt::Key_Return);
+    QTest::keyClick(Skills(), Qt::Key_Return);
     QCOMPARE(m_f->requests->Take(), QStringList());
 
     PlayerSession::Instance().AddExperienceGain(5000);
@@ -971,6 +972,15 @@ void tst_CharacterPanels::returnPressesNoButton()
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter})
         QTest::keyClick(Sheet(), key);
     QCOMPARE(Sheet()->ExpPerHourRow()->Value(), QLocale().toString(20000));
+    QVERIFY(!PlayerSession::Instance().ExperienceGains().empty());
+    // Nor once the reset button has been clicked and holds the keyboard.
+    QApplication::setActiveWindow(Sheet());
+    auto *reset = Sheet()->ExpPerHourRow()->findChild<QPushButton *>(QStringLiteral("pb_reset_exp_hour"));
+    QTest::mouseClick(reset, Qt::LeftButton);
+    QVERIFY(PlayerSession::Instance().ExperienceGains().empty());
+    PlayerSession::Instance().AddExperienceGain(5000);
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter})
+        QTest::keyClick(Sheet(), key);
     QVERIFY(!PlayerSession::Instance().ExperienceGains().empty());
 }
 
