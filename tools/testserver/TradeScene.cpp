@@ -2,8 +2,8 @@
 
 #include "FieldReader.h"
 #include "FieldWriter.h"
-#include "MarketCategories.h"
 #include "ItemsScene.h"
+#include "MarketCategories.h"
 #include "WorldScene.h"
 
 #include <algorithm>
@@ -121,7 +121,7 @@ bool TradeScene::Shows(std::uint16_t type) const
     return m_shownTypes.empty() || std::find(m_shownTypes.begin(), m_shownTypes.end(), type) != m_shownTypes.end();
 }
 
-std::uint16_t TradeScene::CategoryOf(std::uint16_t type) const
+std::uint8_t TradeScene::CategoryOf(std::uint16_t type) const
 {
     return MarketGoods{m_types.sword, m_types.shield, m_types.potion}.CategoryOf(type);
 }

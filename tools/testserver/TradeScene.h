@@ -96,7 +96,7 @@ private:
     bool Shows(std::uint16_t type) const;
     // The market's category of a type (MarketGoods); coins and the torch
     // have none.
-    std::uint16_t CategoryOf(std::uint16_t type) const;
+    std::uint8_t CategoryOf(std::uint16_t type) const;
     // The depot index of a cell of the page last asked for; the depot's
     // size for none.
     std::size_t DepotIndex(std::uint32_t cell) const;
