@@ -184,14 +184,18 @@ void MainWindow::SendWalkPath(const std::vector<uint8_t> &path)
 
 bool MainWindow::CellAt(const QPoint &p, int &column, int &row) const
 {
-    // Truncating division would put a point left of or above the grid into
-    // the edge cell; such a point is on no cell.
-    const int x = p.x() - walkOffsetX;
-    const int y = p.y() - walkOffsetY;
-    if (tileSize <= 0 || x < 0 || y < 0)
+    // The step's shift is in the scene's cells of 64 pixels, which the view
+    // draws tileSize wide: compared in those units, the point finds the cell
+    // drawn under it. Truncating division would put a point left of or
+    // above the grid into the edge cell; such a point is on no cell.
+    if (tileSize <= 0)
         return false;
-    column = x / tileSize;
-    row = y / tileSize;
+    const int x = p.x() * 64 - walkOffsetX * tileSize;
+    const int y = p.y() * 64 - walkOffsetY * tileSize;
+    if (x < 0 || y < 0)
+        return false;
+    column = x / (64 * tileSize);
+    row = y / (64 * tileSize);
     return true;
 }
 

@@ -117,6 +117,7 @@ private slots:
     void rightButtonActsOnTheTopThing_data();
     void rightButtonActsOnTheTopThing();
     void rightPressOnTheAttackTargetStopsIt();
+    void pressDuringAStepFindsTheCellDrawnUnderIt();
     void backOnTheMapTheMarkFollowsTheMouse();
     void restingOnACarriedThingShowsItsTooltip();
     void controlOpensOneMenuOfCreatureAndItem();
@@ -204,6 +205,27 @@ void TstMapMouse::rightPressOnTheAttackTargetStopsIt()
     f.Press(Qt::RightButton, kEastCell, Qt::ShiftModifier);
     QCOMPARE(f.state->GetAttackTarget(), 0u);
     QCOMPARE(f.state->GetFollowTarget(), kOtherId);
+}
+
+// The step's shift is in the scene's 64-pixel cells; on a larger view it
+// moves the tiles further, and a press finds the tile drawn under it.
+void TstMapMouse::pressDuringAStepFindsTheCellDrawnUnderIt()
+{
+    MapFixture f;
+    f.Lay(SampleData::Bag, kEast);
+    f.window->resize(1920, 1080);
+    const int t = f.window->GetTileSize();
+    QVERIFY2(t >= 72, qPrintable(QString::number(t)));
+    f.window->walkAnimationActive = 1;
+    f.window->walkOffsetX = -32;
+    f.window->walkOffsetY = 0;
+    // Cell 11 of the row is drawn from (11 * 64 - 32) * t / 64 = 10.5 t on:
+    // three pixels into it, the tile east of the player.
+    const QPoint at(t * 21 / 2 + 3, kEastCell.y() * t + t / 2);
+    const QList<QByteArray> sent = f.Sent(
+        [&] { QTest::mousePress(f.window->GetGameArea(), Qt::RightButton, Qt::ShiftModifier, at); });
+    const QByteArray look = Wire().U8(0x95).Pos(101, 100, 7);
+    QCOMPARE(ItemWindowFixture::Hex(sent), QStringList{QString::fromLatin1(look.toHex(' '))});
 }
 
 void TstMapMouse::backOnTheMapTheMarkFollowsTheMouse()
