@@ -79,6 +79,9 @@ GameBtn *Button(QWidget *parent, const char *name, const QRect &at, const QStrin
 {
     GameBtn *button = FormParts::GreyButton(parent, name, at, text);
     button->setFont(Skin::AppFont(QFont::Bold, 9));
+    // Return in a list, a name or the window is no press: only a click
+    // buys, saves, enters, transfers or upgrades.
+    button->setAutoDefault(false);
     return button;
 }
 

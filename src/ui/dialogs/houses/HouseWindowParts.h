@@ -48,7 +48,7 @@ QLabel *Label(QWidget *parent, const char *name, const QRect &at, bool bold = fa
 // interface image 805 at buttonAt.
 void MapPreview(QWidget *parent, const QPoint &labelAt, const QPoint &buttonAt, QLabel *&label,
                 QPushButton *&button);
-// A grey text button, bold 9 points.
+// A grey text button, bold 9 points, that Return does not press.
 GameBtn *Button(QWidget *parent, const char *name, const QRect &at, const QString &text);
 // A table of the house windows, in 8 points: no headers, no grid, no editing, one row,
 // vertical scroll bar always shown, rows of that height.

@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QtTest>
@@ -67,6 +68,8 @@ private slots:
     void upgradeListsTheNeededItemsAndAsks();
     void upgradeAsksNothingBeforeTheRowIsSelected();
     void upgradeQuestionKeepsItsRow();
+    void returnPressesNoButton_data();
+    void returnPressesNoButton();
     void screenshots();
 
 private:
@@ -294,6 +297,98 @@ void tst_HouseServices::upgradeQuestionKeepsItsRow()
     SelectCategory();
     m_f->AnswerBox("pb_yes");
     QCOMPARE(m_f->requests->Take(), QStringList());
+}
+
+// Return or Enter where the keyboard is, in any of the six house windows,
+// presses none of the window's buttons; a click still does.
+void tst_HouseServices::returnPressesNoButton_data()
+{
+    QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("rowClicked");  // a table whose first row is clicked first
+    QTest::addColumn<QStringList>("keyboard");  // where Return is pressed; "" the window
+    QTest::addColumn<QString>("button");  // pressed after, then Return again
+    HouseScene::House house;
+    house.id = 11;
+    house.nameText = kCottage;
+    house.number = 3;
+    house.town = 2;
+    house.size = 12;
+    house.centre = Position(3000, 3000, 7);
+    house.mark = Position(3001, 3001, 7);
+    house.tiles = {house.centre};
+    HouseScene::Own own;
+    own.house = house;
+    own.names = {{"Corin", 2}, {"Dara", 3}};
+    // The mark button was the list's and the own house's default.
+    QTest::newRow("house list") << HouseScene::HouseList({house}) << "dlg_house" << "tableWidget"
+                                << QStringList{"tableWidget", ""} << "pb_map";
+    QTest::newRow("own house") << HouseScene::OwnHouse(own) << "dlg_house_manage" << QString()
+                               << QStringList{""} << "pb_save";
+    // Return entered the clicked house and closed the window.
+    QTest::newRow("enter") << EnterList(21) << "dlg_house_enter" << "tableWidget" << QStringList{"tableWidget", ""}
+                           << "pb_table_name";
+    // Return saved the door's names and closed the window.
+    QTest::newRow("door") << HouseScene::DoorAccess({{"Alice", true}, {"bob", false}}) << "dlg_house_door_manage"
+                          << "tableWidget" << QStringList{"tableWidget", ""} << QString();
+    // Return in the name or the gold sent the transfer half typed.
+    QTest::newRow("transfer") << HouseScene::Transfer(kCottage, 5, true, "Alba", "", 0, false)
+                              << "dlg_house_transfer" << QString() << QStringList{"le_pass_to_name", "spx_gold", ""}
+                              << QString();
+    // Return asked to upgrade.
+    QTest::newRow("upgrade") << HouseScene::Upgrade(2, 5, {{SampleData::HealthPotion, 5}}) << "dlg_house_upgrade"
+                             << "twg_categories" << QStringList{"twg_categories", ""} << QString();
+}
+
+void tst_HouseServices::returnPressesNoButton()
+{
+    QFETCH(QByteArray, message);
+    QFETCH(QString, window);
+    QFETCH(QString, rowClicked);
+    QFETCH(QStringList, keyboard);
+    QFETCH(QString, button);
+    W().ShowHouse(false, true);
+    W().ShowHouseManage(false, true);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_f->requests->Take();
+    QVERIFY(m_f->Deliver({message}));
+    QPointer<QWidget> shown;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == window)
+            shown = w;
+    QVERIFY(shown && shown->isVisible());
+    if (!rowClicked.isEmpty()) {
+        // On the last column, past a door's check box, and through the
+        // widget that draws the cell where there is one.
+        auto *table = shown->findChild<QTableWidget *>(rowClicked);
+        const QPoint at = table->visualItemRect(table->item(0, table->columnCount() - 1)).center();
+        QWidget *cell = table->viewport()->childAt(at);
+        if (cell)
+            QTest::mouseClick(cell, Qt::LeftButton, {}, cell->mapFrom(table->viewport(), at));
+        else
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(table->currentRow(), 0);
+    }
+    const auto pressReturn = [&] {
+        for (const QString &name : keyboard) {
+            QWidget *target = name.isEmpty() ? shown.data() : shown->findChild<QWidget *>(name);
+            QVERIFY2(target, qPrintable(name));
+            for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+                m_f->state->screenMessage.reset();
+                QTest::keyClick(target, key);
+                QVERIFY2(shown, qPrintable(name));
+                QCOMPARE(m_f->requests->Take(), QStringList());
+                QVERIFY2(!m_f->box->isVisible(), qPrintable(name));
+                QVERIFY2(!m_f->state->screenMessage, qPrintable(name));  // no mark
+            }
+        }
+    };
+    pressReturn();
+    if (button.isEmpty())
+        return;
+    QTest::mouseClick(shown->findChild<QPushButton *>(button), Qt::LeftButton);
+    m_f->requests->Take();
+    pressReturn();
 }
 
 void tst_HouseServices::screenshots()
