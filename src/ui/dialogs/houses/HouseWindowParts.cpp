@@ -2,6 +2,7 @@
 
 #include "minimap/Minimap.h"
 #include "minimap/MinimapManager.h"
+#include "net/MinimapWindows.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/MoveButton.h"
@@ -116,6 +117,11 @@ void AddMark(const Position &at, const QString &name)
     mark.type = kHouseMarkType;
     mark.id = 0;
     minimap->AddMark(mark);
+    // The open maps show it now, not when they next move.
+    if (MinimapWindows *windows = MinimapWindows::Instance()) {
+        windows->RebuildBigMap();
+        windows->RefreshVisibleMinimap();
+    }
 }
 
 } // namespace HouseWindowParts

@@ -55,8 +55,8 @@ GameBtn *Button(QWidget *parent, const char *name, const QRect &at, const QStrin
 void StyleTable(QTableWidget *table, int rowHeight);
 // An item showing text, with text as its escaped tool tip.
 QTableWidgetItem *TextItem(const QString &text);
-// Puts a mark of kind 4 with the house's name on it, on the area-1 map; the
-// map tells the game view itself.
+// Puts a mark of kind 4 with the house's name on it, on the area-1 map, and
+// redraws the open minimap and big map; the map tells the game view itself.
 void AddMark(const Position &at, const QString &name);
 
 } // namespace HouseWindowParts

@@ -2,13 +2,19 @@
 // filled by the real parsers from the messages the test server's clerk
 // writes: the town filter and availability, the sort orders, the details,
 // the gold check and the question (which buys only the house it asked
-// about), the map request and the preview redrawn by 0x96, the mark, the
+// about), the map request and the preview redrawn by 0x96, the mark (shown
+// at once on the open minimap and big map, from here and the own house), the
 // status line; the preview's pixels from an area-1 store filled by 0x96;
 // and a screenshot.
 #include "HouseFixture.h"
+#include "PaintCounter.h"
 
 #include "ui/dialogs/houses/HousePreview.h"
 #include "ui/dialogs/houses/dlg_house.h"
+#include "ui/dialogs/minimap/dlg_big_minimap.h"
+#include "ui/dialogs/minimap/MinimapLabel.h"
+#include "ui/dialogs/minimap/dlg_minimap.h"
+#include "ui/main/WindowManager.h"
 #include "ui/widgets/RowTable.h"
 #include "ui/widgets/StrokeLabel.h"
 
@@ -100,6 +106,8 @@ private slots:
     void yesBuysOnlyTheHouseItAskedAbout();
     void mapAsksTheServerAndTheAnswerRedrawsThePreview();
     void markGoesOnTheHouseInArea1();
+    void markShowsOnTheOpenMaps_data();
+    void markShowsOnTheOpenMaps();
     void statusLineClearsAfterFiveSeconds();
     void escapeClosesAndTellsTheServer();
     void emptyListLeavesNothingSelected();
@@ -333,6 +341,52 @@ void tst_HouseList::markGoesOnTheHouseInArea1()
     QCOMPARE(mark.description, QStringLiteral("Cottage 04"));
     QCOMPARE(int(mark.type), 4);
     QCOMPARE(int(mark.id), 0);
+}
+
+// A mark from the house list or the own house shows at once on the open
+// minimap and big map, not when they next move.
+void tst_HouseList::markShowsOnTheOpenMaps_data()
+{
+    QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<QString>("window");
+    QTest::newRow("house list") << HouseScene::HouseList({MakeHouse(5, kElm, 2, 2, 10, 50)}) << "dlg_house";
+    HouseScene::Own own;
+    own.house = MakeHouse(6, kHarbour, 1, 2, 10, 50);
+    QTest::newRow("own house") << HouseScene::OwnHouse(own) << "dlg_house_manage";
+}
+
+void tst_HouseList::markShowsOnTheOpenMaps()
+{
+    QFETCH(QByteArray, message);
+    QFETCH(QString, window);
+    WindowManager &windows = *m_f->windows;
+    windows.CreateMinimapWindow();
+    windows.ShowMinimap(true);
+    windows.ShowBigMinimap(true, true);
+    dlg_minimap *minimap = windows.minimapWindow;
+    dlg_big_minimap *bigMap = windows.bigMinimapWindow;
+    QVERIFY(minimap && bigMap);
+    QVERIFY(QTest::qWaitForWindowExposed(minimap));
+    QVERIFY(QTest::qWaitForWindowExposed(bigMap));
+    QVERIFY(m_f->Deliver({message}));
+    QWidget *shown = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == window && w->isVisible())
+            shown = w;
+    QVERIFY(shown);
+    // The opening's own rebuild is done before the click.
+    QTRY_VERIFY(bigMap->GetRebuildCount() > 0);
+    QCoreApplication::processEvents();
+    PaintCounter paints;
+    minimap->GetMinimapLabel()->installEventFilter(&paints);
+    const std::uint64_t rebuilds = bigMap->GetRebuildCount();
+    QTest::mouseClick(shown->findChild<QPushButton *>(QStringLiteral("pb_add_mark")), Qt::LeftButton);
+    QTRY_VERIFY2(paints.paints > 0, "the minimap does not show the mark");
+    QTRY_VERIFY2(bigMap->GetRebuildCount() > rebuilds, "the big map does not show the mark");
+    windows.ShowBigMinimap(false, true);
+    windows.ShowMinimap(false);
+    windows.ShowHouseManage(false, true);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void tst_HouseList::statusLineClearsAfterFiveSeconds()
