@@ -58,6 +58,8 @@ void dlg_fix_equip::SetupForm()
     pb_confirm->setGeometry(502, 222, 116, 41);
     pb_confirm->setText(Text(111));
     pb_confirm->setEnabled(false);
+    // Return in the window is no press: only a click pays for a repair.
+    pb_confirm->setAutoDefault(false);
     lbl_background->lower();
     QMetaObject::connectSlotsByName(this);
 }

@@ -23,6 +23,7 @@
 #include "ui/widgets/StrokeLabel.h"
 #include "ui/widgets/dlg_messagebox.h"
 
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
@@ -79,6 +80,8 @@ private slots:
     void gemAttributeLines();
     void dismantlingGridScrapAndGold();
     void dismantlingRequests();
+    void returnPressesNoServiceButton_data();
+    void returnPressesNoServiceButton();
     void screenshots();
 
 private:
@@ -689,6 +692,59 @@ void tst_EquipmentWindows::dismantlingRequests()
     QTest::mouseClick(Child<QPushButton>(w, "pb_process"), Qt::LeftButton);
     Answer(true);
     QCOMPARE(m_f->requests->Take(), QStringList{QStringLiteral("d806")});
+}
+
+void tst_EquipmentWindows::returnPressesNoServiceButton_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("button");  // a click of it sends the request
+    QTest::addColumn<QString>("request");
+    QTest::newRow("repair") << "repair" << "pb_confirm" << "e5";
+}
+
+// Return or Enter in a service window presses none of its buttons: only a
+// click repairs, upgrades or fills the dismantling grid, and a clicked
+// button is not pressed again by Return.
+void tst_EquipmentWindows::returnPressesNoServiceButton()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, button);
+    QFETCH(QString, request);
+    QPointer<QWidget> w;
+    if (window == QLatin1String("repair")) {
+        Windows().OpenRepair(NpcFixture::kMerchantId, 0, QStringLiteral("Broken?"));
+        Windows().SetRepairItem(SampleData::Sword, 37, 1500);
+        w = m_f->windows->fixEquipWindow;
+    } else if (window == QLatin1String("batch")) {
+        Windows().OpenRepairBatch(5, 0, QStringLiteral("Repair all?"), 3, 4500);
+        w = m_f->windows->repairBatchWindow;
+    } else if (window == QLatin1String("rarity")) {
+        Windows().ShowRarityUpgrade();
+        Windows().SetRarityUpgradeItems(Made(SampleData::Sword, {{54, 1}}), nullptr, 0, 0, {});
+        w = m_f->windows->rarityUpgradeWindow;
+    } else {
+        Windows().ShowEquipWaste();
+        w = m_f->windows->equipWasteWindow;
+    }
+    QVERIFY(w && w->isVisible());
+    QPushButton *pressed = Child<QPushButton>(w, button.toLatin1().constData());
+    QVERIFY(pressed && pressed->isEnabled());
+    m_f->requests->Take();
+    const auto pressReturn = [&] {
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+            QTest::keyClick(w, key);
+            if (QWidget *focus = w ? w->focusWidget() : nullptr)
+                QTest::keyClick(focus, key);
+        }
+    };
+    pressReturn();
+    QVERIFY(w && w->isVisible());
+    QCOMPARE(m_f->requests->Take(), QStringList());
+    QTest::mouseClick(pressed, Qt::LeftButton);
+    QCOMPARE(m_f->requests->Take(), QStringList{request});
+    pressReturn();
+    QVERIFY(w && w->isVisible());
+    QCOMPARE(m_f->requests->Take(), QStringList());
 }
 
 void tst_EquipmentWindows::screenshots()
