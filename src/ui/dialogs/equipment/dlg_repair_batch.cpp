@@ -50,6 +50,9 @@ void dlg_repair_batch::SetupForm()
     pb_confirm = FormParts::GreyButton(this, "pb_confirm", QRect(236, 184, 90, 25), Text(111));
     pb_cancel = FormParts::GreyButton(this, "pb_cancel", QRect(334, 184, 90, 25), Text(112));
     pb_confirm->setEnabled(false);
+    // Return in the window is no press: only a click repairs or cancels.
+    for (GameBtn *b : {pb_confirm, pb_cancel})
+        b->setAutoDefault(false);
     connect(pb_cancel, &QPushButton::clicked, this, &dlg_repair_batch::reject);
     connect(pb_confirm, &QPushButton::clicked, this, &dlg_repair_batch::slot_confirm);
 }
