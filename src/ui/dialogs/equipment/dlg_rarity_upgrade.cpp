@@ -142,6 +142,9 @@ void dlg_rarity_upgrade::SetupForm()
     pb_close2->setObjectName(QStringLiteral("pb_close2"));
     pb_close2->setGeometry(428, 370, 116, 27);
     pb_close2->setText(Text(147));
+    // Return in the window is no press: only a click upgrades or closes.
+    for (GameBtn *b : {pb_confirm, pb_close2})
+        b->setAutoDefault(false);
     lbl_item1_back->lower();
     lbl_item2_back->lower();
     lbl_background->lower();
