@@ -194,8 +194,12 @@ void dlg_equip_waste::SetupForm()
     pb_select_all = FormParts::GreyButton(this, "pb_select_all", QRect(20, 347, 101, 31), Text(353));
     pb_reset = FormParts::GreyButton(this, "pb_reset", QRect(139, 347, 101, 31), Text(5478));
     pb_process = FormParts::GreyButton(this, "pb_process", QRect(413, 347, 101, 31), Text(5477));
-    for (GameBtn *b : {pb_select_all, pb_reset, pb_process})
+    for (GameBtn *b : {pb_select_all, pb_reset, pb_process}) {
         b->setStyleSheet(QString());
+        // Return in the window is no press: only a click fills, empties or
+        // processes the grid.
+        b->setAutoDefault(false);
+    }
     // The title bar lies over the rest.
     lbl_title = FormParts::Label(this, "lbl_title", QRect(0, 7, 535, 15), QStringLiteral("color: rgb(230,230,230);"),
                                  false);

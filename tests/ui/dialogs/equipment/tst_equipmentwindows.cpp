@@ -702,6 +702,7 @@ void tst_EquipmentWindows::returnPressesNoServiceButton_data()
     QTest::newRow("repair") << "repair" << "pb_confirm" << "e5";
     QTest::newRow("batch repair") << "batch" << "pb_confirm" << "ea05000000";
     QTest::newRow("rarity upgrade") << "rarity" << "pb_confirm" << "56";
+    QTest::newRow("dismantling") << "waste" << "pb_select_all" << "d805";
 }
 
 // Return or Enter in a service window presses none of its buttons: only a
