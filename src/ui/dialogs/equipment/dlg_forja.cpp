@@ -446,6 +446,10 @@ void dlg_forja::SetupForm()
     pb_collect = FormParts::GreyButton(right, "pb_collect", QRect(), QString());
     pb_collect->setFixedHeight(25);
     rightColumn->addWidget(pb_collect);
+    // Return in the window is no press: only a click forges, queues or
+    // collects.
+    for (GameBtn *b : {pb_add_job, pb_forjar, pb_collect})
+        b->setAutoDefault(false);
 
     {
         const QSignalBlocker blocker(hsb_amount);

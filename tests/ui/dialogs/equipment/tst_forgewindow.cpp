@@ -14,6 +14,7 @@
 #include "ui/widgets/StrokeLabel.h"
 
 #include <QComboBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -85,6 +86,7 @@ private slots:
     void progressResultsThatEndTheRun();
     void progressTimeSaturates();
     void progressClosesWithTheCloseNotification();
+    void returnPressesNoForgeButton();
     void screenshots();
 
 private:
@@ -104,6 +106,8 @@ private:
     QStringList RecipeNames() const;
     void Choose(const char *combo, int datum) const;
     QStringList JobLines() const;
+    // Return and Enter on the window and on its focus widget.
+    static void PressReturn(QWidget *w);
 
     std::unique_ptr<NpcFixture> m_f;
 };
@@ -184,6 +188,15 @@ QStringList tst_ForgeWindow::JobLines() const
     for (int r = 0; r < t->rowCount(); ++r)
         lines << qobject_cast<ForgeJobWidget *>(t->cellWidget(r, 0))->StatusText();
     return lines;
+}
+
+void tst_ForgeWindow::PressReturn(QWidget *w)
+{
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        QTest::keyClick(w, key);
+        if (QWidget *focus = w->focusWidget())
+            QTest::keyClick(focus, key);
+    }
 }
 
 void tst_ForgeWindow::listsRecipesBySkillLevelBehindTheStationsFilters()
@@ -518,6 +531,26 @@ void tst_ForgeWindow::progressClosesWithTheCloseNotification()
     QTest::keyClick(Progress(), Qt::Key_Escape);
     QCOMPARE(m_f->requests->Take(), QStringList{QStringLiteral("e1")});
     QVERIFY(!Progress());
+}
+
+// Return or Enter where the keyboard is presses no button of the forge:
+// only a click forges, queues or collects, and a clicked button is not
+// pressed again by Return.
+void tst_ForgeWindow::returnPressesNoForgeButton()
+{
+    Open();
+    const QPointer<dlg_forja> forge = Forge();
+    QVERIFY(QTest::qWaitForWindowExposed(forge));
+    QPushButton *add = Child<QPushButton>(forge, "pb_add_job");
+    QVERIFY(add->isEnabled() && Child<QPushButton>(forge, "pb_forjar")->isEnabled());
+    PressReturn(forge);
+    QVERIFY(forge);
+    QCOMPARE(m_f->requests->Take(), QStringList());
+    QTest::mouseClick(add, Qt::LeftButton);
+    QCOMPARE(m_f->requests->Take().size(), 1);
+    PressReturn(forge);
+    QVERIFY(forge);
+    QCOMPARE(m_f->requests->Take(), QStringList());
 }
 
 void tst_ForgeWindow::screenshots()
