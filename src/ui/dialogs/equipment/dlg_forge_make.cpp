@@ -47,6 +47,8 @@ void dlg_forge_make::SetupForm()
     lbl_bar_perc = FormParts::Label(this, "lbl_bar_perc", QRect(17, 103, 338, 14), QString(), false);
     pb_cancel = FormParts::GreyButton(this, "pb_cancel", QRect(109, 145, 151, 31), Text(112));
     pb_cancel->setMinimumSize(90, 25);
+    // Return in the window is no press: only a click ends the run.
+    pb_cancel->setAutoDefault(false);
     lbl_item = FormParts::Label(this, "lbl_item", QRect(8, 30, 64, 64), QString(), false);
     lbl_item->setFixedSize(64, 64);
     lbl_item->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -87,6 +87,7 @@ private slots:
     void progressTimeSaturates();
     void progressClosesWithTheCloseNotification();
     void returnPressesNoForgeButton();
+    void returnEndsNoForgingRun();
     void screenshots();
 
 private:
@@ -550,6 +551,19 @@ void tst_ForgeWindow::returnPressesNoForgeButton()
     QCOMPARE(m_f->requests->Take().size(), 1);
     PressReturn(forge);
     QVERIFY(forge);
+    QCOMPARE(m_f->requests->Take(), QStringList());
+}
+
+// Return or Enter in the progress window leaves the run going: the window
+// stays and the server hears nothing.
+void tst_ForgeWindow::returnEndsNoForgingRun()
+{
+    ForgeWindows::Instance()->StartForgeProgress(SampleData::Sword, 3, 10);
+    const QPointer<dlg_forge_make> progress = Progress();
+    QVERIFY(progress && progress->isVisible());
+    m_f->requests->Take();
+    PressReturn(progress);
+    QVERIFY(progress && progress->isVisible());
     QCOMPARE(m_f->requests->Take(), QStringList());
 }
 
