@@ -79,6 +79,9 @@ void dlg_mail::SetupForm()
     }
     pb_send = FormParts::GreyButton(this, "pb_send", QRect(20, 330, 90, 31), QString());
     pb_cancel = FormParts::GreyButton(this, "pb_cancel", QRect(126, 330, 90, 31), QString());
+    // Return in the name is no click: only a click sends or cancels the mail.
+    pb_send->setAutoDefault(false);
+    pb_cancel->setAutoDefault(false);
 }
 
 void dlg_mail::ClearItems()

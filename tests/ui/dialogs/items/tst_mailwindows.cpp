@@ -3,7 +3,7 @@
 // only by the server and their look; the received list, its date line,
 // what is shown after a removal, changes to a mail not shown, the depot
 // button, rows and cells from the server outside the list, and the drags
-// out of a mail.
+// out of a mail; Return pressing none of their buttons.
 #include "ItemWindowFixture.h"
 
 #include "data/ItemType.h"
@@ -61,6 +61,8 @@ private slots:
     void depotButtonNeedsASelection();
     void rowsAndCellsOutsideAreIgnored();
     void dragOutOfAReceivedMail();
+    void returnPressesNoButton_data();
+    void returnPressesNoButton();
 
 private:
     dlg_mail *Writing() const { return m_f->windows->mailWindow; }
@@ -332,6 +334,37 @@ void tst_MailWindows::dragOutOfAReceivedMail()
     QCOMPARE(ItemWindowFixture::Hex(frames), QStringList{"a7 0a 78 00 00 00 09 01 00 07 01 04"});
     // The mail changes only when the server answers.
     QCOMPARE(Received()->GetCell(7)->GetItem()->GetTypeId(), quint32(GoldCoins));
+}
+
+void tst_MailWindows::returnPressesNoButton_data()
+{
+    QTest::addColumn<bool>("received");
+    QTest::newRow("writing: Return in the name") << false;
+}
+
+void tst_MailWindows::returnPressesNoButton()
+{
+    QFETCH(bool, received);
+    if (received)
+        OpenReceived({Mail(QStringLiteral("A"), 0, {{1, CreateItem(Sword, 1)}})});
+    else
+        ExchangeWindows::Instance()->ShowMail(true);
+    QDialog *window = received ? static_cast<QDialog *>(Received()) : Writing();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    window->activateWindow();
+    QWidget *field = received ? static_cast<QWidget *>(Received()->GetList())
+                              : Writing()->findChild<QLineEdit *>(QStringLiteral("le_name"));
+    field->setFocus();
+    QTRY_VERIFY(field->hasFocus());
+    const QList<QByteArray> frames = ItemWindowFixture::Sent([&] {
+        if (!received)
+            QTest::keyClicks(field, QStringLiteral("Bo"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QTest::keyClick(field, Qt::Key_Enter);
+    });
+    // Only a click sends a mail, cancels it or moves the items to the depot.
+    QCOMPARE(ItemWindowFixture::Hex(frames).join(QLatin1String(" | ")), QString());
+    QVERIFY(received ? Received() && Received()->isVisible() : Writing() && Writing()->isVisible());
 }
 
 QTEST_MAIN(tst_MailWindows)
