@@ -90,6 +90,8 @@ void dlg_mail_recive::SetupForm()
     lbl_items_amout = FormParts::Label(this, "lbl_items_amout", QRect(190, 292, 224, 20), white, false);
     lbl_items_amout->setAlignment(Qt::AlignCenter);
     pb_depot = FormParts::GreyButton(this, "pb_depot", QRect(196, 326, 212, 25), QString());
+    // Return in the list is no click: only a click sends a mail's items away.
+    pb_depot->setAutoDefault(false);
 }
 
 mailReciveItemWidget *dlg_mail_recive::GetCell(std::uint8_t slot) const

@@ -340,6 +340,7 @@ void tst_MailWindows::returnPressesNoButton_data()
 {
     QTest::addColumn<bool>("received");
     QTest::newRow("writing: Return in the name") << false;
+    QTest::newRow("received: Return in the list") << true;
 }
 
 void tst_MailWindows::returnPressesNoButton()
