@@ -114,6 +114,10 @@ void dlg_exchange::SetupForm()
     pb_trade->setMinimumSize(90, 25);
     pb_cancel = FormParts::GreyButton(this, "pb_cancel", QRect(304, 352, 101, 31), QString());
     pb_cancel->setMinimumSize(90, 25);
+    // Return in an amount is no click: only a click offers, confirms or
+    // cancels the trade.
+    pb_trade->setAutoDefault(false);
+    pb_cancel->setAutoDefault(false);
     pb_close->raise();
 }
 

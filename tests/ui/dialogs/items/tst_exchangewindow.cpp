@@ -1,8 +1,9 @@
 // The player trade window and the items-inside window on the sample data:
 // the trade's states and button texts, the own maxima the money allows, the
 // offer, confirm and cancel requests, the partner's cells at their row and
-// column and the drags in and out of the trade; the items-inside list, its
-// rows for known types and its remove request.
+// column, the drags in and out of the trade and Return pressing none of its
+// buttons; the items-inside list, its rows for known types and its remove
+// request.
 #include "ItemWindowFixture.h"
 
 #include "core/PlayerSession.h"
@@ -15,6 +16,7 @@
 #include "world/Creature.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -37,6 +39,8 @@ private slots:
     void dragsMoveItemsInAndOut();
     void itemsInsideListKnownTypes();
     void removeNeedsACurrentRow();
+    void returnPressesNoButton_data();
+    void returnPressesNoButton();
 
 private:
     dlg_exchange *Trade() const { return m_f->windows->exchangeWindow; }
@@ -283,6 +287,48 @@ void tst_ExchangeWindow::removeNeedsACurrentRow()
     QVERIFY(!remove->isEnabled());
     QTest::keyClick(inside, Qt::Key_Escape);
     QVERIFY(!m_f->windows->itemsInsideWindow);
+}
+
+void tst_ExchangeWindow::returnPressesNoButton_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("state");
+    QTest::newRow("trade: the own gold, editing") << "sb_goldA" << 0;
+    QTest::newRow("trade: the own crystals, editing") << "sb_crystalA" << 0;
+    QTest::newRow("trade: the own gold, the partner's offer in") << "sb_goldA" << 2;
+    QTest::newRow("trade: after a click of the offer, the partner's offer in") << "pb_trade" << 2;
+}
+
+void tst_ExchangeWindow::returnPressesNoButton()
+{
+    QFETCH(QString, field);
+    QFETCH(int, state);
+    OpenTrade();
+    QDialog *window = Trade();
+    window->activateWindow();
+    QWidget *input = window->findChild<QWidget *>(field);
+    const bool clicked = field == QLatin1String("pb_trade");
+    if (clicked) {
+        // The offer disables the button, and the focus moves on.
+        QTest::mouseClick(input, Qt::LeftButton);
+        QTRY_VERIFY(window->isAncestorOf(QApplication::focusWidget()));
+    } else {
+        input->setFocus();
+        QTRY_VERIFY(input->hasFocus());
+    }
+    Trade()->SetTradeState(state);
+    const QPointer<QWidget> focus = QApplication::focusWidget();
+    const QList<QByteArray> frames = ItemWindowFixture::Sent([&] {
+        if (!clicked)
+            QTest::keyClicks(focus, QStringLiteral("5"));
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter})
+            if (focus)
+                QTest::keyClick(focus, key);
+    });
+    // Only a click offers, confirms or cancels.
+    QCOMPARE(ItemWindowFixture::Hex(frames).join(QLatin1String(" | ")), QString());
+    QVERIFY(Trade());
+    QCOMPARE(Trade()->GetTradeState(), state);
 }
 
 QTEST_MAIN(tst_ExchangeWindow)
