@@ -89,6 +89,9 @@ void dlgItemsInside::SetupForm()
     pb_remove = FormParts::GreyButton(this, "pb_remove", QRect(12, 451, 111, 28), QString());
     pb_remove->setEnabled(false);
     pb_btn_close = FormParts::GreyButton(this, "pb_btn_close", QRect(162, 451, 111, 28), QString());
+    // Return in the list is no click: only a click removes a kind.
+    pb_remove->setAutoDefault(false);
+    pb_btn_close->setAutoDefault(false);
 }
 
 void dlgItemsInside::SetItem(std::uint32_t itemType, const QVector<std::uint32_t> &inside)

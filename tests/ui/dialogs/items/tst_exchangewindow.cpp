@@ -2,8 +2,8 @@
 // the trade's states and button texts, the own maxima the money allows, the
 // offer, confirm and cancel requests, the partner's cells at their row and
 // column, the drags in and out of the trade and Return pressing none of its
-// buttons; the items-inside list, its rows for known types and its remove
-// request.
+// buttons; the items-inside list, its rows for known types, its remove
+// request and Return removing nothing.
 #include "ItemWindowFixture.h"
 
 #include "core/PlayerSession.h"
@@ -41,6 +41,8 @@ private slots:
     void removeNeedsACurrentRow();
     void returnPressesNoButton_data();
     void returnPressesNoButton();
+    void returnRemovesNothing_data();
+    void returnRemovesNothing();
 
 private:
     dlg_exchange *Trade() const { return m_f->windows->exchangeWindow; }
@@ -329,6 +331,39 @@ void tst_ExchangeWindow::returnPressesNoButton()
     QCOMPARE(ItemWindowFixture::Hex(frames).join(QLatin1String(" | ")), QString());
     QVERIFY(Trade());
     QCOMPARE(Trade()->GetTradeState(), state);
+}
+
+void tst_ExchangeWindow::returnRemovesNothing_data()
+{
+    QTest::addColumn<bool>("clickFirst");
+    QTest::newRow("in the list") << false;
+    QTest::newRow("after a click of Remove") << true;
+}
+
+void tst_ExchangeWindow::returnRemovesNothing()
+{
+    QFETCH(bool, clickFirst);
+    ExchangeWindows::Instance()->ShowItemsInside();
+    dlgItemsInside *inside = m_f->windows->itemsInsideWindow;
+    QVERIFY(QTest::qWaitForWindowExposed(inside));
+    inside->activateWindow();
+    ExchangeWindows::Instance()->SetItemsInside(Bag, {Sword, Shield});
+    inside->GetList()->setCurrentCell(1, 0);
+    inside->GetList()->setFocus();
+    QTRY_VERIFY(inside->GetList()->hasFocus());
+    if (clickFirst) {
+        auto *remove = inside->findChild<QPushButton *>(QStringLiteral("pb_remove"));
+        QCOMPARE(ItemWindowFixture::Sent([&] { QTest::mouseClick(remove, Qt::LeftButton); }).size(), 1);
+    }
+    QWidget *focus = QApplication::focusWidget();
+    QVERIFY(inside->isAncestorOf(focus));
+    const QList<QByteArray> frames = ItemWindowFixture::Sent([&] {
+        QTest::keyClick(focus, Qt::Key_Return);
+        QTest::keyClick(focus, Qt::Key_Enter);
+    });
+    // Only a click removes a kind, or closes the window.
+    QCOMPARE(ItemWindowFixture::Hex(frames).join(QLatin1String(" | ")), QString());
+    QVERIFY(m_f->windows->itemsInsideWindow);
 }
 
 QTEST_MAIN(tst_ExchangeWindow)
