@@ -170,6 +170,10 @@ void dlg_guild::SetupForm()
     UpdateMemberButtons();
     pb_guild_invites->hide();
     wgt_guild_options->hide();
+    // Return in the member list, on the tabs or in a field presses no
+    // button: the first of them would take it as the dialog's default.
+    for (QPushButton *button : findChildren<QPushButton *>())
+        button->setAutoDefault(false);
 
     QMetaObject::connectSlotsByName(this);
 }

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextEdit>
@@ -103,6 +104,21 @@ QString IdRequest(quint8 sub, quint32 id)
     return QString::fromLatin1(bytes.toHex());
 }
 
+// The widget the system gives the keys to, once the window is active.
+QWidget *KeyboardIn(QWidget *window)
+{
+    QApplication::setActiveWindow(window);
+    if (!QTest::qWaitForWindowActive(window))
+        return nullptr;
+    QWidget *focus = QApplication::focusWidget();
+    return focus && focus->window() == window ? focus : nullptr;
+}
+
+void ClickRow(QTableWidget *table, int row, int column = 0)
+{
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualItemRect(table->item(row, column)).center());
+}
+
 void PressEscape(QWidget *w)
 {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
@@ -125,6 +141,8 @@ private slots:
     void membersSortByRankThenNameDescending();
     void memberButtonsFollowTheOwnRank_data();
     void memberButtonsFollowTheOwnRank();
+    void returnPressesNoMemberButton_data();
+    void returnPressesNoMemberButton();
     void confirmationsActOnlyOnYes_data();
     void confirmationsActOnlyOnYes();
     void serverChangesRanksMembersAndOptions();
@@ -301,6 +319,46 @@ void tst_GuildWindows::memberButtonsFollowTheOwnRank()
         const quint32 id = Members()->item(Members()->currentRow(), 0)->data(Qt::UserRole + 1).toUInt();
         QCOMPARE(f->requests->Take(), (QStringList{IdRequest(12, id), IdRequest(13, id)}));
     }
+}
+
+// Return in the member list, on the tabs or after a click of a member
+// button is no click of the buttons beside the list: it opened a private
+// talk with the chosen member, or promoted them once more.
+void tst_GuildWindows::returnPressesNoMemberButton_data()
+{
+    QTest::addColumn<QString>("keysIn");
+    QTest::newRow("in the member list") << "list";
+    QTest::newRow("on the tabs") << "tabs";
+    QTest::newRow("after a promotion") << "pb_promote";
+}
+
+void tst_GuildWindows::returnPressesNoMemberButton()
+{
+    QFETCH(QString, keysIn);
+    Social().ShowGuild(Lions(5));
+    dlg_guild *w = W().guildWindow;
+    QVERIFY(KeyboardIn(w));
+    auto *tabs = Child<QTabWidget>(w, "tabWidget");
+    tabs->setCurrentIndex(1);
+    ClickRow(Members(), Column(Members(), 1).indexOf(QStringLiteral("Cid")), 1);
+    QCOMPARE(ShownMemberButtons(),
+             (QStringList{"pb_private", "pb_promote", "pb_demote", "pb_kick_out", "pb_pass_leader"}));
+    if (keysIn == QLatin1String("tabs"))
+        tabs->findChild<QTabBar *>()->setFocus(Qt::TabFocusReason);
+    if (keysIn == QLatin1String("pb_promote")) {
+        QTest::mouseClick(Child(w, "pb_promote"), Qt::LeftButton);
+        QCOMPARE(f->requests->Take(), QStringList{IdRequest(12, 5)});
+    }
+    QWidget *focus = KeyboardIn(w);
+    QVERIFY(focus);
+    QTest::keyClick(focus, Qt::Key_Return);
+    QVERIFY(!ChatModel::Instance().FindChannel(8, QStringLiteral("Cid")));
+    QVERIFY(f->requests->Take().isEmpty());
+    QVERIFY(!m_box->isVisible());
+    QVERIFY(W().guildWindow == w && w->isVisible());
+    // The button itself still opens the talk.
+    QTest::mouseClick(Child(w, "pb_private"), Qt::LeftButton);
+    QVERIFY(ChatModel::Instance().FindChannel(8, QStringLiteral("Cid")));
 }
 
 void tst_GuildWindows::confirmationsActOnlyOnYes_data()
