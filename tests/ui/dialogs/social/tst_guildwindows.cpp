@@ -161,6 +161,8 @@ private slots:
     void invitationsFilterAndAnswer_data();
     void invitationsFilterAndAnswer();
     void invitationsCloseAsksForTheGuild();
+    void returnInTheInvitationsPressesNoButton_data();
+    void returnInTheInvitationsPressesNoButton();
 
 private:
     WindowManager &W() const { return *f->windows; }
@@ -755,6 +757,44 @@ void tst_GuildWindows::invitationsCloseAsksForTheGuild()
     Social().ShowGuildInvites(0, {});
     Social().ShowGuild(Lions(3));
     QVERIFY(!W().guildInvitesWindow);
+    QVERIFY(f->requests->Take().isEmpty());
+}
+
+// Return on a chosen row, or after an answer, is no click of a button: it
+// pressed the invitations filter, which threw the applications shown and
+// the row away, or sent the answer again.
+void tst_GuildWindows::returnInTheInvitationsPressesNoButton_data()
+{
+    QTest::addColumn<int>("listKind");
+    QTest::addColumn<bool>("afterAnswer");
+    QTest::newRow("the player's list") << 1 << false;
+    QTest::newRow("the guild's list") << 0 << false;
+    QTest::newRow("the guild's list, after an answer") << 0 << true;
+}
+
+void tst_GuildWindows::returnInTheInvitationsPressesNoButton()
+{
+    QFETCH(int, listKind);
+    QFETCH(bool, afterAnswer);
+    Social().ShowGuildInvites(quint8(listKind), {{9, Invite(9, 1, "Bees", "Ivo")}, {5, Invite(5, 0, "Owls", "Nell")}});
+    dlg_guild_invites *w = W().guildInvitesWindow;
+    QVERIFY(KeyboardIn(w));
+    auto *table = Child<QTableWidget>(w, "tableWidget");
+    QTest::mouseClick(Child(w, "pb_apps"), Qt::LeftButton);
+    QCOMPARE(table->rowCount(), 1);
+    ClickRow(table, 0);
+    QVERIFY(!Child(w, "pb_action")->isHidden());
+    if (afterAnswer) {
+        QTest::mouseClick(Child(w, "pb_action"), Qt::LeftButton);
+        QCOMPARE(f->requests->Take(), QStringList{IdRequest(6, 5)});
+    }
+    QWidget *focus = KeyboardIn(w);
+    QVERIFY(focus);
+    QTest::keyClick(focus, Qt::Key_Return);
+    QVERIFY(W().guildInvitesWindow == w);
+    QVERIFY(Child(w, "pb_apps")->isChecked());
+    QCOMPARE(table->rowCount(), 1);
+    QCOMPARE(table->currentRow(), 0);
     QVERIFY(f->requests->Take().isEmpty());
 }
 
