@@ -360,6 +360,8 @@ void dlg_guild::SetGuild(const GuildInfo &g)
     const QImage *back = officer ? Skin::Image(kManagementBackground) : nullptr;
     if (back)
         label_manage_back->setPixmap(QPixmap::fromImage(*back));
+    else  // a guild sent again with a lower own rank
+        label_manage_back->clear();
     const bool leader = guild.ownRank == kLeaderRank;
     pb_pass_leader->setVisible(leader);
     pb_guild_leave->setText(Text(leader ? DisbandText : LeaveText));

@@ -141,6 +141,7 @@ private slots:
     void membersSortByRankThenNameDescending();
     void memberButtonsFollowTheOwnRank_data();
     void memberButtonsFollowTheOwnRank();
+    void managementPictureFollowsTheOwnRank();
     void returnPressesNoMemberButton_data();
     void returnPressesNoMemberButton();
     void confirmationsActOnlyOnYes_data();
@@ -321,6 +322,24 @@ void tst_GuildWindows::memberButtonsFollowTheOwnRank()
         const quint32 id = Members()->item(Members()->currentRow(), 0)->data(Qt::UserRole + 1).toUInt();
         QCOMPARE(f->requests->Take(), (QStringList{IdRequest(12, id), IdRequest(13, id)}));
     }
+}
+
+// A guild sent again with a lower own rank takes the officers' picture
+// away with their options; the window is refilled, not made again.
+void tst_GuildWindows::managementPictureFollowsTheOwnRank()
+{
+    Social().ShowGuild(Lions(4));
+    dlg_guild *w = W().guildWindow;
+    auto *back = Child<QLabel>(w, "label_manage_back");
+    const QImage *officers = Skin::Image(951);
+    QVERIFY(officers);
+    QCOMPARE(back->pixmap(Qt::ReturnByValue).toImage(), QPixmap::fromImage(*officers).toImage());
+    Social().ShowGuild(Lions(3));
+    QCOMPARE(W().guildWindow, w);
+    QVERIFY(Child<QWidget>(w, "wgt_guild_options")->isHidden());
+    QVERIFY(back->pixmap(Qt::ReturnByValue).isNull());
+    Social().ShowGuild(Lions(5));
+    QCOMPARE(back->pixmap(Qt::ReturnByValue).toImage(), QPixmap::fromImage(*officers).toImage());
 }
 
 // Return in the member list, on the tabs or after a click of a member
