@@ -107,6 +107,8 @@ GameBtn *Button(QWidget *parent, const char *name)
     auto *button = new GameBtn(parent);
     button->setObjectName(QLatin1String(name));
     button->setFixedSize(116, 41);
+    // Return in an amount box is no confirmation: only a click trades.
+    button->setAutoDefault(false);
     return button;
 }
 

@@ -14,6 +14,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableWidget>
@@ -89,6 +90,7 @@ private slots:
     void closingTellsTheServerOnce_data();
     void closingTellsTheServerOnce();
     void aRowIndexOutsideItsListWritesNothing();
+    void returnTradesNothing();
     void screenshot();
 
 private:
@@ -425,6 +427,53 @@ void tst_NpcTrade::aRowIndexOutsideItsListWritesNothing()
     Window()->SetAmount(true, -1, 5);
     QCOMPARE(Window()->BuyList()[0]->amount, 0u);
     QCOMPARE(Text("lbl_gold_value_total"), QStringLiteral("0"));
+}
+
+// Return or Enter where the keyboard is presses no button: in an amount
+// box it confirmed the trade being chosen, and after a click of a button
+// it pressed that one again.
+void tst_NpcTrade::returnTradesNothing()
+{
+    using namespace SampleData;
+    Open(Lines({{Sword, 'G', 5}}, false), Lines({{Shield, 'G', 2, 0, 3}}, true));
+    QVERIFY(QTest::qWaitForWindowActive(Window()));
+    const auto pressReturn = [this] {
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+            QWidget *keyboard = QApplication::focusWidget();
+            QTest::keyClick(keyboard ? keyboard : Window(), key);
+            QVERIFY(Window());
+            QTest::keyClick(Window(), key);
+        }
+    };
+    QSpinBox *box = AmountBox(0);
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTest::keyClick(box, Qt::Key_Up);
+    QTest::keyClick(box, Qt::Key_Up);
+    QCOMPARE(Window()->BuyList()[0]->amount, 2u);
+    m_f->requests->Take();
+    pressReturn();
+    QCOMPARE(m_f->requests->Take(), QStringList());
+    QCOMPARE(Window()->BuyList()[0]->amount, 2u);
+    // The button confirms, and Return after it sends nothing more.
+    QTest::mouseClick(Child("pb_confirm"), Qt::LeftButton);
+    QCOMPARE(m_f->requests->Take().size(), 1);
+    pressReturn();
+    QCOMPARE(m_f->requests->Take(), QStringList());
+
+    // A sale being chosen goes nowhere either, nor is it cleared.
+    Click("pb_sell");
+    QTest::mouseClick(Child("pb_clear"), Qt::LeftButton);
+    box = AmountBox(0);
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTest::keyClick(box, Qt::Key_Up);
+    pressReturn();
+    QCOMPARE(m_f->requests->Take(), QStringList());
+    QCOMPARE(Window()->SellList()[0]->amount, 1u);
+    QTest::mouseClick(Child("pb_clear"), Qt::LeftButton);
+    box = AmountBox(0);
+    QTest::keyClick(box, Qt::Key_Up);
+    pressReturn();
+    QCOMPARE(Window()->SellList()[0]->amount, 1u);
 }
 
 void tst_NpcTrade::screenshot()
