@@ -185,6 +185,8 @@ void dlg_npc_change_vocation::SetupForm()
     pb_confirm = new GameBtn(this);
     pb_confirm->setObjectName(QStringLiteral("pb_confirm"));
     pb_confirm->setGeometry(470, 325, 150, 31);
+    // Return in the window changes no vocation: only a click confirms.
+    pb_confirm->setAutoDefault(false);
 
     if (state) {
         lbl_main_voc->setText(state->GetText(367));

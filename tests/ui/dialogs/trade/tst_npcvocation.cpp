@@ -74,6 +74,7 @@ private slots:
     void barFillsItsPercentRoundedUp();
     void confirmSendsTheChoiceThenCloses();
     void escapeOnlyTellsTheServer();
+    void returnConfirmsNothing();
     void screenshot();
 
 private:
@@ -212,6 +213,27 @@ void tst_NpcVocation::escapeOnlyTellsTheServer()
     QTest::keyClick(Window(), Qt::Key_Escape);
     QCOMPARE(m_f->requests->Take(), QStringList{QStringLiteral("e1")});
     QVERIFY(!Window());
+}
+
+// Return or Enter, in the window or where its keyboard is, presses no
+// button: it sent the change of vocation and closed the window.
+void tst_NpcVocation::returnConfirmsNothing()
+{
+    Open(3, 1);
+    QVERIFY(QTest::qWaitForWindowActive(Window()));
+    QTest::mouseClick(Radio("rbt_knight"), Qt::LeftButton, {}, QPoint(5, Radio("rbt_knight")->height() / 2));
+    m_f->requests->Take();
+    QWidget *keyboard = QApplication::focusWidget();
+    for (QWidget *target : {static_cast<QWidget *>(Window()), keyboard}) {
+        if (!target)
+            continue;
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+            QTest::keyClick(target, key);
+            QVERIFY(Window());
+            QCOMPARE(m_f->requests->Take(), QStringList());
+        }
+    }
+    QVERIFY(Radio("rbt_knight")->isChecked());
 }
 
 void tst_NpcVocation::screenshot()
