@@ -211,6 +211,11 @@ void dlg_store::SetupForm()
     pb_historic = FormParts::Make<GameBtn>(this, "pb_historic", QRect(500, 480, 80, 23));
     pb_get_crystal = FormParts::Make<GameBtn>(this, "pb_get_crystal", QRect(590, 480, 80, 23));
     pb_purchase = FormParts::Make<GameBtn>(this, "pb_purchase", QRect(680, 480, 80, 23));
+    // Return in a list presses none of them: only a click asks for the
+    // rewards or the history, opens the shop or asks to buy.
+    for (QPushButton *button :
+         std::initializer_list<QPushButton *>{pushButton, pb_tryon, pb_historic, pb_get_crystal, pb_purchase})
+        button->setAutoDefault(false);
     SetGridMode();
     lbl_background->lower();
     QMetaObject::connectSlotsByName(this);

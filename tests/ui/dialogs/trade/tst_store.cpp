@@ -81,6 +81,7 @@ private slots:
     void webShopOpensOnTheSitesHost_data();
     void webShopOpensOnTheSitesHost();
     void escapeClosesAndTellsTheServer();
+    void returnPressesNoButton();
     void screenshot();
 
 private:
@@ -392,6 +393,51 @@ void tst_Store::escapeClosesAndTellsTheServer()
     QTest::keyClick(Window(), Qt::Key_Escape);
     QVERIFY(!Window());
     QCOMPARE(Take(), QStringList{QStringLiteral("e1")});
+}
+
+// Return or Enter where the keyboard is presses no button: in a list it
+// asked for the rewards in place of the offers, and after a click of a
+// button it pressed that one again (the history, the purchase question).
+void tst_Store::returnPressesNoButton()
+{
+    Open({Offer(1, SampleData::HealthPotion, 10), Offer(2, SampleData::Sword, 20)});
+    QVERIFY(QTest::qWaitForWindowActive(Window()));
+    const auto pressReturn = [this] {
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+            QWidget *keyboard = QApplication::focusWidget();
+            QTest::keyClick(keyboard ? keyboard : Window(), key);
+            QVERIFY(Window());
+            QTest::keyClick(Window(), key);
+        }
+    };
+    const auto clickCell = [](QTableWidget *table, int row, int column) {
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                          table->visualRect(table->model()->index(row, column)).center());
+    };
+    auto *categories = Child("twg_categories");
+    auto *grid = Child("twg_offers");
+    clickCell(categories, 0, 0);
+    QCOMPARE(categories->currentRow(), 0);
+    pressReturn();
+    clickCell(grid, 0, 1);
+    QVERIFY(Button("pb_purchase")->isEnabled());
+    pressReturn();
+    QCOMPARE(Take(), QStringList());
+    QVERIFY(!g_messageBox->isVisible());
+    QCOMPARE(grid->currentColumn(), 1);
+    QCOMPARE(Button("pb_purchase")->text(), QStringLiteral("Buy"));
+
+    QTest::mouseClick(Button("pb_historic"), Qt::LeftButton);
+    QCOMPARE(Take(), QStringList{QStringLiteral("c7")});
+    pressReturn();
+    QCOMPARE(Take(), QStringList());
+    QTest::mouseClick(Button("pb_purchase"), Qt::LeftButton);
+    QVERIFY(g_messageBox->isVisible());
+    g_messageBox->hide();
+    QVERIFY(QTest::qWaitForWindowActive(Window()));
+    pressReturn();
+    QVERIFY(!g_messageBox->isVisible());
+    QCOMPARE(Take(), QStringList());
 }
 
 void tst_Store::screenshot()
