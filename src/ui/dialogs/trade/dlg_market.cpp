@@ -91,6 +91,9 @@ GameBtn *Button(QWidget *parent, const char *name, const QRect &at)
 {
     GameBtn *button = FormParts::Make<GameBtn>(parent, name, at);
     button->setFont(Skin::AppFont(QFont::Normal, 8));
+    // Return in a search, an amount or a price presses no button: only a
+    // click takes an offer, places or cancels one.
+    button->setAutoDefault(false);
     return button;
 }
 

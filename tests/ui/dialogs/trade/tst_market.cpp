@@ -99,6 +99,7 @@ private slots:
     void ownOffersCancelAndRemoval();
     void historyIsSplitByKind();
     void escapeClosesTheWindow();
+    void returnTakesNoOffer();
     void screenshots();
 
 private:
@@ -621,6 +622,76 @@ void tst_Market::escapeClosesTheWindow()
     Open();
     QTest::keyClick(Window(), Qt::Key_Escape);
     QVERIFY(!Window());
+}
+
+// Return or Enter where the keyboard is presses no button: in a search or
+// the list it bought from the chosen offer, and after a click of a button
+// it pressed that one again (another purchase, sale, new offer or cancel).
+void tst_Market::returnTakesNoOffer()
+{
+    using namespace SampleData;
+    Open();
+    QVERIFY(QTest::qWaitForWindowActive(Window()));
+    const auto pressReturn = [this] {
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+            QWidget *keyboard = QApplication::focusWidget();
+            QTest::keyClick(keyboard ? keyboard : Window(), key);
+            QVERIFY(Window());
+            QTest::keyClick(Window(), key);
+        }
+    };
+    const auto clickRow = [](QTableWidget *table, int row, int column) {
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                          table->visualRect(table->model()->index(row, column)).center());
+        QCOMPARE(table->currentRow(), row);
+    };
+    const auto click = [this](const char *button) { QTest::mouseClick(Child<QPushButton>(button), Qt::LeftButton); };
+
+    Window()->SetOffers(MarketSell, 1, 1, {Offer(41, Sword, 5, 100)});
+    clickRow(Child<QTableWidget>("twg_offers"), 0, 3);
+    QVERIFY(Child<QPushButton>("pb_compra")->isEnabled());
+    Take();
+    pressReturn();
+    QCOMPARE(Take(), QStringList());
+    auto *search = Child<QLineEdit>("le_search");
+    QTest::mouseClick(search, Qt::LeftButton);
+    QTest::keyClicks(search, QStringLiteral("sw"));
+    pressReturn();
+    QCOMPARE(Take(), QStringList());
+    click("pb_compra");
+    QCOMPARE(Take().size(), 2);  // the purchase and the search after it
+    pressReturn();
+    QCOMPARE(Take(), QStringList());
+
+    Child<QTabWidget>("tabWidget")->setCurrentIndex(1);
+    Window()->SetOffers(MarketBuy, 1, 1, {Offer(42, Shield, 5, 100)});
+    clickRow(Child<QTableWidget>("twg_offers_2"), 0, 3);
+    Take();
+    click("pb_vender");
+    QCOMPARE(Take().size(), 2);
+    pressReturn();
+    QCOMPARE(Take(), QStringList());
+
+    Child<QTabWidget>("tabWidget")->setCurrentIndex(2);
+    Child<QCheckBox>("cbx_offer_option_buy")->click();
+    Child<QLineEdit>("le_search_item_offer")->setText(QStringLiteral("sword"));
+    clickRow(Child<QTableWidget>("twg_items_offer"), 0, 0);
+    auto *price = Child<QLineEdit>("spx_sell_value");
+    QTest::mouseClick(price, Qt::LeftButton);
+    QTest::keyClicks(price, QStringLiteral("25"));
+    Take();
+    pressReturn();
+    QCOMPARE(Take(), QStringList());
+    click("pb_add_offer");
+    QCOMPARE(Take().size(), 1);
+    pressReturn();
+    QCOMPARE(Take(), QStringList());
+    Window()->SetOwnOffers(MarketBuy, {Offer(7, Sword, 2, 25, true, {})});
+    clickRow(Child<QTableWidget>("twg_myOffers"), 0, 3);
+    click("pb_cancel_offer");
+    QCOMPARE(Take().size(), 1);
+    pressReturn();
+    QCOMPARE(Take(), QStringList());
 }
 
 void tst_Market::screenshots()
