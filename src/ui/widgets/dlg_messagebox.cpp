@@ -118,12 +118,19 @@ void dlg_messagebox::ShowMessage(const QString &title, const QString &text, int 
                    {pb_cancel, MESSAGEBOX_BUTTON::CANCEL},
                    {pb_yes, MESSAGEBOX_BUTTON::YES},
                    {pb_no, MESSAGEBOX_BUTTON::NO}};
+    bool focused = false;
     for (const auto &b : buttons) {
         const int v = int(b.value);
         b.button->setVisible((mask & v) != 0);
-        if (focus == v)
+        if (focus == v) {
             b.button->setFocus(Qt::OtherFocusReason);
+            focused = (mask & v) != 0;
+        }
     }
+    // No button named: the box keeps the keyboard itself, or the first
+    // button shown would take it and answer Return and Space.
+    if (!focused)
+        setFocus(Qt::OtherFocusReason);
     if (tracker)
         tracker(this, WindowId, true, true, false);
     show();

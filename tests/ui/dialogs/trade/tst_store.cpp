@@ -82,6 +82,7 @@ private slots:
     void webShopOpensOnTheSitesHost();
     void escapeClosesAndTellsTheServer();
     void returnPressesNoButton();
+    void theQuestionIsAnsweredByAClickOnly();
     void screenshot();
 
 private:
@@ -438,6 +439,32 @@ void tst_Store::returnPressesNoButton()
     pressReturn();
     QVERIFY(!g_messageBox->isVisible());
     QCOMPARE(Take(), QStringList());
+}
+
+// The purchase question focuses no button: Return or Space in it answered
+// Yes and bought the offer.
+void tst_Store::theQuestionIsAnsweredByAClickOnly()
+{
+    Open({Offer(31, SampleData::HealthPotion, 20)});
+    QVERIFY(QTest::qWaitForWindowActive(Window()));
+    auto *categories = Child("twg_categories");
+    auto *grid = Child("twg_offers");
+    QTest::mouseClick(categories->viewport(), Qt::LeftButton, {},
+                      categories->visualRect(categories->model()->index(0, 0)).center());
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 0)).center());
+    QTest::mouseClick(Button("pb_purchase"), Qt::LeftButton);
+    QVERIFY(g_messageBox->isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(g_messageBox));
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        QWidget *keyboard = QApplication::focusWidget();
+        QTest::keyClick(keyboard ? keyboard : g_messageBox, key);
+        QTest::keyClick(g_messageBox, key);
+        QVERIFY(g_messageBox->isVisible());
+        QCOMPARE(Take(), QStringList());
+    }
+    QTest::mouseClick(g_messageBox->findChild<QPushButton *>(QStringLiteral("pb_yes")), Qt::LeftButton);
+    QVERIFY(!g_messageBox->isVisible());
+    QCOMPARE(Take(), QStringList{QStringLiteral("c6") + Le(quint32(31))});
 }
 
 void tst_Store::screenshot()
