@@ -187,6 +187,8 @@ void dlg_npc_change_vocation::SetupForm()
     pb_confirm->setGeometry(470, 325, 150, 31);
     // Return in the window changes no vocation: only a click confirms.
     pb_confirm->setAutoDefault(false);
+    // Nor Space: the window opens with the keyboard on no button.
+    pb_confirm->setFocusPolicy(Qt::NoFocus);
 
     if (state) {
         lbl_main_voc->setText(state->GetText(367));

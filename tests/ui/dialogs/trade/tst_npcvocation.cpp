@@ -75,6 +75,7 @@ private slots:
     void confirmSendsTheChoiceThenCloses();
     void escapeOnlyTellsTheServer();
     void returnConfirmsNothing();
+    void spaceOnOpeningConfirmsNothing();
     void screenshot();
 
 private:
@@ -234,6 +235,22 @@ void tst_NpcVocation::returnConfirmsNothing()
         }
     }
     QVERIFY(Radio("rbt_knight")->isChecked());
+}
+
+// The window opens with the keyboard on no button: the confirm button took
+// it, and Space, the framework's key for a focused button, changed the
+// vocation and closed the window.
+void tst_NpcVocation::spaceOnOpeningConfirmsNothing()
+{
+    Open(3, 1);
+    QVERIFY(QTest::qWaitForWindowActive(Window()));
+    m_f->requests->Take();
+    QWidget *keyboard = QApplication::focusWidget();
+    QTest::keyClick(keyboard ? keyboard : Window(), Qt::Key_Space);
+    QVERIFY(Window());
+    QCOMPARE(m_f->requests->Take(), QStringList());
+    QTest::mouseClick(Window()->findChild<QPushButton *>(QStringLiteral("pb_confirm")), Qt::LeftButton);
+    QCOMPARE(m_f->requests->Take(), (QStringList{QStringLiteral("e80301"), QStringLiteral("e1")}));
 }
 
 void tst_NpcVocation::screenshot()
