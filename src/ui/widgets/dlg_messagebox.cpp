@@ -7,6 +7,7 @@
 #include "ui/widgets/StrokeLabel.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QSpacerItem>
 #include <QVBoxLayout>
@@ -93,6 +94,9 @@ void dlg_messagebox::SetupForm()
         b->setFont(f);
         b->setStyleSheet(QLatin1String(ButtonStyle));
         b->setText(QLatin1String(caption));
+        // Return answers the button holding the focus (event), never one
+        // the framework made the box's default.
+        b->setAutoDefault(false);
         horizontal->addWidget(b);
         return b;
     };
@@ -122,15 +126,20 @@ void dlg_messagebox::ShowMessage(const QString &title, const QString &text, int 
     for (const auto &b : buttons) {
         const int v = int(b.value);
         b.button->setVisible((mask & v) != 0);
-        if (focus == v) {
+        if (focus == v && (mask & v) != 0) {
             b.button->setFocus(Qt::OtherFocusReason);
-            focused = (mask & v) != 0;
+            focused = true;
         }
     }
-    // No button named: the box keeps the keyboard itself, or the first
-    // button shown would take it and answer Return and Space.
-    if (!focused)
-        setFocus(Qt::OtherFocusReason);
+    // Focus 0 names no button: a question takes the keys itself, so neither
+    // Return nor Space answers one the framework would have focused; a
+    // notice, whose OK decides nothing, is closed by them as before.
+    if (!focused) {
+        if (mask == int(MESSAGEBOX_BUTTON::OK))
+            pb_ok->setFocus(Qt::OtherFocusReason);
+        else
+            setFocus(Qt::OtherFocusReason);
+    }
     if (tracker)
         tracker(this, WindowId, true, true, false);
     show();
@@ -184,6 +193,14 @@ bool dlg_messagebox::event(QEvent *e)
         else if (pb_cancel->isVisibleTo(this))
             on_pb_cancel_clicked();
         return true;
+    }
+    if (e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (auto *button = qobject_cast<GameBtn *>(focusWidget()); button && button->isVisible())
+                button->click();
+            return true;
+        }
     }
     return QDialog::event(e);
 }

@@ -5,7 +5,9 @@
 // signal_close; the box answers later with exactly one signal_close per
 // press, after hiding itself. While shown it is registered as window 57, holding the
 // keyboard and keeping keys from the game. Escape answers No, else Cancel,
-// else nothing.
+// else nothing; Return answers the button that holds the focus, and a
+// question shown with none focused answers nothing to Return or Space (a
+// notice of OK alone has OK focused).
 
 #include <QDialog>
 #include <functional>

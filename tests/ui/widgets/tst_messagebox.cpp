@@ -53,6 +53,8 @@ private slots:
     void escapeAnswersNoElseCancelElseNothing_data();
     void escapeAnswersNoElseCancelElseNothing();
     void enterOnTheFocusedButtonAnswersIt();
+    void keysPressOnlyTheButtonGivenTheFocus_data();
+    void keysPressOnlyTheButtonGivenTheFocus();
     void everyPressAnswersOnceAfterHiding_data();
     void everyPressAnswersOnceAfterHiding();
     void questionReceivesThePressedButton();
@@ -179,6 +181,59 @@ void tst_MessageBox::enterOnTheFocusedButtonAnswersIt()
     QTest::keyClick(box->focusWidget(), Qt::Key_Return);
     QCOMPARE(spy.count(), 1);
     QCOMPARE(spy.at(0).at(0).value<MESSAGEBOX_BUTTON>(), MESSAGEBOX_BUTTON::NO);
+}
+
+void tst_MessageBox::keysPressOnlyTheButtonGivenTheFocus_data()
+{
+    QTest::addColumn<int>("earlierFocus");  // a question answered before, with this focus; -1 none
+    QTest::addColumn<int>("mask");
+    QTest::addColumn<int>("focus");
+    QTest::addColumn<QVector<int>>("keys");
+    QTest::addColumn<int>("answer");  // 0: none, the box stays open
+    const QVector<int> ret{Qt::Key_Return};
+    QTest::newRow("question, focus No: Return") << -1 << 12 << 8 << ret << 8;
+    QTest::newRow("question, focus Yes: keypad Enter") << -1 << 12 << 4 << QVector<int>{Qt::Key_Enter} << 4;
+    QTest::newRow("question, no focus: Return") << -1 << 12 << 0 << ret << 0;
+    QTest::newRow("question, no focus: Space") << -1 << 12 << 0 << QVector<int>{Qt::Key_Space} << 0;
+    QTest::newRow("question, no focus, after one with No: Return") << 8 << 12 << 0 << ret << 0;
+    QTest::newRow("question, no focus, after one with Yes: Return") << 4 << 12 << 0 << ret << 0;
+    QTest::newRow("question, no focus: Tab to Yes, Return") << -1 << 12 << 0 << QVector<int>{Qt::Key_Tab, Qt::Key_Return}
+                                                           << 4;
+    QTest::newRow("information, no focus: Return") << -1 << 1 << 0 << ret << 1;
+    QTest::newRow("information and cancel, no focus: Return") << -1 << 3 << 0 << ret << 0;
+    QTest::newRow("information, focus OK: Return") << -1 << 1 << 1 << ret << 1;
+}
+
+// Keys reach the box as the keyboard sends them: to the widget that holds
+// the focus once the box is the active window.
+void tst_MessageBox::keysPressOnlyTheButtonGivenTheFocus()
+{
+    QFETCH(int, earlierFocus);
+    QFETCH(int, mask);
+    QFETCH(int, focus);
+    QFETCH(QVector<int>, keys);
+    QFETCH(int, answer);
+    QSignalSpy spy(box.get(), &dlg_messagebox::signal_close);
+    if (earlierFocus >= 0) {
+        box->ShowMessage(QStringLiteral("T"), QStringLiteral("first"), 12, earlierFocus);
+        QVERIFY(QTest::qWaitForWindowActive(box.get()));
+        QTest::mouseClick(Button(earlierFocus == 4 ? "pb_yes" : "pb_no"), Qt::LeftButton);
+        QCOMPARE(spy.count(), 1);
+        spy.clear();
+    }
+    box->ShowMessage(QStringLiteral("T"), QStringLiteral("M"), mask, focus);
+    QVERIFY(QTest::qWaitForWindowActive(box.get()));
+    for (const int key : keys) {
+        QWidget *receiver = QApplication::focusWidget() ? QApplication::focusWidget() : box.get();
+        QTest::keyClick(receiver, Qt::Key(key));
+    }
+    if (answer == 0) {
+        QCOMPARE(spy.count(), 0);
+        QVERIFY(box->isVisible());
+    } else {
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(int(spy.at(0).at(0).value<MESSAGEBOX_BUTTON>()), answer);
+    }
 }
 
 void tst_MessageBox::everyPressAnswersOnceAfterHiding_data()
