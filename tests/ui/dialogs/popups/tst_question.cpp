@@ -19,6 +19,8 @@ private slots:
     void answersSendWhatTheKindAsks_data();
     void answersSendWhatTheKindAsks();
     void aSecondQuestionReplacesTheFirst();
+    void keysAnswerNothing_data();
+    void keysAnswerNothing();
 };
 
 void TstQuestion::answersSendWhatTheKindAsks_data()
@@ -66,6 +68,41 @@ void TstQuestion::aSecondQuestionReplacesTheFirst()
     QCOMPARE(box->Kind(), 2077);
     QCOMPARE(box->CreatureId(), 7u);
     f.windows->CloseAllWindows();
+    QVERIFY(!f.windows->questionWindow);
+}
+
+void TstQuestion::keysAnswerNothing_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Space") << int(Qt::Key_Space);
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+}
+
+// The question arrives while the player types: the keys go to the box,
+// which is shown and activated, and none of them answers it.
+void TstQuestion::keysAnswerNothing()
+{
+    QFETCH(int, key);
+    ItemWindowFixture f;
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+    AccountWindows::Instance()->ShowQuestion(42, 235, QStringLiteral("Mira asks"));
+    dlg_question *box = f.windows->questionWindow;
+    QVERIFY(box);
+    QTRY_COMPARE(QApplication::activeWindow(), box);
+    const QList<QByteArray> typed = ItemWindowFixture::Sent([&] {
+        QWidget *receiver = QApplication::focusWidget() ? QApplication::focusWidget() : box;
+        QTest::keyClick(receiver, Qt::Key(key));
+    });
+    QCOMPARE(ItemWindowFixture::Hex(typed), QStringList());
+    QCOMPARE(f.windows->questionWindow, box);
+    QVERIFY(box->isVisible());
+
+    QPushButton *decline = box->findChild<QPushButton *>(QStringLiteral("pb_decline"));
+    const QList<QByteArray> clicked =
+        ItemWindowFixture::Sent([&] { QTest::mouseClick(decline, Qt::LeftButton); });
+    QCOMPARE(ItemWindowFixture::Hex(clicked), QStringList{QStringLiteral("d1 2a 00 00 00 6d")});
     QVERIFY(!f.windows->questionWindow);
 }
 
