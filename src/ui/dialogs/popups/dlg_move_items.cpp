@@ -184,6 +184,12 @@ bool dlg_move_items::eventFilter(QObject *watched, QEvent *e)
 
 bool dlg_move_items::event(QEvent *e)
 {
+    // Closed by the desktop (Alt+F4): the move is abandoned as with close,
+    // or the drop would wait for this window for good.
+    if (e->type() == QEvent::Close && RunningState()) {
+        Cancel();
+        return true;
+    }
     if (e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(e)->key();
         if (key == Qt::Key_Escape) {

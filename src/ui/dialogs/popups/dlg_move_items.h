@@ -2,8 +2,8 @@
 // The amount chooser: how many pieces of a stack a Control-drop moves. The
 // drop opens it (window 35) with the item type and the stack's count; the
 // scroll bar, the wheel and up to two typed digits pick the amount, OK or
-// Enter moves that many, close or Escape abandons the move. Modal while
-// shown. User-interface thread only.
+// Enter moves that many, close, Escape or the desktop closing the window
+// abandons the move. Modal while shown. User-interface thread only.
 
 #include <QDialog>
 #include <cstdint>

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QWindow>
 
 namespace {
 
@@ -165,28 +166,34 @@ void TstMoveItems::controlLetGoUnseenAsksNoMore()
 
 void TstMoveItems::escapeAndCloseMoveNothing_data()
 {
-    QTest::addColumn<bool>("closeButton");
-    QTest::newRow("escape") << false;
-    QTest::newRow("close button") << true;
+    QTest::addColumn<QString>("how");
+    QTest::newRow("escape") << "escape";
+    QTest::newRow("close button") << "button";
+    // What the desktop sends for Alt+F4 or its own close.
+    QTest::newRow("closed by the system") << "system";
 }
 
 void TstMoveItems::escapeAndCloseMoveNothing()
 {
-    QFETCH(bool, closeButton);
+    QFETCH(QString, how);
     ChooserFixture f;
     dlg_move_items *chooser = f.DropWithControl(20);
     QVERIFY(chooser);
     f.Key(f.Bar(chooser), Qt::Key_7);
     QVERIFY(f.state->dragInProgress);
     const QList<QByteArray> sent = ItemWindowFixture::Sent([&] {
-        if (closeButton)
+        if (how == QLatin1String("button"))
             chooser->findChild<QPushButton *>(QStringLiteral("pb_close"))->click();
+        else if (how == QLatin1String("system"))
+            chooser->windowHandle()->close();
         else
             f.Key(f.Bar(chooser), Qt::Key_Escape);
     });
     QVERIFY(sent.isEmpty());
     QVERIFY(!f.windows->moveItemsWindow);
     QVERIFY(!f.state->dragInProgress);
+    // No drop waits for the chooser: the next drag starts.
+    QVERIFY(!f.state->dragAwaitsAnswer);
     // Both places start afresh: nothing is left for a later drop.
     QCOMPARE(f.state->dragSource.kind, int32_t(ItemLocation::None));
     QCOMPARE(f.state->dragTarget.kind, int32_t(ItemLocation::None));
