@@ -184,14 +184,29 @@ void dlg_messagebox::on_pb_cancel_clicked() { Answer(MESSAGEBOX_BUTTON::CANCEL);
 void dlg_messagebox::on_pb_yes_clicked() { Answer(MESSAGEBOX_BUTTON::YES); }
 void dlg_messagebox::on_pb_no_clicked() { Answer(MESSAGEBOX_BUTTON::NO); }
 
+bool dlg_messagebox::AnswerEscape()
+{
+    // the buttons ShowMessage chose, whether or not the box is on screen yet
+    if (pb_no->isVisibleTo(this))
+        on_pb_no_clicked();
+    else if (pb_cancel->isVisibleTo(this))
+        on_pb_cancel_clicked();
+    else
+        return false;
+    return true;
+}
+
 bool dlg_messagebox::event(QEvent *e)
 {
     if (FormParts::IsEscape(e)) {
-        // the buttons ShowMessage chose, whether or not the box is on screen yet
-        if (pb_no->isVisibleTo(this))
-            on_pb_no_clicked();
-        else if (pb_cancel->isVisibleTo(this))
-            on_pb_cancel_clicked();
+        AnswerEscape();
+        return true;
+    }
+    // The desktop closing the box (Alt+F4) is the player's Escape: a box
+    // hidden unanswered would leave its asker waiting for good.
+    if (e->type() == QEvent::Close && e->spontaneous()) {
+        if (!AnswerEscape())
+            e->ignore();
         return true;
     }
     if (e->type() == QEvent::KeyPress) {

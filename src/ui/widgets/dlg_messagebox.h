@@ -3,11 +3,12 @@
 // start-up and kept in g_messageBox. A caller takes it over through Ask (or
 // Notify for a plain notice), which first drops every earlier receiver of
 // signal_close; the box answers later with exactly one signal_close per
-// press, after hiding itself. While shown it is registered as window 57, holding the
-// keyboard and keeping keys from the game. Escape answers No, else Cancel,
-// else nothing; Return answers the button that holds the focus, and a
-// question shown with none focused answers nothing to Return or Space (a
-// notice of OK alone has OK focused).
+// press, after hiding itself. While shown it is registered as window 57,
+// holding the keyboard and keeping keys from the game. Escape, and the
+// desktop closing the box, answer No, else Cancel, else nothing; Return
+// answers the button that holds the focus, and a question shown with none
+// focused answers nothing to Return or Space (a notice of OK alone has OK
+// focused).
 
 #include <QDialog>
 #include <functional>
@@ -78,6 +79,8 @@ protected:
 private:
     void SetupForm();
     void Answer(MESSAGEBOX_BUTTON value);
+    // No, else Cancel; false when the box shows neither.
+    bool AnswerEscape();
     void Unregister();
 
     StrokeLabel *lbl_title = nullptr;

@@ -34,6 +34,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QWindow>
 
 namespace {
 
@@ -550,22 +551,24 @@ void TstMapMouse::lockedItemAsksBeforeItGoesOnTheMap_data()
     // Where the sword is dragged from (a bag cell or the weapon slot), the
     // answer, and the request that answer puts on the wire.
     QTest::addColumn<QString>("from");
-    QTest::addColumn<bool>("yes");
+    QTest::addColumn<QString>("answer");  // a button, or the desktop closing the box
     QTest::addColumn<QStringList>("sent");
     const auto hex = [](const QByteArray &b) { return QStringList{QString::fromLatin1(b.toHex(' '))}; };
     const QStringList fromBag = hex(Wire().U8(0x76).U32(SampleData::Sword).U8(1).Pos(101, 100, 7).U8(1).U8(2));
     const QStringList fromSlot = hex(Wire().U8(0x73).U32(SampleData::Sword).U8(1).Pos(101, 100, 7).U8(9).U8(0));
-    QTest::newRow("bag, yes moves it") << "bag" << true << fromBag;
-    QTest::newRow("bag, no leaves it") << "bag" << false << QStringList();
-    QTest::newRow("weapon slot, yes moves it") << "slot" << true << fromSlot;
-    QTest::newRow("weapon slot, no leaves it") << "slot" << false << QStringList();
+    QTest::newRow("bag, yes moves it") << "bag" << "pb_yes" << fromBag;
+    QTest::newRow("bag, no leaves it") << "bag" << "pb_no" << QStringList();
+    QTest::newRow("bag, closing the box leaves it") << "bag" << "close" << QStringList();
+    QTest::newRow("weapon slot, yes moves it") << "slot" << "pb_yes" << fromSlot;
+    QTest::newRow("weapon slot, no leaves it") << "slot" << "pb_no" << QStringList();
 }
 
 void TstMapMouse::lockedItemAsksBeforeItGoesOnTheMap()
 {
     QFETCH(QString, from);
-    QFETCH(bool, yes);
+    QFETCH(QString, answer);
     QFETCH(QStringList, sent);
+    const bool yes = answer == QLatin1String("pb_yes");
     MapFixture f;
     QVERIFY(f.loaded);
     QVERIFY(f.exposed);
@@ -593,14 +596,20 @@ void TstMapMouse::lockedItemAsksBeforeItGoesOnTheMap()
     QVERIFY(ItemWindowFixture::Sent([&] { SystemDrag::Drag(cell, drop); }).isEmpty());
     QVERIFY(g_messageBox->isVisible());
     QVERIFY(f.state->dragInProgress);
-    QPushButton *answer = g_messageBox->findChild<QPushButton *>(yes ? "pb_yes" : "pb_no");
-    QVERIFY(answer);
-    const QList<QByteArray> frames =
-        ItemWindowFixture::Sent([&] { QTest::mouseClick(answer, Qt::LeftButton); });
+    QPushButton *button = g_messageBox->findChild<QPushButton *>(answer);
+    QVERIFY(button || answer == QLatin1String("close"));
+    const QList<QByteArray> frames = ItemWindowFixture::Sent([&] {
+        if (button)
+            QTest::mouseClick(button, Qt::LeftButton);
+        else
+            g_messageBox->windowHandle()->close();  // what the desktop sends for Alt+F4
+    });
     sword->flag37 = false;
     QCOMPARE(ItemWindowFixture::Hex(frames), sent);
     QVERIFY(!g_messageBox->isVisible());
     QVERIFY(!f.state->dragInProgress);
+    // Nothing waits for the box any more: the next drag starts.
+    QVERIFY(!f.state->dragAwaitsAnswer);
     if (!yes)
         QCOMPARE(f.state->dragSource.kind, int32_t(ItemLocation::None));
     // A later Enter over a hotkey button rewrites nothing.

@@ -10,6 +10,7 @@
 #include "ui/widgets/dlg_messagebox.h"
 
 #include <QSignalSpy>
+#include <QWindow>
 #include <QtTest>
 #include <memory>
 
@@ -52,6 +53,8 @@ private slots:
     void showsTheButtonsOfTheMask();
     void escapeAnswersNoElseCancelElseNothing_data();
     void escapeAnswersNoElseCancelElseNothing();
+    void desktopCloseAnswersAsEscape_data();
+    void desktopCloseAnswersAsEscape();
     void enterOnTheFocusedButtonAnswersIt();
     void keysPressOnlyTheButtonGivenTheFocus_data();
     void keysPressOnlyTheButtonGivenTheFocus();
@@ -171,6 +174,28 @@ void tst_MessageBox::escapeAnswersNoElseCancelElseNothing()
         QCOMPARE(spy.count(), 1);
         QCOMPARE(int(spy.at(0).at(0).value<MESSAGEBOX_BUTTON>()), answer);
         QVERIFY(!box->isVisible());
+    }
+}
+
+void tst_MessageBox::desktopCloseAnswersAsEscape_data() { escapeAnswersNoElseCancelElseNothing_data(); }
+
+// Alt+F4 or the desktop's own close: an answer like Escape's, or the box stays.
+void tst_MessageBox::desktopCloseAnswersAsEscape()
+{
+    QFETCH(int, mask);
+    QFETCH(int, answer);
+    QSignalSpy spy(box.get(), &dlg_messagebox::signal_close);
+    box->ShowMessage(QStringLiteral("T"), QStringLiteral("M"), mask, 0);
+    QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+    box->windowHandle()->close();
+    if (answer == 0) {
+        QCOMPARE(spy.count(), 0);
+        QVERIFY(box->isVisible());
+    } else {
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(int(spy.at(0).at(0).value<MESSAGEBOX_BUTTON>()), answer);
+        QVERIFY(!box->isVisible());
+        QVERIFY(!tracked.last().show);
     }
 }
 
