@@ -68,6 +68,9 @@ void dlg_dead::SetupForm()
     for (const auto &b : buttons) {
         b.button = FormParts::GreyButton(this, b.name, QRect(b.x, 127, 116, 41), QString());
         b.button->setFixedSize(116, 41);
+        // A death choice is a click: Return, once a click gave the window
+        // the keyboard, would take the first button.
+        b.button->setAutoDefault(false);
     }
 }
 

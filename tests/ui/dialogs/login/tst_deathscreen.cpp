@@ -2,6 +2,7 @@
 // forms, the server's later text, the bar, the countdown the main window's
 // frame update drives on a manual clock, and its three buttons.
 #include "AccountFixture.h"
+#include "WindowClick.h"
 
 #include "core/ClientGlobals.h"
 #include "ui/dialogs/login/ClientAccountWindows.h"
@@ -27,6 +28,7 @@ private slots:
     void buttonsSendTheirChoice_data();
     void buttonsSendTheirChoice();
     void closingAllWindowsSendsNothing();
+    void returnChoosesNothing();
 
 private:
     dlg_dead *Dead() const { return f->windows->deadWindow; }
@@ -196,6 +198,29 @@ void tst_DeathScreen::closingAllWindowsSendsNothing()
     QVERIFY(!Dead());
     Frame(5000);
     QCOMPARE(f->requests->Take(), QStringList());
+}
+
+// The window shows unasked; a click on it gives it the keyboard. Return
+// or Enter there then is no choice: only a button's click is.
+void tst_DeathScreen::returnChoosesNothing()
+{
+    m_windows.ShowDeadWithText(60000, QStringLiteral("Blessing"));
+    dlg_dead *dead = Dead();
+    QVERIFY(ClickThroughWindow(dead->findChild<QLabel *>(QStringLiteral("lbl_bar"))));
+    dead->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(dead));
+    QWidget *focus = QApplication::focusWidget();
+    QVERIFY(focus && focus->window() == dead);
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        QTest::keyClick(focus, key);
+        QCOMPARE(Dead(), dead);
+        QVERIFY(dead->isVisible());
+        QCOMPARE(f->requests->Take(), QStringList());
+        QVERIFY(g_inGame);
+    }
+    QVERIFY(ClickThroughWindow(dead->findChild<QWidget *>(QStringLiteral("pb_revive"))));
+    QVERIFY(!Dead());
+    QCOMPARE(f->requests->Take(), QStringList{QStringLiteral("b1")});
 }
 
 QTEST_MAIN(tst_DeathScreen)
