@@ -43,6 +43,7 @@ private slots:
     void answerIsTheCheckedDigitOr99_data();
     void answerIsTheCheckedDigitOr99();
     void escapeLeavesTheCheckStanding();
+    void returnAnswersNothing();
     void countdownChangesOncePerWholeSecond();
 
 private:
@@ -180,6 +181,35 @@ void tst_CheckHuman::escapeLeavesTheCheckStanding()
     QTest::keyClick(focus && focus->window() == check ? focus : check, Qt::Key_Escape);
     QVERIFY(check->isVisible());
     QVERIFY(f->requests->Take().isEmpty());
+}
+
+// The check opens with the keyboard while the player may be typing: a
+// Return or Enter meant for the chat answers nothing, before or after a
+// digit is picked; only a click on a confirm button answers.
+void tst_CheckHuman::returnAnswersNothing()
+{
+    dlg_check_human *check = Start(4, 60000);
+    QVERIFY(QTest::qWaitForWindowActive(check));
+    auto keys = [check] {
+        QWidget *focus = QApplication::focusWidget();
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter})
+            QTest::keyClick(focus && focus->window() == check ? focus : check, key);
+    };
+    keys();
+    QVERIFY(check->isVisible());
+    QCOMPARE(f->requests->Take(), QStringList());
+    QPushButton *five = nullptr;
+    for (QPushButton *b : check->NumberButtons())
+        if (b->text() == QLatin1String("5"))
+            five = b;
+    QVERIFY(ClickThroughWindow(five));
+    QVERIFY(five->isChecked());
+    keys();
+    QVERIFY(check->isVisible());
+    QCOMPARE(f->requests->Take(), QStringList());
+    QVERIFY(ClickThroughWindow(check->findChild<QPushButton *>(QStringLiteral("pb_close_2"))));
+    QVERIFY(!check->isVisible());
+    QCOMPARE(f->requests->Take(), QStringList{QStringLiteral("d60500")});
 }
 
 void tst_CheckHuman::countdownChangesOncePerWholeSecond()
