@@ -53,6 +53,9 @@ void dlg_wait_connection::SetupForm()
         "background-color: rgb(90, 90, 90); margin: 0px; padding: 0px; }\n"
         "QPushButton:pressed{ background-color: rgb(60, 60, 60); }"));
     pb_cancel->setText(QStringLiteral("Close"));
+    // The box takes the keyboard just after the Return that started the
+    // step: a second Return is no cancel (Escape is).
+    pb_cancel->setAutoDefault(false);
 
     lbl_img = new QLabel(this);
     lbl_img->setObjectName(QStringLiteral("lbl_img"));

@@ -19,6 +19,7 @@ private slots:
     void spinnerTurnsOnceASecond();
     void cancelsByCloseOrEscape_data();
     void cancelsByCloseOrEscape();
+    void returnCancelsNothing();
     void showsBackgroundAndSpinnerImages();
     void tellsWhileAStepRuns();
 
@@ -107,6 +108,21 @@ void tst_WaitConnection::cancelsByCloseOrEscape()
     QVERIFY(!box.isVisible());
     box.show();
     QVERIFY(box.IsCancelled());
+}
+
+// The box comes up with the keyboard right after the Return that started
+// the step: a second Return or an Enter leaves the step waiting.
+void tst_WaitConnection::returnCancelsNothing()
+{
+    dlg_wait_connection box;
+    box.show();
+    box.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&box));
+    QWidget *focus = QApplication::focusWidget();
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter})
+        QTest::keyClick(focus && focus->window() == &box ? focus : &box, key);
+    QVERIFY(!box.IsCancelled());
+    QVERIFY(box.isVisible());
 }
 
 void tst_WaitConnection::showsBackgroundAndSpinnerImages()
