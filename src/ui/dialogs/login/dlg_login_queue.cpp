@@ -74,6 +74,9 @@ void dlg_login_queue::SetupForm()
         "background-color: rgb(90, 90, 90); margin: 0px; padding: 0px; }\n"
         "QPushButton:pressed{ background-color: rgb(60, 60, 60); }"));
     pb_cancel->setText(QStringLiteral("Cancelar"));
+    // The box takes the keyboard just after the Return that asked to play:
+    // a second Return is no cancel.
+    pb_cancel->setAutoDefault(false);
 
     lbl_info = new StrokeLabel(this);
     lbl_info->setObjectName(QStringLiteral("lbl_info"));

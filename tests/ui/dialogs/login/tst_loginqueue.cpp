@@ -28,6 +28,7 @@ private slots:
     void keepsPlaceholdersWithoutGameState();
     void cancelEndsTheQueueWithoutHiding_data();
     void cancelEndsTheQueueWithoutHiding();
+    void returnKeepsThePlace();
     void dragsByItsTitleBar();
     void paintsGroundAndFrame_data();
     void paintsGroundAndFrame();
@@ -132,6 +133,22 @@ void tst_LoginQueue::cancelEndsTheQueueWithoutHiding()
         q.close();
     QVERIFY(q.IsCancelled());
     // the play step sees the flag at its next pass and hides the box itself
+    QVERIFY(q.isVisible());
+}
+
+// The box comes up with the keyboard right after the Return that asked to
+// play: another Return or an Enter keeps the place in the queue.
+void tst_LoginQueue::returnKeepsThePlace()
+{
+    dlg_login_queue q;
+    q.SetCancelled(false);
+    q.show();
+    q.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&q));
+    QWidget *focus = QApplication::focusWidget();
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter})
+        QTest::keyClick(focus && focus->window() == &q ? focus : &q, key);
+    QVERIFY(!q.IsCancelled());
     QVERIFY(q.isVisible());
 }
 
