@@ -43,6 +43,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *e) override;
+    // Escape does nothing: the screen stays until a choice or the end of
+    // the countdown.
+    void reject() override {}
 
 private slots:
     void on_pb_logout_clicked();

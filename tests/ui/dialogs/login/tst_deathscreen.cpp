@@ -29,6 +29,7 @@ private slots:
     void buttonsSendTheirChoice();
     void closingAllWindowsSendsNothing();
     void returnChoosesNothing();
+    void escapeKeepsTheChoices();
 
 private:
     dlg_dead *Dead() const { return f->windows->deadWindow; }
@@ -221,6 +222,25 @@ void tst_DeathScreen::returnChoosesNothing()
     QVERIFY(ClickThroughWindow(dead->findChild<QWidget *>(QStringLiteral("pb_revive"))));
     QVERIFY(!Dead());
     QCOMPARE(f->requests->Take(), QStringList{QStringLiteral("b1")});
+}
+
+// Escape once a click gave the window the keyboard: the screen and its
+// choices stay, and the countdown still returns by itself at zero.
+void tst_DeathScreen::escapeKeepsTheChoices()
+{
+    m_windows.ShowDeadWithText(3000, QString());
+    dlg_dead *dead = Dead();
+    QVERIFY(ClickThroughWindow(dead->findChild<QLabel *>(QStringLiteral("lbl_bar"))));
+    dead->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(dead));
+    QWidget *focus = QApplication::focusWidget();
+    QTest::keyClick(focus && focus->window() == dead ? focus : dead, Qt::Key_Escape);
+    QCOMPARE(Dead(), dead);
+    QVERIFY(dead->isVisible());
+    QCOMPARE(f->requests->Take(), QStringList());
+    Frame(3000);
+    QVERIFY(!Dead());
+    QCOMPARE(f->requests->Take(), QStringList{QStringLiteral("b0")});
 }
 
 QTEST_MAIN(tst_DeathScreen)
