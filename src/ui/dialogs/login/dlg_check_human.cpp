@@ -94,9 +94,10 @@ void dlg_check_human::SetupForm()
         buttons[std::size_t(at.index)] = button;
     }
     pb_close_2 = FormParts::GreyButton(this, "pb_close_2", QRect(110, 194, 90, 25), QStringLiteral("Fechar"));
-    // The check opens with the keyboard: a Return meant for the chat would
-    // answer it.
+    // The check opens with the keyboard: a Return or a blank meant for the
+    // chat would answer it.
     pb_close_2->setAutoDefault(false);
+    pb_close_2->setFocusPolicy(Qt::NoFocus);
     widget = new QWidget(this);
     widget->setObjectName(QStringLiteral("widget"));
     widget->setGeometry(0, 0, 210, 22);

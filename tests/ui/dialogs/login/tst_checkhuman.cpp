@@ -43,7 +43,7 @@ private slots:
     void answerIsTheCheckedDigitOr99_data();
     void answerIsTheCheckedDigitOr99();
     void escapeLeavesTheCheckStanding();
-    void returnAnswersNothing();
+    void keysAnswerNothing();
     void countdownChangesOncePerWholeSecond();
 
 private:
@@ -184,15 +184,15 @@ void tst_CheckHuman::escapeLeavesTheCheckStanding()
 }
 
 // The check opens with the keyboard while the player may be typing: a
-// Return or Enter meant for the chat answers nothing, before or after a
-// digit is picked; only a click on a confirm button answers.
-void tst_CheckHuman::returnAnswersNothing()
+// Return, Enter or blank meant for the chat answers nothing, before or
+// after a digit is picked; only a click on a confirm button answers.
+void tst_CheckHuman::keysAnswerNothing()
 {
     dlg_check_human *check = Start(4, 60000);
     QVERIFY(QTest::qWaitForWindowActive(check));
     auto keys = [check] {
         QWidget *focus = QApplication::focusWidget();
-        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter})
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space})
             QTest::keyClick(focus && focus->window() == check ? focus : check, key);
     };
     keys();
