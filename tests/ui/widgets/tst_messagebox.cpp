@@ -70,6 +70,14 @@ private slots:
 
 private:
     GameBtn *Button(const char *name) { return box->findChild<GameBtn *>(QLatin1String(name)); }
+    // One answer of that value, the box hidden; or, for 0, none and the box open.
+    void ExpectAnswer(const QSignalSpy &spy, int answer)
+    {
+        QCOMPARE(spy.count(), answer == 0 ? 0 : 1);
+        QCOMPARE(box->isVisible(), answer == 0);
+        if (answer != 0)
+            QCOMPARE(int(spy.at(0).at(0).value<MESSAGEBOX_BUTTON>()), answer);
+    }
     QTemporaryDir dir;
     std::unique_ptr<MainWindow> main;
     std::unique_ptr<dlg_messagebox> box;
@@ -167,14 +175,7 @@ void tst_MessageBox::escapeAnswersNoElseCancelElseNothing()
     QSignalSpy spy(box.get(), &dlg_messagebox::signal_close);
     box->ShowMessage(QStringLiteral("T"), QStringLiteral("M"), mask, 0);
     QTest::keyClick(box.get(), Qt::Key_Escape);
-    if (answer == 0) {
-        QCOMPARE(spy.count(), 0);
-        QVERIFY(box->isVisible());
-    } else {
-        QCOMPARE(spy.count(), 1);
-        QCOMPARE(int(spy.at(0).at(0).value<MESSAGEBOX_BUTTON>()), answer);
-        QVERIFY(!box->isVisible());
-    }
+    ExpectAnswer(spy, answer);
 }
 
 void tst_MessageBox::desktopCloseAnswersAsEscape_data() { escapeAnswersNoElseCancelElseNothing_data(); }
@@ -188,15 +189,9 @@ void tst_MessageBox::desktopCloseAnswersAsEscape()
     box->ShowMessage(QStringLiteral("T"), QStringLiteral("M"), mask, 0);
     QVERIFY(QTest::qWaitForWindowExposed(box.get()));
     box->windowHandle()->close();
-    if (answer == 0) {
-        QCOMPARE(spy.count(), 0);
-        QVERIFY(box->isVisible());
-    } else {
-        QCOMPARE(spy.count(), 1);
-        QCOMPARE(int(spy.at(0).at(0).value<MESSAGEBOX_BUTTON>()), answer);
-        QVERIFY(!box->isVisible());
+    ExpectAnswer(spy, answer);
+    if (answer != 0)
         QVERIFY(!tracked.last().show);
-    }
 }
 
 void tst_MessageBox::enterOnTheFocusedButtonAnswersIt()
@@ -252,13 +247,7 @@ void tst_MessageBox::keysPressOnlyTheButtonGivenTheFocus()
         QWidget *receiver = QApplication::focusWidget() ? QApplication::focusWidget() : box.get();
         QTest::keyClick(receiver, Qt::Key(key));
     }
-    if (answer == 0) {
-        QCOMPARE(spy.count(), 0);
-        QVERIFY(box->isVisible());
-    } else {
-        QCOMPARE(spy.count(), 1);
-        QCOMPARE(int(spy.at(0).at(0).value<MESSAGEBOX_BUTTON>()), answer);
-    }
+    ExpectAnswer(spy, answer);
 }
 
 void tst_MessageBox::everyPressAnswersOnceAfterHiding_data()

@@ -4,6 +4,7 @@
 // the requests on the wire and the edge cases of each window. Screenshots
 // are saved beside the test.
 #include "NpcFixture.h"
+#include "ReturnKeys.h"
 #include "WorldWire.h"
 
 #include "base/Clock.h"
@@ -733,19 +734,12 @@ void tst_EquipmentWindows::returnPressesNoServiceButton()
     QPushButton *pressed = Child<QPushButton>(w, button.toLatin1().constData());
     QVERIFY(pressed && pressed->isEnabled());
     m_f->requests->Take();
-    const auto pressReturn = [&] {
-        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
-            QTest::keyClick(w, key);
-            if (QWidget *focus = w ? w->focusWidget() : nullptr)
-                QTest::keyClick(focus, key);
-        }
-    };
-    pressReturn();
+    PressReturnAndEnter(w);
     QVERIFY(w && w->isVisible());
     QCOMPARE(m_f->requests->Take(), QStringList());
     QTest::mouseClick(pressed, Qt::LeftButton);
     QCOMPARE(m_f->requests->Take(), QStringList{request});
-    pressReturn();
+    PressReturnAndEnter(w);
     QVERIFY(w && w->isVisible());
     QCOMPARE(m_f->requests->Take(), QStringList());
 }

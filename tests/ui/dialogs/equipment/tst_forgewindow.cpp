@@ -5,6 +5,7 @@
 // collecting, time factors, the amount kept across a queue record; then the
 // progress countdown and results. Screenshots are saved beside the test.
 #include "NpcFixture.h"
+#include "ReturnKeys.h"
 
 #include "base/Clock.h"
 #include "data/Item.h"
@@ -108,7 +109,6 @@ private:
     void Choose(const char *combo, int datum) const;
     QStringList JobLines() const;
     // Return and Enter on the window and on its focus widget.
-    static void PressReturn(QWidget *w);
 
     std::unique_ptr<NpcFixture> m_f;
 };
@@ -189,15 +189,6 @@ QStringList tst_ForgeWindow::JobLines() const
     for (int r = 0; r < t->rowCount(); ++r)
         lines << qobject_cast<ForgeJobWidget *>(t->cellWidget(r, 0))->StatusText();
     return lines;
-}
-
-void tst_ForgeWindow::PressReturn(QWidget *w)
-{
-    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
-        QTest::keyClick(w, key);
-        if (QWidget *focus = w->focusWidget())
-            QTest::keyClick(focus, key);
-    }
 }
 
 void tst_ForgeWindow::listsRecipesBySkillLevelBehindTheStationsFilters()
@@ -544,12 +535,12 @@ void tst_ForgeWindow::returnPressesNoForgeButton()
     QVERIFY(QTest::qWaitForWindowExposed(forge));
     QPushButton *add = Child<QPushButton>(forge, "pb_add_job");
     QVERIFY(add->isEnabled() && Child<QPushButton>(forge, "pb_forjar")->isEnabled());
-    PressReturn(forge);
+    PressReturnAndEnter(forge);
     QVERIFY(forge);
     QCOMPARE(m_f->requests->Take(), QStringList());
     QTest::mouseClick(add, Qt::LeftButton);
     QCOMPARE(m_f->requests->Take().size(), 1);
-    PressReturn(forge);
+    PressReturnAndEnter(forge);
     QVERIFY(forge);
     QCOMPARE(m_f->requests->Take(), QStringList());
 }
@@ -562,7 +553,7 @@ void tst_ForgeWindow::returnEndsNoForgingRun()
     const QPointer<dlg_forge_make> progress = Progress();
     QVERIFY(progress && progress->isVisible());
     m_f->requests->Take();
-    PressReturn(progress);
+    PressReturnAndEnter(progress);
     QVERIFY(progress && progress->isVisible());
     QCOMPARE(m_f->requests->Take(), QStringList());
 }

@@ -6,6 +6,7 @@
 // history tables; and a screenshot of every tab. Times are shown in UTC
 // with the American English locale, on an injected clock.
 #include "NpcFixture.h"
+#include "ReturnKeys.h"
 #include "WireHex.h"
 #include "WorldWire.h"
 
@@ -632,14 +633,6 @@ void tst_Market::returnTakesNoOffer()
     using namespace SampleData;
     Open();
     QVERIFY(QTest::qWaitForWindowActive(Window()));
-    const auto pressReturn = [this] {
-        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
-            QWidget *keyboard = QApplication::focusWidget();
-            QTest::keyClick(keyboard ? keyboard : Window(), key);
-            QVERIFY(Window());
-            QTest::keyClick(Window(), key);
-        }
-    };
     const auto clickRow = [](QTableWidget *table, int row, int column) {
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
                           table->visualRect(table->model()->index(row, column)).center());
@@ -651,16 +644,16 @@ void tst_Market::returnTakesNoOffer()
     clickRow(Child<QTableWidget>("twg_offers"), 0, 3);
     QVERIFY(Child<QPushButton>("pb_compra")->isEnabled());
     Take();
-    pressReturn();
+    PressReturnAndEnter(Window());
     QCOMPARE(Take(), QStringList());
     auto *search = Child<QLineEdit>("le_search");
     QTest::mouseClick(search, Qt::LeftButton);
     QTest::keyClicks(search, QStringLiteral("sw"));
-    pressReturn();
+    PressReturnAndEnter(Window());
     QCOMPARE(Take(), QStringList());
     click("pb_compra");
     QCOMPARE(Take().size(), 2);  // the purchase and the search after it
-    pressReturn();
+    PressReturnAndEnter(Window());
     QCOMPARE(Take(), QStringList());
 
     Child<QTabWidget>("tabWidget")->setCurrentIndex(1);
@@ -669,7 +662,7 @@ void tst_Market::returnTakesNoOffer()
     Take();
     click("pb_vender");
     QCOMPARE(Take().size(), 2);
-    pressReturn();
+    PressReturnAndEnter(Window());
     QCOMPARE(Take(), QStringList());
 
     Child<QTabWidget>("tabWidget")->setCurrentIndex(2);
@@ -680,17 +673,17 @@ void tst_Market::returnTakesNoOffer()
     QTest::mouseClick(price, Qt::LeftButton);
     QTest::keyClicks(price, QStringLiteral("25"));
     Take();
-    pressReturn();
+    PressReturnAndEnter(Window());
     QCOMPARE(Take(), QStringList());
     click("pb_add_offer");
     QCOMPARE(Take().size(), 1);
-    pressReturn();
+    PressReturnAndEnter(Window());
     QCOMPARE(Take(), QStringList());
     Window()->SetOwnOffers(MarketBuy, {Offer(7, Sword, 2, 25, true, {})});
     clickRow(Child<QTableWidget>("twg_myOffers"), 0, 3);
     click("pb_cancel_offer");
     QCOMPARE(Take().size(), 1);
-    pressReturn();
+    PressReturnAndEnter(Window());
     QCOMPARE(Take(), QStringList());
 }
 

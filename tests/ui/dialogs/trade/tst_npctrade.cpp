@@ -5,6 +5,7 @@
 // of a sale and its recount, the sort orders, what is kept for the same NPC,
 // the remaining time on an injected clock, and a screenshot to look at.
 #include "NpcFixture.h"
+#include "ReturnKeys.h"
 
 #include "base/Clock.h"
 #include "data/Item.h"
@@ -437,27 +438,19 @@ void tst_NpcTrade::returnTradesNothing()
     using namespace SampleData;
     Open(Lines({{Sword, 'G', 5}}, false), Lines({{Shield, 'G', 2, 0, 3}}, true));
     QVERIFY(QTest::qWaitForWindowActive(Window()));
-    const auto pressReturn = [this] {
-        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
-            QWidget *keyboard = QApplication::focusWidget();
-            QTest::keyClick(keyboard ? keyboard : Window(), key);
-            QVERIFY(Window());
-            QTest::keyClick(Window(), key);
-        }
-    };
     QSpinBox *box = AmountBox(0);
     QTest::mouseClick(box, Qt::LeftButton);
     QTest::keyClick(box, Qt::Key_Up);
     QTest::keyClick(box, Qt::Key_Up);
     QCOMPARE(Window()->BuyList()[0]->amount, 2u);
     m_f->requests->Take();
-    pressReturn();
+    PressReturnAndEnter(Window());
     QCOMPARE(m_f->requests->Take(), QStringList());
     QCOMPARE(Window()->BuyList()[0]->amount, 2u);
     // The button confirms, and Return after it sends nothing more.
     QTest::mouseClick(Child("pb_confirm"), Qt::LeftButton);
     QCOMPARE(m_f->requests->Take().size(), 1);
-    pressReturn();
+    PressReturnAndEnter(Window());
     QCOMPARE(m_f->requests->Take(), QStringList());
 
     // A sale being chosen goes nowhere either, nor is it cleared.
@@ -466,13 +459,13 @@ void tst_NpcTrade::returnTradesNothing()
     box = AmountBox(0);
     QTest::mouseClick(box, Qt::LeftButton);
     QTest::keyClick(box, Qt::Key_Up);
-    pressReturn();
+    PressReturnAndEnter(Window());
     QCOMPARE(m_f->requests->Take(), QStringList());
     QCOMPARE(Window()->SellList()[0]->amount, 1u);
     QTest::mouseClick(Child("pb_clear"), Qt::LeftButton);
     box = AmountBox(0);
     QTest::keyClick(box, Qt::Key_Up);
-    pressReturn();
+    PressReturnAndEnter(Window());
     QCOMPARE(Window()->SellList()[0]->amount, 1u);
 }
 

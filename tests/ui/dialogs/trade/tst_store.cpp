@@ -5,6 +5,7 @@
 // try-on, the web shop address (recorded, no browser), closing, and a
 // screenshot.
 #include "NpcFixture.h"
+#include "ReturnKeys.h"
 #include "UrlRecorder.h"
 #include "WireHex.h"
 
@@ -403,14 +404,6 @@ void tst_Store::returnPressesNoButton()
 {
     Open({Offer(1, SampleData::HealthPotion, 10), Offer(2, SampleData::Sword, 20)});
     QVERIFY(QTest::qWaitForWindowActive(Window()));
-    const auto pressReturn = [this] {
-        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
-            QWidget *keyboard = QApplication::focusWidget();
-            QTest::keyClick(keyboard ? keyboard : Window(), key);
-            QVERIFY(Window());
-            QTest::keyClick(Window(), key);
-        }
-    };
     const auto clickCell = [](QTableWidget *table, int row, int column) {
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
                           table->visualRect(table->model()->index(row, column)).center());
@@ -419,10 +412,10 @@ void tst_Store::returnPressesNoButton()
     auto *grid = Child("twg_offers");
     clickCell(categories, 0, 0);
     QCOMPARE(categories->currentRow(), 0);
-    pressReturn();
+    PressReturnAndEnter(Window());
     clickCell(grid, 0, 1);
     QVERIFY(Button("pb_purchase")->isEnabled());
-    pressReturn();
+    PressReturnAndEnter(Window());
     QCOMPARE(Take(), QStringList());
     QVERIFY(!g_messageBox->isVisible());
     QCOMPARE(grid->currentColumn(), 1);
@@ -430,13 +423,13 @@ void tst_Store::returnPressesNoButton()
 
     QTest::mouseClick(Button("pb_historic"), Qt::LeftButton);
     QCOMPARE(Take(), QStringList{QStringLiteral("c7")});
-    pressReturn();
+    PressReturnAndEnter(Window());
     QCOMPARE(Take(), QStringList());
     QTest::mouseClick(Button("pb_purchase"), Qt::LeftButton);
     QVERIFY(g_messageBox->isVisible());
     g_messageBox->hide();
     QVERIFY(QTest::qWaitForWindowActive(Window()));
-    pressReturn();
+    PressReturnAndEnter(Window());
     QVERIFY(!g_messageBox->isVisible());
     QCOMPARE(Take(), QStringList());
 }
