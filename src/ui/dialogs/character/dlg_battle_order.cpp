@@ -44,6 +44,7 @@ dlg_battle_order::dlg_battle_order(QWidget *parent) : QDialog(parent)
             box->setText(state->GetText(kFirstCaption + uint32_t(order - 1)));
             box->setChecked(state->settings.battleOrder == order);
         }
+        box->installEventFilter(this);
         layout->addWidget(box);
         if (order > 1)
             setTabOrder(m_boxes[size_t(order - 2)], box);
@@ -72,17 +73,31 @@ void dlg_battle_order::Close()
     host->ShowWindow(WindowId::BattleOrder, false, true);
 }
 
+bool dlg_battle_order::FocusLeft(const QObject *from, const QEvent *event) const
+{
+    if (event->type() != QEvent::FocusOut)
+        return false;
+    // The focus moving between the popup and its own boxes stays inside it.
+    const QWidget *to = QApplication::focusWidget();
+    return !(to && to != from && (to == this || isAncestorOf(to)));
+}
+
 bool dlg_battle_order::event(QEvent *event)
 {
-    const bool escape = FormParts::IsEscape(event);
-    // The focus moving to one of its own boxes stays inside the popup.
-    const QWidget *to = QApplication::focusWidget();
-    const bool focusLeft = event->type() == QEvent::FocusOut && !(to && to != this && isAncestorOf(to));
-    if (escape || focusLeft) {
+    if (FormParts::IsEscape(event) || FocusLeft(this, event)) {
         Close();
         return true;
     }
     return QDialog::event(event);
+}
+
+bool dlg_battle_order::eventFilter(QObject *watched, QEvent *event)
+{
+    // Opened, the popup hands the keyboard to its first box: the box losing
+    // it to another window is the popup losing it.
+    if (watched != this && FocusLeft(watched, event))
+        Close();
+    return QDialog::eventFilter(watched, event);
 }
 
 void dlg_battle_order::paintEvent(QPaintEvent *event)

@@ -22,6 +22,7 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private slots:
@@ -36,6 +37,8 @@ private slots:
 
 private:
     void Choose(int order);
+    // A focus-out of from that takes the keyboard out of the popup.
+    bool FocusLeft(const QObject *from, const QEvent *event) const;
     // Hides the popup through the window manager, once: hiding it moves the
     // focus, and the focus-out that follows must not close it again.
     void Close();

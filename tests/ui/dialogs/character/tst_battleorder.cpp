@@ -9,6 +9,7 @@
 #include "ui/dialogs/character/dlg_battle_order.h"
 #include "ui/main/WindowManager.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QPointer>
@@ -60,6 +61,7 @@ private slots:
     void escapeOrLostFocusClosesOnceWithoutStoring_data();
     void escapeOrLostFocusClosesOnceWithoutStoring();
     void focusMovingToABoxKeepsItOpen();
+    void anotherWindowTakingTheKeyboardClosesIt();
     void nextRebuildUsesTheOrder();
 
 private:
@@ -173,6 +175,23 @@ void tst_BattleOrder::focusMovingToABoxKeepsItOpen()
     popup->Box(4)->setFocus();
     QCOMPARE(Windows().battleOrderWindow, popup);
     QVERIFY(popup->isVisible());
+}
+
+void tst_BattleOrder::anotherWindowTakingTheKeyboardClosesIt()
+{
+    State().settings.battleOrder = 6;
+    QPointer<dlg_battle_order> popup = Open();
+    QVERIFY(popup);
+    // Opened, the popup hands the keyboard to one of its boxes.
+    QVERIFY(popup->isAncestorOf(QApplication::focusWidget()));
+    QWidget elsewhere;
+    elsewhere.resize(100, 100);
+    elsewhere.show();
+    elsewhere.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+    QVERIFY(!Windows().battleOrderWindow);
+    QVERIFY(!popup || popup->isHidden());
+    QCOMPARE(int(State().settings.battleOrder), 6);
 }
 
 void tst_BattleOrder::nextRebuildUsesTheOrder()
