@@ -126,15 +126,34 @@ void GLBattle::FillRow(std::size_t index, Row &row)
     row.healthPercent = c.GetHealthPercent();
 }
 
+void GLBattle::paintEvent(QPaintEvent *event)
+{
+    CreatureListPainter::paintEvent(event);
+    // Rows scrolled, sorted anew or gone move under a pointer at rest: the
+    // highlight names the creature now painted under it, as a click would.
+    if (m_pointerInside)
+        if (GameState *state = GameState::Current())
+            state->SetHighlightedCreature(IdAt(m_pointerY));
+}
+
+void GLBattle::hideEvent(QHideEvent *event)
+{
+    CreatureListPainter::hideEvent(event);
+    m_pointerInside = false;
+}
+
 void GLBattle::mouseMoveEvent(QMouseEvent *event)
 {
+    m_pointerInside = true;
+    m_pointerY = event->pos().y();
     if (GameState *state = GameState::Current())
-        state->SetHighlightedCreature(IdAt(event->pos().y()));
+        state->SetHighlightedCreature(IdAt(m_pointerY));
 }
 
 void GLBattle::leaveEvent(QEvent *event)
 {
     CreatureListPainter::leaveEvent(event);
+    m_pointerInside = false;
     if (GameState *state = GameState::Current())
         state->SetHighlightedCreature(0);
 }

@@ -52,6 +52,8 @@ protected:
     bool IsListed(std::size_t index) const override;
     void FillRow(std::size_t index, Row &row) override;
 
+    void paintEvent(QPaintEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
@@ -66,6 +68,9 @@ private:
     // Read once per paint.
     const GameState *m_state = nullptr;
     std::shared_ptr<Creature> m_localPlayer;
+    // Where the pointer rests over the list, while it does.
+    bool m_pointerInside = false;
+    int m_pointerY = 0;
 };
 
 class dlg_battle_ogl : public CreatureListWindow

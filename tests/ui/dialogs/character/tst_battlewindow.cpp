@@ -56,6 +56,8 @@ private slots:
     void clicksAttackFollowOrOpenTheMenu();
     void waitingSpellGoesToTheRowAndWaitingItemOnlyEnds();
     void clickAfterScrollingAddressesThePaintedRow();
+    void highlightFollowsTheRowThatComesUnderThePointer_data();
+    void highlightFollowsTheRowThatComesUnderThePointer();
     void escapeLeavesTheListOpen();
 
 private:
@@ -432,6 +434,49 @@ void tst_BattleWindow::clickAfterScrollingAddressesThePaintedRow()
     Pump();
     QTest::mouseClick(m_painter, Qt::LeftButton, {}, QPoint(60, m_painter->height() - 2));
     QCOMPARE(State().GetAttackTarget(), 0u);
+}
+
+void tst_BattleWindow::highlightFollowsTheRowThatComesUnderThePointer_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("the wheel scrolls the list") << "wheel";
+    QTest::newRow("the creature under the pointer leaves") << "leave";
+    QTest::newRow("the list is sorted anew") << "sort";
+}
+
+void tst_BattleWindow::highlightFollowsTheRowThatComesUnderThePointer()
+{
+    QFETCH(QString, change);
+    for (quint32 i = 0; i < 12; ++i)
+        m_f->Add(10 + i, 'M', QStringLiteral("Rat"), int(i) - 6, 2);
+    Show();
+    m_battle->resize(m_battle->width(), m_battle->height() - m_painter->height() + 150);
+    Pump();
+    // The pointer rests on the second row.
+    const QPoint at(60, 34 + 10);
+    QMouseEvent move(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(m_painter, &move);
+    QCOMPARE(State().GetHighlightedCreature(), 11u);
+
+    if (change == QLatin1String("wheel")) {
+        QWheelEvent wheel(QPointF(at), QPointF(m_painter->mapToGlobal(at)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(m_painter, &wheel);
+    } else if (change == QLatin1String("leave")) {
+        GameConnection connection;
+        QVERIFY(WorldWire::Deliver(connection, {Wire().U8(0x45).U32(11).Bytes()}));
+    } else {
+        State().settings.battleOrder = 2;  // newest first
+        m_battle->RequestUpdate(true);
+    }
+    Pump();
+    const uint32_t under = m_painter->IdAt(at.y());
+    QVERIFY(under != 0 && under != 11u);
+    QCOMPARE(State().GetHighlightedCreature(), under);
+    QCOMPARE(m_painter->GetRowIds()[1], under);
+    // And a click there attacks the creature framed.
+    QTest::mouseClick(m_painter, Qt::LeftButton, {}, at);
+    QCOMPARE(State().GetAttackTarget(), under);
 }
 
 void tst_BattleWindow::escapeLeavesTheListOpen()
