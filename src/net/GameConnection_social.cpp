@@ -383,6 +383,8 @@ void GameConnection::ParsePartyMembers(const MessagePtr &message)
         c->SetPartyShield(shield);
         if (!handedOver)
             UpdatePartyMemberFromCreature(c);
+        // The battle list draws the shield and filters by it when it paints.
+        RequestBattleListUpdate(false);
     }
     RequestPartyUpdate(true);
 }

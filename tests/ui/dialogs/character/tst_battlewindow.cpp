@@ -58,6 +58,8 @@ private slots:
     void clickAfterScrollingAddressesThePaintedRow();
     void highlightFollowsTheRowThatComesUnderThePointer_data();
     void highlightFollowsTheRowThatComesUnderThePointer();
+    void partyMessageShowsTheNewShieldAtOnce_data();
+    void partyMessageShowsTheNewShieldAtOnce();
     void escapeLeavesTheListOpen();
 
 private:
@@ -477,6 +479,35 @@ void tst_BattleWindow::highlightFollowsTheRowThatComesUnderThePointer()
     // And a click there attacks the creature framed.
     QTest::mouseClick(m_painter, Qt::LeftButton, {}, at);
     QCOMPARE(State().GetAttackTarget(), under);
+}
+
+void tst_BattleWindow::partyMessageShowsTheNewShieldAtOnce_data()
+{
+    QTest::addColumn<int>("before");
+    QTest::addColumn<int>("after");
+    QTest::addColumn<bool>("listed");  // with the party filter off
+    QTest::newRow("joins the party: hidden") << 0 << 4 << false;
+    QTest::newRow("leaves the party: shown") << 4 << 0 << true;
+}
+
+void tst_BattleWindow::partyMessageShowsTheNewShieldAtOnce()
+{
+    QFETCH(int, before);
+    QFETCH(int, after);
+    QFETCH(bool, listed);
+    auto bea = m_f->Add(2, 'P', QStringLiteral("Bea"));
+    bea->SetPartyShield(quint8(before));
+    m_f->Add(3, 'M', QStringLiteral("Rat"), 2);
+    m_battle->SetFilterParty(false);
+    Show();
+    const std::vector<uint32_t> both{2, 3}, rat{3};
+    QCOMPARE(m_painter->GetRowIds(), before ? rat : both);
+    // The shield alone, no member record.
+    GameConnection connection;
+    QVERIFY(WorldWire::Deliver(connection, {Wire().U8(0x89).U32(2).U8(quint32(after)).Bytes()}));
+    Pump();
+    QCOMPARE(int(bea->GetPartyShield()), after);
+    QCOMPARE(m_painter->GetRowIds(), listed ? both : rat);
 }
 
 void tst_BattleWindow::escapeLeavesTheListOpen()
