@@ -58,6 +58,9 @@ GameBtn *Button(QWidget *parent, const char *name, const QString &text, int leas
     button->setMinimumSize(leastWidth, 23);
     button->setFont(Skin::AppFont(50, 8));
     button->setText(text);
+    // Return in a list or a field is no press: only a click creates, joins
+    // or answers.
+    button->setAutoDefault(false);
     return button;
 }
 

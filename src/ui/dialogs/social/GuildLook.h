@@ -40,6 +40,7 @@ struct TitleStrip
 // window's light grey.
 TitleStrip MakeTitleStrip(QDialog *window, int width, const QString &caption);
 
+// A text button at least leastWidth wide that Return does not press.
 GameBtn *Button(QWidget *parent, const char *name, const QString &text, int leastWidth);
 
 // White text on the window's ground in a thin brown rim, for a field of that

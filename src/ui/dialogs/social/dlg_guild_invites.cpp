@@ -59,11 +59,6 @@ void dlg_guild_invites::SetupForm()
     pb_btn_close = GuildLook::Button(this, "pb_btn_close", QStringLiteral("Close"), 90);
     pb_action->hide();
     pb_remove->hide();
-    // Return on a row presses none of them: the first would take it as the
-    // dialog's default.
-    for (GameBtn *button : {pb_invites, pb_apps, pb_action, pb_remove, pb_btn_close})
-        button->setAutoDefault(false);
-
     auto *filterRow = new QHBoxLayout();
     filterRow->addStretch(1);
     filterRow->addWidget(pb_invites);

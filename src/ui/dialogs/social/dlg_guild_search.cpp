@@ -59,11 +59,6 @@ void dlg_guild_search::SetupForm()
                                               "QTableWidget::item:selected { background-color: rgba(21, 21, 21, 180); }")
                                + QLatin1String(Skin::VerticalScrollBarStyle()));
     pb_join = GuildLook::Button(this, "pb_join", QStringLiteral("Join"), 90);
-    // Enter in the name field presses none of them: the search has a button
-    // of its own.
-    for (GameBtn *button : {pb_create, pb_invites, pb_join})
-        button->setAutoDefault(false);
-
     auto *searchRow = new QHBoxLayout();
     searchRow->addSpacing(6);
     searchRow->addWidget(le_char_name, 1);

@@ -164,6 +164,7 @@ private slots:
     void invitationsCloseAsksForTheGuild();
     void returnInTheInvitationsPressesNoButton_data();
     void returnInTheInvitationsPressesNoButton();
+    void returnInTheCreationWindowCreatesNothing();
 
 private:
     WindowManager &W() const { return *f->windows; }
@@ -815,6 +816,28 @@ void tst_GuildWindows::returnInTheInvitationsPressesNoButton()
     QCOMPARE(table->rowCount(), 1);
     QCOMPARE(table->currentRow(), 0);
     QVERIFY(f->requests->Take().isEmpty());
+}
+
+// Return in the name or on the recruiting box pressed Create: the guild
+// was founded with the half-typed name.
+void tst_GuildWindows::returnInTheCreationWindowCreatesNothing()
+{
+    W().ShowGuildCreate(true, true);
+    dlg_guild_create *w = W().guildCreateWindow;
+    QVERIFY(KeyboardIn(w));
+    auto *name = Child<QLineEdit>(w, "le_char_name");
+    QTest::mouseClick(name, Qt::LeftButton);
+    QTest::keyClicks(name, QStringLiteral("Ow"));
+    for (QWidget *target : std::initializer_list<QWidget *>{name, Child<QCheckBox>(w, "cbx_recrute"), w}) {
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_Return);
+        QTest::keyClick(target, Qt::Key_Enter);
+        QVERIFY(W().guildCreateWindow == w);
+        QVERIFY(f->requests->Take().isEmpty());
+    }
+    QTest::mouseClick(Child(w, "pb_create"), Qt::LeftButton);
+    QVERIFY(!W().guildCreateWindow);
+    QCOMPARE(f->requests->Take().size(), 1);
 }
 
 QTEST_MAIN(tst_GuildWindows)
