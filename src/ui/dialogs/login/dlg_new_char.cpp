@@ -224,6 +224,13 @@ void dlg_new_char::SetupForm()
     rbt_knight = Radio(widget_2, "rbt_knight", QRect(0, 69, 201, 17));
     rbt_mage = Radio(widget_2, "rbt_mage", QRect(0, 99, 201, 17));
     rbt_shaman = Radio(widget_2, "rbt_shaman", QRect(0, 130, 201, 17));
+
+    // Return in the name presses no button: only a click creates the
+    // character, closes the window or changes the colours.
+    for (QPushButton *button : {pb_create, pb_cancel, pb_random, pb_default})
+        button->setAutoDefault(false);
+    for (QPushButton *button : colorButtons)
+        button->setAutoDefault(false);
 }
 
 void dlg_new_char::ApplyTexts()

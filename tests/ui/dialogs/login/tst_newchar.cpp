@@ -2,6 +2,7 @@
 // name rules, the create button, the outfit of each sex and vocation with
 // its preview, the colour picker's live preview, Random and Default.
 #include "AccountFixture.h"
+#include "ReturnKeys.h"
 
 #include "data/ColorPalette.h"
 #include "data/ItemType.h"
@@ -12,6 +13,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QtTest>
@@ -48,6 +50,7 @@ private slots:
     void pickerShowsThePaletteAndTheChosenCell();
     void randomAndDefaultChangeTheColours();
     void withoutVocationOnlyTheSlotsChange();
+    void returnPressesNoButton();
 
 private:
     QImage Preview() const { return Label("lbl_character")->pixmap(Qt::ReturnByValue).toImage(); }
@@ -291,6 +294,33 @@ void tst_NewChar::withoutVocationOnlyTheSlotsChange()
         QVERIFY(c >= 0 && c <= 250);
     QVERIFY(Preview().isNull());
     QCOMPARE(m_window->GetOutfitType(), 0u);
+}
+
+// Return or Enter where the keyboard is presses no button: typed in the
+// name it pressed Create, and after a click of Random it drew new colours.
+void tst_NewChar::returnPressesNoButton()
+{
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    const auto button = [this](const char *name) { return m_window->findChild<QPushButton *>(QLatin1String(name)); };
+    QTest::mouseClick(m_window->findChild<QRadioButton *>(QStringLiteral("rbt_mage")), Qt::LeftButton);
+    QTest::mouseClick(Name(), Qt::LeftButton);
+    // A name the rules refuse: Create would say so.
+    QTest::keyClicks(Name(), QStringLiteral("ana jo"));
+    QVERIFY(CreateEnabled());
+    PressReturnAndEnter(m_window);
+    QVERIFY(m_window->isVisible());
+    QCOMPARE(m_window->AlertText(), QString());
+    QCOMPARE(Name()->text(), QStringLiteral("ana jo"));
+
+    QTest::mouseClick(button("pb_random"), Qt::LeftButton);
+    const std::array<std::int16_t, 6> drawn = m_window->GetColors();
+    PressReturnAndEnter(m_window);
+    QCOMPARE(m_window->GetColors(), drawn);
+    QCOMPARE(m_window->AlertText(), QString());
+    QCOMPARE(f->requests->Take(), QStringList());
+
+    QTest::mouseClick(button("pb_create"), Qt::LeftButton);
+    QCOMPARE(m_window->AlertText(), f->Text(2978));
 }
 
 QTEST_MAIN(tst_NewChar)
