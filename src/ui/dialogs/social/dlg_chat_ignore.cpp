@@ -41,6 +41,9 @@ GameBtn *Button(QWidget *parent, const char *name, const QSize &least)
     auto *button = new GameBtn(parent);
     button->setObjectName(QLatin1String(name));
     button->setMinimumSize(least);
+    // Return in the name, the list or a switch presses no button: only a
+    // click adds or deletes a name, stores the list or closes the window.
+    button->setAutoDefault(false);
     return button;
 }
 

@@ -1,6 +1,7 @@
 // The ignore list window on the sample data set: it works on a copy of the
 // stored names and switches, Apply stores the copy, closing forgets it.
 #include "ChatFixture.h"
+#include "ReturnKeys.h"
 
 #include "ui/dialogs/social/dlg_chat_ignore.h"
 
@@ -23,6 +24,7 @@ private slots:
     void applyStoresTheEditedCopy();
     void closingForgetsTheEdits_data();
     void closingForgetsTheEdits();
+    void returnPressesNoButton();
 
 private:
     dlg_chat_ignore *Window() const { return f->windows->chatIgnoreWindow; }
@@ -131,6 +133,43 @@ void tst_ChatIgnore::closingForgetsTheEdits()
     QVERIFY(f->state->settings.ignoreActive);
     f->windows->ShowChatIgnore(true, true);
     QCOMPARE(Rows(), (QStringList{"rogue", "bandit"}));
+    f->windows->ShowChatIgnore(false, true);
+}
+
+// Return or Enter where the keyboard is presses no button: in the name, the
+// list or on a switch it added the name field's text as a row, and after a
+// click of Delete it deleted the next name too.
+void tst_ChatIgnore::returnPressesNoButton()
+{
+    QVERIFY(QTest::qWaitForWindowActive(Window()));
+    const auto pressReturn = [this] {
+        PressReturnAndEnter(Window());
+        QVERIFY(Window());
+    };
+    pressReturn();
+    QCOMPARE(Rows(), (QStringList{"rogue", "bandit"}));
+    auto *name = Window()->findChild<QLineEdit *>(QStringLiteral("le_char_name"));
+    QTest::mouseClick(name, Qt::LeftButton);
+    QTest::keyClicks(name, QStringLiteral("thief"));
+    pressReturn();
+    QCOMPARE(Rows(), (QStringList{"rogue", "bandit"}));
+    QTest::mouseClick(Window()->findChild<QCheckBox *>(QStringLiteral("cbx_private")), Qt::LeftButton);
+    pressReturn();
+    QCOMPARE(Rows(), (QStringList{"rogue", "bandit"}));
+    QTest::mouseClick(Table()->viewport(), Qt::LeftButton, {}, Table()->visualRect(Table()->model()->index(0, 0)).center());
+    pressReturn();
+    QCOMPARE(Rows(), (QStringList{"rogue", "bandit"}));
+
+    Click("pb_del");
+    QCOMPARE(Rows(), QStringList{"bandit"});
+    Table()->selectRow(0);
+    pressReturn();
+    QCOMPARE(Rows(), QStringList{"bandit"});
+    Click("pb_add");
+    QCOMPARE(Rows(), (QStringList{"bandit", "thief"}));
+    pressReturn();
+    QCOMPARE(Rows(), (QStringList{"bandit", "thief"}));
+    QCOMPARE(f->state->settings.ignoreList, (QStringList{"rogue", "bandit"}));
     f->windows->ShowChatIgnore(false, true);
 }
 
