@@ -67,6 +67,8 @@ private slots:
     void columnCaptionsShowWhole_data();
     void columnCaptionsShowWhole();
     void enterConfirmsTheOnlyWorld();
+    void returnOrEnterConfirmsOnTheTableOrEitherButton_data();
+    void returnOrEnterConfirmsOnTheTableOrEitherButton();
     void confirmWithoutSelectionOnlyHides();
     void exitButtonLeavesTheList();
     void premiumButtonOpensTheShopOfTheLanguage_data();
@@ -230,6 +232,42 @@ void tst_Servers::enterConfirmsTheOnlyWorld()
     QCOMPARE(accepted.count(), 1);
     QCOMPARE(session.selectedWorldId, 17u);
     QVERIFY(list.isVisible());
+}
+
+void tst_Servers::returnOrEnterConfirmsOnTheTableOrEitherButton_data()
+{
+    QTest::addColumn<QString>("widget");
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return on the table") << "twg_servers" << int(Qt::Key_Return);
+    QTest::newRow("Enter on the table") << "twg_servers" << int(Qt::Key_Enter);
+    QTest::newRow("Return on confirm") << "pb_confirm" << int(Qt::Key_Return);
+    QTest::newRow("Enter on disconnect") << "pb_disconnect" << int(Qt::Key_Enter);
+    QTest::newRow("Return on disconnect") << "pb_disconnect" << int(Qt::Key_Return);
+}
+
+// The keys confirm the chosen world wherever the keyboard is; none of them
+// presses the disconnect button.
+void tst_Servers::returnOrEnterConfirmsOnTheTableOrEitherButton()
+{
+    QFETCH(QString, widget);
+    QFETCH(int, key);
+    PlayerSession &session = PlayerSession::Instance();
+    session.worlds = {World(17, QStringLiteral("Aurora"), QStringLiteral("BR"), 1, 2, 3, 0, 5),
+                      World(23, QStringLiteral("Borea"), QStringLiteral("US"), 4, 5, 6, 0, 7)};
+    dlg_servers list;
+    QSignalSpy accepted(&list, &dlg_servers::signal_accepted);
+    QSignalSpy rejected(&list, &dlg_servers::signal_rejected);
+    list.show();
+    list.FocusTable();
+    QTest::mouseClick(list.Table()->viewport(), Qt::LeftButton, {},
+                      list.Table()->visualRect(list.Table()->model()->index(1, 0)).center());
+    QWidget *target = list.findChild<QWidget *>(widget);
+    QVERIFY(target);
+    target->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(target, Qt::Key(key));
+    QCOMPARE(accepted.count(), 1);
+    QCOMPARE(rejected.count(), 0);
+    QCOMPARE(session.selectedWorldId, 23u);
 }
 
 void tst_Servers::confirmWithoutSelectionOnlyHides()
