@@ -128,6 +128,8 @@ private slots:
     void shortClickWalksLongerDrags();
     void markMenuAddsEditsAndRemoves();
     void addingOnTheEdgeOfAMarkedCellKeepsItsMark();
+    void returnInTheTextConfirmsTheMark_data();
+    void returnInTheTextConfirmsTheMark();
     void minimapShowsTheMarksTheBigMapChanges();
     void markBurstRebuildsTheSceneOnce();
     void partyAndPlayerMarkers();
@@ -658,6 +660,41 @@ void tst_BigmapWindow::addingOnTheEdgeOfAMarkedCellKeepsItsMark()
     QVERIFY(!editor->isVisible());
     QVERIFY(Area().GetMark(cell, mark));
     QCOMPARE(int(mark.id), 7);
+}
+
+void tst_BigmapWindow::returnInTheTextConfirmsTheMark_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Enter") << int(Qt::Key_Enter);
+}
+
+// The key typed in the text confirms the mark as OK does: the editor's one
+// button, pressed for the icon and the text the player has just chosen.
+void tst_BigmapWindow::returnInTheTextConfirmsTheMark()
+{
+    QFETCH(int, key);
+    const Position cell(602, 497, 7);
+    const auto removeMark = qScopeGuard([&] { Area().RemoveMarkAt(cell); });
+    dlg_big_minimap *w = Open();
+    QVERIFY(Settle(w));
+    const QPoint at = w->View()->mapFromScene(QPointF((cell.x + 1) * 4 + 2, (cell.y + 1) * 4 + 2));
+    QTest::mousePress(w->View()->viewport(), Qt::RightButton, Qt::NoModifier, at);
+    QListWidget *list = m_f->windows->contextMenu->List();
+    QCOMPARE(list->count(), 1);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(list->item(0)).center());
+    dlg_marks *editor = w->MarkEditor();
+    QVERIFY(editor && editor->isVisible());
+    QTest::mouseClick(editor->MarkButton(5), Qt::LeftButton);
+    auto *description = editor->findChild<QLineEdit *>(QStringLiteral("le_description"));
+    QCOMPARE(editor->focusWidget(), description);
+    QTest::keyClicks(description, QStringLiteral("cave"));
+    QTest::keyClick(description, Qt::Key(key));
+    QVERIFY(!editor->isVisible());
+    MinimapMarkEntry mark;
+    QVERIFY(Area().GetMark(cell, mark));
+    QCOMPARE(int(mark.type), 5);
+    QCOMPARE(mark.description, QStringLiteral("cave"));
 }
 
 // A mark added, edited or removed on the big map shows so on the open
