@@ -222,7 +222,12 @@ void MainWindow::slot_messagebox_logout(MESSAGEBOX_BUTTON type)
         GameConnection::Instance().SendLogout();
 }
 
-void MainWindow::ConnectMessageBoxClose() { dlg_messagebox::AnswerTo(this, &MainWindow::slot_messagebox_close); }
+void MainWindow::ConnectMessageBoxClose()
+{
+    // The server's box takes the place of a question still open.
+    DropLockedMoveQuestion();
+    dlg_messagebox::AnswerTo(this, &MainWindow::slot_messagebox_close);
+}
 
 void MainWindow::slot_messagebox_close(MESSAGEBOX_BUTTON type)
 {

@@ -23,6 +23,7 @@
 #include "ui/dialogs/minimap/dlg_minimap.h"
 #include "ui/dialogs/popups/dlg_menu_context.h"
 #include "ui/dialogs/popups/dlg_mouse_item.h"
+#include "ui/dialogs/popups/dlg_move_items.h"
 #include "ui/dialogs/settings/dlg_option_menu.h"
 #include "ui/dialogs/trade/dlg_npc_change_vocation.h"
 #include "ui/dialogs/trade/dlg_npc_talk.h"
@@ -504,6 +505,14 @@ bool MainWindow::DropOnMap(const QPoint &pos)
     }
     gameState->CompleteItemDrag(true);
     return false;
+}
+
+void MainWindow::DropLockedMoveQuestion()
+{
+    // A drop waits for the amount chooser or for that question.
+    const bool choosing = m_windows->moveItemsWindow && m_windows->moveItemsWindow->isVisible();
+    if (gameState && gameState->dragAwaitsAnswer && !choosing)
+        gameState->CancelItemDrag();
 }
 
 std::shared_ptr<Tile> MainWindow::TileAt(const QPoint &pos) const

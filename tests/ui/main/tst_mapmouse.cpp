@@ -15,6 +15,7 @@
 #include "settings/HotkeySets.h"
 #include "ui/dialogs/items/dlg_container.h"
 #include "ui/dialogs/items/dlg_inventory.h"
+#include "ui/dialogs/login/ClientAccountWindows.h"
 #include "ui/dialogs/minimap/MinimapLabel.h"
 #include "ui/dialogs/minimap/dlg_minimap.h"
 #include "ui/dialogs/popups/dlg_menu_context.h"
@@ -138,6 +139,8 @@ private slots:
     void lockedItemAsksBeforeItGoesOnTheMap();
     void hidingTheDraggedFromWindowDropsNothing_data();
     void hidingTheDraggedFromWindowDropsNothing();
+    void lockedQuestionTakenAwayLeavesTheItem_data();
+    void lockedQuestionTakenAwayLeavesTheItem();
 };
 
 void TstMapMouse::rightButtonActsOnTheTopThing_data()
@@ -715,6 +718,64 @@ void TstMapMouse::hidingTheDraggedFromWindowDropsNothing()
     });
     QCOMPARE(ItemWindowFixture::Hex(atRelease), QStringList());
     QCOMPARE(f.window->itemDragState, 0);
+}
+
+void TstMapMouse::lockedQuestionTakenAwayLeavesTheItem_data()
+{
+    // What the server sends while the locked item's question is open: its
+    // own message box in place of the question, or the end of the session.
+    QTest::addColumn<QByteArray>("message");
+    QTest::newRow("a message box of the server")
+        << QByteArray(Wire().U8(0x05).U32(1).U32(1).U32(189).U32(2142).U32(0));
+    QTest::newRow("the world left") << QByteArray(Wire().U8(0x09).U8(1));
+}
+
+void TstMapMouse::lockedQuestionTakenAwayLeavesTheItem()
+{
+    QFETCH(QByteArray, message);
+    MapFixture f;
+    QVERIFY(f.loaded);
+    QVERIFY(f.exposed);
+    g_inGame = true;
+    ClientAccountWindows accountWindows;
+    ItemType *sword = ItemTypeDatabase::Instance().FindType(SampleData::Sword);
+    QVERIFY(sword);
+    sword->flag37 = true;
+    const auto bag = ItemWindowFixture::NewContainer(SampleData::Bag, 8);
+    bag->SetItem(CreateItem(SampleData::Sword, 1), 2);
+    bag->SetItem(CreateItem(SampleData::GoldCoins, 7), 4);
+    dlg_container *bagWindow = f.ShowBag(bag, QPoint(20, 40));
+    QVERIFY(bagWindow);
+    const QPoint drop = f.window->GetGameArea()->mapToGlobal(f.CellCentre(kEastCell));
+    QVERIFY(ItemWindowFixture::Sent([&] { SystemDrag::Drag(bagWindow->GetCells()[2], drop); }).isEmpty());
+    QVERIFY(g_messageBox->isVisible());
+    GameConnection server;
+    QVERIFY(WorldWire::Deliver(server, {message}));
+    QCoreApplication::processEvents();
+    sword->flag37 = false;
+    if (g_messageBox->isVisible()) {
+        QPushButton *ok = g_messageBox->findChild<QPushButton *>("pb_ok");
+        QVERIFY(ok && ok->isVisible());
+        // The server's box is answered; the sword is not moved.
+        for (const QByteArray &frame : ItemWindowFixture::Sent([&] { QTest::mouseClick(ok, Qt::LeftButton); }))
+            QVERIFY(!frame.startsWith(char(0x76)));
+    }
+    QVERIFY(!g_messageBox->isVisible());
+    // Back in the game, the next drag moves its item.
+    if (!g_inGame) {
+        g_inGame = true;
+        f.window->EnableGameInput();
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+        bagWindow = f.ShowBag(bag, QPoint(20, 40));
+        QVERIFY(bagWindow);
+    }
+    const QList<QByteArray> frames = ItemWindowFixture::Sent(
+        [&] { SystemDrag::Drag(bagWindow->GetCells()[4], bagWindow->GetCells()[5]); });
+    g_inGame = false;
+    QCOMPARE(ItemWindowFixture::Hex(frames),
+             QStringList{QString::fromLatin1(Wire().U8(0x77).U32(SampleData::GoldCoins).U8(7).U8(1).U8(4).U8(1).U8(5)
+                                                 .Bytes().toHex(' '))});
 }
 
 QTEST_MAIN(TstMapMouse)

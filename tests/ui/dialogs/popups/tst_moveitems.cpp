@@ -4,9 +4,11 @@
 // and close move nothing and end the drag.
 #include "ItemWindowFixture.h"
 
+#include "ui/dialogs/login/ClientAccountWindows.h"
 #include "ui/dialogs/popups/dlg_move_items.h"
 #include "ui/main/WindowManager.h"
 #include "ui/widgets/StrokeLabel.h"
+#include "ui/widgets/dlg_messagebox.h"
 
 #include <QKeyEvent>
 #include <QPushButton>
@@ -63,6 +65,7 @@ private slots:
     void escapeAndCloseMoveNothing_data();
     void escapeAndCloseMoveNothing();
     void leavingTheGameClosesTheChooser();
+    void aServerBoxLeavesTheChoiceOpen();
 };
 
 void TstMoveItems::controlDropOfAStackOpensTheChooser()
@@ -208,6 +211,30 @@ void TstMoveItems::leavingTheGameClosesTheChooser()
     // The drag ended with it: nothing waits for an answer that cannot come.
     QVERIFY(!f.state->dragInProgress);
     QVERIFY(!f.state->dragAwaitsAnswer);
+}
+
+void TstMoveItems::aServerBoxLeavesTheChoiceOpen()
+{
+    ChooserFixture f;
+    QVERIFY(f.loaded);
+    QVERIFY(!g_messageBox);
+    dlg_messagebox box;
+    g_messageBox = &box;
+    ClientAccountWindows accountWindows;
+    dlg_move_items *chooser = f.DropWithControl(20);
+    QVERIFY(chooser);
+    // The server's box comes while the amount is being chosen.
+    GameConnection server;
+    const bool delivered =
+        WorldWire::Deliver(server, {Wire().U8(0x05).U32(1).U32(1).U32(189).U32(2142).U32(0)});
+    const bool boxShown = box.isVisible();
+    f.Key(f.Bar(chooser), Qt::Key_7);
+    const QList<QByteArray> sent = ItemWindowFixture::Sent([&] { f.Key(f.Bar(chooser), Qt::Key_Return); });
+    box.hide();
+    g_messageBox = nullptr;
+    QVERIFY(delivered);
+    QVERIFY(boxShown);
+    QCOMPARE(ItemWindowFixture::Hex(sent), ItemWindowFixture::Hex({f.Move(7)}));
 }
 
 QTEST_MAIN(TstMoveItems)
