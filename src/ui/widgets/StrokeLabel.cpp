@@ -7,7 +7,13 @@
 #include <QPainter>
 #include <algorithm>
 
-StrokeLabel::StrokeLabel(QWidget *parent) : QLabel(parent) {}
+StrokeLabel::StrokeLabel(QWidget *parent) : QLabel(parent)
+{
+    // The text is painted as it stands, and measured so: markup in a
+    // server's text would otherwise be laid out (its images read) for the
+    // size alone.
+    setTextFormat(Qt::PlainText);
+}
 
 StrokeLabel::~StrokeLabel() = default;
 

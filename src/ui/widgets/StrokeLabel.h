@@ -2,7 +2,8 @@
 // A label whose text has a one-pixel black outline, drawn line by line (lines
 // split at "\n", empty ones kept). It can act as a clickable entry: a left
 // press emits clicked(this), and while hovered it may use hoverColor. QLabel's
-// own painting is not used, so a pixmap or frame set on it is not drawn.
+// own painting is not used, so a pixmap or frame set on it is not drawn; its
+// text is plain, markup included.
 
 #include <QColor>
 #include <QLabel>

@@ -51,6 +51,7 @@ private slots:
     void cleanup();
     void showsTheButtonsOfTheMask_data();
     void showsTheButtonsOfTheMask();
+    void markupInTheTextIsNotLaidOut();
     void escapeAnswersNoElseCancelElseNothing_data();
     void escapeAnswersNoElseCancelElseNothing();
     void desktopCloseAnswersAsEscape_data();
@@ -155,6 +156,22 @@ void tst_MessageBox::showsTheButtonsOfTheMask()
     QVERIFY(tracked[0].show);
     QVERIFY(tracked[0].releasesKeys);
     QVERIFY(!tracked[0].allowsGameKeys);
+}
+
+// The text is the server's: an image tag in it is text, not a picture
+// whose size the box would take (or a file it would read).
+void tst_MessageBox::markupInTheTextIsNotLaidOut()
+{
+    const QString text = QStringLiteral("<img src=\"%1\" width=\"3000\" height=\"2000\">")
+                             .arg(dir.filePath(QStringLiteral("picture.png")));
+    box->ShowMessage(QStringLiteral("<b>T</b>"), text, 1, 0);
+    QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+    for (const char *name : {"lbl_title", "lbl_message"}) {
+        auto *label = box->findChild<StrokeLabel *>(QLatin1String(name));
+        QVERIFY2(label->sizeHint().height() < 200, name);
+    }
+    QCOMPARE(box->width(), 483);
+    QVERIFY(box->height() < 300);
 }
 
 void tst_MessageBox::escapeAnswersNoElseCancelElseNothing_data()
