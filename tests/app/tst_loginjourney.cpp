@@ -161,6 +161,7 @@ private slots:
     void waitForThePingsCanBeCancelled();
     void escapingTheFirstWorldListLeadsBackToTheAccount();
     void worldListShowsTheWorldsOfTheNewLogin();
+    void dismissedWorldListPlaysTheShownWorld();
     void characterListFailuresShowTheirText_data();
     void characterListFailuresShowTheirText();
     void playFailuresShowTheirText_data();
@@ -468,6 +469,27 @@ void tst_LoginJourney::worldListShowsTheWorldsOfTheNewLogin()
     ChooseWorld(0);
     QCOMPARE(PlayerSession::Instance().selectedWorldId, 7u);
     QCOMPARE(CharButton(2)->text(), QStringLiteral("Arin"));
+}
+
+void tst_LoginJourney::dismissedWorldListPlaysTheShownWorld()
+{
+    // Aurora's characters show; the player tries the unreachable world,
+    // gives up on the list and plays a character of Aurora.
+    LogIn();
+    ChooseWorld(0);
+    Click("pb_server");
+    ChooseWorld(1);
+    QVERIFY(g_loginWindow->ServerList() && g_loginWindow->ServerList()->isVisible());
+    QCOMPARE(g_loginWindow->ServerList()->ErrorText(), Text(3));
+    QTest::keyClick(g_loginWindow->ServerList(), Qt::Key_Escape);
+    QCOMPARE(g_loginWindow->findChild<QPushButton *>(QStringLiteral("pb_server"))->text(), QStringLiteral("Aurora"));
+    QCOMPARE(CharButton(1)->text(), QStringLiteral("Arin"));
+
+    QTest::mouseClick(CharButton(2), Qt::LeftButton);
+    Click("pb_play_game");
+    QCOMPARE(g_loginWindow->SelectionErrorText(), QString());
+    QVERIFY(g_inGame);
+    QVERIFY(m_server.HasReceived('W', 0x06));
 }
 
 void tst_LoginJourney::characterListFailuresShowTheirText_data()

@@ -155,6 +155,8 @@ private:
     dlg_new_char *m_newChar = nullptr;
     dlg_servers *m_servers = nullptr;
     QTimer m_messageTimer;
+    // The world whose characters the page shows.
+    quint32 m_shownWorldId = 0;
 
     QStackedWidget *stackedWidget = nullptr;
     QWidget *page_login = nullptr;

@@ -112,6 +112,7 @@ void dlg_login::FillCharacterButtons()
     wgt_chars->selectedSlot = -1;
     pb_char_left->setIcon(QIcon());
     pb_char_right->setIcon(QIcon());
+    m_shownWorldId = session.selectedWorldId;
     if (const auto world = session.FindServer(session.selectedWorldId))
         pb_server->setText(world->name);
 

@@ -124,9 +124,15 @@ void dlg_login::OpenServerList()
         connect(m_servers, &dlg_servers::signal_rejected, this, &dlg_login::slot_server_rejected);
         // Leaving the list before any characters were shown would strand
         // the player on an empty page: it goes back to the account page.
+        // Once characters show, the page keeps them, and play goes to their
+        // world rather than to one whose list never came.
         connect(m_servers, &QDialog::rejected, this, [this] {
-            if (wgt_btns->isHidden() && stackedWidget->currentIndex() == 1)
+            if (stackedWidget->currentIndex() != 1)
+                return;
+            if (wgt_btns->isHidden())
                 slot_server_rejected();
+            else
+                PlayerSession::Instance().selectedWorldId = m_shownWorldId;
         });
     } else {
         // A list kept hidden may be from an earlier login.
