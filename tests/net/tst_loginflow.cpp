@@ -67,9 +67,12 @@ private slots:
     void deletionFollowsTheWorldsAnswer_data();
     void deletionFollowsTheWorldsAnswer();
     void commandServesALogin();
+    void commandRefusesOnlyThePlayStep();
 
 private:
     void LoginAndSelectWorld();
+    // Starts the test server command and points the login at it.
+    void StartCommand(QProcess &command, const QStringList &options);
 
     CurrentTemporaryDir m_dir;  // the game state writes its options here
     std::unique_ptr<CurrentGameState> m_current;
@@ -451,16 +454,23 @@ void tst_LoginFlow::deletionFollowsTheWorldsAnswer()
     QVERIFY(m_login->connection.IsConnected());
 }
 
-void tst_LoginFlow::commandServesALogin()
+void tst_LoginFlow::StartCommand(QProcess &command, const QStringList &options)
 {
-    QProcess command;
     command.start(QStringLiteral(KV_TEST_SERVER_COMMAND),
-                  {QStringLiteral("--login-port"), QStringLiteral("0"), QStringLiteral("--worlds"), QStringLiteral("3")});
+                  QStringList{QStringLiteral("--login-port"), QStringLiteral("0")} + options);
     QVERIFY(command.waitForStarted());
     QTRY_VERIFY(command.canReadLine());
     const QByteArray first = command.readLine().trimmed();
     QVERIFY2(first.startsWith("login server 127.0.0.1:"), first.constData());
     m_login->connection.SetLoginPort(std::uint16_t(first.mid(first.lastIndexOf(':') + 1).toUInt()));
+}
+
+void tst_LoginFlow::commandServesALogin()
+{
+    QProcess command;
+    StartCommand(command, {QStringLiteral("--worlds"), QStringLiteral("3")});
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(m_login->connection.Login());
     QVERIFY(PumpUntil(m_login->connection, [this] {
         return PlayerSession::Instance().loginState == 1 && m_login->connection.CollectServerPings();
@@ -468,6 +478,22 @@ void tst_LoginFlow::commandServesALogin()
     QCOMPARE(int(PlayerSession::Instance().worlds.size()), 3);
     QCOMPARE(PlayerSession::Instance().worlds[2]->name, QStringLiteral("World 3"));
     QCOMPARE(int(PlayerSession::Instance().worlds[2]->pingState), 0);
+    command.kill();
+    command.waitForFinished();
+}
+
+void tst_LoginFlow::commandRefusesOnlyThePlayStep()
+{
+    // The characters still come, so a player reaches the refusal.
+    QProcess command;
+    StartCommand(command, {QStringLiteral("--refuse-world")});
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(TestWorldEntry::SelectCharacter(m_login->connection, QStringLiteral("Knight")));
+    QVERIFY(PlayerSession::Instance().GetSelectedCharacter());
+    QVERIFY(m_login->connection.EnterWorld());
+    QVERIFY(PumpUntil(m_login->connection, [this] { return m_login->connection.GetErrorCode() != 0; }));
+    QCOMPARE(m_login->connection.GetErrorCode(), std::uint16_t(239));
     command.kill();
     command.waitForFinished();
 }

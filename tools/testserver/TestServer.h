@@ -98,6 +98,10 @@ public:
         std::uint16_t deleteRefusal = 0;
         bool deleteSkipsAccept = false;  // answer 0x04 without the 0xf0 before it
         std::uint8_t worldLoginResult = 1;  // sent when the sealed reply checks out
+        // With worldLoginResult 0: the first world login after each account
+        // login (the one that fetches the characters) is let through, so the
+        // refusal meets the play step.
+        bool refusalSparesList = false;
         std::uint16_t queuePosition = 0;    // non-zero: hold entering in the queue
         std::uint32_t playerId = 0x10000001;
         std::uint32_t premiumSeconds = 3600;

@@ -456,6 +456,7 @@ void TestServerWorker::HandleLogin(QTcpSocket *socket, const QByteArray &frame, 
         Write(socket, ErrorCode(20));
         return;
     }
+    m_listLoginSpared = false;
     Write(socket, WorldList(s));
 }
 
@@ -572,10 +573,15 @@ void TestServerWorker::HandleSealedReply(QTcpSocket *socket, Peer &peer, const Q
         sealCheck = check;
     }
     peer.helloSeen = false;
-    peer.authenticated = check == TestServer::SealCheck::Ok && s.worldLoginResult != 0;
+    std::uint8_t result = s.worldLoginResult;
+    if (result == 0 && s.refusalSparesList && check == TestServer::SealCheck::Ok && !m_listLoginSpared) {
+        m_listLoginSpared = true;
+        result = 1;
+    }
+    peer.authenticated = check == TestServer::SealCheck::Ok && result != 0;
     QByteArray c;
     TestServer::PutU8(c, 0x08);
-    TestServer::PutU8(c, check == TestServer::SealCheck::Ok ? s.worldLoginResult : 0);
+    TestServer::PutU8(c, check == TestServer::SealCheck::Ok ? result : 0);
     Write(socket, TestServer::Frame(c));
 }
 

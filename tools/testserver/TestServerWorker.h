@@ -140,6 +140,7 @@ private:
     // and then gets in.
     QSet<std::uint32_t> m_queued;
     QSet<std::uint32_t> m_queuePassed;
+    bool m_listLoginSpared = false;  // see Script::refusalSparesList
     QPointer<QTcpSocket> m_lastLogin;
     // World connections in the order they came; ping connections leave it,
     // so a ping that comes late never takes the place of the one played on.

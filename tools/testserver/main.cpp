@@ -29,7 +29,9 @@ int main(int argc, char **argv)
     const QCommandLineOption refuseLogin(QStringLiteral("refuse-login"),
                                          QStringLiteral("Refuse every login with this code."), QStringLiteral("code"),
                                          QStringLiteral("0"));
-    const QCommandLineOption refuseWorld(QStringLiteral("refuse-world"), QStringLiteral("Refuse the world login."));
+    const QCommandLineOption refuseWorld(QStringLiteral("refuse-world"),
+                                         QStringLiteral("Refuse the world login of the play step; the one that "
+                                                        "fetches the characters after a login goes through."));
     const QCommandLineOption refuseLogout(QStringLiteral("refuse-logout"), QStringLiteral("Refuse logging out."));
     const QCommandLineOption deviceCheck(QStringLiteral("device-check"),
                                          QStringLiteral("Ask a login from a new device for its code; a wrong "
@@ -70,6 +72,7 @@ int main(int argc, char **argv)
     script.queuePosition = std::uint16_t(parser.value(queue).toUInt());
     script.loginRefusal = std::uint16_t(parser.value(refuseLogin).toUInt());
     script.worldLoginResult = parser.isSet(refuseWorld) ? 0 : 1;
+    script.refusalSparesList = true;
     script.logoutResult = parser.isSet(refuseLogout) ? 0 : 1;
     script.deviceCheck = parser.value(deviceCheck).toInt();
     script.multiMessage = !parser.isSet(singleFrames);
