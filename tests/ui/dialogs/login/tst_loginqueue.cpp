@@ -1,5 +1,6 @@
 // The login-queue box: its texts, its painted frame, and that Cancel and
 // Escape both end the queue without hiding the box behind the play step.
+#include "ReturnKeys.h"
 #include "SkinArchive.h"
 #include "core/GameState.h"
 #include "fixtures/TextFileWriter.h"
@@ -145,9 +146,7 @@ void tst_LoginQueue::returnKeepsThePlace()
     q.show();
     q.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&q));
-    QWidget *focus = QApplication::focusWidget();
-    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter})
-        QTest::keyClick(focus && focus->window() == &q ? focus : &q, key);
+    PressReturnAndEnter(&q);
     QVERIFY(!q.IsCancelled());
     QVERIFY(q.isVisible());
 }

@@ -1,5 +1,6 @@
 // The wait box: its spinner turns once a second and restarts rather than
 // carrying the excess, and Close and Escape both cancel the wait.
+#include "ReturnKeys.h"
 #include "SkinArchive.h"
 #include "ui/dialogs/login/dlg_wait_connection.h"
 #include "ui/widgets/GameBtn.h"
@@ -118,9 +119,7 @@ void tst_WaitConnection::returnCancelsNothing()
     box.show();
     box.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&box));
-    QWidget *focus = QApplication::focusWidget();
-    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter})
-        QTest::keyClick(focus && focus->window() == &box ? focus : &box, key);
+    PressReturnAndEnter(&box);
     QVERIFY(!box.IsCancelled());
     QVERIFY(box.isVisible());
 }
