@@ -361,9 +361,6 @@ private:
     // The pending drop lands on the tile at pos of the game area, if any;
     // true when it asks the player first (the drop stays pending).
     bool DropOnMap(const QPoint &pos);
-    // The locked item's question is gone unanswered (the server's box took
-    // its place): the item stays where it was and the next drag may start.
-    void DropLockedMoveQuestion();
     void PickMapTarget(const QPoint &pos);
     // The tile of the view cell at pos of the game area, or null.
     std::shared_ptr<Tile> TileAt(const QPoint &pos) const;

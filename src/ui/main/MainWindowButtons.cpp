@@ -224,8 +224,6 @@ void MainWindow::slot_messagebox_logout(MESSAGEBOX_BUTTON type)
 
 void MainWindow::ConnectMessageBoxClose()
 {
-    // The server's box takes the place of a question still open.
-    DropLockedMoveQuestion();
     dlg_messagebox::AnswerTo(this, &MainWindow::slot_messagebox_close);
 }
 

@@ -501,18 +501,16 @@ bool MainWindow::DropOnMap(const QPoint &pos)
         gameState->dragAwaitsAnswer = true;
         dlg_messagebox::Ask(this, &MainWindow::slot_make_move_thing_locked, gameState->GetText(189),
                             gameState->GetText(2142), kYesNoButtons, 0);
+        // Another box in its place (the server's, a notice): no answer will
+        // come, so the item stays where it was and the next drag may start.
+        connect(g_messageBox, &dlg_messagebox::signal_takenAway, this, [this] {
+            if (gameState)
+                gameState->CancelItemDrag();
+        });
         return true;
     }
     gameState->CompleteItemDrag(true);
     return false;
-}
-
-void MainWindow::DropLockedMoveQuestion()
-{
-    // A drop waits for the amount chooser or for that question.
-    const bool choosing = m_windows->moveItemsWindow && m_windows->moveItemsWindow->isVisible();
-    if (gameState && gameState->dragAwaitsAnswer && !choosing)
-        gameState->CancelItemDrag();
 }
 
 std::shared_ptr<Tile> MainWindow::TileAt(const QPoint &pos) const

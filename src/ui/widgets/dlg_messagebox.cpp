@@ -148,13 +148,20 @@ void dlg_messagebox::ShowMessage(const QString &title, const QString &text, int 
 void dlg_messagebox::DisconnectAll()
 {
     disconnect(this, &dlg_messagebox::signal_close, nullptr, nullptr);
+    disconnect(this, &dlg_messagebox::signal_takenAway, nullptr, nullptr);
+}
+
+void dlg_messagebox::TakeOver()
+{
+    emit signal_takenAway();
+    DisconnectAll();
 }
 
 void dlg_messagebox::Notify(const QString &title, const QString &text, int mask, int focus)
 {
     if (!g_messageBox)
         return;
-    g_messageBox->DisconnectAll();
+    g_messageBox->TakeOver();
     g_messageBox->ShowMessage(title, text, mask, focus);
 }
 
@@ -232,5 +239,8 @@ void dlg_messagebox::paintEvent(QPaintEvent *e)
 void dlg_messagebox::hideEvent(QHideEvent *e)
 {
     Unregister();
+    // Answered or put away: no question is left to take away, and the
+    // next box must not tell it.
+    disconnect(this, &dlg_messagebox::signal_takenAway, nullptr, nullptr);
     QDialog::hideEvent(e);
 }

@@ -1,14 +1,14 @@
 #pragma once
 // The one confirmation and information box of the client, made once at
 // start-up and kept in g_messageBox. A caller takes it over through Ask (or
-// Notify for a plain notice), which first drops every earlier receiver of
-// signal_close; the box answers later with exactly one signal_close per
-// press, after hiding itself. While shown it is registered as window 57,
-// holding the keyboard and keeping keys from the game. Escape, and the
-// desktop closing the box, answer No, else Cancel, else nothing; Return
-// answers the button that holds the focus, and a question shown with none
-// focused answers nothing to Return or Space (a notice of OK alone has OK
-// focused).
+// Notify for a plain notice), which first tells the question it replaces
+// (signal_takenAway) and drops every earlier receiver; the box answers
+// later with exactly one signal_close per press, after hiding itself. While
+// shown it is registered as window 57, holding the keyboard and keeping keys
+// from the game. Escape, and the desktop closing the box, answer No, else
+// Cancel, else nothing; Return answers the button that holds the focus, and
+// a question shown with none focused answers nothing to Return or Space (a
+// notice of OK alone has OK focused).
 
 #include <QDialog>
 #include <functional>
@@ -37,11 +37,13 @@ public:
     // mask: the MESSAGEBOX_BUTTON values to show; focus: the one that takes
     // the keyboard focus, 0 for none.
     void ShowMessage(const QString &title, const QString &text, int mask, int focus);
+    // Drops the receivers of both signals without telling them.
     void DisconnectAll();
 
-    // The shared box's answer taken over for receiver: every earlier receiver
-    // of signal_close dropped, then answer (a member slot of receiver or a
-    // functor) connected. Nothing before the box is made.
+    // The shared box's answer taken over for receiver: the question shown
+    // told it is taken away, every earlier receiver dropped, then answer (a
+    // member slot of receiver or a functor) connected. Nothing before the
+    // box is made.
     template <typename Receiver, typename AnswerFn>
     static void AnswerTo(const Receiver *receiver, AnswerFn answer);
     // AnswerTo, then the shared box shown with title, text and buttons.
@@ -64,6 +66,9 @@ public:
 
 signals:
     void signal_close(MESSAGEBOX_BUTTON btn);
+    // The question shown is gone unanswered: another box took its place
+    // while it was shown.
+    void signal_takenAway();
 
 private slots:
     void on_pb_ok_clicked();
@@ -78,6 +83,8 @@ protected:
 
 private:
     void SetupForm();
+    // Tells the receivers of signal_takenAway, then drops every receiver.
+    void TakeOver();
     void Answer(MESSAGEBOX_BUTTON value);
     // No, else Cancel; false when the box shows neither.
     bool AnswerEscape();
@@ -101,7 +108,7 @@ void dlg_messagebox::AnswerTo(const Receiver *receiver, AnswerFn answer)
 {
     if (!g_messageBox)
         return;
-    g_messageBox->DisconnectAll();
+    g_messageBox->TakeOver();
     connect(g_messageBox, &dlg_messagebox::signal_close, receiver, std::move(answer));
 }
 

@@ -723,11 +723,13 @@ void TstMapMouse::hidingTheDraggedFromWindowDropsNothing()
 void TstMapMouse::lockedQuestionTakenAwayLeavesTheItem_data()
 {
     // What the server sends while the locked item's question is open: its
-    // own message box in place of the question, or the end of the session.
+    // own message box or a notice in place of the question, or the end of
+    // the session.
     QTest::addColumn<QByteArray>("message");
     QTest::newRow("a message box of the server")
         << QByteArray(Wire().U8(0x05).U32(1).U32(1).U32(189).U32(2142).U32(0));
     QTest::newRow("the world left") << QByteArray(Wire().U8(0x09).U8(1));
+    QTest::newRow("a refused logout's notice") << QByteArray(Wire().U8(0x09).U8(0));
 }
 
 void TstMapMouse::lockedQuestionTakenAwayLeavesTheItem()

@@ -64,6 +64,8 @@ private slots:
     void questionReceivesThePressedButton();
     void secondShowReplacesAndFirstUserHearsNothing();
     void askAndNotifyDropEveryEarlierReceiver();
+    void onlyAShownQuestionIsToldItIsTakenAway_data();
+    void onlyAShownQuestionIsToldItIsTakenAway();
     void hidingOtherwiseUnregistersWithoutAnswer();
     void takesCaptionsFromTheTextTable();
     void showsNothingWithoutGameState();
@@ -352,6 +354,43 @@ void tst_MessageBox::askAndNotifyDropEveryEarlierReceiver()
     box->ShowMessage(QStringLiteral("T"), QStringLiteral("M"), 1, 0);
     QTest::mouseClick(Button("pb_ok"), Qt::LeftButton);
     QVERIFY(first.answers.isEmpty());
+}
+
+void tst_MessageBox::onlyAShownQuestionIsToldItIsTakenAway_data()
+{
+    // What becomes of the first question before the second box comes, and
+    // whether the second is a question or a notice.
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<bool>("notice");
+    QTest::addColumn<bool>("told");
+    QTest::newRow("shown, another question") << "" << false << true;
+    QTest::newRow("shown, a notice") << "" << true << true;
+    QTest::newRow("answered") << "answered" << false << false;
+    QTest::newRow("put away from code") << "hidden" << true << false;
+}
+
+void tst_MessageBox::onlyAShownQuestionIsToldItIsTakenAway()
+{
+    QFETCH(QString, before);
+    QFETCH(bool, notice);
+    QFETCH(bool, told);
+    Asker first, second;
+    dlg_messagebox::Ask(&first, &Asker::slot_messagebox_confirm, QStringLiteral("One"), QStringLiteral("1"), 12, 0);
+    int toldFirst = 0;
+    connect(box.get(), &dlg_messagebox::signal_takenAway, &first, [&] { ++toldFirst; });
+    if (before == QLatin1String("answered"))
+        QTest::mouseClick(Button("pb_yes"), Qt::LeftButton);
+    else if (before == QLatin1String("hidden"))
+        box->hide();
+    if (notice)
+        dlg_messagebox::Notify(QStringLiteral("Two"), QStringLiteral("2"), 1, 1);
+    else
+        dlg_messagebox::Ask(&second, &Asker::slot_messagebox_confirm, QStringLiteral("Two"), QStringLiteral("2"), 12,
+                            0);
+    QCOMPARE(toldFirst, told ? 1 : 0);
+    // Told once at most: a third box does not tell it again.
+    dlg_messagebox::Notify(QStringLiteral("Three"), QStringLiteral("3"), 1, 1);
+    QCOMPARE(toldFirst, told ? 1 : 0);
 }
 
 void tst_MessageBox::hidingOtherwiseUnregistersWithoutAnswer()
