@@ -4,6 +4,7 @@
 // named once. Then what Apply carries out, and the colour picker.
 #include "ui/dialogs/settings/dlg_options.h"
 
+#include "core/ClientGlobals.h"
 #include "core/GameState.h"
 #include "core/SoundManager.h"
 #include "ui/dialogs/GameWindowHost.h"
@@ -12,6 +13,7 @@
 #include "ui/dialogs/character/dlg_battle_ogl.h"
 #include "ui/dialogs/items/dlg_container.h"
 #include "ui/dialogs/items/dlg_inventory.h"
+#include "ui/dialogs/login/dlg_login.h"
 #include "ui/dialogs/minimap/dlg_minimap.h"
 #include "ui/dialogs/social/dlg_party.h"
 #include "ui/widgets/FormParts.h"
@@ -498,6 +500,10 @@ void dlg_options::ApplySound()
         if (m_soundVolumes[i])
             sound.*kSound[i].volume = m_soundVolumes[i]->value();
     sound.ApplyVolumes();
+    // The login window's button shows the music switch, and a click on it
+    // turns the switch to the other side of what the button shows.
+    if (g_loginWindow)
+        g_loginWindow->SetSoundButton(!sound.musicEnabled);
 }
 
 void dlg_options::ApplyColors(GameSettings &s)

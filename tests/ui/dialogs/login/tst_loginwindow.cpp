@@ -4,6 +4,7 @@
 #include "LoginWindowFixture.h"
 #include "SkinArchive.h"
 
+#include "core/ClientGlobals.h"
 #include "core/GameState.h"
 #include "core/PlayerInfo.h"
 #include "core/PlayerSession.h"
@@ -12,7 +13,9 @@
 #include "fixtures/SampleDataSet.h"
 #include "net/GameConnection.h"
 #include "ui/dialogs/login/dlg_login.h"
+#include "ui/dialogs/settings/dlg_options.h"
 #include "ui/main/MainWindow.h"
+#include "ui/main/WindowManager.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/gBtnChar.h"
 #include "ui/widgets/gLineEdit.h"
@@ -22,6 +25,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -79,6 +83,7 @@ private slots:
     void focusesTheFieldTheAccountNeeds();
     void soundButtonFollowsTheMusic_data();
     void soundButtonFollowsTheMusic();
+    void soundButtonFollowsTheOptionsWindow();
     void enterStartsTheStepOfThePage_data();
     void enterStartsTheStepOfThePage();
     void rememberBoxSetsTheFlagAtOnce();
@@ -189,6 +194,39 @@ void tst_LoginWindow::soundButtonFollowsTheMusic()
     QCOMPARE(sound->isChecked(), musicOn);
     QCOMPARE(IconColour(sound), ColourOf(musicOn ? 512 : 511));
     QCOMPARE(sound->iconSize(), musicOn ? QSize(44, 44) : QSize(40, 40));
+}
+
+void tst_LoginWindow::soundButtonFollowsTheOptionsWindow()
+{
+    dlg_login login;
+    dlg_login *const before = g_loginWindow;
+    g_loginWindow = &login;
+    login.setWindowState(Qt::WindowNoState);
+    login.show();
+    auto *sound = login.findChild<QPushButton *>(QStringLiteral("pb_sound"));
+    QVERIFY(!sound->isChecked());
+
+    // Music off in the options window opened from the login window.
+    QTest::mouseClick(login.findChild<QPushButton *>(QStringLiteral("pb_options")), Qt::LeftButton);
+    dlg_options *options = m_f.window->Windows().optionsWindow;
+    QVERIFY(options && options->isVisible());
+    options->findChild<QTabWidget *>(QStringLiteral("tabWidget"))->setCurrentIndex(dlg_options::SoundTab);
+    QCheckBox *music = options->findChild<QCheckBox *>(QStringLiteral("cbx_sound_music"));
+    QVERIFY(music->isChecked());
+    // On its box: the label's own width is that of its text.
+    QTest::mouseClick(music, Qt::LeftButton, Qt::NoModifier, QPoint(6, music->height() / 2));
+    QVERIFY(!music->isChecked());
+    QTest::mouseClick(options->findChild<QPushButton *>(QStringLiteral("pb_apply")), Qt::LeftButton);
+    QVERIFY(!SoundManager::Instance().musicEnabled);
+    QVERIFY(sound->isChecked());
+    QCOMPARE(IconColour(sound), ColourOf(512));
+
+    // One click on the button brings the music back.
+    QTest::mouseClick(sound, Qt::LeftButton);
+    QVERIFY(SoundManager::Instance().musicEnabled);
+    QCOMPARE(IconColour(sound), ColourOf(511));
+    m_f.window->Windows().ShowOptions(false, false);
+    g_loginWindow = before;
 }
 
 void tst_LoginWindow::enterStartsTheStepOfThePage_data()
