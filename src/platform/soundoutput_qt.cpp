@@ -21,6 +21,10 @@ public:
                              if (e == QMediaPlayer::NoError)
                                  return;
                              m_failed = true;
+                             // The player moves on to the playlist's next
+                             // entry after this signal: a repeating list
+                             // would give it the same file again.
+                             m_playlist.setPlaybackMode(QMediaPlaylist::CurrentItemOnce);
                              m_player.stop();
                          });
         if (m_failed)

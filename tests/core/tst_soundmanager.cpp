@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -84,6 +85,7 @@ private slots:
     void followsSwitchingRules();
     void playsLoopingTrackFromSoundsFolder();
     void staysSilentWithoutFileOrDevice();
+    void triesADamagedFileOnlyOnce();
 };
 
 void TestSoundManager::followsSwitchingRules_data()
@@ -156,6 +158,52 @@ void TestSoundManager::staysSilentWithoutFileOrDevice()
         QVERIFY(QApplication::topLevelWidgets().isEmpty());  // no error box
     }
     QDir::setCurrent(previous);
+}
+
+namespace {
+QAtomicInt g_messages;
+void CountMessage(QtMsgType, const QMessageLogContext &, const QString &) { g_messages.ref(); }
+} // namespace
+
+void TestSoundManager::triesADamagedFileOnlyOnce()
+{
+    // A track that cannot be decoded says so once; a repeating player that
+    // tried it again would fill the log and keep a core busy until exit.
+    QTemporaryDir folder;
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(folder.path()));
+    QVERIFY(QDir().mkdir(QStringLiteral("sounds")));
+    QFile file(QStringLiteral("sounds/music_001.mp3"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QRandomGenerator noise(7);
+    QByteArray bytes(64 * 1024, '\0');
+    for (char &b : bytes)
+        b = char(noise.bounded(256));
+    file.write(bytes);
+    file.close();
+
+    g_messages = 0;
+    const QtMessageHandler before = qInstallMessageHandler(&CountMessage);
+    int settled = 0;
+    int atEnd = 0;
+    {
+        SoundManager sound;
+        sound.Play(SoundManager::kLoginMusic);
+        QTRY_VERIFY_WITH_TIMEOUT(g_messages.loadAcquire() > 0, 20000);
+        // Only the absence of further tries is left to see: the failure's
+        // lines have come once a second passes without one (a player that
+        // tries again never gets there), and none follow them.
+        for (int seconds = 0; seconds < 20 && settled != g_messages.loadAcquire(); ++seconds) {
+            settled = g_messages.loadAcquire();
+            QTest::qWait(1000);
+        }
+        QTest::qWait(1500);
+        atEnd = g_messages.loadAcquire();
+        QVERIFY(sound.IsPlaying(SoundManager::kLoginMusic));
+    }
+    qInstallMessageHandler(before);
+    QDir::setCurrent(previous);
+    QCOMPARE(atEnd, settled);
 }
 
 QTEST_MAIN(TestSoundManager)
