@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QSpacerItem>
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -45,6 +46,10 @@ void GLTrackerDrop::RebuildRows()
     const GameState *state = GameState::Current();
     if (!state)
         return;
+    // What the screen shows until the next paint.
+    std::map<std::uint32_t, int> placed;
+    for (const auto &row : rows)
+        placed[row->itemTypeId] = row->rowTop;
     rows.clear();
     ItemTypeDatabase &types = ItemTypeDatabase::Instance();
     for (std::uint32_t id : types.GetTrackedDrops()) {
@@ -57,6 +62,8 @@ void GLTrackerDrop::RebuildRows()
         if (const QPixmap *picture = type->GetPixmap())
             row->pixmap = *picture;
         row->name = state->GetText(type->nameTextId);
+        if (const auto found = placed.find(id); found != placed.end())
+            row->rowTop = found->second;
         rows.push_back(std::move(row));
     }
     std::stable_sort(rows.begin(), rows.end(), [](const auto &a, const auto &b) { return a->name < b->name; });
@@ -66,7 +73,7 @@ std::shared_ptr<DropTrackInfo> GLTrackerDrop::RowAt(int y) const
 {
     std::shared_ptr<DropTrackInfo> found;
     for (const auto &row : rows)
-        if (row->rowTop <= y && y < row->rowTop + kRowHeight)
+        if (row->rowTop != DropTrackInfo::kUnplaced && row->rowTop <= y && y < row->rowTop + kRowHeight)
             found = row;
     return found;
 }
@@ -85,6 +92,10 @@ void GLTrackerDrop::paintEvent(QPaintEvent *)
     const bool showZero = state->settings.lootTrackerShowZero;
     const qint64 now = Clock::NowMs();
 
+    // Rows scrolled away, below the last drawn or left out keep no place
+    // from an earlier paint that a press over the drawn rows could find.
+    for (const auto &row : rows)
+        row->rowTop = DropTrackInfo::kUnplaced;
     int passed = 0, started = 0, y = 0;
     for (const auto &row : rows) {
         if (passed < firstRow || started > visibleRows) {

@@ -12,6 +12,7 @@
 
 #include <QPixmap>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -20,11 +21,14 @@ class QPushButton;
 
 struct DropTrackInfo
 {
+    // Not drawn by the last paint: no press finds the row.
+    static constexpr int kUnplaced = std::numeric_limits<int>::min();
+
     std::uint32_t itemTypeId = 0;
     ItemType *itemType = nullptr;
     QPixmap pixmap;
     QString name;
-    int rowTop = 0;  // where the row was last painted
+    int rowTop = kUnplaced;  // where the last paint drew the row
 };
 
 class GLTrackerDrop : public TrackerList
@@ -37,11 +41,13 @@ public:
 
     explicit GLTrackerDrop(QWidget *parent = nullptr);
 
-    // Every tracked item type that exists, by name.
+    // Every tracked item type that exists, by name; a row that stays keeps
+    // its place until the next paint.
     void RebuildRows() override;
     const std::vector<std::shared_ptr<DropTrackInfo>> &Rows() const { return rows; }
     std::shared_ptr<DropTrackInfo> SelectedRow() const { return selectedRow; }
-    // The row painted under y, the last such in list order; null for none.
+    // The row the last paint drew under y, the last such in list order;
+    // null for none.
     std::shared_ptr<DropTrackInfo> RowAt(int y) const;
 
 public slots:

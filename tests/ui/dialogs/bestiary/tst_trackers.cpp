@@ -20,6 +20,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QtTest>
+#include <set>
 
 using SampleData::GoldCoins;
 using SampleData::HealthPotion;
@@ -78,6 +79,8 @@ private slots:
     void tickRepaintsOnlyWithTheCounter();
     void rowMenuChoices();
     void rightPressOpensTheSharedRowMenu();
+    void theRowMenuActsOnTheRowPressed_data();
+    void theRowMenuActsOnTheRowPressed();
     void clearAmountWaitsForTheNextPaint();
     void screenshots();
 
@@ -123,7 +126,8 @@ void tst_Trackers::cleanup()
     m_fixture.windows->ShowTrackerDrop(false, false);
     m_fixture.windows->ShowCyclopedia(false, false);
     ItemTypeDatabase &types = ItemTypeDatabase::Instance();
-    for (quint32 id : {quint32(GoldCoins), quint32(HealthPotion), quint32(Sword)}) {
+    const std::set<quint32> tracked = types.GetTrackedDrops();
+    for (quint32 id : tracked) {
         types.SetTrackedDrop(id, false);
         types.FindType(id)->ClearTrackedDrops();
     }
@@ -453,6 +457,59 @@ void tst_Trackers::rightPressOpensTheSharedRowMenu()
     pressEntry(43);
     QCOMPARE(second->itemType->DropTotal(), 0u);
     QCOMPARE(earlierUser, 0);
+}
+
+// More tracked items than the list shows: the rows it does not draw must
+// not answer a press over the rows it does.
+void tst_Trackers::theRowMenuActsOnTheRowPressed_data()
+{
+    QTest::addColumn<bool>("scrolledFirst");
+    QTest::newRow("never scrolled") << false;
+    QTest::newRow("scrolled down and back") << true;
+}
+
+void tst_Trackers::theRowMenuActsOnTheRowPressed()
+{
+    QFETCH(bool, scrolledFirst);
+    const QList<quint32> ids{SampleData::Bag, SampleData::Book, GoldCoins, HealthPotion, SampleData::Letter,
+                             SampleData::Rope, SampleData::Shield, Sword, SampleData::Torch};
+    for (quint32 id : ids) {
+        TrackDrops({id});
+        Drop(id, 0, 2, "Rat");
+    }
+    m_fixture.state->settings.lootTrackerCounter = false;  // rows 34 pixels high
+    dlg_trackerDrop *tracker = LootTracker();
+    tracker->resize(206, 100);
+    Pump();
+    GLTrackerDrop *list = tracker->List();
+    BestiaryFixture::Grab(*list);
+    QCOMPARE(list->Rows().size(), std::size_t(ids.size()));
+    QVERIFY(std::size_t(list->VisibleRows() + 1) < list->Rows().size());
+    if (scrolledFirst) {
+        QScrollBar *bar = tracker->findChild<QScrollBar *>(QStringLiteral("verticalScrollBar"));
+        bar->triggerAction(QAbstractSlider::SliderToMaximum);
+        BestiaryFixture::Grab(*list);
+        bar->triggerAction(QAbstractSlider::SliderToMinimum);
+        BestiaryFixture::Grab(*list);
+    }
+    dlg_menu_context *menu = m_fixture.windows->contextMenu;
+    const auto pressEntry = [menu](int option) {
+        QListWidget *entries = menu->List();
+        const int row = menu->GetOptions().indexOf(option);
+        QVERIFY(row >= 0);
+        QTest::mousePress(entries->viewport(), Qt::LeftButton, {}, entries->visualItemRect(entries->item(row)).center());
+    };
+    for (int shown = 0; shown < 2; ++shown) {
+        const auto row = list->Rows()[std::size_t(shown)];
+        QTest::mousePress(list, Qt::RightButton, {}, QPoint(20, TrackerList::kRowHeight * shown + 10));
+        QCOMPARE(list->SelectedRow(), row);
+        pressEntry(0);
+        QCOMPARE(QApplication::clipboard()->text(), row->name);
+    }
+    QTest::mousePress(list, Qt::RightButton, {}, QPoint(20, 10));
+    pressEntry(42);
+    for (const auto &row : list->Rows())
+        QCOMPARE(row->itemType->DropTotal(), row->itemTypeId == list->Rows().front()->itemTypeId ? 0u : 2u);
 }
 
 void tst_Trackers::clearAmountWaitsForTheNextPaint()
