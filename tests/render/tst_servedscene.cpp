@@ -119,6 +119,7 @@ private slots:
     void roofLaidAndTakenAwayByTileMessages();
     void missileFliesFromItsSourceToItsTarget();
     void floatingTextsOfOneCreatureSpreadOut();
+    void creatureEffectLiesAroundItsAnchor();
 
 private:
     bool Enter(const QList<Position> &roofs);
@@ -248,6 +249,30 @@ void tst_ServedScene::floatingTextsOfOneCreatureSpreadOut()
     m_clock.AdvanceMs(1600);
     Render();
     QVERIFY(m_state->floatingTexts.empty());
+}
+
+void tst_ServedScene::creatureEffectLiesAroundItsAnchor()
+{
+    QVERIFY(Enter({}));
+    // A lasting effect of the server's (origin 4) on the player: three
+    // sparks in a row of its grid, anchored on the middle one.
+    const QByteArray effect = Wire().U8(0x91).U32(9).U32(kPlayerId).U8(4).U8(1).U8(1).U8(0).U8(3)
+                                  .U8(0).U8(0).U16(Spark).U8(1).U8(0).U16(Spark).U8(2).U8(0).U16(Spark);
+    QVERIFY(WorldWire::Deliver(m_connection, {effect}));
+    QImage frame = Render();
+    for (int dx : {-1, 1}) {
+        if (!Near(frame.pixel(CellPixel(dx, 0)), kSpark)) {
+            SaveFailure(frame, QStringLiteral("served_effect"));
+            QFAIL(qPrintable(QStringLiteral("%1: %2").arg(dx).arg(Describe(frame.pixel(CellPixel(dx, 0))))));
+        }
+    }
+    QVERIFY(Near(frame.pixel(CellPixel(-2, 0)), kGround));
+    QVERIFY(Near(frame.pixel(CellPixel(2, 0)), kGround));
+    // The server takes it away.
+    QVERIFY(WorldWire::Deliver(m_connection, {Wire().U8(0x92).U32(kPlayerId).U32(9)}));
+    frame = Render();
+    QVERIFY(Near(frame.pixel(CellPixel(-1, 0)), kGround));
+    QVERIFY(Near(frame.pixel(CellPixel(1, 0)), kGround));
 }
 
 QTEST_MAIN(tst_ServedScene)
