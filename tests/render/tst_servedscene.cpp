@@ -120,6 +120,8 @@ private slots:
     void missileFliesFromItsSourceToItsTarget();
     void floatingTextsOfOneCreatureSpreadOut();
     void creatureEffectLiesAroundItsAnchor();
+    void tileCountdownRingShowsTheTimeGone_data();
+    void tileCountdownRingShowsTheTimeGone();
 
 private:
     bool Enter(const QList<Position> &roofs);
@@ -273,6 +275,49 @@ void tst_ServedScene::creatureEffectLiesAroundItsAnchor()
     frame = Render();
     QVERIFY(Near(frame.pixel(CellPixel(-1, 0)), kGround));
     QVERIFY(Near(frame.pixel(CellPixel(1, 0)), kGround));
+}
+
+void tst_ServedScene::tileCountdownRingShowsTheTimeGone_data()
+{
+    // A countdown of 4 s on the tile east of the player: its ring lies in
+    // the cell's top-left quarter around widget (725, 405); the white arc
+    // runs clockwise from twelve o'clock over the part of the time gone.
+    // The same for an item laid there whose running time the server sent.
+    QTest::addColumn<bool>("ofAnItem");
+    QTest::addColumn<int>("remainingMs");
+    QTest::addColumn<bool>("whiteRight");
+    QTest::addColumn<bool>("whiteLeft");
+    QTest::newRow("just begun") << false << 4000 << false << false;
+    QTest::newRow("half gone") << false << 2000 << true << false;
+    QTest::newRow("three quarters gone") << false << 1000 << true << true;
+    QTest::newRow("item, just begun") << true << 4000 << false << false;
+    QTest::newRow("item, half gone") << true << 2000 << true << false;
+    QTest::newRow("item, three quarters gone") << true << 1000 << true << true;
+}
+
+void tst_ServedScene::tileCountdownRingShowsTheTimeGone()
+{
+    QFETCH(bool, ofAnItem);
+    QFETCH(int, remainingMs);
+    QFETCH(bool, whiteRight);
+    QFETCH(bool, whiteLeft);
+    QVERIFY(Enter({}));
+    // The item's one attribute: its total, then the time left.
+    const QByteArray countdown =
+        ofAnItem ? Wire().U8(0x70).Pos(101, 100, 7).U32(0xffffffff).U16(Raised).U8(1).U8(101).U32(4000)
+                       .U32(quint32(remainingMs)).Bytes()
+                 : Wire().U8(0x2c).Pos(101, 100, 7).U32(4000).U32(quint32(remainingMs)).Bytes();
+    QVERIFY(WorldWire::Deliver(m_connection, {countdown}));
+    const QImage frame = Render();
+    const QColor white(255, 255, 255);
+    const bool right = AnyPixel(frame, QRect(728, 402, 4, 6), white, 40);
+    const bool left = AnyPixel(frame, QRect(718, 402, 4, 6), white, 40);
+    // The ring's black underlay darkens the cell where no arc is.
+    const bool ring = !Near(frame.pixel(720, 405), QColor(frame.pixel(740, 430)), 20);
+    if (right != whiteRight || left != whiteLeft || !ring) {
+        SaveFailure(frame, QStringLiteral("served_countdown"));
+        QFAIL(qPrintable(QStringLiteral("right %1 left %2 ring %3").arg(right).arg(left).arg(ring)));
+    }
 }
 
 QTEST_MAIN(tst_ServedScene)
