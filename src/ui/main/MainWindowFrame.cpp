@@ -59,6 +59,11 @@ void MainWindow::UpdateFrame(int64_t elapsedUs)
         for (const std::shared_ptr<Item> &mark : {gameState->attackMark, gameState->followMark, gameState->highlightMark})
             if (mark)
                 mark->Tick(elapsed);
+        // The items the server placed on positions animate like the map's.
+        if (gameState->overlayShown)
+            for (const std::shared_ptr<Item> &item : qAsConst(gameState->overlayItems))
+                if (item)
+                    item->Tick(elapsed);
     }
 
     int ox = 0, oy = 0;

@@ -1,7 +1,8 @@
 // What the map messages show in the real windows of a main window: an area
 // preview read through the real receive pump, from a frame written by hand,
-// paints the open house window again. What the messages put into the game
-// state is tested in tests/net (tst_mapmessages).
+// paints the open house window again; the items the server places on
+// positions animate with the main window's frames. What the messages put
+// into the game state is tested in tests/net (tst_mapmessages).
 #include "WindowSession.h"
 #include "WorldWire.h"
 
@@ -29,6 +30,7 @@ private slots:
     void cleanupTestCase();
     void init();
     void areaPreviewReadsEveryCellAndRefreshesTheHouseWindow();
+    void placedItemsAnimateWithTheFrames();
 
 private:
     GameState &State() { return m_session->State(); }
@@ -85,6 +87,33 @@ void tst_ClientMapWindows::areaPreviewReadsEveryCellAndRefreshesTheHouseWindow()
     const auto minimap = MinimapManager::Instance().GetMinimap(1);
     QCOMPARE(int(minimap->GetCell(Position(484, 590, 7)).colour), 10);  // the ground's colour
     windows.ShowHouse(false, false);
+}
+
+void tst_ClientMapWindows::placedItemsAnimateWithTheFrames()
+{
+    // Two sparkles, started on consecutive frames of the type's two.
+    Wire placed;
+    placed.U8(0x6b).U8(0).U32(Sparkle).U32(2).Pos(10, 20, 7).Pos(11, 20, 7);
+    QVERIFY(WorldWire::Deliver(m_connection, {placed.Bytes() + Probe(11)}));
+    QCOMPARE(State().worldLightLevel, quint8(11));
+    const auto frameAt = [this](quint16 x) {
+        const std::shared_ptr<Item> item = State().overlayItems.value(Position(x, 20, 7));
+        return item ? int(item->GetFrameIndex()) : -1;
+    };
+    QCOMPARE(frameAt(10), 0);
+    QCOMPARE(frameAt(11), 1);
+
+    // The game view's paints: each frame of 100 ms moves both on by one.
+    MainWindow &window = m_session->Window();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.UpdateFrame(100000);
+    QCOMPARE(frameAt(10), 1);
+    QCOMPARE(frameAt(11), 0);
+    window.UpdateFrame(100000);
+    QCOMPARE(frameAt(10), 0);
+    QCOMPARE(frameAt(11), 1);
+    window.hide();
 }
 
 QTEST_MAIN(tst_ClientMapWindows)
