@@ -441,7 +441,9 @@ void WindowManager::UpdateInputState()
 
 void WindowManager::PlaceFromRecord(QWidget *window, const GameWindowOption &record)
 {
-    window->resize(record.w, record.h);
+    // A record that keeps no size yet (0 x 0) leaves the window's own.
+    if (record.w != 0 && record.h != 0)
+        window->resize(record.w, record.h);
     window->move(record.x, record.y);
     KeepInside(window);
 }

@@ -9,12 +9,16 @@
 #include "ui/dialogs/items/dlg_inventory.h"
 #include "ui/dialogs/login/dlg_bug_repot.h"
 #include "ui/dialogs/minimap/dlg_big_minimap.h"
+#include "ui/dialogs/settings/dlg_option_menu.h"
+#include "ui/dialogs/settings/wgt_option_menu.h"
+#include "ui/dialogs/social/dlg_vip.h"
 #include "ui/dialogs/trade/dlg_npc_talk.h"
 #include "ui/main/WindowTable.h"
 
 #include <QAbstractButton>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QtTest>
 #include <functional>
 #include <future>
@@ -70,6 +74,7 @@ private slots:
     void npcTalkIsFilledBetweenItsTwoShows();
     void filterReadsNothingOnceGameStateIsGone();
     void closeButtonsAndTitlesTakeTheirPresses();
+    void friendListOpensAtItsSizeUntilOneIsSaved();
 };
 
 void TstWindowManager::showWithoutActivationMakesHiddenPlacedWindow()
@@ -399,6 +404,46 @@ void TstWindowManager::closeButtonsAndTitlesTakeTheirPresses()
     }
     QVERIFY(checked > 40);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(", "))));
+}
+
+void TstWindowManager::friendListOpensAtItsSizeUntilOneIsSaved()
+{
+    MainWindowFixture f;
+    f.window->EnableGameInput();
+    f.window->setGeometry(0, 0, 1280, 800);
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    // As start-up installs it: a press anywhere closes the menu.
+    qApp->installEventFilter(f.window.get());
+    const auto filtered = qScopeGuard([&f] { qApp->removeEventFilter(f.window.get()); });
+    // The friends entry of the main window's menu, pressed with the mouse.
+    const auto openFromMenu = [&f] {
+        QTest::mouseClick(f.window->GetMenuButton(), Qt::LeftButton);
+        dlg_option_menu *menu = f.windows->optionMenuWindow;
+        QVERIFY(menu && menu->isVisible());
+        // The eighth entry from the top.
+        const auto entries = menu->findChildren<wgt_option_menu *>(QString(), Qt::FindDirectChildrenOnly);
+        QCOMPARE(entries.size(), 16);
+        wgt_option_menu *friends = entries.at(7);
+        QTest::mousePress(friends, Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseRelease(friends, Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(f.windows->vipWindow && f.windows->vipWindow->isVisible());
+    };
+    // The default record keeps no size (0 x 0): the list's own size, not
+    // its smallest.
+    QCOMPARE(f.Record(WindowVip)->w, 0);
+    openFromMenu();
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(f.windows->vipWindow->size(), QSize(206, 350));
+    // A size saved on closing is the next opening's.
+    f.windows->vipWindow->resize(206, 420);
+    f.windows->ShowVip(false, true);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    openFromMenu();
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(f.windows->vipWindow->size(), QSize(206, 420));
 }
 
 QTEST_MAIN(TstWindowManager)
