@@ -4,16 +4,23 @@
 #include "net/GameConnection.h"
 #include "net/TcpClient.h"
 #include "ui/dialogs/bestiary/dlg_tracker.h"
+#include "ui/dialogs/character/dlg_battle_ogl.h"
 #include "ui/dialogs/character/dlg_tutorial.h"
+#include "ui/dialogs/items/dlg_container.h"
+#include "ui/dialogs/items/dlg_corpse.h"
 #include "ui/dialogs/items/dlg_depot.h"
 #include "ui/dialogs/items/dlg_inventory.h"
 #include "ui/dialogs/login/dlg_bug_repot.h"
 #include "ui/dialogs/minimap/dlg_big_minimap.h"
 #include "ui/dialogs/settings/dlg_option_menu.h"
 #include "ui/dialogs/settings/wgt_option_menu.h"
+#include "ui/dialogs/social/dlg_chat.h"
+#include "ui/dialogs/social/dlg_party.h"
 #include "ui/dialogs/social/dlg_vip.h"
 #include "ui/dialogs/trade/dlg_npc_talk.h"
 #include "ui/main/WindowTable.h"
+#include "ui/widgets/MoveButton.h"
+#include "ui/widgets/ResizeButton.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -74,6 +81,7 @@ private slots:
     void npcTalkIsFilledBetweenItsTwoShows();
     void filterReadsNothingOnceGameStateIsGone();
     void closeButtonsAndTitlesTakeTheirPresses();
+    void stripsDragAndResizeTheirOwnWindow();
     void friendListOpensAtItsSizeUntilOneIsSaved();
 };
 
@@ -403,6 +411,71 @@ void TstWindowManager::closeButtonsAndTitlesTakeTheirPresses()
         f.windows->ShowWindow(id, false, false);
     }
     QVERIFY(checked > 40);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(", "))));
+}
+
+void TstWindowManager::stripsDragAndResizeTheirOwnWindow()
+{
+    MainWindowFixture f;
+    f.window->setGeometry(0, 0, 1900, 1060);
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    QStringList wrong;
+    int dragged = 0;
+    // A press on the strip's middle, a move by `by` with the button held and
+    // a release, given to the window as the system gives them.
+    const auto drag = [](QWidget *strip, const QPoint &by) {
+        QWidget *window = strip->window();
+        const QPoint at = strip->mapTo(window, strip->rect().center());
+        const QPoint cursor = window->mapToGlobal(at + by);
+        QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, at);
+        QTest::mouseMove(window->windowHandle(), at + by);
+        // Released where the cursor now is, over the window moved under it.
+        QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, window->mapFromGlobal(cursor));
+    };
+    const auto check = [&](QWidget *window) {
+        window->move(100, 100);
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window))
+            return;
+        const QString name = QString::fromLatin1(window->metaObject()->className());
+        for (MoveButton *strip : window->findChildren<MoveButton *>()) {
+            // Only a strip the mouse can reach.
+            if (!strip->isVisibleTo(window) || window->childAt(strip->mapTo(window, strip->rect().center())) != strip)
+                continue;
+            const QPoint before = window->pos();
+            drag(strip, QPoint(40, 30));
+            ++dragged;
+            if (window->pos() != before + QPoint(40, 30))
+                wrong << QStringLiteral("%1 %2 moved %3,%4").arg(name, strip->objectName())
+                             .arg(window->x() - before.x()).arg(window->y() - before.y());
+        }
+        for (ResizeButton *strip : window->findChildren<ResizeButton *>()) {
+            if (!strip->isVisibleTo(window) || window->childAt(strip->mapTo(window, strip->rect().center())) != strip)
+                continue;
+            const QSize before = window->size();
+            drag(strip, QPoint(20, 20));
+            if (window->size() == before && window->minimumSize() != window->maximumSize())
+                wrong << QStringLiteral("%1 %2 kept its size").arg(name, strip->objectName());
+        }
+        window->hide();
+    };
+    WindowManager &w = *f.windows;
+    for (QWidget *window : {static_cast<QWidget *>(w.chatWindow), static_cast<QWidget *>(w.battleWindow),
+                            static_cast<QWidget *>(w.partyWindow), static_cast<QWidget *>(w.tileContainerWindow),
+                            static_cast<QWidget *>(w.containerWindows[0]),
+                            static_cast<QWidget *>(w.containerWindows[1]), static_cast<QWidget *>(w.corpseWindow)})
+        check(window);
+    for (int i = 0; i <= int(WindowId::RepairBatch); ++i) {
+        const WindowId id = WindowId(i);
+        if (id == WindowId::MessageBox || id == WindowId::MarkEditor || id == WindowId::OptionMenu)
+            continue;
+        f.windows->ShowWindow(id, true, false);
+        if (QWidget *window = WindowById(*f.windows, id))
+            check(window);
+        f.windows->ShowWindow(id, false, false);
+    }
+    QVERIFY(dragged > 30);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(", "))));
 }
 
