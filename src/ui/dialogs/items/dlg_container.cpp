@@ -253,6 +253,12 @@ void dlg_container::Rebuild(bool fit)
         const int lastRow = std::max(rows - 1, 0);
         const int height = (lastRow + 2) * kCell;
         setMaximumHeight(height);
+        // A minimised window stays so; its rows show at this height when
+        // it is opened out.
+        if (pb_minimize->isChecked()) {
+            m_rememberedHeight = height;
+            return;
+        }
         setMinimumHeight(kMinimumHeight);
         resize(width(), height);
     }

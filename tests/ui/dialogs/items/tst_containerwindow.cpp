@@ -29,6 +29,7 @@ private slots:
     void titleNamesTheBag_data();
     void titleNamesTheBag();
     void minimisingKeepsOnlyTheTitle();
+    void reopenedMinimisedStaysMinimisedWithItsNewHeight();
     void opacityRepaintsOnlyWhenItChanges();
     void dragsBetweenCellsSendOneMove_data();
     void dragsBetweenCellsSendOneMove();
@@ -140,6 +141,24 @@ void tst_ContainerWindow::minimisingKeepsOnlyTheTitle()
     QVERIFY(w->GetTable()->isVisible());
     QVERIFY(resize->isEnabled());
     QCOMPARE(w->width(), 206);
+}
+
+void tst_ContainerWindow::reopenedMinimisedStaysMinimisedWithItsNewHeight()
+{
+    Open(1, ItemWindowFixture::NewContainer(Bag, 20));
+    dlg_container *w = Window(1);
+    auto *minimize = w->findChild<QPushButton *>(QStringLiteral("pb_minimize"));
+    QTest::mouseClick(minimize, Qt::LeftButton);
+    QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("pb_close")), Qt::LeftButton);
+    QVERIFY(!w->isVisible());
+    // Another bag of two rows opened in the same window.
+    Open(1, ItemWindowFixture::NewContainer(Bag, 10));
+    QCOMPARE(w->height(), 28);
+    QVERIFY(!w->GetTable()->isVisible());
+    QVERIFY(minimize->isChecked());
+    QTest::mouseClick(minimize, Qt::LeftButton);
+    QCOMPARE(w->height(), 108);
+    QVERIFY(w->GetTable()->isVisible());
 }
 
 void tst_ContainerWindow::opacityRepaintsOnlyWhenItChanges()
