@@ -42,13 +42,18 @@ QUrlQuery GameConnection::MakeDeviceForm(std::uint8_t language) const
 {
     const PlayerSession &session = PlayerSession::Instance();
     QUrlQuery form;
-    form.addQueryItem(QStringLiteral("action"), QStringLiteral("mudarDispositivo"));
-    form.addQueryItem(QStringLiteral("username"), session.account);
-    form.addQueryItem(QStringLiteral("password"), session.GetPassword());
-    form.addQueryItem(QStringLiteral("device"), GetDeviceId());
-    form.addQueryItem(QStringLiteral("lang"), LanguageCode(language));
-    form.addQueryItem(QStringLiteral("name"), QString::fromUtf8(GetComputerNameText()));
-    form.addQueryItem(QStringLiteral("os"), QString::fromUtf8(GetOsVersionText()));
+    // The query reads a '%' as the start of an escape: "ab%41" would reach
+    // the site as "abA". A literal one goes in as its own escape.
+    const auto add = [&form](const QString &key, const QString &value) {
+        form.addQueryItem(key, QString(value).replace(QLatin1Char('%'), QLatin1String("%25")));
+    };
+    add(QStringLiteral("action"), QStringLiteral("mudarDispositivo"));
+    add(QStringLiteral("username"), session.account);
+    add(QStringLiteral("password"), session.GetPassword());
+    add(QStringLiteral("device"), GetDeviceId());
+    add(QStringLiteral("lang"), LanguageCode(language));
+    add(QStringLiteral("name"), QString::fromUtf8(GetComputerNameText()));
+    add(QStringLiteral("os"), QString::fromUtf8(GetOsVersionText()));
     return form;
 }
 

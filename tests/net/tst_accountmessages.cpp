@@ -85,6 +85,8 @@ private slots:
     void deviceCheckFollowsItsSubCode();
     void deviceFormCarriesTheFieldsInOrder_data();
     void deviceFormCarriesTheFieldsInOrder();
+    void deviceFormCarriesTheAccountAsTyped_data();
+    void deviceFormCarriesTheAccountAsTyped();
     void deviceFormGoesOnlyToHttps_data();
     void deviceFormGoesOnlyToHttps();
     void deviceCodeGoesToTheLoginServer();
@@ -364,6 +366,34 @@ void tst_AccountMessages::deviceFormCarriesTheFieldsInOrder()
     QCOMPARE(form.queryItemValue(QStringLiteral("lang")), code);
     const QByteArray text = WebNetWork::EncodeForm(form);
     QVERIFY2(text.startsWith("action=mudarDispositivo&username=conta&password=a%2Bb%26c%3Dd%20%25&device="), text);
+}
+
+void tst_AccountMessages::deviceFormCarriesTheAccountAsTyped_data()
+{
+    QTest::addColumn<QString>("account");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QByteArray>("fields");
+    QTest::newRow("escape of a letter") << QStringLiteral("conta") << QStringLiteral("ab%41")
+                                        << QByteArray("username=conta&password=ab%2541");
+    QTest::newRow("escape of a plus") << QStringLiteral("c%2Bd") << QStringLiteral("a%2Bb")
+                                      << QByteArray("username=c%252Bd&password=a%252Bb");
+    QTest::newRow("lone percent") << QStringLiteral("conta") << QStringLiteral("100%")
+                                  << QByteArray("username=conta&password=100%25");
+    QTest::newRow("accented") << QStringLiteral("jo\u00e3o") << QStringLiteral("\u00e9%e9")
+                              << QByteArray("username=jo%C3%A3o&password=%C3%A9%25e9");
+}
+
+void tst_AccountMessages::deviceFormCarriesTheAccountAsTyped()
+{
+    QFETCH(QString, account);
+    QFETCH(QString, password);
+    QFETCH(QByteArray, fields);
+    // As the login step leaves them in the session.
+    PlayerSession &session = PlayerSession::Instance();
+    session.account = account;
+    session.SetPassword(password);
+    const QByteArray text = WebNetWork::EncodeForm(m_connection->MakeDeviceForm(0));
+    QVERIFY2(text.startsWith("action=mudarDispositivo&" + fields + "&device="), text);
 }
 
 void tst_AccountMessages::deviceFormGoesOnlyToHttps_data()
