@@ -172,6 +172,7 @@ private slots:
     void onlyTheServersOwnBoxAnswersTheServer();
     void deviceCodeWaitCancelledKeepsTheWindow();
     void deviceCodeLetsThisDeviceIn();
+    void deviceCodeSentAgainAfterARefusalGetsItsAnswer();
     void everyDeviceCheckAsksTheLoginForItsCode_data();
     void everyDeviceCheckAsksTheLoginForItsCode();
     void createdCharacterAppearsInTheReloadedList();
@@ -759,6 +760,36 @@ void tst_LoginJourney::deviceCodeLetsThisDeviceIn()
     LogIn();
     QCOMPARE(g_loginWindow->CurrentPage(), 1);
     QVERIFY(g_loginWindow->ServerList() && g_loginWindow->ServerList()->isVisible());
+}
+
+void tst_LoginJourney::deviceCodeSentAgainAfterARefusalGetsItsAnswer()
+{
+    // The login server refuses the first code with an error of its own.
+    TestServer::Script script;
+    script.deviceCheck = 1;
+    script.deviceCodeRefusal = 20;
+    m_server.SetScript(script);
+    m_server.ForgetDevices();
+    LogIn();
+    QPointer<dlg_device_code> device = g_loginWindow->DeviceCodeWindow();
+    QVERIFY(device && device->isVisible());
+    QLineEdit *code = device->findChild<QLineEdit *>(QStringLiteral("le_code"));
+    QTest::keyClicks(code, QString::fromLatin1(script.deviceCode));
+    QPushButton *send = device->findChild<QPushButton *>(QStringLiteral("pb_send"));
+    QTest::mouseClick(send, Qt::LeftButton);
+    QVERIFY(device && device->isVisible());
+    QCOMPARE(device->ErrorText(), Text(20));
+    QVERIFY(!GameConnection::Instance().IsConnected());
+
+    // Sent again, the code is answered: accepted, the window closes.
+    script.deviceCodeRefusal = 0;
+    m_server.SetScript(script);
+    QTest::mouseClick(send, Qt::LeftButton);
+    QVERIFY(!g_loginWindow->DeviceCodeWindow());
+    RunDeferredDeletes();
+    QVERIFY(!device);
+    LogIn();
+    QCOMPARE(g_loginWindow->CurrentPage(), 1);
 }
 
 void tst_LoginJourney::everyDeviceCheckAsksTheLoginForItsCode_data()

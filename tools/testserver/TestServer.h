@@ -92,6 +92,7 @@ public:
         int deviceCheck = -1;
         QByteArray deviceCode = "123456";
         std::uint32_t wrongCodeTextId = 78;
+        std::uint16_t deviceCodeRefusal = 0;  // non-zero: a device code is answered by 0xff with it
         std::uint32_t accountValue = 9;
         std::uint16_t createRefusal = 0;
         std::uint32_t createdOutfit = 128;  // the look of a created character

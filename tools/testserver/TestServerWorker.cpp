@@ -471,6 +471,10 @@ void TestServerWorker::HandleDeviceCode(QTcpSocket *socket, const QByteArray &fr
         std::printf("login request 0x6d device code: %s\n", accepted ? "accepted" : "refused");
         std::fflush(stdout);
     }
+    if (s.deviceCodeRefusal) {
+        Write(socket, ErrorCode(s.deviceCodeRefusal));
+        return;
+    }
     QByteArray c;
     TestServer::PutU8(c, 0x6d);
     if (accepted) {

@@ -110,6 +110,9 @@ void dlg_device_code::on_pb_send_clicked()
         return;
     status = -1;
     GameConnection &connection = GameConnection::Instance();
+    // The wait ends on an error code: one left by an earlier answer would
+    // end it before this code's answer came.
+    connection.SetErrorCode(0);
     if (!connection.SendDeviceCode(le_code->text())) {
         const GameState *state = Texts();
         lbl_error->setText(state ? state->GetText(kTextConnectFailed) : QStringLiteral("Fail"));
