@@ -173,6 +173,7 @@ private slots:
     void deviceCodeWaitCancelledKeepsTheWindow();
     void deviceCodeLetsThisDeviceIn();
     void deviceCodeSentAgainAfterARefusalGetsItsAnswer();
+    void deviceCodeWindowClosedWithEscapeIsGone();
     void everyDeviceCheckAsksTheLoginForItsCode_data();
     void everyDeviceCheckAsksTheLoginForItsCode();
     void createdCharacterAppearsInTheReloadedList();
@@ -790,6 +791,31 @@ void tst_LoginJourney::deviceCodeSentAgainAfterARefusalGetsItsAnswer()
     QVERIFY(!device);
     LogIn();
     QCOMPARE(g_loginWindow->CurrentPage(), 1);
+}
+
+void tst_LoginJourney::deviceCodeWindowClosedWithEscapeIsGone()
+{
+    TestServer::Script script;
+    script.deviceCheck = 1;
+    m_server.SetScript(script);
+    m_server.ForgetDevices();
+    LogIn();
+    QPointer<dlg_device_code> device = g_loginWindow->DeviceCodeWindow();
+    QVERIFY(device && device->isVisible());
+    QLineEdit *code = device->findChild<QLineEdit *>(QStringLiteral("le_code"));
+    QTest::keyClicks(code, QStringLiteral("999"));
+    QTest::keyClick(code, Qt::Key_Escape);
+    // Closed as its close button closes it: the account's password is let
+    // go, and the next new-device login finds a fresh window.
+    QVERIFY(!g_loginWindow->DeviceCodeWindow());
+    RunDeferredDeletes();
+    QVERIFY(!device);
+    QVERIFY(PlayerSession::Instance().GetPassword().isEmpty());
+    LogIn();
+    device = g_loginWindow->DeviceCodeWindow();
+    QVERIFY(device && device->isVisible());
+    QCOMPARE(device->findChild<QLineEdit *>(QStringLiteral("le_code"))->text(), QString());
+    QTest::mouseClick(device->findChild<QPushButton *>(QStringLiteral("pb_close")), Qt::LeftButton);
 }
 
 void tst_LoginJourney::everyDeviceCheckAsksTheLoginForItsCode_data()

@@ -104,6 +104,14 @@ void dlg_device_code::on_pb_close_clicked()
         m_login->ShowDeviceCode(false);
 }
 
+void dlg_device_code::reject()
+{
+    if (m_login)
+        m_login->ShowDeviceCode(false);
+    else
+        QDialog::reject();
+}
+
 void dlg_device_code::on_pb_send_clicked()
 {
     if (dlg_wait_connection::IsStepRunning())

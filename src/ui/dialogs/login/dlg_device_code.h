@@ -34,6 +34,10 @@ public:
     // The accepted code's result.
     static constexpr int kAccepted = 3;
 
+public slots:
+    // Escape closes the window as its close button does.
+    void reject() override;
+
 protected:
     void paintEvent(QPaintEvent *e) override;
 
