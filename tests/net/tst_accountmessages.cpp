@@ -8,9 +8,13 @@
 #include "core/PlayerSession.h"
 #include "fixtures/TextFileWriter.h"
 #include "net/GameConnection.h"
+#include "net/DeviceIdentifier.h"
 #include "net/InvalidPacket.h"
 #include "net/WebNetWork.h"
 
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -54,6 +58,39 @@ QByteArray Str(const QByteArray &s)
     return b;
 }
 
+// A stand-in for the web site on the loopback: takes TLS connections with
+// its own certificate and keeps what each one sent.
+class LoopbackSite : public QTcpServer
+{
+public:
+    LoopbackSite(const QSslCertificate &certificate, const QSslKey &key) : m_certificate(certificate), m_key(key) {}
+    QByteArray received;
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        auto *socket = new QSslSocket(this);
+        if (!socket->setSocketDescriptor(descriptor)) {
+            delete socket;
+            return;
+        }
+        socket->setLocalCertificate(m_certificate);
+        socket->setPrivateKey(m_key);
+        connect(socket, &QSslSocket::readyRead, this, [this, socket] { received += socket->readAll(); });
+        socket->startServerEncryption();
+    }
+
+private:
+    QSslCertificate m_certificate;
+    QSslKey m_key;
+};
+
+QByteArray ReadDataFile(const char *name)
+{
+    QFile file(QStringLiteral(KV_TEST_DATA_DIR "/") + QLatin1String(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace
 
 class tst_AccountMessages : public QObject
@@ -87,6 +124,7 @@ private slots:
     void deviceFormCarriesTheFieldsInOrder();
     void deviceFormCarriesTheAccountAsTyped_data();
     void deviceFormCarriesTheAccountAsTyped();
+    void deviceFormReachesTheSiteAsTyped();
     void deviceFormGoesOnlyToHttps_data();
     void deviceFormGoesOnlyToHttps();
     void deviceCodeGoesToTheLoginServer();
@@ -394,6 +432,41 @@ void tst_AccountMessages::deviceFormCarriesTheAccountAsTyped()
     session.SetPassword(password);
     const QByteArray text = WebNetWork::EncodeForm(m_connection->MakeDeviceForm(0));
     QVERIFY2(text.startsWith("action=mudarDispositivo&" + fields + "&device="), text);
+}
+
+void tst_AccountMessages::deviceFormReachesTheSiteAsTyped()
+{
+    if (!QSslSocket::supportsSsl())
+        QSKIP("no TLS in this build of the framework");
+    const QSslCertificate certificate(ReadDataFile("loopback-site.crt"), QSsl::Pem);
+    const QSslKey key(ReadDataFile("loopback-site.key"), QSsl::Rsa, QSsl::Pem);
+    QVERIFY(!certificate.isNull() && !key.isNull());
+    // The site's certificate is trusted for this test only.
+    struct Trust
+    {
+        QSslConfiguration previous = QSslConfiguration::defaultConfiguration();
+        ~Trust() { QSslConfiguration::setDefaultConfiguration(previous); }
+    } trust;
+    QSslConfiguration trusting = trust.previous;
+    trusting.addCaCertificate(certificate);
+    QSslConfiguration::setDefaultConfiguration(trusting);
+    LoopbackSite site(certificate, key);
+    QVERIFY(site.listen(QHostAddress::LocalHost, 0));
+    m_state->settings.deviceFormUrl =
+        QStringLiteral("https://127.0.0.1:%1/includes/control/dispositivos.php").arg(site.serverPort());
+    PlayerSession::Instance().SetPassword(QStringLiteral("ab%41 +&"));
+
+    // Sub-code 0: a new code is on its way, the site is told of the device.
+    m_connection->Dispatch(Message(U8(0x6d) + U8(0)));
+    const QByteArray body = "action=mudarDispositivo&username=conta&password=ab%2541%20%2B%26&device="
+                            + QUrl::toPercentEncoding(GetDeviceId()) + "&lang=BR&name="
+                            + QUrl::toPercentEncoding(QString::fromUtf8(GetComputerNameText())) + "&os="
+                            + QUrl::toPercentEncoding(QString::fromUtf8(GetOsVersionText()));
+    QTRY_VERIFY2(site.received.endsWith(body), site.received);
+    QVERIFY2(site.received.startsWith("POST /includes/control/dispositivos.php HTTP/1.1\r\n"), site.received);
+    QVERIFY2(site.received.contains("\r\nContent-Type: application/x-www-form-urlencoded\r\n"), site.received);
+    QVERIFY2(site.received.contains("\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n"),
+             site.received);
 }
 
 void tst_AccountMessages::deviceFormGoesOnlyToHttps_data()
