@@ -48,6 +48,7 @@ private slots:
     void pickerPreviewsEachCellAndRestoresOnClose();
     void pickerKeepsTheConfirmedColour();
     void pickerShowsThePaletteAndTheChosenCell();
+    void pickerTakesClicksArrowKeysAndConfirm();
     void randomAndDefaultChangeTheColours();
     void withoutVocationOnlyTheSlotsChange();
     void returnPressesNoButton();
@@ -266,6 +267,31 @@ void tst_NewChar::pickerShowsThePaletteAndTheChosenCell()
     const QRect chosen = table->visualRect(table->model()->index(6, 3));
     const QColor frame = at(chosen.topLeft());
     QVERIFY2(qMin(frame.red(), qMin(frame.green(), frame.blue())) > 230, qPrintable(frame.name()));
+}
+
+void tst_NewChar::pickerTakesClicksArrowKeysAndConfirm()
+{
+    Click("rbt_knight");
+    QList<int> seen;
+    QTimer::singleShot(0, this, [&] {
+        Dialog *picker = m_window->Picker();
+        QVERIFY(picker && picker->isVisible());
+        QTableWidget *table = picker->findChild<QTableWidget *>();
+        // The press lands on the swatch the player sees in the cell of colour 37.
+        const QPoint centre = table->visualRect(table->model()->index(6, 3)).center();
+        QWidget *swatch = table->viewport()->childAt(centre);
+        QVERIFY(swatch);
+        QTest::mouseClick(swatch, Qt::LeftButton, Qt::NoModifier, swatch->mapFrom(table->viewport(), centre));
+        seen << m_window->GetColors()[1];
+        QTest::keyClick(table, Qt::Key_Right);
+        seen << m_window->GetColors()[1];
+        QTest::keyClick(table, Qt::Key_Down);
+        seen << m_window->GetColors()[1];
+        QTest::mouseClick(picker->findChild<QAbstractButton *>(QStringLiteral("pb_confirm")), Qt::LeftButton);
+    });
+    QTest::mouseClick(m_window->findChild<QAbstractButton *>(QStringLiteral("pb_color2")), Qt::LeftButton);
+    QCOMPARE(seen, (QList<int>{37, 47, 48}));
+    QCOMPARE(int(m_window->GetColors()[1]), 48);
 }
 
 void tst_NewChar::randomAndDefaultChangeTheColours()
