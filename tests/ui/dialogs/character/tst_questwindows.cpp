@@ -79,6 +79,7 @@ private slots:
     void acceptButtonFollowsTheState_data();
     void acceptButtonFollowsTheState();
     void newListOnlyAfterYes();
+    void clickedRowShowsItsMissionAndAcceptsIt();
     void stateUpdatesAndOrder();
     void viewerFitsItsPicture();
     void questDetailsAreAskedOnceAndDrawnOnArrival();
@@ -251,6 +252,34 @@ void tst_QuestWindows::newListOnlyAfterYes()
         g_messageBox->findChild<QPushButton *>(QLatin1String(answer))->click();
     }
     QCOMPARE(m_f->requests->Take(), QStringList{QStringLiteral("b8")});
+}
+
+void tst_QuestWindows::clickedRowShowsItsMissionAndAcceptsIt()
+{
+    Windows().OpenMissionsBoard(1, 500, {Mission(3, "Apes", 10, 3), Mission(1, "Bats", 30, 2), Mission(2, "Wolves", 20, 0)});
+    auto *table = Child<QTableWidget>(Board(), "tableWidget");
+    GameBtn *accept = Child<GameBtn>(Board(), "pb_accept");
+    struct Row
+    {
+        int row;
+        const char *description;
+        const char *text;
+        bool enabled;
+    };
+    // Highest level first: Bats, Wolves, Apes.
+    for (const Row &r : {Row{1, "About Wolves", "Accept", true}, Row{2, "About Apes", "Accepted", false},
+                         Row{0, "About Bats", "Accept", false}}) {
+        const QRect cell = table->visualRect(table->model()->index(r.row, 0));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+        QCOMPARE(table->currentRow(), r.row);
+        QCOMPARE(Child<QTextEdit>(Board(), "textEdit")->toPlainText(), QLatin1String(r.description));
+        QCOMPARE(accept->text(), QLatin1String(r.text));
+        QCOMPARE(accept->isEnabled(), r.enabled);
+    }
+    const QRect wolves = table->visualRect(table->model()->index(1, 0));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, wolves.center());
+    QTest::mouseClick(accept, Qt::LeftButton);
+    QCOMPARE(m_f->requests->Take(), QStringList{QStringLiteral("b302000000")});
 }
 
 void tst_QuestWindows::stateUpdatesAndOrder()
