@@ -182,6 +182,9 @@ private slots:
 
 private:
     void LogIn(const QString &password = QStringLiteral("secret"));
+    // A login from a device the server forgot, under script: the device
+    // code window it asks for, or null.
+    dlg_device_code *LogInFromANewDevice(const TestServer::Script &script);
     void ChooseWorld(int row = 0);
     void Click(const char *name);
     QString Text(quint32 id) const { return m_client.GetMainWindow()->GetGameState()->GetText(id); }
@@ -255,6 +258,15 @@ void tst_LoginJourney::LogIn(const QString &password)
     QTest::keyClicks(account, QStringLiteral("account"));
     QTest::keyClicks(g_loginWindow->PasswordField(), password);
     QTest::keyClick(g_loginWindow->PasswordField(), Qt::Key_Return);
+}
+
+dlg_device_code *tst_LoginJourney::LogInFromANewDevice(const TestServer::Script &script)
+{
+    m_server.SetScript(script);
+    m_server.ForgetDevices();
+    LogIn();
+    dlg_device_code *device = g_loginWindow->DeviceCodeWindow();
+    return device && device->isVisible() ? device : nullptr;
 }
 
 void tst_LoginJourney::ChooseWorld(int row)
@@ -769,11 +781,8 @@ void tst_LoginJourney::deviceCodeSentAgainAfterARefusalGetsItsAnswer()
     TestServer::Script script;
     script.deviceCheck = 1;
     script.deviceCodeRefusal = 20;
-    m_server.SetScript(script);
-    m_server.ForgetDevices();
-    LogIn();
-    QPointer<dlg_device_code> device = g_loginWindow->DeviceCodeWindow();
-    QVERIFY(device && device->isVisible());
+    QPointer<dlg_device_code> device = LogInFromANewDevice(script);
+    QVERIFY(device);
     QLineEdit *code = device->findChild<QLineEdit *>(QStringLiteral("le_code"));
     QTest::keyClicks(code, QString::fromLatin1(script.deviceCode));
     QPushButton *send = device->findChild<QPushButton *>(QStringLiteral("pb_send"));
@@ -797,11 +806,8 @@ void tst_LoginJourney::deviceCodeWindowClosedWithEscapeIsGone()
 {
     TestServer::Script script;
     script.deviceCheck = 1;
-    m_server.SetScript(script);
-    m_server.ForgetDevices();
-    LogIn();
-    QPointer<dlg_device_code> device = g_loginWindow->DeviceCodeWindow();
-    QVERIFY(device && device->isVisible());
+    QPointer<dlg_device_code> device = LogInFromANewDevice(script);
+    QVERIFY(device);
     QLineEdit *code = device->findChild<QLineEdit *>(QStringLiteral("le_code"));
     QTest::keyClicks(code, QStringLiteral("999"));
     QTest::keyClick(code, Qt::Key_Escape);
