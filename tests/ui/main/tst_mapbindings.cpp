@@ -1,0 +1,296 @@
+// The mouse and the keys on the game view of a main window against the
+// local test server, through the application's filter: mouse buttons 3 to 5
+// fire what is bound to them with the modifiers held, a shortcut action
+// winning over a hotkey on the same binding; the target of a use-with
+// hotkey taken by the next left press on the map, or dropped by any other
+// press or Escape without acting; and a click on the map walking around a
+// creature that stands in the way, and not onto it. Time is a manual clock
+// and the server's received requests are the evidence.
+#include "LoopbackScene.h"
+#include "PumpUntil.h"
+#include "MainWindowFixture.h"
+#include "WorldFixture.h"
+#include "WorldScene.h"
+#include "WorldWire.h"
+
+#include "base/Clock.h"
+#include "core/OptionsFile.h"
+#include "core/PlayerSession.h"
+#include "net/GameConnection.h"
+#include "platform/HeldKeys.h"
+#include "settings/HotkeySets.h"
+#include "settings/Shortcut.h"
+#include "ui/main/WindowManager.h"
+#include "world/Creature.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QtTest>
+
+namespace {
+const Position kCentre(500, 400, 7);
+constexpr std::uint32_t kMonster = 0x40000001;
+WorldScene::Types SceneTypes()
+{
+    WorldScene::Types t;
+    t.ground = WorldFixture::Ground;
+    t.chair = WorldFixture::Chair;
+    t.outfit = WorldFixture::Outfit;
+    return t;
+}
+} // namespace
+
+class TstMapBindings : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void mouseButtonsFireTheirBindingWithItsModifiers_data();
+    void mouseButtonsFireTheirBindingWithItsModifiers();
+    void useWithTargetIsTakenOrDroppedByTheNextPress_data();
+    void useWithTargetIsTakenOrDroppedByTheNextPress();
+    void clickWalksAroundACreatureButNotOntoIt_data();
+    void clickWalksAroundACreatureButNotOntoIt();
+
+private:
+    QStringList Requests();
+    void Mouse(QEvent::Type type, Qt::MouseButton button, const QPoint &at, Qt::KeyboardModifiers mods = {});
+    void Key(QEvent::Type type, int key, Qt::KeyboardModifiers mods = {})
+    {
+        QKeyEvent event(type, key, mods);
+        QApplication::sendEvent(m_main->window.get(), &event);
+    }
+    OptionsFile &ClearShortcuts()
+    {
+        OptionsFile &options = m_main->state->options;
+        options.SetDefaultShortcuts();
+        for (const std::shared_ptr<Shortcut> &shortcut : options.Shortcuts())
+            shortcut->ClearBinding();
+        return options;
+    }
+    QPoint Cell(int c, int r) const
+    {
+        const int t = m_main->window->GetTileSize();
+        return QPoint(c * t + t / 2, r * t + t / 2);
+    }
+    std::unique_ptr<MainWindowFixture> m_main;
+    LoopbackScene m_scene;
+    ManualClock m_clock;
+    std::shared_ptr<Creature> m_player;
+    std::uint8_t m_mark = 100;
+};
+
+void TstMapBindings::initTestCase()
+{
+    QVERIFY(WorldFixture::LoadData());
+    m_main = std::make_unique<MainWindowFixture>();
+    QVERIFY(m_scene.Enter(TestServer::Script()));
+    m_player = PlayerSession::Instance().GetLocalPlayer();
+    m_main->window->EnableGameInput();
+    m_main->window->show();
+    qApp->installEventFilter(m_main->window.get());
+    Clock::SetSource(&m_clock);
+    m_main->window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_main->window.get()));
+}
+
+void TstMapBindings::cleanupTestCase()
+{
+    Clock::SetSource(nullptr);
+    qApp->removeEventFilter(m_main->window.get());
+    m_scene.Leave();
+    m_player.reset();
+    PlayerSession::Instance().localPlayer.reset();
+    m_main.reset();
+}
+
+void TstMapBindings::init()
+{
+    MainWindow &w = *m_main->window;
+    w.ReleaseAllKeys();
+    HeldKeys::Instance().Clear();
+    w.keyRepeatDelay = 100;
+    w.CancelMapTarget();
+    m_clock.AdvanceMs(1000);
+    m_mark = m_mark >= 250 ? 100 : m_mark + 1;
+    m_scene.server.SendToWorld(TestServer::Frame(
+        WorldScene::MapDescription(3, kCentre, SceneTypes(), m_player->GetId(), kMonster, true) +
+        WorldScene::WorldLight(m_mark, 0)));
+    QVERIFY(PumpUntil(GameConnection::Instance(), [&] { return m_main->state->worldLightLevel == m_mark; }));
+    m_main->windows->ClearWindowRegistry();
+    // Nothing bound but what a test binds.
+    ClearShortcuts();
+    for (std::uint8_t i = 0; i < 4; ++i)
+        *m_main->state->hotkeys.GetHotkey(i) = Hotkey(i);
+    Requests();
+}
+
+QStringList TstMapBindings::Requests()
+{
+    GameConnection::Instance().SendKeepAlive();
+    PumpUntil(GameConnection::Instance(), [&] { return m_scene.server.HasReceived('W', 0x10); });
+    QStringList out;
+    for (const TestServer::Received &r : m_scene.server.GetReceived())
+        if (r.server == 'W' && r.opcode != 0x10 && !r.IsLatencyPing())
+            out << QString::fromLatin1(r.frame.mid(12).toHex());
+    m_scene.server.ClearReceived();
+    return out;
+}
+
+void TstMapBindings::Mouse(QEvent::Type type, Qt::MouseButton button, const QPoint &at, Qt::KeyboardModifiers mods)
+{
+    QWidget *view = m_main->window->GetGameArea();
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+    QMouseEvent event(type, QPointF(at), QPointF(view->mapToGlobal(at)), button, held, mods);
+    QApplication::sendEvent(view, &event);
+}
+
+void TstMapBindings::mouseButtonsFireTheirBindingWithItsModifiers_data()
+{
+    // The button pressed and released over the game view, the modifiers
+    // held, the list window that then shows and the request that goes out.
+    // Bound: the battle list to Control with the middle button, a potion
+    // hotkey to Shift with the back button, and both the party list and a
+    // second potion hotkey to Alt with the forward button.
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("mods");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QStringList>("sent");
+    const QStringList potion{QStringLiteral("996a000000")};
+    const QString none;
+    QTest::newRow("middle with Control")
+        << int(Qt::MiddleButton) << int(Qt::ControlModifier) << "battle" << QStringList();
+    QTest::newRow("middle alone") << int(Qt::MiddleButton) << int(Qt::NoModifier) << none << QStringList();
+    QTest::newRow("middle with Control and Shift")
+        << int(Qt::MiddleButton) << int(Qt::ControlModifier | Qt::ShiftModifier) << none << QStringList();
+    QTest::newRow("back with Shift") << int(Qt::BackButton) << int(Qt::ShiftModifier) << none << potion;
+    QTest::newRow("back alone") << int(Qt::BackButton) << int(Qt::NoModifier) << none << QStringList();
+    QTest::newRow("back with Control") << int(Qt::BackButton) << int(Qt::ControlModifier) << none << QStringList();
+    QTest::newRow("forward with Alt: the action wins")
+        << int(Qt::ForwardButton) << int(Qt::AltModifier) << "party" << QStringList();
+}
+
+void TstMapBindings::mouseButtonsFireTheirBindingWithItsModifiers()
+{
+    QFETCH(int, button);
+    QFETCH(int, mods);
+    QFETCH(QString, shown);
+    QFETCH(QStringList, sent);
+    OptionsFile &options = m_main->state->options;
+    options.GetShortcut(13)->mouseButton = 3;
+    options.GetShortcut(13)->control = true;
+    options.GetShortcut(52)->mouseButton = 5;
+    options.GetShortcut(52)->alt = true;
+    const std::shared_ptr<Hotkey> potion = m_main->state->hotkeys.GetHotkey(0);
+    potion->item = 0x6a;
+    potion->mouseButton = 4;
+    potion->shift = true;
+    const std::shared_ptr<Hotkey> second = m_main->state->hotkeys.GetHotkey(1);
+    second->item = 0x6a;
+    second->mouseButton = 5;
+    second->alt = true;
+    WindowManager &windows = *m_main->windows;
+    windows.ShowBattle(false);
+    windows.ShowParty(false);
+    const auto b = Qt::MouseButton(button);
+    const auto m = Qt::KeyboardModifiers(mods);
+    const QPoint at = Cell(12, 6);
+    Mouse(QEvent::MouseButtonPress, b, at, m);
+    Mouse(QEvent::MouseButtonRelease, b, at, m);
+    QCOMPARE(windows.IsBattleVisible(), shown == QLatin1String("battle"));
+    QCOMPARE(windows.IsPartyVisible(), shown == QLatin1String("party"));
+    QCOMPARE(Requests(), sent);
+    QVERIFY(m_main->window->heldMouseButtons.empty());
+}
+
+void TstMapBindings::useWithTargetIsTakenOrDroppedByTheNextPress_data()
+{
+    // A potion hotkey used with a target (usage 4) on F6 arms the
+    // crosshair; then a press (or Escape) at a cell of the view: the player
+    // stands in cell (10, 6), the monster in (10, 4).
+    QTest::addColumn<QString>("then");
+    QTest::addColumn<QPoint>("cell");
+    QTest::addColumn<QStringList>("sent");
+    // Kind 6 (a hotkey's item), then the tile two east of the player.
+    const QByteArray use = Wire().U8(0x98).U32(0x6a).U8(6).U8(1).Pos(502, 400, 7);
+    QTest::newRow("left press on a tile") << "left" << QPoint(12, 6) << QStringList{QString::fromLatin1(use.toHex())};
+    QTest::newRow("left press with Control on a tile")
+        << "control left" << QPoint(12, 6) << QStringList{QString::fromLatin1(use.toHex())};
+    QTest::newRow("right press on the monster: no attack") << "right" << QPoint(10, 4) << QStringList();
+    QTest::newRow("middle press on the view") << "middle" << QPoint(12, 6) << QStringList();
+    QTest::newRow("Escape: no cancel request") << "escape" << QPoint() << QStringList();
+}
+
+void TstMapBindings::useWithTargetIsTakenOrDroppedByTheNextPress()
+{
+    QFETCH(QString, then);
+    QFETCH(QPoint, cell);
+    QFETCH(QStringList, sent);
+    MainWindow &w = *m_main->window;
+    const std::shared_ptr<Hotkey> rope = m_main->state->hotkeys.GetHotkey(2);
+    rope->item = 0x6a;
+    rope->usage = 4;
+    rope->key = Qt::Key_F6;
+    Key(QEvent::KeyPress, Qt::Key_F6);
+    w.PollHeldKeys();
+    Key(QEvent::KeyRelease, Qt::Key_F6);
+    w.PollHeldKeys();
+    QCOMPARE(w.pendingUseMode, 1);
+    QCOMPARE(m_main->state->GetCursorMode(), 2);
+    QVERIFY(Requests().isEmpty());
+    if (then == QLatin1String("escape")) {
+        Key(QEvent::KeyPress, Qt::Key_Escape);
+        w.PollHeldKeys();
+        Key(QEvent::KeyRelease, Qt::Key_Escape);
+        w.PollHeldKeys();
+    } else {
+        Qt::MouseButton button = Qt::LeftButton;
+        if (then == QLatin1String("right"))
+            button = Qt::RightButton;
+        else if (then == QLatin1String("middle"))
+            button = Qt::MiddleButton;
+        const Qt::KeyboardModifiers mods =
+            then.startsWith(QLatin1String("control")) ? Qt::ControlModifier : Qt::NoModifier;
+        Mouse(QEvent::MouseButtonPress, button, Cell(cell.x(), cell.y()), mods);
+        Mouse(QEvent::MouseButtonRelease, button, Cell(cell.x(), cell.y()), mods);
+    }
+    QCOMPARE(Requests(), sent);
+    QCOMPARE(w.pendingUseMode, 0);
+    QCOMPARE(m_main->state->GetCursorMode(), 1);
+    QCOMPARE(m_main->state->GetAttackTarget(), 0u);
+}
+
+void TstMapBindings::clickWalksAroundACreatureButNotOntoIt_data()
+{
+    // The cell clicked (the player stands in (10, 6), the monster two north
+    // of it in (10, 4)) and the walk request: the step into the target
+    // first, the first step last.
+    QTest::addColumn<QPoint>("cell");
+    QTest::addColumn<QStringList>("sent");
+    QTest::newRow("the monster's cell") << QPoint(10, 4) << QStringList();
+    QTest::newRow("the player's own cell") << QPoint(10, 6) << QStringList();
+    // North, west, north, north, east: round the monster's west side.
+    QTest::newRow("the cell beyond the monster") << QPoint(10, 3) << QStringList{QStringLiteral("20050201010401")};
+    QTest::newRow("two east") << QPoint(12, 6) << QStringList{QStringLiteral("20020202")};
+}
+
+void TstMapBindings::clickWalksAroundACreatureButNotOntoIt()
+{
+    QFETCH(QPoint, cell);
+    QFETCH(QStringList, sent);
+    Mouse(QEvent::MouseButtonPress, Qt::LeftButton, Cell(cell.x(), cell.y()));
+    Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Cell(cell.x(), cell.y()));
+    QCOMPARE(Requests(), sent);
+    QCOMPARE(m_main->window->autoWalkActive, !sent.isEmpty());
+    // The server has not answered: a second click is dropped.
+    Mouse(QEvent::MouseButtonPress, Qt::LeftButton, Cell(11, 6));
+    Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Cell(11, 6));
+    QCOMPARE(Requests(), sent.isEmpty() ? QStringList{QStringLiteral("200102")} : QStringList());
+    PlayerSession::Instance().walking = 0;
+}
+
+QTEST_MAIN(TstMapBindings)
+#include "tst_mapbindings.moc"
