@@ -79,6 +79,10 @@ void Creature::SetAnimation(char state, uint8_t direction)
         m_direction = newDirection;
     }
 
+    // The slide follows the step it began with: a turn that comes while
+    // the step is drawn changes only where the creature looks.
+    if (state == 'W')
+        m_stepDirection = direction != 0 ? direction : m_direction;
     const Position cell = state == 'W' ? Direction::DrawingCell(m_position, direction) : m_position;
     if (cell != m_tilePosition) {
         // A cell outside the window (east or south edge, floor 15) has no
@@ -167,13 +171,13 @@ std::pair<int, int> Creature::GetWalkOffset() const
     const int k = int(std::lround(double(elapsed) * 64.0 / double(m_frameDuration)));
     int dx = 0;
     int dy = 0;
-    if (Direction::HeadsEast(m_direction))
+    if (Direction::HeadsEast(m_stepDirection))
         dx = k - 64;
-    else if (Direction::HeadsWest(m_direction))
+    else if (Direction::HeadsWest(m_stepDirection))
         dx = -k;
-    if (Direction::HeadsNorth(m_direction))
+    if (Direction::HeadsNorth(m_stepDirection))
         dy = -k;
-    else if (Direction::HeadsSouth(m_direction))
+    else if (Direction::HeadsSouth(m_stepDirection))
         dy = k - 64;
     return {dx, dy};
 }

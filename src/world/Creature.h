@@ -191,6 +191,7 @@ private:
     Position m_tilePosition;
     Position m_position;
     uint8_t m_direction = 3;
+    uint8_t m_stepDirection = 3;  // the way of the current or last step
     char m_state = 'S';
     uint8_t m_frameNumber = 0;
     uint8_t m_frameCount = 0;

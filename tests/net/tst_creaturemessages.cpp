@@ -95,6 +95,7 @@ private slots:
     void moveWalksInsideTheWindowAndPlacesWhenEntering_data();
     void moveWalksInsideTheWindowAndPlacesWhenEntering();
     void moveOutOfTheWindowTakesTheCreatureOffItsTile();
+    void turnDuringStepKeepsTheWayOfTheStep();
     void deathKeepsPlayersInTheTableAndDropsMonsters_data();
     void deathKeepsPlayersInTheTableAndDropsMonsters();
     void removeOfTheLocalPlayerOnlyTakesItOffItsTile();
@@ -335,6 +336,23 @@ void tst_CreatureMessages::moveOutOfTheWindowTakesTheCreatureOffItsTile()
     const auto tile = GameMap::Instance().GetTile(Position(112, 100, 7), false);
     QVERIFY(tile->GetCreatures().empty());
     QCOMPARE(Find(4)->GetPosition(), Position(113, 100, 7));
+}
+
+// A monster turning while its step is drawn looks the new way but goes on
+// sliding west from the cell that lists it.
+void tst_CreatureMessages::turnDuringStepKeepsTheWayOfTheStep()
+{
+    Deliver(Describe(103, 100, Monster(4)));
+    Deliver(Wire().U8(0x43).U32(4).Pos(103, 100, 7).Pos(102, 100, 7));
+    const auto c = Find(4);
+    QCOMPARE(c->GetFrameDuration(), 454);
+    m_clock.AdvanceMs(100);
+    Deliver(Wire().U8(0x31).U32(4).U8(1) + Probe(26));
+    QCOMPARE(State().worldLightLevel, quint8(26));
+    QCOMPARE(c->GetDirection(), quint8(1));
+    QCOMPARE(c->GetState(), 'W');
+    QCOMPARE(c->GetWalkOffset(), std::make_pair(-14, 0));  // 100 of 454 ms west
+    QCOMPARE(c->GetTilePosition(), Position(103, 100, 7));
 }
 
 void tst_CreatureMessages::deathKeepsPlayersInTheTableAndDropsMonsters_data()

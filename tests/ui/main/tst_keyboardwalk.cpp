@@ -79,6 +79,7 @@ private slots:
     void twoHeldKeysWalkDiagonally();
     void threeHeldArrowsWalkTheNewest();
     void controlWithArrowTurnsWithoutWalking();
+    void turnDuringStepKeepsPlayerOnItsPath();
     void escapeClosesLootWindowFirst();
     void escapeDropsUseTargetOrSendsCancel_data();
     void escapeDropsUseTargetOrSendsCancel();
@@ -526,6 +527,51 @@ void TstKeyboardWalk::controlWithArrowTurnsWithoutWalking()
     m_clock.AdvanceMs(150);
     w.PollHeldKeys();
     QCOMPARE(Requests(), QStringList{"2101"});
+}
+
+// A turn the server confirms while a step is still drawn changes where the
+// player looks, not the way it walks: the player stays on the middle cell
+// and the grid goes on sliding east.
+void TstKeyboardWalk::turnDuringStepKeepsPlayerOnItsPath()
+{
+    MainWindow &w = *m_main->window;
+    Press(Qt::Key_Right);
+    w.PollHeldKeys();
+    Release(Qt::Key_Right);
+    QCOMPARE(Requests(), QStringList{"200102"});
+    AnswerStepEast(Position(501, 400, 7));
+    const int stepMs = m_player->GetFrameDuration();
+    QCOMPARE(stepMs, 454);  // speed 220 on ground of speed 100
+
+    m_clock.AdvanceMs(250);
+    Press(Qt::Key_Control, Qt::ControlModifier);
+    Press(Qt::Key_Up, Qt::ControlModifier);
+    w.PollHeldKeys();
+    Release(Qt::Key_Up, Qt::ControlModifier);
+    Release(Qt::Key_Control);
+    QCOMPARE(Requests(), QStringList{"2101"});
+    m_scene.server.SendToWorld(TestServer::Frame(Wire().U8(0x31).U32(m_player->GetId()).U8(1)));
+    QVERIFY(PumpUntil(GameConnection::Instance(), [&] { return m_player->GetDirection() == 1; }));
+
+    m_clock.AdvanceMs(50);
+    w.UpdateFrame(1000);
+    QCOMPARE(m_player->GetState(), 'W');
+    const int k = 42;  // 300 ms of 454 ms of a 64-pixel step, rounded
+    QCOMPARE(w.GetMapPixelOffset(), QPoint(-k, 0));
+    // Where the player is drawn: its cell from the view centre, the grid's
+    // shift and its own step offset together.
+    const Position cell = m_player->GetTilePosition();
+    const Position centre = w.GetViewCentre();
+    const QPoint drawn((int(cell.x) - int(centre.x)) * 64 + w.GetMapPixelOffset().x() + w.GetWalkOffsetX(),
+                       (int(cell.y) - int(centre.y)) * 64 + w.GetMapPixelOffset().y() + w.GetWalkOffsetY());
+    QCOMPARE(drawn, QPoint(0, 0));
+
+    // The step ends on the cell it went to, the view centred there.
+    m_clock.AdvanceMs(stepMs);
+    w.UpdateFrame(1000);
+    QCOMPARE(m_player->GetTilePosition(), Position(501, 400, 7));
+    QCOMPARE(w.GetViewCentre(), Position(501, 400, 7));
+    QCOMPARE(w.GetMapPixelOffset(), QPoint());
 }
 
 void TstKeyboardWalk::escapeClosesLootWindowFirst()
