@@ -61,6 +61,16 @@ QByteArray Item::GetAttributeBytes(quint8 id) const
     return v ? *v : QByteArray();
 }
 
+bool Item::IsLockMarked() const
+{
+    const ItemAttribute *a = Find(AttrOverlay);
+    if (!a)
+        return false;
+    if (const auto *bytes = std::get_if<QByteArray>(&a->value))
+        return !bytes->isEmpty() && bytes->at(0) != 0;
+    return quint8(GetAttributeValue(AttrOverlay)) != 0;
+}
+
 const gemData *Item::GetAttributeGem(quint8 id) const
 {
     const ItemAttribute *a = Find(id);

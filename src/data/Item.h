@@ -82,6 +82,9 @@ public:
     quint64 GetAttributeValue64(quint8 id) const;
     qint32 GetAttributeSigned(quint8 id) const;
     QByteArray GetAttributeBytes(quint8 id) const;
+    // The lock mark (attribute 56) is set: the server sends it as a number,
+    // bytes may stand for it too; the first byte (a number's lowest) decides.
+    bool IsLockMarked() const;
     const gemData *GetAttributeGem(quint8 id) const;
     bool HasAttribute(quint8 id) const { return Find(id) != nullptr; }
     ItemAttributeKind GetAttributeKind(quint8 id) const;

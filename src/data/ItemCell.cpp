@@ -106,8 +106,7 @@ void Item::DrawIcon(QPainter *painter, const ItemCellOptions &options) const
         if (const QImage *image = ImageArchive::Instance().GetImage(108))
             painter->drawImage(2, 2, *image);
     }
-    const QByteArray overlay = GetAttributeBytes(AttrOverlay);
-    if (!overlay.isEmpty() && overlay.at(0) != 0) {
+    if (IsLockMarked()) {
         if (const QImage *image = ImageArchive::Instance().GetImage(1174))
             painter->drawImage(2, 2, *image);
     }

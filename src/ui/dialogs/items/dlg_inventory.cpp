@@ -154,7 +154,7 @@ void inventoryItemWidget::paintEvent(QPaintEvent *)
     }
     if (type && type->overlay)
         Skin::DrawAt(p, QPoint(0, 0), 108);
-    if (!m_item->GetAttributeBytes(AttrOverlay).isEmpty())
+    if (m_item->IsLockMarked())
         Skin::DrawAt(p, QPoint(0, 0), 1174);
     if (tierShown && type && type->tier >= 1 && type->tier <= 9) {
         p.setFont(Skin::AppFont(75, 6));

@@ -40,6 +40,8 @@ private slots:
     void frameTickRepaintsOnlyAdvancedAnimations();
     void tooltipArmsTheGameTooltipOnlyOverAnItem();
     void anItemAlsoBeingImprovedLosesTimeOnceAFrame();
+    void aLockSentByTheServerShowsOnTheCell_data();
+    void aLockSentByTheServerShowsOnTheCell();
 
 private:
     dlg_container *Window(int location) const { return m_f->windows->containerWindows[size_t(location)]; }
@@ -358,6 +360,30 @@ void tst_ContainerWindow::anItemAlsoBeingImprovedLosesTimeOnceAFrame()
     QCOMPARE(timed->GetAttributeValue64(AttrRemainingTime), quint64(59000));
     m_f->window->UpdateFrame(500000);
     QCOMPARE(timed->GetAttributeValue64(AttrRemainingTime), quint64(58500));
+}
+
+
+void tst_ContainerWindow::aLockSentByTheServerShowsOnTheCell_data()
+{
+    QTest::addColumn<quint32>("locked");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("locked") << 1u << true;
+    QTest::newRow("not locked") << 0u << false;
+}
+
+// The server sends the lock as a number in the item record; the cell lays
+// the lock picture (a light blue diamond in the sample images) over the
+// top left corner.
+void tst_ContainerWindow::aLockSentByTheServerShowsOnTheCell()
+{
+    QFETCH(quint32, locked);
+    QFETCH(bool, shown);
+    Open(1, ItemWindowFixture::NewContainer(Bag, 8));
+    GameConnection connection;
+    QVERIFY(WorldWire::Deliver(connection, {Wire().U8(0x82).U8(1).U8(0).U16(Helmet).U8(1).U8(56).U32(locked).Bytes()}));
+    ItemWindowFixture::Settle();
+    const QImage cell = Window(1)->GetCells()[0]->grab().toImage();
+    QCOMPARE(cell.pixelColor(8, 8) == QColor(80, 220, 255), shown);
 }
 
 QTEST_MAIN(tst_ContainerWindow)

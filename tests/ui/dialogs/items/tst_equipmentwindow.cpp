@@ -29,6 +29,8 @@ private slots:
     void dropsSendTheSlotCode_data();
     void dropsSendTheSlotCode();
     void pressWhileChoosingATargetOnlyLeavesTheChoice();
+    void aLockSentByTheServerShowsOnTheSlot_data();
+    void aLockSentByTheServerShowsOnTheSlot();
 
 private:
     dlg_inventory *Window() const { return m_f->windows->inventoryWindow; }
@@ -195,6 +197,33 @@ void tst_EquipmentWindow::pressWhileChoosingATargetOnlyLeavesTheChoice()
     QCOMPARE(m_f->window->pendingUseMode, 0);
     QCOMPARE(m_f->state->GetCursorMode(), uint8_t(1));
     QCOMPARE(m_f->window->itemDragState, 0);
+}
+
+void tst_EquipmentWindow::aLockSentByTheServerShowsOnTheSlot_data()
+{
+    QTest::addColumn<bool>("sent");
+    QTest::newRow("locked") << true;
+    QTest::newRow("no lock") << false;
+}
+
+// The server sends the lock as a number in the item record; the slot lays
+// the lock picture (a light blue diamond in the sample images) over its top
+// left corner.
+void tst_EquipmentWindow::aLockSentByTheServerShowsOnTheSlot()
+{
+    QFETCH(bool, sent);
+    Wire helmet;
+    helmet.U8(0x73).U8(1).U8(0).U16(Helmet);
+    if (sent)
+        helmet.U8(1).U8(56).U32(1);
+    else
+        helmet.U8(0);
+    GameConnection connection;
+    QVERIFY(WorldWire::Deliver(connection, {helmet.Bytes()}));
+    Window()->Refresh(0);
+    ItemWindowFixture::Settle();
+    const QImage slot = Window()->GetSlot(1)->grab().toImage();
+    QCOMPARE(slot.pixelColor(6, 6) == QColor(80, 220, 255), sent);
 }
 
 QTEST_MAIN(tst_EquipmentWindow)
