@@ -87,9 +87,16 @@ bool Minimap::LoadBlock(const Position &p)
         if (m_store.HasBlock(origin))
             return true;
         MinimapBlockContent content;
-        const MinimapBlockFile::Result result = MinimapBlockFile(m_areaId).Read(origin, content);
-        if (result == MinimapBlockFile::Refused)
+        const MinimapBlockFile file(m_areaId);
+        const MinimapBlockFile::Result result = file.Read(origin, content);
+        if (result == MinimapBlockFile::Refused) {
+            // The older files are never written over; a block file is.
+            if (QFile::exists(file.BlockPath(MinimapBlock::IndexOf(origin), origin.z))) {
+                std::lock_guard<std::mutex> lock(m_unreadMutex);
+                m_unreadFiles.insert(BlockKey(origin));
+            }
             return false;
+        }
         const bool legacy = result == MinimapBlockFile::FromLegacy;
         if (!m_store.InsertBlock(origin, std::move(content), legacy))
             return m_store.HasBlock(origin);
@@ -258,6 +265,28 @@ void Minimap::Clear()
     m_images.clear();
 }
 
+bool Minimap::KeepUnreadFileAside(const Position &origin)
+{
+    const uint64_t key = BlockKey(origin);
+    {
+        std::lock_guard<std::mutex> lock(m_unreadMutex);
+        if (m_unreadFiles.erase(key) == 0)
+            return true;
+    }
+    const QString path = MinimapBlockFile(m_areaId).BlockPath(MinimapBlock::IndexOf(origin), origin.z);
+    const QString aside = path + QStringLiteral(".damaged");
+    if (!QFile::exists(path))
+        return true;
+    QFile::remove(aside);
+    if (QFile::rename(path, aside)) {
+        qWarning("%s could not be read; it is kept as %s.", qPrintable(path), qPrintable(aside));
+        return true;
+    }
+    std::lock_guard<std::mutex> lock(m_unreadMutex);
+    m_unreadFiles.insert(key);
+    return false;
+}
+
 void Minimap::Save()
 {
     if (m_areaId == kUnsavedArea)
@@ -273,6 +302,8 @@ void Minimap::Save()
         uint64_t cellRevision = 0, itemRevision = 0;
         if (!m_store.SnapshotDirtyBlock(p, snapshot, cellRevision, itemRevision))
             continue;
+        if (!KeepUnreadFileAside(p))
+            continue;  // tried again at the next save
         QString reason;
         if (file.Write(snapshot, &reason)) {
             m_store.MarkBlockSaved(p, cellRevision, itemRevision);

@@ -32,6 +32,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <vector>
 
 class Tile;
@@ -168,6 +169,9 @@ private:
     void RecordTile(const Position &p, const Tile *tile);
     // Writes the cells the run recorded and empties its lists.
     void WriteRun();
+    // Save thread: moves aside the file of a block LoadBlock could not
+    // read; false when it is still in the way.
+    bool KeepUnreadFileAside(const Position &origin);
 
     struct CachedImage
     {
@@ -183,6 +187,10 @@ private:
     // The marks file LoadMarks found was not well-formed: it is moved aside
     // before the first save writes over it.
     std::atomic<bool> m_marksFileIllFormed{false};
+    // Blocks whose file LoadBlock could not read: the file is moved aside
+    // before the first save writes the block over it.
+    std::mutex m_unreadMutex;  // guards m_unreadFiles only
+    std::set<uint64_t> m_unreadFiles;  // by (floor << 32 | block index)
     // The open runs and the cells they recorded (user-interface thread).
     int m_runDepth = 0;
     int m_runFloor = -1;  // CentreFloor() while a run lives

@@ -112,6 +112,8 @@ private slots:
     void olderFilesComeInDirtyAndAreWrittenAnew();
     void failedWriteLeavesTheOldFileAndTheBlockDirty();
     void saveMakesAMissingFolder();
+    void unreadableFileIsKeptAsideWhenExploredOver_data();
+    void unreadableFileIsKeptAsideWhenExploredOver();
 
 private:
     QTemporaryDir m_dir;
@@ -353,6 +355,47 @@ void tst_MinimapBlockFile::saveMakesAMissingFolder()
     area.Save();
     QVERIFY(area.GetStore().GetDirtyBlockPositions().empty());
     QVERIFY(QFile::exists(MinimapBlockFile(5).BlockPath(kIndex, 7)));
+}
+
+void tst_MinimapBlockFile::unreadableFileIsKeptAsideWhenExploredOver_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("cut short in the item lists") << GoodBlock().left(790);
+    QTest::newRow("a byte left over") << GoodBlock() + QByteArray(1, '\0');
+    QTest::newRow("another block's origin") << Patched(GoodBlock(), 5, Bytes().U16(48).Get());
+}
+
+void tst_MinimapBlockFile::unreadableFileIsKeptAsideWhenExploredOver()
+{
+    QFETCH(QByteArray, bytes);
+    const QString path = m_file.BlockPath(kIndex, 7);
+    const QString aside = path + QStringLiteral(".damaged");
+    WriteFile(path, bytes);
+    const Position seen(40, 50, 7);
+    {
+        // The player walks into the block: it starts afresh with what is seen.
+        Minimap area(1);
+        area.UpdateFromTile(seen, nullptr, true);
+        QCOMPARE(area.GetCell(seen), (MinimapCell{0, 0, 255}));
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("%1 could not be read; it is kept as %2.")
+                                                          .arg(path, aside)));
+        area.Save();
+        QCOMPARE(ReadFile(aside), bytes);
+        MinimapBlockContent c;
+        QCOMPARE(m_file.Read(kOrigin, c), MinimapBlockFile::Loaded);
+        QCOMPARE(c.Cell(MinimapBlock::CellOf(seen)), (MinimapCell{0, 0, 255}));
+
+        // Later saves write the block as usual and leave the old bytes be.
+        area.UpdateFromTile(Position(41, 50, 7), nullptr, true);
+        area.Save();
+        QCOMPARE(ReadFile(aside), bytes);
+    }
+    // After a restart the block reads back.
+    Minimap again(1);
+    QVERIFY(again.LoadBlock(seen));
+    QCOMPARE(again.GetCell(seen), (MinimapCell{0, 0, 255}));
+    QCOMPARE(again.GetCell(Position(41, 50, 7)), (MinimapCell{0, 0, 255}));
+    QCOMPARE(again.GetCell(Position(42, 50, 7)), MinimapCell());
 }
 
 QTEST_GUILESS_MAIN(tst_MinimapBlockFile)
