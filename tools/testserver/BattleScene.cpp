@@ -186,7 +186,8 @@ QByteArray BattleScene::PlayerPlacement(const Position &at) const
     PutPosition(player, at);
     // The player's own level, as its statistics tell it.
     PutHead(player, m_playerId, 'P', m_player.name, WorldScene::kPlayerHealthPercent, m_player.level);
-    PutPlayer(player, kGuild, 1, m_types.outfit, 0, m_playerShield, InParty(m_playerShield), m_player);
+    // The client reads the mana of its own player in or out of a party.
+    PutPlayer(player, kGuild, 1, m_types.outfit, 0, m_playerShield, true, m_player);
     return player;
 }
 

@@ -67,6 +67,7 @@ private slots:
     void aFollowRequestIsConfirmed();
     void picturesAtTwoHeights();
     void theOwnPartyEntriesAreAnswered();
+    void theOwnRecordCarriesManaOutOfTheParty();
 
 private:
     template <typename Done> bool PumpServer(Done done)
@@ -272,6 +273,21 @@ void tst_BattleScene::theOwnPartyEntriesAreAnswered()
     GameConnection::Instance().SendPartyAction(BattleScene::Tessa, 100);
     QVERIFY(PumpServer([&] { return shields() == std::make_pair(4, 3); }));
     QCOMPARE(PartyIds(), std::vector<uint32_t>{BattleScene::Tessa});
+}
+
+void tst_BattleScene::theOwnRecordCarriesManaOutOfTheParty()
+{
+    // The client reads the mana byte of the player's own record always: the
+    // description sent again after leaving (as on coming back through the
+    // door) keeps the byte, so the player keeps its mana bar.
+    constexpr quint32 self = 0x10000001;
+    BattleScene scene(kCentre, self, WorldScene::Player(), SampleWorld::Types());
+    const QByteArray inParty = scene.Placements(kCentre).first();
+    QVERIFY(!scene.Answer(self, 104).isEmpty());
+    const QByteArray left = scene.Placements(kCentre).first();
+    QCOMPARE(left.size(), inParty.size());
+    // Mana, mark and no effects close the record.
+    QCOMPARE(left.right(3), QByteArray("\x50\x00\x00", 3));
 }
 
 QTEST_MAIN(tst_BattleScene)
