@@ -199,6 +199,7 @@ void tst_PartyMessages::shieldOutsideThePartyRemovesOrClears()
     QFETCH(quint8, shield);
     QFETCH(QList<quint32>, left);
     const auto creature = AddPlayer(kMember, 4);
+    m_player->SetPartyShield(4);
     for (quint32 member : {kPlayerId, kMember, 4u})
         AddMember(member, 4);
 
@@ -212,6 +213,9 @@ void tst_PartyMessages::shieldOutsideThePartyRemovesOrClears()
         if (const auto member = State().FindPartyMember(kMember))
             QCOMPARE(member->GetShield(), shield);  // refreshed from the creature
     }
+    // The shield over the player's own head follows too.
+    if (id == kPlayerId)
+        QCOMPARE(m_player->GetPartyShield(), shield);
     QCOMPARE(m_windows->calls.last(), QStringLiteral("party 1"));
 }
 
