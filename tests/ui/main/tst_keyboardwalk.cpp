@@ -7,11 +7,7 @@
 // spell on the press and casts it on the release. Keys are
 // synthesized events through the application's filter, time is a manual
 // clock, and the server's received requests are the evidence.
-#include "LoopbackScene.h"
-#include "PumpUntil.h"
-#include "MainWindowFixture.h"
-#include "WorldFixture.h"
-#include "WorldScene.h"
+#include "ServedMainWindowTest.h"
 #include "WorldWire.h"
 
 #include "base/Clock.h"
@@ -41,23 +37,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-namespace {
-
-const Position kCentre(500, 400, 7);
-constexpr std::uint32_t kMonster = 0x40000001;
-
-WorldScene::Types SceneTypes()
-{
-    WorldScene::Types t;
-    t.ground = WorldFixture::Ground;
-    t.chair = WorldFixture::Chair;
-    t.outfit = WorldFixture::Outfit;
-    return t;
-}
-
-} // namespace
-
-class TstKeyboardWalk : public QObject
+class TstKeyboardWalk : public ServedMainWindowTest
 {
     Q_OBJECT
 
@@ -97,21 +77,11 @@ private slots:
 private:
     void Press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier);
     void Release(int key, Qt::KeyboardModifiers mods = Qt::NoModifier);
-    // Every request the world server received since the last call, as hex
-    // without the frame header; a keep-alive marks the end.
-    QStringList Requests();
     void AnswerStepEast(const Position &to);
     // The shortcuts, none bound but the skills window on K.
     OptionsFile &BindOnlySkillsToK();
 
-    void Mouse(QEvent::Type type, Qt::MouseButton button, const QPoint &at, Qt::KeyboardModifiers mods = {});
-
     QTemporaryDir m_data;
-    std::unique_ptr<MainWindowFixture> m_main;
-    LoopbackScene m_scene;
-    ManualClock m_clock;
-    std::shared_ptr<Creature> m_player;
-    std::uint8_t m_mark = 100;
 };
 
 void TstKeyboardWalk::initTestCase()
@@ -122,43 +92,17 @@ void TstKeyboardWalk::initTestCase()
     QVERIFY(SampleData::Write(gamedata));
     SpellTable::Instance().SetFolder(gamedata);
     QVERIFY(SpellTable::Instance().Load());
-    m_main = std::make_unique<MainWindowFixture>();
-    QVERIFY(m_scene.Enter(TestServer::Script()));
-    m_player = PlayerSession::Instance().GetLocalPlayer();
-
-    m_main->window->EnableGameInput();
-    m_main->window->show();
-    qApp->installEventFilter(m_main->window.get());
-    Clock::SetSource(&m_clock);
+    QVERIFY(EnterWorld());
 }
 
-void TstKeyboardWalk::cleanupTestCase()
-{
-    Clock::SetSource(nullptr);
-    qApp->removeEventFilter(m_main->window.get());
-    m_scene.Leave();
-    m_player.reset();
-    PlayerSession::Instance().localPlayer.reset();
-    m_main.reset();
-}
+void TstKeyboardWalk::cleanupTestCase() { LeaveWorld(); }
 
 // Each test starts on the centre of a freshly described map, nothing held.
 void TstKeyboardWalk::init()
 {
-    MainWindow &w = *m_main->window;
-    w.ReleaseAllKeys();
-    HeldKeys::Instance().Clear();
-    w.keyRepeatDelay = 100;
-    w.pendingUseMode = 0;
-    m_clock.AdvanceMs(1000);
-    // A light level of its own tells when this description has arrived.
-    m_mark = m_mark >= 250 ? 100 : m_mark + 1;
-    m_scene.server.SendToWorld(TestServer::Frame(
-        WorldScene::MapDescription(3, kCentre, SceneTypes(), m_player->GetId(), kMonster, true) +
-        WorldScene::WorldLight(m_mark, 0)));
-    QVERIFY(PumpUntil(GameConnection::Instance(), [&] { return m_main->state->worldLightLevel == m_mark; }));
+    m_main->window->pendingUseMode = 0;
+    QVERIFY(DescribeAfresh());
     QCOMPARE(m_player->GetPosition(), kCentre);
-    m_main->windows->ClearWindowRegistry();
     Requests();
 }
 
@@ -180,27 +124,6 @@ void TstKeyboardWalk::Release(int key, Qt::KeyboardModifiers mods)
 {
     QKeyEvent event(QEvent::KeyRelease, key, mods);
     QApplication::sendEvent(m_main->window.get(), &event);
-}
-
-QStringList TstKeyboardWalk::Requests()
-{
-    GameConnection::Instance().SendKeepAlive();
-    PumpUntil(GameConnection::Instance(), [&] { return m_scene.server.HasReceived('W', 0x10); });
-    QStringList out;
-    for (const TestServer::Received &r : m_scene.server.GetReceived())
-        if (r.server == 'W' && r.opcode != 0x10 && !r.IsLatencyPing())
-            out << QString::fromLatin1(r.frame.mid(12).toHex());
-    m_scene.server.ClearReceived();
-    return out;
-}
-
-// A mouse event on the game view at a point of it (which may lie outside).
-void TstKeyboardWalk::Mouse(QEvent::Type type, Qt::MouseButton button, const QPoint &at, Qt::KeyboardModifiers mods)
-{
-    QWidget *view = m_main->window->GetGameArea();
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-    QMouseEvent event(type, QPointF(at), QPointF(view->mapToGlobal(at)), button, held, mods);
-    QApplication::sendEvent(view, &event);
 }
 
 void TstKeyboardWalk::AnswerStepEast(const Position &to)

@@ -6,11 +6,7 @@
 // press or Escape without acting; and a click on the map walking around a
 // creature that stands in the way, and not onto it. Time is a manual clock
 // and the server's received requests are the evidence.
-#include "LoopbackScene.h"
-#include "PumpUntil.h"
-#include "MainWindowFixture.h"
-#include "WorldFixture.h"
-#include "WorldScene.h"
+#include "ServedMainWindowTest.h"
 #include "WorldWire.h"
 
 #include "base/Clock.h"
@@ -28,20 +24,7 @@
 #include <QMouseEvent>
 #include <QtTest>
 
-namespace {
-const Position kCentre(500, 400, 7);
-constexpr std::uint32_t kMonster = 0x40000001;
-WorldScene::Types SceneTypes()
-{
-    WorldScene::Types t;
-    t.ground = WorldFixture::Ground;
-    t.chair = WorldFixture::Chair;
-    t.outfit = WorldFixture::Outfit;
-    return t;
-}
-} // namespace
-
-class TstMapBindings : public QObject
+class TstMapBindings : public ServedMainWindowTest
 {
     Q_OBJECT
 private slots:
@@ -56,8 +39,6 @@ private slots:
     void clickWalksAroundACreatureButNotOntoIt();
 
 private:
-    QStringList Requests();
-    void Mouse(QEvent::Type type, Qt::MouseButton button, const QPoint &at, Qt::KeyboardModifiers mods = {});
     void Key(QEvent::Type type, int key, Qt::KeyboardModifiers mods = {})
     {
         QKeyEvent event(type, key, mods);
@@ -76,76 +57,27 @@ private:
         const int t = m_main->window->GetTileSize();
         return QPoint(c * t + t / 2, r * t + t / 2);
     }
-    std::unique_ptr<MainWindowFixture> m_main;
-    LoopbackScene m_scene;
-    ManualClock m_clock;
-    std::shared_ptr<Creature> m_player;
-    std::uint8_t m_mark = 100;
 };
 
 void TstMapBindings::initTestCase()
 {
     QVERIFY(WorldFixture::LoadData());
-    m_main = std::make_unique<MainWindowFixture>();
-    QVERIFY(m_scene.Enter(TestServer::Script()));
-    m_player = PlayerSession::Instance().GetLocalPlayer();
-    m_main->window->EnableGameInput();
-    m_main->window->show();
-    qApp->installEventFilter(m_main->window.get());
-    Clock::SetSource(&m_clock);
+    QVERIFY(EnterWorld());
     m_main->window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_main->window.get()));
 }
 
-void TstMapBindings::cleanupTestCase()
-{
-    Clock::SetSource(nullptr);
-    qApp->removeEventFilter(m_main->window.get());
-    m_scene.Leave();
-    m_player.reset();
-    PlayerSession::Instance().localPlayer.reset();
-    m_main.reset();
-}
+void TstMapBindings::cleanupTestCase() { LeaveWorld(); }
 
 void TstMapBindings::init()
 {
-    MainWindow &w = *m_main->window;
-    w.ReleaseAllKeys();
-    HeldKeys::Instance().Clear();
-    w.keyRepeatDelay = 100;
-    w.CancelMapTarget();
-    m_clock.AdvanceMs(1000);
-    m_mark = m_mark >= 250 ? 100 : m_mark + 1;
-    m_scene.server.SendToWorld(TestServer::Frame(
-        WorldScene::MapDescription(3, kCentre, SceneTypes(), m_player->GetId(), kMonster, true) +
-        WorldScene::WorldLight(m_mark, 0)));
-    QVERIFY(PumpUntil(GameConnection::Instance(), [&] { return m_main->state->worldLightLevel == m_mark; }));
-    m_main->windows->ClearWindowRegistry();
+    m_main->window->CancelMapTarget();
+    QVERIFY(DescribeAfresh());
     // Nothing bound but what a test binds.
     ClearShortcuts();
     for (std::uint8_t i = 0; i < 4; ++i)
         *m_main->state->hotkeys.GetHotkey(i) = Hotkey(i);
     Requests();
-}
-
-QStringList TstMapBindings::Requests()
-{
-    GameConnection::Instance().SendKeepAlive();
-    PumpUntil(GameConnection::Instance(), [&] { return m_scene.server.HasReceived('W', 0x10); });
-    QStringList out;
-    for (const TestServer::Received &r : m_scene.server.GetReceived())
-        if (r.server == 'W' && r.opcode != 0x10 && !r.IsLatencyPing())
-            out << QString::fromLatin1(r.frame.mid(12).toHex());
-    m_scene.server.ClearReceived();
-    return out;
-}
-
-void TstMapBindings::Mouse(QEvent::Type type, Qt::MouseButton button, const QPoint &at, Qt::KeyboardModifiers mods)
-{
-    QWidget *view = m_main->window->GetGameArea();
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-    QMouseEvent event(type, QPointF(at), QPointF(view->mapToGlobal(at)), button, held, mods);
-    QApplication::sendEvent(view, &event);
 }
 
 void TstMapBindings::mouseButtonsFireTheirBindingWithItsModifiers_data()
