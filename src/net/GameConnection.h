@@ -28,7 +28,6 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
-#include <QUrlQuery>
 #include <QVector>
 #include <array>
 #include <atomic>
@@ -179,7 +178,7 @@ public:
     // address is not https.
     bool PostDeviceForm();
     // The device-change form of the session's account in that language.
-    QUrlQuery MakeDeviceForm(std::uint8_t language) const;
+    WebForm MakeDeviceForm(std::uint8_t language) const;
     WebNetWork &GetWebNetWork();
 
     // --- Account and notice messages (GameConnection_account.cpp) -----------

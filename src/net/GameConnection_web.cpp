@@ -7,7 +7,6 @@
 #include "net/DeviceIdentifier.h"
 
 #include <QCoreApplication>
-#include <QUrlQuery>
 
 namespace {
 
@@ -38,23 +37,18 @@ WebNetWork &GameConnection::GetWebNetWork()
     return *m_web;
 }
 
-QUrlQuery GameConnection::MakeDeviceForm(std::uint8_t language) const
+WebForm GameConnection::MakeDeviceForm(std::uint8_t language) const
 {
     const PlayerSession &session = PlayerSession::Instance();
-    QUrlQuery form;
-    // The query reads a '%' as the start of an escape: "ab%41" would reach
-    // the site as "abA". A literal one goes in as its own escape.
-    const auto add = [&form](const QString &key, const QString &value) {
-        form.addQueryItem(key, QString(value).replace(QLatin1Char('%'), QLatin1String("%25")));
+    return {
+        {QStringLiteral("action"), QStringLiteral("mudarDispositivo")},
+        {QStringLiteral("username"), session.account},
+        {QStringLiteral("password"), session.GetPassword()},
+        {QStringLiteral("device"), GetDeviceId()},
+        {QStringLiteral("lang"), LanguageCode(language)},
+        {QStringLiteral("name"), QString::fromUtf8(GetComputerNameText())},
+        {QStringLiteral("os"), QString::fromUtf8(GetOsVersionText())},
     };
-    add(QStringLiteral("action"), QStringLiteral("mudarDispositivo"));
-    add(QStringLiteral("username"), session.account);
-    add(QStringLiteral("password"), session.GetPassword());
-    add(QStringLiteral("device"), GetDeviceId());
-    add(QStringLiteral("lang"), LanguageCode(language));
-    add(QStringLiteral("name"), QString::fromUtf8(GetComputerNameText()));
-    add(QStringLiteral("os"), QString::fromUtf8(GetOsVersionText()));
-    return form;
 }
 
 bool GameConnection::PostDeviceForm()

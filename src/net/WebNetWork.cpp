@@ -7,12 +7,12 @@
 
 WebNetWork::WebNetWork(QObject *parent) : QObject(parent) {}
 
-QByteArray WebNetWork::EncodeForm(const QUrlQuery &form)
+QByteArray WebNetWork::EncodeForm(const WebForm &form)
 {
-    // Every reserved byte percent-encoded, '+' included: a password may hold
-    // any character and must reach the site as typed.
+    // Every reserved byte percent-encoded, '+' and '%' included: a password
+    // may hold any character and must reach the site as typed.
     QByteArray text;
-    for (const auto &item : form.queryItems(QUrl::FullyDecoded)) {
+    for (const auto &item : form) {
         if (!text.isEmpty())
             text += '&';
         text += QUrl::toPercentEncoding(item.first) + '=' + QUrl::toPercentEncoding(item.second);
@@ -20,7 +20,7 @@ QByteArray WebNetWork::EncodeForm(const QUrlQuery &form)
     return text;
 }
 
-bool WebNetWork::PostForm(const QString &url, const QUrlQuery &form)
+bool WebNetWork::PostForm(const QString &url, const WebForm &form)
 {
     const QUrl target(url, QUrl::StrictMode);
     if (url.isEmpty() || !target.isValid() || target.scheme() != QLatin1String("https") || target.host().isEmpty()) {

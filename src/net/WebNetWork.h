@@ -5,11 +5,15 @@
 // address. The access manager is made on first use. User-interface thread.
 
 #include <QObject>
-#include <QUrl>
-#include <QUrlQuery>
+#include <QPair>
+#include <QString>
+#include <QVector>
 
 class QNetworkAccessManager;
 class QNetworkReply;
+
+// A form's fields in their order, names and values as they stand.
+using WebForm = QVector<QPair<QString, QString>>;
 
 class WebNetWork : public QObject
 {
@@ -19,10 +23,10 @@ public:
 
     // False, with the reason in the debug log, when url is not an https
     // address; nothing is sent then.
-    bool PostForm(const QString &url, const QUrlQuery &form);
+    bool PostForm(const QString &url, const WebForm &form);
 
     // The fully encoded form text as it is posted.
-    static QByteArray EncodeForm(const QUrlQuery &form);
+    static QByteArray EncodeForm(const WebForm &form);
 
 private slots:
     void onFinished(QNetworkReply *reply);

@@ -82,7 +82,7 @@ void Creature::SetAnimation(char state, uint8_t direction)
     // The slide follows the step it began with: a turn that comes while
     // the step is drawn changes only where the creature looks.
     if (state == 'W')
-        m_stepDirection = direction != 0 ? direction : m_direction;
+        m_stepDirection = m_direction;
     const Position cell = state == 'W' ? Direction::DrawingCell(m_position, direction) : m_position;
     if (cell != m_tilePosition) {
         // A cell outside the window (east or south edge, floor 15) has no

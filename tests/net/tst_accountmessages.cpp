@@ -394,14 +394,18 @@ void tst_AccountMessages::deviceFormCarriesTheFieldsInOrder()
 {
     QFETCH(int, language);
     QFETCH(QString, code);
-    const QUrlQuery form = m_connection->MakeDeviceForm(std::uint8_t(language));
+    const WebForm form = m_connection->MakeDeviceForm(std::uint8_t(language));
     QStringList keys;
-    for (const auto &item : form.queryItems())
+    QString lang;
+    for (const auto &item : form) {
         keys << item.first;
+        if (item.first == QLatin1String("lang"))
+            lang = item.second;
+    }
     QCOMPARE(keys, (QStringList{QStringLiteral("action"), QStringLiteral("username"), QStringLiteral("password"),
                                 QStringLiteral("device"), QStringLiteral("lang"), QStringLiteral("name"),
                                 QStringLiteral("os")}));
-    QCOMPARE(form.queryItemValue(QStringLiteral("lang")), code);
+    QCOMPARE(lang, code);
     const QByteArray text = WebNetWork::EncodeForm(form);
     QVERIFY2(text.startsWith("action=mudarDispositivo&username=conta&password=a%2Bb%26c%3Dd%20%25&device="), text);
 }

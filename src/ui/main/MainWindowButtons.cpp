@@ -222,10 +222,7 @@ void MainWindow::slot_messagebox_logout(MESSAGEBOX_BUTTON type)
         GameConnection::Instance().SendLogout();
 }
 
-void MainWindow::ConnectMessageBoxClose()
-{
-    dlg_messagebox::AnswerTo(this, &MainWindow::slot_messagebox_close);
-}
+void MainWindow::ConnectMessageBoxClose() { dlg_messagebox::AnswerTo(this, &MainWindow::slot_messagebox_close); }
 
 void MainWindow::slot_messagebox_close(MESSAGEBOX_BUTTON type)
 {

@@ -23,7 +23,6 @@
 #include "ui/dialogs/minimap/dlg_minimap.h"
 #include "ui/dialogs/popups/dlg_menu_context.h"
 #include "ui/dialogs/popups/dlg_mouse_item.h"
-#include "ui/dialogs/popups/dlg_move_items.h"
 #include "ui/dialogs/settings/dlg_option_menu.h"
 #include "ui/dialogs/trade/dlg_npc_change_vocation.h"
 #include "ui/dialogs/trade/dlg_npc_talk.h"
