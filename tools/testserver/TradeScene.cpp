@@ -145,11 +145,13 @@ QByteArray TradeScene::DepotChange(std::uint8_t opcode, std::uint32_t index, con
             ++shown;
         }
     const std::uint32_t pages = std::max<std::uint32_t>(1, (shown + kPageSize - 1) / kPageSize);
+    // Its cell counts from the first of the page last asked for.
+    const std::uint32_t first = std::uint32_t(m_shownPage - 1) * kPageSize;
     FieldWriter w;
     w.U8(opcode).U32(used).U32(kDepotCapacity).U16(std::uint16_t(pages));
-    if (!Shows(thing.type) || shownBefore >= kPageSize)
+    if (!Shows(thing.type) || shownBefore < first || shownBefore - first >= kPageSize)
         return w.U8(0).bytes;
-    w.U8(1).U32(shownBefore);
+    w.U8(1).U32(shownBefore - first);
     if (opcode == 0xb1)
         return w.U32(thing.type).bytes;
     return w.bytes + Record(thing);
