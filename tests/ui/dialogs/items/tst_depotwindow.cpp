@@ -6,6 +6,7 @@
 #include "ItemWindowFixture.h"
 
 #include "net/ContainerWindows.h"
+#include "net/GameConnection.h"
 #include "ui/dialogs/items/dlg_container.h"
 #include "ui/dialogs/items/dlg_depot.h"
 #include "ui/main/MainWindow.h"
@@ -47,6 +48,7 @@ private slots:
     void pageButtonsStayInThePageRange_data();
     void pageButtonsStayInThePageRange();
     void cellsShowThePage();
+    void serverMessagesFillTheWindow();
     void dragsMoveItemsInAndOut_data();
     void dragsMoveItemsInAndOut();
     void leavingDropsAForeignPendingDrop();
@@ -209,6 +211,54 @@ void tst_DepotWindow::cellsShowThePage()
     QCOMPARE(m_f->window->itemDragState, 0);
     QCOMPARE(Child<QTableWidget>("wtt_items")->columnCount(), 13);
     QCOMPARE(Child<QTableWidget>("wtt_items")->rowCount(), 6);
+}
+
+// The depot's messages as the server sends them, through the receive pump
+// into the window: every field a value of its own, each landing where the
+// player sees it.
+void tst_DepotWindow::serverMessagesFillTheWindow()
+{
+    GameConnection connection;
+    auto coins = [](quint8 n) { return Wire().U16(GoldCoins).U8(n).U8(0).Bytes(); };
+    auto single = [](quint32 type) { return Wire().U16(type).U8(0).Bytes(); };
+    auto cell = [this](int i) {
+        const std::shared_ptr<Item> item = Depot()->GetCell(i)->GetItem();
+        return item ? QStringLiteral("%1:%2").arg(item->GetTypeId()).arg(item->GetCount()) : QStringLiteral("-");
+    };
+    auto cells = [&] { return QStringList{cell(0), cell(1), cell(2), cell(3)}.join(' '); };
+    auto text = [this](const char *name) { return Child<QLabel>(name)->text(); };
+
+    QVERIFY(WorldWire::Deliver(connection, {Wire().U8(0xe4).U32(0).U32(kDepotPicture).Str("Chest").U32(3).U32(50)}));
+    QVERIFY(Depot() && Depot()->isVisible());
+    QCOMPARE(text("lbl_npc_dialog"), QStringLiteral("Chest"));
+    QCOMPARE(text("lbl_total_items"), QStringLiteral("Items : 3/50"));
+    QVERIFY(!Child<QLabel>("lbl_avatar")->pixmap(Qt::ReturnByValue).isNull());
+
+    // Page 2 of 4 with two items.
+    QVERIFY(WorldWire::Deliver(connection, {Wire().U8(0xb3).U16(2).U16(4).U16(2).Raw(coins(7)).Raw(single(Sword))}));
+    QCOMPARE(text("lbl_page"), QStringLiteral("2 / 4"));
+    QCOMPARE(cells(), QStringLiteral("120:7 140:1 - -"));
+
+    // Added at position 1: used 6 of 51, now 5 pages; the page stays.
+    QVERIFY(WorldWire::Deliver(connection,
+                               {Wire().U8(0xb0).U32(6).U32(51).U16(5).U8(1).U32(1).Raw(single(Shield))}));
+    QCOMPARE(text("lbl_total_items"), QStringLiteral("Items : 6/51"));
+    QCOMPARE(text("lbl_page"), QStringLiteral("2 / 5"));
+    QCOMPARE(cells(), QStringLiteral("120:7 141:1 140:1 -"));
+
+    // Removed at position 0 (the coins): the used count shows one less.
+    QVERIFY(WorldWire::Deliver(connection,
+                               {Wire().U8(0xb1).U32(9).U32(52).U16(3).U8(1).U32(0).U32(GoldCoins)}));
+    QCOMPARE(text("lbl_total_items"), QStringLiteral("Items : 8/52"));
+    QCOMPARE(text("lbl_page"), QStringLiteral("2 / 3"));
+    QCOMPARE(cells(), QStringLiteral("141:1 140:1 - -"));
+
+    // Changed at position 1; its page count is not the window's.
+    QVERIFY(WorldWire::Deliver(connection,
+                               {Wire().U8(0xb2).U32(4).U32(53).U16(7).U8(1).U32(1).Raw(coins(11))}));
+    QCOMPARE(text("lbl_total_items"), QStringLiteral("Items : 4/53"));
+    QCOMPARE(text("lbl_page"), QStringLiteral("2 / 3"));
+    QCOMPARE(cells(), QStringLiteral("141:1 120:11 - -"));
 }
 
 void tst_DepotWindow::dragsMoveItemsInAndOut_data()

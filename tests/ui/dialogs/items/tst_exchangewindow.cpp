@@ -8,6 +8,7 @@
 
 #include "core/PlayerSession.h"
 #include "net/ExchangeWindows.h"
+#include "net/GameConnection.h"
 #include "ui/dialogs/items/dlgItemsInside.h"
 #include "ui/dialogs/items/dlg_container.h"
 #include "ui/dialogs/items/dlg_exchange.h"
@@ -32,6 +33,7 @@ private slots:
     void ownMaximaFollowTheMoney_data();
     void ownMaximaFollowTheMoney();
     void offerThenConfirm();
+    void serverMessagesDriveTheTrade();
     void everyWayOutSendsOneCancel_data();
     void everyWayOutSendsOneCancel();
     void cellsSitAtTheirRowAndColumn();
@@ -156,6 +158,47 @@ void tst_ExchangeWindow::offerThenConfirm()
     QVERIFY(trade->isEnabled());
     QCOMPARE(Child<QSpinBox>("sb_goldB")->value(), 2000000000);
     QCOMPARE(Child<QSpinBox>("sb_crystalB")->value(), 100000);
+}
+
+// The trade's messages as the server sends them, through the receive pump
+// into the window: the partner's name, a cell of each grid, the partner's
+// offer, a cleared cell and the end of the trade.
+void tst_ExchangeWindow::serverMessagesDriveTheTrade()
+{
+    GameConnection connection;
+    auto cell = [this](int side, int slot) {
+        const std::shared_ptr<Item> item = Trade()->GetCell(quint8(side), quint8(slot))->GetItem();
+        return item ? QStringLiteral("%1:%2").arg(item->GetTypeId()).arg(item->GetCount()) : QStringLiteral("-");
+    };
+    QVERIFY(WorldWire::Deliver(connection, {Wire().U8(0xb7).Str("Kael")}));
+    QVERIFY(Trade() && Trade()->isVisible());
+    QCOMPARE(Child<QLabel>("lbl_nameB")->text(), QStringLiteral("Kael"));
+    QCOMPARE(Child<QLabel>("lbl_nameA")->text(), QStringLiteral("Hero"));
+    auto *trade = Child<QPushButton>("pb_trade");
+    QVERIFY(trade->isEnabled());
+
+    QVERIFY(WorldWire::Deliver(connection, {Wire().U8(0x82).U8(8).U8(12).U16(GoldCoins).U8(9).U8(0),
+                                            Wire().U8(0x82).U8(9).U8(23).U16(Sword).U8(0)}));
+    QCOMPARE(cell(0, 12), QStringLiteral("120:9"));
+    QCOMPARE(cell(1, 12), QStringLiteral("-"));
+    QCOMPARE(cell(1, 23), QStringLiteral("140:1"));
+    QCOMPARE(cell(0, 23), QStringLiteral("-"));
+
+    QVERIFY(WorldWire::Deliver(connection, {Wire().U8(0xb8).U32(300).U32(4)}));
+    QCOMPARE(Child<QSpinBox>("sb_goldB")->value(), 300);
+    QCOMPARE(Child<QSpinBox>("sb_crystalB")->value(), 4);
+    QCOMPARE(trade->text(), QStringLiteral("Accept"));
+    QVERIFY(trade->isEnabled());
+    QVERIFY(Child<QSpinBox>("sb_goldA")->isReadOnly());
+
+    QVERIFY(WorldWire::Deliver(connection, {Wire().U8(0x83).U8(9).U8(23), Wire().U8(0x83).U8(8).U8(12)}));
+    QCOMPARE(cell(1, 23), QStringLiteral("-"));
+    QCOMPARE(cell(0, 12), QStringLiteral("-"));
+
+    const QPointer<dlg_exchange> window = Trade();
+    QVERIFY(WorldWire::Deliver(connection, {Wire().U8(0xb9)}));
+    QVERIFY(!Trade());
+    QTRY_VERIFY(!window);
 }
 
 void tst_ExchangeWindow::everyWayOutSendsOneCancel_data()

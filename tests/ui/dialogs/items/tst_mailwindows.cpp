@@ -8,6 +8,7 @@
 
 #include "data/ItemType.h"
 #include "net/ExchangeWindows.h"
+#include "net/GameConnection.h"
 #include "ui/dialogs/items/dlg_container.h"
 #include "ui/dialogs/items/dlg_mail.h"
 #include "ui/dialogs/items/dlg_mail_recive.h"
@@ -54,6 +55,7 @@ private slots:
     void onlyStackableItemsShowTheirCount();
     void dropOntoTheMailSendsTheMove();
     void receivedListShowsTheFirstMail();
+    void serverMessagesKeepTheReceivedMails();
     void dateLine_data();
     void dateLine();
     void removalKeepsAMailShown();
@@ -233,6 +235,57 @@ void tst_MailWindows::receivedListShowsTheFirstMail()
     QCOMPARE(Received()->findChild<QLabel *>(QStringLiteral("lbl_time"))->text(), QStringLiteral("14-11-2023 22:13:20"));
     Received()->GetList()->setCurrentRow(1);
     QCOMPARE(Shown(), QStringLiteral("1|4:141"));
+}
+
+// The received mails' messages as the server sends them, through the
+// receive pump into the window: the list with its counter, an item set and
+// one taken in the shown mail, a mail put before it, the shown mail
+// removed and the window closed.
+void tst_MailWindows::serverMessagesKeepTheReceivedMails()
+{
+    GameConnection connection;
+    auto mail = [](const QByteArray &caption, quint64 time, const QMap<int, QByteArray> &items) {
+        Wire w;
+        w.Str(caption).U64(time);
+        for (int cell = 0; cell < 36; ++cell)
+            w.Raw(items.value(cell, Wire().U16(0)));
+        return w.Bytes();
+    };
+    const QByteArray sword = Wire().U16(Sword).U8(0), coins = Wire().U16(GoldCoins).U8(7).U8(0);
+    auto text = [this](const char *name) { return Received()->findChild<QLabel *>(QLatin1String(name))->text(); };
+    auto rows = [this] {
+        QStringList captions;
+        for (int i = 0; i < Received()->GetList()->count(); ++i)
+            captions << Received()->GetList()->item(i)->text();
+        return captions;
+    };
+
+    QVERIFY(WorldWire::Deliver(connection, {Wire().U8(0xed).U8(8).U32(5).U32(60).U32(2)
+                                                .Raw(mail("From Bo", 1700000000, {{0, sword}, {35, coins}}))
+                                                .Raw(mail("Second", 1600000000, {}))}));
+    QVERIFY(Received() && Received()->isVisible());
+    QCOMPARE(rows(), (QStringList{"From Bo", "Second"}));
+    QCOMPARE(Shown(), QStringLiteral("0|0:140 35:120"));
+    QCOMPARE(Received()->GetCell(35)->GetItem()->GetCount(), quint16(7));
+    QCOMPARE(text("lbl_time"), QStringLiteral("14-11-2023 22:13:20"));
+    QCOMPARE(text("lbl_items_amout"), QStringLiteral("Items : 5/60"));
+
+    QVERIFY(WorldWire::Deliver(connection, {Wire().U8(0xed).U8(15).U32(0).U8(4).U16(Shield).U8(0),
+                                            Wire().U8(0xed).U8(16).U32(0).U8(35).U32(4).U32(61)}));
+    QCOMPARE(Shown(), QStringLiteral("0|0:140 4:141"));
+    QCOMPARE(text("lbl_items_amout"), QStringLiteral("Items : 4/61"));
+
+    QVERIFY(WorldWire::Deliver(connection, {Wire().U8(0xed).U8(13).U32(0).Raw(mail("New", 1500000000, {{2, sword}}))}));
+    QCOMPARE(rows(), (QStringList{"New", "From Bo", "Second"}));
+    QCOMPARE(Shown(), QStringLiteral("1|0:140 4:141"));
+
+    QVERIFY(WorldWire::Deliver(connection, {Wire().U8(0xed).U8(14).U32(1).U32(3).U32(62)}));
+    QCOMPARE(rows(), (QStringList{"New", "Second"}));
+    QCOMPARE(Shown(), QStringLiteral("0|2:140"));
+    QCOMPARE(text("lbl_items_amout"), QStringLiteral("Items : 3/62"));
+
+    QVERIFY(WorldWire::Deliver(connection, {Wire().U8(0xed).U8(9)}));
+    QVERIFY(!Received());
 }
 
 void tst_MailWindows::dateLine_data()
