@@ -8,6 +8,7 @@ using TS = TestServer;
 
 constexpr std::uint32_t kMaxHealth = 400;
 constexpr std::uint32_t kMaxMana = 200;
+constexpr std::uint16_t kCrowdLevel = 30;
 // The party's shields: the leader's and a member's, without and with
 // shared experience.
 constexpr std::uint8_t kLeader = 4, kMember = 3, kSharingLeader = 6, kSharingMember = 5;
@@ -27,7 +28,7 @@ void PutPosition(QByteArray &out, const Position &p)
 // The fields every record starts with: id, kind, name, direction, speed,
 // level, health, passable, blinking.
 void PutHead(QByteArray &out, std::uint32_t id, char kind, const QByteArray &name, std::uint8_t health,
-             std::uint16_t level = 30)
+             std::uint16_t level = kCrowdLevel)
 {
     TS::PutU32(out, id);
     TS::PutU8(out, std::uint8_t(kind));
@@ -138,19 +139,21 @@ QByteArray BattleScene::Member(const Figure &f) const
     TS::PutU8(c, f.shield);
     if (!InParty(f.shield))
         return c;
+    // The same knight, level and colours as the member's creature record.
+    const WorldScene::Player knight;
     TS::PutString(c, f.name);
     PutPosition(c, At(f));
     TS::PutU8(c, 0);
-    TS::PutU8(c, 2);
+    TS::PutU8(c, knight.vocation);
     TS::PutU32(c, m_types.outfit);
     TS::PutU32(c, kMaxHealth * f.health / 100);
     TS::PutU32(c, kMaxHealth);
     TS::PutU32(c, kMaxMana);
     TS::PutU32(c, kMaxMana);
-    TS::PutU32(c, 40);
+    TS::PutU32(c, kCrowdLevel);
     TS::PutU32(c, 0);
     TS::PutU8(c, 1);
-    for (std::uint8_t colour : {94, 86, 88, 114, 0, 0})
+    for (std::uint8_t colour : knight.colours)
         TS::PutU8(c, colour);
     return c;
 }
