@@ -97,6 +97,7 @@ private slots:
     void conditionTakesTheServerTextsOnlyWithAnImage_data();
     void conditionTakesTheServerTextsOnlyWithAnImage();
     void conditionTimerReplacesOrRemoves();
+    void conditionSentAgainCountsDownFromTheNewMessage();
     void mapOverlayShowsConsecutiveFrames_data();
     void mapOverlayShowsConsecutiveFrames();
     void areaTextIsShownWhenItChanges();
@@ -306,6 +307,33 @@ void tst_PlayerMessages::conditionTimerReplacesOrRemoves()
     QCOMPARE(State().conditions.value(7)->duration, quint32(100));
     Deliver(Wire().U8(0x29).U8(7));
     QVERIFY(State().conditions.isEmpty());
+}
+
+void tst_PlayerMessages::conditionSentAgainCountsDownFromTheNewMessage()
+{
+    State().potionCooldownMs = 0;
+    State().potionCooldownEndMs = 0;
+    // Condition 5 for 10 s with image 44, name text 500, description 501, no countdown.
+    Deliver(Wire().U8(0x28).U8(5).U32(10000).U32(44).U32(500).U32(501).U8(0));
+    m_clock.AdvanceMs(4000);
+    QCOMPARE(State().conditions.value(5)->GetRemainingMs(), quint32(6000));
+
+    // Again, for 3 s and without an image: the server's earlier texts go too.
+    Deliver(Wire().U8(0x28).U8(5).U32(3000).U32(0).U32(600).U32(601).U8(0) + Probe(6));
+    QCOMPARE(State().worldLightLevel, quint8(6));
+    QCOMPARE(State().conditions.size(), 1);
+    const auto condition = State().conditions.value(5);
+    QCOMPARE(condition->GetRemainingMs(), quint32(3000));
+    QCOMPARE(condition->imageId, quint32(0));
+    QCOMPARE(condition->nameTextId, quint32(0));
+    QCOMPARE(condition->descriptionTextId, quint32(0));
+    QCOMPARE(condition->showsCountdown, quint8(1));
+    m_clock.AdvanceMs(3500);
+    QCOMPARE(condition->GetRemainingMs(), quint32(0));
+    // Only condition 2 sets the potion cooldown.
+    QCOMPARE(State().potionCooldownMs, quint64(0));
+    QCOMPARE(State().potionCooldownEndMs, qint64(0));
+    State().conditions.clear();
 }
 
 void tst_PlayerMessages::mapOverlayShowsConsecutiveFrames_data()
