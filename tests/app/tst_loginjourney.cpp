@@ -170,6 +170,8 @@ private slots:
     void deletionAsksAndReloadsTheList();
     void onlyTheServersOwnBoxAnswersTheServer_data();
     void onlyTheServersOwnBoxAnswersTheServer();
+    void serverBoxAnswersWithThePressedButton_data();
+    void serverBoxAnswersWithThePressedButton();
     void deviceCodeWaitCancelledKeepsTheWindow();
     void deviceCodeLetsThisDeviceIn();
     void deviceCodeSentAgainAfterARefusalGetsItsAnswer();
@@ -711,6 +713,54 @@ void tst_LoginJourney::onlyTheServersOwnBoxAnswersTheServer()
     connection.SendWaitKeepAlive();
     QTRY_VERIFY_WITH_TIMEOUT(m_server.HasReceived('W', 0x0a), 5000);
     QCOMPARE(m_server.HasReceived('W', 0x59), serverBox);
+    QVERIFY(g_inGame);
+}
+
+void tst_LoginJourney::serverBoxAnswersWithThePressedButton_data()
+{
+    QTest::addColumn<quint32>("mask");
+    QTest::addColumn<quint32>("focus");
+    QTest::addColumn<QString>("focused");
+    QTest::addColumn<QString>("pressed");
+    QTest::addColumn<quint16>("answer");
+    QTest::newRow("yes and no, yes focused, no pressed") << 12u << 4u << "pb_yes" << "pb_no" << quint16(8);
+    QTest::newRow("yes and no, no focused, yes pressed") << 12u << 8u << "pb_no" << "pb_yes" << quint16(4);
+    QTest::newRow("ok and cancel, cancel pressed") << 3u << 1u << "pb_ok" << "pb_cancel" << quint16(2);
+}
+
+void tst_LoginJourney::serverBoxAnswersWithThePressedButton()
+{
+    QFETCH(quint32, mask);
+    QFETCH(quint32, focus);
+    QFETCH(QString, focused);
+    QFETCH(QString, pressed);
+    QFETCH(quint16, answer);
+    LogIn();
+    ChooseWorld();
+    Click("pb_play_game");
+    QVERIFY(g_inGame);
+    GameConnection &connection = GameConnection::Instance();
+    QByteArray c;
+    TestServer::PutU8(c, 0x05);
+    for (quint32 v : {mask, focus, 189u, 3431u, 0u})
+        TestServer::PutU32(c, v);
+    m_server.SendToWorld(TestServer::Frame(c));
+    QTRY_VERIFY_WITH_TIMEOUT((connection.ProcessIncoming(false), g_messageBox->isVisible()), 5000);
+    for (const char *name : {"pb_ok", "pb_cancel", "pb_yes", "pb_no"}) {
+        const QString button = QLatin1String(name);
+        const bool shown = (mask & 1u && button == "pb_ok") || (mask & 2u && button == "pb_cancel")
+                           || (mask & 4u && button == "pb_yes") || (mask & 8u && button == "pb_no");
+        QCOMPARE(g_messageBox->findChild<QPushButton *>(button)->isVisible(), shown);
+    }
+    QCOMPARE(g_messageBox->focusWidget(), g_messageBox->findChild<QPushButton *>(focused));
+    m_server.ClearReceived();
+    QTest::mouseClick(g_messageBox->findChild<QPushButton *>(pressed), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(m_server.HasReceived('W', 0x59), 5000);
+    QByteArray closed;
+    TestServer::PutU8(closed, 0x59);
+    TestServer::PutU16(closed, answer);
+    QCOMPARE(m_server.LastReceived('W', 0x59), TestServer::Frame(closed));
+    QVERIFY(!g_messageBox->isVisible());
     QVERIFY(g_inGame);
 }
 
