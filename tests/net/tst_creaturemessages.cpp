@@ -13,6 +13,7 @@
 #include "world/Creature.h"
 #include "world/CreatureDynamicText.h"
 #include "world/CreatureEffect.h"
+#include "world/CreatureEffectItem.h"
 #include "world/GameMap.h"
 #include "world/Missile.h"
 #include "world/PartyMember.h"
@@ -86,6 +87,8 @@ private slots:
     void recordReadsTheFieldsOfItsKind();
     void playerRecordPutsTheThreePlayerBytesInTheirPlaces();
     void monsterRecordKeepsItsFlagsAndSize();
+    void recordPutsEveryFieldInItsOwnPlace_data();
+    void recordPutsEveryFieldInItsOwnPlace();
     void recordKeepsTenEffectsAndReadsThemAll();
     void creatureDescribedAgainLosesEveryEarlierEffect();
     void partyMemberRecordFillsThePartyTable();
@@ -207,6 +210,85 @@ void tst_CreatureMessages::monsterRecordKeepsItsFlagsAndSize()
     QVERIFY(c->IsInteractive());
     QCOMPARE(c->GetMonsterIcon(), quint8(2));
     QCOMPARE(c->GetSizePercent(), quint8(150));
+}
+
+// Every field of a record carries a value of its own, so a field read from
+// a neighbour's place shows.
+void tst_CreatureMessages::recordPutsEveryFieldInItsOwnPlace_data()
+{
+    QTest::addColumn<quint32>("id");
+    QTest::addColumn<QByteArray>("record");
+    QTest::addColumn<QVariantMap>("expected");
+    const auto n = [](qint64 v) { return QVariant(v); };
+
+    // Head, the player bytes 21, 22, 23, guild and rank, outfit,
+    // translucent 6, colours 11..16, skull 17, shield 0 (no mana byte),
+    // mark 18, then one effect: id, origin 2, anchor (5, 6), one item at
+    // (7, 8).
+    QTest::newRow("player") << 3u
+        << QByteArray(Wire().U32(3).U8('P').Str("Beatrix").U8(4).U16(221).U16(9).U8(77).U8(1).U8(0)
+                          .U8(21).U8(22).U8(23).Str("Order").U16(0x0105).U16(Outfit).U8(6)
+                          .U8(11).U8(12).U8(13).U8(14).U8(15).U8(16).U8(17).U8(0).U8(18)
+                          .U8(1).U32(0x0a0b0c0d).U8(2).U8(5).U8(6).U8(1).U8(7).U8(8).U16(Sparkle))
+        << QVariantMap{{"name", QStringLiteral("Beatrix")}, {"direction", n(4)}, {"speed", n(221)},
+                       {"level", n(9)}, {"health", n(77)}, {"passable", n(1)}, {"blinking", n(0)},
+                       {"vocation", n(21)}, {"third player byte", n(22)}, {"first player byte", n(23)},
+                       {"guild", QStringLiteral("Order")}, {"rank", n(0x0105)}, {"translucent", n(6)},
+                       {"colours", QStringLiteral("11 12 13 14 15 16")}, {"skull", n(17)}, {"mark", n(18)},
+                       {"mana", n(0)}, {"effect", QStringLiteral("0a0b0c0d from 2 at 5,6 lasting 1: %1 at 7,8")
+                                                     .arg(quint32(Sparkle))}};
+    // Head, value, blocking 1, targetable 0, icon flag 3, icon 24, size 150.
+    QTest::newRow("monster blocking, not targetable") << 4u
+        << QByteArray(Wire().U32(4).U8('M').Str("Rat").U8(2).U16(222).U16(10).U8(66).U8(0).U8(1)
+                          .U32(0x01020304).U8(1).U8(0).U8(3).U8(24).U8(150).U16(Outfit).U8(0))
+        << QVariantMap{{"name", QStringLiteral("Rat")}, {"direction", n(2)}, {"speed", n(222)}, {"level", n(10)},
+                       {"health", n(66)}, {"passable", n(0)}, {"blinking", n(1)}, {"blink phase", n(1)},
+                       {"blink time", n(0)}, {"value", n(0x01020304)}, {"blocking", n(1)},
+                       {"targetable", n(0)}, {"icon flag", n(3)}, {"icon", n(24)}, {"size", n(150)}};
+    QTest::newRow("monster targetable, not blocking") << 5u
+        << QByteArray(Wire().U32(5).U8('M').Str("Bat").U8(1).U16(223).U16(11).U8(55).U8(1).U8(0)
+                          .U32(0x0d0c0b0a).U8(0).U8(1).U8(4).U8(25).U8(90).U16(Outfit).U8(0))
+        << QVariantMap{{"passable", n(1)}, {"blinking", n(0)}, {"value", n(0x0d0c0b0a)}, {"blocking", n(0)},
+                       {"targetable", n(1)}, {"icon flag", n(4)}, {"icon", n(25)}, {"size", n(90)}};
+}
+
+void tst_CreatureMessages::recordPutsEveryFieldInItsOwnPlace()
+{
+    QFETCH(quint32, id);
+    QFETCH(QByteArray, record);
+    QFETCH(QVariantMap, expected);
+    Deliver(Describe(101, 100, record) + Probe(27));
+    QCOMPARE(State().worldLightLevel, quint8(27));
+    const auto c = Find(id);
+    QVERIFY(c);
+    QString colours;
+    for (const std::uint8_t colour : c->GetColours())
+        colours += QString::number(colour) + u' ';
+    QString effects;
+    for (const auto &e : c->GetEffects()) {
+        effects += QStringLiteral("%1 from %2 at %3,%4 lasting %5:")
+                       .arg(e->id, 8, 16, QLatin1Char('0')).arg(e->origin).arg(e->anchorX).arg(e->anchorY).arg(e->replace);
+        for (const auto &item : e->items)
+            effects += QStringLiteral(" %1 at %2,%3").arg(item->GetTypeId()).arg(item->x).arg(item->y);
+    }
+    const QVariantMap got{
+        {"name", c->GetName()}, {"direction", qint64(c->GetDirection())}, {"speed", qint64(c->GetSpeed())},
+        {"level", qint64(c->GetLevel())}, {"health", qint64(c->GetHealthPercent())},
+        {"passable", qint64(c->IsPassable())}, {"blinking", qint64(c->IsBlinking())},
+        {"blink phase", qint64(c->GetBlinkPhase())}, {"blink time", qint64(c->GetBlinkTime()) - Clock::NowMs()},
+        {"vocation", qint64(c->GetVocation())}, {"third player byte", qint64(c->GetPlayerByte(2))},
+        {"first player byte", qint64(c->GetPlayerByte(0))}, {"guild", c->GetGuildName()},
+        {"rank", qint64(c->GetGuildRankIndex())}, {"translucent", qint64(c->GetTranslucent())},
+        {"colours", colours.trimmed()}, {"skull", qint64(c->GetSkull())}, {"mark", qint64(c->GetMark())},
+        {"mana", qint64(c->GetManaPercent())}, {"effect", effects}, {"value", qint64(c->GetMonsterValue())},
+        {"blocking", qint64(c->IsBlocking())}, {"targetable", qint64(c->IsTargetable())},
+        {"icon flag", qint64(c->GetMonsterIconFlag())}, {"icon", qint64(c->GetMonsterIcon())},
+        {"size", qint64(c->GetSizePercent())},
+    };
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        QVERIFY2(got.value(it.key()) == it.value(),
+                 qPrintable(QStringLiteral("%1: %2, not %3")
+                                .arg(it.key(), got.value(it.key()).toString(), it.value().toString())));
 }
 
 void tst_CreatureMessages::recordKeepsTenEffectsAndReadsThemAll()
@@ -430,7 +512,10 @@ void tst_CreatureMessages::missileOfHiddenOriginIsReadButNotMade()
     const Missile &m = *GameMap::Instance().GetMissiles()[0];
     QCOMPARE(m.GetOrigin(), quint8(1));
     QCOMPARE(m.GetOffsetX(), -2);
+    QCOMPARE(m.GetOffsetY(), 2);
+    QCOMPARE(m.GetSource(), Position(100, 100, 7));
     QCOMPARE(m.GetTarget(), Position(103, 102, 7));
+    QCOMPARE(m.GetThingId(), quint32(Sparkle));
 }
 
 void tst_CreatureMessages::unpaintedFightKeepsOnlyLiveMissilesAndTexts_data()

@@ -631,7 +631,11 @@ void tst_MapMessages::groupItemsOfHiddenOriginAreReadButNotShown()
     State().settings.effectOpacity[2] = 100;
     QCOMPARE(State().worldLightLevel, quint8(6));
     QVERIFY(GameMap::Instance().GetTile(Position(100, 100, 7), false)->GetGroupItems().empty());
-    QCOMPARE(GameMap::Instance().GetTile(Position(101, 100, 7), false)->GetGroupItems().size(), size_t(2));
+    const auto &group = GameMap::Instance().GetTile(Position(101, 100, 7), false)->GetGroupItems();
+    QCOMPARE(group.size(), size_t(2));
+    QCOMPARE(group[0].item->GetTypeId(), quint32(Sparkle));
+    QCOMPARE(group[1].item->GetTypeId(), quint32(Glow));
+    QCOMPARE(group[1].origin, quint8(1));
     // Without a game state the entries are read to their end all the same.
     auto alone = std::make_shared<BinaryData>();
     alone->SetBytes(shown.constData(), BinaryData::kHeaderSize, quint32(shown.size()));

@@ -162,7 +162,15 @@ void tst_PlayerMessages::statsFollowTheServer()
     QCOMPARE(State().worldLightLevel, quint8(1));
     const PlayerSession &s = PlayerSession::Instance();
     QCOMPARE(s.experience, quint64(1000));
+    QCOMPARE(s.health, quint32(80));
+    QCOMPARE(s.maxHealth, quint32(100));
+    QCOMPARE(s.mana, quint32(40));
     QCOMPARE(s.maxMana, quint32(50));
+    QCOMPARE(s.townIndex, quint8(1));  // statistic values 1, 2, 3, 4 and 6
+    QCOMPARE(s.value2714, quint16(2));
+    QCOMPARE(s.stamina, quint16(3));
+    QCOMPARE(s.value2747, quint32(4));
+    QCOMPARE(s.value4770, quint32(6));
     QCOMPARE(s.gold, quint64(5000000000ull));
     QCOMPARE(s.crystals, quint64(70));
     QCOMPARE(s.unverifiedCrystals, quint64(8));
@@ -275,24 +283,30 @@ void tst_PlayerMessages::ownedItemsWithABadBagIndexStoreNothing()
 void tst_PlayerMessages::conditionTakesTheServerTextsOnlyWithAnImage_data()
 {
     QTest::addColumn<qint32>("image");
+    QTest::addColumn<quint32>("imageId");
     QTest::addColumn<quint32>("name");
+    QTest::addColumn<quint32>("description");
     QTest::addColumn<quint8>("countdown");
-    QTest::newRow("with an image") << qint32(44) << quint32(500) << quint8(0);
-    QTest::newRow("image 0 keeps the type's texts") << qint32(0) << quint32(0) << quint8(1);
-    QTest::newRow("negative image keeps the type's texts") << qint32(-3) << quint32(0) << quint8(1);
+    QTest::newRow("with an image") << qint32(44) << 44u << quint32(500) << 501u << quint8(0);
+    QTest::newRow("image 0 keeps the type's texts") << qint32(0) << 0u << quint32(0) << 0u << quint8(1);
+    QTest::newRow("negative image keeps the type's texts") << qint32(-3) << 0u << quint32(0) << 0u << quint8(1);
 }
 
 void tst_PlayerMessages::conditionTakesTheServerTextsOnlyWithAnImage()
 {
     QFETCH(qint32, image);
+    QFETCH(quint32, imageId);
     QFETCH(quint32, name);
+    QFETCH(quint32, description);
     QFETCH(quint8, countdown);
     // Condition 2 for 60 s, the image, name text 500, description 501, no countdown.
     Deliver(Wire().U8(0x28).U8(2).U32(60000).U32(quint32(image)).U32(500).U32(501).U8(0) + Probe(4));
     QCOMPARE(State().worldLightLevel, quint8(4));
     const auto condition = State().conditions.value(2);
     QVERIFY(condition);
+    QCOMPARE(condition->imageId, imageId);
     QCOMPARE(condition->nameTextId, name);
+    QCOMPARE(condition->descriptionTextId, description);
     QCOMPARE(condition->showsCountdown, countdown);
     QCOMPARE(State().potionCooldownEndMs, Clock::NowMs() + 60000);
 }
