@@ -434,6 +434,11 @@ void tst_CharacterPanels::speedAboveTheBaseShowsTheDifference()
     QCOMPARE(static_cast<piWidgetInfo *>(RowWithCaption(2708))->Extra(), 0);
     Deliver(Stats(0, uint16_t(GetBaseSpeed(20) + 12)));
     QCOMPARE(static_cast<piWidgetInfo *>(RowWithCaption(2708))->Extra(), 12);
+    // A haste told alone, by the speed message: the open sheet follows it.
+    m_f->state->AddCreature(m_f->player);
+    Deliver(Wire().U8(0xa6).U32(m_f->player->GetId()).U16(quint32(GetBaseSpeed(20) + 30)));
+    QCOMPARE(m_f->player->GetSpeed(), quint16(GetBaseSpeed(20) + 30));
+    QCOMPARE(static_cast<piWidgetInfo *>(RowWithCaption(2708))->Extra(), 30);
     // A slower player shows the loss: the row paints a red "-" and the size.
     piWidgetInfo loss(2708, 100, -12);
     loss.resize(300, 20);
