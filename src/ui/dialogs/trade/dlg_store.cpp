@@ -124,9 +124,12 @@ void StoreItemWidget::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::TextAntialiasing);
     Skin::DrawAt(p, QPoint(0, 0), offer ? (selected ? 777 : 778) : (selected ? 896 : 895));
-    if (const QPixmap *picture = item ? item->GetPixmap() : nullptr) {
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.drawPixmap(QRect(12, 12, 48, 48), *picture);
+    if (item) {
+        // A type without a picture is still named.
+        if (const QPixmap *picture = item->GetPixmap()) {
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.drawPixmap(QRect(12, 12, 48, 48), *picture);
+        }
         Outlined(p, QRect(70, 4, 105, 60), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, 7, Name());
     }
     if (!offer)

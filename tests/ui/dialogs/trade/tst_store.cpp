@@ -8,6 +8,7 @@
 #include "ReturnKeys.h"
 #include "UrlRecorder.h"
 #include "WireHex.h"
+#include "WorldWire.h"
 
 #include "net/StoreWindows.h"
 #include "ui/dialogs/character/dlg_outfit.h"
@@ -79,6 +80,7 @@ private slots:
     void priceChangeRebuildsTheGrid();
     void tryOnNeedsAnOutfit();
     void anItemWithoutANameShowsItsId();
+    void anItemWithoutAPictureShowsItsName();
     void webShopOpensOnTheSitesHost_data();
     void webShopOpensOnTheSitesHost();
     void escapeClosesAndTellsTheServer();
@@ -352,6 +354,49 @@ void tst_Store::anItemWithoutANameShowsItsId()
     QCOMPARE(cell->Name(), QString::number(SampleData::Quiver));
     type->nameTextId = name;
     QCOMPARE(cell->Name(), QStringLiteral("quiver"));
+}
+
+void tst_Store::anItemWithoutAPictureShowsItsName()
+{
+    // Two offers whose item types have no picture, differing only in their
+    // names: each cell still names what it sells.
+    using namespace SampleData;
+    ItemTypeDatabase &types = ItemTypeDatabase::Instance();
+    ItemType *potion = types.FindType(HealthPotion);
+    ItemType *torch = types.FindType(Torch);
+    // The frames come back however the test ends.
+    struct Pictureless
+    {
+        ItemType *type;
+        Span<ItemFrame> frames;
+        explicit Pictureless(ItemType *t) : type(t), frames(t->Frames()) { type->SetFrames({}); }
+        ~Pictureless() { type->SetFrames(frames); }
+    } potionWithout(potion), torchWithout(torch);
+    const auto offer = [](quint32 id, quint32 type) -> QByteArray {
+        return Wire().U32(id).U32(type).U8(5).U32(kStoreTextBase + 10).U8(StoreSupplies).U8(0).U32(10).U32(0);
+    };
+    GameConnection connection;
+    QVERIFY(WorldWire::Deliver(connection, {Wire()
+                                                .U8(0xef)
+                                                .U8(1)
+                                                .U8(StoreSupplies)
+                                                .U8(0)
+                                                .U32(kStoreTextBase + StoreSupplies)
+                                                .U32(0)
+                                                .U16(2)
+                                                .Raw(offer(1, HealthPotion))
+                                                .Raw(offer(2, Torch))
+                                                .U16(0)}));
+    QVERIFY(Window());
+    ChooseCategory(0);
+    auto *grid = Child("twg_offers");
+    QWidget *first = grid->cellWidget(0, 0);
+    QWidget *second = grid->cellWidget(0, 1);
+    QVERIFY(first && second);
+    const QRect nameArea(70, 4, 105, 40);
+    const QImage firstName = NpcFixture::Grab(*first).copy(nameArea);
+    const QImage secondName = NpcFixture::Grab(*second).copy(nameArea);
+    QVERIFY(firstName != secondName);
 }
 
 void tst_Store::webShopOpensOnTheSitesHost_data()
