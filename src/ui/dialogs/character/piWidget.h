@@ -75,6 +75,8 @@ public:
 
     std::uint64_t Value() const { return value; }
     std::uint8_t Percent() const { return percent; }
+    std::uint16_t Level() const { return level; }
+    std::uint16_t Bonus() const { return bonus; }
     // The tooltip's text: the caption, " : " and text 2950 with the value.
     QString TooltipText() const;
     // The width of the bar's fill in a row of that width.

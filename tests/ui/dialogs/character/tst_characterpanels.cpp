@@ -18,6 +18,7 @@
 #include "ui/dialogs/character/CharacterWindowParts.h"
 #include "ui/dialogs/character/dlg_outfit.h"
 #include "ui/dialogs/character/dlg_player_info.h"
+#include "ui/dialogs/character/dlg_show_image.h"
 #include "ui/dialogs/character/dlg_skills.h"
 #include "ui/dialogs/character/piWidget.h"
 #include "ui/widgets/Dialog.h"
@@ -87,6 +88,8 @@ private slots:
     void sheetRowsShowTheirValues();
     void statisticsListTwoValueRows();
     void sheetMessageFillsEachRowFromItsOwnField();
+    void attributeRowsFromTheirOwnFields();
+    void aSecondPictureRefitsTheViewer();
     void skillProgressNeverWraps_data();
     void skillProgressNeverWraps();
     void skillRowsShowProgressAndItsTooltip();
@@ -94,6 +97,7 @@ private slots:
     void resetButtonShowsZeroAtOnce();
     void scrollPositionIsKeptAcrossRebuilds();
     void speedAboveTheBaseShowsTheDifference();
+    void speedMessageRefreshesTheSheetOnlyForThePlayer();
     void emblemsTakeTheirSlots();
     void timerCountsDown_data();
     void timerCountsDown();
@@ -105,6 +109,7 @@ private slots:
     void sheetKeysAndUpdateButton();
     void outfitListFollowsTheFilters();
     void wornLookIsChosenAndConfirmOnlyForTheOwnVocation();
+    void aSecondOutfitListRefillsTheOpenWindow();
     void singleOutfitIsChosenUnderAllVocations();
     void turningWrapsAround();
     void coloursFollowThePicker();
@@ -314,8 +319,64 @@ void tst_CharacterPanels::sheetMessageFillsEachRowFromItsOwnField()
         if (const auto *two = qobject_cast<piWidgetTable2 *>(table->cellWidget(r, 0)); two && two->CaptionId())
             pairs << QStringLiteral("%1 %2 %3").arg(two->CaptionId()).arg(two->First(), two->Second());
     QCOMPARE(pairs, QStringList({QStringLiteral("2721 12.50% 3.25%"), QStringLiteral("2722 0.75% 40.00%")}));
+    // Statistic 9 and the 31 statistics in their order, 500 upward.
+    const QStringList statistics = {
+        value(271), value(273), value(274), value(275), value(276), value(283), value(284), value(289),
+        value(290), value(291), value(292), value(735), value(732), value(2723), value(2724), value(6334),
+        value(6335), value(6336), value(6337), value(6424), value(6425)};
+    QCOMPARE(statistics, (QStringList{"1600 ms", "500 sqm", "5.01%", "502", "503.00%", "504", "505", "510",
+                                      "511", "512", "513", "514%", "521%", "522%", "523%", "5.24%",
+                                      "5.25%", "5.26%", "5.27%", "5.28%", "5.29%"}));
+    Child<QTableWidget>(Sheet(), "twg_categories")->setCurrentCell(4, 0);
+    const QStringList percentages = {value(2709), value(2710), value(2711), value(7594),
+                                     value(7595), value(7596), value(6427)};
+    QCOMPARE(percentages, (QStringList{"21%", "22%", "23%", "3.50%", "4.00%", "24%", "5.30%"}));
     Child<QTableWidget>(Sheet(), "twg_categories")->setCurrentCell(5, 0);
     QCOMPARE(value(2747), l.toString(98765));
+}
+
+void tst_CharacterPanels::attributeRowsFromTheirOwnFields()
+{
+    // Six attributes, each its own level, bonus, percent and value.
+    Wire values;
+    values.U8(0x24);
+    for (quint32 i = 0; i < 6; ++i)
+        values.U16(40 + i).U16(i % 2 ? 0 : 7 + i).U8(10 * (i + 1)).U64(0x100000000ull * i + 900 + i);
+    for (quint32 k = 1; k <= 16; ++k)
+        values.U16(1).U16(0).U64(0);
+    Deliver(values);
+    OpenSheet(2);
+    QStringList rows;
+    const QTableWidget *table = Child<QTableWidget>(Sheet(), "twg_info");
+    for (int r = 0; r < table->rowCount(); ++r)
+        if (const auto *row = qobject_cast<piWidgetPerc *>(table->cellWidget(r, 0)))
+            rows << QStringLiteral("%1 %2+%3 %4% %5")
+                        .arg(row->CaptionId())
+                        .arg(row->Level())
+                        .arg(row->Bonus())
+                        .arg(row->Percent())
+                        .arg(row->Value());
+    QCOMPARE(rows, (QStringList{QStringLiteral("371 40+7 10% 900"), QStringLiteral("370 41+0 20% 4294968197"),
+                                QStringLiteral("374 42+9 30% 8589935494"), QStringLiteral("372 43+0 40% 12884902791"),
+                                QStringLiteral("369 44+11 50% 17179870088"), QStringLiteral("328 45+0 60% 21474837385")}));
+}
+
+void tst_CharacterPanels::aSecondPictureRefitsTheViewer()
+{
+    // A tall picture, then a shorter and wider one into the same viewer.
+    Deliver(Wire().U8(0x65).U32(SampleData::kDepotPicture));
+    dlg_show_image *viewer = m_f->windows->showImageWindow;
+    QVERIFY(viewer && viewer->isVisible());
+    const int tall = viewer->height();
+    Deliver(Wire().U8(0x65).U32(SampleData::kSamplePicture));
+    QCOMPARE(m_f->windows->showImageWindow, viewer);
+    QCOMPARE(Child<QLabel>(viewer, "lbl_image")->pixmap(Qt::ReturnByValue).size(), QSize(160, 120));
+    QCOMPARE(viewer->height(), tall - (156 - 120));
+    const QWidget *strip = Child<QWidget>(viewer, "widget");
+    QCOMPARE(Child<QPushButton>(viewer, "pb_close_2")->x(), strip->width() - 14);
+    QCOMPARE(Child<QWidget>(viewer, "pb_Title")->geometry(), strip->rect());
+    m_f->windows->ShowShowImage(false, true);
+    Settle();
 }
 
 void tst_CharacterPanels::skillProgressNeverWraps_data()
@@ -448,6 +509,20 @@ void tst_CharacterPanels::speedAboveTheBaseShowsTheDifference()
         for (int y = 0; y < 20 && !red; ++y)
             red = got.pixelColor(x, y).red() > 200 && got.pixelColor(x, y).green() < 80;
     QVERIFY(red);
+}
+
+void tst_CharacterPanels::speedMessageRefreshesTheSheetOnlyForThePlayer()
+{
+    m_f->state->AddCreature(m_f->player);
+    OpenSheet(0);
+    const auto extra = [this] { return static_cast<piWidgetInfo *>(RowWithCaption(2708))->Extra(); };
+    QCOMPARE(extra(), 0);
+    // Another creature's speed leaves the sheet as it was.
+    Deliver(Wire().U8(0xa6).U32(m_f->merchant->GetId()).U16(quint32(GetBaseSpeed(20) + 40)));
+    QCOMPARE(extra(), 0);
+    Deliver(Wire().U8(0xa6).U32(m_f->player->GetId()).U16(quint32(GetBaseSpeed(20) - 7)));
+    QCOMPARE(extra(), -7);
+    m_f->state->RemoveCreature(m_f->player->GetId());
 }
 
 void tst_CharacterPanels::emblemsTakeTheirSlots()
@@ -655,6 +730,29 @@ void tst_CharacterPanels::wornLookIsChosenAndConfirmOnlyForTheOwnVocation()
     QMetaObject::invokeMethod(Outfits(), "on_pb_confirm_clicked");
     QVERIFY(Outfits());
     QVERIFY(m_f->requests->Take().isEmpty());
+}
+
+void tst_CharacterPanels::aSecondOutfitListRefillsTheOpenWindow()
+{
+    const auto outfit = [](Wire &w, quint32 id, quint32 name, quint32 male, quint32 female, quint8 vocation,
+                           quint8 usable) { w.U32(id).U32(name).U32(male).U32(female).U8(vocation).U8(usable); };
+    Wire first = std::move(Wire().U8(0xec).U32(0).U32(2));
+    outfit(first, 10, kNameTextBase + Outfit, Outfit, Outfit, 1, 1);
+    outfit(first, 12, kNameTextBase + Bag, RatLook, RatLook, 1, 0);
+    Deliver(first.Bytes());
+    QVERIFY(Outfits() && Outfits()->isVisible());
+    dlg_outfit *window = Outfits();
+    QCOMPARE(OutfitRows(), QStringList({QStringLiteral("bag#12"), QStringLiteral("traveller#10")}));
+    Wire second = std::move(Wire().U8(0xec).U32(0).U32(3));
+    outfit(second, 20, kNameTextBase + Sword, MerchantLook, MerchantLook, 1, 1);
+    outfit(second, 21, kNameTextBase + Outfit, RatLook, Outfit, 1, 1);
+    outfit(second, 22, kNameTextBase + Shield, MerchantLook, MerchantLook, 3, 1);
+    Deliver(second.Bytes());
+    QCOMPARE(Outfits(), window);
+    QCOMPARE(OutfitRows(), QStringList({QStringLiteral("sword#20"), QStringLiteral("traveller#21")}));
+    QCOMPARE(Outfits()->SelectedOutfit(), 21u);
+    QTest::mouseClick(Child<QPushButton>(Outfits(), "pb_confirm"), Qt::LeftButton);
+    QCOMPARE(m_f->requests->Take(), QStringList{QStringLiteral("a315000000") + QStringLiteral("0a141e28323c")});
 }
 
 void tst_CharacterPanels::singleOutfitIsChosenUnderAllVocations()
