@@ -22,6 +22,7 @@
 #include "ui/dialogs/character/dlg_skills.h"
 #include "ui/dialogs/character/piWidget.h"
 #include "ui/widgets/Dialog.h"
+#include "ui/widgets/dlg_tooltip_game.h"
 #include "ui/widgets/StrokeLabel.h"
 
 #include <QComboBox>
@@ -99,6 +100,8 @@ private slots:
     void speedAboveTheBaseShowsTheDifference();
     void speedMessageRefreshesTheSheetOnlyForThePlayer();
     void emblemsTakeTheirSlots();
+    void hoverShowsTheGameTooltip_data();
+    void hoverShowsTheGameTooltip();
     void timerCountsDown_data();
     void timerCountsDown();
     void staminaBarColourAndWidth_data();
@@ -546,6 +549,46 @@ void tst_CharacterPanels::emblemsTakeTheirSlots()
     QVERIFY(at(2).alpha() > 0);
     QVERIFY(at(5).alpha() > 0);
     QCOMPARE(at(3).alpha(), 0);
+}
+
+void tst_CharacterPanels::hoverShowsTheGameTooltip_data()
+{
+    QTest::addColumn<int>("category");
+    QTest::addColumn<uint>("caption");
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<QString>("text");  // empty: no tooltip
+    QTest::newRow("a skill row tells the experience to go")
+        << 3 << 2716u << QPoint(100, 10) << QStringLiteral("Magic level : 650 experience to the next level");
+    QTest::newRow("a held emblem") << 0 << 2806u << QPoint(175 + 40 + 7, 9) << QStringLiteral("Merchant's emblem");
+    QTest::newRow("the slot of an emblem not held") << 0 << 2806u << QPoint(175 + 7, 9) << QString();
+    QTest::newRow("the reset button") << 0 << 2715u << QPoint() << QStringLiteral("Reset the measurement");
+}
+
+void tst_CharacterPanels::hoverShowsTheGameTooltip()
+{
+    QFETCH(int, category);
+    QFETCH(uint, caption);
+    QFETCH(QPoint, at);
+    QFETCH(QString, text);
+    PlayerSession::Instance().emblemFlags = 36;
+    m_f->state->skillValue[1] = 3;
+    m_f->state->skillProgress[1] = PlayerSession::GetExperienceForLevel(3) - 650;
+    OpenSheet(category);
+    QWidget *target = RowWithCaption(caption);
+    QVERIFY(target);
+    if (caption == 2715) {
+        target = target->findChild<QPushButton *>(QStringLiteral("pb_reset_exp_hour"));
+        at = target->rect().center();
+    }
+    // The game's floating tooltip is one of the windows made on entering.
+    if (!m_f->windows->tooltipWindow)
+        m_f->windows->CreateGameWindows();
+    dlg_tooltip_game *tooltip = m_f->windows->tooltipWindow;
+    QVERIFY(tooltip);
+    tooltip->SetText(QString());
+    QHelpEvent hover(QEvent::ToolTip, at, target->mapToGlobal(at));
+    QCoreApplication::sendEvent(target, &hover);
+    QCOMPARE(tooltip->GetText(), text);
 }
 
 void tst_CharacterPanels::timerCountsDown_data()
