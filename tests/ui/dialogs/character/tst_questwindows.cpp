@@ -410,6 +410,14 @@ void tst_QuestWindows::tutorialListPlaysItsAnimations()
     QCOMPARE(Child<StrokeLabel>(tutorial, "lbl_tut_name")->text(), QStringLiteral("Trading"));
     tutorial->SelectTutorial(99);
     QCOMPARE(table->currentRow(), 2);
+    // The server pointing at another tutorial while it is open: the same
+    // window plays that one.
+    Windows().ShowTutorial(1);
+    QCOMPARE(m_f->windows->tutorialWindow, tutorial);
+    QVERIFY(tutorial->isVisible());
+    QCOMPARE(table->currentRow(), 0);
+    QCOMPARE(Child<StrokeLabel>(tutorial, "lbl_tut_name")->text(), QStringLiteral("Walking"));
+    QCOMPARE(tutorial->Movie()->fileName(), QStringLiteral("tutorials/walking.gif"));
 }
 
 void tst_QuestWindows::tutorialAnimationStaysInItsFolder_data()
