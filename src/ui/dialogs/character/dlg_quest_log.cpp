@@ -150,7 +150,9 @@ void dlg_quest_log::RebuildTable()
     ++rebuilds;
     const int currentRow = tableWidget->currentRow();
     const QTableWidgetItem *current = currentRow >= 0 ? tableWidget->item(currentRow, 1) : nullptr;
-    const uint32_t remembered = current ? current->data(kQuestRole).toUInt() : 0;
+    // Whether a row was chosen at all: 0 is a quest id like any other.
+    const bool hadCurrent = current != nullptr;
+    const uint32_t remembered = hadCurrent ? current->data(kQuestRole).toUInt() : 0;
     tableWidget->setCurrentItem(nullptr);
     tableWidget->setRowCount(0);
 
@@ -171,7 +173,7 @@ void dlg_quest_log::RebuildTable()
             for (int i = 0; i < quest.missions.size(); ++i)
                 AddMissionRow(quest, i);
         }
-        if (remembered != 0 && quest.id == remembered)
+        if (hadCurrent && quest.id == remembered)
             tableWidget->setCurrentItem(tableWidget->item(questRow, 1));
     }
 }

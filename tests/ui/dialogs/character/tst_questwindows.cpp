@@ -84,6 +84,8 @@ private slots:
     void viewerFitsItsPicture();
     void questDetailsAreAskedOnceAndDrawnOnArrival();
     void questOrderFilterAndMissionText();
+    void aChosenQuestStaysChosenAcrossAnOrderChange_data();
+    void aChosenQuestStaysChosenAcrossAnOrderChange();
     void tutorialListPlaysItsAnimations();
     void tutorialAnimationStaysInItsFolder_data();
     void tutorialAnimationStaysInItsFolder();
@@ -386,6 +388,31 @@ void tst_QuestWindows::questOrderFilterAndMissionText()
     QCOMPARE(LogRows(), (QStringList{"Zeta/2", "Mid/5", "   Go/0", "Alpha/9"}));
     QCOMPARE(table->currentRow(), 1);
     QCOMPARE(Child<QTextEdit>(Log(), "textEdit")->toPlainText(), QString());
+}
+
+void tst_QuestWindows::aChosenQuestStaysChosenAcrossAnOrderChange_data()
+{
+    QTest::addColumn<uint>("chosen");
+    QTest::newRow("a quest of id 0") << 0u;
+    QTest::newRow("a quest of another id") << 8u;
+}
+
+void tst_QuestWindows::aChosenQuestStaysChosenAcrossAnOrderChange()
+{
+    QFETCH(uint, chosen);
+    Windows().OpenQuestLog({Quest(0, "Beta", 9, false), Quest(8, "Alpha", 3, false), Quest(4, "Gamma", 1, false)});
+    auto *table = Child<QTableWidget>(Log(), "tableWidget");
+    QCOMPARE(LogRows(), (QStringList{"Alpha/3", "Beta/9", "Gamma/1"}));
+    // Nothing chosen: a new order chooses nothing either.
+    Child<QRadioButton>(Log(), "rbt_level")->click();
+    QCOMPARE(table->currentRow(), -1);
+    const int row = chosen == 0 ? 2 : 1;
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, table->visualItemRect(table->item(row, 1)).center());
+    QCOMPARE(table->item(table->currentRow(), 1)->data(Qt::UserRole + 2).toUInt(), chosen);
+    Child<QRadioButton>(Log(), "rbt_name")->click();
+    QCOMPARE(LogRows(), (QStringList{"Alpha/3", "Beta/9", "Gamma/1"}));
+    QVERIFY(table->currentRow() >= 0);
+    QCOMPARE(table->item(table->currentRow(), 1)->data(Qt::UserRole + 2).toUInt(), chosen);
 }
 
 void tst_QuestWindows::tutorialListPlaysItsAnimations()
