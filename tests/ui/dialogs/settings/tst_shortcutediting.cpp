@@ -9,6 +9,7 @@
 
 #include "settings/HotkeySets.h"
 #include "ui/dialogs/settings/dlg_options.h"
+#include "ui/dialogs/character/dlg_skills.h"
 #include "ui/main/HotkeyButton.h"
 #include "ui/widgets/GameBtn.h"
 
@@ -50,6 +51,7 @@ private slots:
     void escapeWithoutCaptureCloses();
     void applyStoresBindingsAndTakesThemFromHotkeys();
     void applyOnAnotherTabKeepsTheCaptureOpen();
+    void reboundKeyRunsItsActionOnTheGameView();
 
 private:
     dlg_options *Dialog() const { return m_main->windows->optionsWindow; }
@@ -359,6 +361,41 @@ void TstShortcutEditing::applyOnAnotherTabKeepsTheCaptureOpen()
     QCOMPARE(Dialog()->CaptureRow(), row);
     QVERIFY(CaptureLabel(row));
     QCOMPARE(m_main->state->options.GetShortcut(kSkills)->key, int(Qt::Key_K));
+}
+
+void TstShortcutEditing::reboundKeyRunsItsActionOnTheGameView()
+{
+    // Skills from K to F6: double-click, F6, Enter, Apply, Close.
+    OpenOnShortcuts();
+    DoubleClick(RowOf(kSkills));
+    QTest::keyPress(Table(), Qt::Key_F6);
+    QTest::keyPress(Table(), Qt::Key_Return);
+    Apply(dlg_options::ShortcutsTab);
+    QTest::mouseClick(Dialog()->findChild<GameBtn *>(QStringLiteral("pb_close_2")), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!Dialog());
+
+    // On the game view the new key shows the skills window and the old one
+    // does nothing.
+    QVERIFY(m_main->ShowInGame());
+    MainWindow &w = *m_main->window;
+    const auto skillsShown = [&] { return m_main->windows->skillsWindow && m_main->windows->skillsWindow->isVisible(); };
+    QTest::keyClick(&w, Qt::Key_K);
+    w.PollHeldKeys();
+    const bool byOldKey = skillsShown();
+    QTest::keyClick(&w, Qt::Key_F6);
+    w.PollHeldKeys();
+    const bool byNewKey = skillsShown();
+    m_main->windows->ShowSkills(false, true);
+    qApp->removeEventFilter(&w);
+    QVERIFY(!byOldKey);
+    QVERIFY(byNewKey);
+
+    // And the next start reads it back from the file.
+    GameState readBack;
+    readBack.options.Read(readBack);
+    QCOMPARE(readBack.options.FindShortcutAction(Qt::Key_F6, false, false, false), uint8_t(kSkills));
+    QCOMPARE(readBack.options.FindShortcutAction(Qt::Key_K, false, false, false), uint8_t(OptionsFile::kNoAction));
 }
 
 QTEST_MAIN(TstShortcutEditing)
