@@ -12,6 +12,7 @@
 #include "core/PlayerSession.h"
 #include "data/ImageArchive.h"
 #include "fixtures/SampleDataSet.h"
+#include "data/SpellTable.h"
 #include "net/GameConnection.h"
 #include "settings/HotkeySets.h"
 #include "ui/dialogs/trade/dlg_store.h"
@@ -23,6 +24,8 @@
 #include "world/Creature.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QTableWidget>
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -50,6 +53,7 @@ private slots:
     void clickUsesTheSlotsHotkey_data();
     void clickUsesTheSlotsHotkey();
     void rightClickOpensEditorOnTheSlot();
+    void hotkeyEditedThereCastsFromItsKeyAndIsKept();
     void pvpClicksSendTheModeAndServerModeSendsNothing();
     void storeButtonClosesOpenStoreOrAsksForIt();
     void logoutNoSendsNothingAndAsksAgainOnce();
@@ -266,6 +270,56 @@ void TstHotkeyBar::rightClickOpensEditorOnTheSlot()
     QCOMPARE(windows.hotkeyConfigWindow->GetHotkeyIndex(), 7);
     windows.ShowHotkeyConfig(false, true);
     QVERIFY(Requests().isEmpty());
+}
+
+void TstHotkeyBar::hotkeyEditedThereCastsFromItsKeyAndIsKept()
+{
+    MainWindow &w = *m_main->window;
+    WindowManager &windows = *m_main->windows;
+    // The player knows the healing spell, as the server's spell list tells.
+    SpellType &heal = *SpellTable::Instance().FindSpell(SampleData::Heal);
+    const auto learned = heal.learnedLevel;
+    heal.learnedLevel = 1;
+    *m_main->state->hotkeys.GetHotkey(9) = Hotkey(9);
+
+    // The editor on slot 10: the healing spell's row, F7, Confirm.
+    Click(w.GetHotkeyButton(9), Qt::RightButton);
+    dlg_hotkey_config *editor = windows.hotkeyConfigWindow;
+    QVERIFY(editor && editor->isVisible());
+    auto *list = editor->findChild<QTableWidget *>(QStringLiteral("tableWidget"));
+    int row = 0;
+    while (row < list->rowCount() && list->item(row, 0)->data(Qt::UserRole + 1).toUInt() != SampleData::Heal)
+        ++row;
+    QVERIFY(row < list->rowCount());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(list->item(row, 1)).center());
+    const int usage = editor->findChild<QComboBox *>(QStringLiteral("cbx_usage"))->currentData().toInt();
+    QCOMPARE(usage, 1);
+    QTest::keyPress(list, Qt::Key_F7);
+    QTest::keyRelease(list, Qt::Key_F7);
+    QTest::mouseClick(editor->findChild<GameBtn *>(QStringLiteral("pb_confirm")), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!windows.hotkeyConfigWindow);
+    Requests();
+
+    // F7 on the game view casts it on the player.
+    w.nextHotkeyTime = 0;
+    QTest::keyClick(&w, Qt::Key_F7);
+    w.PollHeldKeys();
+    QStringList sent;
+    Pump([&] { return !(sent += Requests()).isEmpty(); });
+    QVERIFY2(sent.first().startsWith(QStringLiteral("91020000000101")), qPrintable(sent.join(QLatin1Char(' '))));
+
+    // The next start has it from the hotkeys file.
+    HotkeySets read;
+    read.Load();
+    const std::shared_ptr<Hotkey> kept = read.GetHotkey(9);
+    QCOMPARE(kept->spell, quint32(SampleData::Heal));
+    QCOMPARE(kept->key, int(Qt::Key_F7));
+    QCOMPARE(int(kept->mouseButton), 0);
+    QCOMPARE(int(kept->usage), 1);
+    QCOMPARE(int(kept->spellLevel), 1);
+    *m_main->state->hotkeys.GetHotkey(9) = Hotkey(9);
+    heal.learnedLevel = learned;
 }
 
 void TstHotkeyBar::pvpClicksSendTheModeAndServerModeSendsNothing()
