@@ -532,12 +532,13 @@ void dlg_npc_trade::ShowBalances()
 
 void dlg_npc_trade::UpdateOwnedCounts(const QMap<uint32_t, uint32_t> &counts)
 {
-    secondCurrency = CurrencyE;
-    secondCurrencyItemType = 0;
+    // New counts show the balance of the first line not priced in gold; the
+    // refresh of the rows below takes the last one's, so it is kept apart.
+    uint32_t currency = CurrencyE, currencyItemType = 0;
     for (const auto &line : pb_sell->isChecked() ? sellList : buyList) {
         if (line->currency != CurrencyGold) {
-            secondCurrency = line->currency;
-            secondCurrencyItemType = line->currencyItemType;
+            currency = line->currency;
+            currencyItemType = line->currencyItemType;
             break;
         }
     }
@@ -550,6 +551,8 @@ void dlg_npc_trade::UpdateOwnedCounts(const QMap<uint32_t, uint32_t> &counts)
     for (const auto &line : sellList)
         line->amount = 0;
     RefreshRows();
+    secondCurrency = currency;
+    secondCurrencyItemType = currencyItemType;
     ShowBalances();
 }
 

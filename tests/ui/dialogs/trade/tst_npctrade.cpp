@@ -6,6 +6,7 @@
 // the remaining time on an injected clock, and a screenshot to look at.
 #include "NpcFixture.h"
 #include "ReturnKeys.h"
+#include "WorldWire.h"
 
 #include "base/Clock.h"
 #include "data/Item.h"
@@ -86,6 +87,8 @@ private slots:
     void ownedCountsSetStockAndClearAmounts();
     void secondBalanceFollowsTheCurrency_data();
     void secondBalanceFollowsTheCurrency();
+    void newCountsShowTheFirstLinesCurrency_data();
+    void newCountsShowTheFirstLinesCurrency();
     void remainingTime_data();
     void remainingTime();
     void closingTellsTheServerOnce_data();
@@ -114,6 +117,7 @@ private:
     void Click(const char *button) { QTest::mouseClick(Child(button), Qt::LeftButton); }
 
     std::unique_ptr<NpcFixture> m_f;
+    GameConnection m_connection;  // reads what the server sends
 };
 
 void tst_NpcTrade::initTestCase()
@@ -373,6 +377,44 @@ void tst_NpcTrade::secondBalanceFollowsTheCurrency()
     QFETCH(int, icon);
     Open(Lines({{SampleData::Sword, currency, 3}}, false), {});
     QCOMPARE(Text("lbl_crystal"), balance);
+    QCOMPARE(Text("lbl_gold"), QStringLiteral("%L1").arg(1000));
+    const QImage shown = Child<QLabel>("lbl_c_crystal")->pixmap(Qt::ReturnByValue).toImage();
+    QCOMPARE(shown.convertToFormat(QImage::Format_ARGB32),
+             ImageArchive::Instance().GetImage(icon)->convertToFormat(QImage::Format_ARGB32));
+}
+
+// The server's new counts (0xE3) show the balance of the first line of the
+// shown tab not priced in gold, beside that currency's icon; until then it
+// is the last such line's.
+void tst_NpcTrade::newCountsShowTheFirstLinesCurrency_data()
+{
+    using namespace SampleData;
+    QTest::addColumn<bool>("sold");
+    QTest::addColumn<QList<Line>>("lines");
+    QTest::addColumn<QString>("opened");
+    QTest::addColumn<QString>("counted");
+    QTest::addColumn<int>("icon");
+    // Shown by name: the bag before the sword, the shield before the sword.
+    QTest::newRow("bought: crystals, then T")
+        << false << QList<Line>{{Sword, 'T', 3}, {GoldCoins, 'G', 1}, {Bag, 'C', 2}} << "30" << "50" << 827;
+    QTest::newRow("sold: T, then crystals")
+        << true << QList<Line>{{Sword, 'C', 3, 0, 2}, {Shield, 'T', 2, 0, 1}} << "50" << "30" << 1109;
+}
+
+void tst_NpcTrade::newCountsShowTheFirstLinesCurrency()
+{
+    QFETCH(bool, sold);
+    QFETCH(QList<Line>, lines);
+    QFETCH(QString, opened);
+    QFETCH(QString, counted);
+    QFETCH(int, icon);
+    const ItemTradeList list = Lines(lines, sold);
+    Open(sold ? ItemTradeList() : list, sold ? list : ItemTradeList());
+    QCOMPARE(Child("pb_sell")->isChecked(), sold);
+    QCOMPARE(Text("lbl_crystal"), opened);
+    // Counts of item types, none of them on offer here.
+    QVERIFY(WorldWire::Deliver(m_connection, {Wire().U8(0xe3).U16(1).U32(SampleData::Torch).U32(7)}));
+    QCOMPARE(Text("lbl_crystal"), counted);
     QCOMPARE(Text("lbl_gold"), QStringLiteral("%L1").arg(1000));
     const QImage shown = Child<QLabel>("lbl_c_crystal")->pixmap(Qt::ReturnByValue).toImage();
     QCOMPARE(shown.convertToFormat(QImage::Format_ARGB32),
