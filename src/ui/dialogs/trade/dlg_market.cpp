@@ -467,8 +467,12 @@ void dlg_market::SetupOfferTab(QWidget *page)
     cbx_anonymous->setObjectName(QStringLiteral("cbx_anonymous"));
     cbx_anonymous->setGeometry(335, 433, 151, 17);
     cbx_anonymous->setStyleSheet(QStringLiteral("color: rgb(230,230,230); font-size: 8pt;"));
-    // Alone in its group: once checked, a click leaves it checked.
+    // Alone in its group: once checked, a click leaves it checked. Being
+    // auto-exclusive alone does not do that; an exclusive group of one does.
     cbx_anonymous->setAutoExclusive(true);
+    auto *alone = new QButtonGroup(page);
+    alone->setExclusive(true);
+    alone->addButton(cbx_anonymous);
     pb_add_crystal = Button(page, "pb_add_crystal", QRect(133, 430, 111, 23));
     pb_add_offer = Button(page, "pb_add_offer", QRect(507, 430, 111, 23));
 }

@@ -97,6 +97,7 @@ private slots:
     void acceptedItemSetsTheAmountRange();
     void buyModeListsMarketTypesByName();
     void switchingModesEmptiesTheFormButKeepsThePrice();
+    void anonymousStaysCheckedOnceClicked();
     void ownOffersCancelAndRemoval();
     void historyIsSplitByKind();
     void escapeClosesTheWindow();
@@ -567,6 +568,34 @@ void tst_Market::switchingModesEmptiesTheFormButKeepsThePrice()
     QVERIFY(!Child<QLineEdit>("le_search_item_offer")->isEnabled());
     QCOMPARE(Child<QLineEdit>("spx_sell_value")->text(), QStringLiteral("77"));
     QCOMPARE(Child<QSpinBox>("spx_sell_amount")->maximum(), 0);
+}
+
+// The anonymous box, once ticked, stays ticked whatever more clicks it
+// gets, and the offer goes out anonymous.
+void tst_Market::anonymousStaysCheckedOnceClicked()
+{
+    Open();
+    Child<QTabWidget>("tabWidget")->setCurrentIndex(2);
+    auto *buy = Child<QCheckBox>("cbx_offer_option_buy");
+    QTest::mouseClick(buy, Qt::LeftButton, {}, QPoint(6, buy->height() / 2));
+    QVERIFY(buy->isChecked());
+    Click("pb_add_crystal");
+    auto *price = Child<QLineEdit>("spx_sell_value");
+    price->setFocus();
+    QTest::keyClicks(price, QStringLiteral("25"));
+    auto *anonymous = Child<QCheckBox>("cbx_anonymous");
+    QVERIFY(!anonymous->isChecked());
+    for (int click = 1; click <= 3; ++click) {
+        QTest::mouseClick(anonymous, Qt::LeftButton, {}, QPoint(6, anonymous->height() / 2));
+        QVERIFY2(anonymous->isChecked(), qPrintable(QStringLiteral("click %1").arg(click)));
+    }
+    // The mode it shares the tab with is untouched.
+    QVERIFY(buy->isChecked());
+    QVERIFY(!Child<QCheckBox>("cbx_offer_option_sell")->isChecked());
+    Take();
+    Click("pb_add_offer");
+    QCOMPARE(Take(), QStringList{QStringLiteral("c2") + Le(quint8(0)) + Le(quint32(dlg_market::CrystalItemType))
+                                 + Le(quint16(1)) + Le(quint64(25)) + Le(quint8(1))});
 }
 
 void tst_Market::ownOffersCancelAndRemoval()
