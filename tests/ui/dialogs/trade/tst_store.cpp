@@ -84,6 +84,8 @@ private slots:
     void webShopOpensOnTheSitesHost_data();
     void webShopOpensOnTheSitesHost();
     void escapeClosesAndTellsTheServer();
+    void theStoreKeyClosesItToo_data();
+    void theStoreKeyClosesItToo();
     void returnPressesNoButton();
     void theQuestionIsAnsweredByAClickOnly();
     void screenshot();
@@ -440,6 +442,35 @@ void tst_Store::escapeClosesAndTellsTheServer()
     QTest::keyClick(Window(), Qt::Key_Escape);
     QVERIFY(!Window());
     QCOMPARE(Take(), QStringList{QStringLiteral("e1")});
+}
+
+// The key bound to the store (Control+Z) closes it from the list that has
+// the keyboard, as Escape does; the same letter with other modifiers does
+// not.
+void tst_Store::theStoreKeyClosesItToo_data()
+{
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("Control+Z") << int(Qt::ControlModifier) << true;
+    QTest::newRow("Control+Shift+Z") << int(Qt::ControlModifier | Qt::ShiftModifier) << false;
+    QTest::newRow("Alt+Z") << int(Qt::AltModifier) << false;
+}
+
+void tst_Store::theStoreKeyClosesItToo()
+{
+    QFETCH(int, modifiers);
+    QFETCH(bool, closes);
+    // The bindings a fresh options file starts with.
+    m_f->state->options.SetDefaultShortcuts();
+    Open({});
+    QTableWidget *categories = Child("twg_categories");
+    QTest::mouseClick(categories->viewport(), Qt::LeftButton, {},
+                      categories->visualRect(categories->model()->index(0, 0)).center());
+    QCOMPARE(categories->currentRow(), 0);
+    Take();
+    QTest::keyClick(categories, Qt::Key_Z, Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(!Window(), closes);
+    QCOMPARE(Take(), closes ? QStringList{QStringLiteral("e1")} : QStringList());
 }
 
 // Return or Enter where the keyboard is presses no button: in a list it
