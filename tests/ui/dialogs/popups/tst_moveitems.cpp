@@ -61,6 +61,7 @@ private slots:
     void keysPickTheAmount();
     void endReachesTheWholeStack();
     void enterMovesTheChosenAmount();
+    void typedKeysReachTheOpenedChooser();
     void controlLetGoUnseenAsksNoMore();
     void escapeAndCloseMoveNothing_data();
     void escapeAndCloseMoveNothing();
@@ -148,6 +149,29 @@ void TstMoveItems::enterMovesTheChosenAmount()
     QVERIFY(!f.windows->moveItemsWindow);
     QVERIFY(!f.state->dragInProgress);
     QVERIFY(f.windows->GameKeysAllowed());
+}
+
+// The player types into whatever holds the keyboard: the chooser comes up
+// with the amount bar holding it, so the digits and Enter reach it.
+void TstMoveItems::typedKeysReachTheOpenedChooser()
+{
+    ChooserFixture f;
+    QVERIFY(f.loaded);
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+    dlg_move_items *chooser = f.DropWithControl(37);
+    QVERIFY(chooser);
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(chooser));
+    QWindow *typedInto = chooser->windowHandle();
+    QVERIFY(typedInto);
+    QTest::keyClick(typedInto, Qt::Key_2);
+    QTest::keyClick(typedInto, Qt::Key_5);
+    QCOMPARE(chooser->Amount(), 25);
+    QCOMPARE(f.Shown(chooser), QStringLiteral("25"));
+    // The press alone: the chooser is gone before the key comes up.
+    const QList<QByteArray> sent = ItemWindowFixture::Sent([&] { QTest::keyPress(typedInto, Qt::Key_Return); });
+    QCOMPARE(ItemWindowFixture::Hex(sent), ItemWindowFixture::Hex({f.Move(25)}));
+    QVERIFY(!f.windows->moveItemsWindow);
 }
 
 void TstMoveItems::controlLetGoUnseenAsksNoMore()
