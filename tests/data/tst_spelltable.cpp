@@ -92,6 +92,57 @@ private slots:
         QVERIFY(!table.FindSpell(14));
     }
 
+    // Two spells written byte by byte, every field a value of its own: the
+    // fixture writer takes no part, so a field read out of its place shows
+    // here and in every field after it.
+    void readsEverySpellFieldFromHandWrittenBytes()
+    {
+        BigEndianWriter w;
+        w.U32(149).U32(2);
+        w.U32(2561).U32(0x11223344).U32(0x55667788).U8(2).U16(0x0102).U16(21).U16(0x1E1F).U32(0x0BADF00D);
+        w.U8(0).U8(3).U8(1).U8(0).U16(2);
+        w.U32(0xA1A2A3A4).U32(2001).U8(9).U16(0x0123).U16(0x4567).U32(0x00012345).U32(0x00054321);
+        w.U16(0x0C0D).U16(11).U8(0xEE).U16(20);
+        w.U32(7).U32(0).U8(0).U16(0x8001).U16(2).U32(100).U32(0xFFFFFFFF).U16(0).U16(23).U8(0).U16(0);
+        w.U32(77).U32(1).U32(2).U8(1).U16(0).U16(31).U16(0).U32(0).U8(4).U8(0).U8(0).U8(5).U16(1);
+        w.U32(0).U32(0).U8(0).U16(5).U16(0).U32(101).U32(0).U16(0).U16(0).U8(0).U16(0);
+        QTemporaryDir dir;
+        SpellTable table(Write(dir, w.Data()));
+        QVERIFY(table.Load());
+        const auto describe = [&table](quint32 id) {
+            const auto s = table.FindSpell(id);
+            if (!s)
+                return QStringList();
+            QStringList lines{QStringLiteral("id=%1 name=%2 description=%3 kind=%4 value5=%5 vocations=%6 "
+                                             "value7=%7 value8=%8 flags=%9%10%11%12")
+                                  .arg(s->id).arg(s->nameTextId).arg(s->descriptionTextId).arg(int(s->kind))
+                                  .arg(s->value5).arg(s->vocations).arg(s->subVocations).arg(s->imageId)
+                                  .arg(int(s->flag9)).arg(int(s->mainVocation)).arg(int(s->flag11))
+                                  .arg(int(s->flag12))};
+            for (const auto &l : s->levels)
+                lines << QStringLiteral("value1=%1 extra=%2 range=%3 level=%4 mana=%5 cooldown=%6 second=%7 "
+                                        "value8=%8 area=%9 value10=%10 vocations=%11 shape=%12")
+                             .arg(l->value1).arg(l->extraDescriptionTextId).arg(l->range).arg(l->requiredLevel)
+                             .arg(l->requiredMana).arg(l->cooldown).arg(l->secondTime).arg(l->skillPointCost)
+                             .arg(l->areaIndex).arg(l->value10).arg(l->levelVocations)
+                             .arg(int(table.GetArea(*l) != nullptr));
+            return lines;
+        };
+        QCOMPARE(describe(2561),
+                 QStringList({"id=2561 name=287454020 description=1432778632 kind=83 value5=258 vocations=21 "
+                              "value7=7711 value8=195948557 flags=0110",
+                              "value1=2711790500 extra=2001 range=9 level=291 mana=17767 cooldown=74565 "
+                              "second=344865 value8=3085 area=11 value10=238 vocations=20 shape=1",
+                              "value1=7 extra=0 range=0 level=32769 mana=2 cooldown=0 second=4294967295 "
+                              "value8=0 area=23 value10=0 vocations=0 shape=0"}));
+        QCOMPARE(describe(77),
+                 QStringList({"id=77 name=1 description=2 kind=72 value5=0 vocations=31 value7=0 value8=0 "
+                              "flags=1001",
+                              "value1=0 extra=0 range=0 level=5 mana=0 cooldown=101 second=0 value8=0 area=0 "
+                              "value10=0 vocations=0 shape=1"}));
+        QCOMPARE(int(table.GetSpells().size()), 2);
+    }
+
     void storesTheKindByte_data()
     {
         QTest::addColumn<int>("byte");
