@@ -59,6 +59,32 @@ private slots:
         QCOMPARE(type->imageId, 30u);
     }
 
+    // Bytes written by hand, without the fixture writer, a value of its own
+    // in every field: the name, description and icon each from its place.
+    void readsConditionRecordsFromHandWrittenBytes()
+    {
+        BigEndianWriter w;
+        w.U32(0x00000095).U32(2);
+        w.U32(0x00000306).U32(0x0A0B0C0D).U32(0x01020304).U32(0x00C0FFEE);
+        w.U32(0x00000001).U32(4001).U32(4002).U32(4003);
+        QTemporaryDir dir;
+        ConditionTypeTable table(Write(dir, w.Data()));
+        QVERIFY(table.Load());
+        QCOMPARE(table.GetRecordCount(), 2u);
+        const auto fifth = table.FindType(5);
+        QVERIFY(fifth);
+        QCOMPARE(int(fifth->id), 5);
+        QCOMPARE(fifth->nameTextId, 0x0A0B0C0Du);
+        QCOMPARE(fifth->descriptionTextId, 0x01020304u);
+        QCOMPARE(fifth->imageId, 0x00C0FFEEu);
+        const auto first = table.FindType(0);
+        QVERIFY(first);
+        QCOMPARE(first->nameTextId, 4001u);
+        QCOMPARE(first->descriptionTextId, 4002u);
+        QCOMPARE(first->imageId, 4003u);
+        QCOMPARE(int(table.GetTypes().size()), 2);
+    }
+
     void keepsTheLaterRecordOfOneId()
     {
         QTemporaryDir dir;
