@@ -25,6 +25,7 @@
 #include "ui/widgets/gBtnChar.h"
 #include "ui/widgets/gLineEdit.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -159,6 +160,8 @@ private slots:
     void loginFailuresShowTheirText();
     void loginAnsweredThenClosedStillShowsTheWorlds();
     void waitForThePingsCanBeCancelled();
+    void rememberBoxDecidesTheNameKeptForTheNextStart_data();
+    void rememberBoxDecidesTheNameKeptForTheNextStart();
     void escapingTheFirstWorldListLeadsBackToTheAccount();
     void worldListShowsTheWorldsOfTheNewLogin();
     void dismissedWorldListPlaysTheShownWorld();
@@ -435,6 +438,45 @@ void tst_LoginJourney::waitForThePingsCanBeCancelled()
     QCOMPARE(g_loginWindow->LoginErrorText(), QString());
     QVERIFY(g_loginWindow->PasswordField()->text().isEmpty());
     QVERIFY(!GameConnection::Instance().IsConnected());
+}
+
+void tst_LoginJourney::rememberBoxDecidesTheNameKeptForTheNextStart_data()
+{
+    QTest::addColumn<bool>("ticked");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("box ticked") << true << QStringLiteral("account");
+    QTest::newRow("box left clear") << false << QString();
+}
+
+void tst_LoginJourney::rememberBoxDecidesTheNameKeptForTheNextStart()
+{
+    QFETCH(bool, ticked);
+    QFETCH(QString, kept);
+    GameState *state = m_client.GetMainWindow()->GetGameState();
+    // A name left from an earlier login; this login decides anew.
+    state->options.user = QStringLiteral("someone");
+    state->options.remember = false;
+    auto *box = g_loginWindow->findChild<QCheckBox *>(QStringLiteral("cbx_remeber"));
+    QVERIFY(box && box->isVisible() && !box->isChecked());
+    if (ticked)
+        QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+    QCOMPARE(state->options.remember, ticked);
+
+    LogIn();
+    QCOMPARE(g_loginWindow->CurrentPage(), 1);
+    QCOMPARE(state->options.user, kept);
+
+    // The next start builds its login window on these settings.
+    {
+        dlg_login next;
+        next.FocusFirstField();
+        QCOMPARE(next.AccountField()->text(), kept);
+        QCOMPARE(next.focusWidget(), ticked ? static_cast<QWidget *>(next.PasswordField())
+                                            : static_cast<QWidget *>(next.AccountField()));
+    }
+    if (box->isChecked())
+        QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+    QVERIFY(!state->options.remember);
 }
 
 void tst_LoginJourney::escapingTheFirstWorldListLeadsBackToTheAccount()
