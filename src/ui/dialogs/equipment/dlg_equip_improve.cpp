@@ -422,6 +422,8 @@ void dlg_equip_improve::ShowResult(std::uint8_t result)
     case 0:
         if (!PlayFrames(756, 761))
             return;
+        // The piece is gone: a later count message shows no materials.
+        materials.clear();
         ClearCells();
         ShowMessage(kGreen, Text(2231));
         wgt_info->hide();

@@ -65,6 +65,7 @@ private slots:
     void failStackBarParts();
     void aFailStackFarPastItsMaximumFromTheServer();
     void improvementResults();
+    void anImprovedPiecesMaterialsStayGoneWhenCountsChange();
     void improvementMessageLastsTwentySeconds();
     void confirmKeysActOnlyWhileConfirmIsEnabled();
     void animationSurvivesTheWindowClosingInsideIt();
@@ -304,6 +305,61 @@ void tst_EquipmentWindows::improvementResults()
     Windows().ShowEquipImproveResult(9);
     QVERIFY(Child<QPushButton>(w, "pb_confirm")->isEnabled());
     QCOMPARE(Text(w, "lbl_msg"), QStringLiteral("The item was improved!"));
+}
+
+// After a success the window holds no piece: a count message that follows
+// (the server reports the spent materials) shows no materials again.
+void tst_EquipmentWindows::anImprovedPiecesMaterialsStayGoneWhenCountsChange()
+{
+    Windows().OpenEquipImprove(NpcFixture::kMerchantId, 0, QStringLiteral("Bring it"));
+    dlg_equip_improve *w = Improve();
+    QVERIFY(w);
+    // 0x75: type, next level, price, chance, fail stack, two materials.
+    GameConnection connection;
+    QVERIFY(WorldWire::Deliver(connection, {Wire()
+                                                .U8(0x75)
+                                                .U32(SampleData::Sword)
+                                                .U8(4)
+                                                .U32(2300)
+                                                .U64(0x4044000000000000)  // 40.0
+                                                .U32(3)
+                                                .U32(1)
+                                                .U32(12)
+                                                .U32(2)
+                                                .U8(0)
+                                                .U32(SampleData::HealthPotion)
+                                                .U32(5)
+                                                .U8(0)
+                                                .U32(SampleData::GoldCoins)
+                                                .U32(70)
+                                                .Bytes()}));
+    QVERIFY(Child<improveItemWidget>(w, "wgt_item_2")->item);
+    QCOMPARE(Text(w, "lbl_item_2"), QStringLiteral("70"));
+    // 0x76 success, then 0x8B with a new owned count.
+    QVERIFY(WorldWire::Deliver(connection, {Wire().U8(0x76).U8(0).Bytes()}));
+    QVERIFY(!Child<improveItemWidget>(w, "wgt_item_1")->item);
+    QVERIFY(WorldWire::Deliver(connection, {Wire().U8(0x8b).U32(SampleData::HealthPotion).U32(2).Bytes()}));
+    for (const char *cell : {"wgt_item_1", "wgt_item_2"})
+        QVERIFY2(!Child<improveItemWidget>(w, cell)->item, cell);
+    for (const char *label : {"lbl_item_1", "lbl_item_2"})
+        QVERIFY2(!Child<QLabel>(w, label)->isVisibleTo(w) || Text(w, label).isEmpty(), label);
+    // The next piece's answer shows its own materials.
+    QVERIFY(WorldWire::Deliver(connection, {Wire()
+                                                .U8(0x75)
+                                                .U32(SampleData::Shield)
+                                                .U8(2)
+                                                .U32(900)
+                                                .U64(0x4044000000000000)
+                                                .U32(0)
+                                                .U32(0)
+                                                .U32(12)
+                                                .U32(1)
+                                                .U8(0)
+                                                .U32(SampleData::HealthPotion)
+                                                .U32(6)
+                                                .Bytes()}));
+    QCOMPARE(Text(w, "lbl_item_1"), QStringLiteral("6"));
+    QVERIFY(!Child<improveItemWidget>(w, "wgt_item_2")->item);
 }
 
 void tst_EquipmentWindows::improvementMessageLastsTwentySeconds()
