@@ -139,6 +139,12 @@ StrokeLabel *Value(QWidget *parent, const char *name)
     return label;
 }
 
+// Where the owned counts come from: the bags, or what the station sees.
+QString CountsOrigin(bool stationCounts)
+{
+    return stationCounts ? QStringLiteral("%1 + %2").arg(Text(128), Text(7898)) : Text(128);
+}
+
 // a times b, or nothing when either is nothing or it does not fit.
 std::optional<std::uint64_t> Times(std::optional<std::uint64_t> a, std::uint64_t b)
 {
@@ -551,7 +557,7 @@ void dlg_forja::Open(std::uint32_t title, std::uint8_t vocation, std::uint8_t ti
         lbl_production_desc_2->clear();
         lbl_production_desc_2->hide();
     }
-    lbl_origin->setText(stationCounts ? QStringLiteral("%1 + %2").arg(Text(128), Text(7898)) : Text(128));
+    lbl_origin->setText(CountsOrigin(stationCounts));
     lbl_title->setText(Text(titleTextId));
     wgt_filter_category->setVisible(categories.size() >= 2);
     wgt_filter_vocation->setVisible(vocationSwitch != 0);
@@ -850,6 +856,9 @@ void dlg_forja::RefreshQueue(const ForgeQueueInfo &info)
     ResetClock(info.serverTime);
     stationCounts = info.stationCounts;
     counts = info.counts;
+    // The caption names the source of the counts this record brought.
+    if (Present())
+        lbl_origin->setText(CountsOrigin(stationCounts));
     const int amount = hsb_amount->value();
     SelectCurrentRecipe();
     // The slider keeps the amount inside its new range; a change runs the

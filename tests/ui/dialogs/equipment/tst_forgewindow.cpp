@@ -6,10 +6,12 @@
 // progress countdown and results. Screenshots are saved beside the test.
 #include "NpcFixture.h"
 #include "ReturnKeys.h"
+#include "WorldWire.h"
 
 #include "base/Clock.h"
 #include "data/Item.h"
 #include "net/ForgeWindows.h"
+#include "net/GameConnection.h"
 #include "ui/dialogs/equipment/dlg_forge_make.h"
 #include "ui/dialogs/equipment/dlg_forja.h"
 #include "ui/widgets/StrokeLabel.h"
@@ -82,6 +84,7 @@ private slots:
     void queueStateChoosesTheShownQueue();
     void timeFactorsOfThisStationChangeTheDuration();
     void theAmountSurvivesAQueueRecord();
+    void theCountsOriginFollowsEachQueueRecord();
     void progressCountsDownAndCountsResults();
     void progressResultsThatEndTheRun_data();
     void progressResultsThatEndTheRun();
@@ -458,6 +461,36 @@ void tst_ForgeWindow::theAmountSurvivesAQueueRecord()
     ForgeWindows::Instance()->SetForgeQueueJobs(info);
     QCOMPARE(slider->value(), 2);
     QCOMPARE(Text(Forge(), "lbl_amount"), QStringLiteral("2/2"));
+}
+
+// The owned counts come from the bags alone or, when a record carries them,
+// from what the station sees; the caption above the materials names the
+// source of the counts each record brought.
+void tst_ForgeWindow::theCountsOriginFollowsEachQueueRecord()
+{
+    const ForgeRecipeMap recipes{{4, Recipe(4, SampleData::Shield, 12, 1, 0, {{SampleData::HealthPotion, 2}})}};
+    Open({12}, 0, recipes);
+    QCOMPARE(Text(Forge(), "lbl_origin"), QStringLiteral("Inventory"));
+    QCOMPARE(Text(Forge(), "lbl_amount"), QStringLiteral("0/0"));
+    // 0x9b: station, server time, counts (seven potions), no queues.
+    GameConnection connection;
+    QVERIFY(WorldWire::Deliver(connection, {Wire()
+                                                .U8(0x9b)
+                                                .U8(kStation)
+                                                .U64(20000)
+                                                .U8(1)
+                                                .U16(1)
+                                                .U32(SampleData::HealthPotion)
+                                                .U32(7)
+                                                .U16(0)
+                                                .Bytes()}));
+    QCOMPARE(Text(Forge(), "lbl_amount"), QStringLiteral("1/3"));
+    QCOMPARE(Text(Forge(), "lbl_origin"), QStringLiteral("Inventory + Depot"));
+    // 0x9a (not active) without counts: the bags' counts again.
+    QVERIFY(WorldWire::Deliver(connection,
+                               {Wire().U8(0x9a).U8(0).U8(kStation).U64(21000).U8(0).U16(0).Bytes()}));
+    QCOMPARE(Text(Forge(), "lbl_amount"), QStringLiteral("0/0"));
+    QCOMPARE(Text(Forge(), "lbl_origin"), QStringLiteral("Inventory"));
 }
 
 void tst_ForgeWindow::progressCountsDownAndCountsResults()
