@@ -1,8 +1,9 @@
 // The enter-house, door access, transfer and upgrade windows on the
 // offscreen platform, filled by the real parsers from the messages the test
-// server's clerk writes: their orders, states and request bytes, the
-// transfer's three kinds (editable, fixed, accepted), the upgrade question
-// that keeps its row, and a screenshot of each.
+// server's clerk writes: their orders, states and request bytes, the door's
+// boxes turned by clicks, the transfer's three kinds (editable, fixed,
+// accepted), the upgrade question that keeps its row, how each closes, and a
+// screenshot of each.
 #include "HouseFixture.h"
 
 #include "ui/dialogs/houses/dlg_house_door_manage.h"
@@ -17,6 +18,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -62,6 +65,7 @@ private slots:
     void enterOwnHouseSendsItsIdEvenWithoutOne();
     void doorListsByNameAndSavesTheCheckedOnes();
     void doorSaveWithNothingCheckedSendsNoName();
+    void doorBoxesTurnByClicks();
     void transferKinds_data();
     void transferKinds();
     void upgradeAtTheMaximumCannotUpgrade();
@@ -71,6 +75,8 @@ private slots:
     void returnPressesNoButton_data();
     void returnPressesNoButton();
     void screenshots();
+    void closing_data();
+    void closing();
 
 private:
     WindowManager &W() const { return *m_f->windows; }
@@ -183,6 +189,29 @@ void tst_HouseServices::doorSaveWithNothingCheckedSendsNoName()
     QVERIFY(m_f->Deliver({HouseScene::DoorAccess({{"Alice", false}})}));
     QTest::mouseClick(Child<QPushButton>(W().houseDoorManageWindow, "pb_save"), Qt::LeftButton);
     QCOMPARE(m_f->requests->Take(), (QStringList{QStringLiteral("cb0000"), QStringLiteral("e1")}));
+}
+
+// A click on a box's mark turns it; the saved names follow the boxes.
+void tst_HouseServices::doorBoxesTurnByClicks()
+{
+    QVERIFY(m_f->Deliver({HouseScene::DoorAccess({{"Alice", true}, {"bob", false}, {"carl", true}})}));
+    dlg_house_door_manage *door = W().houseDoorManageWindow;
+    QVERIFY(QTest::qWaitForWindowExposed(door));
+    auto *table = Child<QTableWidget>(door, "tableWidget");
+    const auto clickMark = [table](int row) {
+        auto *box = qobject_cast<QCheckBox *>(table->cellWidget(row, 0));
+        QStyleOptionButton option;
+        option.initFrom(box);
+        const QRect mark = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+        QTest::mouseClick(box, Qt::LeftButton, {}, mark.center());
+        return box->isChecked();
+    };
+    QVERIFY(clickMark(1));   // bob on
+    QVERIFY(!clickMark(0));  // Alice off
+    QTest::mouseClick(Child<QPushButton>(door, "pb_save"), Qt::LeftButton);
+    QCOMPARE(m_f->requests->Take(), (QStringList{QStringLiteral("cb0200") + HouseFixture::Str("bob")
+                                                     + HouseFixture::Str("carl"),
+                                                 QStringLiteral("e1")}));
 }
 
 void tst_HouseServices::transferKinds_data()
@@ -411,6 +440,62 @@ void tst_HouseServices::screenshots()
         QCOMPARE(Shot(*s.window, s.file).size(), s.size);
     }
 }
+
+
+// The cross, the transfer's close button and Escape (at the window or where
+// the keyboard is) close the four windows; only the door's close tells the
+// server.
+void tst_HouseServices::closing_data()
+{
+    QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("how");  // a button's name, or "Escape@" and the widget ("" the window)
+    QTest::addColumn<QStringList>("sent");
+    const QByteArray enter = EnterList(21);
+    const QByteArray door = HouseScene::DoorAccess({{"Alice", true}});
+    const QByteArray transfer = HouseScene::Transfer(kCottage, 5, true, "Alba", "Brenna", 10, false);
+    const QByteArray upgrade = HouseScene::Upgrade(2, 5, {{SampleData::HealthPotion, 5}});
+    const QStringList none, notice{QStringLiteral("e1")};
+    QTest::newRow("enter, cross") << enter << "dlg_house_enter" << "pb_close" << none;
+    QTest::newRow("enter, Escape in the list") << enter << "dlg_house_enter" << "Escape@tableWidget" << none;
+    QTest::newRow("door, cross") << door << "dlg_house_door_manage" << "pb_close" << notice;
+    QTest::newRow("door, Escape in the list") << door << "dlg_house_door_manage" << "Escape@tableWidget" << notice;
+    QTest::newRow("transfer, cross") << transfer << "dlg_house_transfer" << "pb_close" << none;
+    QTest::newRow("transfer, close button") << transfer << "dlg_house_transfer" << "pb_close_btn" << none;
+    QTest::newRow("transfer, Escape in the name") << transfer << "dlg_house_transfer" << "Escape@le_pass_to_name" << none;
+    QTest::newRow("transfer, Escape in the gold") << transfer << "dlg_house_transfer" << "Escape@spx_gold" << none;
+    QTest::newRow("upgrade, cross") << upgrade << "dlg_house_upgrade" << "pb_close" << none;
+    QTest::newRow("upgrade, Escape") << upgrade << "dlg_house_upgrade" << "Escape@" << none;
+}
+
+void tst_HouseServices::closing()
+{
+    QFETCH(QByteArray, message);
+    QFETCH(QString, window);
+    QFETCH(QString, how);
+    QFETCH(QStringList, sent);
+    QVERIFY(m_f->Deliver({message}));
+    QPointer<QWidget> shown;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == window && w->isVisible())
+            shown = w;
+    QVERIFY(shown);
+    QVERIFY(QTest::qWaitForWindowExposed(shown));
+    if (how.startsWith(QLatin1String("Escape@"))) {
+        const QString name = how.mid(7);
+        QWidget *target = name.isEmpty() ? shown.data() : shown->findChild<QWidget *>(name);
+        QVERIFY(target);
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_Escape);
+    } else {
+        QTest::mouseClick(shown->findChild<QPushButton *>(how), Qt::LeftButton);
+    }
+    QCOMPARE(m_f->requests->Take(), sent);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!shown);
+    QVERIFY(!W().houseEnterWindow && !W().houseDoorManageWindow && !W().houseTransferWindow && !W().houseUpgradeWindow);
+}
+
 
 QTEST_MAIN(tst_HouseServices)
 #include "tst_houseservices.moc"
