@@ -6,6 +6,7 @@
 // invitations windows as a loopback server receives them. Screenshots:
 // guild_tab_0.png to guild_tab_2.png beside the test binary.
 #include "ChatFixture.h"
+#include "WorldWire.h"
 
 #include "net/SocialWindows.h"
 #include "ui/dialogs/social/dlg_guild.h"
@@ -162,6 +163,7 @@ private slots:
     void invitationsFilterAndAnswer_data();
     void invitationsFilterAndAnswer();
     void invitationsCloseAsksForTheGuild();
+    void anotherListRefillsTheOpenInvitations();
     void returnInTheInvitationsPressesNoButton_data();
     void returnInTheInvitationsPressesNoButton();
     void returnInTheCreationWindowCreatesNothing();
@@ -198,6 +200,7 @@ private:
 
     std::unique_ptr<ChatFixture> f;
     std::unique_ptr<dlg_messagebox> m_box;
+    GameConnection m_server;  // reads the frames the tests deliver
 };
 
 void tst_GuildWindows::initTestCase()
@@ -777,6 +780,59 @@ void tst_GuildWindows::invitationsCloseAsksForTheGuild()
     Social().ShowGuildInvites(0, {});
     Social().ShowGuild(Lions(3));
     QVERIFY(!W().guildInvitesWindow);
+    QVERIFY(f->requests->Take().isEmpty());
+}
+
+// The server's lists as it sends them: the guild's list (sub-message 20)
+// and the player's (19). A list that comes again while the window is open
+// refills that window in place, keeps the filter the player chose and
+// leaves no row chosen.
+void tst_GuildWindows::anotherListRefillsTheOpenInvitations()
+{
+    const auto guildsList = [](std::initializer_list<std::tuple<quint32, const char *, quint8>> entries) {
+        Wire w;
+        w.U8(0x6f).U8(20).U32(quint32(entries.size()));
+        for (const auto &[id, player, kind] : entries)
+            w.U32(id).Str(player).U8(kind);
+        return QByteArray(w);
+    };
+    const auto rowIds = [](QTableWidget *table) {
+        QStringList ids;
+        for (int row = 0; row < table->rowCount(); ++row)
+            ids << table->item(row, 0)->data(Qt::UserRole + 1).toString();
+        return ids;
+    };
+    QVERIFY(WorldWire::Deliver(m_server, {guildsList({{0x0a0b0c01, "Ivo", 0}, {0x0a0b0c02, "Nell", 1}})}));
+    dlg_guild_invites *w = W().guildInvitesWindow;
+    QVERIFY(w && w->isVisible());
+    auto *table = Child<QTableWidget>(w, "tableWidget");
+    QTest::mouseClick(Child(w, "pb_apps"), Qt::LeftButton);
+    QCOMPARE(rowIds(table), QStringList{QString::number(0x0a0b0c01)});
+    ClickRow(table, 0);
+    QVERIFY(!Child(w, "pb_remove")->isHidden());
+
+    QVERIFY(WorldWire::Deliver(
+        m_server, {guildsList({{0x0a0b0c03, "Oda", 0}, {0x0a0b0c04, "Pia", 1}, {0x0a0b0c05, "Rui", 0}})}));
+    QCOMPARE(W().guildInvitesWindow, w);
+    QVERIFY(Child(w, "pb_apps")->isChecked() && !Child(w, "pb_invites")->isChecked());
+    QCOMPARE(rowIds(table), (QStringList{QString::number(0x0a0b0c03), QString::number(0x0a0b0c05)}));
+    QCOMPARE(table->currentRow(), -1);
+    QVERIFY(Child(w, "pb_action")->isHidden() && Child(w, "pb_remove")->isHidden());
+
+    // The player's list in the same window: its rows, its height, the
+    // filter still the applications.
+    Wire players;
+    players.U8(0x6f).U8(19).U32(2);
+    players.U32(0x0a0b0c06).Str("Owls").Str("Oda").U8(7).U16(12).U16(40).U16(2).U8(0);
+    players.U32(0x0a0b0c07).Str("Bees").Str("Bo").U8(3).U16(5).U16(30).U16(1).U8(1);
+    QVERIFY(WorldWire::Deliver(m_server, {players}));
+    QCOMPARE(W().guildInvitesWindow, w);
+    QVERIFY(Child(w, "pb_apps")->isChecked());
+    QCOMPARE(rowIds(table), QStringList{QString::number(0x0a0b0c06)});
+    QCOMPARE(table->verticalHeader()->defaultSectionSize(), 35);
+    ClickRow(table, 0);
+    QCOMPARE(Child(w, "pb_action")->text(), QStringLiteral("Cancel"));
+    QVERIFY(Child(w, "pb_remove")->isHidden());
     QVERIFY(f->requests->Take().isEmpty());
 }
 
