@@ -81,6 +81,7 @@ private slots:
     void rightPressOpensTheSharedRowMenu();
     void theRowMenuActsOnTheRowPressed_data();
     void theRowMenuActsOnTheRowPressed();
+    void theServersTrackFlagsRebuildTheOpenLootTracker();
     void clearAmountWaitsForTheNextPaint();
     void screenshots();
 
@@ -510,6 +511,46 @@ void tst_Trackers::theRowMenuActsOnTheRowPressed()
     pressEntry(42);
     for (const auto &row : list->Rows())
         QCOMPARE(row->itemType->DropTotal(), row->itemTypeId == list->Rows().front()->itemTypeId ? 0u : 2u);
+}
+
+// Stopping a row from its menu only asks: the open list drops the row when
+// the server's flag change arrives, and takes it back from the server's
+// tracked list, both read from frames by the real parser.
+void tst_Trackers::theServersTrackFlagsRebuildTheOpenLootTracker()
+{
+    TrackDrops({HealthPotion, GoldCoins});
+    Drop(HealthPotion, 0, 4, "Rat");
+    Drop(GoldCoins, 0, 9, "Rat");
+    GLTrackerDrop *list = LootTracker()->List();
+    BestiaryFixture::Grab(*list);
+    const auto ids = [list] {
+        QList<quint32> ids;
+        for (const auto &row : list->Rows())
+            ids << row->itemTypeId;
+        return ids;
+    };
+    QCOMPARE(ids(), (QList<quint32>{GoldCoins, HealthPotion}));  // by name
+
+    dlg_menu_context *menu = m_fixture.windows->contextMenu;
+    QTest::mousePress(list, Qt::RightButton, {}, QPoint(20, 5));
+    QVERIFY(menu->isVisible());
+    QListWidget *entries = menu->List();
+    const int stop = menu->GetOptions().indexOf(41);
+    QVERIFY(stop >= 0);
+    QTest::mousePress(entries->viewport(), Qt::LeftButton, {}, entries->visualItemRect(entries->item(stop)).center());
+    QCOMPARE(m_fixture.requests->Take(),
+             QStringList{QString::fromLatin1(Wire().U8(0x23).U8(2).U32(GoldCoins).Bytes().toHex())});
+    Pump();
+    QCOMPARE(ids(), (QList<quint32>{GoldCoins, HealthPotion}));
+
+    GameConnection connection;
+    QVERIFY(WorldWire::Deliver(connection, {Wire().U8(0x6c).U32(GoldCoins).U8(0).Bytes()}));
+    Pump();
+    QCOMPARE(ids(), QList<quint32>{HealthPotion});
+    // No ignored types, one tracked type: the coins again.
+    QVERIFY(WorldWire::Deliver(connection, {Wire().U8(0x69).U32(0).U32(1).U32(GoldCoins).Bytes()}));
+    Pump();
+    QCOMPARE(ids(), (QList<quint32>{GoldCoins, HealthPotion}));
 }
 
 void tst_Trackers::clearAmountWaitsForTheNextPaint()
