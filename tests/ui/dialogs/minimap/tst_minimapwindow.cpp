@@ -18,6 +18,7 @@
 #include "world/GameMap.h"
 #include "world/PartyMember.h"
 
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -54,6 +55,8 @@ private slots:
     void zoomAndFloorButtonsStopAtTheirEnds_data();
     void zoomAndFloorButtonsStopAtTheirEnds();
     void marksStayOnTheDiscAndTellTheirText();
+    void restingOnAServerMarkShowsItsText_data();
+    void restingOnAServerMarkShowsItsText();
     void partyDotsShowOnTheViewedFloorOnly();
     void partyDotsLeaveWithTheirMembers_data();
     void partyDotsLeaveWithTheirMembers();
@@ -245,6 +248,45 @@ void tst_MinimapWindow::marksStayOnTheDiscAndTellTheirText()
     Render();
     QVERIFY(m_label->GetMarkHits().empty());
     m_f->state->settings.showMinimapMarks = true;
+}
+
+void tst_MinimapWindow::restingOnAServerMarkShowsItsText_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QPoint>("offset");  // from the icon's middle
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("on the icon") << QByteArray("Spring <of> the spawn") << QPoint(0, 0) << true;
+    QTest::newRow("beside the icon") << QByteArray("Spring") << QPoint(0, 20) << false;
+    QTest::newRow("a mark without text") << QByteArray() << QPoint(0, 0) << false;
+}
+
+// The server's mark, the repaint it brings and a pointer resting on the
+// disc: the help event goes where Qt sends it, through the main window.
+void tst_MinimapWindow::restingOnAServerMarkShowsItsText()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QPoint, offset);
+    QFETCH(bool, shown);
+    qApp->installEventFilter(m_f->window.get());
+    dlg_tooltip_game *tooltip = m_f->windows->tooltipWindow;
+    QVERIFY(tooltip);
+    tooltip->SetText(QStringLiteral("before"));
+    m_f->window->tooltipOwner = 0;
+    PaintCounter paints;
+    m_label->installEventFilter(&paints);
+    GameConnection connection;
+    QVERIFY(WorldWire::Deliver(
+        connection, {Wire().U8(0x34).U16(7).Pos(kView.x + 5, kView.y, kView.z).U8(1).Str(text).Bytes()}));
+    QTRY_VERIFY(paints.paints > 0);
+    m_label->removeEventFilter(&paints);
+
+    const QImage icon = *ImageArchive::Instance().GetImage(dlg_minimap::GetMarkImageId(1));
+    const QPoint at = QPoint(5 - icon.width() / 2 + 97 + icon.width() / 2, 102) + offset;
+    QHelpEvent rest(QEvent::ToolTip, at, m_label->mapToGlobal(at));
+    QApplication::sendEvent(m_label, &rest);
+    qApp->removeEventFilter(m_f->window.get());
+    QCOMPARE(m_f->window->tooltipOwner == 7, shown);
+    QCOMPARE(tooltip->GetText(), shown ? QString::fromUtf8(text) : QStringLiteral("before"));
 }
 
 void tst_MinimapWindow::partyDotsShowOnTheViewedFloorOnly()
