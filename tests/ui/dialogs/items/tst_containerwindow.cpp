@@ -30,6 +30,8 @@ private slots:
     void titleNamesTheBag();
     void minimisingKeepsOnlyTheTitle();
     void reopenedMinimisedStaysMinimisedWithItsNewHeight();
+    void closeButtonNamesTheContainer_data();
+    void closeButtonNamesTheContainer();
     void opacityRepaintsOnlyWhenItChanges();
     void dragsBetweenCellsSendOneMove_data();
     void dragsBetweenCellsSendOneMove();
@@ -161,6 +163,38 @@ void tst_ContainerWindow::reopenedMinimisedStaysMinimisedWithItsNewHeight()
     QTest::mouseClick(minimize, Qt::LeftButton);
     QCOMPARE(w->height(), 108);
     QVERIFY(w->GetTable()->isVisible());
+}
+
+void tst_ContainerWindow::closeButtonNamesTheContainer_data()
+{
+    QTest::addColumn<int>("location");
+    QTest::addColumn<QStringList>("sent");
+    // 0x81: the container's location.
+    QTest::newRow("the quiver") << 0 << QStringList{"81 00"};
+    QTest::newRow("bag 3") << 3 << QStringList{"81 03"};
+    QTest::newRow("bag 5") << 5 << QStringList{"81 05"};
+    QTest::newRow("a container on the map") << 6 << QStringList{"81 06"};
+}
+
+void tst_ContainerWindow::closeButtonNamesTheContainer()
+{
+    QFETCH(int, location);
+    QFETCH(QStringList, sent);
+    const auto container = ItemWindowFixture::NewContainer(location == 0 ? Quiver : Bag, 5);
+    dlg_container *w = nullptr;
+    if (location == 6) {
+        m_f->state->tileContainer = container;
+        m_f->windows->ShowTileContainer(true);
+        w = m_f->windows->tileContainerWindow;
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+    } else {
+        Open(location, container);
+        w = Window(location);
+    }
+    auto *close = w->findChild<QPushButton *>(QStringLiteral("pb_close"));
+    const QList<QByteArray> frames = ItemWindowFixture::Sent([&] { QTest::mouseClick(close, Qt::LeftButton); });
+    QCOMPARE(ItemWindowFixture::Hex(frames), sent);
+    QVERIFY(!w->isVisible());
 }
 
 void tst_ContainerWindow::opacityRepaintsOnlyWhenItChanges()
