@@ -6,13 +6,16 @@
 #include "CreatureListFixture.h"
 #include "WorldWire.h"
 
+#include "base/GameTexts.h"
 #include "core/GameState.h"
 #include "net/GameConnection.h"
 #include "ui/dialogs/character/dlg_battle_ogl.h"
+#include "ui/dialogs/character/dlg_battle_order.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
 #include "ui/dialogs/popups/dlg_menu_context.h"
 
+#include <QCheckBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
@@ -54,6 +57,7 @@ private slots:
     void wheelOverTheListScrollsIt();
     void clicksAttackFollowOrOpenTheMenu_data();
     void clicksAttackFollowOrOpenTheMenu();
+    void followSwitchAndOrderButtonAnswerTheirClicks();
     void waitingSpellGoesToTheRowAndWaitingItemOnlyEnds();
     void clickAfterScrollingAddressesThePaintedRow();
     void highlightFollowsTheRowThatComesUnderThePointer_data();
@@ -388,6 +392,40 @@ void tst_BattleWindow::clicksAttackFollowOrOpenTheMenu()
         QCOMPARE(context->targetPosition, c->GetPosition());
         context->hide();
     }
+}
+
+void tst_BattleWindow::followSwitchAndOrderButtonAnswerTheirClicks()
+{
+    m_f->Add(2, 'M', QStringLiteral("Rat"), 3, -2);
+    Show();
+    auto *follow = m_battle->findChild<QPushButton *>(QStringLiteral("pb_follow"));
+    QVERIFY(follow && !follow->isChecked());
+    QCOMPARE(follow->toolTip(), GameTexts::Text(3434));
+
+    QTest::mouseClick(follow, Qt::LeftButton);
+    QVERIFY(follow->isChecked());
+    QVERIFY(State().settings.battleFollow);
+    QCOMPARE(follow->toolTip(), GameTexts::Text(3433));
+    // A plain click on a row now follows as well as attacks.
+    QTest::mouseClick(m_painter, Qt::LeftButton, {}, QPoint(60, 10));
+    QCOMPARE(State().GetAttackTarget(), 2u);
+    QCOMPARE(State().GetFollowTarget(), 2u);
+
+    QTest::mouseClick(follow, Qt::LeftButton);
+    QVERIFY(!follow->isChecked());
+    QVERIFY(!State().settings.battleFollow);
+    QCOMPARE(follow->toolTip(), GameTexts::Text(3434));
+
+    // The last button opens the order popup with the stored order ticked.
+    State().settings.battleOrder = 7;
+    auto *order = m_battle->findChild<QPushButton *>(QStringLiteral("pb_order"));
+    QVERIFY(order);
+    QCOMPARE(order->toolTip(), GameTexts::Text(3162));
+    QTest::mouseClick(order, Qt::LeftButton);
+    dlg_battle_order *popup = m_f->main.windows->battleOrderWindow;
+    QVERIFY(popup);
+    QVERIFY(popup->isVisible());
+    QVERIFY(popup->Box(7)->isChecked());
 }
 
 void tst_BattleWindow::waitingSpellGoesToTheRowAndWaitingItemOnlyEnds()
