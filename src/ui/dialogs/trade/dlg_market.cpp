@@ -467,9 +467,8 @@ void dlg_market::SetupOfferTab(QWidget *page)
     cbx_anonymous->setObjectName(QStringLiteral("cbx_anonymous"));
     cbx_anonymous->setGeometry(335, 433, 151, 17);
     cbx_anonymous->setStyleSheet(QStringLiteral("color: rgb(230,230,230); font-size: 8pt;"));
-    // Alone in its group: once checked, a click leaves it checked. Being
-    // auto-exclusive alone does not do that; an exclusive group of one does.
-    cbx_anonymous->setAutoExclusive(true);
+    // Alone in an exclusive group: once checked, a click leaves it checked
+    // (a lone auto-exclusive box would still let go).
     auto *alone = new QButtonGroup(page);
     alone->setExclusive(true);
     alone->addButton(cbx_anonymous);
