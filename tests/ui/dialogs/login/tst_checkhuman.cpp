@@ -21,7 +21,10 @@ int SevenPixels(const QImage &picture)
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x) {
             const QColor c = picture.pixelColor(x, y);
-            n += c.red() > 100 && c.green() < 40 && c.blue() < 40;
+            // The seven's own dark red: a dot has every channel at 50 or
+            // more, so even under a digit's dark edge a dot bright enough in
+            // red keeps 20 or more of green and blue.
+            n += c.red() > 100 && c.green() < 12 && c.blue() < 12;
         }
     return n;
 }
