@@ -26,9 +26,11 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 using SkinArchive::ColourOf;
 
@@ -50,12 +52,20 @@ void SetCharacters(int n)
     PlayerSession::Instance().carouselFirst = 0;
 }
 
-// A port on which nothing listens.
+// A port on which nothing listens, kept so for the rest of the run: its
+// socket stays bound without listening, so neither another test's server
+// nor an outgoing socket can take the port, and a connect to it is refused.
 quint16 DeadPort()
 {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof a;
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0
+        || ::getsockname(fd, reinterpret_cast<sockaddr *>(&a), &size) != 0)
+        return 0;
+    return ntohs(a.sin_port);  // the socket is left open on purpose
 }
 
 QColor IconColour(const QPushButton *button)
