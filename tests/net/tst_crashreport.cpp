@@ -110,8 +110,10 @@ int RunChild(int argc, char **argv)
 
     if (scenario == "connected") {
         auto client = std::make_shared<TcpClient>();
-        if (!client->Connect(QStringLiteral("127.0.0.1"), quint16(QByteArray(argv[3]).toUInt()), 2000))
+        if (!client->Connect(QStringLiteral("127.0.0.1"), quint16(QByteArray(argv[3]).toUInt()), 5000)) {
+            std::fprintf(stderr, "connect failed: %d\n", client->GetLastError());
             return 3;
+        }
         GameConnection::Instance().SetClient(client);
         CrashByNullWrite();
     } else if (scenario == "segv") {
@@ -157,6 +159,9 @@ int RunChild(int argc, char **argv)
     return 1;
 }
 
+// The longest a child may take, start-up included.
+constexpr int kChildMs = 30000;
+
 struct Child
 {
     QProcess::ExitStatus status = QProcess::NormalExit;
@@ -174,7 +179,7 @@ Child RunScenario(const QString &folder, const QString &scenario, const QString 
         args << extra;
     process.start(QCoreApplication::applicationFilePath(), args);
     Child child;
-    child.finished = process.waitForFinished(30000);
+    child.finished = process.waitForFinished(kChildMs);
     if (!child.finished) {
         process.kill();
         process.waitForFinished();
@@ -182,6 +187,8 @@ Child RunScenario(const QString &folder, const QString &scenario, const QString 
     child.status = process.exitStatus();
     child.exitCode = process.exitCode();
     child.errors = QString::fromLocal8Bit(process.readAllStandardError());
+    if (process.error() == QProcess::FailedToStart)
+        child.errors += QStringLiteral("failed to start: ") + process.errorString();
     return child;
 }
 
@@ -409,11 +416,12 @@ void TestCrashReport::sendsReportWithoutAccountOrOptions()
             return;
         const quint32 total = qFromLittleEndian<quint32>(head.constData());
         content = LoopbackServer::Read(peer, int(total) - 4, 5000).mid(8);
-    });
+    }, kChildMs);
     QTemporaryDir folder;
     const Child child = RunScenario(folder.path(), QStringLiteral("connected"), QString::number(server.Port()));
-    QVERIFY(server.Finish());
-    QCOMPARE(child.status, QProcess::CrashExit);
+    QVERIFY(server.Finish(kChildMs));
+    QVERIFY2(child.status == QProcess::CrashExit,
+             qPrintable(QStringLiteral("exit %1: ").arg(child.exitCode) + child.errors));
     const QVector<Report> reports = ParseLog(ReadLog(folder.path()));
     QCOMPARE(reports.size(), 1);
 

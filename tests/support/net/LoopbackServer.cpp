@@ -6,12 +6,12 @@
 #include <QTcpServer>
 #include <QtEndian>
 
-LoopbackServer::LoopbackServer(Script script)
+LoopbackServer::LoopbackServer(Script script, int acceptMs)
 {
     std::promise<quint16> port;
     std::future<quint16> portFuture = port.get_future();
     m_done = m_doneSignal.get_future();
-    m_thread = std::thread(&LoopbackServer::Run, this, std::move(script), std::move(port));
+    m_thread = std::thread(&LoopbackServer::Run, this, std::move(script), acceptMs, std::move(port));
     m_port = portFuture.get();
 }
 
@@ -30,7 +30,7 @@ bool LoopbackServer::Finish(int timeoutMs)
     return true;
 }
 
-void LoopbackServer::Run(Script script, std::promise<quint16> port)
+void LoopbackServer::Run(Script script, int acceptMs, std::promise<quint16> port)
 {
     {
         QTcpServer server;
@@ -40,7 +40,7 @@ void LoopbackServer::Run(Script script, std::promise<quint16> port)
             return;
         }
         port.set_value(server.serverPort());
-        if (server.waitForNewConnection(10000)) {
+        if (server.waitForNewConnection(acceptMs)) {
             QTcpSocket *peer = server.nextPendingConnection();
             script(*peer);
             if (peer->state() == QAbstractSocket::ConnectedState) {

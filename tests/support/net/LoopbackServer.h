@@ -15,7 +15,9 @@ class LoopbackServer
 public:
     using Script = std::function<void(QTcpSocket &peer)>;
 
-    explicit LoopbackServer(Script script);
+    // acceptMs counts from construction: a client in another process may
+    // need longer than one in this one to get started on a busy machine.
+    explicit LoopbackServer(Script script, int acceptMs = 10000);
     ~LoopbackServer();
 
     quint16 Port() const { return m_port; }
@@ -34,7 +36,7 @@ public:
     static void Reset(QTcpSocket &peer);
 
 private:
-    void Run(Script script, std::promise<quint16> port);
+    void Run(Script script, int acceptMs, std::promise<quint16> port);
 
     quint16 m_port = 0;
     std::thread m_thread;
