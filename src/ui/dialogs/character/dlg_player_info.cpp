@@ -272,6 +272,9 @@ std::vector<piWidget *> dlg_player_info::BuildRows(int category)
         reset->setAttribute(Qt::WA_Hover);
         // Return in the window is no press: only a click clears the measure.
         reset->setAutoDefault(false);
+        // Nor Space, the game's key that the window lets through: the button
+        // would take the focus whenever the window comes up active.
+        reset->setFocusPolicy(Qt::NoFocus);
         reset->setStyleSheet(QStringLiteral("QPushButton { color: transparent; border: none; outline: none; "
                                             "margin: 0px; padding: 0px; background-color: transparent; }"));
         layout->addWidget(reset, 0, Qt::AlignRight);

@@ -54,11 +54,12 @@ void dlg_question::SetupForm()
     pb_decline = FormParts::GreyButton(this, "pb_decline", QRect(260, 76, 90, 22), QStringLiteral("Decline"));
     pb_decline->setFixedSize(90, 22);
     // The box comes up active while the player may be typing: no key
-    // answers it, only a click.
+    // answers it or ticks its box, only a click.
     pb_accept->setFocusPolicy(Qt::NoFocus);
     pb_decline->setFocusPolicy(Qt::NoFocus);
     cbx_hide = new QCheckBox(this);
     cbx_hide->setObjectName(QStringLiteral("cbx_hide"));
+    cbx_hide->setFocusPolicy(Qt::NoFocus);
     cbx_hide->setGeometry(10, 79, 141, 17);
     QFont bold = cbx_hide->font();
     bold.setBold(true);

@@ -102,6 +102,9 @@ void dlg_vip::SetupForm()
     chb_show_off->setObjectName(QStringLiteral("chb_show_off"));
     chb_show_off->setStyleSheet(QLatin1String(kCheckStyle));
     chb_show_off->setFont(Skin::AppFont(50, 8));
+    // The window lets the game keys through; Space is the game's, not the
+    // box's, though the box would take the focus when the window comes up.
+    chb_show_off->setFocusPolicy(Qt::NoFocus);
     pb_add = IconButton(this, "pb_add", 707);
     pb_edit = IconButton(this, "pb_edit", 709);
     pb_accept = IconButton(this, "pb_accept", 397);
