@@ -84,8 +84,13 @@ void WindowManager::ApplyBattleFilters()
 
 void WindowManager::ShowChat(bool show)
 {
-    if (chatWindow)
-        chatWindow->setVisible(show);
+    if (!chatWindow)
+        return;
+    // A line left open out of sight would keep every key but Return from
+    // the game, and Return reaches only a shown chat.
+    if (!show && chatWindow->GetInputState() != 0)
+        chatWindow->SetInputEnabled(0);
+    chatWindow->setVisible(show);
 }
 
 void WindowManager::ShowMinimap(bool show)

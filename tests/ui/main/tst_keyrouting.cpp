@@ -1,16 +1,21 @@
-// Where a key goes when a floating window that lets the game keys through
-// is the active window: the game acts on it (Space attacks the next
-// monster), and the window's controls, which came up with the keyboard
-// focus of a window just activated, are not worked by it as well. Keys are
-// sent where the system sends them, to the focus widget of the active
-// window; the world server's received requests are the evidence.
+// Where a key goes when several places could take it. A floating window
+// that lets the game keys through is the active window: the game acts on
+// the key (Space attacks the next monster), and the window's controls,
+// which came up with the keyboard focus of a window just activated, are not
+// worked by it as well. The chat put away by the menu while its line is
+// open gives the keys back to the game. Keys are sent where the system
+// sends them; the world server's received requests are the evidence.
 #include "ServedMainWindowTest.h"
 
 #include "core/PlayerSession.h"
+#include "ui/dialogs/settings/dlg_option_menu.h"
+#include "ui/dialogs/settings/wgt_option_menu.h"
+#include "ui/dialogs/social/dlg_chat.h"
 #include "ui/main/WindowTable.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -35,6 +40,7 @@ private slots:
 
     void spaceInActivatedWindowAttacksWithoutWorkingItsControls_data();
     void spaceInActivatedWindowAttacksWithoutWorkingItsControls();
+    void chatHiddenByTheMenuWhileTypingGivesTheKeysBack();
 };
 
 void TstKeyRouting::spaceInActivatedWindowAttacksWithoutWorkingItsControls_data()
@@ -77,6 +83,53 @@ void TstKeyRouting::spaceInActivatedWindowAttacksWithoutWorkingItsControls()
     QVERIFY2(sent.contains(QStringLiteral("9201000040")), qPrintable(sent.join(QLatin1Char(' '))));
     QCOMPARE(clicked.count(), 0);
     QCOMPARE(gains, size_t(1));
+}
+
+void TstKeyRouting::chatHiddenByTheMenuWhileTypingGivesTheKeysBack()
+{
+    MainWindow &w = *m_main->window;
+    WindowManager &windows = *m_main->windows;
+    dlg_chat *chat = windows.chatWindow;
+    QVERIFY(chat);
+    chat->show();
+    chat->SetInputEnabled(0);
+    QTest::keyClick(&w, Qt::Key_Return);
+    w.PollHeldKeys();
+    QCOMPARE(chat->GetInputState(), 2);
+    Requests();
+
+    // The menu's chat entry, clicked while the line is open, puts the
+    // chat away.
+    QTest::mouseClick(w.GetMenuButton(), Qt::LeftButton);
+    QVERIFY(windows.optionMenuWindow && windows.optionMenuWindow->isVisible());
+    // The ninth entry, the chat's.
+    std::vector<wgt_option_menu *> entries;
+    for (QObject *child : windows.optionMenuWindow->children())
+        if (auto *row = qobject_cast<wgt_option_menu *>(child))
+            entries.push_back(row);
+    QVERIFY(entries.size() > 8);
+    wgt_option_menu *entry = entries[8];
+    QTest::mousePress(entry, Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
+    QTest::mouseRelease(entry, Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
+    QVERIFY(!chat->isVisible());
+    const QStringList closed = Requests();
+
+    // The keys walk again at once.
+    m_clock.AdvanceMs(1000);
+    QTest::keyPress(&w, Qt::Key_Right);
+    w.PollHeldKeys();
+    const QStringList walked = Requests();
+    QTest::keyRelease(&w, Qt::Key_Right);
+    const int state = chat->GetInputState();
+    windows.ShowOptionMenu(false);
+    chat->SetInputEnabled(0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Requests();
+
+    QCOMPARE(state, 0);
+    // The server hears the line close.
+    QCOMPARE(closed, QStringList{"5000"});
+    QCOMPARE(walked, QStringList{"200102"});
 }
 
 QTEST_MAIN(TstKeyRouting)
