@@ -8,6 +8,7 @@
 #include "ServedMainWindowTest.h"
 
 #include "core/PlayerSession.h"
+#include "settings/HotkeySets.h"
 #include "ui/dialogs/settings/dlg_option_menu.h"
 #include "ui/dialogs/settings/wgt_option_menu.h"
 #include "ui/dialogs/social/dlg_chat.h"
@@ -15,6 +16,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
@@ -41,6 +43,7 @@ private slots:
     void spaceInActivatedWindowAttacksWithoutWorkingItsControls_data();
     void spaceInActivatedWindowAttacksWithoutWorkingItsControls();
     void chatHiddenByTheMenuWhileTypingGivesTheKeysBack();
+    void keysTypedIntoTheChatLineStayThere();
 };
 
 void TstKeyRouting::spaceInActivatedWindowAttacksWithoutWorkingItsControls_data()
@@ -130,6 +133,66 @@ void TstKeyRouting::chatHiddenByTheMenuWhileTypingGivesTheKeysBack()
     // The server hears the line close.
     QCOMPARE(closed, QStringList{"5000"});
     QCOMPARE(walked, QStringList{"200102"});
+}
+
+void TstKeyRouting::keysTypedIntoTheChatLineStayThere()
+{
+    MainWindow &w = *m_main->window;
+    dlg_chat *chat = m_main->windows->chatWindow;
+    QVERIFY(chat);
+    auto *line = chat->findChild<QLineEdit *>(QStringLiteral("le_text"));
+    QVERIFY(line);
+    const std::shared_ptr<Hotkey> potion = m_main->state->hotkeys.GetHotkey(0);
+    QVERIFY(potion);
+    potion->item = 0x6a;
+    potion->key = Qt::Key_F1;
+    chat->show();
+    chat->SetInputEnabled(0);
+    QTest::keyClick(&w, Qt::Key_Return);
+    w.PollHeldKeys();
+    QCOMPARE(chat->GetInputState(), 2);
+    Requests();
+
+    // The walk keys, the bag keys, an arrow held, a hotkey and Escape, all
+    // at the line the player types into.
+    QTest::keyClicks(line, QStringLiteral("wasdqezc12"));
+    QTest::keyPress(line, Qt::Key_Right);
+    w.PollHeldKeys();
+    m_clock.AdvanceMs(300);
+    w.PollHeldKeys();
+    QTest::keyRelease(line, Qt::Key_Right);
+    QTest::keyClick(line, Qt::Key_F1);
+    QTest::keyClick(line, Qt::Key_Escape);
+    m_clock.AdvanceMs(300);
+    w.PollHeldKeys();
+    w.UpdateFrame(1000);
+    const QStringList whileTyping = Requests();
+    const QString typed = line->text();
+    const int openAfterEscape = chat->GetInputState();
+
+    // Enter there sends the line and closes it; the keys are the game's again.
+    QTest::keyClick(line, Qt::Key_Return);
+    w.PollHeldKeys();
+    const int closed = chat->GetInputState();
+    Requests();
+    m_clock.AdvanceMs(1000);
+    QTest::keyClick(&w, Qt::Key_F1);
+    w.PollHeldKeys();
+    const QStringList hotkey = Requests();
+    QTest::keyPress(&w, Qt::Key_W);
+    w.PollHeldKeys();
+    QTest::keyRelease(&w, Qt::Key_W);
+    const QStringList walked = Requests();
+    potion->item = 0;
+    potion->ClearBinding();
+    chat->hide();
+
+    QVERIFY2(whileTyping.isEmpty(), qPrintable(whileTyping.join(QLatin1Char(' '))));
+    QCOMPARE(typed, QStringLiteral("wasdqezc12"));
+    QCOMPARE(openAfterEscape, 2);
+    QCOMPARE(closed, 0);
+    QCOMPARE(hotkey, QStringList{"996a000000"});
+    QCOMPARE(walked, QStringList{"200101"});
 }
 
 QTEST_MAIN(TstKeyRouting)
