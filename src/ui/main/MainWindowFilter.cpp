@@ -462,8 +462,12 @@ void MainWindow::EndDrop(QWidget *pressed, const QPoint &global)
     // chooser or the locked item's question is ended by the answer.
     QWidget *under = QApplication::widgetAt(global);
     const bool overMap = IsInside(under, wgt_game) || IsSeeThroughMinimap(under, *m_windows);
-    if (gameState->dragSource.kind == ItemLocation::MapTile && overMap) {
+    const ItemLocation &source = gameState->dragSource;
+    if (source.kind == ItemLocation::MapTile && overMap) {
         DropOnMap(wgt_game->mapFromGlobal(global));
+    } else if (source.kind == ItemLocation::MapTile && source.flag != 0) {
+        // A creature is only pushed onto a tile: its id is no item type for
+        // a window (a hotkey would lose what it holds).
     } else if (under && under != pressed) {
         std::vector<QPointer<QWidget>> entered;
         for (QWidget *w = under; w && w != pressed && !w->isAncestorOf(pressed); w = w->parentWidget()) {

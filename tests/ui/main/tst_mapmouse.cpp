@@ -4,8 +4,9 @@
 // mouse rests on, the instance's exit notice, the drag picture, drops on
 // the map and on a hotkey button, the locked item's question, a drag whose
 // window hides under the held button, a map drag ending below the
-// see-through minimap, and the context menu: every entry captioned, closed
-// by the next press.
+// see-through minimap, a creature dragged off the map (only a tile takes
+// it), and the context menu: every entry captioned, closed by the next
+// press.
 #include "ItemWindowFixture.h"
 
 #include "core/PlayerSession.h"
@@ -141,6 +142,8 @@ private slots:
     void hidingTheDraggedFromWindowDropsNothing();
     void lockedQuestionTakenAwayLeavesTheItem_data();
     void lockedQuestionTakenAwayLeavesTheItem();
+    void creatureDraggedOffTheMapGoesOnlyToATile_data();
+    void creatureDraggedOffTheMapGoesOnlyToATile();
 };
 
 void TstMapMouse::rightButtonActsOnTheTopThing_data()
@@ -778,6 +781,56 @@ void TstMapMouse::lockedQuestionTakenAwayLeavesTheItem()
     QCOMPARE(ItemWindowFixture::Hex(frames),
              QStringList{QString::fromLatin1(Wire().U8(0x77).U32(SampleData::GoldCoins).U8(7).U8(1).U8(4).U8(1).U8(5)
                                                  .Bytes().toHex(' '))});
+}
+
+void TstMapMouse::creatureDraggedOffTheMapGoesOnlyToATile_data()
+{
+    // Where the rat north of the player is let go, and what goes out.
+    QTest::addColumn<QString>("onto");
+    QTest::addColumn<QStringList>("sent");
+    const QByteArray push = Wire().U8(0x70).U32(kOtherId).Pos(101, 100, 7);
+    QTest::newRow("a tile: pushed there") << "tile" << QStringList{QString::fromLatin1(push.toHex(' '))};
+    QTest::newRow("a hotkey button: it keeps its spell") << "hotkey" << QStringList();
+    QTest::newRow("a bag cell: nothing") << "bag" << QStringList();
+}
+
+void TstMapMouse::creatureDraggedOffTheMapGoesOnlyToATile()
+{
+    QFETCH(QString, onto);
+    QFETCH(QStringList, sent);
+    MapFixture f;
+    QVERIFY(f.loaded);
+    QVERIFY(f.exposed);
+    f.Other('M', kNorth)->SetSpeed(100);
+    const std::shared_ptr<Hotkey> hotkey = f.state->hotkeys.GetHotkey(2);
+    QVERIFY(hotkey);
+    hotkey->spell = 3;
+    hotkey->item = 0;
+    const auto bag = ItemWindowFixture::NewContainer(SampleData::Bag, 8);
+    dlg_container *bagWindow = f.ShowBag(bag, QPoint(100, 150));
+    QVERIFY(bagWindow);
+    QWidget *game = f.window->GetGameArea();
+    QWidget *place = onto == QLatin1String("hotkey") ? static_cast<QWidget *>(f.window->GetHotkeyButton(2))
+                     : onto == QLatin1String("bag")  ? static_cast<QWidget *>(bagWindow->GetCells()[3])
+                                                     : nullptr;
+    const QPoint drop = place ? place->mapToGlobal(place->rect().center()) : game->mapToGlobal(f.CellCentre(kEastCell));
+    if (place)
+        QCOMPARE(QApplication::widgetAt(drop), place);
+    // Pressed on the rat, moved and let go: the game area keeps the mouse.
+    const QPoint from = f.CellCentre(QPoint(10, 5));
+    const QList<QByteArray> frames = ItemWindowFixture::Sent([&] {
+        QTest::mousePress(game, Qt::LeftButton, {}, from);
+        QMouseEvent move(QEvent::MouseMove, from + QPoint(4, 4), game->mapToGlobal(from + QPoint(4, 4)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(game, &move);
+        QTest::mouseRelease(game, Qt::LeftButton, {}, game->mapFromGlobal(drop));
+    });
+    QCOMPARE(ItemWindowFixture::Hex(frames), sent);
+    QCOMPARE(hotkey->spell, 3u);
+    QCOMPARE(hotkey->item, 0u);
+    QVERIFY(!f.state->dragInProgress);
+    QCOMPARE(f.window->itemDragState, 0);
+    QCOMPARE(f.state->GetCursorMode(), quint8(1));
 }
 
 QTEST_MAIN(TstMapMouse)
