@@ -3,8 +3,10 @@
 // the key (Space attacks the next monster), and the window's controls,
 // which came up with the keyboard focus of a window just activated, are not
 // worked by it as well. The chat put away by the menu while its line is
-// open gives the keys back to the game. Keys are sent where the system
-// sends them; the world server's received requests are the evidence.
+// open gives the keys back to the game; keys typed into that line stay
+// there. A walk key released inside a window that took the keyboard leaves
+// no walk behind, and the next press steps at once. Keys are sent where the
+// system sends them; the world server's received requests are the evidence.
 #include "ServedMainWindowTest.h"
 
 #include "core/PlayerSession.h"
@@ -18,6 +20,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -44,6 +47,8 @@ private slots:
     void spaceInActivatedWindowAttacksWithoutWorkingItsControls();
     void chatHiddenByTheMenuWhileTypingGivesTheKeysBack();
     void keysTypedIntoTheChatLineStayThere();
+    void walkKeyReleasedInAWindowThatTookTheKeyboardStops_data();
+    void walkKeyReleasedInAWindowThatTookTheKeyboardStops();
 };
 
 void TstKeyRouting::spaceInActivatedWindowAttacksWithoutWorkingItsControls_data()
@@ -193,6 +198,64 @@ void TstKeyRouting::keysTypedIntoTheChatLineStayThere()
     QCOMPARE(closed, 0);
     QCOMPARE(hotkey, QStringList{"996a000000"});
     QCOMPARE(walked, QStringList{"200101"});
+}
+
+void TstKeyRouting::walkKeyReleasedInAWindowThatTookTheKeyboardStops_data()
+{
+    QTest::addColumn<int>("window");
+    QTest::newRow("amount chooser") << int(WindowId::MoveItems);
+    QTest::newRow("options") << int(WindowId::Options);
+    QTest::newRow("tutorial") << int(WindowId::Tutorial);
+    QTest::newRow("NPC trade") << int(WindowId::NpcTrade);
+    QTest::newRow("skills") << int(WindowId::Skills);
+}
+
+void TstKeyRouting::walkKeyReleasedInAWindowThatTookTheKeyboardStops()
+{
+    QFETCH(int, window);
+    const WindowId id = WindowId(window);
+    MainWindow &w = *m_main->window;
+    WindowManager &windows = *m_main->windows;
+    QTest::keyPress(&w, Qt::Key_Right);
+    w.PollHeldKeys();
+    QCOMPARE(Requests(), QStringList{"200102"});
+    const Position east(501, 400, 7);
+    m_scene.server.SendToWorld(
+        TestServer::Frame(WorldScene::StepEast(east, SceneTypes()) + WorldScene::WorldLight(61, 0)));
+    QVERIFY(PumpUntil(GameConnection::Instance(),
+                      [&] { return m_player->GetPosition() == east && !PlayerSession::Instance().walking; }));
+
+    // The window comes up over the held key, which goes up inside it.
+    windows.ShowWindow(id, true, true);
+    const auto record = windows.FindRegisteredWindow(id);
+    QVERIFY(record && record->window);
+    QWidget *shown = record->window.data();
+    m_clock.AdvanceMs(300);
+    w.PollHeldKeys();
+    QTest::keyRelease(QApplication::focusWidget() ? QApplication::focusWidget() : shown, Qt::Key_Right);
+    m_clock.AdvanceMs(300);
+    w.PollHeldKeys();
+    w.UpdateFrame(1000);
+    const QStringList whileOpen = Requests();
+    windows.ShowWindow(id, false, true);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Closed, the game walks on its own no further, and the next press
+    // steps at once.
+    m_clock.AdvanceMs(1000);
+    w.PollHeldKeys();
+    w.UpdateFrame(1000);
+    const QStringList afterClose = Requests();
+    QTest::keyPress(&w, Qt::Key_Left);
+    w.PollHeldKeys();
+    QTest::keyRelease(&w, Qt::Key_Left);
+    const QStringList pressed = Requests();
+
+    // (Closing the trade tells the server; no request walks or turns.)
+    const QRegularExpression step(QStringLiteral("^2[01]"));
+    QVERIFY2(whileOpen.filter(step).isEmpty(), qPrintable(whileOpen.join(QLatin1Char(' '))));
+    QVERIFY2(afterClose.filter(step).isEmpty(), qPrintable(afterClose.join(QLatin1Char(' '))));
+    QCOMPARE(pressed, QStringList{"200104"});
 }
 
 QTEST_MAIN(TstKeyRouting)
