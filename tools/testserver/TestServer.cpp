@@ -99,6 +99,11 @@ void TestServer::SendToWorld(const QByteArray &bytes)
     QMetaObject::invokeMethod(m_worker, [this, bytes] { m_worker->SendRaw('W', bytes); }, Qt::BlockingQueuedConnection);
 }
 
+void TestServer::DropWorld()
+{
+    QMetaObject::invokeMethod(m_worker, [this] { m_worker->DropWorld(); }, Qt::BlockingQueuedConnection);
+}
+
 void TestServer::SendToLogin(const QByteArray &bytes)
 {
     QMetaObject::invokeMethod(m_worker, [this, bytes] { m_worker->SendRaw('L', bytes); }, Qt::BlockingQueuedConnection);

@@ -235,6 +235,8 @@ public:
     // Sends bytes as they are on the newest world (or login) connection.
     void SendToWorld(const QByteArray &bytes);
     void SendToLogin(const QByteArray &bytes);
+    // Resets the newest world connection, as a server ending the session.
+    void DropWorld();
 
     QVector<Received> GetReceived() const;
     bool HasReceived(char server, std::uint8_t opcode) const;

@@ -133,6 +133,13 @@ void TestServerWorker::Write(QTcpSocket *socket, const QByteArray &bytes)
     }
 }
 
+void TestServerWorker::DropWorld()
+{
+    m_worldConnections.removeAll(QPointer<QTcpSocket>());
+    if (!m_worldConnections.isEmpty())
+        m_worldConnections.last()->abort();
+}
+
 void TestServerWorker::SendRaw(char server, const QByteArray &bytes)
 {
     // A client may have connected a moment ago, before this thread saw it.

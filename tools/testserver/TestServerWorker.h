@@ -44,6 +44,7 @@ public:
     void ReleaseQueue();
     void TickBattleScene();
     void SendRaw(char server, const QByteArray &bytes);
+    void DropWorld();
 
 private:
     struct Peer

@@ -1,0 +1,320 @@
+// Leaving the world and entering it again in the same run of the client,
+// through the real windows against the local test server playing the
+// sample world: the logout button and its question back to the character
+// page, "Jogar" again with the same character and then with the other one;
+// the server resetting the connection in the middle of a drag; the death
+// screen's "Sair". Each new entry is looked at for what the stay before
+// left behind: the world and its targets are the new session's, the windows
+// the client reopens are the ones left open, at their places.
+#include "BattleScene.h"
+#include "ClientScene.h"
+
+#include "core/ClientGlobals.h"
+#include "core/GameState.h"
+#include "core/PlayerSession.h"
+#include "core/RichPresence.h"
+#include "net/GameConnection.h"
+#include "ui/dialogs/character/dlg_battle_ogl.h"
+#include "ui/dialogs/items/dlg_container.h"
+#include "ui/dialogs/login/dlg_dead.h"
+#include "ui/dialogs/login/dlg_login.h"
+#include "ui/dialogs/popups/dlg_mouse_item.h"
+#include "ui/dialogs/social/dlg_chat.h"
+#include "ui/main/MainWindow.h"
+#include "ui/main/WindowManager.h"
+#include "ui/widgets/dlg_messagebox.h"
+
+#include <QDomDocument>
+#include <QFile>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QtTest>
+
+namespace {
+
+const Position kArrival(100, 100, 7);
+
+// The windows shown besides the main window, each with its place, sorted.
+QStringList ShownWindows(const MainWindow *window)
+{
+    QStringList names;
+    for (const QWidget *w : QApplication::topLevelWidgets())
+        if (w != window && w->isVisible())
+            names << QStringLiteral("%1 %2,%3").arg(QLatin1String(w->metaObject()->className())).arg(w->x()).arg(w->y());
+    names.sort();
+    return names;
+}
+
+QStringList ChatTabs(const MainWindow *window)
+{
+    const QTabBar *tabs = window->Windows().chatWindow->findChild<QTabWidget *>(QStringLiteral("tabChat"))->tabBar();
+    QStringList names;
+    for (int i = 0; i < tabs->count(); ++i)
+        names << tabs->tabText(i);
+    return names;
+}
+
+// The names in the battle list, and whether each is a creature the game
+// state knows now.
+QStringList Listed(const MainWindow *window, bool *allKnown)
+{
+    QStringList names;
+    *allKnown = true;
+    for (const auto &c : window->Windows().battleWindow->Painter()->GetCreatures()) {
+        names << c->GetName();
+        *allKnown = *allKnown && window->GetGameState()->FindCreature(c->GetId()) == c;
+    }
+    return names;
+}
+
+// The saved record of a window in the options file as written: "open x,y".
+QString SavedRecord(const QString &name)
+{
+    QFile file(OptionsFile::OptionsPath());
+    QDomDocument doc;
+    if (!file.open(QIODevice::ReadOnly) || !doc.setContent(&file))
+        return QStringLiteral("no options file");
+    const QDomNodeList found = doc.elementsByTagName(name);
+    if (found.isEmpty())
+        return QStringLiteral("no record");
+    const QDomElement e = found.at(0).toElement();
+    return QStringLiteral("%1 %2,%3").arg(e.attribute("Open"), e.attribute("X"), e.attribute("Y"));
+}
+
+QPushButton *Button(const QWidget *window, const char *name) { return window->findChild<QPushButton *>(QLatin1String(name)); }
+
+bool OnCharacterPage() { return !g_inGame && g_loginWindow->isVisible() && g_loginWindow->CurrentPage() == 1; }
+
+} // namespace
+
+class tst_LeaveAndEnter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void logoutAndPlayAgain();
+    void serverResetsTheConnectionMidDrag();
+    void deathScreenLeadsBackToTheCharacters();
+
+private:
+    MainWindow *Window() const { return m_scene.client.GetMainWindow(); }
+    // The logout button, then "Sim" in its question.
+    void AddLogout(const char *name);
+    void AddPlay(const char *name);
+    QString Run();
+
+    ClientScene m_scene{QStringLiteral("leaveandenter_failed")};
+    ClientScript &m_script = m_scene.script;
+};
+
+void tst_LeaveAndEnter::initTestCase()
+{
+    TestServer::Script script = SampleWorld::Script();
+    script.sceneCentre = kArrival;
+    QVERIFY(m_scene.Start(script));
+}
+
+void tst_LeaveAndEnter::cleanupTestCase() { m_scene.Stop(); }
+
+void tst_LeaveAndEnter::AddLogout(const char *name)
+{
+    m_script.Add({name, [this] { return g_inGame && SceneActions::ViewAtRest(Window()); },
+                  [this] { QTest::mouseClick(Button(Window(), "pb_logout"), Qt::LeftButton); }});
+    m_script.Add({name, [] { return g_messageBox && g_messageBox->isVisible(); },
+                  [] { QTest::mouseClick(Button(g_messageBox, "pb_yes"), Qt::LeftButton); }});
+}
+
+void tst_LeaveAndEnter::AddPlay(const char *name)
+{
+    m_script.Add({name, [] { return OnCharacterPage(); },
+                  [] { QTest::mouseClick(Button(g_loginWindow, "pb_play_game"), Qt::LeftButton); }});
+    m_script.Add({name, [] { return g_inGame && SceneActions::ArrivedAt(kArrival); }, [] {}});
+}
+
+QString tst_LeaveAndEnter::Run()
+{
+    // A script before ended the main loop when it was done.
+    Window()->SetRunning(true);
+    return m_script.Run(120000);
+}
+
+void tst_LeaveAndEnter::logoutAndPlayAgain()
+{
+    MainWindow *window = Window();
+    QStringList shownFirst, shownAgain, tabsAgain, shownOther, listedOther, atLogin;
+    QString savedBattle;
+    quint32 attackedFirst = 0, attackAgain = 1;
+    bool otherKnown = false;
+    QList<quint32> crowdFirst;
+    QList<quint32> creaturesOther;
+    QString nameOther;
+
+    m_script.AddLogin();
+    m_scene.AddOpenBag(200, 200);
+    m_script.Add({"bag shown", [window] { return SceneActions::Shown(window->Windows().containerWindows[1]); },
+                  [window] {
+                      QWidget *battle = window->Windows().battleWindow;
+                      battle->move(battle->pos() - QPoint(300, 100));
+                      // The rat two north attacked with a right click.
+                      QTest::mouseClick(window->GetGameArea(), Qt::RightButton, {}, SceneActions::CellBeside(window, 0, -2));
+                  }});
+    m_script.Add({"the rat attacked", [window] { return window->GetGameState()->GetAttackTarget() != 0; },
+                  [&, window] {
+                      attackedFirst = window->GetGameState()->GetAttackTarget();
+                      shownFirst = ShownWindows(window);
+                      crowdFirst = window->GetGameState()->Creatures().keys();
+                  }});
+    AddLogout("logged out");
+    m_script.Add({"character page", [] { return OnCharacterPage(); },
+                  [&] {
+                      atLogin = ShownWindows(window);
+                      savedBattle = SavedRecord(QStringLiteral("Battle"));
+                  }});
+    AddPlay("entered again");
+    m_script.Add({"settled again", [this] { return m_script.StepElapsedMs() > 2000; },
+                  [&, window] {
+                      shownAgain = ShownWindows(window);
+                      tabsAgain = ChatTabs(window);
+                      attackAgain = window->GetGameState()->GetAttackTarget();
+                  }});
+    m_scene.AddStep("walked east again", Qt::Key_Right, Position(kArrival.x + 1, kArrival.y, kArrival.z));
+    m_scene.AddStep("walked back again", Qt::Key_Left, kArrival);
+    AddLogout("logged out again");
+    // The other character enters a quieter world: none of the crowd.
+    m_script.Add({"character page again", [] { return OnCharacterPage(); },
+                  [this] {
+                      TestServer::Script quiet = m_scene.server.GetScript();
+                      quiet.battleScene = false;
+                      m_scene.server.SetScript(quiet);
+                      QTest::mouseClick(ClientScript::CharacterButton("Sorcerer"), Qt::LeftButton);
+                  }});
+    m_script.Add({"the other chosen", [] { return ClientScript::CharacterButton("Sorcerer")->isChecked(); }, [] {}});
+    AddPlay("entered as the other");
+    m_script.Add({"settled as the other", [this] { return m_script.StepElapsedMs() > 2000; },
+                  [&, window] {
+                      shownOther = ShownWindows(window);
+                      listedOther = Listed(window, &otherKnown);
+                      creaturesOther = window->GetGameState()->Creatures().keys();
+                      nameOther = PlayerSession::Instance().GetLocalPlayer()->GetName();
+                  }});
+    m_scene.AddStep("walked east as the other", Qt::Key_Right, Position(kArrival.x + 1, kArrival.y, kArrival.z));
+    m_scene.AddStep("walked back as the other", Qt::Key_Left, kArrival);
+
+    const QString failure = Run();
+    m_scene.server.SetScript([] {
+        TestServer::Script script = SampleWorld::Script();
+        script.sceneCentre = kArrival;
+        return script;
+    }());
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+
+    QVERIFY(attackedFirst != 0);
+    // Nothing of the game over the character page; the places written.
+    QCOMPARE(atLogin, QStringList{"dlg_login 0,0"});
+    const QWidget *battle = window->Windows().battleWindow;
+    QCOMPARE(savedBattle, QStringLiteral("1 %1,%2").arg(battle->x()).arg(battle->y()));
+    // Entering again: the windows left open, at their places, but the bag,
+    // which the client does not reopen; no target of the stay before.
+    QStringList expected = shownFirst;
+    expected.removeAll(QStringLiteral("dlg_container %1,%2")
+                           .arg(window->Windows().containerWindows[1]->x())
+                           .arg(window->Windows().containerWindows[1]->y()));
+    QCOMPARE(expected.size(), shownFirst.size() - 1);
+    QCOMPARE(shownAgain, expected);
+    QCOMPARE(attackAgain, 0u);
+    QCOMPARE(tabsAgain, (QStringList{"Padrão", "Mundo", "Saque"}));
+    // The other character: its name, its world's creatures only, listed.
+    QCOMPARE(nameOther, QStringLiteral("Sorcerer"));
+    QCOMPARE(shownOther, expected);
+    QVERIFY(otherKnown);
+    QVERIFY(!listedOther.isEmpty());
+    QVERIFY(crowdFirst.contains(BattleScene::Wolf));
+    for (quint32 id : creaturesOther)
+        QVERIFY2(id < BattleScene::kFirst || id > BattleScene::kLast, qPrintable(QString::number(id, 16)));
+    QVERIFY(!listedOther.contains(QStringLiteral("Wolf")));
+}
+
+void tst_LeaveAndEnter::serverResetsTheConnectionMidDrag()
+{
+    MainWindow *window = Window();
+    QStringList atLogin;
+    bool dragShown = false;
+    int cursorAtLogin = 0;
+    m_script.Add({"in the world", [window] { return g_inGame && SceneActions::ViewAtRest(window); },
+                  [&, window] {
+                      // The torch one east picked up and held over the map.
+                      QWidget *area = window->GetGameArea();
+                      const QPoint start = SceneActions::CellBeside(window, 1, 0);
+                      QTest::mousePress(area, Qt::LeftButton, {}, start);
+                      const QPoint moved = start + QPoint(3, 3);
+                      QMouseEvent move(QEvent::MouseMove, moved, area->mapToGlobal(moved), Qt::NoButton,
+                                       Qt::LeftButton, {});
+                      QCoreApplication::sendEvent(area, &move);
+                      dragShown = window->Windows().mouseItemWindow->isVisible();
+                      m_scene.server.DropWorld();
+                  }});
+    m_script.Add({"the character page", [] { return OnCharacterPage(); },
+                  [&, window] {
+                      atLogin = ShownWindows(window);
+                      cursorAtLogin = window->GetGameState()->GetCursorMode();
+                      // The button let go over the login window.
+                      QTest::mouseRelease(g_loginWindow, Qt::LeftButton, {}, QPoint(40, 40));
+                  }});
+    AddPlay("entered after the reset");
+    // A click on the map walks there, as a first click does.
+    m_script.Add({"settled after the reset", [this, window] { return m_script.StepElapsedMs() > 1000 && SceneActions::ViewAtRest(window); },
+                  [window] { QTest::mouseClick(window->GetGameArea(), Qt::LeftButton, {}, SceneActions::CellBeside(window, 1, 1)); }});
+    m_script.Add({"walked by a click", [] { return SceneActions::ArrivedAt(Position(kArrival.x + 1, kArrival.y + 1, kArrival.z)); },
+                  [] {}});
+    const QString failure = Run();
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QVERIFY(dragShown);
+    QCOMPARE(atLogin, QStringList{"dlg_login 0,0"});
+    QCOMPARE(cursorAtLogin, 1);
+}
+
+void tst_LeaveAndEnter::deathScreenLeadsBackToTheCharacters()
+{
+    MainWindow *window = Window();
+    const TestServer::Script normal = m_scene.server.GetScript();
+    TestServer::Script dying = normal;
+    dying.accountScene = AccountScene::Kind::Death;
+    QStringList atLogin, again;
+    bool connectedAtLogin = true;
+    QString presenceAtLogin, presenceAgain;
+    AddLogout("logged out to die");
+    m_script.Add({"character page", [] { return OnCharacterPage(); }, [this, dying] { m_scene.server.SetScript(dying); }});
+    AddPlay("entered to die");
+    m_script.Add({"the death screen", [window] { return SceneActions::Shown(window->Windows().deadWindow); },
+                  [window] { QTest::mouseClick(Button(window->Windows().deadWindow, "pb_logout"), Qt::LeftButton); }});
+    m_script.Add({"the characters after death", [] { return OnCharacterPage(); },
+                  [&, normal] {
+                      atLogin = ShownWindows(window);
+                      connectedAtLogin = GameConnection::Instance().IsConnected();
+                      presenceAtLogin = RichPresence::Instance().GetActivity().details;
+                      m_scene.server.SetScript(normal);
+                  }});
+    AddPlay("entered after death");
+    m_script.Add({"settled after death", [this] { return m_script.StepElapsedMs() > 2000; },
+                  [&, window] {
+                      again = ShownWindows(window);
+                      presenceAgain = RichPresence::Instance().GetActivity().details;
+                  }});
+    const QString failure = Run();
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QCOMPARE(atLogin, QStringList{"dlg_login 0,0"});
+    QVERIFY(!connectedAtLogin);
+    QCOMPARE(presenceAtLogin, QStringLiteral("Offline"));
+    QVERIFY(!window->Windows().deadWindow);
+    QVERIFY(!again.filter(QStringLiteral("dlg_dead")).size());
+    QVERIFY(!again.filter(QStringLiteral("dlg_battle_ogl")).isEmpty());
+    QCOMPARE(presenceAgain, QStringLiteral("Online - Server Aurora"));
+    // Leaving by the death screen chose nothing in the world.
+    QVERIFY(!m_scene.server.HasReceived('W', 0xb0) && !m_scene.server.HasReceived('W', 0xb1));
+}
+
+QTEST_MAIN(tst_LeaveAndEnter)
+#include "tst_leaveandenter.moc"
