@@ -26,6 +26,7 @@
 
 #include <QDomDocument>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -98,6 +99,7 @@ private slots:
     void logoutAndPlayAgain();
     void serverResetsTheConnectionMidDrag();
     void deathScreenLeadsBackToTheCharacters();
+    void serversLastNoticeStaysToBeRead();
 
 private:
     MainWindow *Window() const { return m_scene.client.GetMainWindow(); }
@@ -314,6 +316,51 @@ void tst_LeaveAndEnter::deathScreenLeadsBackToTheCharacters()
     QCOMPARE(presenceAgain, QStringLiteral("Online - Server Aurora"));
     // Leaving by the death screen chose nothing in the world.
     QVERIFY(!m_scene.server.HasReceived('W', 0xb0) && !m_scene.server.HasReceived('W', 0xb1));
+}
+
+void tst_LeaveAndEnter::serversLastNoticeStaysToBeRead()
+{
+    MainWindow *window = Window();
+    const GameState *state = window->GetGameState();
+    QString shownText;
+    bool shownAtLogin = false, hiddenByOk = false;
+    int closedAnswers = 0;
+    // The server's box: OK alone, focused, with two texts of its table,
+    // then the connection reset.
+    QByteArray notice;
+    TestServer::PutU8(notice, 0x05);
+    TestServer::PutU32(notice, 1);
+    TestServer::PutU32(notice, 1);
+    TestServer::PutU32(notice, 189);
+    TestServer::PutU32(notice, 3431);
+    TestServer::PutU32(notice, 0);
+    m_script.Add({"in the world", [window] { return g_inGame && SceneActions::ViewAtRest(window); },
+                  [this, notice] {
+                      m_scene.server.ClearReceived();
+                      m_scene.server.SendToWorld(TestServer::Frame(notice));
+                  }});
+    m_script.Add({"the server's notice", [] { return g_messageBox->isVisible(); },
+                  [this] { m_scene.server.DropWorld(); }});
+    m_script.Add({"the character page", [] { return OnCharacterPage(); }, [] {}});
+    m_script.Add({"a moment on it", [this] { return m_script.StepElapsedMs() > 300; },
+                  [&] {
+                      shownAtLogin = SceneActions::Shown(g_messageBox);
+                      shownText = g_messageBox->findChild<QLabel *>(QStringLiteral("lbl_message"))->text();
+                      if (shownAtLogin)
+                          QTest::mouseClick(Button(g_messageBox, "pb_ok"), Qt::LeftButton);
+                      hiddenByOk = !g_messageBox->isVisible();
+                  }});
+    AddPlay("entered after the notice");
+    const QString failure = Run();
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QVERIFY(shownAtLogin);
+    QVERIFY(!shownText.isEmpty());
+    QCOMPARE(shownText, state->GetText(3431));
+    QVERIFY(hiddenByOk);
+    // Its answer had no world to go to, and none went to the new one.
+    for (const TestServer::Received &r : m_scene.server.GetReceived())
+        closedAnswers += r.server == 'W' && r.opcode == 0x59;
+    QCOMPARE(closedAnswers, 0);
 }
 
 QTEST_MAIN(tst_LeaveAndEnter)

@@ -456,10 +456,15 @@ void MainWindow::GoOffline()
     MinimapManager::Instance().RequestSave();
     m_windows->CloseAllWindows();
     // A question of the game left (the logout's, a locked item's) stays
-    // unanswered: over the login window it would hold the keyboard.
+    // unanswered: over the login window it would hold the keyboard. The
+    // server's own box stays to be read, since it may tell why the session
+    // ended; its answer has no world left to go to.
     if (g_messageBox && g_messageBox->isVisible()) {
+        const bool fromServer =
+            disconnect(g_messageBox, &dlg_messagebox::signal_close, this, &MainWindow::slot_messagebox_close);
         dlg_messagebox::Release();
-        g_messageBox->hide();
+        if (!fromServer)
+            g_messageBox->hide();
     }
     hide();
     if (g_loginWindow)
