@@ -49,6 +49,19 @@ private slots:
     void keysTypedIntoTheChatLineStayThere();
     void walkKeyReleasedInAWindowThatTookTheKeyboardStops_data();
     void walkKeyReleasedInAWindowThatTookTheKeyboardStops();
+
+private:
+    // The shown chat's line, opened by Return as a player opens it; the
+    // requests so far are read away.
+    bool OpenChatLineWithReturn(dlg_chat &chat)
+    {
+        chat.show();
+        chat.SetInputEnabled(0);
+        QTest::keyClick(m_main->window.get(), Qt::Key_Return);
+        m_main->window->PollHeldKeys();
+        Requests();
+        return chat.GetInputState() == 2;
+    }
 };
 
 void TstKeyRouting::spaceInActivatedWindowAttacksWithoutWorkingItsControls_data()
@@ -99,12 +112,7 @@ void TstKeyRouting::chatHiddenByTheMenuWhileTypingGivesTheKeysBack()
     WindowManager &windows = *m_main->windows;
     dlg_chat *chat = windows.chatWindow;
     QVERIFY(chat);
-    chat->show();
-    chat->SetInputEnabled(0);
-    QTest::keyClick(&w, Qt::Key_Return);
-    w.PollHeldKeys();
-    QCOMPARE(chat->GetInputState(), 2);
-    Requests();
+    QVERIFY(OpenChatLineWithReturn(*chat));
 
     // The menu's chat entry, clicked while the line is open, puts the
     // chat away.
@@ -151,12 +159,7 @@ void TstKeyRouting::keysTypedIntoTheChatLineStayThere()
     QVERIFY(potion);
     potion->item = 0x6a;
     potion->key = Qt::Key_F1;
-    chat->show();
-    chat->SetInputEnabled(0);
-    QTest::keyClick(&w, Qt::Key_Return);
-    w.PollHeldKeys();
-    QCOMPARE(chat->GetInputState(), 2);
-    Requests();
+    QVERIFY(OpenChatLineWithReturn(*chat));
 
     // The walk keys, the bag keys, an arrow held, a hotkey and Escape, all
     // at the line the player types into.
