@@ -977,6 +977,10 @@ void dlg_market::RemoveOwnOffer(std::uint32_t offerId)
     for (int row = 0; row < twg_myOffers->rowCount(); ++row) {
         const MarketItemWidget *cell = RowWidget(twg_myOffers, row);
         if (cell && cell->offer && cell->offer->offerId == offerId) {
+            // The table would make a neighbour current, and cancel would
+            // take an offer the player never chose.
+            if (twg_myOffers->currentRow() == row)
+                twg_myOffers->setCurrentItem(nullptr);
             twg_myOffers->removeRow(row);
             twg_myOffers->viewport()->update();
             break;

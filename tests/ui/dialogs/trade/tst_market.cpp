@@ -99,6 +99,8 @@ private slots:
     void switchingModesEmptiesTheFormButKeepsThePrice();
     void anonymousStaysCheckedOnceClicked();
     void ownOffersCancelAndRemoval();
+    void removingTheChosenOwnOfferChoosesNoOther_data();
+    void removingTheChosenOwnOfferChoosesNoOther();
     void historyIsSplitByKind();
     void escapeClosesTheWindow();
     void returnTakesNoOffer();
@@ -627,6 +629,54 @@ void tst_Market::ownOffersCancelAndRemoval()
     QCOMPARE(table->rowCount(), 2);
     QCOMPARE(Window()->OwnOffers().size(), 2);
     QCOMPARE(Window()->OwnOffers()[1]->offerId, 9u);
+}
+
+void tst_Market::removingTheChosenOwnOfferChoosesNoOther_data()
+{
+    QTest::addColumn<int>("chosenRow");
+    QTest::addColumn<quint32>("removedId");
+    QTest::addColumn<QStringList>("cancel");
+    const quint64 secondTime = quint64(kNow) + 7200000;
+    QTest::newRow("the last row chosen and removed: the one above stays unchosen")
+        << 2 << quint32(0x0a0a0a03) << QStringList();
+    QTest::newRow("the first row chosen and removed: the one below stays unchosen")
+        << 0 << quint32(0x0a0a0a01) << QStringList();
+    QTest::newRow("another row removed: the chosen one is still cancelled")
+        << 1 << quint32(0x0a0a0a03)
+        << QStringList{QStringLiteral("c5") + Le(quint32(0x0a0a0a02)) + Le(secondTime)};
+}
+
+// The server removes an own offer while the player has it chosen (its
+// cancel answered, or sold out); a further click of cancel must not take
+// the offer beside it.
+void tst_Market::removingTheChosenOwnOfferChoosesNoOther()
+{
+    QFETCH(int, chosenRow);
+    QFETCH(quint32, removedId);
+    QFETCH(QStringList, cancel);
+    using namespace SampleData;
+    Open();
+    QVERIFY(QTest::qWaitForWindowExposed(Window()));
+    Child<QTabWidget>("tabWidget")->setCurrentIndex(3);
+    Wire own = Wire().U8(0xc2).U8(1).U16(3);
+    own.U32(0x0a0a0a01).U32(Sword).U16(0).U32(2).U32(1500).U64(quint64(kNow) + 3600000);
+    own.U32(0x0a0a0a02).U32(Shield).U16(0).U32(3).U32(40).U64(quint64(kNow) + 7200000);
+    own.U32(0x0a0a0a03).U32(Amulet).U16(0).U32(1).U32(9).U64(quint64(kNow) + 10800000);
+    GameConnection server;
+    QVERIFY(WorldWire::Deliver(server, {own.Bytes()}));
+    auto *table = Child<QTableWidget>("twg_myOffers");
+    QCOMPARE(table->rowCount(), 3);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                      table->visualRect(table->model()->index(chosenRow, 3)).center());
+    QCOMPARE(table->currentRow(), chosenRow);
+
+    QVERIFY(WorldWire::Deliver(server, {Wire().U8(0xc4).U32(removedId).Bytes()}));
+    QCOMPARE(table->rowCount(), 2);
+    Take();
+    QTest::mouseClick(Child<QPushButton>("pb_cancel_offer"), Qt::LeftButton);
+    QCOMPARE(Take(), cancel);
+    if (cancel.isEmpty())
+        QVERIFY(table->selectedItems().isEmpty());
 }
 
 void tst_Market::historyIsSplitByKind()
