@@ -332,6 +332,10 @@ bool MainWindow::PressOnMap(const QPoint &pos, const QMouseEvent &mouse)
         source.itemType = int32_t(creature->GetId());
         source.flag = 1;
     }
+    // The see-through minimap's press: an armed use-with named its item by
+    // that record.
+    if (pendingUseMode == 1)
+        CancelMapTarget();
     return false;
 }
 

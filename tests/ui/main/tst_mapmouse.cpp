@@ -5,7 +5,8 @@
 // the map and on a hotkey button, the locked item's question, a drag whose
 // window hides under the held button, a map drag ending below the
 // see-through minimap, a creature dragged off the map (only a tile takes
-// it), and the context menu: every entry captioned, closed by the next
+// it), a press taking another item dropping an armed use-with, and the
+// context menu: every entry captioned, closed by the next
 // press.
 #include "ItemWindowFixture.h"
 
@@ -15,6 +16,7 @@
 #include "minimap/MinimapManager.h"
 #include "settings/HotkeySets.h"
 #include "ui/dialogs/items/dlg_container.h"
+#include "ui/dialogs/items/dlg_corpse.h"
 #include "ui/dialogs/items/dlg_inventory.h"
 #include "ui/dialogs/login/ClientAccountWindows.h"
 #include "ui/dialogs/minimap/MinimapLabel.h"
@@ -144,6 +146,8 @@ private slots:
     void lockedQuestionTakenAwayLeavesTheItem();
     void creatureDraggedOffTheMapGoesOnlyToATile_data();
     void creatureDraggedOffTheMapGoesOnlyToATile();
+    void pressTakingAnotherItemDropsTheArmedUse_data();
+    void pressTakingAnotherItemDropsTheArmedUse();
 };
 
 void TstMapMouse::rightButtonActsOnTheTopThing_data()
@@ -834,4 +838,78 @@ void TstMapMouse::creatureDraggedOffTheMapGoesOnlyToATile()
 }
 
 QTEST_MAIN(TstMapMouse)
+void TstMapMouse::pressTakingAnotherItemDropsTheArmedUse_data()
+{
+    // With the rope of the bag armed (a right press on it), a left click
+    // somewhere else, then a left press on the tile east of the player:
+    // what the two send. The loot row and the see-through minimap take
+    // their own item as the one pressed; the rope must not go out as that
+    // item, nor that item as the rope.
+    QTest::addColumn<QString>("click");
+    QTest::addColumn<QStringList>("sent");
+    const QString ropeOnEast =
+        QString::fromLatin1(Wire().U8(0x98).U32(SampleData::Rope).U8(4).U8(1).U32(3).U8(1).Pos(101, 100, 7).Bytes().toHex(' '));
+    QTest::newRow("an empty bag cell: the rope is used") << "empty cell" << QStringList{ropeOnEast};
+    QTest::newRow("a loot row") << "loot row" << QStringList();
+    QTest::newRow("the see-through minimap") << "minimap" << QStringList();
+}
+
+void TstMapMouse::pressTakingAnotherItemDropsTheArmedUse()
+{
+    QFETCH(QString, click);
+    QFETCH(QStringList, sent);
+    MapFixture f;
+    QVERIFY(f.loaded);
+    QVERIFY(f.exposed);
+    const auto bag = ItemWindowFixture::NewContainer(SampleData::Bag, 8);
+    bag->SetItem(CreateItem(SampleData::Rope, 1), 3);
+    bag->SetOpen(1);
+    dlg_container *bagWindow = f.ShowBag(bag, QPoint(1140, 40));
+    QVERIFY(bagWindow);
+    const auto loot = ItemWindowFixture::NewContainer(SampleData::Corpse, 30);
+    loot->SetItem(CreateItem(SampleData::GoldCoins, 12), 0);
+    f.state->lootContainer = loot;
+    f.windows->ShowCorpse(true);
+    dlg_corpse *lootWindow = f.windows->corpseWindow;
+    lootWindow->move(1140, 400);
+    QVERIFY(QTest::qWaitForWindowExposed(lootWindow));
+    QWidget *game = f.window->GetGameArea();
+    QWidget *clicked = bagWindow->GetCells()[5];
+    QPoint at = clicked->rect().center();
+    if (click == QLatin1String("loot row")) {
+        clicked = lootWindow->GetRows()[0];
+        at = clicked->rect().center();
+    } else if (click == QLatin1String("minimap")) {
+        // The disc lies over the tile north of the player, coins on it.
+        f.Lay(SampleData::GoldCoins, kNorth, 5);
+        f.windows->CreateMinimapWindow();
+        f.windows->ShowMinimap(true);
+        dlg_minimap *minimap = f.windows->minimapWindow;
+        QVERIFY(minimap && QTest::qWaitForWindowExposed(minimap));
+        const QPoint north = game->mapToGlobal(f.CellCentre(QPoint(10, 5)));
+        const QPoint disc = minimap->GetMinimapLabel()->geometry().center();
+        minimap->move(minimap->parentWidget()->mapFromGlobal(north) - disc);
+        QPushButton *style = minimap->findChild<QPushButton *>(QStringLiteral("pb_style"));
+        QVERIFY(style);
+        QTest::mouseClick(style, Qt::LeftButton);
+        clicked = minimap->GetMinimapLabel();
+        at = clicked->mapFromGlobal(north);
+    }
+    // A step still unanswered: no click walks.
+    PlayerSession::Instance().walking = 1;
+    QTest::mousePress(bagWindow->GetCells()[3], Qt::RightButton);
+    QCOMPARE(f.window->pendingUseMode, 1);
+    const QList<QByteArray> frames = ItemWindowFixture::Sent([&] {
+        QTest::mouseClick(clicked, Qt::LeftButton, {}, at);
+        QTest::mousePress(game, Qt::LeftButton, {}, f.CellCentre(kEastCell));
+    });
+    QTest::mouseRelease(game, Qt::LeftButton, {}, f.CellCentre(kEastCell));
+    PlayerSession::Instance().walking = 0;
+    MinimapManager::Instance().SetStyle(0);
+    f.state->lootContainer.reset();
+    QCOMPARE(ItemWindowFixture::Hex(frames), sent);
+    QCOMPARE(f.window->pendingUseMode, 0);
+    QCOMPARE(f.state->GetCursorMode(), quint8(1));
+}
+
 #include "tst_mapmouse.moc"

@@ -15,6 +15,10 @@ void PressItem(const ItemLocation &source)
         return;
     state->dragSource = source;
     host->NoteItemPressed();
+    // An armed use-with names its item by that same record: the item
+    // pressed now would go out in its place.
+    if (host->PendingUseMode() == 1)
+        host->CancelMapTarget();
 }
 
 bool Drop(const ItemLocation &target)
