@@ -404,8 +404,11 @@ void MainWindow::ApplyFullScreenMode()
     if (!g_inGame || !gameState)
         return;
     if (gameState->settings.fullScreen) {
+        // showFullScreen would drop the maximised bit, and leaving full
+        // screen would give back the window's smaller normal place.
         setWindowState(windowState() | Qt::WindowFullScreen);
-        showFullScreen();
+        show();
+        activateWindow();
     } else {
         setWindowState(windowState() & ~Qt::WindowFullScreen);
         show();

@@ -3,6 +3,7 @@
 #include "core/ClientGlobals.h"
 #include "render/GLGameWidget.h"
 
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QSpacerItem>
 #include <QtTest>
@@ -32,6 +33,8 @@ private slots:
     void fitsWholeHotkeyRows_data();
     void fitsWholeHotkeyRows();
     void fullScreenWaitsForWorld();
+    void leavingFullScreenKeepsWindowMaximised_data();
+    void leavingFullScreenKeepsWindowMaximised();
     void buildsFormWithItsTexts();
     void showsGameViewWithoutOpenGL();
 };
@@ -116,6 +119,51 @@ void TstMainWindowLayout::fullScreenWaitsForWorld()
     f.window->ApplyFullScreenMode();
     QVERIFY(!(f.window->windowState() & Qt::WindowFullScreen));
     g_inGame = false;
+}
+
+void TstMainWindowLayout::leavingFullScreenKeepsWindowMaximised_data()
+{
+    QTest::addColumn<bool>("enteredFullScreen");
+    QTest::newRow("maximised, full screen and back") << false;
+    QTest::newRow("entered in full screen, left it") << true;
+}
+
+void TstMainWindowLayout::leavingFullScreenKeepsWindowMaximised()
+{
+    QFETCH(bool, enteredFullScreen);
+    MainWindowFixture f;
+    f.state->options.SetDefaultShortcuts();
+    f.state->settings.fullScreen = enteredFullScreen;
+    // As start-up leaves it: maximised over a smaller normal place.
+    f.window->setGeometry(60, 50, 900, 650);
+    f.window->setWindowState(Qt::WindowMaximized);
+    QVERIFY(f.ShowInGame());
+    const auto filtered = qScopeGuard([&f] {
+        qApp->removeEventFilter(f.window.get());
+        g_inGame = false;
+    });
+    QTRY_VERIFY(f.window->windowState() & Qt::WindowMaximized);
+    const QRect maximised = f.window->geometry();
+    QVERIFY(maximised.size() != QSize(900, 650));
+    const int tiles = f.window->GetTileSize();
+    // Entering the world applies the setting.
+    f.window->ApplyFullScreenMode();
+    // Control+F, the full-screen shortcut, pressed on the game window.
+    const auto toggle = [&f] {
+        QTest::keyClick(f.window.get(), Qt::Key_F, Qt::ControlModifier);
+        f.window->PollHeldKeys();
+    };
+    if (!enteredFullScreen) {
+        toggle();
+        QVERIFY(f.state->settings.fullScreen);
+    }
+    QTRY_VERIFY(f.window->windowState() & Qt::WindowFullScreen);
+    toggle();
+    QVERIFY(!f.state->settings.fullScreen);
+    QTRY_VERIFY(!(f.window->windowState() & Qt::WindowFullScreen));
+    QVERIFY(f.window->windowState() & Qt::WindowMaximized);
+    QTRY_COMPARE(f.window->geometry(), maximised);
+    QCOMPARE(f.window->GetTileSize(), tiles);
 }
 
 void TstMainWindowLayout::buildsFormWithItsTexts()

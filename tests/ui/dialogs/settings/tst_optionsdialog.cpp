@@ -29,6 +29,7 @@
 #include <QComboBox>
 #include <QDomDocument>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSpacerItem>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -168,6 +169,7 @@ private slots:
     void opacitiesReachTheOpenWindowsAsAlphas_data();
     void opacitiesReachTheOpenWindowsAsAlphas();
     void everyApplyWritesBothFilesAndRefreshesTheView();
+    void fullScreenSwitchGivesBackTheMaximisedWindow();
     void pickedColourIsUsedAtOnce_data();
     void pickedColourIsUsedAtOnce();
     void invalidColourChangesNothing();
@@ -601,6 +603,40 @@ void TstOptionsDialog::everyApplyWritesBothFilesAndRefreshesTheView()
     m_main->windows->inventoryWindow->removeEventFilter(&slotPaints);
     m_main->windows->ShowInventory(false);
     *hotkey = Hotkey(3);
+}
+
+void TstOptionsDialog::fullScreenSwitchGivesBackTheMaximisedWindow()
+{
+    MainWindow &w = *m_main->window;
+    const QRect normal = w.geometry();
+    w.setGeometry(60, 50, 900, 650);
+    w.setWindowState(Qt::WindowMaximized);
+    g_inGame = true;
+    const auto restore = qScopeGuard([&w, normal] {
+        g_inGame = false;
+        w.setWindowState(Qt::WindowNoState);
+        w.setGeometry(normal);
+    });
+    QTRY_VERIFY(w.windowState() & Qt::WindowMaximized);
+    QTRY_VERIFY(w.size() != QSize(900, 650));
+    const QRect maximised = w.geometry();
+    // The switch on the graphics tab, clicked, then Apply; once on, once off.
+    const auto clickSwitch = [this] {
+        QVERIFY(Open());
+        QCheckBox *box = Child<QCheckBox>(QStringLiteral("cbx_full_screen_mode"));
+        QVERIFY(box);
+        Child<QTabWidget>(QStringLiteral("tabWidget"))->setCurrentIndex(3);
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+        Apply(3);
+    };
+    clickSwitch();
+    QVERIFY(m_main->state->settings.fullScreen);
+    QTRY_VERIFY(w.windowState() & Qt::WindowFullScreen);
+    clickSwitch();
+    QVERIFY(!m_main->state->settings.fullScreen);
+    QTRY_VERIFY(!(w.windowState() & Qt::WindowFullScreen));
+    QVERIFY(w.windowState() & Qt::WindowMaximized);
+    QTRY_COMPARE(w.geometry(), maximised);
 }
 
 void TstOptionsDialog::pickedColourIsUsedAtOnce_data()
