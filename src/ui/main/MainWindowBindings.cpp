@@ -152,9 +152,11 @@ void MainWindow::UseHotkeyItem(const Hotkey &h, bool fromBar)
     GameConnection &net = GameConnection::Instance();
     switch (h.usage) {
     case 4:
-        // The next click on the map or an item picks the target.
+        // The next click on the map or an item picks the target, in place
+        // of a goto pick still waiting.
         pendingUseMode = 1;
         pendingUseId = int(h.item);
+        gotoMapMode = false;
         gameState->dragSource = ItemLocation();
         gameState->dragSource.kind = 6;
         gameState->dragSource.itemType = int32_t(h.item);
@@ -189,6 +191,7 @@ void MainWindow::CastHotkeySpell(const Hotkey &h)
         pendingUseMode = 2;
         pendingUseId = int(h.spell);
         pendingSpellLevel = h.spellLevel;
+        gotoMapMode = false;
         gameState->SetCursorMode(2);
     } else if (h.usage == 2) {
         net.SendCastSpell(h.spell, h.spellLevel, h.usage, gameState->GetAttackTarget(), kNoPosition);

@@ -2,8 +2,9 @@
 // local test server, through the application's filter: mouse buttons 3 to 5
 // fire what is bound to them with the modifiers held, a shortcut action
 // winning over a hotkey on the same binding; the target of a use-with
-// hotkey taken by the next left press on the map, or dropped by any other
-// press or Escape without acting; and a click on the map walking around a
+// hotkey taken by the next left press on the map (also when the chat's
+// goto command was waiting for it), or dropped by any other press or
+// Escape without acting; and a click on the map walking around a
 // creature that stands in the way, and not onto it. Time is a manual clock
 // and the server's received requests are the evidence.
 #include "ServedMainWindowTest.h"
@@ -16,11 +17,14 @@
 #include "platform/HeldKeys.h"
 #include "settings/HotkeySets.h"
 #include "settings/Shortcut.h"
+#include "ui/dialogs/social/ChatModel.h"
+#include "ui/dialogs/social/dlg_chat.h"
 #include "ui/main/WindowManager.h"
 #include "world/Creature.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QtTest>
 
@@ -35,6 +39,7 @@ private slots:
     void mouseButtonsFireTheirBindingWithItsModifiers();
     void useWithTargetIsTakenOrDroppedByTheNextPress_data();
     void useWithTargetIsTakenOrDroppedByTheNextPress();
+    void useWithHotkeyAfterTheGotoCommandTakesThePick();
     void clickWalksAroundACreatureButNotOntoIt_data();
     void clickWalksAroundACreatureButNotOntoIt();
 
@@ -193,6 +198,46 @@ void TstMapBindings::useWithTargetIsTakenOrDroppedByTheNextPress()
     QCOMPARE(w.pendingUseMode, 0);
     QCOMPARE(m_main->state->GetCursorMode(), 1);
     QCOMPARE(m_main->state->GetAttackTarget(), 0u);
+}
+
+// The chat's goto command waits for a pick on the map; a use-with hotkey
+// pressed after it is what the next press on the map does.
+void TstMapBindings::useWithHotkeyAfterTheGotoCommandTakesThePick()
+{
+    MainWindow &w = *m_main->window;
+    dlg_chat *chat = m_main->windows->chatWindow;
+    QVERIFY(chat);
+    chat->show();
+    ChatModel::Instance().OpenChannel(3, QString());
+    chat->SelectChannel(3, QString());
+    chat->SetInputEnabled(0);
+    QTest::keyClick(&w, Qt::Key_Return);
+    w.PollHeldKeys();
+    QCOMPARE(chat->GetInputState(), 2);
+    auto *line = chat->findChild<QLineEdit *>(QStringLiteral("le_text"));
+    QVERIFY(line && line->isEnabled());
+    QTest::keyClicks(line, QStringLiteral("\\cgoto map"));
+    QTest::keyClick(line, Qt::Key_Return);
+    w.PollHeldKeys();
+    QCOMPARE(chat->GetInputState(), 0);
+    QCOMPARE(w.pendingUseMode, 3);
+    const std::shared_ptr<Hotkey> rope = m_main->state->hotkeys.GetHotkey(2);
+    rope->item = 0x6a;
+    rope->usage = 4;
+    rope->key = Qt::Key_F6;
+    Key(QEvent::KeyPress, Qt::Key_F6);
+    w.PollHeldKeys();
+    Key(QEvent::KeyRelease, Qt::Key_F6);
+    w.PollHeldKeys();
+    Requests();
+    Mouse(QEvent::MouseButtonPress, Qt::LeftButton, Cell(12, 6));
+    Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Cell(12, 6));
+    chat->hide();
+    const QByteArray use = Wire().U8(0x98).U32(0x6a).U8(6).U8(1).Pos(502, 400, 7);
+    QCOMPARE(Requests(), QStringList{QString::fromLatin1(use.toHex())});
+    QCOMPARE(w.pendingUseMode, 0);
+    QVERIFY(!w.gotoMapMode);
+    QCOMPARE(m_main->state->GetCursorMode(), 1);
 }
 
 void TstMapBindings::clickWalksAroundACreatureButNotOntoIt_data()
