@@ -138,10 +138,11 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         if (FilterMousePress(watched, event))
             return true;
         // The press that closed the context menu, and the one on the exit
-        // notice, do nothing else.
+        // notice, do nothing else. The drawn view would hand the first on
+        // to the game area, where the menu is gone and the press would act.
         const auto *mouse = static_cast<QMouseEvent *>(event);
         if (watched->isWidgetType() && menuShown)
-            return false;
+            return watched == gameView;
         if (watched == wgt_game && mouse->button() == Qt::LeftButton && AskExitInstance(mouse->pos()))
             return false;
     }

@@ -6,14 +6,15 @@
 // window hides under the held button, a map drag ending below the
 // see-through minimap, a creature dragged off the map (only a tile takes
 // it), a press taking another item dropping an armed use-with, and the
-// context menu: every entry captioned, closed by the next
-// press.
+// context menu: every entry captioned, closed by the next press, which
+// does nothing else, also over the drawn view.
 #include "ItemWindowFixture.h"
 
 #include "core/PlayerSession.h"
 #include "data/ItemType.h"
 #include "data/ItemTypeDatabase.h"
 #include "minimap/MinimapManager.h"
+#include "render/GLGameWidget.h"
 #include "settings/HotkeySets.h"
 #include "ui/dialogs/items/dlg_container.h"
 #include "ui/dialogs/items/dlg_corpse.h"
@@ -130,6 +131,8 @@ private slots:
     void houseAndOptionEntriesOfTheMenuHaveCaptions_data();
     void houseAndOptionEntriesOfTheMenuHaveCaptions();
     void pressClosingTheMenuDoesNothingElse();
+    void pressClosingTheMenuOverTheDrawnMapDoesNothingElse_data();
+    void pressClosingTheMenuOverTheDrawnMapDoesNothingElse();
     void pressOnAnEntryStillCarriesItOut();
     void exitNoticeAsksBeforeLeaving();
     void mapDragShowsThePictureAndMovesOnce();
@@ -394,6 +397,45 @@ void TstMapMouse::pressClosingTheMenuDoesNothingElse()
     const QList<QByteArray> sent = f.Press(Qt::RightButton, kEastCell);
     QVERIFY(sent.isEmpty());
     QVERIFY(!f.windows->contextMenu->isVisible());
+    QCOMPARE(f.window->itemDragState, 0);
+}
+
+void TstMapMouse::pressClosingTheMenuOverTheDrawnMapDoesNothingElse_data()
+{
+    // The button that closes the menu, over a cell that it would otherwise
+    // act on: a left click would walk north, a right press attack the rat.
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QPoint>("cell");
+    QTest::newRow("left click on a free tile") << int(Qt::LeftButton) << QPoint(10, 5);
+    QTest::newRow("right press on the rat") << int(Qt::RightButton) << kEastCell;
+}
+
+// Through the system's window, as a player clicks: the press lands on the
+// drawn view, which hands it on to the game area below.
+void TstMapMouse::pressClosingTheMenuOverTheDrawnMapDoesNothingElse()
+{
+    QFETCH(int, button);
+    QFETCH(QPoint, cell);
+    MapFixture f;
+    QVERIFY(f.exposed);
+    f.window->CreateGameWidget();
+    ItemWindowFixture::Settle();
+    f.Other('M', kEast);
+    QWidget *game = f.window->GetGameArea();
+    QWindow *system = f.window->windowHandle();
+    const auto at = [&](const QPoint &c) { return f.window->mapFromGlobal(game->mapToGlobal(f.CellCentre(c))); };
+    QCOMPARE(QApplication::widgetAt(game->mapToGlobal(f.CellCentre(cell))),
+             static_cast<QWidget *>(f.window->GetGameView()));
+    QTest::mousePress(system, Qt::RightButton, Qt::ControlModifier, at(kEastCell));
+    QTest::mouseRelease(system, Qt::RightButton, Qt::ControlModifier, at(kEastCell));
+    QVERIFY(f.windows->contextMenu->isVisible());
+    const QList<QByteArray> sent = ItemWindowFixture::Sent([&] {
+        QTest::mousePress(system, Qt::MouseButton(button), {}, at(cell));
+        QTest::mouseRelease(system, Qt::MouseButton(button), {}, at(cell));
+    });
+    QCOMPARE(ItemWindowFixture::Hex(sent), QStringList());
+    QVERIFY(!f.windows->contextMenu->isVisible());
+    QCOMPARE(f.state->GetAttackTarget(), 0u);
     QCOMPARE(f.window->itemDragState, 0);
 }
 
