@@ -1,0 +1,263 @@
+// A fight through the main window against the local test server: the
+// monster picked in the battle list, by the right button on the map and by
+// the next-target key; what goes out for it, follow switch on and off; the
+// server taking the target back; the monster dying, walking out of sight
+// and back; and what the battle list shows at each step, its target mark
+// read from its pixels. Clicks and keys are real events, time a manual
+// clock, and the server's received requests the evidence.
+#include "ServedMainWindowTest.h"
+
+#include "FieldWriter.h"
+
+#include "core/OptionsFile.h"
+#include "settings/Shortcut.h"
+#include "ui/dialogs/character/dlg_battle_ogl.h"
+
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+// The rat of the described map, two cells north of the player, and the
+// view cell it is drawn in.
+const Position kRatAt(500, 398, 7);
+const QPoint kRatCell(10, 4);
+// Another monster the tests bring in, three cells east of the player.
+constexpr std::uint32_t kWolf = 0x40000007;
+const Position kWolfAt(503, 400, 7);
+
+QString Hex(const FieldWriter &w) { return QString::fromLatin1(w.bytes.toHex()); }
+
+} // namespace
+
+class TstFight : public ServedMainWindowTest
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void battleListRowAttacksAndTheServerTakesItBack();
+    void followSwitchChasesTheChosenTarget();
+    void rightPressOnTheMapAttacksTheMonsterThere();
+    void nextTargetKeyGoesOnFromTheTarget();
+    void deadMonsterLeavesTheListAndTheMap();
+    void targetWalkingOutOfSightLeavesTheListUntilItReturns();
+
+private:
+    dlg_battle_ogl *Battle() const { return m_main->windows->battleWindow; }
+    std::vector<std::uint32_t> Rows() const { return Battle()->Painter()->GetRowIds(); }
+    // The server's messages, in one frame, handled to the end.
+    void Serve(const QByteArray &messages, std::uint8_t light);
+    // The battle list painted and its rows those ids.
+    bool Lists(const std::vector<std::uint32_t> &ids);
+    // The first row painted with the attack target's shading.
+    bool FirstRowMarked() const;
+    void ClickFirstRow(Qt::KeyboardModifiers mods = Qt::NoModifier);
+    QByteArray WolfDescription() const;
+};
+
+void TstFight::initTestCase()
+{
+    QVERIFY(WorldFixture::LoadData());
+    QVERIFY(EnterWorld());
+    m_main->windows->ShowBattle(true);
+    QVERIFY(QTest::qWaitForWindowExposed(Battle()));
+}
+
+void TstFight::cleanupTestCase() { LeaveWorld(); }
+
+void TstFight::init()
+{
+    QVERIFY(DescribeAfresh());
+    // No target is left over from the last test.
+    Serve(FieldWriter().U8(0xaa).U32(0).U8(0x46).U32(0).bytes, 40);
+    QVERIFY(Lists({kMonster}));
+    Requests();
+}
+
+void TstFight::cleanup()
+{
+    QPushButton *follow = Battle()->findChild<QPushButton *>(QStringLiteral("pb_follow"));
+    if (follow->isChecked())
+        QTest::mouseClick(follow, Qt::LeftButton);
+}
+
+void TstFight::Serve(const QByteArray &messages, std::uint8_t light)
+{
+    m_scene.server.SendToWorld(TestServer::Frame(messages + WorldScene::WorldLight(light, 0)));
+    QVERIFY(PumpUntil(GameConnection::Instance(), [&] { return m_main->state->worldLightLevel == light; }));
+}
+
+bool TstFight::Lists(const std::vector<std::uint32_t> &ids)
+{
+    // The refresh is a queued call; the paint follows it.
+    QCoreApplication::processEvents();
+    Battle()->Painter()->repaint();
+    return Rows() == ids;
+}
+
+bool TstFight::FirstRowMarked() const
+{
+    // Between the picture and the name: the target's grey over the list's
+    // own (54, 38, 42).
+    const QImage shot = Battle()->Painter()->grab().toImage();
+    return qGreen(shot.pixel(34, 17)) > 48;
+}
+
+void TstFight::ClickFirstRow(Qt::KeyboardModifiers mods)
+{
+    QTest::mouseClick(Battle()->Painter(), Qt::LeftButton, mods, QPoint(60, 17));
+}
+
+QByteArray TstFight::WolfDescription() const
+{
+    FieldWriter w;
+    w.U8(0x44).Pos(kWolfAt);
+    w.U32(kWolf).U8('M').Str("Wolf").U8(3).U16(180).U16(9).U8(100).U8(0).U8(0);
+    w.U32(0).U8(1).U8(1).U8(0).U8(0).U8(100).U16(WorldFixture::Outfit).U8(0);
+    return w.bytes;
+}
+
+void TstFight::battleListRowAttacksAndTheServerTakesItBack()
+{
+    QVERIFY(!FirstRowMarked());
+    ClickFirstRow();
+    // The follow target first (none), then the attack.
+    QCOMPARE(Requests(), (QStringList{Hex(FieldWriter().U8(0x97).U32(0)), Hex(FieldWriter().U8(0x92).U32(kMonster))}));
+    QCOMPARE(m_main->state->GetAttackTarget(), kMonster);
+    QVERIFY(Lists({kMonster}));
+    QVERIFY(FirstRowMarked());
+
+    // The server will not have it: the mark goes, nothing is sent back.
+    Serve(FieldWriter().U8(0xaa).U32(0).bytes, 41);
+    QCOMPARE(m_main->state->GetAttackTarget(), 0u);
+    QVERIFY(Lists({kMonster}));
+    QVERIFY(!FirstRowMarked());
+    QCOMPARE(Requests(), QStringList());
+
+    // The server's own choice is marked the same way.
+    Serve(FieldWriter().U8(0xaa).U32(kMonster).bytes, 42);
+    QVERIFY(Lists({kMonster}));
+    QVERIFY(FirstRowMarked());
+    // A click on the target stops the attack.
+    ClickFirstRow();
+    QCOMPARE(Requests(), (QStringList{Hex(FieldWriter().U8(0x97).U32(0)), Hex(FieldWriter().U8(0x92).U32(0))}));
+    QVERIFY(Lists({kMonster}));
+    QVERIFY(!FirstRowMarked());
+}
+
+void TstFight::followSwitchChasesTheChosenTarget()
+{
+    QPushButton *follow = Battle()->findChild<QPushButton *>(QStringLiteral("pb_follow"));
+    QVERIFY(follow);
+    QTest::mouseClick(follow, Qt::LeftButton);
+    QVERIFY(m_main->state->settings.battleFollow);
+    QCOMPARE(Requests(), QStringList());
+
+    ClickFirstRow();
+    const QString chase = Hex(FieldWriter().U8(0x97).U32(kMonster));
+    QCOMPARE(Requests(), (QStringList{Hex(FieldWriter().U8(0x97).U32(0)), Hex(FieldWriter().U8(0x92).U32(kMonster)), chase}));
+    // The test server follows whom it is asked to and says so.
+    QVERIFY(PumpUntil(GameConnection::Instance(), [&] { return m_main->state->GetFollowTarget() == kMonster; }));
+
+    // A second monster, picked with the next-target key: the chase goes to it.
+    Serve(WolfDescription(), 43);
+    QVERIFY(Lists({kMonster, kWolf}));
+    OptionsFile &options = m_main->state->options;
+    options.SetDefaultShortcuts();
+    for (const std::shared_ptr<Shortcut> &shortcut : options.Shortcuts())
+        shortcut->ClearBinding();
+    options.GetShortcut(22)->key = Qt::Key_N;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_N, Qt::NoModifier);
+    QApplication::sendEvent(m_main->window.get(), &press);
+    m_main->window->PollHeldKeys();
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_N, Qt::NoModifier);
+    QApplication::sendEvent(m_main->window.get(), &release);
+    QCOMPARE(Requests(), (QStringList{chase, Hex(FieldWriter().U8(0x92).U32(kWolf)),
+                                      Hex(FieldWriter().U8(0x97).U32(kWolf))}));
+    QCOMPARE(m_main->state->GetAttackTarget(), kWolf);
+    QVERIFY(PumpUntil(GameConnection::Instance(), [&] { return m_main->state->GetFollowTarget() == kWolf; }));
+    Serve(FieldWriter().U8(0x45).U32(kWolf).bytes, 44);
+}
+
+void TstFight::rightPressOnTheMapAttacksTheMonsterThere()
+{
+    const int t = m_main->window->GetTileSize();
+    const QPoint at(kRatCell.x() * t + t / 2, kRatCell.y() * t + t / 2);
+    Mouse(QEvent::MouseButtonPress, Qt::RightButton, at);
+    Mouse(QEvent::MouseButtonRelease, Qt::RightButton, at);
+    QCOMPARE(Requests(), (QStringList{Hex(FieldWriter().U8(0x97).U32(0)), Hex(FieldWriter().U8(0x92).U32(kMonster))}));
+    QVERIFY(Lists({kMonster}));
+    QVERIFY(FirstRowMarked());
+}
+
+void TstFight::nextTargetKeyGoesOnFromTheTarget()
+{
+    Serve(WolfDescription(), 45);
+    QVERIFY(Lists({kMonster, kWolf}));
+    OptionsFile &options = m_main->state->options;
+    options.SetDefaultShortcuts();
+    for (const std::shared_ptr<Shortcut> &shortcut : options.Shortcuts())
+        shortcut->ClearBinding();
+    options.GetShortcut(22)->key = Qt::Key_N;
+    const auto next = [&] {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_N, Qt::NoModifier);
+        QApplication::sendEvent(m_main->window.get(), &press);
+        m_main->window->PollHeldKeys();
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_N, Qt::NoModifier);
+        QApplication::sendEvent(m_main->window.get(), &release);
+        return Requests();
+    };
+    const QString none = Hex(FieldWriter().U8(0x97).U32(0));
+    QCOMPARE(next(), (QStringList{none, Hex(FieldWriter().U8(0x92).U32(kMonster))}));
+    QCOMPARE(next(), (QStringList{none, Hex(FieldWriter().U8(0x92).U32(kWolf))}));
+    // The wolf dies: the key starts from the first again.
+    Serve(FieldWriter().U8(0x47).U32(kWolf).bytes, 46);
+    QVERIFY(Lists({kMonster}));
+    QCOMPARE(next(), (QStringList{none, Hex(FieldWriter().U8(0x92).U32(kMonster))}));
+    // The only one left is the target already: nothing goes out.
+    QCOMPARE(next(), QStringList());
+}
+
+void TstFight::deadMonsterLeavesTheListAndTheMap()
+{
+    ClickFirstRow();
+    Requests();
+    Serve(FieldWriter().U8(0x47).U32(kMonster).bytes, 50);
+    QVERIFY(Lists({}));
+    QVERIFY(!m_main->state->FindCreature(kMonster));
+    // A right press where it lay attacks nothing.
+    const int t = m_main->window->GetTileSize();
+    const QPoint at(kRatCell.x() * t + t / 2, kRatCell.y() * t + t / 2);
+    Mouse(QEvent::MouseButtonPress, Qt::RightButton, at);
+    Mouse(QEvent::MouseButtonRelease, Qt::RightButton, at);
+    QCOMPARE(Requests(), QStringList());
+}
+
+void TstFight::targetWalkingOutOfSightLeavesTheListUntilItReturns()
+{
+    ClickFirstRow();
+    Requests();
+    // Seven rows north of the player: off the list's screen, still in the
+    // map's window.
+    const Position away(500, 393, 7);
+    Serve(WorldScene::CreatureMove(kMonster, kRatAt, Position(500, 397, 7)) +
+              WorldScene::CreatureMove(kMonster, Position(500, 397, 7), Position(500, 396, 7)),
+          51);
+    QVERIFY(Lists({kMonster}));
+    Serve(WorldScene::CreatureMove(kMonster, Position(500, 396, 7), Position(500, 395, 7)) +
+              WorldScene::CreatureMove(kMonster, Position(500, 395, 7), Position(500, 394, 7)) +
+              WorldScene::CreatureMove(kMonster, Position(500, 394, 7), away),
+          52);
+    QVERIFY(Lists({}));
+    Serve(WorldScene::CreatureMove(kMonster, away, Position(500, 394, 7)), 53);
+    QVERIFY(Lists({kMonster}));
+    QVERIFY(FirstRowMarked());
+}
+
+QTEST_MAIN(TstFight)
+#include "tst_fight.moc"
