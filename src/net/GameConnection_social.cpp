@@ -415,9 +415,10 @@ void GameConnection::ParseCreatureHealthPercent(const MessagePtr &message)
             c->Stand();
         else if (percent == 0)
             c->SetAnimation('D', Direction::South);
-        // Ordered by health, or a creature that leaves the list: a new list.
+        // Ordered by health, or a creature that leaves the list or stands up
+        // into it again: a new list.
         const std::uint8_t order = state->settings.battleOrder;
-        RequestBattleListUpdate(order == 5 || order == 6 || percent == 0);
+        RequestBattleListUpdate(order == 5 || order == 6 || percent == 0 || revives);
     }
     SetMemberPercent(*state, id, &PartyMember::healthPercent, percent);
 }

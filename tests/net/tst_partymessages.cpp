@@ -262,7 +262,7 @@ void tst_PartyMessages::healthPercentKillsRevivesAndAsksForTheList_data()
     QTest::newRow("a hit, ordered by health: new list") << quint8(100) << quint8(60) << quint8(5) << 'S' << "battle 1";
     QTest::newRow("a hit, by health descending") << quint8(100) << quint8(60) << quint8(6) << 'S' << "battle 1";
     QTest::newRow("dead: lies down, leaves the list") << quint8(20) << quint8(0) << quint8(1) << 'D' << "battle 1";
-    QTest::newRow("revived: stands up") << quint8(0) << quint8(30) << quint8(1) << 'S' << "battle 0";
+    QTest::newRow("revived: stands up, back in the list") << quint8(0) << quint8(30) << quint8(1) << 'S' << "battle 1";
 }
 
 void tst_PartyMessages::healthPercentKillsRevivesAndAsksForTheList()

@@ -1,10 +1,11 @@
 // A fight through the main window against the local test server: the
 // monster picked in the battle list, by the right button on the map and by
 // the next-target key; what goes out for it, follow switch on and off; the
-// server taking the target back; the monster dying, walking out of sight
-// and back; and what the battle list shows at each step, its target mark
-// read from its pixels. Clicks and keys are real events, time a manual
-// clock, and the server's received requests the evidence.
+// server taking the target back; the monster falling and standing up
+// again, dying, walking out of sight and back; and what the battle list
+// shows at each step, its target mark read from its pixels. Clicks and
+// keys are real events, time a manual clock, and the server's received
+// requests the evidence.
 #include "ServedMainWindowTest.h"
 
 #include "FieldWriter.h"
@@ -44,6 +45,7 @@ private slots:
     void followSwitchChasesTheChosenTarget();
     void rightPressOnTheMapAttacksTheMonsterThere();
     void nextTargetKeyGoesOnFromTheTarget();
+    void fallenMonsterLeavesTheListAndComesBackStanding();
     void deadMonsterLeavesTheListAndTheMap();
     void targetWalkingOutOfSightLeavesTheListUntilItReturns();
 
@@ -221,6 +223,21 @@ void TstFight::nextTargetKeyGoesOnFromTheTarget()
     QCOMPARE(next(), (QStringList{none, Hex(FieldWriter().U8(0x92).U32(kMonster))}));
     // The only one left is the target already: nothing goes out.
     QCOMPARE(next(), QStringList());
+}
+
+void TstFight::fallenMonsterLeavesTheListAndComesBackStanding()
+{
+    ClickFirstRow();
+    Requests();
+    Serve(FieldWriter().U8(0xa5).U32(kMonster).U8(30).bytes, 47);
+    QVERIFY(Lists({kMonster}));
+    QCOMPARE(int(m_main->state->FindCreature(kMonster)->GetHealthPercent()), 30);
+    Serve(FieldWriter().U8(0xa5).U32(kMonster).U8(0).bytes, 48);
+    QVERIFY(Lists({}));
+    // It gets up again: listed, and still the target.
+    Serve(FieldWriter().U8(0xa5).U32(kMonster).U8(40).bytes, 49);
+    QVERIFY(Lists({kMonster}));
+    QVERIFY(FirstRowMarked());
 }
 
 void TstFight::deadMonsterLeavesTheListAndTheMap()
