@@ -325,7 +325,8 @@ void GameConnection::ParseCreatureTargetable(const MessagePtr &message)
     const std::shared_ptr<Creature> c = state->FindCreature(id);
     if (c && c->IsTargetable() != value) {
         c->SetTargetable(value);
-        RequestBattleListUpdate(false);
+        // The list holds only creatures that can be fought: a new list.
+        RequestBattleListUpdate(true);
     }
 }
 
@@ -339,7 +340,8 @@ void GameConnection::ParseCreatureBlocking(const MessagePtr &message)
     const std::shared_ptr<Creature> c = state->FindCreature(id);
     if (c && c->IsBlocking() != value) {
         c->SetBlocking(value);
-        RequestBattleListUpdate(false);
+        // As the targetable flag, it decides whether the list holds it.
+        RequestBattleListUpdate(true);
     }
 }
 

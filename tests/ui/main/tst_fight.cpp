@@ -2,10 +2,10 @@
 // monster picked in the battle list, by the right button on the map and by
 // the next-target key; what goes out for it, follow switch on and off; the
 // server taking the target back; the monster falling and standing up
-// again, dying, walking out of sight and back; and what the battle list
-// shows at each step, its target mark read from its pixels. Clicks and
-// keys are real events, time a manual clock, and the server's received
-// requests the evidence.
+// again, dying, made untargetable and targetable, walking out of sight and
+// back; and what the battle list shows at each step, its target mark read
+// from its pixels. Clicks and keys are real events, time a manual clock,
+// and the server's received requests the evidence.
 #include "ServedMainWindowTest.h"
 
 #include "FieldWriter.h"
@@ -47,6 +47,8 @@ private slots:
     void nextTargetKeyGoesOnFromTheTarget();
     void fallenMonsterLeavesTheListAndComesBackStanding();
     void deadMonsterLeavesTheListAndTheMap();
+    void monsterOutOfReachLeavesTheListUntilItCanBeFoughtAgain_data();
+    void monsterOutOfReachLeavesTheListUntilItCanBeFoughtAgain();
     void targetWalkingOutOfSightLeavesTheListUntilItReturns();
 
 private:
@@ -253,6 +255,33 @@ void TstFight::deadMonsterLeavesTheListAndTheMap()
     Mouse(QEvent::MouseButtonPress, Qt::RightButton, at);
     Mouse(QEvent::MouseButtonRelease, Qt::RightButton, at);
     QCOMPARE(Requests(), QStringList());
+}
+
+// Not targetable, or not blocking: no longer a creature to fight, off the
+// list; the flag set again brings it back.
+void TstFight::monsterOutOfReachLeavesTheListUntilItCanBeFoughtAgain_data()
+{
+    QTest::addColumn<QByteArray>("off");
+    QTest::addColumn<QByteArray>("on");
+    QTest::newRow("targetable") << FieldWriter().U8(0x2a).U32(kMonster).U8(0).U8(0).bytes
+                                << FieldWriter().U8(0x2a).U32(kMonster).U8(0).U8(1).bytes;
+    QTest::newRow("blocking") << FieldWriter().U8(0x2b).U32(kMonster).U8(0).bytes
+                              << FieldWriter().U8(0x2b).U32(kMonster).U8(1).bytes;
+}
+
+void TstFight::monsterOutOfReachLeavesTheListUntilItCanBeFoughtAgain()
+{
+    QFETCH(QByteArray, off);
+    QFETCH(QByteArray, on);
+    Serve(off, 54);
+    QVERIFY(Lists({}));
+    // Nothing left in the list to click.
+    ClickFirstRow();
+    QCOMPARE(Requests(), QStringList());
+    Serve(on, 55);
+    QVERIFY(Lists({kMonster}));
+    ClickFirstRow();
+    QCOMPARE(Requests(), (QStringList{Hex(FieldWriter().U8(0x97).U32(0)), Hex(FieldWriter().U8(0x92).U32(kMonster))}));
 }
 
 void TstFight::targetWalkingOutOfSightLeavesTheListUntilItReturns()
