@@ -91,6 +91,9 @@ void GameState::SetAttackTarget(uint32_t id, bool force, bool send)
         requests->SendAttack(m_attackTarget);
     }
     RequestBattleRefresh();
+    // The party list marks the attack target as well.
+    if (GameStateWindows *windows = GameStateWindows::Instance())
+        windows->RequestPartyUpdate(false);
 }
 
 void GameState::SetFollowTarget(uint32_t id, bool force, bool send)

@@ -9,10 +9,12 @@
 #include "ServedMainWindowTest.h"
 
 #include "FieldWriter.h"
+#include "PaintCounter.h"
 
 #include "core/OptionsFile.h"
 #include "settings/Shortcut.h"
 #include "ui/dialogs/character/dlg_battle_ogl.h"
+#include "ui/dialogs/social/dlg_party.h"
 
 #include <QKeyEvent>
 #include <QPushButton>
@@ -27,6 +29,10 @@ const QPoint kRatCell(10, 4);
 // Another monster the tests bring in, three cells east of the player.
 constexpr std::uint32_t kWolf = 0x40000007;
 const Position kWolfAt(503, 400, 7);
+// A player of the party, two cells west of the player.
+constexpr std::uint32_t kTessa = 0x10000009;
+const Position kTessaAt(498, 400, 7);
+const QPoint kTessaCell(8, 6);
 
 QString Hex(const FieldWriter &w) { return QString::fromLatin1(w.bytes.toHex()); }
 
@@ -50,6 +56,7 @@ private slots:
     void monsterOutOfReachLeavesTheListUntilItCanBeFoughtAgain_data();
     void monsterOutOfReachLeavesTheListUntilItCanBeFoughtAgain();
     void targetWalkingOutOfSightLeavesTheListUntilItReturns();
+    void partyMemberTargetedIsMarkedInThePartyList();
 
 private:
     dlg_battle_ogl *Battle() const { return m_main->windows->battleWindow; }
@@ -62,6 +69,7 @@ private:
     bool FirstRowMarked() const;
     void ClickFirstRow(Qt::KeyboardModifiers mods = Qt::NoModifier);
     QByteArray WolfDescription() const;
+    QByteArray TessaInTheParty() const;
 };
 
 void TstFight::initTestCase()
@@ -123,6 +131,23 @@ QByteArray TstFight::WolfDescription() const
     w.U8(0x44).Pos(kWolfAt);
     w.U32(kWolf).U8('M').Str("Wolf").U8(3).U16(180).U16(9).U8(100).U8(0).U8(0);
     w.U32(0).U8(1).U8(1).U8(0).U8(0).U8(100).U16(WorldFixture::Outfit).U8(0);
+    return w.bytes;
+}
+
+// Her description with the party shield and mana, then her full record.
+QByteArray TstFight::TessaInTheParty() const
+{
+    FieldWriter w;
+    w.U8(0x44).Pos(kTessaAt);
+    w.U32(kTessa).U8('P').Str("Tessa").U8(3).U16(220).U16(30).U8(90).U8(0).U8(0);
+    w.U8(1).U8(0).U8(2).Str("").U16(0).U16(WorldFixture::Outfit).U8(0);
+    for (std::uint8_t colour : {11, 22, 33, 44, 0, 0})
+        w.U8(colour);
+    w.U8(0).U8(3).U8(70).U8(0).U8(0);
+    w.U8(0x89).U32(kTessa).U8(3).Str("Tessa").Pos(kTessaAt).U8(0).U8(1).U32(WorldFixture::Outfit);
+    w.U32(360).U32(400).U32(140).U32(200).U32(30).U32(0).U8(1);
+    for (std::uint8_t colour : {11, 22, 33, 44, 0, 0})
+        w.U8(colour);
     return w.bytes;
 }
 
@@ -303,6 +328,38 @@ void TstFight::targetWalkingOutOfSightLeavesTheListUntilItReturns()
     Serve(WorldScene::CreatureMove(kMonster, away, Position(500, 394, 7)), 53);
     QVERIFY(Lists({kMonster}));
     QVERIFY(FirstRowMarked());
+}
+
+// The party list marks the attack target too: a target picked on the map
+// or taken back by the server is shown there at once.
+void TstFight::partyMemberTargetedIsMarkedInThePartyList()
+{
+    Serve(TessaInTheParty(), 56);
+    m_main->windows->ShowParty(true);
+    dlg_party *party = m_main->windows->partyWindow;
+    QVERIFY(QTest::qWaitForWindowExposed(party));
+    QCoreApplication::processEvents();
+    QCOMPARE(party->Painter()->GetRowIds(), std::vector<std::uint32_t>{kTessa});
+    PaintCounter paints;
+    party->Painter()->installEventFilter(&paints);
+
+    const int t = m_main->window->GetTileSize();
+    const QPoint at(kTessaCell.x() * t + t / 2, kTessaCell.y() * t + t / 2);
+    Mouse(QEvent::MouseButtonPress, Qt::RightButton, at);
+    Mouse(QEvent::MouseButtonRelease, Qt::RightButton, at);
+    QCOMPARE(Requests(), (QStringList{Hex(FieldWriter().U8(0x97).U32(0)), Hex(FieldWriter().U8(0x92).U32(kTessa))}));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QVERIFY(paints.paints > 0);
+
+    paints.paints = 0;
+    Serve(FieldWriter().U8(0xaa).U32(0).bytes, 57);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QVERIFY(paints.paints > 0);
+    party->Painter()->removeEventFilter(&paints);
+    m_main->windows->ShowParty(false);
+    Serve(FieldWriter().U8(0x45).U32(kTessa).bytes, 58);
 }
 
 QTEST_MAIN(TstFight)
