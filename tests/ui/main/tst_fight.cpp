@@ -67,7 +67,10 @@ private:
     bool Lists(const std::vector<std::uint32_t> &ids);
     // The first row painted with the attack target's shading.
     bool FirstRowMarked() const;
-    void ClickFirstRow(Qt::KeyboardModifiers mods = Qt::NoModifier);
+    void ClickFirstRow();
+    // The next-target action bound to N alone, and N pressed and let go:
+    // what went out for it.
+    QStringList PressNextTarget();
     QByteArray WolfDescription() const;
     QByteArray TessaInTheParty() const;
 };
@@ -120,9 +123,21 @@ bool TstFight::FirstRowMarked() const
     return qGreen(shot.pixel(34, 17)) > 48;
 }
 
-void TstFight::ClickFirstRow(Qt::KeyboardModifiers mods)
+void TstFight::ClickFirstRow() { QTest::mouseClick(Battle()->Painter(), Qt::LeftButton, {}, QPoint(60, 17)); }
+
+QStringList TstFight::PressNextTarget()
 {
-    QTest::mouseClick(Battle()->Painter(), Qt::LeftButton, mods, QPoint(60, 17));
+    OptionsFile &options = m_main->state->options;
+    options.SetDefaultShortcuts();
+    for (const std::shared_ptr<Shortcut> &shortcut : options.Shortcuts())
+        shortcut->ClearBinding();
+    options.GetShortcut(22)->key = Qt::Key_N;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_N, Qt::NoModifier);
+    QApplication::sendEvent(m_main->window.get(), &press);
+    m_main->window->PollHeldKeys();
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_N, Qt::NoModifier);
+    QApplication::sendEvent(m_main->window.get(), &release);
+    return Requests();
 }
 
 QByteArray TstFight::WolfDescription() const
@@ -196,17 +211,7 @@ void TstFight::followSwitchChasesTheChosenTarget()
     // A second monster, picked with the next-target key: the chase goes to it.
     Serve(WolfDescription(), 43);
     QVERIFY(Lists({kMonster, kWolf}));
-    OptionsFile &options = m_main->state->options;
-    options.SetDefaultShortcuts();
-    for (const std::shared_ptr<Shortcut> &shortcut : options.Shortcuts())
-        shortcut->ClearBinding();
-    options.GetShortcut(22)->key = Qt::Key_N;
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_N, Qt::NoModifier);
-    QApplication::sendEvent(m_main->window.get(), &press);
-    m_main->window->PollHeldKeys();
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_N, Qt::NoModifier);
-    QApplication::sendEvent(m_main->window.get(), &release);
-    QCOMPARE(Requests(), (QStringList{chase, Hex(FieldWriter().U8(0x92).U32(kWolf)),
+    QCOMPARE(PressNextTarget(), (QStringList{chase, Hex(FieldWriter().U8(0x92).U32(kWolf)),
                                       Hex(FieldWriter().U8(0x97).U32(kWolf))}));
     QCOMPARE(m_main->state->GetAttackTarget(), kWolf);
     QVERIFY(PumpUntil(GameConnection::Instance(), [&] { return m_main->state->GetFollowTarget() == kWolf; }));
@@ -228,28 +233,15 @@ void TstFight::nextTargetKeyGoesOnFromTheTarget()
 {
     Serve(WolfDescription(), 45);
     QVERIFY(Lists({kMonster, kWolf}));
-    OptionsFile &options = m_main->state->options;
-    options.SetDefaultShortcuts();
-    for (const std::shared_ptr<Shortcut> &shortcut : options.Shortcuts())
-        shortcut->ClearBinding();
-    options.GetShortcut(22)->key = Qt::Key_N;
-    const auto next = [&] {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_N, Qt::NoModifier);
-        QApplication::sendEvent(m_main->window.get(), &press);
-        m_main->window->PollHeldKeys();
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_N, Qt::NoModifier);
-        QApplication::sendEvent(m_main->window.get(), &release);
-        return Requests();
-    };
     const QString none = Hex(FieldWriter().U8(0x97).U32(0));
-    QCOMPARE(next(), (QStringList{none, Hex(FieldWriter().U8(0x92).U32(kMonster))}));
-    QCOMPARE(next(), (QStringList{none, Hex(FieldWriter().U8(0x92).U32(kWolf))}));
+    QCOMPARE(PressNextTarget(), (QStringList{none, Hex(FieldWriter().U8(0x92).U32(kMonster))}));
+    QCOMPARE(PressNextTarget(), (QStringList{none, Hex(FieldWriter().U8(0x92).U32(kWolf))}));
     // The wolf dies: the key starts from the first again.
     Serve(FieldWriter().U8(0x47).U32(kWolf).bytes, 46);
     QVERIFY(Lists({kMonster}));
-    QCOMPARE(next(), (QStringList{none, Hex(FieldWriter().U8(0x92).U32(kMonster))}));
+    QCOMPARE(PressNextTarget(), (QStringList{none, Hex(FieldWriter().U8(0x92).U32(kMonster))}));
     // The only one left is the target already: nothing goes out.
-    QCOMPARE(next(), QStringList());
+    QCOMPARE(PressNextTarget(), QStringList());
 }
 
 void TstFight::fallenMonsterLeavesTheListAndComesBackStanding()
