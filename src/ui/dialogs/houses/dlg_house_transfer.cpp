@@ -8,6 +8,7 @@
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/Skin.h"
 #include "ui/widgets/StrokeLabel.h"
+#include "ui/widgets/WholeCharacters.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -62,7 +63,7 @@ void dlg_house_transfer::SetupForm()
     le_pass_to_name = new QLineEdit(this);
     le_pass_to_name->setObjectName(QStringLiteral("le_pass_to_name"));
     le_pass_to_name->setGeometry(114, 138, 152, 20);
-    le_pass_to_name->setMaxLength(kMaxReceiverLength);
+    WholeCharacters::Limit(le_pass_to_name, kMaxReceiverLength);
     le_pass_to_name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     le_pass_to_name->setFont(Skin::AppFont(QFont::Normal, 8));
     spx_gold = new QSpinBox(this);

@@ -8,6 +8,7 @@
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/MoveButton.h"
 #include "ui/widgets/StrokeLabel.h"
+#include "ui/widgets/WholeCharacters.h"
 #include "ui/widgets/dlg_messagebox.h"
 #include "world/Creature.h"
 
@@ -59,7 +60,7 @@ void dlg_change_name::SetupForm()
     let_name = new QLineEdit(this);
     let_name->setObjectName(QStringLiteral("let_name"));
     let_name->setGeometry(101, 85, 149, 20);
-    let_name->setMaxLength(kNameLength);
+    WholeCharacters::Limit(let_name, kNameLength);
     let_name->setStyleSheet(QStringLiteral("color: rgb(255, 255, 255); background: transparent; border: none;"));
     let_name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     pb_ok = FormParts::GreyButton(this, "pb_ok", QRect(64, 128, 99, 28), QString());

@@ -9,6 +9,7 @@
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/MoveButton.h"
+#include "ui/widgets/WholeCharacters.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -74,7 +75,7 @@ void dlg_device_code::SetupForm()
     bold.setBold(true);
     le_code->setFont(bold);
     le_code->setStyleSheet(QStringLiteral("color: rgb(255, 255, 255);\nbackground-color: transparent;\nborder:0px;"));
-    le_code->setMaxLength(kCodeLength);
+    WholeCharacters::Limit(le_code, kCodeLength);
     le_code->setAlignment(Qt::AlignCenter);
 
     pb_send = FormParts::GreyButton(this, "pb_send", QRect(411, 232, 90, 23), QStringLiteral("Enviar"));

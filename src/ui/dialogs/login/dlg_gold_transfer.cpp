@@ -8,6 +8,7 @@
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/MoveButton.h"
 #include "ui/widgets/StrokeLabel.h"
+#include "ui/widgets/WholeCharacters.h"
 #include "ui/widgets/dlg_messagebox.h"
 
 #include <QLabel>
@@ -83,7 +84,7 @@ void dlg_gold_transfer::SetupForm()
     let_name = new QLineEdit(this);
     let_name->setObjectName(QStringLiteral("let_name"));
     let_name->setGeometry(92, 45, 149, 20);
-    let_name->setMaxLength(kNameLength);
+    WholeCharacters::Limit(let_name, kNameLength);
     let_name->setStyleSheet(QLatin1String(kFieldStyle));
     let_name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 

@@ -14,6 +14,7 @@
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/Skin.h"
 #include "ui/widgets/StrokeLabel.h"
+#include "ui/widgets/WholeCharacters.h"
 #include "ui/widgets/gBtnChar.h"
 #include "ui/widgets/gLineEdit.h"
 #include "world/Creature.h"
@@ -271,7 +272,7 @@ void dlg_login::SetupLoginPage()
         edit = new gLineEdit(block);
         edit->setObjectName(QLatin1String(name));
         edit->setStyleSheet(QLatin1String(FieldStyle));
-        edit->setMaxLength(20);
+        WholeCharacters::Limit(edit, 20);
         column->addWidget(edit);
     };
     captionRow(lbl_user, "lbl_user", "horizontalLayout_3", QStringLiteral("User"));

@@ -18,6 +18,7 @@
 #include "ui/widgets/MoveButton.h"
 #include "ui/widgets/Skin.h"
 #include "ui/widgets/StrokeLabel.h"
+#include "ui/widgets/WholeCharacters.h"
 #include "world/Creature.h"
 
 #include <QLabel>
@@ -189,7 +190,7 @@ void dlg_new_char::SetupForm()
     le_name = new QLineEdit(this);
     le_name->setObjectName(QStringLiteral("le_name"));
     le_name->setGeometry(30, 40, 177, 20);
-    le_name->setMaxLength(kNameLength);
+    WholeCharacters::Limit(le_name, kNameLength);
     QFont bold = le_name->font();
     bold.setBold(true);
     le_name->setFont(bold);

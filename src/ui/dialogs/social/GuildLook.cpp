@@ -5,6 +5,7 @@
 #include "ui/widgets/RowTable.h"
 #include "ui/widgets/Skin.h"
 #include "ui/widgets/StrokeLabel.h"
+#include "ui/widgets/WholeCharacters.h"
 
 #include <QColor>
 #include <QDialog>
@@ -74,7 +75,7 @@ QLineEdit *NameEdit(QWidget *parent)
 {
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(QStringLiteral("le_char_name"));
-    edit->setMaxLength(25);
+    WholeCharacters::Limit(edit, 25);
     edit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     edit->setStyleSheet(FieldStyle("QLineEdit"));
     return edit;

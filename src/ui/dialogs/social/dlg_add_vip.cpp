@@ -6,6 +6,7 @@
 #include "ui/dialogs/social/VipItem.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/Skin.h"
+#include "ui/widgets/WholeCharacters.h"
 
 #include <QImage>
 #include <QLabel>
@@ -38,7 +39,7 @@ QLineEdit *Field(QWidget *parent, const char *name, const QRect &place, int maxL
     auto *field = new QLineEdit(parent);
     field->setObjectName(QLatin1String(name));
     field->setGeometry(place);
-    field->setMaxLength(maxLength);
+    WholeCharacters::Limit(field, maxLength);
     field->setFont(Skin::AppFont(75, 8));
     field->setStyleSheet(QLatin1String(kFieldStyle));
     return field;

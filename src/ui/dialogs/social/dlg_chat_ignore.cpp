@@ -5,6 +5,7 @@
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/Skin.h"
+#include "ui/widgets/WholeCharacters.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -97,7 +98,7 @@ void dlg_chat_ignore::SetupForm()
 
     le_char_name = new QLineEdit(this);
     le_char_name->setObjectName(QStringLiteral("le_char_name"));
-    le_char_name->setMaxLength(20);
+    WholeCharacters::Limit(le_char_name, 20);
     le_char_name->setAlignment(Qt::AlignRight);
     // Transparent, with a thin rim so the field can be found.
     le_char_name->setStyleSheet(

@@ -10,6 +10,7 @@
 #include "ui/widgets/RowTable.h"
 #include "ui/widgets/Skin.h"
 #include "ui/widgets/StrokeLabel.h"
+#include "ui/widgets/WholeCharacters.h"
 #include "ui/widgets/dlg_messagebox.h"
 
 #include <QButtonGroup>
@@ -297,7 +298,7 @@ QWidget *dlg_guild::SetupManagementTab()
     le_char_name = new QLineEdit(o);
     le_char_name->setObjectName(QStringLiteral("le_char_name"));
     le_char_name->setGeometry(70, 302, 170, 20);
-    le_char_name->setMaxLength(20);
+    WholeCharacters::Limit(le_char_name, 20);
     le_char_name->setFont(Skin::AppFont(50, 8));
     le_char_name->setStyleSheet(GuildLook::FieldStyle("QLineEdit"));
     pb_invite_guild = PlacedButton(o, "pb_invite_guild", Text(InviteText), QRect(248, 300, 100, 23));

@@ -2,6 +2,7 @@
 // set: the question each asks in the shared message box, and the one
 // request (or none) each answer sends.
 #include "AccountFixture.h"
+#include "TypedText.h"
 
 #include "ui/dialogs/login/ClientAccountWindows.h"
 #include "ui/dialogs/login/dlg_change_name.h"
@@ -50,6 +51,8 @@ private slots:
     void goldReturnAsksAsSendDoes_data();
     void goldReturnAsksAsSendDoes();
     void nameShowsTheCurrentOneAndTakesTwenty();
+    void typedNamesGoAsUtf8AndOnlyWholeCharacters_data();
+    void typedNamesGoAsUtf8AndOnlyWholeCharacters();
     void nameIsAskedAsTypedAndSentTrimmed_data();
     void nameIsAskedAsTypedAndSentTrimmed();
     void emptyNameAsksNothing();
@@ -239,6 +242,46 @@ void tst_GoldAndName::nameShowsTheCurrentOneAndTakesTwenty()
     QTest::keyClicks(field, QString(25, QLatin1Char('a')));
     QCOMPARE(field->text().size(), 20);
     AccountFixture::Keep(window, QStringLiteral("account_change_name"));
+}
+
+// Typed key by key into either window's name field, confirmed, and sent:
+// the bytes on the wire are the name's UTF-8; the 20-character limit counts
+// characters, and a character of two units that no longer fits whole is
+// left out whole instead of leaving half of itself (a "?" on the wire).
+void tst_GoldAndName::typedNamesGoAsUtf8AndOnlyWholeCharacters_data()
+{
+    QTest::addColumn<bool>("gold");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QByteArray>("sent");
+    const QString face = QString::fromUtf8("\xF0\x9F\x98\x80");
+    QTest::newRow("accented name changed") << false << QString::fromUtf8("Jo\xC3\xA3o Concei\xC3\xA7\xC3\xA3o")
+                                           << QByteArray("Jo\xC3\xA3o Concei\xC3\xA7\xC3\xA3o");
+    QTest::newRow("accented receiver of gold") << true << QString::fromUtf8("M\xC3\xBCller Ant\xC3\xB4nio")
+                                               << QByteArray("M\xC3\xBCller Ant\xC3\xB4nio");
+    QTest::newRow("twenty two-byte letters") << false << QString(21, QChar(0xE7))
+                                             << QByteArray("\xC3\xA7").repeated(20);
+    QTest::newRow("a face that fits whole") << true << QString(18, QLatin1Char('b')) + face
+                                            << QByteArray(18, 'b') + QByteArray("\xF0\x9F\x98\x80");
+    QTest::newRow("a face that no longer fits") << false << QString(19, QLatin1Char('a')) + face
+                                                << QByteArray(19, 'a');
+    QTest::newRow("no face past the limit") << true << QString(19, QLatin1Char('c')) + face + QStringLiteral("d")
+                                            << QByteArray(19, 'c') + "d";
+}
+
+void tst_GoldAndName::typedNamesGoAsUtf8AndOnlyWholeCharacters()
+{
+    QFETCH(bool, gold);
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, sent);
+    QWidget *window = gold ? static_cast<QWidget *>(OpenGold(5000)) : OpenName();
+    QVERIFY(window && window->isVisible());
+    TypeText(window->findChild<QLineEdit *>(), typed);
+    if (gold)
+        window->findChild<QSpinBox *>()->setValue(70);
+    window->findChild<QAbstractButton *>(QLatin1String(gold ? "pb_send" : "pb_ok"))->click();
+    AccountFixture::Answer("pb_yes");
+    const QByteArray request = gold ? Wire().U8(0xd5).Str(sent).U32(70) : Wire().U8(0xa8).Str(sent);
+    QCOMPARE(f->requests->Take(), (QStringList{AccountFixture::Request(request), kClosed}));
 }
 
 void tst_GoldAndName::nameIsAskedAsTypedAndSentTrimmed_data()
