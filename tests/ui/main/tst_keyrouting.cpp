@@ -8,11 +8,13 @@
 // no walk behind, and the next press steps at once. Keys are sent where the
 // system sends them; the world server's received requests are the evidence.
 #include "ServedMainWindowTest.h"
+#include "TypedText.h"
 
 #include "core/PlayerSession.h"
 #include "settings/HotkeySets.h"
 #include "ui/dialogs/settings/dlg_option_menu.h"
 #include "ui/dialogs/settings/wgt_option_menu.h"
+#include "ui/dialogs/social/ChatModel.h"
 #include "ui/dialogs/social/dlg_chat.h"
 #include "ui/main/WindowTable.h"
 
@@ -47,6 +49,7 @@ private slots:
     void spaceInActivatedWindowAttacksWithoutWorkingItsControls();
     void chatHiddenByTheMenuWhileTypingGivesTheKeysBack();
     void keysTypedIntoTheChatLineStayThere();
+    void accentedLineTypedIntoTheChatGoesAsUtf8();
     void walkKeyReleasedInAWindowThatTookTheKeyboardStops_data();
     void walkKeyReleasedInAWindowThatTookTheKeyboardStops();
 
@@ -201,6 +204,27 @@ void TstKeyRouting::keysTypedIntoTheChatLineStayThere()
     QCOMPARE(closed, 0);
     QCOMPARE(hotkey, QStringList{"996a000000"});
     QCOMPARE(walked, QStringList{"200101"});
+}
+
+// Portuguese typed key by key into the chat line opened by Return, and sent
+// by Return: the world server gets the letters' UTF-8 in the say request of
+// the default channel (type 0, no name).
+void TstKeyRouting::accentedLineTypedIntoTheChatGoesAsUtf8()
+{
+    dlg_chat *chat = m_main->windows->chatWindow;
+    QVERIFY(chat);
+    auto *line = chat->findChild<QLineEdit *>(QStringLiteral("le_text"));
+    ChatModel::Instance().ResetChannels();
+    QVERIFY(OpenChatLineWithReturn(*chat));
+    TypeText(line, QString::fromUtf8("Ol\xC3\xA1, voc\xC3\xAA viu a a\xC3\xA7\xC3\xA3o? M\xC3\xBCller!"));
+    QTest::keyClick(line, Qt::Key_Return);
+    m_main->window->PollHeldKeys();
+    const QStringList sent = Requests();
+    chat->hide();
+    QCOMPARE(sent, (QStringList{"51" "00" "2200"
+                                "4f6cc3a12c20766f63c3aa2076697520612061c3a7c3a36f3f204dc3bc6c6c657221"
+                                "0000",
+                                "5000"}));
 }
 
 void TstKeyRouting::walkKeyReleasedInAWindowThatTookTheKeyboardStops_data()
