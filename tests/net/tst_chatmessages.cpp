@@ -190,6 +190,10 @@ void tst_ChatMessages::onlySpeechIsTestedAgainstTheIgnoreList_data()
     QTest::newRow("a stranger's private line with friends exempt") << quint8(8) << false << true << true << "Mira"
                                                                    << true;
     QTest::newRow("a listed friend with friends exempt") << quint8(3) << true << false << true << "Bo" << false;
+    QTest::newRow("an accented sender listed in small letters") << quint8(3) << true << false << false
+                                                                << QString::fromUtf8("CONCEI\xC3\x87\xC3\x83O") << true;
+    QTest::newRow("an accented sender not listed") << quint8(3) << true << false << false
+                                                   << QString::fromUtf8("Concei\xC3\xA7" "ao") << false;
 }
 
 void tst_ChatMessages::onlySpeechIsTestedAgainstTheIgnoreList()
@@ -203,7 +207,8 @@ void tst_ChatMessages::onlySpeechIsTestedAgainstTheIgnoreList()
     State().settings.ignoreActive = active;
     State().settings.ignorePrivate = ignorePrivate;
     State().settings.ignoreFriendsExempt = friendsExempt;
-    State().settings.ignoreList = QStringList{QStringLiteral("rogue"), QStringLiteral("bo")};
+    State().settings.ignoreList =
+        QStringList{QStringLiteral("rogue"), QStringLiteral("bo"), QString::fromUtf8("concei\xC3\xA7\xC3\xA3o")};
     VipEntry friendEntry;
     friendEntry.name = QStringLiteral(" Bo");
     State().friends = {friendEntry};
@@ -214,6 +219,9 @@ void tst_ChatMessages::onlySpeechIsTestedAgainstTheIgnoreList()
     // The localized line from the same sender always arrives.
     QCOMPARE(m_f.windows->calls.size(), dropped ? 1 : 2);
     QVERIFY(m_f.windows->calls.last().startsWith(QLatin1String("localized ")));
+    // A line let through names its sender as sent.
+    if (!dropped)
+        QCOMPARE(m_f.windows->calls.first(), QStringLiteral("speech %1|1|%2|hi|5|0,0,0").arg(type).arg(sender));
 }
 
 void tst_ChatMessages::localizedLineFillsItsOwnPlacesOnce_data()
