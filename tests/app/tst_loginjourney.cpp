@@ -3,6 +3,7 @@
 // the world and play, leave back to the character page; and what the
 // player sees when any step of it fails.
 #include "TestServer.h"
+#include "TypedText.h"
 
 #include "app/ClientStartup.h"
 #include "base/Clock.h"
@@ -172,6 +173,7 @@ private slots:
     void loginFailuresShowTheirText();
     void loginAnsweredThenClosedStillShowsTheWorlds();
     void waitForThePingsCanBeCancelled();
+    void accentedAccountAndPasswordGoAsUtf8();
     void rememberBoxDecidesTheNameKeptForTheNextStart_data();
     void rememberBoxDecidesTheNameKeptForTheNextStart();
     void escapingTheFirstWorldListLeadsBackToTheAccount();
@@ -450,6 +452,21 @@ void tst_LoginJourney::waitForThePingsCanBeCancelled()
     QCOMPARE(g_loginWindow->LoginErrorText(), QString());
     QVERIFY(g_loginWindow->PasswordField()->text().isEmpty());
     QVERIFY(!GameConnection::Instance().IsConnected());
+}
+
+// Typed key by key, as a Portuguese keyboard gives them: the login request
+// carries the account and the password as their UTF-8, behind the opcode
+// and the version.
+void tst_LoginJourney::accentedAccountAndPasswordGoAsUtf8()
+{
+    gLineEdit *account = g_loginWindow->AccountField();
+    account->clear();
+    TypeText(account, QString::fromUtf8("jo\xC3\xA3o"));
+    TypeText(g_loginWindow->PasswordField(), QString::fromUtf8("p\xC3\xA3o\xE2\x82\xAC"));
+    QTest::keyClick(g_loginWindow->PasswordField(), Qt::Key_Return);
+    QTRY_VERIFY(m_server.HasReceived('L', 0x02));
+    const QByteArray sent = m_server.LastReceived('L', 0x02);
+    QCOMPARE(sent.mid(12 + 1 + 4, 16), QByteArray("\x05\x00" "jo\xC3\xA3o" "\x07\x00" "p\xC3\xA3o\xE2\x82\xAC", 16));
 }
 
 void tst_LoginJourney::rememberBoxDecidesTheNameKeptForTheNextStart_data()
