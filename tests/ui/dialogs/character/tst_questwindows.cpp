@@ -6,6 +6,7 @@
 // viewer fitting its picture; quest details asked once, order, filter and
 // mission text; the tutorial list, its animations and its keys; screenshots.
 #include "NpcFixture.h"
+#include "TypedText.h"
 
 #include "fixtures/SampleDataSet.h"
 #include "net/QuestWindows.h"
@@ -76,6 +77,7 @@ private slots:
     void writableKinds_data();
     void writableKinds();
     void savingSendsTheTextOnceAndCloses();
+    void typedPageGoesAsUtf8WithItsLineBreaks();
     void acceptButtonFollowsTheState_data();
     void acceptButtonFollowsTheState();
     void newListOnlyAfterYes();
@@ -207,6 +209,24 @@ void tst_QuestWindows::savingSendsTheTextOnceAndCloses()
     QVERIFY(!Read());
     Settle();
     QCOMPARE(m_f->requests->Take(), QStringList{QStringLiteral("a20300486921")});
+}
+
+// Written key by key on a fresh page: Return and Shift+Return both end a
+// line with a line feed, and the letters go as their UTF-8.
+void tst_QuestWindows::typedPageGoesAsUtf8WithItsLineBreaks()
+{
+    Windows().OpenRead(SampleData::Book, QString(), 0, QString());
+    dlg_read *read = Read();
+    auto *page = Child<QTextEdit>(read, "textEdit");
+    TypeText(page, QString::fromUtf8("Ol\xC3\xA1"));
+    QTest::keyClick(page, Qt::Key_Return);
+    TypeText(page, QString::fromUtf8("a\xC3\xA7\xC3\xA3o"));
+    QTest::keyClick(page, Qt::Key_Return, Qt::ShiftModifier);
+    TypeText(page, QString::fromUtf8("\xE2\x82\xAC"));
+    Child<GameBtn>(read, "pb_save")->click();
+    QVERIFY(!Read());
+    Settle();
+    QCOMPARE(m_f->requests->Take(), QStringList{QStringLiteral("a2" "0f00" "4f6cc3a1" "0a" "61c3a7c3a36f" "0a" "e282ac")});
 }
 
 void tst_QuestWindows::acceptButtonFollowsTheState_data()
