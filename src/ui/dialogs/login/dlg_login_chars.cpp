@@ -113,8 +113,10 @@ void dlg_login::FillCharacterButtons()
     pb_char_left->setIcon(QIcon());
     pb_char_right->setIcon(QIcon());
     m_shownWorldId = session.selectedWorldId;
+    // A button takes "&" for the mark of a shortcut letter; the world's name
+    // is shown as the server gave it.
     if (const auto world = session.FindServer(session.selectedWorldId))
-        pb_server->setText(world->name);
+        pb_server->setText(QString(world->name).replace(QLatin1Char('&'), QLatin1String("&&")));
 
     const int n = int(std::min<std::size_t>(session.characters.size(), 255));
     // A deletion may have shortened the list under the carousel.

@@ -20,6 +20,7 @@
 #include "ui/widgets/gBtnChar.h"
 #include "ui/widgets/gLineEdit.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QLabel>
@@ -100,6 +101,7 @@ private slots:
     void opensTheWebSitePages();
     void placesCharactersOnTheButtons_data();
     void placesCharactersOnTheButtons();
+    void worldNameShowsItsAmpersand();
     void arrowsScrollAWindowOfThree();
     void clampsTheFirstShownCharacterToTheList();
     void emptyButtonOfAnEmptyListSelectsNobody();
@@ -353,6 +355,26 @@ void tst_LoginWindow::placesCharactersOnTheButtons()
     QVERIFY(!IconColour(login.findChild<QPushButton *>(QStringLiteral("pb_char_left"))).isValid());
     QCOMPARE(IconColour(login.findChild<QPushButton *>(QStringLiteral("pb_char_right"))).isValid(), rightArrow);
     QVERIFY(login.findChild<QWidget *>(QStringLiteral("wgt_play"))->isVisible());
+}
+
+// The world's name as the server gave it: its "&" is shown, not taken for
+// the mark of a shortcut letter (the button's shown name is what the
+// accessibility interface reads).
+void tst_LoginWindow::worldNameShowsItsAmpersand()
+{
+    SetCharacters(1);
+    auto world = std::make_shared<ServerInfo>();
+    world->id = 4;
+    world->name = QStringLiteral("Ilha&Mar");
+    PlayerSession::Instance().worlds = {world};
+    PlayerSession::Instance().selectedWorldId = 4;
+
+    dlg_login login;
+    login.findChild<QStackedWidget *>(QStringLiteral("stackedWidget"))->setCurrentIndex(1);
+    login.show();
+    login.FillCharacterButtons();
+    auto *button = login.findChild<QPushButton *>(QStringLiteral("pb_server"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name), QStringLiteral("Ilha&Mar"));
 }
 
 void tst_LoginWindow::arrowsScrollAWindowOfThree()
