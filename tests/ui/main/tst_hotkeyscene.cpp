@@ -10,6 +10,7 @@
 #include "LoopbackScene.h"
 #include "SampleMainWindow.h"
 #include "SampleWorld.h"
+#include "SystemDrag.h"
 
 #include "core/ClientGlobals.h"
 #include "core/PlayerSession.h"
@@ -20,6 +21,8 @@
 #include "net/GameConnection.h"
 #include "settings/HotkeySets.h"
 #include "ui/dialogs/items/dlg_container.h"
+#include "ui/dialogs/items/dlg_inventory.h"
+#include "ui/main/WindowManager.h"
 #include "ui/main/HotkeyButton.h"
 
 #include <QApplication>
@@ -38,6 +41,8 @@ private slots:
     void aPotionUsedOnATargetIsDrunkOnlyOnThePlayer_data();
     void aPotionUsedOnATargetIsDrunkOnlyOnThePlayer();
     void theFightModeIsKeptPerCharacter();
+    void anItemDraggedOntoABarButtonIsPutOnIt_data();
+    void anItemDraggedOntoABarButtonIsPutOnIt();
 
 private:
     // The potions in the client's bag.
@@ -254,6 +259,70 @@ void TstHotkeyScene::theFightModeIsKeptPerCharacter()
     QVERIFY(LoopbackScene::Pump([&] { return white->isChecked(); }));
     QVERIFY(EnterAs(QStringLiteral("Alba")));
     QVERIFY(LoopbackScene::Pump([&] { return red->isChecked(); }));
+}
+
+void TstHotkeyScene::anItemDraggedOntoABarButtonIsPutOnIt_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<quint32>("item");  // on the hotkey after the drop
+    QTest::addColumn<QString>("request");  // of the hotkey's key then
+    QTest::newRow("a potion from the bag") << "bag" << quint32(SampleData::HealthPotion) << "9979000000";
+    QTest::newRow("the sword worn") << "sword" << quint32(SampleData::Sword) << "998c000000";
+    QTest::newRow("the bag worn, a container") << "bag worn" << 0u << QString();
+}
+
+void TstHotkeyScene::anItemDraggedOntoABarButtonIsPutOnIt()
+{
+    QFETCH(QString, from);
+    QFETCH(quint32, item);
+    QFETCH(QString, request);
+    MainWindow &w = *m_main->window;
+    QVERIFY(PotionsInBag());
+    const quint32 before = InBag();
+    // A spell hotkey on F8 before: the item takes the spell's place.
+    Hotkey &h = *m_main->state->hotkeys.GetHotkey(6);
+    h = Hotkey(6);
+    h.spell = SampleData::Heal;
+    h.usage = 1;
+    h.key = Qt::Key_F8;
+    m_main->windows->ShowInventory(true);
+    dlg_inventory *worn = m_main->windows->inventoryWindow;
+    QVERIFY(worn && QTest::qWaitForWindowExposed(worn));
+    w.UpdateFrame(0);  // the equipment window shows what is worn
+    worn->move(w.geometry().topRight() - QPoint(worn->width() + 10, -300));
+    dlg_container *bagWindow = m_main->windows->containerWindows[1];
+    bagWindow->move(w.geometry().topRight() - QPoint(bagWindow->width() + 10, -40));
+    QWidget *source = nullptr;
+    if (from == QLatin1String("bag")) {
+        const std::shared_ptr<Container> bag = m_main->state->GetContainer(1);
+        quint8 slot = 0;
+        while (!bag->GetItem(slot) || bag->GetItem(slot)->GetTypeId() != SampleData::HealthPotion)
+            ++slot;
+        source = bagWindow->GetCells()[slot];
+    } else {
+        source = worn->GetSlot(from == QLatin1String("sword") ? 9 : 12);
+    }
+    QVERIFY(source);
+    m_scene.Requests();
+
+    SystemDrag::Drag(source, w.GetHotkeyButton(6));
+    QCOMPARE(h.item, item);
+    QCOMPARE(h.spell, 0u);
+    QCOMPARE(h.key, int(Qt::Key_F8));
+    QVERIFY(!m_main->state->dragInProgress);
+    QCOMPARE(m_main->state->GetCursorMode(), 1);
+    // Nothing moved: the item stays where it was.
+    QCOMPARE(m_scene.Requests(), QStringList());
+    QCOMPARE(InBag(), before);
+
+    // Its key now uses what was dropped.
+    w.nextHotkeyTime = 0;
+    QTest::keyClick(&w, Qt::Key_F8);
+    w.PollHeldKeys();
+    const QStringList sent = m_scene.Requests();
+    QCOMPARE(sent.isEmpty() ? QString() : sent.first(), request);
+    m_main->windows->ShowInventory(false);
+    h = Hotkey(6);
 }
 
 QTEST_MAIN(TstHotkeyScene)
