@@ -50,6 +50,7 @@ private slots:
     void barScrollsOneButtonAtATime();
     void setButtonsPageWithoutWrapping_data();
     void setButtonsPageWithoutWrapping();
+    void aKeyUsesTheHotkeyOfTheSetChosen();
     void clickUsesTheSlotsHotkey_data();
     void clickUsesTheSlotsHotkey();
     void rightClickOpensEditorOnTheSlot();
@@ -186,6 +187,40 @@ void TstHotkeyBar::setButtonsPageWithoutWrapping()
     QVERIFY(w.pressedKeys.empty());
     QVERIFY(counter.paints > 0);
     w.GetHotkeyButton(0)->removeEventFilter(&counter);
+}
+
+void TstHotkeyBar::aKeyUsesTheHotkeyOfTheSetChosen()
+{
+    MainWindow &w = *m_main->window;
+    HotkeySets &sets = m_main->state->hotkeys;
+    // F9 drinks a potion in set 0 and heals in set 1.
+    Hotkey &potion = *sets.sets[0]->GetHotkey(2);
+    potion.item = SampleData::HealthPotion;
+    potion.usage = 1;
+    potion.key = Qt::Key_F9;
+    Hotkey &heal = *sets.sets[1]->GetHotkey(2);
+    heal.spell = SampleData::Heal;
+    heal.spellLevel = 1;
+    heal.usage = 1;
+    heal.key = Qt::Key_F9;
+
+    QTest::mouseClick(Button("pb_hotkey_next"), Qt::LeftButton);
+    QCOMPARE(int(sets.current), 1);
+    w.nextHotkeyTime = 0;
+    QTest::keyClick(&w, Qt::Key_F9);
+    w.PollHeldKeys();
+    const QStringList sent = Requests();
+    QCOMPARE(sent.size(), 1);
+    QVERIFY2(sent.first().startsWith(QStringLiteral("910200000001")), qPrintable(sent.first()));
+
+    // The set chosen is the one the next start shows.
+    sets.Save();
+    HotkeySets read;
+    read.Load();
+    QCOMPARE(int(read.current), 1);
+    QCOMPARE(read.GetHotkey(2)->spell, quint32(SampleData::Heal));
+    potion = Hotkey(2);
+    heal = Hotkey(2);
 }
 
 void TstHotkeyBar::clickUsesTheSlotsHotkey_data()
