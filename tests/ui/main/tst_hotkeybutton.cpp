@@ -6,6 +6,7 @@
 // only while something changes or a cooldown runs.
 #include "PaintCounter.h"
 #include "SampleMainWindow.h"
+#include "WorldWire.h"
 
 #include "base/Clock.h"
 #include "core/PlayerSession.h"
@@ -13,6 +14,7 @@
 #include "data/ItemTypeDatabase.h"
 #include "data/SpellTable.h"
 #include "fixtures/SampleDataSet.h"
+#include "net/GameConnection.h"
 #include "settings/HotkeySets.h"
 #include "ui/main/HotkeyButton.h"
 #include "world/Creature.h"
@@ -42,6 +44,8 @@ private slots:
     void paintsTheHotkeyOfItsSlot();
     void spellTooltipOnlyForAKnownLevel();
     void idleBarRepaintsNothingWhileCoolingOneRepaintsUntilItEnds();
+    void serverCooldownsDarkenTheTileUntilTheyEnd_data();
+    void serverCooldownsDarkenTheTileUntilTheyEnd();
 
 private:
     QImage Grab(const QString &name);
@@ -240,6 +244,64 @@ void TstHotkeyButton::idleBarRepaintsNothingWhileCoolingOneRepaintsUntilItEnds()
     QCOMPARE(counter.paints, 5);
     first->removeEventFilter(&counter);
     w.hide();
+}
+
+void TstHotkeyButton::serverCooldownsDarkenTheTileUntilTheyEnd_data()
+{
+    QTest::addColumn<quint32>("item");
+    QTest::addColumn<quint32>("spell");
+    QTest::addColumn<QByteArray>("frame");
+    QTest::addColumn<bool>("sector");  // while they run
+    // A usable item of kind 'U' waits out the exhaustion condition (2), for
+    // 4 s; the spell its own cooldown, 1.5 s of its level's 2 s; another
+    // condition holds nothing back.
+    const quint32 potion = SampleData::HealthPotion;
+    const QByteArray exhausted = Wire().U8(0x28).U8(2).U32(4000).U32(0).U32(0).U32(0).U8(0);
+    QTest::newRow("usable item, exhaustion") << potion << 0u << exhausted << true;
+    QTest::newRow("usable item, another condition")
+        << potion << 0u << QByteArray(Wire().U8(0x28).U8(5).U32(4000).U32(0).U32(0).U32(0).U8(0)) << false;
+    const quint32 bolt = SampleData::LightBolt;
+    QTest::newRow("spell, its cooldown") << 0u << bolt << QByteArray(Wire().U8(0xa3).U32(bolt).U32(1500)) << true;
+    QTest::newRow("spell, the exhaustion") << 0u << bolt << exhausted << false;
+}
+
+void TstHotkeyButton::serverCooldownsDarkenTheTileUntilTheyEnd()
+{
+    QFETCH(quint32, item);
+    QFETCH(quint32, spell);
+    QFETCH(QByteArray, frame);
+    QFETCH(bool, sector);
+    ItemType *potion = ItemTypeDatabase::Instance().FindType(SampleData::HealthPotion);
+    QVERIFY(potion);
+    const quint8 kind = potion->typeCode;
+    potion->typeCode = 'U';
+    potion->SetOwnedCount(3);
+    Hotkey &h = *m_main->state->hotkeys.GetHotkey(0);
+    h.item = item;
+    h.spell = spell;
+    h.spellLevel = 1;
+    // Usable by the player, as the frames before found.
+    PlayerSession::Instance().localPlayer = std::make_shared<Creature>(0x10000001);
+    m_clock.AdvanceMs(100);
+    m_main->state->UpdateHotkeyStates();
+    const QImage before = Grab(QStringLiteral("before-cooldown"));
+
+    QVERIFY(WorldWire::Deliver(GameConnection::Instance(), {frame}));
+    const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
+    // A frame's state update; the top left quadrant lies under any sector
+    // of more than 90 degrees.
+    m_clock.AdvanceMs(200);
+    m_main->state->UpdateHotkeyStates();
+    const QColor cooling = Grab(tag + QStringLiteral("-cooling")).pixelColor(12, 8);
+    QCOMPARE(Brightness(cooling) < Brightness(before.pixelColor(12, 8)) / 2, sector);
+    QCOMPARE(h.repaintPending != 0, sector);
+    m_clock.AdvanceMs(4000);
+    m_main->state->UpdateHotkeyStates();
+    QCOMPARE(Grab(tag + QStringLiteral("-over")).pixelColor(12, 8), before.pixelColor(12, 8));
+    QCOMPARE(h.repaintPending, quint8(0));
+    potion->typeCode = kind;
+    m_main->state->conditions.clear();
+    PlayerSession::Instance().localPlayer.reset();
 }
 
 QTEST_MAIN(TstHotkeyButton)
