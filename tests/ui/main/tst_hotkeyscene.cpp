@@ -24,8 +24,12 @@
 #include "ui/dialogs/items/dlg_inventory.h"
 #include "ui/main/WindowManager.h"
 #include "ui/main/HotkeyButton.h"
+#include "ui/main/dlg_hotkey_config.h"
+#include "ui/widgets/GameBtn.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QRadioButton>
 #include <QPushButton>
 #include <QtTest>
 
@@ -43,6 +47,7 @@ private slots:
     void theFightModeIsKeptPerCharacter();
     void anItemDraggedOntoABarButtonIsPutOnIt_data();
     void anItemDraggedOntoABarButtonIsPutOnIt();
+    void aDroppedItemGetsItsUseModeAndKeyInTheEditor();
 
 private:
     // The potions in the client's bag.
@@ -323,6 +328,54 @@ void TstHotkeyScene::anItemDraggedOntoABarButtonIsPutOnIt()
     QCOMPARE(sent.isEmpty() ? QString() : sent.first(), request);
     m_main->windows->ShowInventory(false);
     h = Hotkey(6);
+}
+
+void TstHotkeyScene::aDroppedItemGetsItsUseModeAndKeyInTheEditor()
+{
+    MainWindow &w = *m_main->window;
+    WindowManager &windows = *m_main->windows;
+    Hotkey &h = *m_main->state->hotkeys.GetHotkey(8);
+    h = Hotkey(8);
+    windows.ShowInventory(true);
+    dlg_inventory *worn = windows.inventoryWindow;
+    QVERIFY(worn && QTest::qWaitForWindowExposed(worn));
+    worn->move(w.geometry().topRight() - QPoint(worn->width() + 10, -300));
+    w.UpdateFrame(0);
+    SystemDrag::Drag(worn->GetSlot(9), w.GetHotkeyButton(8));
+    QCOMPARE(h.item, quint32(SampleData::Sword));
+
+    // The editor on the slot: the item, its use as a hotkey item, F10.
+    QTest::mouseClick(w.GetHotkeyButton(8), Qt::RightButton);
+    dlg_hotkey_config *editor = windows.hotkeyConfigWindow;
+    QVERIFY(editor && editor->isVisible());
+    QVERIFY(editor->findChild<QRadioButton *>(QStringLiteral("rbt_item"))->isChecked());
+    auto *usage = editor->findChild<QComboBox *>(QStringLiteral("cbx_usage"));
+    for (int i = 0; i < usage->count() && usage->currentData().toInt() != 8; ++i)
+        QTest::keyClick(usage, Qt::Key_Down);
+    QCOMPARE(usage->currentData().toInt(), 8);
+    QWidget *keyField = editor->findChild<QWidget *>(QStringLiteral("let_key"));
+    QTest::keyPress(keyField, Qt::Key_F10);
+    QTest::keyRelease(keyField, Qt::Key_F10);
+    QTest::mouseClick(editor->findChild<GameBtn *>(QStringLiteral("pb_confirm")), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!windows.hotkeyConfigWindow);
+    m_scene.Requests();
+
+    // Its key uses it as a hotkey item, a click on its button by its id.
+    w.nextHotkeyTime = 0;
+    QTest::keyClick(&w, Qt::Key_F10);
+    w.PollHeldKeys();
+    QCOMPARE(m_scene.Requests(), QStringList{"9b8c000000"});
+    QTest::mouseClick(w.GetHotkeyButton(8), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QCOMPARE(m_scene.Requests(), QStringList{"998c000000"});
+
+    HotkeySets read;
+    read.Load();
+    QCOMPARE(read.GetHotkey(8)->item, quint32(SampleData::Sword));
+    QCOMPARE(int(read.GetHotkey(8)->usage), 8);
+    QCOMPARE(read.GetHotkey(8)->key, int(Qt::Key_F10));
+    windows.ShowInventory(false);
+    h = Hotkey(8);
 }
 
 QTEST_MAIN(TstHotkeyScene)
