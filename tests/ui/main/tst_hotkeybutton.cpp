@@ -46,6 +46,7 @@ private slots:
     void idleBarRepaintsNothingWhileCoolingOneRepaintsUntilItEnds();
     void serverCooldownsDarkenTheTileUntilTheyEnd_data();
     void serverCooldownsDarkenTheTileUntilTheyEnd();
+    void aSpellTileIsGreyUntilLearnedToItsLevelAndPaid();
 
 private:
     QImage Grab(const QString &name);
@@ -301,6 +302,52 @@ void TstHotkeyButton::serverCooldownsDarkenTheTileUntilTheyEnd()
     QCOMPARE(h.repaintPending, quint8(0));
     potion->typeCode = kind;
     m_main->state->conditions.clear();
+    PlayerSession::Instance().localPlayer.reset();
+}
+
+namespace {
+
+// The player's statistics: level 25 and the mana given, every other field
+// distinct.
+QByteArray Stats(quint32 mana)
+{
+    return Wire()
+        .U8(0x22).U16(25).U64(123456).U16(220).U32(180).U32(220).U32(mana).U32(90)
+        .U8(3).U16(4).U16(5).U64(1234567).U32(6).U64(7).U64(8).U16(9).U32(10);
+}
+
+} // namespace
+
+void TstHotkeyButton::aSpellTileIsGreyUntilLearnedToItsLevelAndPaid()
+{
+    // Level 2 of the healing spell asks for level 20 and 60 mana.
+    auto player = std::make_shared<Creature>(0x10000001);
+    player->SetPlayerByte(1, 1);
+    PlayerSession::Instance().localPlayer = player;
+    Hotkey &h = *m_main->state->hotkeys.GetHotkey(0);
+    h.spell = SampleData::Heal;
+    h.spellLevel = 2;
+    const struct
+    {
+        const char *step;
+        QByteArray frame;
+        bool grey;
+    } steps[] = {
+        {"enough mana, not learned", Stats(70), true},
+        {"learned to level 1", Wire().U8(0x26).U16(0).U16(1).U16(SampleData::Heal).U8(1).U32(0), true},
+        {"learned to level 2", Wire().U8(0x33).U32(SampleData::Heal).U8(2), false},
+        {"short of mana", Stats(59), true},
+        {"mana again", Stats(60), false},
+    };
+    for (const auto &step : steps) {
+        QVERIFY(WorldWire::Deliver(GameConnection::Instance(), {step.frame}));
+        m_clock.AdvanceMs(100);
+        m_main->state->UpdateHotkeyStates();
+        // The middle of the green cross.
+        const QColor middle = Grab(QString::fromLatin1(step.step).replace(QLatin1Char(' '), QLatin1Char('-')))
+                                  .pixelColor(24, 24);
+        QVERIFY2((Saturation(middle) < 100) == step.grey, step.step);
+    }
     PlayerSession::Instance().localPlayer.reset();
 }
 
