@@ -53,6 +53,8 @@ private slots:
     void aKeyUsesTheHotkeyOfTheSetChosen();
     void clickUsesTheSlotsHotkey_data();
     void clickUsesTheSlotsHotkey();
+    void aPinnedSpellGoesToTheCreatureInItsSlot_data();
+    void aPinnedSpellGoesToTheCreatureInItsSlot();
     void rightClickOpensEditorOnTheSlot();
     void hotkeyEditedThereCastsFromItsKeyAndIsKept();
     void pvpClicksSendTheModeAndServerModeSendsNothing();
@@ -294,6 +296,57 @@ void TstHotkeyBar::clickUsesTheSlotsHotkey()
     m_main->state->SetAttackTarget(0, true, false);
     m_main->state->RemoveCreature(target);
     h = Hotkey(5);
+}
+
+void TstHotkeyBar::aPinnedSpellGoesToTheCreatureInItsSlot_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("usage");
+    QTest::addColumn<int>("slot");  // the hotkey's Position
+    QTest::addColumn<QStringList>("requests");
+    // The wolf, pinned in slot 3, stands at (103, 98, 7); slot 2 is empty.
+    const QString bolt = QStringLiteral("91010000000102");
+    const QString wolf = QStringLiteral("020000406700620007");
+    QTest::newRow("a click, on the target") << "click" << 2 << 3 << QStringList{bolt + wolf};
+    QTest::newRow("a click, with the crosshair") << "click" << 4 << 3
+                                                 << QStringList{"91010000000104" + wolf};
+    QTest::newRow("its key, on the target") << "key" << 2 << 3 << QStringList{bolt + wolf};
+    QTest::newRow("a click, slot empty") << "click" << 2 << 2 << QStringList();
+    QTest::newRow("its key, slot empty") << "key" << 4 << 2 << QStringList();
+}
+
+void TstHotkeyBar::aPinnedSpellGoesToTheCreatureInItsSlot()
+{
+    QFETCH(QString, how);
+    QFETCH(int, usage);
+    QFETCH(int, slot);
+    QFETCH(QStringList, requests);
+    MainWindow &w = *m_main->window;
+    const uint32_t wolfId = 0x40000002;
+    auto wolf = std::make_shared<Creature>(wolfId);
+    wolf->SetPosition(Position(103, 98, 7));
+    m_main->state->AddCreature(wolf);
+    m_main->state->PinCreature(2, wolfId);
+    Hotkey &h = *m_main->state->hotkeys.GetHotkey(11);
+    h = Hotkey(11);
+    h.spell = SampleData::LightBolt;
+    h.spellLevel = 1;
+    h.usage = uint8_t(usage);
+    h.position = uint8_t(slot);
+    h.key = Qt::Key_F11;
+    if (how == QLatin1String("click")) {
+        QTest::mouseClick(w.GetHotkeyButton(11), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    } else {
+        w.nextHotkeyTime = 0;
+        QTest::keyClick(&w, Qt::Key_F11);
+        w.PollHeldKeys();
+    }
+    QCOMPARE(Requests(), requests);
+    // No map target waits: the slot names the target.
+    QCOMPARE(w.pendingUseMode, 0);
+    m_main->state->UnpinCreature(wolfId);
+    m_main->state->RemoveCreature(wolfId);
+    h = Hotkey(11);
 }
 
 void TstHotkeyBar::rightClickOpensEditorOnTheSlot()
