@@ -12,6 +12,8 @@
 
 #include "core/PlayerSession.h"
 #include "settings/HotkeySets.h"
+#include "ui/dialogs/character/dlg_battle_ogl.h"
+#include "ui/dialogs/character/dlg_battle_order.h"
 #include "ui/dialogs/settings/dlg_option_menu.h"
 #include "ui/dialogs/settings/wgt_option_menu.h"
 #include "ui/dialogs/social/ChatModel.h"
@@ -52,6 +54,8 @@ private slots:
     void accentedLineTypedIntoTheChatGoesAsUtf8();
     void walkKeyReleasedInAWindowThatTookTheKeyboardStops_data();
     void walkKeyReleasedInAWindowThatTookTheKeyboardStops();
+    void gameKeysInTheBattleOrderPopupTickNoBox_data();
+    void gameKeysInTheBattleOrderPopupTickNoBox();
 
 private:
     // The shown chat's line, opened by Return as a player opens it; the
@@ -283,6 +287,51 @@ void TstKeyRouting::walkKeyReleasedInAWindowThatTookTheKeyboardStops()
     QVERIFY2(whileOpen.filter(step).isEmpty(), qPrintable(whileOpen.join(QLatin1Char(' '))));
     QVERIFY2(afterClose.filter(step).isEmpty(), qPrintable(afterClose.join(QLatin1Char(' '))));
     QCOMPARE(pressed, QStringList{"200104"});
+}
+
+void TstKeyRouting::gameKeysInTheBattleOrderPopupTickNoBox_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("request");
+    QTest::newRow("Space attacks the next monster") << int(Qt::Key_Space) << "9201000040";
+    QTest::newRow("Down walks south") << int(Qt::Key_Down) << "200103";
+}
+
+void TstKeyRouting::gameKeysInTheBattleOrderPopupTickNoBox()
+{
+    QFETCH(int, key);
+    QFETCH(QString, request);
+    MainWindow &w = *m_main->window;
+    WindowManager &windows = *m_main->windows;
+    // The first order, the stored one of a new player: its box is ticked.
+    m_main->state->settings.battleOrder = 1;
+    dlg_battle_ogl *battle = windows.battleWindow;
+    QVERIFY(battle);
+    battle->show();
+    auto *order = battle->findChild<QPushButton *>(QStringLiteral("pb_order"));
+    QVERIFY(order);
+
+    // The popup comes up active, its first box holding the keyboard, and
+    // lets the game keys through: the player goes on playing.
+    QTest::mouseClick(order, Qt::LeftButton);
+    QPointer<dlg_battle_order> popup = windows.battleOrderWindow;
+    QVERIFY(popup && popup->isVisible());
+    QTRY_COMPARE(QApplication::activeWindow(), popup.data());
+    QWidget *keyboard = QApplication::focusWidget() ? QApplication::focusWidget() : popup.data();
+    QTest::keyPress(keyboard, Qt::Key(key));
+    w.PollHeldKeys();
+    QTest::keyRelease(keyboard, Qt::Key(key));
+    const QStringList sent = Requests();
+    const bool open = popup && popup->isVisible();
+    const int stored = m_main->state->settings.battleOrder;
+    windows.ShowBattleOrder(false, true);
+    battle->hide();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    QVERIFY2(sent.contains(request), qPrintable(sent.join(QLatin1Char(' '))));
+    // Only a click ticks a box.
+    QCOMPARE(stored, 1);
+    QVERIFY(open);
 }
 
 QTEST_MAIN(TstKeyRouting)

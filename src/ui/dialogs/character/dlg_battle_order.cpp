@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -97,6 +98,22 @@ bool dlg_battle_order::eventFilter(QObject *watched, QEvent *event)
     // it to another window is the popup losing it.
     if (watched != this && FocusLeft(watched, event))
         Close();
+    // The popup lets the game keys through: Space attacks and the arrows
+    // walk, and on the box holding the keyboard they would tick a box as
+    // well. Only a click chooses an order.
+    if (watched != this && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+        switch (static_cast<QKeyEvent *>(event)->key()) {
+        case Qt::Key_Space:
+        case Qt::Key_Select:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+            return true;
+        default:
+            break;
+        }
+    }
     return QDialog::eventFilter(watched, event);
 }
 
