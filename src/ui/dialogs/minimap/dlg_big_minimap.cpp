@@ -213,6 +213,9 @@ void dlg_big_minimap::SetupUi()
     pb_resize->setIcon(Skin::Icon(kResizeImage));
     pb_resize->setIconSize(QSize(8, 8));
     pb_resize->setStyleSheet(QLatin1String(FormParts::BorderlessStyle()));
+    // A drag of the grip leaves the keyboard with the map, which swallows
+    // its keys; held by the grip, Escape hid the window past its close.
+    pb_resize->setFocusPolicy(Qt::NoFocus);
     bottom->addWidget(pb_resize);
     pb_move->raise();
     pb_close->raise();

@@ -135,6 +135,7 @@ private slots:
     void partyAndPlayerMarkers();
     void settingsSurviveClosingAndRestart();
     void showingAnOpenWindowKeepsItsChoices();
+    void resizingLeavesTheKeyboardWithTheMap();
     void sidePanelButtonTakesClicksThroughTheWindow();
     void mapPieceDrawsFortyFiveCells();
     void firstOpeningStaysInsideASmallMainWindow();
@@ -887,6 +888,41 @@ void tst_BigmapWindow::settingsSurviveClosingAndRestart()
     // The settings file can hold any number; the zoom stays in range.
     w->SetZoomLevel(9);
     QCOMPARE(w->GetZoomLevel(), 4);
+}
+
+void tst_BigmapWindow::resizingLeavesTheKeyboardWithTheMap()
+{
+    dlg_big_minimap *w = Open();
+    QVERIFY(w);
+    w->activateWindow();
+    QTRY_VERIFY(w->isActiveWindow());
+    auto *zoomIn = w->findChild<QAbstractButton *>(QStringLiteral("pb_zoom_in"));
+    QTest::mouseClick(zoomIn, Qt::LeftButton, {}, QPoint(5, zoomIn->height() / 2));
+    // The player drags the corner grip, then goes on with the keys.
+    auto *grip = w->findChild<QAbstractButton *>(QStringLiteral("pb_resize"));
+    QVERIFY(grip);
+    const QSize before = w->size();
+    QTest::mousePress(grip, Qt::LeftButton, {}, QPoint(4, 4));
+    QMouseEvent drag(QEvent::MouseMove, QPointF(24, 14), QPointF(grip->mapToGlobal(QPoint(24, 14))), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grip, &drag);
+    QTest::mouseRelease(grip, Qt::LeftButton, {}, QPoint(24, 14));
+    QCOMPARE(w->size(), before + QSize(20, 10));
+    QWidget *keyboard = QApplication::focusWidget();
+    QVERIFY(keyboard);
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Escape})
+        QTest::keyClick(keyboard, key);
+
+    // The map keeps the keyboard, which swallows its keys: the window stays
+    // as the resize left it, open, and closes the usual way.
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->View()));
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->size(), before + QSize(20, 10));
+    const auto record = m_f->windows->FindRegisteredWindow(WindowId::BigMinimap);
+    QVERIFY(record && record->visible);
+    Close();
+    QVERIFY(!m_f->windows->bigMinimapWindow);
+    QCOMPARE(m_f->state->settings.bigmapZoom, 3);
 }
 
 void tst_BigmapWindow::showingAnOpenWindowKeepsItsChoices()
