@@ -69,8 +69,11 @@ void dlg_dead::SetupForm()
         b.button = FormParts::GreyButton(this, b.name, QRect(b.x, 127, 116, 41), QString());
         b.button->setFixedSize(116, 41);
         // A death choice is a click: Return, once a click gave the window
-        // the keyboard, would take the first button.
+        // the keyboard, would take the first button, and Space, the attack
+        // key a player fighting on as he dies still presses, the button
+        // holding the keyboard.
         b.button->setAutoDefault(false);
+        b.button->setFocusPolicy(Qt::NoFocus);
     }
 }
 

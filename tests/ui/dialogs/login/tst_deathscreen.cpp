@@ -28,7 +28,7 @@ private slots:
     void buttonsSendTheirChoice_data();
     void buttonsSendTheirChoice();
     void closingAllWindowsSendsNothing();
-    void returnChoosesNothing();
+    void keysChooseNothing();
     void escapeKeepsTheChoices();
 
 private:
@@ -203,7 +203,9 @@ void tst_DeathScreen::closingAllWindowsSendsNothing()
 
 // The window shows unasked; a click on it gives it the keyboard. Return
 // or Enter there then is no choice: only a button's click is.
-void tst_DeathScreen::returnChoosesNothing()
+// Return, Enter and Space (the attack key, which a player fighting on as
+// he dies may still press) once a click gave the window the keyboard.
+void tst_DeathScreen::keysChooseNothing()
 {
     m_windows.ShowDeadWithText(60000, QStringLiteral("Blessing"));
     dlg_dead *dead = Dead();
@@ -211,9 +213,9 @@ void tst_DeathScreen::returnChoosesNothing()
     dead->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(dead));
     QWidget *focus = QApplication::focusWidget();
-    QVERIFY(focus && focus->window() == dead);
-    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
-        QTest::keyClick(focus, key);
+    QWidget *keyboard = focus && focus->window() == dead ? focus : dead;
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        QTest::keyClick(keyboard, key);
         QCOMPARE(Dead(), dead);
         QVERIFY(dead->isVisible());
         QCOMPARE(f->requests->Take(), QStringList());
