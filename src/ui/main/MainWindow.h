@@ -347,6 +347,7 @@ private:
     bool FilterMousePress(QObject *obj, QEvent *event);
     bool FilterMouseMove(QObject *obj, QEvent *event);
     bool FilterKey(QObject *obj, QEvent *event);
+    bool SendChatLinePastWindow(QObject *obj, QEvent *event);
     // A press on the game view at pos of the game area; true when consumed.
     bool PressOnMap(const QPoint &pos, const QMouseEvent &mouse);
     void RightPressOnMap(const QPoint &pos, const QMouseEvent &mouse);

@@ -1,7 +1,8 @@
 // The application-wide event filter. It records held keys, keeps the window
 // registry's visible flags, drops held input when activation is lost, arms
 // the game tooltip, and routes the mouse over the game view and the hotkey
-// bar. It never acts on keys itself: held-key polling does.
+// bar. Held-key polling acts on the keys; the filter itself only sends the
+// open chat line on Return while no key is polled.
 #include "ui/main/MainWindow.h"
 
 #include "core/CustomStyle.h"
@@ -23,6 +24,7 @@
 #include "ui/dialogs/minimap/dlg_minimap.h"
 #include "ui/dialogs/popups/dlg_menu_context.h"
 #include "ui/dialogs/popups/dlg_mouse_item.h"
+#include "ui/dialogs/social/dlg_chat.h"
 #include "ui/dialogs/settings/dlg_option_menu.h"
 #include "ui/dialogs/trade/dlg_npc_change_vocation.h"
 #include "ui/dialogs/trade/dlg_npc_talk.h"
@@ -127,6 +129,9 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         gameState->CancelItemDrag();
         itemDragState = 0;
     }
+
+    if (type == QEvent::KeyPress && SendChatLinePastWindow(watched, event))
+        return true;
 
     if (!m_windows->GameKeysAllowed())
         return false;
@@ -653,6 +658,25 @@ bool MainWindow::FilterMouseMove(QObject *obj, QEvent *event)
         return true;
     }
     return false;
+}
+
+bool MainWindow::SendChatLinePastWindow(QObject *obj, QEvent *event)
+{
+    // Held-key polling sends the open chat line on Return, but while a
+    // window holds the keyboard (or keeps the game from it) no key is
+    // polled, though the line still takes what the player types into it:
+    // Return there sends it all the same.
+    if (!gameInputEnabled || (m_windows->GameKeysAllowed() && !m_windows->WindowHoldsKeyboard()))
+        return false;
+    dlg_chat *chat = m_windows->chatWindow;
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if (!chat || !chat->isVisible() || chat->GetInputState() == 0 || key->isAutoRepeat() ||
+        (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || !IsInside(obj, chat))
+        return false;
+    chat->SendInputLine();
+    if (chat->GetInputState() == 2)
+        chat->SetInputEnabled(0);
+    return true;
 }
 
 bool MainWindow::FilterKey(QObject *obj, QEvent *event)

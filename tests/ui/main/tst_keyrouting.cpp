@@ -5,8 +5,10 @@
 // worked by it as well. The chat put away by the menu while its line is
 // open gives the keys back to the game; keys typed into that line stay
 // there. A walk key released inside a window that took the keyboard leaves
-// no walk behind, and the next press steps at once. Keys are sent where the
-// system sends them; the world server's received requests are the evidence.
+// no walk behind, and the next press steps at once. The battle order popup
+// leaves Space and the arrows to the game. Return in the chat line sends it
+// also while a window holds the keyboard. Keys are sent where the system
+// sends them; the world server's received requests are the evidence.
 #include "ServedMainWindowTest.h"
 #include "TypedText.h"
 
@@ -56,6 +58,8 @@ private slots:
     void walkKeyReleasedInAWindowThatTookTheKeyboardStops();
     void gameKeysInTheBattleOrderPopupTickNoBox_data();
     void gameKeysInTheBattleOrderPopupTickNoBox();
+    void returnInTheChatLineSendsWhileAWindowIsOpen_data();
+    void returnInTheChatLineSendsWhileAWindowIsOpen();
 
 private:
     // The shown chat's line, opened by Return as a player opens it; the
@@ -332,6 +336,71 @@ void TstKeyRouting::gameKeysInTheBattleOrderPopupTickNoBox()
     // Only a click ticks a box.
     QCOMPARE(stored, 1);
     QVERIFY(open);
+}
+
+void TstKeyRouting::returnInTheChatLineSendsWhileAWindowIsOpen_data()
+{
+    QTest::addColumn<int>("window");
+    QTest::addColumn<int>("opened");
+    // Windows that hold the keyboard and leave the chat window open to the
+    // mouse; the line opened by Return for one line, or locked open.
+    QTest::newRow("depot, one line") << int(WindowId::Depot) << 2;
+    QTest::newRow("market, locked line") << int(WindowId::Market) << 1;
+    QTest::newRow("house list, one line") << int(WindowId::House) << 2;
+}
+
+void TstKeyRouting::returnInTheChatLineSendsWhileAWindowIsOpen()
+{
+    QFETCH(int, window);
+    QFETCH(int, opened);
+    const WindowId id = WindowId(window);
+    MainWindow &w = *m_main->window;
+    WindowManager &windows = *m_main->windows;
+    dlg_chat *chat = windows.chatWindow;
+    QVERIFY(chat);
+    auto *line = chat->findChild<QLineEdit *>(QStringLiteral("le_text"));
+    QVERIFY(line);
+    chat->show();
+    // A talk with Mira, as the context menu's private talk opens it.
+    ChatModel::Instance().OpenChannel(ChatModel::kPrivateChannel, QStringLiteral("Mira"));
+    chat->SetInputEnabled(opened);
+    windows.ShowWindow(id, true, true);
+    QVERIFY(windows.FindRegisteredWindow(id));
+    Requests();
+
+    // The window stays open; the player clicks into the chat line, types
+    // and sends with Return, then once more with keypad Enter.
+    chat->activateWindow();
+    QTRY_VERIFY(chat->isActiveWindow());
+    QTest::mouseClick(line, Qt::LeftButton);
+    QTest::keyClicks(line, QStringLiteral("hi"));
+    QTest::keyPress(line, Qt::Key_Return);
+    w.PollHeldKeys();
+    QTest::keyRelease(line, Qt::Key_Return);
+    w.PollHeldKeys();
+    const QStringList sent = Requests();
+    const QString left = line->text();
+    const int state = chat->GetInputState();
+    chat->SetInputEnabled(1);
+    QTest::keyClicks(line, QStringLiteral("yo"));
+    QTest::keyClick(line, Qt::Key_Enter, Qt::KeypadModifier);
+    w.PollHeldKeys();
+    const QStringList enter = Requests();
+    windows.ShowWindow(id, false, true);
+    chat->SetInputEnabled(0);
+    ChatModel::Instance().CloseChannel(ChatModel::kPrivateChannel, QStringLiteral("Mira"));
+    chat->hide();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Requests();
+
+    // Said once to Mira; a line opened for one line closes, and the server
+    // hears that.
+    const QString said = QStringLiteral("51080200686904004d697261");
+    const QStringList expected = opened == 2 ? QStringList{said, QStringLiteral("5000")} : QStringList{said};
+    QCOMPARE(sent, expected);
+    QCOMPARE(left, QString());
+    QCOMPARE(state, opened == 2 ? 0 : opened);
+    QCOMPARE(enter.filter(QStringLiteral("51")), QStringList{"51080200796f04004d697261"});
 }
 
 QTEST_MAIN(TstKeyRouting)
