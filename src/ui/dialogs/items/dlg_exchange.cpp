@@ -115,9 +115,13 @@ void dlg_exchange::SetupForm()
     pb_cancel = FormParts::GreyButton(this, "pb_cancel", QRect(304, 352, 101, 31), QString());
     pb_cancel->setMinimumSize(90, 25);
     // Return in an amount is no click: only a click offers, confirms or
-    // cancels the trade.
+    // cancels the trade. Nor Space: a click on the offer gave that button
+    // the keyboard, and as the offer disabled it the keyboard went on to
+    // cancel.
     pb_trade->setAutoDefault(false);
     pb_cancel->setAutoDefault(false);
+    pb_trade->setFocusPolicy(Qt::NoFocus);
+    pb_cancel->setFocusPolicy(Qt::NoFocus);
     pb_close->raise();
 }
 

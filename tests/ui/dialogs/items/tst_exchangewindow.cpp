@@ -1,9 +1,9 @@
 // The player trade window and the items-inside window on the sample data:
 // the trade's states and button texts, the own maxima the money allows, the
 // offer, confirm and cancel requests, the partner's cells at their row and
-// column, the drags in and out of the trade and Return pressing none of its
-// buttons; the items-inside list, its rows for known types, its remove
-// request and Return removing nothing.
+// column, the drags in and out of the trade, and Return, or Space after the
+// offer, pressing none of its buttons; the items-inside list, its rows for
+// known types, its remove request and Return removing nothing.
 #include "ItemWindowFixture.h"
 
 #include "core/PlayerSession.h"
@@ -43,6 +43,7 @@ private slots:
     void removeNeedsACurrentRow();
     void returnPressesNoButton_data();
     void returnPressesNoButton();
+    void spaceAfterTheOfferCancelsNothing();
     void returnRemovesNothing_data();
     void returnRemovesNothing();
 
@@ -374,6 +375,24 @@ void tst_ExchangeWindow::returnPressesNoButton()
     QCOMPARE(ItemWindowFixture::Hex(frames).join(QLatin1String(" | ")), QString());
     QVERIFY(Trade());
     QCOMPARE(Trade()->GetTradeState(), state);
+}
+
+// The offer, clicked, disables its button, and the keyboard moved on to
+// the next one, cancel: Space there must not throw the trade away.
+void tst_ExchangeWindow::spaceAfterTheOfferCancelsNothing()
+{
+    OpenTrade();
+    QDialog *window = Trade();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    auto *trade = Child<QPushButton>("pb_trade");
+    QCOMPARE(ItemWindowFixture::Hex(ItemWindowFixture::Sent([&] { QTest::mouseClick(trade, Qt::LeftButton); })),
+             QStringList{"a4 03 00 00 00 00 00 00 00 00"});
+    QWidget *keyboard = QApplication::focusWidget() ? QApplication::focusWidget() : window;
+    const QList<QByteArray> frames = ItemWindowFixture::Sent([&] { QTest::keyClick(keyboard, Qt::Key_Space); });
+    QCOMPARE(ItemWindowFixture::Hex(frames).join(QLatin1String(" | ")), QString());
+    QVERIFY(Trade());
+    QCOMPARE(Trade()->GetTradeState(), 1);
 }
 
 void tst_ExchangeWindow::returnRemovesNothing_data()
