@@ -100,6 +100,8 @@ private slots:
     void cleanupTestCase();
     void keptAcrossRunsAndCharacters();
     void keptFromTheWindowsThatChangeThem();
+    void damagedFileGivesDefaultsAndSparesTheOthers_data();
+    void damagedFileGivesDefaultsAndSparesTheOthers();
 
 private:
     MainWindow *Window() const { return m_scene.client.GetMainWindow(); }
@@ -431,6 +433,66 @@ void tst_ComingBack::keptFromTheWindowsThatChangeThem()
     QCOMPARE(zoomAgain, zoomLeft);
     QCOMPARE(surfaceAgain, surfaceLeft);
     QCOMPARE(centredAgain, centredLeft);
+}
+
+void tst_ComingBack::damagedFileGivesDefaultsAndSparesTheOthers_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("keptAside");
+    QTest::newRow("options cut short") << "data/korvalithe.xml" << QByteArray("<?xml version=\"1.0\"?><Options><Cli") << true;
+    QTest::newRow("options of another kind") << "data/korvalithe.xml" << QByteArray("<HotkeySets/>") << false;
+    QTest::newRow("options empty") << "data/korvalithe.xml" << QByteArray() << false;
+    QTest::newRow("hotkeys not text") << "data/korvalithe.hot" << QByteArray("\x00\xff\xfe<\x01HotkeySets", 14) << true;
+    QTest::newRow("language file cut short") << "data/korvaoption.xml" << QByteArray("<Options Version=") << true;
+}
+
+void tst_ComingBack::damagedFileGivesDefaultsAndSparesTheOthers()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, keptAside);
+    // A run that leaves settings of each kind.
+    QVERIFY(FreshStart());
+    GameState *state = Window()->GetGameState();
+    state->settings.timestamps = false;
+    state->options.user = QStringLiteral("account");
+    state->options.remember = true;
+    state->hotkeys.current = 4;
+    m_scene.client.Shutdown();
+    QFile::remove(file + QStringLiteral(".damaged"));
+    QFile damaged(file);
+    QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    damaged.write(bytes);
+    damaged.close();
+
+    QVERIFY(m_scene.client.Start());
+    state = Window()->GetGameState();
+    const bool options = file.endsWith(QLatin1String(".xml")) && file.contains(QLatin1String("korvalithe"));
+    const bool hotkeys = file.endsWith(QLatin1String(".hot"));
+    QCOMPARE(state->settings.timestamps, options);
+    QCOMPARE(state->options.remember, !options);
+    QCOMPARE(int(state->hotkeys.current), hotkeys ? 0 : 4);
+    QCOMPARE(QFile::exists(file + QStringLiteral(".damaged")), keptAside);
+    if (keptAside) {
+        QFile aside(file + QStringLiteral(".damaged"));
+        QVERIFY(aside.open(QIODevice::ReadOnly));
+        QCOMPARE(aside.readAll(), bytes);
+    }
+
+    // The world entered and left as usual; the next run reads what this one wrote.
+    if (options)
+        m_script.AddLogin();
+    else
+        AddLoginRemembered("Knight");
+    AddEntered("entered after the damage");
+    m_script.Add({"closed after the damage", [] { return true; }, [this] { Window()->close(); }});
+    const QString failure = Run();
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QVERIFY(Restart());
+    state = Window()->GetGameState();
+    QCOMPARE(state->settings.timestamps, options);
+    QCOMPARE(int(state->hotkeys.current), hotkeys ? 0 : 4);
 }
 
 QTEST_MAIN(tst_ComingBack)
