@@ -332,6 +332,9 @@ void GameState::OnEnterGame()
 void GameState::ClearWorld()
 {
     ClearCreatures();
+    // The party is the session's too: the next character would be shown
+    // this one's members, their health and their dots on the map.
+    ClearParty();
     if (GameStateWindows *windows = GameStateWindows::Instance())
         windows->ClearAllChannels();
     tileMessages.clear();

@@ -20,6 +20,8 @@
 #include "ui/dialogs/login/dlg_login.h"
 #include "ui/dialogs/popups/dlg_mouse_item.h"
 #include "ui/dialogs/social/dlg_chat.h"
+#include "ui/dialogs/social/dlg_party.h"
+#include "world/PartyMember.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
 #include "ui/widgets/dlg_messagebox.h"
@@ -81,6 +83,15 @@ QString SavedRecord(const QString &name)
         return QStringLiteral("no record");
     const QDomElement e = found.at(0).toElement();
     return QStringLiteral("%1 %2,%3").arg(e.attribute("Open"), e.attribute("X"), e.attribute("Y"));
+}
+
+// The names the party window lists.
+QStringList PartyListed(const MainWindow *window)
+{
+    QStringList names;
+    for (const auto &member : window->Windows().partyWindow->Painter()->GetMembers())
+        names << member->name;
+    return names;
 }
 
 QPushButton *Button(const QWidget *window, const char *name) { return window->findChild<QPushButton *>(QLatin1String(name)); }
@@ -153,6 +164,7 @@ void tst_LeaveAndEnter::logoutAndPlayAgain()
     QList<quint32> crowdFirst;
     QList<quint32> creaturesOther;
     QString nameOther;
+    QStringList partyFirst, partyOther{QStringLiteral("not looked at")};
 
     m_script.AddLogin();
     m_scene.AddOpenBag(200, 200);
@@ -168,6 +180,8 @@ void tst_LeaveAndEnter::logoutAndPlayAgain()
                       attackedFirst = window->GetGameState()->GetAttackTarget();
                       shownFirst = ShownWindows(window);
                       crowdFirst = window->GetGameState()->Creatures().keys();
+                      for (const auto &member : window->GetGameState()->party)
+                          partyFirst << member->name;
                   }});
     AddLogout("logged out");
     m_script.Add({"character page", [] { return OnCharacterPage(); },
@@ -204,6 +218,11 @@ void tst_LeaveAndEnter::logoutAndPlayAgain()
                   }});
     m_scene.AddStep("walked east as the other", Qt::Key_Right, Position(kArrival.x + 1, kArrival.y, kArrival.z));
     m_scene.AddStep("walked back as the other", Qt::Key_Left, kArrival);
+    // The party window, shown by its key, lists the other character's party.
+    m_script.Add({"party window asked for", [] { return true; },
+                  [window] { QTest::keyClick(SceneActions::KeyTarget(window), Qt::Key_P, Qt::AltModifier); }});
+    m_script.Add({"party window shown", [window] { return SceneActions::Shown(window->Windows().partyWindow); },
+                  [&, window] { partyOther = PartyListed(window); }});
 
     const QString failure = Run();
     m_scene.server.SetScript([] {
@@ -237,6 +256,10 @@ void tst_LeaveAndEnter::logoutAndPlayAgain()
     for (quint32 id : creaturesOther)
         QVERIFY2(id < BattleScene::kFirst || id > BattleScene::kLast, qPrintable(QString::number(id, 16)));
     QVERIFY(!listedOther.contains(QStringLiteral("Wolf")));
+    // Nobody of the first character's party stays in the other's: only
+    // Wren, who walks the map in every world, is the quieter world's too.
+    QVERIFY(partyFirst.contains(QStringLiteral("Tessa")));
+    QCOMPARE(partyOther, QStringList{QStringLiteral("Wren")});
 }
 
 void tst_LeaveAndEnter::serverResetsTheConnectionMidDrag()
