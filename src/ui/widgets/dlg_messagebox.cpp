@@ -147,8 +147,33 @@ void dlg_messagebox::ShowMessage(const QString &title, const QString &text, int 
 
 void dlg_messagebox::DisconnectAll()
 {
+    StopFollowingAsker();
     disconnect(this, &dlg_messagebox::signal_close, nullptr, nullptr);
     disconnect(this, &dlg_messagebox::signal_takenAway, nullptr, nullptr);
+}
+
+void dlg_messagebox::FollowAsker(const QObject *asker)
+{
+    StopFollowingAsker();
+    if (asker)
+        m_askerGone = connect(asker, &QObject::destroyed, this, &dlg_messagebox::AskerGone);
+}
+
+void dlg_messagebox::StopFollowingAsker()
+{
+    disconnect(m_askerGone);
+    m_askerGone = QMetaObject::Connection();
+}
+
+void dlg_messagebox::AskerGone()
+{
+    m_askerGone = QMetaObject::Connection();
+    if (!isVisible())
+        return;
+    // Its answer would reach nobody, and the question names a thing the
+    // player can no longer see.
+    DisconnectAll();
+    hide();
 }
 
 void dlg_messagebox::TakeOver()
@@ -242,5 +267,6 @@ void dlg_messagebox::hideEvent(QHideEvent *e)
     // Answered or put away: no question is left to take away, and the
     // next box must not tell it.
     disconnect(this, &dlg_messagebox::signal_takenAway, nullptr, nullptr);
+    StopFollowingAsker();
     QDialog::hideEvent(e);
 }

@@ -8,7 +8,9 @@
 // from the game. Escape, and the desktop closing the box, answer No, else
 // Cancel, else nothing; Return answers the button that holds the focus, and
 // a question shown with none focused answers nothing to Return or Space (a
-// notice of OK alone has OK focused).
+// notice of OK alone has OK focused). A question goes with its asker: when
+// the one answered to is deleted while its question is shown (a window the
+// server closed), the box is put away unanswered.
 
 #include <QDialog>
 #include <functional>
@@ -89,7 +91,12 @@ private:
     // No, else Cancel; false when the box shows neither.
     bool AnswerEscape();
     void Unregister();
+    // The asker's deletion puts its question away; a later asker replaces it.
+    void FollowAsker(const QObject *asker);
+    void StopFollowingAsker();
+    void AskerGone();
 
+    QMetaObject::Connection m_askerGone;
     StrokeLabel *lbl_title = nullptr;
     StrokeLabel *lbl_message = nullptr;
     GameBtn *pb_ok = nullptr;
@@ -110,6 +117,7 @@ void dlg_messagebox::AnswerTo(const Receiver *receiver, AnswerFn answer)
         return;
     g_messageBox->TakeOver();
     connect(g_messageBox, &dlg_messagebox::signal_close, receiver, std::move(answer));
+    g_messageBox->FollowAsker(receiver);
 }
 
 template <typename Receiver, typename AnswerFn>

@@ -67,6 +67,8 @@ private slots:
     void onlyAShownQuestionIsToldItIsTakenAway_data();
     void onlyAShownQuestionIsToldItIsTakenAway();
     void hidingOtherwiseUnregistersWithoutAnswer();
+    void aQuestionGoesWithItsAsker_data();
+    void aQuestionGoesWithItsAsker();
     void takesCaptionsFromTheTextTable();
     void showsNothingWithoutGameState();
     void paintsItsBackgroundImage();
@@ -401,6 +403,53 @@ void tst_MessageBox::hidingOtherwiseUnregistersWithoutAnswer()
     QCOMPARE(spy.count(), 0);
     QVERIFY(!tracked.last().show);
     QCOMPARE(tracked.last().window, box.get());
+}
+
+void tst_MessageBox::aQuestionGoesWithItsAsker_data()
+{
+    // What the box shows when the first asker is deleted: its question,
+    // another asker's question, a notice, or the first question answered.
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("putAway");
+    QTest::newRow("its own question") << "own" << true;
+    QTest::newRow("another asker's question") << "other" << false;
+    QTest::newRow("a notice") << "notice" << false;
+    QTest::newRow("answered, then asked by another") << "answered" << false;
+}
+
+void tst_MessageBox::aQuestionGoesWithItsAsker()
+{
+    QFETCH(QString, shown);
+    QFETCH(bool, putAway);
+    auto first = std::make_unique<Asker>();
+    Asker second;
+    QSignalSpy answers(box.get(), &dlg_messagebox::signal_close);
+    dlg_messagebox::Ask(first.get(), &Asker::slot_messagebox_confirm, QStringLiteral("One"), QStringLiteral("1"), 12,
+                        0);
+    if (shown == QLatin1String("answered"))
+        QTest::mouseClick(Button("pb_no"), Qt::LeftButton);
+    if (shown == QLatin1String("other") || shown == QLatin1String("answered"))
+        dlg_messagebox::Ask(&second, &Asker::slot_messagebox_confirm, QStringLiteral("Two"), QStringLiteral("2"), 12,
+                            0);
+    else if (shown == QLatin1String("notice"))
+        dlg_messagebox::Notify(QStringLiteral("Two"), QStringLiteral("2"), 1, 1);
+    const int answered = answers.count();
+    tracked.clear();
+    first.reset();
+    QCOMPARE(answers.count(), answered);
+    QCOMPARE(box->isVisible(), !putAway);
+    if (putAway) {
+        // Put away as window 57, keys back to the game.
+        QVERIFY(!tracked.isEmpty());
+        QVERIFY(!tracked.last().show);
+        return;
+    }
+    QVERIFY(tracked.isEmpty());
+    QCOMPARE(box->findChild<StrokeLabel *>(QStringLiteral("lbl_title"))->text(), QStringLiteral("Two"));
+    if (shown != QLatin1String("notice")) {
+        QTest::mouseClick(Button("pb_yes"), Qt::LeftButton);
+        QCOMPARE(second.answers, QVector<int>{int(MESSAGEBOX_BUTTON::YES)});
+    }
 }
 
 void tst_MessageBox::takesCaptionsFromTheTextTable()

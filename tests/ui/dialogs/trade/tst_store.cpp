@@ -75,6 +75,7 @@ private slots:
     void questionBuysOnYesOnly_data();
     void questionBuysOnYesOnly();
     void aGridRebuiltUnderTheQuestionBuysNothing();
+    void theServerClosingTheStorePutsItsQuestionAway();
     void rewardsAreClaimedWhateverTheBalance();
     void historyIsAList();
     void priceChangeRebuildsTheGrid();
@@ -242,6 +243,24 @@ void tst_Store::aGridRebuiltUnderTheQuestionBuysNothing()
     Answer(MESSAGEBOX_BUTTON::YES);
     QVERIFY(Take().isEmpty());
     g_messageBox->hide();
+}
+
+// The server closes the store (0xe0) while its purchase question is open:
+// the question goes with the store, and the store's close is told once.
+void tst_Store::theServerClosingTheStorePutsItsQuestionAway()
+{
+    Open({Offer(33, SampleData::HealthPotion, 20)});
+    ChooseCategory(0);
+    ChooseCell(0, 0);
+    QTest::mouseClick(Button("pb_purchase"), Qt::LeftButton);
+    QVERIFY(g_messageBox->isVisible());
+    QVERIFY(Take().isEmpty());
+    GameConnection connection;
+    QVERIFY(WorldWire::Deliver(connection, {Wire().U8(0xe0)}));
+    QVERIFY(!Window());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!g_messageBox->isVisible());
+    QCOMPARE(Take(), QStringList{QStringLiteral("e1")});
 }
 
 void tst_Store::rewardsAreClaimedWhateverTheBalance()
