@@ -225,6 +225,7 @@ void dlg_container::Rebuild(bool fit)
     tableWidget->setCurrentItem(nullptr);
     tableWidget->setRowCount(0);
     m_cells.clear();
+    CloseMenuOfGoneItem(false);
     const std::shared_ptr<Container> container = FindWindowContainer(m_location, m_bagIndex);
     if (!container)
         return;
@@ -268,6 +269,21 @@ void dlg_container::UpdateSlot(int slot)
 {
     if (slot >= 0 && size_t(slot) < m_cells.size())
         m_cells[size_t(slot)]->update();
+    CloseMenuOfGoneItem(false);
+}
+
+void dlg_container::CloseMenuOfGoneItem(bool hidden)
+{
+    GameWindowHost *host = GameWindowHost::Current();
+    dlg_menu_context *menu = host ? host->contextMenu : nullptr;
+    if (!menu || !menu->isVisible() || menu->mode != 2 || menu->containerIndex != m_location)
+        return;
+    // Its entries would act on a cell that no longer holds what it showed.
+    const std::shared_ptr<Item> shown = menu->GetItem();
+    const std::shared_ptr<Container> container = FindWindowContainer(m_location, m_bagIndex);
+    const std::shared_ptr<Item> now = container ? container->GetItem(menu->slot) : nullptr;
+    if (hidden || !shown || !now || now->GetTypeId() != shown->GetTypeId())
+        menu->Close();
 }
 
 void dlg_container::UpdateTimedItems(int64_t elapsedUs)
@@ -318,6 +334,12 @@ void dlg_container::on_pb_minimize_toggled(bool minimized)
         pb_height->setEnabled(true);
         resize(width(), m_rememberedHeight);
     }
+}
+
+void dlg_container::hideEvent(QHideEvent *event)
+{
+    CloseMenuOfGoneItem(true);
+    QWidget::hideEvent(event);
 }
 
 void dlg_container::paintEvent(QPaintEvent *)

@@ -110,9 +110,14 @@ private slots:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void SetupUi();
+    // The item menu opened on one of this window's cells closes when its
+    // item is no longer there (the window hidden, the cell emptied or
+    // holding another kind of item).
+    void CloseMenuOfGoneItem(bool hidden);
 
     int m_alpha;
     uint8_t m_location = 0;

@@ -9,6 +9,7 @@
 #include "ui/dialogs/equipment/dlg_equip_improve.h"
 #include "data/ItemType.h"
 #include "ui/dialogs/items/dlg_container.h"
+#include "ui/dialogs/popups/dlg_menu_context.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
 
@@ -39,6 +40,8 @@ private slots:
     void doubleClickEquipsEquipment_data();
     void doubleClickEquipsEquipment();
     void rightPressUsesOrArmsTheTarget();
+    void theItemMenuClosesWhenTheServerTakesItsItem_data();
+    void theItemMenuClosesWhenTheServerTakesItsItem();
     void frameTickRepaintsOnlyAdvancedAnimations();
     void tooltipArmsTheGameTooltipOnlyOverAnItem();
     void anItemAlsoBeingImprovedLosesTimeOnceAFrame();
@@ -329,6 +332,44 @@ void tst_ContainerWindow::rightPressUsesOrArmsTheTarget()
              (QStringList{"96 78 00 00 00 01 01", "98 97 00 00 00 04 01 00 00 00 00 04 01 01 00 00 00"}));
     QCOMPARE(m_f->window->pendingUseMode, 0);
     QCOMPARE(m_f->state->GetCursorMode(), uint8_t(1));
+}
+
+void tst_ContainerWindow::theItemMenuClosesWhenTheServerTakesItsItem_data()
+{
+    // The menu is open on the coins in cell 1 of bag 1 when the server sends
+    // one message.
+    QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<bool>("closes");
+    const QByteArray coins = Wire().U16(GoldCoins).U8(2).U8(0);
+    const QByteArray sword = Wire().U16(Sword).U8(0);
+    QTest::newRow("bag closed") << Wire().U8(0x81).U8(1).Bytes() << true;
+    QTest::newRow("its cell emptied") << Wire().U8(0x83).U8(1).U8(1).Bytes() << true;
+    QTest::newRow("another item in its cell") << Wire().U8(0x82).U8(1).U8(1).Raw(sword).Bytes() << true;
+    QTest::newRow("bag sent again without it")
+        << Wire().U8(0x80).U8(1).U8(1).U8(1).Raw(sword).Bytes() << true;
+    QTest::newRow("its coins counted anew") << Wire().U8(0x82).U8(1).U8(1).Raw(coins).Bytes() << false;
+    QTest::newRow("bag sent again with it")
+        << Wire().U8(0x80).U8(1).U8(1).U8(2).Raw(sword).Raw(coins).Bytes() << false;
+    QTest::newRow("another cell emptied") << Wire().U8(0x83).U8(1).U8(0).Bytes() << false;
+    QTest::newRow("another bag closed") << Wire().U8(0x81).U8(2).Bytes() << false;
+    QTest::newRow("map container closed") << Wire().U8(0x84).Bytes() << false;
+}
+
+void tst_ContainerWindow::theItemMenuClosesWhenTheServerTakesItsItem()
+{
+    QFETCH(QByteArray, message);
+    QFETCH(bool, closes);
+    const auto bag = ItemWindowFixture::NewContainer(Bag, 8);
+    bag->SetItem(CreateItem(Rope, 1), 0);
+    bag->SetItem(CreateItem(GoldCoins, 3), 1);
+    Open(1, bag);
+    Open(2, ItemWindowFixture::NewContainer(Bag, 4));
+    QTest::mousePress(Window(1)->GetCells()[1], Qt::RightButton, Qt::ControlModifier);
+    dlg_menu_context *menu = m_f->windows->contextMenu;
+    QVERIFY(menu && menu->isVisible());
+    GameConnection connection;
+    QVERIFY(WorldWire::Deliver(connection, {message}));
+    QCOMPARE(menu->isVisible(), !closes);
 }
 
 void tst_ContainerWindow::frameTickRepaintsOnlyAdvancedAnimations()
