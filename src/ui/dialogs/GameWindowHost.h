@@ -136,6 +136,7 @@ public:
     virtual QWidget *MainWidget() const = 0;
     virtual void ShowItemTooltip(const QPoint &anchor, int owner, const std::shared_ptr<Item> &item) = 0;
     virtual void ShowTextTooltip(const QPoint &anchor, int owner, const QString &text) = 0;
+    virtual void HideTooltip() = 0;
     virtual void ReleaseAllKeys() = 0;
     virtual void EnableGameInput() = 0;
     // false ends the main loop.

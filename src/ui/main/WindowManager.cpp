@@ -318,6 +318,8 @@ void WindowManager::ShowItemTooltip(const QPoint &anchor, int owner, const std::
     m_main.ShowItemTooltip(anchor, owner, item);
 }
 
+void WindowManager::HideTooltip() { m_main.HideTooltip(); }
+
 void WindowManager::ShowTextTooltip(const QPoint &anchor, int owner, const QString &text)
 {
     m_main.ShowTextTooltip(anchor, owner, text);

@@ -120,6 +120,7 @@ public:
     QWidget *MainWidget() const override;
     void ShowItemTooltip(const QPoint &anchor, int owner, const std::shared_ptr<Item> &item) override;
     void ShowTextTooltip(const QPoint &anchor, int owner, const QString &text) override;
+    void HideTooltip() override;
     void ReleaseAllKeys() override;
     void EnableGameInput() override;
     void SetRunning(bool running) override;

@@ -11,8 +11,10 @@
 #include "ui/dialogs/items/ItemWindowForm.h"
 #include "ui/dialogs/popups/dlg_menu_context.h"
 #include "ui/widgets/ResizeButton.h"
+#include "ui/widgets/dlg_tooltip_game.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QIcon>
 #include <QLabel>
 #include <QMouseEvent>
@@ -110,8 +112,14 @@ ItemLocation containerItemWidget::Place(const std::shared_ptr<Item> &item, int32
 
 bool containerItemWidget::event(QEvent *event)
 {
-    if (event->type() == QEvent::ToolTip && ShowItemTooltipAt(event, 3, GetItem()))
-        return true;
+    if (event->type() == QEvent::ToolTip) {
+        const std::shared_ptr<Item> item = GetItem();
+        if (ShowItemTooltipAt(event, 3, item)) {
+            if (auto *owner = qobject_cast<dlg_container *>(window()))
+                owner->NoteTooltip(m_slot, item, static_cast<const QHelpEvent *>(event)->globalPos());
+            return true;
+        }
+    }
     return QWidget::event(event);
 }
 
@@ -226,6 +234,7 @@ void dlg_container::Rebuild(bool fit)
     tableWidget->setRowCount(0);
     m_cells.clear();
     CloseMenuOfGoneItem(false);
+    FollowTooltip();
     const std::shared_ptr<Container> container = FindWindowContainer(m_location, m_bagIndex);
     if (!container)
         return;
@@ -270,6 +279,33 @@ void dlg_container::UpdateSlot(int slot)
     if (slot >= 0 && size_t(slot) < m_cells.size())
         m_cells[size_t(slot)]->update();
     CloseMenuOfGoneItem(false);
+    FollowTooltip();
+}
+
+void dlg_container::NoteTooltip(uint8_t slot, const std::shared_ptr<Item> &item, const QPoint &anchor)
+{
+    m_tooltipItem = item;
+    m_tooltipSlot = slot;
+    m_tooltipAnchor = anchor;
+}
+
+void dlg_container::FollowTooltip()
+{
+    const std::shared_ptr<Item> armed = m_tooltipItem.lock();
+    GameWindowHost *host = GameWindowHost::Current();
+    const dlg_tooltip_game *tooltip = host ? host->tooltipWindow : nullptr;
+    // Only the tooltip still shown for this window's item.
+    if (!armed || !tooltip || !tooltip->isVisible() || tooltip->GetItem() != armed)
+        return;
+    const std::shared_ptr<Container> container = FindWindowContainer(m_location, m_bagIndex);
+    const std::shared_ptr<Item> now = container ? container->GetItem(m_tooltipSlot) : nullptr;
+    if (now == armed)
+        return;
+    m_tooltipItem = now;
+    if (now)
+        host->ShowItemTooltip(m_tooltipAnchor, 3, now);
+    else
+        host->HideTooltip();
 }
 
 void dlg_container::CloseMenuOfGoneItem(bool hidden)

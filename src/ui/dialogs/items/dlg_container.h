@@ -88,6 +88,8 @@ public:
     // Refills the grid from the game state's container of its location;
     // with fit, the height follows the rows.
     void Rebuild(bool fit);
+    // A cell armed the game tooltip with its item at anchor.
+    void NoteTooltip(uint8_t slot, const std::shared_ptr<Item> &item, const QPoint &anchor);
     // Repaints the cell of one slot (row slot / 5, column slot % 5).
     void UpdateSlot(int slot);
     // Advances the shown items' animations; repaints the cells whose
@@ -118,6 +120,9 @@ private:
     // item is no longer there (the window hidden, the cell emptied or
     // holding another kind of item).
     void CloseMenuOfGoneItem(bool hidden);
+    // The tooltip a cell armed follows what the server put in that cell:
+    // the new item, or none for an emptied cell.
+    void FollowTooltip();
 
     int m_alpha;
     uint8_t m_location = 0;
@@ -126,6 +131,9 @@ private:
     int m_rememberedHeight = 0;
     int m_paints = 0;
     std::vector<containerItemWidget *> m_cells;
+    std::weak_ptr<Item> m_tooltipItem;
+    uint8_t m_tooltipSlot = 0;
+    QPoint m_tooltipAnchor;
 
     QWidget *wgt_title = nullptr;
     QLabel *lbl_icon = nullptr;

@@ -10,6 +10,7 @@
 #include "data/ItemType.h"
 #include "ui/dialogs/items/dlg_container.h"
 #include "ui/dialogs/popups/dlg_menu_context.h"
+#include "ui/widgets/dlg_tooltip_game.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
 
@@ -44,6 +45,8 @@ private slots:
     void theItemMenuClosesWhenTheServerTakesItsItem();
     void frameTickRepaintsOnlyAdvancedAnimations();
     void tooltipArmsTheGameTooltipOnlyOverAnItem();
+    void theTooltipFollowsWhatTheServerPutsInItsCell_data();
+    void theTooltipFollowsWhatTheServerPutsInItsCell();
     void anItemAlsoBeingImprovedLosesTimeOnceAFrame();
     void aLockSentByTheServerShowsOnTheCell_data();
     void aLockSentByTheServerShowsOnTheCell();
@@ -413,6 +416,52 @@ void tst_ContainerWindow::tooltipArmsTheGameTooltipOnlyOverAnItem()
     QCOMPARE(m_f->window->tooltipOwner, 3);
     QCOMPARE(m_f->window->tooltipAnchor, cell->mapToGlobal(QPoint(5, 5)));
     QVERIFY(m_f->window->tooltipChanged);
+}
+
+void tst_ContainerWindow::theTooltipFollowsWhatTheServerPutsInItsCell_data()
+{
+    // The tooltip of the three coins in cell 1 of bag 1 is shown when the
+    // server sends one message; then a frame passes. The type and count the
+    // tooltip tells then; type 0: no tooltip.
+    QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<quint32>("type");
+    QTest::addColumn<int>("count");
+    const QByteArray sword = Wire().U16(Sword).U8(0);
+    QTest::newRow("its cell emptied") << Wire().U8(0x83).U8(1).U8(1).Bytes() << 0u << 0;
+    QTest::newRow("its coins counted anew")
+        << Wire().U8(0x82).U8(1).U8(1).Raw(Wire().U16(GoldCoins).U8(2).U8(0)).Bytes() << quint32(GoldCoins) << 2;
+    QTest::newRow("another item in its cell") << Wire().U8(0x82).U8(1).U8(1).Raw(sword).Bytes() << quint32(Sword)
+                                              << 1;
+    QTest::newRow("bag sent again, another item there")
+        << Wire().U8(0x80).U8(1).U8(1).U8(2).Raw(Wire().U16(GoldCoins).U8(9).U8(0)).Raw(sword).Bytes()
+        << quint32(Sword) << 1;
+    QTest::newRow("another cell emptied") << Wire().U8(0x83).U8(1).U8(0).Bytes() << quint32(GoldCoins) << 3;
+}
+
+void tst_ContainerWindow::theTooltipFollowsWhatTheServerPutsInItsCell()
+{
+    QFETCH(QByteArray, message);
+    QFETCH(quint32, type);
+    QFETCH(int, count);
+    const auto bag = ItemWindowFixture::NewContainer(Bag, 8);
+    bag->SetItem(CreateItem(Rope, 1), 0);
+    bag->SetItem(CreateItem(GoldCoins, 3), 1);
+    Open(1, bag);
+    QWidget *cell = Window(1)->GetCells()[1];
+    QHelpEvent rest(QEvent::ToolTip, QPoint(5, 5), cell->mapToGlobal(QPoint(5, 5)));
+    QCoreApplication::sendEvent(cell, &rest);
+    m_f->window->UpdateTooltip();
+    dlg_tooltip_game *tooltip = m_f->windows->tooltipWindow;
+    QVERIFY(tooltip->isVisible());
+    GameConnection connection;
+    QVERIFY(WorldWire::Deliver(connection, {message}));
+    m_f->window->UpdateTooltip();
+    QCOMPARE(tooltip->isVisible(), type != 0);
+    if (type == 0)
+        return;
+    QVERIFY(tooltip->GetItem());
+    QCOMPARE(tooltip->GetItem()->GetTypeId(), type);
+    QCOMPARE(int(tooltip->GetItem()->GetCount()), count);
 }
 
 void tst_ContainerWindow::anItemAlsoBeingImprovedLosesTimeOnceAFrame()
