@@ -1,13 +1,17 @@
 #include "ui/dialogs/items/ItemCell.h"
 
 #include "data/Item.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/ShowItemTooltipAt.h"
 #include "ui/dialogs/items/ItemCellInput.h"
 #include "ui/widgets/Skin.h"
+#include "ui/widgets/dlg_tooltip_game.h"
 
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <utility>
 
 namespace {
 
@@ -26,8 +30,20 @@ ItemCell::~ItemCell() = default;
 
 void ItemCell::SetItem(const std::shared_ptr<Item> &item)
 {
-    m_item = item;
+    const std::shared_ptr<Item> before = std::exchange(m_item, item);
     update();
+    const std::shared_ptr<Item> armed = m_tooltipItem.lock();
+    GameWindowHost *host = GameWindowHost::Current();
+    const dlg_tooltip_game *tooltip = host ? host->tooltipWindow : nullptr;
+    // Only the tooltip still shown for what this cell held.
+    if (!armed || armed != before || before == item || !tooltip || !tooltip->isVisible()
+        || tooltip->GetItem() != before)
+        return;
+    m_tooltipItem = item;
+    if (item)
+        host->ShowItemTooltip(m_tooltipAnchor, kTooltipKind, item);
+    else
+        host->HideTooltip();
 }
 
 ItemLocation ItemCell::MakePlace(int32_t kind, const Item *item)
@@ -58,8 +74,11 @@ void ItemCell::PaintMailItem(QPainter &p, const Item &item)
 
 bool ItemCell::event(QEvent *event)
 {
-    if (event->type() == QEvent::ToolTip && ShowItemTooltipAt(event, kTooltipKind, m_item))
+    if (event->type() == QEvent::ToolTip && ShowItemTooltipAt(event, kTooltipKind, m_item)) {
+        m_tooltipItem = m_item;
+        m_tooltipAnchor = static_cast<const QHelpEvent *>(event)->globalPos();
         return true;
+    }
     return QWidget::event(event);
 }
 

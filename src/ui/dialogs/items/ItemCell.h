@@ -23,7 +23,8 @@ public:
     ItemCell(QWidget *parent, Look look);
     ~ItemCell() override;
 
-    // Repaints; an empty item empties the cell.
+    // Repaints; an empty item empties the cell. A tooltip the cell shows
+    // for the item it held tells the new one, or goes with an empty cell.
     void SetItem(const std::shared_ptr<Item> &item);
     const std::shared_ptr<Item> &GetItem() const { return m_item; }
 
@@ -49,4 +50,6 @@ protected:
 private:
     Look m_look;
     std::shared_ptr<Item> m_item;
+    std::weak_ptr<Item> m_tooltipItem;  // the item this cell armed the tooltip with
+    QPoint m_tooltipAnchor;
 };

@@ -11,6 +11,7 @@
 #include "ui/dialogs/items/dlg_depot.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
+#include "ui/widgets/dlg_tooltip_game.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -49,6 +50,8 @@ private slots:
     void pageButtonsStayInThePageRange();
     void cellsShowThePage();
     void serverMessagesFillTheWindow();
+    void aCellsTooltipFollowsWhatThePageShowsThere_data();
+    void aCellsTooltipFollowsWhatThePageShowsThere();
     void dragsMoveItemsInAndOut_data();
     void dragsMoveItemsInAndOut();
     void leavingDropsAForeignPendingDrop();
@@ -259,6 +262,58 @@ void tst_DepotWindow::serverMessagesFillTheWindow()
     QCOMPARE(text("lbl_total_items"), QStringLiteral("Items : 4/53"));
     QCOMPARE(text("lbl_page"), QStringLiteral("2 / 3"));
     QCOMPARE(cells(), QStringLiteral("141:1 120:11 - -"));
+}
+
+void tst_DepotWindow::aCellsTooltipFollowsWhatThePageShowsThere_data()
+{
+    // The page shows coins, a sword and a shield in cells 0 to 2; the pointer
+    // rests on one cell, its tooltip shown, when the server sends one
+    // message. The type the tooltip tells a frame later; 0: no tooltip.
+    QTest::addColumn<int>("rested");
+    QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<quint32>("type");
+    const QByteArray swordGone = Wire().U8(0xb1).U32(2).U32(50).U16(1).U8(1).U32(1).U32(Sword);
+    QTest::newRow("its item taken, the next moves in") << 1 << swordGone << quint32(Shield);
+    QTest::newRow("the last cell's item moves out") << 2 << swordGone << 0u;
+    QTest::newRow("an item after it taken") << 0 << swordGone << quint32(GoldCoins);
+    QTest::newRow("another page") << 0 << Wire().U8(0xb3).U16(2).U16(2).U16(1).U16(Sword).U8(0).Bytes()
+                                  << quint32(Sword);
+}
+
+void tst_DepotWindow::aCellsTooltipFollowsWhatThePageShowsThere()
+{
+    QFETCH(int, rested);
+    QFETCH(QByteArray, message);
+    QFETCH(quint32, type);
+    GameConnection connection;
+    QVERIFY(WorldWire::Deliver(connection, {Wire().U8(0xe4).U32(0).U32(kDepotPicture).Str("Chest").U32(3).U32(50),
+                                            Wire()
+                                                .U8(0xb3)
+                                                .U16(1)
+                                                .U16(1)
+                                                .U16(3)
+                                                .U16(GoldCoins)
+                                                .U8(7)
+                                                .U8(0)
+                                                .U16(Sword)
+                                                .U8(0)
+                                                .U16(Shield)
+                                                .U8(0)}));
+    QVERIFY(Depot());
+    QWidget *cell = Depot()->GetCell(rested);
+    QHelpEvent rest(QEvent::ToolTip, QPoint(5, 5), cell->mapToGlobal(QPoint(5, 5)));
+    QCoreApplication::sendEvent(cell, &rest);
+    m_f->window->UpdateTooltip();
+    dlg_tooltip_game *tooltip = m_f->windows->tooltipWindow;
+    QVERIFY(tooltip->isVisible());
+    QVERIFY(WorldWire::Deliver(connection, {message}));
+    m_f->window->UpdateTooltip();
+    QCOMPARE(tooltip->isVisible(), type != 0);
+    if (type != 0) {
+        QVERIFY(tooltip->GetItem());
+        QCOMPARE(tooltip->GetItem()->GetTypeId(), type);
+        QCOMPARE(m_f->window->tooltipAnchor, cell->mapToGlobal(QPoint(5, 5)));
+    }
 }
 
 void tst_DepotWindow::dragsMoveItemsInAndOut_data()

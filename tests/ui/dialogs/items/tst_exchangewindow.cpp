@@ -14,6 +14,7 @@
 #include "ui/dialogs/items/dlg_exchange.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
+#include "ui/widgets/dlg_tooltip_game.h"
 #include "world/Creature.h"
 
 #include <QLabel>
@@ -34,6 +35,8 @@ private slots:
     void ownMaximaFollowTheMoney();
     void offerThenConfirm();
     void serverMessagesDriveTheTrade();
+    void aCellsTooltipFollowsWhatTheServerPutsThere_data();
+    void aCellsTooltipFollowsWhatTheServerPutsThere();
     void everyWayOutSendsOneCancel_data();
     void everyWayOutSendsOneCancel();
     void cellsSitAtTheirRowAndColumn();
@@ -200,6 +203,55 @@ void tst_ExchangeWindow::serverMessagesDriveTheTrade()
     QVERIFY(WorldWire::Deliver(connection, {Wire().U8(0xb9)}));
     QVERIFY(!Trade());
     QTRY_VERIFY(!window);
+}
+
+void tst_ExchangeWindow::aCellsTooltipFollowsWhatTheServerPutsThere_data()
+{
+    // Nine coins lie in own cell 12, a sword in the partner's cell 23; the
+    // pointer rests on one of them, its tooltip shown, when the server sends
+    // one message. The type and count the tooltip tells a frame later; type
+    // 0: no tooltip.
+    QTest::addColumn<int>("side");
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<quint32>("type");
+    QTest::addColumn<int>("count");
+    QTest::newRow("own coins taken back") << 0 << 12 << Wire().U8(0x83).U8(8).U8(12).Bytes() << 0u << 0;
+    QTest::newRow("own coins counted anew") << 0 << 12 << Wire().U8(0x82).U8(8).U8(12).U16(GoldCoins).U8(4).U8(0).Bytes()
+                                            << quint32(GoldCoins) << 4;
+    QTest::newRow("partner's sword changed for coins")
+        << 1 << 23 << Wire().U8(0x82).U8(9).U8(23).U16(GoldCoins).U8(2).U8(0).Bytes() << quint32(GoldCoins) << 2;
+    QTest::newRow("partner's sword taken back") << 1 << 23 << Wire().U8(0x83).U8(9).U8(23).Bytes() << 0u << 0;
+    QTest::newRow("another own cell filled") << 0 << 12 << Wire().U8(0x82).U8(8).U8(13).U16(Sword).U8(0).Bytes()
+                                             << quint32(GoldCoins) << 9;
+}
+
+void tst_ExchangeWindow::aCellsTooltipFollowsWhatTheServerPutsThere()
+{
+    QFETCH(int, side);
+    QFETCH(int, slot);
+    QFETCH(QByteArray, message);
+    QFETCH(quint32, type);
+    QFETCH(int, count);
+    GameConnection connection;
+    QVERIFY(WorldWire::Deliver(connection, {Wire().U8(0xb7).Str("Kael"),
+                                            Wire().U8(0x82).U8(8).U8(12).U16(GoldCoins).U8(9).U8(0),
+                                            Wire().U8(0x82).U8(9).U8(23).U16(Sword).U8(0)}));
+    QVERIFY(Trade());
+    QWidget *cell = Trade()->GetCell(quint8(side), quint8(slot));
+    QHelpEvent rest(QEvent::ToolTip, QPoint(5, 5), cell->mapToGlobal(QPoint(5, 5)));
+    QCoreApplication::sendEvent(cell, &rest);
+    m_f->window->UpdateTooltip();
+    dlg_tooltip_game *tooltip = m_f->windows->tooltipWindow;
+    QVERIFY(tooltip->isVisible());
+    QVERIFY(WorldWire::Deliver(connection, {message}));
+    m_f->window->UpdateTooltip();
+    QCOMPARE(tooltip->isVisible(), type != 0);
+    if (type == 0)
+        return;
+    QVERIFY(tooltip->GetItem());
+    QCOMPARE(tooltip->GetItem()->GetTypeId(), type);
+    QCOMPARE(int(tooltip->GetItem()->GetCount()), count);
 }
 
 void tst_ExchangeWindow::everyWayOutSendsOneCancel_data()
