@@ -8,13 +8,16 @@
 #include "data/ItemCellLook.h"
 #include "data/ItemType.h"
 #include "net/GameConnection.h"
+#include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/ShowItemTooltipAt.h"
 #include "ui/dialogs/items/ItemCellInput.h"
 #include "ui/widgets/MoveButton.h"
 #include "ui/widgets/Skin.h"
 #include "ui/widgets/StrokeLabel.h"
+#include "ui/widgets/dlg_tooltip_game.h"
 
 #include <QEvent>
+#include <QHelpEvent>
 #include <QIcon>
 #include <QLocale>
 #include <QMouseEvent>
@@ -291,6 +294,25 @@ void dlg_inventory::Refresh(int64_t elapsedUs)
         if (repaint && visible)
             slot->update();
     }
+    FollowTooltip();
+}
+
+void dlg_inventory::FollowTooltip()
+{
+    const std::shared_ptr<Item> armed = m_tooltipItem.lock();
+    GameWindowHost *host = GameWindowHost::Current();
+    const dlg_tooltip_game *tooltip = host ? host->tooltipWindow : nullptr;
+    // Only the tooltip still shown for a slot's item.
+    if (!armed || !tooltip || !tooltip->isVisible() || tooltip->GetItem() != armed)
+        return;
+    const std::shared_ptr<Item> &now = m_slots[size_t(m_tooltipSlot)]->GetItem();
+    if (now == armed)
+        return;
+    m_tooltipItem = now;
+    if (now)
+        host->ShowItemTooltip(m_tooltipAnchor, 2, now);
+    else
+        host->HideTooltip();
 }
 
 void dlg_inventory::UpdateMoney()
@@ -365,7 +387,12 @@ bool dlg_inventory::eventFilter(QObject *watched, QEvent *event)
         ItemCellInput::Drop(slot->Place());
         break;
     case QEvent::ToolTip:
-        ShowItemTooltipAt(event, 2, slot->GetItem());
+        if (ShowItemTooltipAt(event, 2, slot->GetItem())) {
+            const auto at = std::find(m_slots.begin(), m_slots.end(), slot);
+            m_tooltipItem = at != m_slots.end() ? slot->GetItem() : nullptr;
+            m_tooltipSlot = int(at - m_slots.begin());
+            m_tooltipAnchor = static_cast<const QHelpEvent *>(event)->globalPos();
+        }
         break;
     default:
         break;

@@ -97,8 +97,13 @@ private:
     void SetupUi();
     void ApplyBackground();
     void ToggleContainer(const inventoryItemWidget &slot) const;
+    // The tooltip a slot armed follows what the server put in that slot.
+    void FollowTooltip();
 
     int m_alpha;
+    std::weak_ptr<Item> m_tooltipItem;
+    int m_tooltipSlot = 0;
+    QPoint m_tooltipAnchor;
     std::array<inventoryItemWidget *, kSlots> m_slots{};
     uint64_t m_gold = 0;
     uint64_t m_crystals = 0;

@@ -10,6 +10,7 @@
 #include "ui/dialogs/items/dlg_inventory.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
+#include "ui/widgets/dlg_tooltip_game.h"
 
 #include <QLabel>
 
@@ -31,6 +32,8 @@ private slots:
     void pressWhileChoosingATargetOnlyLeavesTheChoice();
     void aLockSentByTheServerShowsOnTheSlot_data();
     void aLockSentByTheServerShowsOnTheSlot();
+    void aSlotsTooltipFollowsWhatTheServerPutsThere_data();
+    void aSlotsTooltipFollowsWhatTheServerPutsThere();
 
 private:
     dlg_inventory *Window() const { return m_f->windows->inventoryWindow; }
@@ -224,6 +227,43 @@ void tst_EquipmentWindow::aLockSentByTheServerShowsOnTheSlot()
     ItemWindowFixture::Settle();
     const QImage slot = Window()->GetSlot(1)->grab().toImage();
     QCOMPARE(slot.pixelColor(6, 6) == QColor(80, 220, 255), sent);
+}
+
+void tst_EquipmentWindow::aSlotsTooltipFollowsWhatTheServerPutsThere_data()
+{
+    // A sword in the weapon slot (9) and a shield in the shield slot (11);
+    // the pointer rests on the sword, its tooltip shown, when the server
+    // sends one message and a frame passes. The type the tooltip tells
+    // then; 0: no tooltip.
+    QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<quint32>("type");
+    QTest::newRow("weapon taken off") << Wire().U8(0x74).U8(9).U8(0).Bytes() << 0u;
+    QTest::newRow("another weapon worn") << Wire().U8(0x73).U8(9).U8(0).U16(Torch).U8(0).Bytes() << quint32(Torch);
+    QTest::newRow("shield taken off") << Wire().U8(0x74).U8(11).U8(0).Bytes() << quint32(Sword);
+}
+
+void tst_EquipmentWindow::aSlotsTooltipFollowsWhatTheServerPutsThere()
+{
+    QFETCH(QByteArray, message);
+    QFETCH(quint32, type);
+    GameConnection connection;
+    QVERIFY(WorldWire::Deliver(connection, {Wire().U8(0x73).U8(9).U8(0).U16(Sword).U8(0),
+                                            Wire().U8(0x73).U8(11).U8(0).U16(Shield).U8(0)}));
+    Window()->Refresh(0);
+    QWidget *weapon = Window()->GetSlot(9);
+    QHelpEvent rest(QEvent::ToolTip, QPoint(5, 5), weapon->mapToGlobal(QPoint(5, 5)));
+    QCoreApplication::sendEvent(weapon, &rest);
+    m_f->window->UpdateTooltip();
+    dlg_tooltip_game *tooltip = m_f->windows->tooltipWindow;
+    QVERIFY(tooltip->isVisible());
+    QVERIFY(WorldWire::Deliver(connection, {message}));
+    Window()->Refresh(0);
+    m_f->window->UpdateTooltip();
+    QCOMPARE(tooltip->isVisible(), type != 0);
+    if (type != 0) {
+        QVERIFY(tooltip->GetItem());
+        QCOMPARE(tooltip->GetItem()->GetTypeId(), type);
+    }
 }
 
 QTEST_MAIN(tst_EquipmentWindow)
