@@ -90,6 +90,7 @@
 
 #include <QPushButton>
 #include <type_traits>
+#include <utility>
 
 WindowManager::WindowManager(MainWindow &main)
     : m_main(main),
@@ -508,9 +509,11 @@ void WindowManager::ToggleWindow(bool show, bool activate, WindowId windowId, ui
     }
     if (onClose)
         onClose();
-    slot->hide();
-    slot->deleteLater();
-    slot = nullptr;
+    // Hiding moves the focus, and a popup that closes itself on losing it
+    // comes back here: it must find the slot already empty.
+    T *window = std::exchange(slot, nullptr);
+    window->hide();
+    window->deleteLater();
 }
 
 template <typename T>
