@@ -25,6 +25,32 @@ int StrokeLabel::TextFlags() const
     return flags;
 }
 
+void StrokeLabel::SetShrinkToWidth(bool shrink)
+{
+    shrinkToWidth = shrink;
+    update();
+}
+
+qreal StrokeLabel::FitFont(const QStringList &lines, QFont &f) const
+{
+    if (!shrinkToWidth)
+        return 1;
+    // The outline takes a pixel on either side.
+    const int room = rect().width() - 2;
+    const auto widest = [&lines](const QFont &font) {
+        const QFontMetrics fm(font);
+        int w = 0;
+        for (const QString &line : lines)
+            w = std::max(w, fm.horizontalAdvance(line));
+        return w;
+    };
+    while (f.pointSizeF() > 6 && widest(f) > room)
+        f.setPointSizeF(std::max(6.0, f.pointSizeF() - 0.5));
+    // Still too wide at the smallest size that reads well: narrower glyphs.
+    const int w = widest(f);
+    return w > room && room > 0 ? qreal(room) / w : 1;
+}
+
 int StrokeLabel::LinesHeight(const QString &s, int W) const
 {
     const QFontMetrics fm(Skin::PaintFont(font(), true));
@@ -93,27 +119,30 @@ void StrokeLabel::leaveEvent(QEvent *e)
 void StrokeLabel::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    const QFont f = Skin::PaintFont(font(), true);
+    const QStringList lines = text().split(QLatin1Char('\n'));
+    QFont f = Skin::PaintFont(font(), true);
+    const qreal narrow = FitFont(lines, f);
     p.setFont(f);
     const QFontMetrics fm(f);
     const int flags = TextFlags();
     const QRect r = rect();
-    const int x = r.x(), W = r.width();
+    // Painted narrower, the label's box is as many times wider.
+    p.scale(narrow, 1);
+    const qreal x = r.x() / narrow, W = r.width() / narrow;
     int y = r.y();
     const QColor colour = (hasHoverColor && hovered) ? hoverColor
                                                      : palette().color(QPalette::WindowText);
     const QPen black(QColor(0, 0, 0), 1);
     const QPen pen(colour, 1);
-    const QStringList lines = text().split(QLatin1Char('\n'));
     for (const QString &line : lines) {
-        const int h = fm.boundingRect(QRect(x, y, W, 1000), flags, line).height();
+        const int h = fm.boundingRect(QRect(int(x), y, int(W), 1000), flags, line).height();
         p.setPen(black);
-        p.drawText(QRect(x + 1, y, W, h), flags, line);
-        p.drawText(QRect(x - 1, y, W, h), flags, line);
-        p.drawText(QRect(x, y + 1, W, h), flags, line);
-        p.drawText(QRect(x, y - 1, W, h), flags, line);
+        p.drawText(QRectF(x + 1, y, W, h), flags, line);
+        p.drawText(QRectF(x - 1, y, W, h), flags, line);
+        p.drawText(QRectF(x, y + 1, W, h), flags, line);
+        p.drawText(QRectF(x, y - 1, W, h), flags, line);
         p.setPen(pen);
-        p.drawText(QRect(x, y, W, h), flags, line);
+        p.drawText(QRectF(x, y, W, h), flags, line);
         y += h;
     }
 }

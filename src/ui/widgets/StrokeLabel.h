@@ -21,6 +21,11 @@ public:
     void SetTextFitHeight(const QString &text);
     int FittedHeight() const { return fittedHeight; }
 
+    // A figure in a narrow box: a line wider than the label is painted in a
+    // smaller font (down to 6 points), then narrower, rather than cut at its
+    // edge, where a right-aligned number would lose its first digits.
+    void SetShrinkToWidth(bool shrink);
+
     // Tall enough for the lines as they are painted, each its own full
     // height (a font's line spacing may be less).
     QSize sizeHint() const override;
@@ -43,9 +48,13 @@ protected:
 
 private:
     int TextFlags() const;
+    // Shrinks f for the widest line and returns the horizontal scale that
+    // still fits it (1 when it fits).
+    qreal FitFont(const QStringList &lines, QFont &f) const;
     int LinesHeight(const QString &text) const { return LinesHeight(text, rect().width()); }
     int LinesHeight(const QString &text, int width) const;
 
     bool hovered = false;
     int fittedHeight = 0;
+    bool shrinkToWidth = false;
 };

@@ -388,6 +388,7 @@ void dlg_market::SetupBrowseTab(BrowseTab &tab, int index)
     SetAmountControls(tab.amountBar, tab.amountBox, 1, 1000, 1, true);
     tab.total = stroke("lbl_total", QRect(468, 429, 71, 20));
     tab.total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    tab.total->SetShrinkToWidth(true);
     tab.total->setText(QStringLiteral("0"));
     tab.take = Button(sheet, index == 0 ? "pb_compra" : "pb_vender", QRect(546, 429, 71, 23));
     tab.take->setText(index == 0 ? QStringLiteral("Comprar") : QStringLiteral("Vender"));
@@ -461,6 +462,7 @@ void dlg_market::SetupOfferTab(QWidget *page)
     lbl_sell_tax_value = Stroke(page, "lbl_sell_tax_value", QRect(545, 396, 71, 20));
     for (StrokeLabel *figure : {lbl_sell_total_value, lbl_sell_tax_value}) {
         figure->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        figure->SetShrinkToWidth(true);
         figure->setText(QStringLiteral("0"));
     }
     cbx_anonymous = new QCheckBox(page);

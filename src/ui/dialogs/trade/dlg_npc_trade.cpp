@@ -273,6 +273,7 @@ void dlg_npc_trade::SetupForm()
         figure->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         figure->setFont(Skin::AppFont(QFont::Bold, 8));
         figure->setStyleSheet(QStringLiteral("color: white;"));
+        figure->SetShrinkToWidth(true);
     }
 
     lbl_npc_name = new QLabel(this);

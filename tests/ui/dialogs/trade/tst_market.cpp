@@ -69,6 +69,18 @@ std::shared_ptr<MarketHistoric> Line(quint32 type, quint32 amount, quint64 price
     return h;
 }
 
+// Whether the label paints its first column otherwise than it did when
+// its text was short: a right-aligned figure wider than its label runs out
+// there, its first digits cut.
+bool PaintsAtLeftEdge(QWidget *label, const QImage &before)
+{
+    const QImage image = label->grab().toImage();
+    for (int y = 0; y < image.height(); ++y)
+        if (image.pixel(0, y) != before.pixel(0, y))
+            return true;
+    return false;
+}
+
 } // namespace
 
 class tst_Market : public QObject
@@ -89,6 +101,8 @@ private slots:
     void choosingAnOfferSetsTheAmount();
     void totalShowsDashBeyondTheSignedRange();
     void aLongAmountIsShownWhole();
+    void largeFiguresAreShownWhole_data();
+    void largeFiguresAreShownWhole();
     void takingAnOfferSendsItAndSearchesAgain_data();
     void takingAnOfferSendsItAndSearchesAgain();
     void newOfferTotalsAndFee_data();
@@ -367,6 +381,56 @@ void tst_Market::aLongAmountIsShownWhole()
         QCOMPARE(end - start, QFontMetrics(edit->font()).horizontalAdvance(box->text()));
         QVERIFY2(start >= 0 && end <= edit->width(), typed);
     }
+}
+
+// The server's largest figures fit their narrow labels whole: the total of
+// a chosen offer, and a new offer's total and fee as the price is typed.
+void tst_Market::largeFiguresAreShownWhole_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("total of a sell offer") << 0 << "lbl_total" << "9,223,372,036,854,775,807";
+    QTest::newRow("total of a buy offer") << 1 << "lbl_total_2" << "9,223,372,036,854,775,807";
+    QTest::newRow("total of a new offer") << 2 << "lbl_sell_total_value" << "9,223,372,036,854,775,807";
+    QTest::newRow("fee of a new offer") << 2 << "lbl_sell_tax_value" << "276,701,161,105,643,274";
+}
+
+void tst_Market::largeFiguresAreShownWhole()
+{
+    QFETCH(int, tab);
+    QFETCH(QString, label);
+    QFETCH(QString, shown);
+    Open();
+    Window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Window()));
+    GameConnection server;
+    Child<QTabWidget>("tabWidget")->setCurrentIndex(tab);
+    auto *figure = Child<StrokeLabel>(label.toLatin1().constData());
+    QCoreApplication::processEvents();
+    const QImage before = figure->grab().toImage();
+    if (tab < 2) {
+        // One offer of 3 at the largest signed price, its item empty.
+        Wire page = Wire().U8(0xc9).U8(tab == 0 ? 1 : 0).U16(1).U16(1).U8(1);
+        page.U32(0x0b0c0d01).U32(SampleData::HealthPotion).U16(0).Str("Bruna").U32(3).U64(kMaxSigned)
+            .U64(quint64(kNow) + 3600000);
+        QVERIFY(WorldWire::Deliver(server, {page.Bytes()}));
+        auto *table = Child<QTableWidget>(tab == 0 ? "twg_offers" : "twg_offers_2");
+        QCOMPARE(table->rowCount(), 1);
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                          table->visualRect(table->model()->index(0, 1)).center());
+        QCOMPARE(table->currentRow(), 0);
+    } else {
+        QTest::mouseClick(Child<QPushButton>("pb_add_crystal"), Qt::LeftButton);
+        QVERIFY(WorldWire::Deliver(server, {Wire().U8(0xc1).U8(3).Bytes()}));
+        auto *price = Child<QLineEdit>("spx_sell_value");
+        QVERIFY(price->isEnabled());
+        price->setFocus();
+        QTest::keyClick(price, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(price, QStringLiteral("9223372036854775807"));
+    }
+    QCOMPARE(figure->text(), shown);
+    QVERIFY2(!PaintsAtLeftEdge(figure, before), qPrintable(shown));
 }
 
 void tst_Market::takingAnOfferSendsItAndSearchesAgain_data()

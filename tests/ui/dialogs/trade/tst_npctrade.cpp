@@ -58,6 +58,18 @@ ItemTradeList Lines(const QList<Line> &specs, bool sold)
 QString Hex32(quint32 v) { return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(&v), 4).toHex()); }
 QString Hex16(quint16 v) { return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(&v), 2).toHex()); }
 
+// Whether the label paints its first column otherwise than it did when
+// its text was short: a right-aligned figure wider than its label runs out
+// there, its first digits cut.
+bool PaintsAtLeftEdge(QWidget *label, const QImage &before)
+{
+    const QImage image = label->grab().toImage();
+    for (int y = 0; y < image.height(); ++y)
+        if (image.pixel(0, y) != before.pixel(0, y))
+            return true;
+    return false;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Line)
@@ -75,6 +87,7 @@ private slots:
     void amountBoxOffersAtMost();
     void totalsShowDashOnOverflow_data();
     void totalsShowDashOnOverflow();
+    void largeFiguresAreShownWhole();
     void purchaseIsCheckedPerCurrency_data();
     void purchaseIsCheckedPerCurrency();
     void saleSendsItsStorage();
@@ -211,6 +224,40 @@ void tst_NpcTrade::totalsShowDashOnOverflow()
     m_f->requests->Take();
     Window()->findChild<QPushButton *>(QStringLiteral("pb_confirm"))->click();
     QCOMPARE(m_f->requests->Take().isEmpty(), gold == QLatin1String("-"));
+}
+
+// The largest totals and balances fit their narrow labels whole.
+void tst_NpcTrade::largeFiguresAreShownWhole()
+{
+    PlayerSession &session = PlayerSession::Instance();
+    session.gold = 1;
+    session.crystals = 1;
+    Open(Lines({{SampleData::Sword, 'G', kMax64}, {SampleData::Shield, 'C', kMax64 - 1}}, false), {});
+    Window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Window()));
+    const QString largest = QStringLiteral("%L1").arg(kMax64);
+    const QString next = QStringLiteral("%L1").arg(kMax64 - 1);
+    const struct { const char *label; QString shown; } figures[] = {
+        {"lbl_gold_value_total", largest}, {"lbl_crystal_value_total", next}, {"lbl_gold", largest},
+        {"lbl_crystal", next}};
+    QList<QImage> before;
+    for (const auto &figure : figures)
+        before << Window()->findChild<StrokeLabel *>(QLatin1String(figure.label))->grab().toImage();
+    // The balances are read anew with every amount.
+    session.gold = kMax64;
+    session.crystals = kMax64 - 1;
+    for (int row = 0; row < 2; ++row) {
+        QSpinBox *box = AmountBox(row);
+        QVERIFY(box);
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Up);
+        QCOMPARE(box->value(), 1);
+    }
+    for (int i = 0; i < 4; ++i) {
+        auto *label = Window()->findChild<StrokeLabel *>(QLatin1String(figures[i].label));
+        QCOMPARE(label->text(), figures[i].shown);
+        QVERIFY2(!PaintsAtLeftEdge(label, before[i]), figures[i].label);
+    }
 }
 
 void tst_NpcTrade::purchaseIsCheckedPerCurrency_data()
