@@ -17,6 +17,7 @@
 #include "ui/widgets/dlg_tooltip_game.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHelpEvent>
 #include <QIcon>
 #include <QLocale>
@@ -27,6 +28,23 @@
 #include <algorithm>
 
 namespace {
+
+// The money labels are narrow: a large figure takes a smaller font (down to
+// 6 points), then narrower glyphs, rather than losing its first digits at
+// the label's left edge.
+void FitMoneyText(QLabel *label, const QString &text)
+{
+    QFont font = label->parentWidget() ? label->parentWidget()->font() : label->font();
+    const int room = label->contentsRect().width() - 1;
+    const auto width = [&text](const QFont &f) { return QFontMetrics(f).horizontalAdvance(text); };
+    while (font.pointSizeF() > 6 && width(font) > room)
+        font.setPointSizeF(std::max(6.0, font.pointSizeF() - 0.5));
+    for (int stretch = 95; stretch >= 50 && width(font) > room; stretch -= 5)
+        font.setStretch(stretch);
+    if (font != label->font())
+        label->setFont(font);
+    label->setText(text);
+}
 
 constexpr uint8_t kQuiver = 2;
 constexpr uint8_t kFirstBag = 12;
@@ -329,8 +347,8 @@ void dlg_inventory::UpdateMoney()
     QLocale::setDefault(locale);
     // Both counts may be near 2^64: their sum stays at the largest value.
     const uint64_t shown = crystals > UINT64_MAX - unverified ? UINT64_MAX : crystals + unverified;
-    lbl_gold->setText(locale.toString(qulonglong(gold)));
-    lbl_crystal->setText(locale.toString(qulonglong(shown)));
+    FitMoneyText(lbl_gold, locale.toString(qulonglong(gold)));
+    FitMoneyText(lbl_crystal, locale.toString(qulonglong(shown)));
     lbl_crystal->setToolTip(QStringLiteral("%1 : %2 - %3 [%4]")
                                 .arg(GameTexts::Text(2414), locale.toString(qulonglong(shown)), GameTexts::Text(2416),
                                      locale.toString(qulonglong(unverified))));

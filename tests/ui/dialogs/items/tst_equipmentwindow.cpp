@@ -4,8 +4,10 @@
 // right press opens or closes the quiver and bags, and drops onto a slot
 // send the move for its slot code.
 #include "ItemWindowFixture.h"
+#include "WorldWire.h"
 
 #include "core/PlayerSession.h"
+#include "net/GameConnection.h"
 #include "ui/dialogs/items/dlg_container.h"
 #include "ui/dialogs/items/dlg_inventory.h"
 #include "ui/main/MainWindow.h"
@@ -13,6 +15,7 @@
 #include "ui/widgets/dlg_tooltip_game.h"
 
 #include <QLabel>
+#include <limits>
 
 using namespace SampleData;
 
@@ -25,6 +28,8 @@ private slots:
     void refreshRepaintsOnlyWhatChanged();
     void bagMaskLocksEmptyBagSlots();
     void moneyIsGroupedAndRebuiltOnlyOnAChange();
+    void largeMoneyIsShownWhole_data();
+    void largeMoneyIsShownWhole();
     void rightPressOpensOrClosesQuiverAndBags_data();
     void rightPressOpensOrClosesQuiverAndBags();
     void dropsSendTheSlotCode_data();
@@ -131,6 +136,42 @@ void tst_EquipmentWindow::moneyIsGroupedAndRebuiltOnlyOnAChange()
     Window()->Refresh(0);
     QCOMPARE(Window()->GetMoneyUpdates(), updates + 1);
     QCOMPARE(Window()->GetCrystalLabel()->text(), QStringLiteral("121"));
+}
+
+// Gold and crystals past what the narrow labels were drawn for, as the
+// player statistics bring them, keep their first digits in view.
+void tst_EquipmentWindow::largeMoneyIsShownWhole_data()
+{
+    QTest::addColumn<quint64>("gold");
+    QTest::addColumn<quint64>("crystals");
+    QTest::newRow("gold past 2^32") << Q_UINT64_C(12345678901) << Q_UINT64_C(7);
+    QTest::newRow("the largest gold") << std::numeric_limits<quint64>::max() << Q_UINT64_C(7);
+    QTest::newRow("crystals past 2^32") << Q_UINT64_C(7) << Q_UINT64_C(12345678901);
+}
+
+void tst_EquipmentWindow::largeMoneyIsShownWhole()
+{
+    QFETCH(quint64, gold);
+    QFETCH(quint64, crystals);
+    const auto stats = [](quint64 g, quint64 c) {
+        return Wire().U8(0x22).U16(30).U64(1000).U16(220).U32(150).U32(200).U32(60).U32(90).U8(1).U16(2).U16(2400)
+            .U64(g).U32(4).U64(c).U64(0).U16(5).U32(6).Bytes();
+    };
+    GameConnection server;
+    QVERIFY(WorldWire::Deliver(server, {stats(1, 1)}));
+    ItemWindowFixture::Settle();
+    QLabel *labels[] = {Window()->GetGoldLabel(), Window()->GetCrystalLabel()};
+    const QImage before[] = {labels[0]->grab().toImage(), labels[1]->grab().toImage()};
+    QVERIFY(WorldWire::Deliver(server, {stats(gold, crystals)}));
+    ItemWindowFixture::Settle();
+    const QLocale shown(QLocale::Portuguese, QLocale::Brazil);
+    QCOMPARE(labels[0]->text(), shown.toString(gold));
+    QCOMPARE(labels[1]->text(), shown.toString(crystals));
+    for (int i = 0; i < 2; ++i) {
+        const QImage image = labels[i]->grab().toImage();
+        for (int y = 0; y < image.height(); ++y)
+            QVERIFY2(image.pixel(0, y) == before[i].pixel(0, y), qPrintable(labels[i]->text()));
+    }
 }
 
 void tst_EquipmentWindow::rightPressOpensOrClosesQuiverAndBags_data()
