@@ -97,6 +97,8 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     if (!gameState)
         return false;
 
+    if (type == QEvent::Close && event->spontaneous() && watched->isWidgetType())
+        m_windows->NoteDesktopClose(static_cast<QWidget *>(watched));
     if ((type == QEvent::Show || type == QEvent::Hide) && watched->isWidgetType()) {
         QWidget *widget = static_cast<QWidget *>(watched);
         m_windows->NoteVisibility(widget, type == QEvent::Show);

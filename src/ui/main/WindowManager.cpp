@@ -88,7 +88,9 @@
 #include "ui/main/dlg_hotkey_config.h"
 #include "ui/widgets/FormParts.h"
 
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <type_traits>
 #include <utility>
 
@@ -416,6 +418,29 @@ void WindowManager::NoteVisibility(QWidget *window, bool visible)
             SetWindowVisible(entry.first, window, visible);
             return;
         }
+    }
+}
+
+void WindowManager::NoteDesktopClose(QWidget *window)
+{
+    for (const auto &entry : m_registry) {
+        if (entry.second->window.data() != window)
+            continue;
+        const WindowId id = entry.first;
+        // These two make and hide themselves.
+        if (id == WindowId::MessageBox || id == WindowId::MarkEditor)
+            return;
+        // After the window's own close handling: one that refused the close
+        // stays, one that closed through its Show method is gone from the
+        // registry. The rest only hid: left so, it would not be deleted,
+        // its place not kept and the server not told it closed.
+        QPointer<QWidget> closed(window);
+        QTimer::singleShot(0, &m_main, [this, id, closed] {
+            const auto record = FindRegisteredWindow(id);
+            if (closed && !closed->isVisible() && record && record->window.data() == closed.data())
+                ShowWindow(id, false, true);
+        });
+        return;
     }
 }
 

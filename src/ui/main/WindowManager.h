@@ -75,6 +75,10 @@ public:
     std::shared_ptr<WindowGuardianOptions> FindRegisteredWindow(WindowId windowId) const;
     // A registered window was shown or hidden (seen by the main window's filter).
     void NoteVisibility(QWidget *window, bool visible);
+    // The desktop asked a registered window to close (Alt+F4, its own close):
+    // unless the window closed itself through its Show method, it closes
+    // through it once the event is done, as its close button would.
+    void NoteDesktopClose(QWidget *window);
 
     // ---- Input flags, derived from the visible registered windows
     // Recomputes both flags; keys held for walking are let go as soon as the

@@ -1,5 +1,6 @@
 #include "LoopbackServer.h"
 #include "MainWindowFixture.h"
+#include "WorldWire.h"
 
 #include "net/GameConnection.h"
 #include "net/TcpClient.h"
@@ -83,6 +84,8 @@ private slots:
     void closeButtonsAndTitlesTakeTheirPresses();
     void stripsDragAndResizeTheirOwnWindow();
     void friendListOpensAtItsSizeUntilOneIsSaved();
+    void windowClosedByDesktopClosesThroughWindowManager_data();
+    void windowClosedByDesktopClosesThroughWindowManager();
 };
 
 void TstWindowManager::showWithoutActivationMakesHiddenPlacedWindow()
@@ -517,6 +520,66 @@ void TstWindowManager::friendListOpensAtItsSizeUntilOneIsSaved()
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(f.windows->vipWindow->size(), QSize(206, 420));
+}
+
+
+void TstWindowManager::windowClosedByDesktopClosesThroughWindowManager_data()
+{
+    QTest::addColumn<WindowId>("id");
+    QTest::addColumn<QStringList>("requests");
+    const QStringList closeRequest{QStringLiteral("e1")};
+    QTest::newRow("NPC trade tells the server") << WindowId::NpcTrade << closeRequest;
+    QTest::newRow("market") << WindowId::Market << QStringList();
+    QTest::newRow("skills") << WindowId::Skills << QStringList();
+    // It closes itself through the window manager: told once, not twice.
+    QTest::newRow("depot") << WindowId::Depot << closeRequest;
+    QTest::newRow("equipment keeps its place") << WindowId::Inventory << QStringList();
+}
+
+// Alt+F4 or the desktop's own close on a floating window: it goes as its
+// close button would, deleted, its place kept and the server told,
+// leaving the other windows as they are.
+void TstWindowManager::windowClosedByDesktopClosesThroughWindowManager()
+{
+    QFETCH(WindowId, id);
+    QFETCH(QStringList, requests);
+    MainWindowFixture f;
+    f.window->setGeometry(0, 0, 1600, 1000);
+    QVERIFY(f.ShowInGame());
+    const auto unfiltered = qScopeGuard([&f] { qApp->removeEventFilter(f.window.get()); });
+    WindowManager &w = *f.windows;
+    w.ShowSkills(true, true);
+    QPointer<QWidget> other = WindowById(w, WindowId::Skills);
+    if (id == WindowId::Skills) {
+        w.ShowQuestLog(true, true);
+        other = WindowById(w, WindowId::QuestLog);
+    }
+    QVERIFY(other && QTest::qWaitForWindowExposed(other));
+    other->move(700, 400);
+    w.ShowWindow(id, true, true);
+    QPointer<QWidget> closed = WindowById(w, id);
+    QVERIFY(closed && QTest::qWaitForWindowExposed(closed));
+    closed->move(120, 140);
+    const QList<QByteArray> sent = WorldWire::CaptureAll([&](GameConnection &) {
+        // What the system sends for it.
+        closed->windowHandle()->close();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }, &GameConnection::Instance());
+    QStringList hex;
+    for (const QByteArray &frame : sent)
+        hex << QString::fromLatin1(frame.toHex());
+    QCOMPARE(hex, requests);
+    QVERIFY(!closed);
+    QVERIFY(!w.FindRegisteredWindow(id));
+    if (id == WindowId::Inventory) {
+        QVERIFY(!w.inventoryWindow);
+        QCOMPARE(f.Record(WindowInventory)->open, false);
+        QCOMPARE(QPoint(f.Record(WindowInventory)->x, f.Record(WindowInventory)->y), QPoint(120, 140));
+    }
+    // The other window stays where it was, open.
+    QVERIFY(other && other->isVisible());
+    QCOMPARE(other->pos(), QPoint(700, 400));
 }
 
 QTEST_MAIN(TstWindowManager)
