@@ -13,6 +13,7 @@
 #include "ui/widgets/ResizeButton.h"
 #include "ui/widgets/dlg_tooltip_game.h"
 
+#include <QCloseEvent>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QIcon>
@@ -354,6 +355,15 @@ void dlg_container::on_pb_close_clicked()
 {
     GameConnection::Instance().SendCloseContainer(m_location);
     hide();
+}
+
+void dlg_container::closeEvent(QCloseEvent *event)
+{
+    // Closed by the desktop (Alt+F4): as with the close button, or the
+    // server would keep the container open behind a hidden window.
+    if (event->spontaneous() && isVisible())
+        on_pb_close_clicked();
+    QWidget::closeEvent(event);
 }
 
 void dlg_container::on_pb_minimize_toggled(bool minimized)

@@ -14,6 +14,7 @@
 #include "ui/widgets/Skin.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCursor>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -251,6 +252,14 @@ void dlg_corpse::keyPressEvent(QKeyEvent *event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void dlg_corpse::closeEvent(QCloseEvent *event)
+{
+    // Closed by the desktop (Alt+F4): as with the close button.
+    if (event->spontaneous() && isVisible())
+        on_pb_close_clicked();
+    QWidget::closeEvent(event);
 }
 
 void dlg_corpse::enterEvent(QEvent *)

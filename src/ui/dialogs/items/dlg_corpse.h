@@ -79,6 +79,7 @@ private slots:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     void enterEvent(QEvent *event) override;
 
 private:

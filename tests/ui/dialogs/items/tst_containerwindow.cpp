@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QWindow>
 
 using namespace SampleData;
 
@@ -174,17 +175,22 @@ void tst_ContainerWindow::reopenedMinimisedStaysMinimisedWithItsNewHeight()
 void tst_ContainerWindow::closeButtonNamesTheContainer_data()
 {
     QTest::addColumn<int>("location");
+    QTest::addColumn<bool>("bySystem");
     QTest::addColumn<QStringList>("sent");
     // 0x81: the container's location.
-    QTest::newRow("the quiver") << 0 << QStringList{"81 00"};
-    QTest::newRow("bag 3") << 3 << QStringList{"81 03"};
-    QTest::newRow("bag 5") << 5 << QStringList{"81 05"};
-    QTest::newRow("a container on the map") << 6 << QStringList{"81 06"};
+    QTest::newRow("the quiver") << 0 << false << QStringList{"81 00"};
+    QTest::newRow("bag 3") << 3 << false << QStringList{"81 03"};
+    QTest::newRow("bag 5") << 5 << false << QStringList{"81 05"};
+    QTest::newRow("a container on the map") << 6 << false << QStringList{"81 06"};
+    // What the desktop sends for Alt+F4 or its own close.
+    QTest::newRow("bag 3 closed by the system") << 3 << true << QStringList{"81 03"};
+    QTest::newRow("map container closed by the system") << 6 << true << QStringList{"81 06"};
 }
 
 void tst_ContainerWindow::closeButtonNamesTheContainer()
 {
     QFETCH(int, location);
+    QFETCH(bool, bySystem);
     QFETCH(QStringList, sent);
     const auto container = ItemWindowFixture::NewContainer(location == 0 ? Quiver : Bag, 5);
     dlg_container *w = nullptr;
@@ -198,7 +204,12 @@ void tst_ContainerWindow::closeButtonNamesTheContainer()
         w = Window(location);
     }
     auto *close = w->findChild<QPushButton *>(QStringLiteral("pb_close"));
-    const QList<QByteArray> frames = ItemWindowFixture::Sent([&] { QTest::mouseClick(close, Qt::LeftButton); });
+    const QList<QByteArray> frames = ItemWindowFixture::Sent([&] {
+        if (bySystem)
+            w->windowHandle()->close();
+        else
+            QTest::mouseClick(close, Qt::LeftButton);
+    });
     QCOMPARE(ItemWindowFixture::Hex(frames), sent);
     QVERIFY(!w->isVisible());
 }

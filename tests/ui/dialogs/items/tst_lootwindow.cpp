@@ -11,6 +11,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QWindow>
 
 using namespace SampleData;
 
@@ -181,6 +182,8 @@ void tst_LootWindow::takeAllAndCloseHideTheWindow_data()
     QTest::newRow("take all") << "pb_take_all" << QStringList{"93"};
     QTest::newRow("close") << "pb_close" << QStringList{"81 07"};
     QTest::newRow("Escape") << "" << QStringList{"81 07"};
+    // What the desktop sends for Alt+F4 or its own close.
+    QTest::newRow("closed by the system") << "system" << QStringList{"81 07"};
 }
 
 void tst_LootWindow::takeAllAndCloseHideTheWindow()
@@ -193,6 +196,8 @@ void tst_LootWindow::takeAllAndCloseHideTheWindow()
     const QList<QByteArray> frames = ItemWindowFixture::Sent([&] {
         if (how.isEmpty())
             QTest::keyClick(Window(), Qt::Key_Escape);
+        else if (how == QLatin1String("system"))
+            Window()->windowHandle()->close();
         else
             QTest::mouseClick(Window()->findChild<QPushButton *>(how), Qt::LeftButton);
     });
