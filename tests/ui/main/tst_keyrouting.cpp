@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QWindow>
 #include <QtTest>
 
 class TstKeyRouting : public ServedMainWindowTest
@@ -51,6 +52,7 @@ private slots:
 
     void spaceInActivatedWindowAttacksWithoutWorkingItsControls_data();
     void spaceInActivatedWindowAttacksWithoutWorkingItsControls();
+    void chatHiddenByTheMenuWhileTypingGivesTheKeysBack_data();
     void chatHiddenByTheMenuWhileTypingGivesTheKeysBack();
     void keysTypedIntoTheChatLineStayThere();
     void accentedLineTypedIntoTheChatGoesAsUtf8();
@@ -117,27 +119,40 @@ void TstKeyRouting::spaceInActivatedWindowAttacksWithoutWorkingItsControls()
     QCOMPARE(gains, size_t(1));
 }
 
+void TstKeyRouting::chatHiddenByTheMenuWhileTypingGivesTheKeysBack_data()
+{
+    QTest::addColumn<bool>("byDesktop");
+    QTest::newRow("the menu's chat entry") << false;
+    // What the desktop sends for Alt+F4 or its own close.
+    QTest::newRow("closed by the desktop") << true;
+}
+
 void TstKeyRouting::chatHiddenByTheMenuWhileTypingGivesTheKeysBack()
 {
+    QFETCH(bool, byDesktop);
     MainWindow &w = *m_main->window;
     WindowManager &windows = *m_main->windows;
     dlg_chat *chat = windows.chatWindow;
     QVERIFY(chat);
     QVERIFY(OpenChatLineWithReturn(*chat));
 
-    // The menu's chat entry, clicked while the line is open, puts the
-    // chat away.
-    QTest::mouseClick(w.GetMenuButton(), Qt::LeftButton);
-    QVERIFY(windows.optionMenuWindow && windows.optionMenuWindow->isVisible());
-    // The ninth entry, the chat's.
-    std::vector<wgt_option_menu *> entries;
-    for (QObject *child : windows.optionMenuWindow->children())
-        if (auto *row = qobject_cast<wgt_option_menu *>(child))
-            entries.push_back(row);
-    QVERIFY(entries.size() > 8);
-    wgt_option_menu *entry = entries[8];
-    QTest::mousePress(entry, Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
-    QTest::mouseRelease(entry, Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
+    if (byDesktop) {
+        chat->windowHandle()->close();
+    } else {
+        // The menu's chat entry, clicked while the line is open, puts the
+        // chat away.
+        QTest::mouseClick(w.GetMenuButton(), Qt::LeftButton);
+        QVERIFY(windows.optionMenuWindow && windows.optionMenuWindow->isVisible());
+        // The ninth entry, the chat's.
+        std::vector<wgt_option_menu *> entries;
+        for (QObject *child : windows.optionMenuWindow->children())
+            if (auto *row = qobject_cast<wgt_option_menu *>(child))
+                entries.push_back(row);
+        QVERIFY(entries.size() > 8);
+        wgt_option_menu *entry = entries[8];
+        QTest::mousePress(entry, Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
+        QTest::mouseRelease(entry, Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
+    }
     QVERIFY(!chat->isVisible());
     const QStringList closed = Requests();
 

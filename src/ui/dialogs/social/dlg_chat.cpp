@@ -14,6 +14,7 @@
 #include "ui/widgets/ResizeButton.h"
 #include "ui/widgets/Skin.h"
 
+#include <QCloseEvent>
 #include <QFontMetrics>
 #include <QIcon>
 #include <QLineEdit>
@@ -390,6 +391,16 @@ void dlg_chat::ScheduleFlush()
         return;
     m_flushPosted = true;
     QTimer::singleShot(kFlushDelayMs, this, &dlg_chat::flushChatUpdate);
+}
+
+void dlg_chat::closeEvent(QCloseEvent *event)
+{
+    // Closed by the desktop (Alt+F4): put away as the menu does, so a line
+    // left open out of sight does not keep the keys from the game.
+    if (event->spontaneous() && isVisible())
+        if (GameWindowHost *host = GameWindowHost::Current())
+            host->ShowChat(false);
+    QWidget::closeEvent(event);
 }
 
 void dlg_chat::showEvent(QShowEvent *event)
