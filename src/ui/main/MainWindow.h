@@ -15,6 +15,7 @@
 
 #include <QElapsedTimer>
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <atomic>
 #include <cstdint>
@@ -274,6 +275,9 @@ public:
         }
     };
     KeySighting lastKeySighting;
+    // The window of this program that last became active; a hidden active
+    // window is no longer the active one by the time its Hide arrives.
+    QPointer<QWidget> lastActiveWindow;
     int cursorRingRadius = 0;
     int64_t cursorRingRemainder = 0;  // the share of a radius pixel not yet taken off
 
@@ -348,6 +352,7 @@ private:
     bool FilterMouseMove(QObject *obj, QEvent *event);
     bool FilterKey(QObject *obj, QEvent *event);
     bool SendChatLinePastWindow(QObject *obj, QEvent *event);
+    void GiveKeyboardBack(const QWidget *closing);
     // A press on the game view at pos of the game area; true when consumed.
     bool PressOnMap(const QPoint &pos, const QMouseEvent &mouse);
     void RightPressOnMap(const QPoint &pos, const QMouseEvent &mouse);

@@ -109,8 +109,14 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
             QToolTip::hideText();
             HideTooltip();
         }
+        if (type == QEvent::Hide && widget->isWindow() && widget != this && widget == lastActiveWindow &&
+            !QApplication::activeWindow())
+            GiveKeyboardBack(widget);
     }
+    if (type == QEvent::WindowActivate && watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow())
+        lastActiveWindow = static_cast<QWidget *>(watched);
     if (type == QEvent::ApplicationDeactivate) {
+        lastActiveWindow = nullptr;
         // Armed spells are dropped uncast.
         smartCastKeys.clear();
         ReleaseAllKeys();
@@ -679,6 +685,20 @@ bool MainWindow::SendChatLinePastWindow(QObject *obj, QEvent *event)
     if (chat->GetInputState() == 2)
         chat->SetInputEnabled(0);
     return true;
+}
+
+void MainWindow::GiveKeyboardBack(const QWidget *closing)
+{
+    // The system activates nothing in place of a closed window, so the
+    // keys would reach no window until a click: they go back to the chat
+    // line the player was typing into, else to the game.
+    if (!isVisible() || isMinimized())
+        return;
+    dlg_chat *chat = m_windows->chatWindow;
+    if (chat && chat != closing && chat->isVisible() && chat->GetInputState() != 0)
+        chat->activateWindow();
+    else
+        activateWindow();
 }
 
 bool MainWindow::FilterKey(QObject *obj, QEvent *event)

@@ -62,8 +62,16 @@ private slots:
     void gameKeysInTheBattleOrderPopupTickNoBox();
     void returnInTheChatLineSendsWhileAWindowIsOpen_data();
     void returnInTheChatLineSendsWhileAWindowIsOpen();
+    void closedWindowGivesTheKeysBack_data();
+    void closedWindowGivesTheKeysBack();
 
 private:
+    // Where the system sends a key: the focus widget, else the active window.
+    static QWidget *Keyboard()
+    {
+        return QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+    }
+
     // The shown chat's line, opened by Return as a player opens it; the
     // requests so far are read away.
     bool OpenChatLineWithReturn(dlg_chat &chat)
@@ -416,6 +424,81 @@ void TstKeyRouting::returnInTheChatLineSendsWhileAWindowIsOpen()
     QCOMPARE(left, QString());
     QCOMPARE(state, opened == 2 ? 0 : opened);
     QCOMPARE(enter.filter(QStringLiteral("51")), QStringList{"51080200796f04004d697261"});
+}
+
+void TstKeyRouting::closedWindowGivesTheKeysBack_data()
+{
+    QTest::addColumn<int>("window");
+    QTest::addColumn<bool>("byServer");
+    QTest::addColumn<bool>("typing");
+    QTest::newRow("NPC trade closed by Escape, then an arrow") << int(WindowId::NpcTrade) << false << false;
+    QTest::newRow("store closed by the server, then an arrow") << int(WindowId::Store) << true << false;
+    QTest::newRow("NPC trade closed by the server amid a chat line") << int(WindowId::NpcTrade) << true << true;
+    QTest::newRow("house list closed by Escape amid a chat line") << int(WindowId::House) << false << true;
+}
+
+// A window comes up with the keyboard over the game or over the chat line
+// being typed into, and closes: the keys go where they went before, with
+// no click.
+void TstKeyRouting::closedWindowGivesTheKeysBack()
+{
+    QFETCH(int, window);
+    QFETCH(bool, byServer);
+    QFETCH(bool, typing);
+    const WindowId id = WindowId(window);
+    MainWindow &w = *m_main->window;
+    WindowManager &windows = *m_main->windows;
+    dlg_chat *chat = windows.chatWindow;
+    QVERIFY(chat);
+    auto *line = chat->findChild<QLineEdit *>(QStringLiteral("le_text"));
+    QVERIFY(line);
+    w.activateWindow();
+    QTRY_VERIFY(w.isActiveWindow());
+    if (typing) {
+        QVERIFY(OpenChatLineWithReturn(*chat));
+        QTRY_COMPARE(QApplication::focusWidget(), line);
+        QTest::keyClicks(line, QStringLiteral("hel"));
+    }
+
+    // As the server's message opens it.
+    windows.ShowWindow(id, true, true);
+    const auto record = windows.FindRegisteredWindow(id);
+    QVERIFY(record && record->window);
+    QPointer<QWidget> shown = record->window.data();
+    QTRY_COMPARE(QApplication::activeWindow(), shown.data());
+    if (byServer) {
+        m_scene.server.SendToWorld(TestServer::Frame(QByteArray(1, char(0xe0))));
+        QVERIFY(PumpUntil(GameConnection::Instance(), [&] { return !windows.FindRegisteredWindow(id); }));
+    } else {
+        QTest::keyClick(Keyboard(), Qt::Key_Escape);
+        QVERIFY(!windows.FindRegisteredWindow(id));
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!shown);
+    Requests();
+
+    // The next keys, pressed at once, reach the game or the line.
+    QTRY_VERIFY(Keyboard() != nullptr);
+    QWidget *keyboard = Keyboard();
+    m_clock.AdvanceMs(1000);
+    if (typing)
+        QTest::keyClicks(keyboard, QStringLiteral("lo"));
+    QTest::keyPress(keyboard, Qt::Key_Right);
+    w.PollHeldKeys();
+    QTest::keyRelease(keyboard, Qt::Key_Right);
+    const QStringList sent = Requests();
+    const QString typed = line->text();
+    chat->SetInputEnabled(0);
+    chat->hide();
+    Requests();
+
+    if (typing) {
+        QCOMPARE(keyboard, line);
+        QCOMPARE(typed, QStringLiteral("hello"));
+        QVERIFY2(sent.isEmpty(), qPrintable(sent.join(QLatin1Char(' '))));
+    } else {
+        QCOMPARE(sent, QStringList{"200102"});
+    }
 }
 
 QTEST_MAIN(TstKeyRouting)
