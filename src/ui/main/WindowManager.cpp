@@ -444,6 +444,20 @@ void WindowManager::NoteDesktopClose(QWidget *window)
     }
 }
 
+bool WindowManager::IsChatLineTyped() const
+{
+    return chatWindow && chatWindow->isVisible() && chatWindow->GetInputState() != 0;
+}
+
+void WindowManager::KeepChatLineKeys()
+{
+    // A window that leaves the keys to the game, come up while the player
+    // types, would take the rest of the line instead. Asked for after the
+    // system's own activation of the new window, this one comes last.
+    if (IsChatLineTyped())
+        chatWindow->activateWindow();
+}
+
 void WindowManager::UpdateInputState()
 {
     bool allowed = m_main.IsGameInputEnabled();
@@ -522,7 +536,10 @@ void WindowManager::ToggleWindow(bool show, bool activate, WindowId windowId, ui
             onOpen();
         if (activate) {
             slot->show();
-            slot->activateWindow();
+            if (releasesKeys || !IsChatLineTyped())
+                slot->activateWindow();
+            else
+                KeepChatLineKeys();
         }
         return;
     }
@@ -914,8 +931,10 @@ void WindowManager::ShowRepairBatch(bool show, bool activate, bool notify)
 void WindowManager::ShowDeadWithText(uint32_t countdownMs, const QString &text)
 {
     ShowDead(true, false);
-    if (deadWindow)
+    if (deadWindow) {
         deadWindow->Show(countdownMs, text);
+        KeepChatLineKeys();
+    }
 }
 
 void WindowManager::OpenNpcTalk(uint32_t creatureId, const QString &question, const QStringList &answers)

@@ -227,6 +227,10 @@ private:
                        const std::function<void()> &onOpen = {}, const std::function<void()> &onClose = {},
                        const std::function<T *()> &make = {}, bool closeRequest = true);
     void PlaceFromRecord(QWidget *window, const GameWindowOption &record);
+    // The chat line is open in the shown chat window: the player types there.
+    bool IsChatLineTyped() const;
+    // Gives the keyboard back to that line after a window came up.
+    void KeepChatLineKeys();
     // Back to the main window's (50, 50) unless wholly inside it.
     void KeepInside(QWidget *window);
     // The persistent window list walked by restore and close: option id and window.

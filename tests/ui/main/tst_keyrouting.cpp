@@ -7,8 +7,10 @@
 // there. A walk key released inside a window that took the keyboard leaves
 // no walk behind, and the next press steps at once. The battle order popup
 // leaves Space and the arrows to the game. Return in the chat line sends it
-// also while a window holds the keyboard. Keys are sent where the system
-// sends them; the world server's received requests are the evidence.
+// also while a window holds the keyboard. A window that closes gives the
+// keys back to the game or the open chat line; one that lets the game keys
+// through leaves them to the line being typed into. Keys are sent where the
+// system sends them; the world server's received requests are the evidence.
 #include "ServedMainWindowTest.h"
 #include "TypedText.h"
 
@@ -64,6 +66,8 @@ private slots:
     void returnInTheChatLineSendsWhileAWindowIsOpen();
     void closedWindowGivesTheKeysBack_data();
     void closedWindowGivesTheKeysBack();
+    void windowLettingGameKeysThroughLeavesTheChatLineItsKeys_data();
+    void windowLettingGameKeysThroughLeavesTheChatLineItsKeys();
 
 private:
     // Where the system sends a key: the focus widget, else the active window.
@@ -499,6 +503,61 @@ void TstKeyRouting::closedWindowGivesTheKeysBack()
     } else {
         QCOMPARE(sent, QStringList{"200102"});
     }
+}
+
+void TstKeyRouting::windowLettingGameKeysThroughLeavesTheChatLineItsKeys_data()
+{
+    QTest::addColumn<int>("window");
+    QTest::newRow("trade request") << int(WindowId::Question);
+    QTest::newRow("NPC conversation") << int(WindowId::NpcTalk);
+    QTest::newRow("death screen") << int(WindowId::Dead);
+}
+
+// The server brings up a window that leaves the keys to the game while the
+// player types a chat line: the rest of the line goes on into the line,
+// and Return sends it whole.
+void TstKeyRouting::windowLettingGameKeysThroughLeavesTheChatLineItsKeys()
+{
+    QFETCH(int, window);
+    const WindowId id = WindowId(window);
+    MainWindow &w = *m_main->window;
+    WindowManager &windows = *m_main->windows;
+    dlg_chat *chat = windows.chatWindow;
+    QVERIFY(chat);
+    auto *line = chat->findChild<QLineEdit *>(QStringLiteral("le_text"));
+    QVERIFY(line);
+    ChatModel::Instance().ResetChannels();
+    QVERIFY(OpenChatLineWithReturn(*chat));
+    QTRY_COMPARE(QApplication::focusWidget(), line);
+    QTest::keyClicks(line, QStringLiteral("hel"));
+
+    // As the server's messages bring them up.
+    if (id == WindowId::Dead)
+        windows.ShowDeadWithText(30000, QStringLiteral("You are dead."));
+    else if (id == WindowId::NpcTalk)
+        windows.OpenNpcTalk(kMonster, QStringLiteral("Hail!"), {QStringLiteral("Trade"), QStringLiteral("Bye")});
+    else
+        windows.ShowWindow(id, true, true);
+    const auto record = windows.FindRegisteredWindow(id);
+    QVERIFY(record && record->window && record->window->isVisible());
+    QCoreApplication::processEvents();
+
+    QTRY_VERIFY(Keyboard() != nullptr);
+    QWidget *keyboard = Keyboard();
+    QTest::keyClicks(keyboard, QStringLiteral("lo"));
+    QTest::keyClick(keyboard, Qt::Key_Return);
+    w.PollHeldKeys();
+    const QStringList sent = Requests();
+    const bool stillShown = record->window && record->window->isVisible();
+    windows.ShowWindow(id, false, true);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    chat->SetInputEnabled(0);
+    chat->hide();
+    Requests();
+
+    QCOMPARE(keyboard, line);
+    QVERIFY2(sent.contains(QStringLiteral("5100050068656c6c6f0000")), qPrintable(sent.join(QLatin1Char(' '))));
+    QVERIFY(stillShown);
 }
 
 QTEST_MAIN(TstKeyRouting)
