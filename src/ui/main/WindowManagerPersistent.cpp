@@ -134,8 +134,11 @@ void WindowManager::ShowContainer(uint8_t location, bool show)
         if (!corpseWindow)
             return;
         if (show) {
+            const bool shown = corpseWindow->isVisible();
             corpseWindow->Rebuild();
             corpseWindow->show();
+            if (!shown)
+                KeepChatLineKeys();
         } else {
             corpseWindow->hide();
         }
@@ -145,8 +148,11 @@ void WindowManager::ShowContainer(uint8_t location, bool show)
     if (!window)
         return;
     if (show) {
+        const bool shown = window->isVisible();
         window->Rebuild(true);
         window->show();
+        if (!shown)
+            KeepChatLineKeys();
     } else {
         window->hide();
     }
@@ -156,8 +162,11 @@ void WindowManager::ShowCorpse(bool show)
 {
     if (show) {
         if (corpseWindow) {
+            const bool shown = corpseWindow->isVisible();
             corpseWindow->Rebuild();
             corpseWindow->show();
+            if (!shown)
+                KeepChatLineKeys();
         }
         return;
     }
@@ -171,8 +180,11 @@ void WindowManager::ShowTileContainer(bool show)
 {
     if (show) {
         if (tileContainerWindow) {
+            const bool shown = tileContainerWindow->isVisible();
             tileContainerWindow->Rebuild(true);
             tileContainerWindow->show();
+            if (!shown)
+                KeepChatLineKeys();
         }
         return;
     }

@@ -18,6 +18,8 @@
 #include "settings/HotkeySets.h"
 #include "ui/dialogs/character/dlg_battle_ogl.h"
 #include "ui/dialogs/character/dlg_battle_order.h"
+#include "ui/dialogs/items/dlg_container.h"
+#include "ui/dialogs/items/dlg_corpse.h"
 #include "ui/dialogs/settings/dlg_option_menu.h"
 #include "ui/dialogs/settings/wgt_option_menu.h"
 #include "ui/dialogs/social/ChatModel.h"
@@ -70,6 +72,9 @@ private slots:
     void windowLettingGameKeysThroughLeavesTheChatLineItsKeys();
 
 private:
+    // Rows naming the persistent windows, which have no window id.
+    static constexpr int kBagWindow = -1;
+    static constexpr int kLootWindow = -2;
     // Where the system sends a key: the focus widget, else the active window.
     static QWidget *Keyboard()
     {
@@ -511,10 +516,12 @@ void TstKeyRouting::windowLettingGameKeysThroughLeavesTheChatLineItsKeys_data()
     QTest::newRow("trade request") << int(WindowId::Question);
     QTest::newRow("NPC conversation") << int(WindowId::NpcTalk);
     QTest::newRow("death screen") << int(WindowId::Dead);
+    QTest::newRow("a bag") << kBagWindow;
+    QTest::newRow("loot") << kLootWindow;
 }
 
-// The server brings up a window that leaves the keys to the game while the
-// player types a chat line: the rest of the line goes on into the line,
+// The server brings up a window that leaves the keys to the game (a box, a
+// bag, the loot) while the player types a chat line: the rest of the line goes on into the line,
 // and Return sends it whole.
 void TstKeyRouting::windowLettingGameKeysThroughLeavesTheChatLineItsKeys()
 {
@@ -532,14 +539,22 @@ void TstKeyRouting::windowLettingGameKeysThroughLeavesTheChatLineItsKeys()
     QTest::keyClicks(line, QStringLiteral("hel"));
 
     // As the server's messages bring them up.
-    if (id == WindowId::Dead)
+    QWidget *persistent = window == kBagWindow    ? static_cast<QWidget *>(windows.containerWindows[1])
+                          : window == kLootWindow ? windows.corpseWindow
+                                                  : nullptr;
+    if (window == kBagWindow)
+        windows.ShowContainer(1, true);
+    else if (window == kLootWindow)
+        windows.ShowCorpse(true);
+    else if (id == WindowId::Dead)
         windows.ShowDeadWithText(30000, QStringLiteral("You are dead."));
     else if (id == WindowId::NpcTalk)
         windows.OpenNpcTalk(kMonster, QStringLiteral("Hail!"), {QStringLiteral("Trade"), QStringLiteral("Bye")});
     else
         windows.ShowWindow(id, true, true);
     const auto record = windows.FindRegisteredWindow(id);
-    QVERIFY(record && record->window && record->window->isVisible());
+    const QPointer<QWidget> shown = persistent ? persistent : record ? record->window.data() : nullptr;
+    QVERIFY(shown && shown->isVisible());
     QCoreApplication::processEvents();
 
     QTRY_VERIFY(Keyboard() != nullptr);
@@ -548,8 +563,13 @@ void TstKeyRouting::windowLettingGameKeysThroughLeavesTheChatLineItsKeys()
     QTest::keyClick(keyboard, Qt::Key_Return);
     w.PollHeldKeys();
     const QStringList sent = Requests();
-    const bool stillShown = record->window && record->window->isVisible();
-    windows.ShowWindow(id, false, true);
+    const bool stillShown = shown && shown->isVisible();
+    if (window == kBagWindow)
+        windows.ShowContainer(1, false);
+    else if (window == kLootWindow)
+        windows.ShowCorpse(false);
+    else
+        windows.ShowWindow(id, false, true);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     chat->SetInputEnabled(0);
     chat->hide();
