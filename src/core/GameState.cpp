@@ -341,6 +341,9 @@ void GameState::ClearWorld()
     m_attackTarget = 0;
     m_followTarget = 0;
     m_highlighted = 0;
+    // Pins name creatures of the world left; the next character's spell
+    // hotkeys on a slot would be cast at them.
+    m_pinned.fill(0);
     conditions.clear();
     PlayerSession::Instance().ClearExperienceGains();
     screenMessage.reset();

@@ -18,6 +18,7 @@
 #include "ui/dialogs/items/dlg_container.h"
 #include "ui/dialogs/login/dlg_dead.h"
 #include "ui/dialogs/login/dlg_login.h"
+#include "ui/dialogs/popups/dlg_menu_context.h"
 #include "ui/dialogs/popups/dlg_mouse_item.h"
 #include "ui/dialogs/social/dlg_chat.h"
 #include "ui/dialogs/social/dlg_party.h"
@@ -29,6 +30,7 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -98,6 +100,31 @@ QPushButton *Button(const QWidget *window, const char *name) { return window->fi
 
 bool OnCharacterPage() { return !g_inGame && g_loginWindow->isVisible() && g_loginWindow->CurrentPage() == 1; }
 
+// The middle of a creature's row in the battle list; a null point when it
+// is not listed.
+QPoint BattleRow(const MainWindow *window, const QString &name)
+{
+    const GLBattle *painter = window->Windows().battleWindow->Painter();
+    const std::vector<uint32_t> &ids = painter->GetRowIds();
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        const auto c = window->GetGameState()->FindCreature(ids[i]);
+        const int row = int(i) - painter->GetFirstRow();
+        if (c && c->GetName() == name && row >= 0 && row < painter->GetVisibleRows())
+            return QPoint(60, row * CreatureListPainter::kRowHeight + CreatureListPainter::kRowHeight / 2);
+    }
+    return {};
+}
+
+// The options of the shown context menu.
+QList<int> MenuOptions(const MainWindow *window)
+{
+    QList<int> options;
+    const QListWidget *list = window->Windows().contextMenu->List();
+    for (int i = 0; i < list->count(); ++i)
+        options << list->item(i)->data(dlg_menu_context::OptionRole).toInt();
+    return options;
+}
+
 } // namespace
 
 class tst_LeaveAndEnter : public QObject
@@ -111,6 +138,7 @@ private slots:
     void serverResetsTheConnectionMidDrag();
     void deathScreenLeadsBackToTheCharacters();
     void serversLastNoticeStaysToBeRead();
+    void pinnedSlotGoesWithTheWorldLeft();
 
 private:
     MainWindow *Window() const { return m_scene.client.GetMainWindow(); }
@@ -384,6 +412,75 @@ void tst_LeaveAndEnter::serversLastNoticeStaysToBeRead()
     for (const TestServer::Received &r : m_scene.server.GetReceived())
         closedAnswers += r.server == 'W' && r.opcode == 0x59;
     QCOMPARE(closedAnswers, 0);
+}
+
+void tst_LeaveAndEnter::pinnedSlotGoesWithTheWorldLeft()
+{
+    MainWindow *window = Window();
+    const GameState *state = window->GetGameState();
+    // A player of the square, in every character's battle list.
+    const QString kael = QStringLiteral("Kael");
+    QString first, other;
+    QList<int> menuFirst, menuOther;
+    quint32 pinnedFirst = 0, pinnedOther = 1;
+    const auto openMenuOn = [window, kael] {
+        GLBattle *painter = window->Windows().battleWindow->Painter();
+        QTest::mouseClick(painter, Qt::RightButton, {}, BattleRow(window, kael));
+    };
+    const auto listed = [window, kael] {
+        return g_inGame && SceneActions::Shown(window->Windows().battleWindow) && !BattleRow(window, kael).isNull();
+    };
+    // Kael pinned to the first slot from his row's menu, in a list drawn
+    // long enough to show every row.
+    m_script.Add({"in the world", [window] { return g_inGame && SceneActions::Shown(window->Windows().battleWindow); },
+                  [window] {
+                      QWidget *battle = window->Windows().battleWindow;
+                      battle->resize(battle->width(), 600);
+                  }});
+    m_script.Add({"Kael listed", listed,
+                  [&] {
+                      first = PlayerSession::Instance().GetLocalPlayer()->GetName();
+                      openMenuOn();
+                  }});
+    m_script.Add({"his menu", [window] { return SceneActions::Shown(window->Windows().contextMenu); },
+                  [window] { SceneActions::PressEntry(window->Windows().contextMenu, MenuPin); }});
+    m_script.Add({"pinned",
+                  [this, window, listed] {
+                      return !window->Windows().contextMenu->isVisible() && listed() && m_script.StepElapsedMs() > 300;
+                  },
+                  [&] { openMenuOn(); }});
+    m_script.Add({"his menu once pinned", [window] { return SceneActions::Shown(window->Windows().contextMenu); },
+                  [&, window, state] {
+                      menuFirst = MenuOptions(window);
+                      pinnedFirst = state->GetPinnedCreature(0);
+                      window->Windows().contextMenu->Close();
+                  }});
+    AddLogout("logged out pinned");
+    m_script.Add({"the characters", [] { return OnCharacterPage(); },
+                  [&] {
+                      other = first == QLatin1String("Knight") ? QStringLiteral("Sorcerer") : QStringLiteral("Knight");
+                      QTest::mouseClick(ClientScript::CharacterButton(qPrintable(other)), Qt::LeftButton);
+                  }});
+    m_script.Add({"the other chosen", [&] { return ClientScript::CharacterButton(qPrintable(other))->isChecked(); },
+                  [] {}});
+    AddPlay("entered as the other");
+    m_script.Add({"Kael listed for the other", listed, [&] { openMenuOn(); }});
+    m_script.Add({"his menu for the other", [window] { return SceneActions::Shown(window->Windows().contextMenu); },
+                  [&, window, state] {
+                      menuOther = MenuOptions(window);
+                      pinnedOther = state->GetPinnedCreature(0);
+                      window->Windows().contextMenu->Close();
+                  }});
+    const QString failure = Run();
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QVERIFY(pinnedFirst != 0);
+    QVERIFY(menuFirst.contains(MenuUnpin));
+    QVERIFY(!menuFirst.contains(MenuPin));
+    QCOMPARE(PlayerSession::Instance().GetLocalPlayer()->GetName(), other);
+    // The other character finds him as anybody else: four slots to pin him to.
+    QCOMPARE(pinnedOther, 0u);
+    QVERIFY(!menuOther.contains(MenuUnpin));
+    QCOMPARE(menuOther.count(MenuPin), 4);
 }
 
 QTEST_MAIN(tst_LeaveAndEnter)
