@@ -345,6 +345,13 @@ void GameState::ClearWorld()
     // hotkeys on a slot would be cast at them.
     m_pinned.fill(0);
     conditions.clear();
+    // The server's timer and notice line, and its marked tiles, belong to
+    // the session: the next character would see them, and clicking the
+    // notice would ask it to leave an instance it is not in.
+    hudTimerShown = false;
+    hudBannerShown = false;
+    hudTimerEndMs = 0;
+    tileHighlights.clear();
     PlayerSession::Instance().ClearExperienceGains();
     screenMessage.reset();
 }

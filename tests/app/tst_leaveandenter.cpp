@@ -14,6 +14,9 @@
 #include "core/PlayerSession.h"
 #include "core/RichPresence.h"
 #include "net/GameConnection.h"
+#include "data/ItemType.h"
+#include "fixtures/SampleDataSet.h"
+#include "ui/dialogs/bestiary/dlg_trackerDrop.h"
 #include "ui/dialogs/character/dlg_battle_ogl.h"
 #include "ui/dialogs/items/dlg_container.h"
 #include "ui/dialogs/login/dlg_dead.h"
@@ -139,6 +142,7 @@ private slots:
     void deathScreenLeadsBackToTheCharacters();
     void serversLastNoticeStaysToBeRead();
     void pinnedSlotGoesWithTheWorldLeft();
+    void headUpDisplayAndLootCountsGoWithTheWorldLeft();
 
 private:
     MainWindow *Window() const { return m_scene.client.GetMainWindow(); }
@@ -481,6 +485,84 @@ void tst_LeaveAndEnter::pinnedSlotGoesWithTheWorldLeft()
     QCOMPARE(pinnedOther, 0u);
     QVERIFY(!menuOther.contains(MenuUnpin));
     QCOMPARE(menuOther.count(MenuPin), 4);
+}
+
+void tst_LeaveAndEnter::headUpDisplayAndLootCountsGoWithTheWorldLeft()
+{
+    MainWindow *window = Window();
+    const GameState *state = window->GetGameState();
+    const TestServer::Script normal = m_scene.server.GetScript();
+    // The other character's world has no instance and drops nothing.
+    TestServer::Script quiet = normal;
+    quiet.hudScene = false;
+    // The instance's notice line under the timer.
+    const QPoint banner(60, 168);
+    QString first, other;
+    bool askedFirst = false, askedOther = true, highlightFirst = false, highlightOther = true;
+    quint32 potionsFirst = 0, potionsOther = 1;
+    bool potionListedOther = false;
+    const auto potionRow = [window]() -> std::shared_ptr<DropTrackInfo> {
+        const dlg_trackerDrop *tracker = window->Windows().trackerDropWindow;
+        if (!tracker)
+            return nullptr;
+        for (const auto &row : tracker->List()->Rows())
+            if (row->itemTypeId == SampleData::HealthPotion)
+                return row;
+        return nullptr;
+    };
+    // The loot tracker by its key; the potions of the square counted in it.
+    m_script.Add({"in the world", [window] { return g_inGame && SceneActions::ViewAtRest(window); },
+                  [&, window] {
+                      first = PlayerSession::Instance().GetLocalPlayer()->GetName();
+                      QTest::keyClick(SceneActions::KeyTarget(window), Qt::Key_L, Qt::AltModifier);
+                  }});
+    m_script.Add({"potions counted",
+                  [&] {
+                      const auto row = potionRow();
+                      return SceneActions::Shown(window->Windows().trackerDropWindow) && row && row->itemType &&
+                             row->itemType->DropTotal() > 0;
+                  },
+                  [&, window, state] {
+                      potionsFirst = potionRow()->itemType->DropTotal();
+                      highlightFirst = !state->tileHighlights.isEmpty();
+                      QTest::mouseClick(window->GetGameArea(), Qt::LeftButton, {}, banner);
+                      askedFirst = g_messageBox->isVisible();
+                  }});
+    m_script.Add({"asked to leave the instance", [] { return SceneActions::Shown(g_messageBox); },
+                  [] { QTest::mouseClick(Button(g_messageBox, "pb_no"), Qt::LeftButton); }});
+    AddLogout("logged out of the instance");
+    m_script.Add({"the characters", [] { return OnCharacterPage(); },
+                  [&] {
+                      m_scene.server.SetScript(quiet);
+                      other = first == QLatin1String("Knight") ? QStringLiteral("Sorcerer") : QStringLiteral("Knight");
+                      QTest::mouseClick(ClientScript::CharacterButton(qPrintable(other)), Qt::LeftButton);
+                  }});
+    m_script.Add({"the other chosen", [&] { return ClientScript::CharacterButton(qPrintable(other))->isChecked(); },
+                  [] {}});
+    AddPlay("entered as the other");
+    m_script.Add({"settled as the other",
+                  [&, window] {
+                      return m_script.StepElapsedMs() > 1500 && SceneActions::ViewAtRest(window) &&
+                             SceneActions::Shown(window->Windows().trackerDropWindow);
+                  },
+                  [&, window, state] {
+                      const auto row = potionRow();
+                      potionListedOther = row != nullptr;
+                      potionsOther = row && row->itemType ? row->itemType->DropTotal() : 0;
+                      highlightOther = !state->tileHighlights.isEmpty();
+                      QTest::mouseClick(window->GetGameArea(), Qt::LeftButton, {}, banner);
+                      askedOther = g_messageBox->isVisible();
+                  }});
+    const QString failure = Run();
+    m_scene.server.SetScript(normal);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QVERIFY(askedFirst);
+    QVERIFY(highlightFirst);
+    QVERIFY(potionsFirst > 0);
+    QCOMPARE(PlayerSession::Instance().GetLocalPlayer()->GetName(), other);
+    // No instance to leave, no highlighted tile.
+    QVERIFY(!askedOther);
+    QVERIFY(!highlightOther);
 }
 
 QTEST_MAIN(tst_LeaveAndEnter)
