@@ -6,6 +6,7 @@
 #include "core/PlayerSession.h"
 #include "data/Container.h"
 #include "data/ImageArchive.h"
+#include "data/ItemTypeDatabase.h"
 #include "world/CreatureDynamicText.h"
 
 #include <QApplication>
@@ -352,6 +353,9 @@ void GameState::ClearWorld()
     hudBannerShown = false;
     hudTimerEndMs = 0;
     tileHighlights.clear();
+    // The loot tracker counts what this character found; the next one's
+    // tracked items start from nothing.
+    ItemTypeDatabase::Instance().ClearAllDropCounts();
     PlayerSession::Instance().ClearExperienceGains();
     screenMessage.reset();
 }

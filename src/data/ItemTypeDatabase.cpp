@@ -824,6 +824,13 @@ void ItemTypeDatabase::ClearTrackedDropCounts()
     }
 }
 
+void ItemTypeDatabase::ClearAllDropCounts()
+{
+    for (ItemType *t : m_types)
+        if (t)
+            t->ClearTrackedDrops();
+}
+
 void ItemTypeDatabase::SetTrackedDrop(quint32 id, bool on)
 {
     if (on)

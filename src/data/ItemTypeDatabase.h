@@ -59,6 +59,8 @@ public:
 
     void ResetTracking();
     void ClearTrackedDropCounts();
+    // Every type's, tracked now or before: the counts of a session left.
+    void ClearAllDropCounts();
     void SetTrackedDrop(quint32 id, bool on);
     const std::set<quint32> &GetTrackedDrops() const { return m_trackedDrops; }
 

@@ -560,9 +560,11 @@ void tst_LeaveAndEnter::headUpDisplayAndLootCountsGoWithTheWorldLeft()
     QVERIFY(highlightFirst);
     QVERIFY(potionsFirst > 0);
     QCOMPARE(PlayerSession::Instance().GetLocalPlayer()->GetName(), other);
-    // No instance to leave, no highlighted tile.
+    // No instance to leave, no highlighted tile, no potion found yet.
     QVERIFY(!askedOther);
     QVERIFY(!highlightOther);
+    QVERIFY(potionListedOther);
+    QCOMPARE(potionsOther, 0u);
 }
 
 QTEST_MAIN(tst_LeaveAndEnter)
