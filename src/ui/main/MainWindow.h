@@ -245,6 +245,7 @@ public:
     int walkAnimationActive = 0;
     uint8_t walkDirection = 0;
     int fps = 0;
+    // Steady milliseconds: a wall clock set back holds no key.
     int64_t nextWalkTime = 0;
     int64_t nextHotkeyTime = 0;
     std::vector<int> pressedKeys;

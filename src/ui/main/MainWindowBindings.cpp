@@ -50,9 +50,9 @@ bool IsShown(const QWidget *window) { return window && window->isVisible(); }
 bool MainWindow::RunShortcutAction(int action, int walkDelayMs, int key)
 {
     if (action >= 0 && action <= 7) {
-        if (Clock::NowMs() <= nextWalkTime)
+        if (Clock::SteadyMs() <= nextWalkTime)
             return false;
-        nextWalkTime = Clock::NowMs() + walkDelayMs;
+        nextWalkTime = Clock::SteadyMs() + walkDelayMs;
         WalkStep(uint8_t(action + 1));
         return true;
     }
@@ -343,11 +343,11 @@ bool MainWindow::HandleMouse(QObject *obj, QEvent *event)
     }
     if (h && !h->IsEmpty()) {
         record.hotkey = h;
-        record.nextMs = Clock::NowMs() + kHotkeyRepeatMs;
+        record.nextMs = Clock::SteadyMs() + kHotkeyRepeatMs;
         heldMouseButtons[button] = record;
         UpdateHoverCell(mouse->globalPos());
         UseHotkey(h, gameState->settings.smartCast);
-        nextHotkeyTime = Clock::NowMs() + kHotkeyRepeatMs;
+        nextHotkeyTime = Clock::SteadyMs() + kHotkeyRepeatMs;
         return true;
     }
     return false;
@@ -359,7 +359,7 @@ void MainWindow::RepeatHeldMouseButtons()
         CancelHeldHotkeys();
         return;
     }
-    const int64_t now = Clock::NowMs();
+    const int64_t now = Clock::SteadyMs();
     for (auto &entry : heldMouseButtons) {
         HeldMouseButton &r = entry.second;
         if (r.action != 255 && r.action < 8)
@@ -375,7 +375,7 @@ void MainWindow::RepeatHeldMouseButtons()
             continue;
         if (now >= r.nextMs && now >= nextHotkeyTime) {
             UseHotkey(r.hotkey, false);
-            r.nextMs = Clock::NowMs() + kHotkeyRepeatMs;
+            r.nextMs = Clock::SteadyMs() + kHotkeyRepeatMs;
             nextHotkeyTime = r.nextMs;
         }
     }

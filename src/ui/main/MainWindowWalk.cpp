@@ -190,7 +190,7 @@ void MainWindow::ForgetReleasedKeys()
 
 bool MainWindow::StepDiagonally(int delay)
 {
-    if (pressedKeys.size() != 2 || Clock::NowMs() <= nextWalkTime)
+    if (pressedKeys.size() != 2 || Clock::SteadyMs() <= nextWalkTime)
         return false;
     const OptionsFile &options = gameState->options;
     const int c1 = VirtualKeys::TableEntry(pressedKeys[0]);
@@ -199,7 +199,7 @@ bool MainWindow::StepDiagonally(int delay)
                                     options.FindShortcutAction(c2, false, false, false));
     if (!step)
         return false;
-    nextWalkTime = Clock::NowMs() + delay;
+    nextWalkTime = Clock::SteadyMs() + delay;
     WalkStep(step);
     return true;
 }
@@ -227,9 +227,9 @@ bool MainWindow::ActOnHeldKey(int virtualKey, Qt::KeyboardModifiers mods, int de
 bool MainWindow::StepWithKey(int code, int delay)
 {
     const uint8_t step = KeyStep(code);
-    if (!step || Clock::NowMs() <= nextWalkTime)
+    if (!step || Clock::SteadyMs() <= nextWalkTime)
         return false;
-    nextWalkTime = Clock::NowMs() + delay;
+    nextWalkTime = Clock::SteadyMs() + delay;
     WalkStep(step);
     return true;
 }
@@ -269,7 +269,7 @@ void MainWindow::PressReturn(int virtualKey)
 // Control with an arrow key, or with a walk binding's key, turns.
 bool MainWindow::TurnWithKey(int code, int delay)
 {
-    if (Clock::NowMs() <= nextWalkTime)
+    if (Clock::SteadyMs() <= nextWalkTime)
         return false;
     const uint8_t a = gameState->options.FindShortcutAction(code, false, false, false);
     uint8_t turn = 0;
@@ -283,7 +283,7 @@ bool MainWindow::TurnWithKey(int code, int delay)
         turn = 3;
     if (!turn)
         return false;
-    nextWalkTime = Clock::NowMs() + delay;
+    nextWalkTime = Clock::SteadyMs() + delay;
     GameConnection::Instance().SendTurn(turn);
     return true;
 }
@@ -299,9 +299,9 @@ bool MainWindow::UseKeyBinding(int virtualKey, int code, Qt::KeyboardModifiers m
     const bool alt = mods & Qt::AltModifier;
     if (RunShortcutAction(gameState->options.FindShortcutAction(code, control, shift, alt), delay, virtualKey))
         return true;
-    if (Clock::NowMs() <= nextHotkeyTime)
+    if (Clock::SteadyMs() <= nextHotkeyTime)
         return false;
-    nextHotkeyTime = Clock::NowMs() + kHotkeyRepeatMs;
+    nextHotkeyTime = Clock::SteadyMs() + kHotkeyRepeatMs;
     const std::shared_ptr<Hotkey> hotkey = gameState->hotkeys.FindByKey(code, control, shift, alt);
     if (!hotkey)
         return false;
@@ -319,7 +319,7 @@ void MainWindow::ContinueKeyboardWalk()
     if (dir != 0) {
         session.queuedStep = dir;
         // A change of direction waits for the walk delay.
-        if (dir != player->GetDirection() && Clock::NowMs() <= nextWalkTime)
+        if (dir != player->GetDirection() && Clock::SteadyMs() <= nextWalkTime)
             return;
     }
     const uint8_t step = session.queuedStep;

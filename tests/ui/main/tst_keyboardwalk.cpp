@@ -34,6 +34,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -48,6 +49,8 @@ private slots:
     void cleanup();
 
     void heldArrowStepsAtOnceThenAfter200ThenEvery80Ms();
+    void heldArrowKeepsItsPaceWhenWallClockJumps_data();
+    void heldArrowKeepsItsPaceWhenWallClockJumps();
     void keyNamedAnewAtItsReleaseIsNotLeftHeld();
     void tapBetweenTwoPassesActsOnce_data();
     void tapBetweenTwoPassesActsOnce();
@@ -68,6 +71,7 @@ private slots:
     void walkPathChecksOnlySingleSteps();
     void walkStoppedWithRetryPlansRouteAgain();
     void clickOnMapWalksThere();
+    void heldMouseButtonUsesItemHotkeyEvery50Ms_data();
     void heldMouseButtonUsesItemHotkeyEvery50Ms();
     void openContextMenuHoldsMouseBindings_data();
     void openContextMenuHoldsMouseBindings();
@@ -163,6 +167,34 @@ void TstKeyboardWalk::heldArrowStepsAtOnceThenAfter200ThenEvery80Ms()
     AnswerStepEast(Position(502, 400, 7));
 
     m_clock.AdvanceMs(80);
+    w.PollHeldKeys();
+    QVERIFY(Requests().isEmpty());
+    m_clock.AdvanceMs(1);
+    w.PollHeldKeys();
+    QCOMPARE(Requests(), QStringList{"200102"});
+}
+
+void TstKeyboardWalk::heldArrowKeepsItsPaceWhenWallClockJumps_data()
+{
+    QTest::addColumn<qint64>("jumpMs");
+    QTest::newRow("set back an hour") << qint64(-3600000);
+    QTest::newRow("set forward an hour") << qint64(3600000);
+}
+
+// The system clock changed between two steps: the held key still steps
+// 200 ms after the first, neither an hour later nor at once.
+void TstKeyboardWalk::heldArrowKeepsItsPaceWhenWallClockJumps()
+{
+    QFETCH(qint64, jumpMs);
+    MainWindow &w = *m_main->window;
+    Press(Qt::Key_Right);
+    w.PollHeldKeys();
+    QCOMPARE(Requests(), QStringList{"200102"});
+    AnswerStepEast(Position(501, 400, 7));
+
+    m_clock.JumpSystemMs(jumpMs);
+    const auto restore = qScopeGuard([&] { m_clock.JumpSystemMs(-jumpMs); });
+    m_clock.AdvanceMs(200);
     w.PollHeldKeys();
     QVERIFY(Requests().isEmpty());
     m_clock.AdvanceMs(1);
@@ -644,8 +676,18 @@ void TstKeyboardWalk::clickOnMapWalksThere()
     QCOMPARE(w.autoWalkTarget, Position(503, 400, 7));
 }
 
+void TstKeyboardWalk::heldMouseButtonUsesItemHotkeyEvery50Ms_data()
+{
+    // The system clock changed just after the press.
+    QTest::addColumn<qint64>("jumpMs");
+    QTest::newRow("clock left alone") << qint64(0);
+    QTest::newRow("clock set back an hour") << qint64(-3600000);
+    QTest::newRow("clock set forward an hour") << qint64(3600000);
+}
+
 void TstKeyboardWalk::heldMouseButtonUsesItemHotkeyEvery50Ms()
 {
+    QFETCH(qint64, jumpMs);
     MainWindow &w = *m_main->window;
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -659,6 +701,8 @@ void TstKeyboardWalk::heldMouseButtonUsesItemHotkeyEvery50Ms()
                       Qt::NoModifier);
     QApplication::sendEvent(view, &press);
     QCOMPARE(Requests(), QStringList{"996a000000"});
+    m_clock.JumpSystemMs(jumpMs);
+    const auto restore = qScopeGuard([&] { m_clock.JumpSystemMs(-jumpMs); });
 
     m_clock.AdvanceMs(49);
     w.PollHeldKeys();
