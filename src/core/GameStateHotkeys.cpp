@@ -11,10 +11,13 @@
 
 void GameState::UpdateHotkeyStates()
 {
-    const int64_t now = Clock::NowMs();
-    if (now < nextHotkeyUpdateMs)
+    // The pace is steady time, so a wall clock set back does not hold the
+    // bar; the cooldown ends are wall-clock moments.
+    const int64_t steadyNow = Clock::SteadyMs();
+    if (steadyNow < nextHotkeyUpdateMs)
         return;
-    nextHotkeyUpdateMs = now + 100;
+    nextHotkeyUpdateMs = steadyNow + 100;
+    const int64_t now = Clock::NowMs();
 
     const PlayerSession &session = PlayerSession::Instance();
     const auto player = session.GetLocalPlayer();

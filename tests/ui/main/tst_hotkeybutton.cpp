@@ -20,6 +20,7 @@
 #include "world/Creature.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace {
@@ -44,6 +45,7 @@ private slots:
     void paintsTheHotkeyOfItsSlot();
     void spellTooltipOnlyForAKnownLevel();
     void idleBarRepaintsNothingWhileCoolingOneRepaintsUntilItEnds();
+    void coolingTileRepaintsAfterWallClockWasSetBack();
     void serverCooldownsDarkenTheTileUntilTheyEnd_data();
     void serverCooldownsDarkenTheTileUntilTheyEnd();
     void aSpellTileIsGreyUntilLearnedToItsLevelAndPaid();
@@ -245,6 +247,42 @@ void TstHotkeyButton::idleBarRepaintsNothingWhileCoolingOneRepaintsUntilItEnds()
     QCOMPARE(counter.paints, 5);
     first->removeEventFilter(&counter);
     w.hide();
+}
+
+// The system clock set back an hour: a cooldown that starts afterwards
+// still counts down on the tile every 100 ms.
+void TstHotkeyButton::coolingTileRepaintsAfterWallClockWasSetBack()
+{
+    MainWindow &w = *m_main->window;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    PaintCounter counter;
+    HotkeyButton *first = w.GetHotkeyButton(0);
+    first->installEventFilter(&counter);
+    auto pass = [&] {
+        m_clock.AdvanceMs(100);
+        m_main->state->UpdateHotkeyStates();
+        QApplication::processEvents();
+    };
+    for (int i = 0; i < 3; ++i)
+        pass();
+    m_clock.JumpSystemMs(-3600000);
+    const auto restore = qScopeGuard([&] {
+        m_clock.JumpSystemMs(3600000);
+        first->removeEventFilter(&counter);
+        w.hide();
+    });
+    Hotkey &h = *m_main->state->hotkeys.GetHotkey(0);
+    h.spell = SampleData::Heal;
+    const std::shared_ptr<SpellType> heal = SpellTable::Instance().FindSpell(SampleData::Heal);
+    heal->cooldownEndMs = quint64(Clock::NowMs() + 450);
+    heal->cooldownLength = 1000;
+    counter.paints = 0;
+    for (int i = 0; i < 4; ++i)
+        pass();
+    QCOMPARE(counter.paints, 4);
+    pass();
+    QCOMPARE(h.repaintPending, quint8(0));
 }
 
 void TstHotkeyButton::serverCooldownsDarkenTheTileUntilTheyEnd_data()
