@@ -59,12 +59,14 @@ void PlayerSession::AddExperienceGain(int64_t gain)
 {
     if (gain <= 0)
         return;
-    m_gains.push_back({gain, Clock::NowMs()});
+    m_gains.push_back({gain, Clock::SteadyMs()});
 }
 
 int64_t PlayerSession::GetExperiencePerHour()
 {
-    const int64_t now = Clock::NowMs();
+    // The last quarter hour is measured on the steady clock, so setting the
+    // wall clock neither keeps old gains nor drops recent ones.
+    const int64_t now = Clock::SteadyMs();
     m_gains.erase(std::remove_if(m_gains.begin(), m_gains.end(),
                                  [now](const ExperienceGain &g) { return now - g.timeMs > 900000; }),
                   m_gains.end());

@@ -34,7 +34,7 @@ public:
     struct ExperienceGain
     {
         int64_t gain = 0;
-        int64_t timeMs = 0;  // system milliseconds since 1970
+        int64_t timeMs = 0;  // steady milliseconds: only its age counts
     };
 
     // Experience needed for level L; unsigned 64-bit arithmetic, wrapping.

@@ -18,6 +18,8 @@ private slots:
     void levelPercentStaysInRange_data();
     void levelPercentStaysInRange();
     void experiencePerHourCountsLastQuarterHour();
+    void experiencePerHourIgnoresWallClockChanges_data();
+    void experiencePerHourIgnoresWallClockChanges();
     void experiencePerHourSumsIn64Bits();
     void experienceLossIsNoGain();
     void countdownsNeverGoNegative_data();
@@ -98,6 +100,27 @@ void TstPlayerSession::experiencePerHourCountsLastQuarterHour()
     s.AddExperienceGain(100);
     QCOMPARE(s.GetExperiencePerHour(), int64_t(1200));
     m_clock->AdvanceMs(-1);  // the dropped gain stays dropped
+    QCOMPARE(s.GetExperiencePerHour(), int64_t(1200));
+}
+
+void TstPlayerSession::experiencePerHourIgnoresWallClockChanges_data()
+{
+    QTest::addColumn<qint64>("jumpMs");
+    QTest::newRow("set back an hour") << qint64(-3600000);
+    QTest::newRow("set forward an hour") << qint64(3600000);
+}
+
+void TstPlayerSession::experiencePerHourIgnoresWallClockChanges()
+{
+    QFETCH(qint64, jumpMs);
+    PlayerSession s;
+    s.AddExperienceGain(100);
+    m_clock->JumpSystemMs(jumpMs);
+    m_clock->AdvanceMs(1000);
+    s.AddExperienceGain(300);
+    QCOMPARE(s.GetExperiencePerHour(), int64_t(1600));
+    // A quarter hour after the first gain it is dropped, the second not.
+    m_clock->AdvanceMs(899001);
     QCOMPARE(s.GetExperiencePerHour(), int64_t(1200));
 }
 
