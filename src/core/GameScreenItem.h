@@ -22,7 +22,12 @@ public:
     GameScreenItem(const GameScreenItem &) = delete;
     GameScreenItem &operator=(const GameScreenItem &) = delete;
 
-    bool IsExpired(int64_t nowMs) const { return nowMs < 0 || uint64_t(nowMs) > endMs; }
+    // An end further ahead than the whole showing was made before the clock
+    // was set back.
+    bool IsExpired(int64_t nowMs) const
+    {
+        return nowMs < 0 || uint64_t(nowMs) > endMs || endMs - uint64_t(nowMs) > uint64_t(kShowMs);
+    }
 
     std::shared_ptr<Item> item;  // empty when the type is unknown
     uint32_t count = 0;

@@ -14,7 +14,12 @@ GameScreenText::~GameScreenText()
 void GameScreenText::Show(uint32_t id)
 {
     textId = id;
-    endMs = Clock::NowMs() + 3000;
+    endMs = Clock::NowMs() + kShowMs;
 }
 
-bool GameScreenText::IsVisible() const { return textId != 0 && Clock::NowMs() <= endMs; }
+bool GameScreenText::IsVisible() const
+{
+    // An end further ahead than the showing was made before the clock was set back.
+    const int64_t now = Clock::NowMs();
+    return textId != 0 && now <= endMs && endMs - now <= kShowMs;
+}

@@ -10,6 +10,8 @@ class GameText;
 class GameScreenText
 {
 public:
+    static constexpr int64_t kShowMs = 3000;
+
     GameScreenText();
     ~GameScreenText();
     GameScreenText(const GameScreenText &) = delete;

@@ -250,7 +250,7 @@ void GLGameWidget::DrawFloatingTexts(QPainter &painter, GameState &state)
         CreatureDynamicText &text = **it;
         const auto &c = text.GetCreature();
         const uint64_t age = text.GetAge(now);
-        if (age > 1500 || !c || c->GetPosition().z != playerFloor ||
+        if (text.IsExpired(now) || !c || c->GetPosition().z != playerFloor ||
             (!c->IsPresent() && c->GetHealthPercent() > 0)) {
             ReleaseText(text.TextImage());
             it = texts.erase(it);

@@ -33,7 +33,8 @@ public:
 
     // Milliseconds since creation; 0 when the clock went back.
     uint64_t GetAge(uint64_t nowMs) const { return nowMs > m_startMs ? nowMs - m_startMs : 0; }
-    bool IsExpired(uint64_t nowMs) const { return GetAge(nowMs) > uint64_t(kLifeMs); }
+    // A start ahead of now was made before the clock was set back.
+    bool IsExpired(uint64_t nowMs) const { return nowMs < m_startMs || GetAge(nowMs) > uint64_t(kLifeMs); }
     // Share of its life already spent (0..1).
     double GetProgress(uint64_t nowMs) const;
     double GetRise(uint64_t nowMs) const { return GetProgress(nowMs) * kRisePixels; }

@@ -50,7 +50,7 @@ void Missile::MakePicture()
 
 double Missile::GetRemaining(uint64_t nowMs) const
 {
-    if (IsExpired(nowMs))
+    if (m_durationMs == 0 || nowMs >= m_endMs)
         return 0.0;
     return std::min(1.0, double(m_endMs - nowMs) / double(m_durationMs));
 }

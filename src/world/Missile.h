@@ -31,7 +31,12 @@ public:
     int32_t GetOffsetY() const { return m_offsetY; }
     const QImage &GetPicture() const { return m_picture; }
 
-    bool IsExpired(uint64_t nowMs) const { return m_durationMs == 0 || nowMs >= m_endMs; }
+    // An end further ahead than the whole flight was made before the clock
+    // was set back: that missile has landed.
+    bool IsExpired(uint64_t nowMs) const
+    {
+        return m_durationMs == 0 || nowMs >= m_endMs || m_endMs - nowMs > m_durationMs;
+    }
     // Share of the flight still ahead: 1 at the source, 0 at the target.
     double GetRemaining(uint64_t nowMs) const;
     // Where the missile stands, in cells.

@@ -19,6 +19,7 @@
 #include "world/PartyMember.h"
 #include "world/Tile.h"
 
+#include <QScopeGuard>
 #include <QtTest>
 
 using namespace WorldFixture;
@@ -107,6 +108,7 @@ private slots:
     void missileOfHiddenOriginIsReadButNotMade();
     void unpaintedFightKeepsOnlyLiveMissilesAndTexts_data();
     void unpaintedFightKeepsOnlyLiveMissilesAndTexts();
+    void fightFromBeforeClockWasSetBackIsOver();
     void serverTargetsAreTakenWithoutAnswer();
     void worldLightIgnoresTheTopByte();
     void walkRetryClearsTheQueuedStep();
@@ -548,6 +550,35 @@ void tst_CreatureMessages::unpaintedFightKeepsOnlyLiveMissilesAndTexts()
     QCOMPARE(int(State().floatingTexts.size()), texts);
     GameMap::Instance().GetMissiles().clear();
     State().floatingTexts.clear();
+}
+
+// The system clock set back an hour mid-fight: what flew and rose before is
+// over, not held on screen for the hour.
+void tst_CreatureMessages::fightFromBeforeClockWasSetBackIsOver()
+{
+    GameMap::Instance().GetMissiles().clear();
+    State().floatingTexts.clear();
+    Deliver(Describe(101, 100, Monster(4)));
+    const QByteArray hit = Wire().U8(0xa4).U8(3).Pos(100, 100, 7).Pos(103, 102, 7).U32(Sparkle).U32(100).U8(0).U8(0) +
+                           Wire().U8(0xa8).U32(4).U32(7).U8(180).U8(0).U32(0).U32(0).U8(3);
+    Deliver(hit);
+    m_clock.JumpSystemMs(-3600000);
+    const auto restore = qScopeGuard([&] {
+        m_clock.JumpSystemMs(3600000);
+        GameMap::Instance().GetMissiles().clear();
+        State().floatingTexts.clear();
+    });
+    m_clock.AdvanceMs(10);
+    const uint64_t now = uint64_t(Clock::NowMs());
+    QCOMPARE(GameMap::Instance().GetMissiles().size(), size_t(1));
+    QVERIFY(GameMap::Instance().GetMissiles()[0]->IsExpired(now));
+    QVERIFY(State().floatingTexts[0]->IsExpired(now));
+    Deliver(hit + Probe(22));
+    QCOMPARE(State().worldLightLevel, quint8(22));
+    QCOMPARE(int(GameMap::Instance().GetMissiles().size()), 1);
+    QCOMPARE(int(State().floatingTexts.size()), 1);
+    QVERIFY(!GameMap::Instance().GetMissiles()[0]->IsExpired(now));
+    QVERIFY(!State().floatingTexts[0]->IsExpired(now));
 }
 
 void tst_CreatureMessages::serverTargetsAreTakenWithoutAnswer()

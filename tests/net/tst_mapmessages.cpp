@@ -18,6 +18,7 @@
 #include "world/GameMap.h"
 #include "world/Tile.h"
 
+#include <QScopeGuard>
 #include <QtTest>
 
 using namespace WorldFixture;
@@ -106,6 +107,7 @@ private slots:
     void groupItemsOfHiddenOriginAreReadButNotShown();
     void screenItemsStaySixSeconds();
     void newScreenItemsDropTheExpiredOnes();
+    void screenItemsFromBeforeClockWasSetBackAreGone();
 
 private:
     void Describe(const Position &centre, const QByteArray &tiles, quint8 mode = 0, quint32 area = 1);
@@ -659,6 +661,26 @@ void tst_MapMessages::screenItemsStaySixSeconds()
     QCOMPARE(coins.count, quint32(250));
     QCOMPARE(coins.endMs, quint64(Clock::NowMs() + 6000));
     QVERIFY(!State().screenItems[1]->item);  // type 999 is unknown
+}
+
+// Notices shown when the system clock was set back an hour go at once
+// instead of staying for the hour.
+void tst_MapMessages::screenItemsFromBeforeClockWasSetBackAreGone()
+{
+    State().screenItems.clear();
+    const QByteArray notice = Wire().U8(0x93).U8(1).U32(Coins).U32(1);
+    QVERIFY(WorldWire::Deliver(m_connection, {notice}));
+    m_clock.JumpSystemMs(-3600000);
+    const auto restore = qScopeGuard([&] {
+        m_clock.JumpSystemMs(3600000);
+        State().screenItems.clear();
+    });
+    m_clock.AdvanceMs(10);
+    QVERIFY(State().screenItems[0]->IsExpired(Clock::NowMs()));
+    QVERIFY(WorldWire::Deliver(m_connection, {notice}));
+    QCOMPARE(State().screenItems.size(), size_t(1));
+    QCOMPARE(State().screenItems[0]->endMs, quint64(Clock::NowMs() + 6000));
+    QVERIFY(!State().screenItems[0]->IsExpired(Clock::NowMs()));
 }
 
 void tst_MapMessages::newScreenItemsDropTheExpiredOnes()

@@ -23,6 +23,7 @@
 #include "net/GameConnection.h"
 #include "world/Creature.h"
 
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -390,6 +391,13 @@ void tst_PlayerMessages::areaTextIsShownWhenItChanges()
     QCOMPARE(State().worldLightLevel, quint8(7));
     QVERIFY(State().screenText && State().screenText->IsVisible());
     QCOMPARE(s.gameArea->textId, quint32(100));
+    // Shown for its three seconds, not for an hour when the clock is set back.
+    {
+        m_clock.JumpSystemMs(-3600000);
+        const auto restore = qScopeGuard([&] { m_clock.JumpSystemMs(3600000); });
+        QVERIFY(!State().screenText->IsVisible());
+    }
+    QVERIFY(State().screenText->IsVisible());
     State().screenText->textId = 0;  // as if it had gone
     Deliver(Wire().U8(0x61).U32(2).U32(100).U8(1));
     QCOMPARE(State().screenText->textId, quint32(0));

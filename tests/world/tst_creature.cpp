@@ -544,7 +544,8 @@ void tst_Creature::floatingTextRisesAndFades_data()
     QTest::newRow("fading") << qint64(1125) << 36.0 << 0.75 << false;
     QTest::newRow("last moment") << qint64(1500) << 48.0 << 0.5 << false;
     QTest::newRow("over") << qint64(1501) << 48.0 << 0.5 << true;
-    QTest::newRow("clock set back") << qint64(-60000) << 0.0 << 1.0 << false;
+    // Made before the clock was set back: over, not held for the minute.
+    QTest::newRow("clock set back") << qint64(-60000) << 0.0 << 1.0 << true;
 }
 
 void tst_Creature::floatingTextRisesAndFades()
