@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -97,8 +98,13 @@ template <typename Sink>
     case AttributeWire::Wide: {
         const std::uint64_t value = c.U64();
         item.SetAttributeU64(id, value);
-        if (id == 72)
-            item.SetAttributeU64(105, std::uint64_t(Clock::NowMs()) + value);
+        if (id == 72) {
+            // A time past the clock's range ends at its end rather than wrap
+            // into the past.
+            const std::uint64_t now = std::uint64_t(std::max<qint64>(Clock::NowMs(), 0));
+            const std::uint64_t last = std::uint64_t(std::numeric_limits<qint64>::max());
+            item.SetAttributeU64(105, value > last - now ? last : now + value);
+        }
         break;
     }
     case AttributeWire::Gem: {

@@ -21,6 +21,8 @@
 #include <QScopeGuard>
 #include <QtTest>
 
+#include <limits>
+
 using namespace WorldFixture;
 
 namespace {
@@ -365,6 +367,10 @@ void tst_MapMessages::itemAttributesAreStoredByTheirKind_data()
                                  << qint64(0x100000002ll) << QByteArray();
     QTest::newRow("72 also sets its end time") << false << Wire().U8(1).U8(72).U64(5000).Bytes() << 105 << u64
                                                << now + 5000 << QByteArray();
+    // The longest time the server can send ends last, not at once.
+    QTest::newRow("72 of the longest time ends last")
+        << false << Wire().U8(1).U8(72).U64(0xffffffffffffffffull).Bytes() << 105 << u64
+        << std::numeric_limits<qint64>::max() << QByteArray();
     QTest::newRow("101 gives the upgrade") << false << Wire().U8(1).U8(101).U32(3).U32(1000).Bytes() << 45 << u32
                                            << qint64(3) << QByteArray();
     QTest::newRow("101 gives its end time") << false << Wire().U8(1).U8(101).U32(3).U32(1000).Bytes() << 101 << u64
