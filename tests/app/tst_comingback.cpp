@@ -211,11 +211,17 @@ void tst_ComingBack::keptAcrossRunsAndCharacters()
                   }});
     m_script.Add({"order popup shown",
                   [window] { return SceneActions::Shown(window->Windows().battleOrderWindow); },
+                  [window] { Tick(window->Windows().battleOrderWindow->Box(3)); }});
+    // The chosen order closes the popup; the keyboard leaves it only once
+    // the system has activated another window, and a key sent before that
+    // would go to the box of a hidden popup.
+    m_script.Add({"order chosen",
                   [window] {
-                      Tick(window->Windows().battleOrderWindow->Box(3));
-                      QWidget *target = SceneActions::KeyTarget(window);
-                      QTest::keyClick(target, Qt::Key_B, Qt::ControlModifier);
-                  }});
+                      const QWidget *focus = QApplication::focusWidget();
+                      return !SceneActions::Shown(window->Windows().battleOrderWindow) &&
+                             (!focus || focus->window()->isVisible());
+                  },
+                  [window] { QTest::keyClick(SceneActions::KeyTarget(window), Qt::Key_B, Qt::ControlModifier); }});
     m_script.Add({"tracker shown", [window] { return SceneActions::Shown(window->Windows().trackerWindow); },
                   [&, window] {
                       QWidget *tracker = window->Windows().trackerWindow;
