@@ -183,6 +183,7 @@ private slots:
     void characterListFailuresShowTheirText();
     void playFailuresShowTheirText_data();
     void playFailuresShowTheirText();
+    void pressingAgainWhileWaitingStartsNothing();
     void deletionAsksAndReloadsTheList_data();
     void deletionAsksAndReloadsTheList();
     void onlyTheServersOwnBoxAnswersTheServer_data();
@@ -372,6 +373,7 @@ void tst_LoginJourney::loginFailuresShowTheirText_data()
     QTest::newRow("server refuses with a code") << quint16(5102) << false << none << 5102u;
     QTest::newRow("server unreachable") << quint16(0) << true << none << 3u;
     QTest::newRow("closed without an answer") << quint16(0) << false << int(TestServer::Fault::Drop) << 0u;
+    QTest::newRow("answer with a broken length") << quint16(0) << false << int(TestServer::Fault::BadLength) << 0u;
     // The box shows after a second without an answer.
     QTest::newRow("wait cancelled") << quint16(0) << false << int(TestServer::Fault::Silent) << 0u;
 }
@@ -401,6 +403,15 @@ void tst_LoginJourney::loginFailuresShowTheirText()
     QCOMPARE(g_loginWindow->focusWidget(), g_loginWindow->PasswordField());
     QVERIFY(PlayerSession::Instance().GetPassword().isEmpty());
     QVERIFY(!GameConnection::Instance().IsConnected());
+
+    // The next login, typed again, brings the worlds.
+    m_server.SetScript(TestServer::Script());
+    GameConnection::Instance().SetLoginPort(m_server.LoginPort());
+    LogIn();
+    QCOMPARE(g_loginWindow->CurrentPage(), 1);
+    QVERIFY(g_loginWindow->LoginErrorText().isEmpty());
+    QVERIFY(g_loginWindow->ServerList() && g_loginWindow->ServerList()->isVisible());
+    QCOMPARE(g_loginWindow->ServerList()->Table()->rowCount(), 2);
 }
 
 void tst_LoginJourney::loginAnsweredThenClosedStillShowsTheWorlds()
@@ -639,17 +650,23 @@ void tst_LoginJourney::playFailuresShowTheirText_data()
     QTest::addColumn<quint16>("serverError");
     QTest::addColumn<bool>("cancelQueue");
     QTest::addColumn<quint32>("text");  // 0: the line is empty
+    QTest::addColumn<quint8>("faultOn");
 
     const int none = int(TestServer::Fault::None);
-    QTest::newRow("world refuses the character") << quint8(0) << false << none << quint16(0) << false << 239u;
-    QTest::newRow("world connection fails") << quint8(1) << true << none << quint16(0) << false << 3u;
+    QTest::newRow("world refuses the character") << quint8(0) << false << none << quint16(0) << false << 239u
+                                                 << quint8(0x06);
+    QTest::newRow("world connection fails") << quint8(1) << true << none << quint16(0) << false << 3u << quint8(0x06);
     QTest::newRow("error code while entering")
-        << quint8(1) << false << int(TestServer::Fault::Silent) << quint16(5102) << false << 5102u;
+        << quint8(1) << false << int(TestServer::Fault::Silent) << quint16(5102) << false << 5102u << quint8(0x06);
     QTest::newRow("dropped while entering") << quint8(1) << false << int(TestServer::Fault::Drop) << quint16(0) << false
-                                            << 0u;
-    QTest::newRow("login queue cancelled") << quint8(1) << false << none << quint16(0) << true << 0u;
+                                            << 0u << quint8(0x06);
+    QTest::newRow("dropped before the key exchange")
+        << quint8(1) << false << int(TestServer::Fault::Drop) << quint16(0) << false << 0u << quint8(0x08);
+    QTest::newRow("bad frame before the key exchange")
+        << quint8(1) << false << int(TestServer::Fault::BadLength) << quint16(0) << false << 0u << quint8(0x08);
+    QTest::newRow("login queue cancelled") << quint8(1) << false << none << quint16(0) << true << 0u << quint8(0x06);
     QTest::newRow("entering cancelled") << quint8(1) << false << int(TestServer::Fault::Silent) << quint16(0) << false
-                                        << 0u;
+                                        << 0u << quint8(0x06);
 }
 
 void tst_LoginJourney::playFailuresShowTheirText()
@@ -660,6 +677,7 @@ void tst_LoginJourney::playFailuresShowTheirText()
     QFETCH(quint16, serverError);
     QFETCH(bool, cancelQueue);
     QFETCH(quint32, text);
+    QFETCH(quint8, faultOn);
 
     LogIn();
     ChooseWorld();
@@ -667,7 +685,7 @@ void tst_LoginJourney::playFailuresShowTheirText()
     TestServer::Script script;
     script.worldLoginResult = loginResult;
     script.fault = TestServer::Fault(fault);
-    script.faultOn = 0x06;
+    script.faultOn = faultOn;
     script.queuePosition = cancelQueue ? 2 : 0;
     m_server.SetScript(script);
     if (deadWorld)
@@ -686,6 +704,77 @@ void tst_LoginJourney::playFailuresShowTheirText()
     if (text)
         QVERIFY(!g_loginWindow->SelectionErrorText().isEmpty());
     QVERIFY(!QueueBox());
+    QVERIFY(!GameConnection::Instance().IsConnected());
+
+    // Pressing play again gets in, on the character still chosen.
+    m_server.SetScript(TestServer::Script());
+    if (deadWorld)
+        PlayerSession::Instance().GetSelectedServer()->port = m_server.WorldPort(0);
+    m_server.ClearReceived();
+    Click("pb_play_game");
+    QVERIFY(g_inGame);
+    QCOMPARE(PlayerSession::Instance().worldEntryValue, 3);
+    QVERIFY(g_loginWindow->SelectionErrorText().isEmpty());
+    int entries = 0;
+    for (const TestServer::Received &r : m_server.GetReceived())
+        entries += r.server == 'W' && r.opcode == 0x06;
+    QCOMPARE(entries, 1);
+}
+
+void tst_LoginJourney::pressingAgainWhileWaitingStartsNothing()
+{
+    auto count = [this](char server, quint8 opcode) {
+        int n = 0;
+        for (const TestServer::Received &r : m_server.GetReceived())
+            n += r.server == server && r.opcode == opcode;
+        return n;
+    };
+    auto waitBox = [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *wait = qobject_cast<dlg_wait_connection *>(w); wait && wait->isVisible())
+                return wait;
+        return static_cast<dlg_wait_connection *>(nullptr);
+    };
+
+    // Return again in the password field while the login waits.
+    TestServer::Script script;
+    script.fault = TestServer::Fault::Silent;
+    script.faultOn = 0x02;
+    m_server.SetScript(script);
+    int boxes = 0;
+    When again([&] { return waitBox() != nullptr; }, [&] {
+        QTest::keyClicks(g_loginWindow->PasswordField(), QStringLiteral("x"));
+        QTest::keyClick(g_loginWindow->PasswordField(), Qt::Key_Return);
+        for (QWidget *w : QApplication::topLevelWidgets())
+            boxes += qobject_cast<dlg_wait_connection *>(w) != nullptr;
+        QTest::mouseClick(waitBox()->findChild<QPushButton *>(QStringLiteral("pb_cancel")), Qt::LeftButton);
+    });
+    LogIn();
+    QVERIFY(again.Done());
+    QCOMPARE(boxes, 1);
+    QCOMPARE(count('L', 0x02), 1);
+    QCOMPARE(g_loginWindow->CurrentPage(), 0);
+
+    // Play pressed again while the world is being entered.
+    m_server.SetScript(TestServer::Script());
+    LogIn();
+    ChooseWorld();
+    script.faultOn = 0x06;
+    m_server.SetScript(script);
+    m_server.ClearReceived();
+    boxes = 0;
+    When playAgain([&] { return waitBox() != nullptr && m_server.HasReceived('W', 0x06); }, [&] {
+        Click("pb_play_game");
+        for (QWidget *w : QApplication::topLevelWidgets())
+            boxes += qobject_cast<dlg_wait_connection *>(w) != nullptr;
+        QTest::mouseClick(waitBox()->findChild<QPushButton *>(QStringLiteral("pb_cancel")), Qt::LeftButton);
+    });
+    Click("pb_play_game");
+    QVERIFY(playAgain.Done());
+    QCOMPARE(boxes, 1);
+    QCOMPARE(count('W', 0x08), 1);
+    QVERIFY(!g_inGame);
+    QCOMPARE(g_loginWindow->CurrentPage(), 1);
     QVERIFY(!GameConnection::Instance().IsConnected());
 }
 
