@@ -640,6 +640,17 @@ void tst_LoginJourney::characterListFailuresShowTheirText()
         QCOMPARE(CharButton(2)->text(), QString());
     }
     QVERIFY(!GameConnection::Instance().IsConnected());
+
+    // Choosing the world again brings its characters.
+    m_server.SetScript(TestServer::Script());
+    if (!listStays)
+        Click("pb_server");
+    ChooseWorld(0);
+    QVERIFY(!g_loginWindow->ServerList());
+    QCOMPARE(CharButton(1)->text(), QStringLiteral("Arin"));
+    QCOMPARE(CharButton(2)->text(), QStringLiteral("Bruna"));
+    QVERIFY(g_loginWindow->SelectionErrorText().isEmpty());
+    QVERIFY(!GameConnection::Instance().IsConnected());
 }
 
 void tst_LoginJourney::playFailuresShowTheirText_data()
