@@ -172,6 +172,8 @@ void GLBattle::mousePressEvent(QMouseEvent *event)
         LeftClick(*state, c, event->modifiers(), event->globalPos());
 }
 
+void GLBattle::mouseDoubleClickEvent(QMouseEvent *event) { event->accept(); }
+
 void GLBattle::LeftClick(GameState &state, const std::shared_ptr<Creature> &c, Qt::KeyboardModifiers mods,
                          const QPoint &globalPos)
 {

@@ -57,6 +57,7 @@ private slots:
     void wheelOverTheListScrollsIt();
     void clicksAttackFollowOrOpenTheMenu_data();
     void clicksAttackFollowOrOpenTheMenu();
+    void doubleClickActsOnceOnTheRow();
     void followSwitchAndOrderButtonAnswerTheirClicks();
     void waitingSpellGoesToTheRowAndWaitingItemOnlyEnds();
     void clickAfterScrollingAddressesThePaintedRow();
@@ -392,6 +393,36 @@ void tst_BattleWindow::clicksAttackFollowOrOpenTheMenu()
         QCOMPARE(context->targetPosition, c->GetPosition());
         context->hide();
     }
+}
+
+void tst_BattleWindow::doubleClickActsOnceOnTheRow()
+{
+    m_f->Add(2, 'M', QStringLiteral("Rat"), 3, -2);
+    Show();
+    // What the platform delivers for a double click: press, release, double
+    // click, release.
+    auto doubleClick = [this](GameConnection &) {
+        QTest::mouseClick(m_painter, Qt::LeftButton, {}, QPoint(60, 10));
+        QTest::mouseDClick(m_painter, Qt::LeftButton, {}, QPoint(60, 10));
+        QTest::mouseRelease(m_painter, Qt::LeftButton, {}, QPoint(60, 10));
+    };
+    // Follow 0, attack 2: once, not undone by the second press.
+    const QList<QByteArray> attack = WorldWire::CaptureAll(doubleClick, &GameConnection::Instance());
+    QCOMPARE(attack.size(), 2);
+    QCOMPARE(attack[0].toHex(), QByteArray("9700000000"));
+    QCOMPARE(attack[1].toHex(), QByteArray("9202000000"));
+    QCOMPARE(State().GetAttackTarget(), 2u);
+
+    // A waiting spell goes to the row once; the second press attacks nothing.
+    State().SetAttackTarget(0, true, false);
+    MainWindow &main = *m_f->main.window;
+    main.pendingUseMode = 2;
+    main.pendingUseId = 7;
+    main.pendingSpellLevel = 2;
+    const QList<QByteArray> cast = WorldWire::CaptureAll(doubleClick, &GameConnection::Instance());
+    QCOMPARE(cast.size(), 1);
+    QCOMPARE(cast[0].toHex(), QByteArray("91070000000204020000006700620007"));
+    QCOMPARE(State().GetAttackTarget(), 0u);
 }
 
 void tst_BattleWindow::followSwitchAndOrderButtonAnswerTheirClicks()
