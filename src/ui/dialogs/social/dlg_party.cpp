@@ -72,9 +72,31 @@ void GLParty::FillRow(std::size_t index, Row &row)
     row.healthPercent = member.GetHealthPercent();
 }
 
+void GLParty::paintEvent(QPaintEvent *event)
+{
+    CreatureListPainter::paintEvent(event);
+    // Rows scrolled or members come and gone move under a pointer at rest:
+    // the mark goes to the member now painted under it, as a click would.
+    if (!m_pointerInside)
+        return;
+    const uint32_t id = IdAt(m_pointerY);
+    if (id == m_hovered)
+        return;
+    m_hovered = id;
+    update();
+}
+
+void GLParty::hideEvent(QHideEvent *event)
+{
+    CreatureListPainter::hideEvent(event);
+    m_pointerInside = false;
+}
+
 void GLParty::mouseMoveEvent(QMouseEvent *event)
 {
-    const uint32_t id = IdAt(event->pos().y());
+    m_pointerInside = true;
+    m_pointerY = event->pos().y();
+    const uint32_t id = IdAt(m_pointerY);
     if (id == m_hovered)
         return;
     m_hovered = id;
@@ -84,6 +106,7 @@ void GLParty::mouseMoveEvent(QMouseEvent *event)
 void GLParty::leaveEvent(QEvent *event)
 {
     CreatureListPainter::leaveEvent(event);
+    m_pointerInside = false;
     if (m_hovered == 0)
         return;
     m_hovered = 0;

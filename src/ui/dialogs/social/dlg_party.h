@@ -35,6 +35,8 @@ protected:
     bool IsListed(std::size_t) const override { return true; }
     void FillRow(std::size_t index, Row &row) override;
 
+    void paintEvent(QPaintEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
@@ -42,6 +44,9 @@ protected:
 private:
     std::vector<std::shared_ptr<PartyMember>> m_members;
     uint32_t m_hovered = 0;
+    // Where the pointer rests over the list, while it does.
+    bool m_pointerInside = false;
+    int m_pointerY = 0;
     uint32_t m_attackTarget = 0;  // read once per paint
 };
 

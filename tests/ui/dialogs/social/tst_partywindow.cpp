@@ -1,10 +1,13 @@
 // The party list on the offscreen platform: refreshes coalesced through the
 // real event loop and counted, which members it lists and in what order,
 // rows in view and the scroll bar, the hover and target marks and the health
-// bar as painted, and the right click on the member painted under it.
+// bar as painted, and the right click and the hover mark on the member
+// painted under the pointer.
 #include "CreatureListFixture.h"
+#include "WorldWire.h"
 
 #include "core/GameState.h"
+#include "net/GameConnection.h"
 #include "ui/dialogs/popups/dlg_menu_context.h"
 #include "ui/dialogs/social/dlg_party.h"
 #include "ui/main/WindowManager.h"
@@ -12,6 +15,7 @@
 
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <QtTest>
 
 using namespace CreatureListFixture;
@@ -40,6 +44,8 @@ private slots:
     void healthBarNeverPaintsPastItsLength_data();
     void healthBarNeverPaintsPastItsLength();
     void rightClickOpensTheMenuOfThePaintedMember();
+    void hoverFollowsTheRowThatComesUnderThePointer_data();
+    void hoverFollowsTheRowThatComesUnderThePointer();
     void escapeIsSwallowed();
 
 private:
@@ -219,6 +225,54 @@ void tst_PartyWindow::rightClickOpensTheMenuOfThePaintedMember()
     State().party.remove(4);
     QTest::mouseClick(m_painter, Qt::RightButton, {}, QPoint(60, 34 + 10));
     QVERIFY(!menu->isVisible());
+}
+
+void tst_PartyWindow::hoverFollowsTheRowThatComesUnderThePointer_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<quint32>("comes");
+    // A notch scrolls three rows.
+    QTest::newRow("the wheel scrolls the list") << "wheel" << 7u;
+    QTest::newRow("the member under the pointer leaves") << "leave" << 5u;
+    QTest::newRow("a member joins above it") << "join" << 3u;
+}
+
+void tst_PartyWindow::hoverFollowsTheRowThatComesUnderThePointer()
+{
+    QFETCH(QString, change);
+    QFETCH(quint32, comes);
+    for (quint32 id = 3; id <= 8; ++id)
+        AddMember(id, 4);
+    Show();
+    m_party->resize(m_party->width(), m_party->height() - m_painter->height() + 80);
+    Pump();
+    // The pointer rests on the second row.
+    const QPoint at(60, 34 + 10);
+    QMouseEvent move(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(m_painter, &move);
+    QCOMPARE(m_painter->GetHoveredMember(), 4u);
+
+    GameConnection connection;
+    if (change == QLatin1String("wheel")) {
+        QWheelEvent wheel(QPointF(at), QPointF(m_painter->mapToGlobal(at)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(m_painter, &wheel);
+    } else if (change == QLatin1String("leave")) {
+        QVERIFY(WorldWire::Deliver(connection, {Wire().U8(0x89).U32(4).U8(0).Bytes()}));
+    } else {
+        QVERIFY(WorldWire::Deliver(
+            connection, {Wire().U8(0x89).U32(2).U8(5).Str("Newcomer").Pos(131, 142, 6).U8(0).U8(2).Bytes()}));
+    }
+    Pump();
+    Pump();
+    QCOMPARE(m_painter->IdAt(at.y()), comes);
+    QCOMPARE(m_painter->GetHoveredMember(), comes);
+    // And the right click there opens the menu of the member marked.
+    dlg_menu_context *menu = m_f->main.windows->contextMenu;
+    QTest::mouseClick(m_painter, Qt::RightButton, {}, at);
+    QVERIFY(menu->isVisible());
+    QCOMPARE(menu->GetPartyMember(), State().FindPartyMember(comes));
+    menu->hide();
 }
 
 void tst_PartyWindow::escapeIsSwallowed()
