@@ -453,10 +453,13 @@ void dlg_npc_trade::RefreshRows()
             return a->TypeId() < b->TypeId();
         return ItemName(*a) < ItemName(*b);
     });
+    // Drawn once the rows are in: each row drawn as it came made a long
+    // list take seconds.
+    tw_items->setUpdatesEnabled(false);
+    tw_items->setRowCount(int(shown.size()));
     for (size_t i = 0; i < shown.size(); ++i) {
         const std::shared_ptr<ItemTrade> &line = shown[i];
-        const int row = tw_items->rowCount();
-        tw_items->insertRow(row);
+        const int row = int(i);
         tw_items->setItem(row, 0, new QTableWidgetItem());
         auto *rowWidget = new QWidgetTradeItem(!selling, int(i), line);
         auto *amount = new QSpinBoxTrade(*this, !selling, int(i), rowWidget);
@@ -471,6 +474,7 @@ void dlg_npc_trade::RefreshRows()
         amount->setValue(int(std::min<uint32_t>(line->amount, ItemTrade::kMaxAmount)));
         tw_items->setCellWidget(row, 0, rowWidget);
     }
+    tw_items->setUpdatesEnabled(true);
     UpdateTotals();
 }
 
