@@ -52,6 +52,16 @@ QCheckBox *RememberBox() { return g_loginWindow->findChild<QCheckBox *>(QStringL
 
 bool OnCharacterPage() { return !g_inGame && g_loginWindow->isVisible() && g_loginWindow->CurrentPage() == 1; }
 
+// The system activates a window shown with the keyboard a little after the
+// show; a key pressed before that is let go with the held keys as the
+// activation moves, and never acts.
+bool Active(const QWidget *window) { return window && QApplication::activeWindow() == window; }
+bool SomeWindowActive()
+{
+    const QWidget *active = QApplication::activeWindow();
+    return active && active->isVisible();
+}
+
 // On the box's indicator: a box without a caption takes clicks only there.
 void Tick(QCheckBox *box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2)); }
 
@@ -218,11 +228,15 @@ void tst_ComingBack::keptAcrossRunsAndCharacters()
     m_script.Add({"order chosen",
                   [window] {
                       const QWidget *focus = QApplication::focusWidget();
-                      return !SceneActions::Shown(window->Windows().battleOrderWindow) &&
+                      return !SceneActions::Shown(window->Windows().battleOrderWindow) && SomeWindowActive() &&
                              (!focus || focus->window()->isVisible());
                   },
                   [window] { QTest::keyClick(SceneActions::KeyTarget(window), Qt::Key_B, Qt::ControlModifier); }});
-    m_script.Add({"tracker shown", [window] { return SceneActions::Shown(window->Windows().trackerWindow); },
+    m_script.Add({"tracker shown",
+                  [window] {
+                      return SceneActions::Shown(window->Windows().trackerWindow) &&
+                             Active(window->Windows().trackerWindow);
+                  },
                   [&, window] {
                       QWidget *tracker = window->Windows().trackerWindow;
                       trackerPlace = tracker->pos() - QPoint(200, 50);
@@ -357,7 +371,7 @@ void tst_ComingBack::keptFromTheWindowsThatChangeThem()
                       QTest::mouseClick(Button(options, "pb_apply"), Qt::LeftButton);
                       QTest::keyClick(options, Qt::Key_Escape);
                   }});
-    m_script.Add({"options closed", [window] { return !window->Windows().optionsWindow; },
+    m_script.Add({"options closed", [window] { return !window->Windows().optionsWindow && SomeWindowActive(); },
                   [window] { QTest::keyClick(SceneActions::KeyTarget(window), Qt::Key_X, Qt::AltModifier); }});
     m_script.Add({"big map shown", [window] { return SceneActions::Shown(window->Windows().bigMinimapWindow); },
                   [] {}});
@@ -423,7 +437,10 @@ void tst_ComingBack::keptFromTheWindowsThatChangeThem()
                       timestampsAgain = window->GetGameState()->settings.timestamps;
                       QTest::keyClick(SceneActions::KeyTarget(window), Qt::Key_F6);
                   }});
-    m_script.Add({"party shown", [window] { return SceneActions::Shown(window->Windows().partyWindow); },
+    m_script.Add({"party shown",
+                  [window] {
+                      return SceneActions::Shown(window->Windows().partyWindow) && SomeWindowActive();
+                  },
                   [window] { QTest::keyClick(SceneActions::KeyTarget(window), Qt::Key_X, Qt::AltModifier); }});
     m_script.Add({"big map shown again", [window] { return SceneActions::Shown(window->Windows().bigMinimapWindow); },
                   [&, window] {
