@@ -9,6 +9,7 @@
 #include "net/GameConnection.h"
 #include "ui/dialogs/items/dlg_container.h"
 #include "ui/dialogs/items/dlg_depot.h"
+#include "ui/dialogs/items/dlg_inventory.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
 #include "ui/widgets/dlg_tooltip_game.h"
@@ -54,6 +55,8 @@ private slots:
     void aCellsTooltipFollowsWhatThePageShowsThere();
     void dragsMoveItemsInAndOut_data();
     void dragsMoveItemsInAndOut();
+    void dragsBetweenTheEquipmentAndTheDepot_data();
+    void dragsBetweenTheEquipmentAndTheDepot();
     void leavingDropsAForeignPendingDrop();
     void closingEndsTheConversation();
 
@@ -346,6 +349,58 @@ void tst_DepotWindow::dragsMoveItemsInAndOut()
     });
     QCOMPARE(ItemWindowFixture::Hex(frames), sent);
     QVERIFY(!m_f->state->dragInProgress);
+}
+
+void tst_DepotWindow::dragsBetweenTheEquipmentAndTheDepot_data()
+{
+    QTest::addColumn<bool>("intoDepot");
+    QTest::addColumn<int>("depotCell");  // where the drag ends or starts; -1: cell 1 onto cell 6
+    QTest::addColumn<int>("modifier");
+    QTest::addColumn<QStringList>("sent");
+    // 0x61: type, count, slot code, bag index, depot cell (u32); 0x64: type,
+    // count, slot code, bag index, depot cell.
+    QTest::newRow("from the shield slot into the depot") << true << 5 << 0
+                                                << QStringList{"61 78 00 00 00 07 0b 00 05 00 00 00"};
+    QTest::newRow("shift puts one in the depot") << true << 5 << 0x10
+                                                << QStringList{"61 78 00 00 00 01 0b 00 05 00 00 00"};
+    QTest::newRow("from the depot onto bag slot 2") << false << 1 << 0
+                                                << QStringList{"64 78 00 00 00 03 0c 01 01 00 00 00"};
+    QTest::newRow("shift takes one out of the depot") << false << 1 << 0x10
+                                                << QStringList{"64 78 00 00 00 01 0c 01 01 00 00 00"};
+    QTest::newRow("from one depot cell onto another moves nothing") << false << -1 << 0 << QStringList();
+}
+
+void tst_DepotWindow::dragsBetweenTheEquipmentAndTheDepot()
+{
+    QFETCH(bool, intoDepot);
+    QFETCH(int, depotCell);
+    QFETCH(int, modifier);
+    QFETCH(QStringList, sent);
+    m_f->state->equipment[11] = CreateItem(GoldCoins, 7);
+    m_f->windows->ShowInventory(true);
+    dlg_inventory *equipment = m_f->windows->inventoryWindow;
+    equipment->move(20, 300);
+    QVERIFY(QTest::qWaitForWindowExposed(equipment));
+    equipment->Refresh(0);
+    OpenDepot();
+    Depot()->move(240, 40);
+    QVERIFY(QTest::qWaitForWindowExposed(Depot()));
+    ContainerWindows::Instance()->SetDepotPage(1, 1, {CreateItem(Sword, 1), CreateItem(GoldCoins, 3)});
+    if (modifier)
+        HeldKeys::Instance().Press(modifier);
+    const Qt::KeyboardModifiers held = modifier ? Qt::ShiftModifier : Qt::NoModifier;
+    const QList<QByteArray> frames = Sent([&] {
+        if (intoDepot)
+            SystemDrag::Drag(equipment->GetSlot(11), Depot()->GetCell(depotCell), held);
+        else if (depotCell >= 0)
+            SystemDrag::Drag(Depot()->GetCell(depotCell), equipment->GetSlot(13), held);
+        else
+            SystemDrag::Drag(Depot()->GetCell(1), Depot()->GetCell(6), held);
+    });
+    QCOMPARE(ItemWindowFixture::Hex(frames), sent);
+    QVERIFY(!m_f->state->dragInProgress);
+    QCOMPARE(m_f->state->GetCursorMode(), uint8_t(1));
+    QCOMPARE(m_f->window->itemDragState, 0);
 }
 
 void tst_DepotWindow::leavingDropsAForeignPendingDrop()

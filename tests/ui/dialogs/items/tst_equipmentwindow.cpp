@@ -2,7 +2,7 @@
 // slot only when its item, animation or lock changed, the bag mask locks
 // empty bag slots, the money is grouped and rebuilt only on a change, a
 // right press opens or closes the quiver and bags, and drops onto a slot
-// send the move for its slot code.
+// send the move for its slot code, and drags out of a slot send theirs.
 #include "ItemWindowFixture.h"
 #include "WorldWire.h"
 
@@ -10,6 +10,8 @@
 #include "net/GameConnection.h"
 #include "ui/dialogs/items/dlg_container.h"
 #include "ui/dialogs/items/dlg_inventory.h"
+#include "ui/dialogs/popups/dlg_mouse_item.h"
+#include "ui/dialogs/popups/dlg_move_items.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
 #include "ui/widgets/dlg_tooltip_game.h"
@@ -34,6 +36,9 @@ private slots:
     void rightPressOpensOrClosesQuiverAndBags();
     void dropsSendTheSlotCode_data();
     void dropsSendTheSlotCode();
+    void dragsOutOfASlotSendTheirMove_data();
+    void dragsOutOfASlotSendTheirMove();
+    void controlDragOutOfASlotMovesTheChosenAmount();
     void pressWhileChoosingATargetOnlyLeavesTheChoice();
     void aLockSentByTheServerShowsOnTheSlot_data();
     void aLockSentByTheServerShowsOnTheSlot();
@@ -227,6 +232,71 @@ void tst_EquipmentWindow::dropsSendTheSlotCode()
     const QList<QByteArray> frames =
         ItemWindowFixture::Sent([&] { SystemDrag::Drag(bagWindow->GetCells()[0], slot); });
     QCOMPARE(ItemWindowFixture::Hex(frames), sent);
+}
+
+void tst_EquipmentWindow::dragsOutOfASlotSendTheirMove_data()
+{
+    QTest::addColumn<int>("toCell");  // a cell of bag 1, or -1
+    QTest::addColumn<int>("toCode");  // else an equipment slot
+    QTest::addColumn<int>("modifier");
+    QTest::addColumn<QStringList>("sent");
+    // Seven coins in the weapon slot. 0x79: type, count, slot code, bag
+    // index, location, slot; 0x74: type, count, slot code, bag index, target
+    // slot code, target bag index.
+    QTest::newRow("into a bag cell") << 3 << -1 << 0 << QStringList{"79 78 00 00 00 07 09 00 01 03"};
+    QTest::newRow("shift puts one in the bag") << 3 << -1 << 0x10 << QStringList{"79 78 00 00 00 01 09 00 01 03"};
+    QTest::newRow("onto the shield slot") << -1 << 11 << 0 << QStringList{"74 78 00 00 00 07 09 00 0b 00"};
+    QTest::newRow("onto bag slot 3") << -1 << 14 << 0 << QStringList{"74 78 00 00 00 07 09 00 0c 02"};
+    QTest::newRow("back onto its own slot moves nothing") << -1 << 9 << 0 << QStringList();
+}
+
+void tst_EquipmentWindow::dragsOutOfASlotSendTheirMove()
+{
+    QFETCH(int, toCell);
+    QFETCH(int, toCode);
+    QFETCH(int, modifier);
+    QFETCH(QStringList, sent);
+    dlg_container *bagWindow = m_f->ShowBag(ItemWindowFixture::NewContainer(Bag, 8), QPoint(400, 50));
+    QVERIFY(bagWindow);
+    m_f->state->equipment[9] = CreateItem(GoldCoins, 7);
+    Window()->Refresh(0);
+    QWidget *to = toCell >= 0 ? static_cast<QWidget *>(bagWindow->GetCells()[size_t(toCell)])
+                              : Window()->GetSlot(toCode);
+    if (modifier)
+        HeldKeys::Instance().Press(modifier);
+    const Qt::KeyboardModifiers held = modifier ? Qt::ShiftModifier : Qt::NoModifier;
+    const QList<QByteArray> frames =
+        ItemWindowFixture::Sent([&] { SystemDrag::Drag(Window()->GetSlot(9), to, held); });
+    QCOMPARE(ItemWindowFixture::Hex(frames), sent);
+    QVERIFY(!m_f->state->dragInProgress);
+    QCOMPARE(m_f->state->GetCursorMode(), uint8_t(1));
+    QCOMPARE(m_f->window->itemDragState, 0);
+    QVERIFY(!m_f->windows->mouseItemWindow || !m_f->windows->mouseItemWindow->isVisible());
+}
+
+void tst_EquipmentWindow::controlDragOutOfASlotMovesTheChosenAmount()
+{
+    dlg_container *bagWindow = m_f->ShowBag(ItemWindowFixture::NewContainer(Bag, 8), QPoint(400, 50));
+    QVERIFY(bagWindow);
+    m_f->state->equipment[9] = CreateItem(GoldCoins, 7);
+    Window()->Refresh(0);
+    HeldKeys::Instance().Press(0x11);
+    const QList<QByteArray> dropped = ItemWindowFixture::Sent(
+        [&] { SystemDrag::Drag(Window()->GetSlot(9), bagWindow->GetCells()[3], Qt::ControlModifier); });
+    QCOMPARE(ItemWindowFixture::Hex(dropped), QStringList());
+    HeldKeys::Instance().Clear();
+    QWidget *chooser = m_f->windows->moveItemsWindow;
+    QVERIFY(chooser);
+    QWidget *bar = chooser->findChild<QWidget *>(QStringLiteral("horizontalScrollBar"));
+    QVERIFY(bar);
+    const QList<QByteArray> frames = ItemWindowFixture::Sent([&] {
+        QTest::keyClick(bar, Qt::Key_3);
+        QTest::keyClick(bar, Qt::Key_Return);
+    });
+    QCOMPARE(ItemWindowFixture::Hex(frames), QStringList{"79 78 00 00 00 03 09 00 01 03"});
+    QVERIFY(!m_f->windows->moveItemsWindow);
+    QVERIFY(!m_f->state->dragInProgress);
+    QCOMPARE(m_f->state->GetCursorMode(), uint8_t(1));
 }
 
 void tst_EquipmentWindow::pressWhileChoosingATargetOnlyLeavesTheChoice()

@@ -6,6 +6,8 @@
 #include "data/SpriteStore.h"
 #include "ui/dialogs/items/dlg_container.h"
 #include "ui/dialogs/items/dlg_corpse.h"
+#include "ui/dialogs/items/dlg_inventory.h"
+#include "ui/dialogs/popups/dlg_move_items.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
 
@@ -71,6 +73,9 @@ private slots:
     void takeAllAndCloseHideTheWindow_data();
     void takeAllAndCloseHideTheWindow();
     void rowsAreDraggedOutAndDropsRefused();
+    void aRowDraggedOntoTheEquipment_data();
+    void aRowDraggedOntoTheEquipment();
+    void controlDragOfARowMovesTheChosenAmount();
 
 private:
     dlg_corpse *Window() const { return m_f->windows->corpseWindow; }
@@ -225,6 +230,64 @@ void tst_LootWindow::rowsAreDraggedOutAndDropsRefused()
     });
     // 0x7a: type, count, loot slot, location, slot.
     QCOMPARE(ItemWindowFixture::Hex(frames), QStringList{"7a 78 00 00 00 0c 03 01 05"});
+    QVERIFY(!m_f->state->dragInProgress);
+}
+
+void tst_LootWindow::aRowDraggedOntoTheEquipment_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("modifier");
+    QTest::addColumn<QStringList>("sent");
+    // 0x7b: type, count, loot slot, target slot code, target bag index.
+    QTest::newRow("the weapon slot") << 9 << 0 << QStringList{"7b 78 00 00 00 0c 03 09 00"};
+    QTest::newRow("bag slot 5") << 16 << 0 << QStringList{"7b 78 00 00 00 0c 03 0c 04"};
+    QTest::newRow("shift takes one") << 9 << 0x10 << QStringList{"7b 78 00 00 00 01 03 09 00"};
+}
+
+void tst_LootWindow::aRowDraggedOntoTheEquipment()
+{
+    QFETCH(int, code);
+    QFETCH(int, modifier);
+    QFETCH(QStringList, sent);
+    const auto loot = ItemWindowFixture::NewContainer(Corpse, 30);
+    loot->SetItem(CreateItem(GoldCoins, 12), 3);
+    ShowLoot(loot);
+    m_f->windows->ShowInventory(true);
+    dlg_inventory *equipment = m_f->windows->inventoryWindow;
+    equipment->move(400, 300);
+    QVERIFY(QTest::qWaitForWindowExposed(equipment));
+    equipment->Refresh(0);
+    if (modifier)
+        HeldKeys::Instance().Press(modifier);
+    const QList<QByteArray> frames = ItemWindowFixture::Sent([&] {
+        SystemDrag::Drag(Window()->GetRows()[0], equipment->GetSlot(code),
+                         modifier ? Qt::ShiftModifier : Qt::NoModifier);
+    });
+    QCOMPARE(ItemWindowFixture::Hex(frames), sent);
+    QVERIFY(!m_f->state->dragInProgress);
+    QCOMPARE(m_f->state->GetCursorMode(), uint8_t(1));
+}
+
+void tst_LootWindow::controlDragOfARowMovesTheChosenAmount()
+{
+    const auto loot = ItemWindowFixture::NewContainer(Corpse, 30);
+    loot->SetItem(CreateItem(GoldCoins, 12), 3);
+    ShowLoot(loot);
+    dlg_container *bagWindow = m_f->ShowBag(ItemWindowFixture::NewContainer(Bag, 8), QPoint(50, 50));
+    QVERIFY(bagWindow);
+    HeldKeys::Instance().Press(0x11);
+    const QList<QByteArray> dropped = ItemWindowFixture::Sent(
+        [&] { SystemDrag::Drag(Window()->GetRows()[0], bagWindow->GetCells()[5], Qt::ControlModifier); });
+    QCOMPARE(ItemWindowFixture::Hex(dropped), QStringList());
+    HeldKeys::Instance().Clear();
+    dlg_move_items *chooser = m_f->windows->moveItemsWindow;
+    QVERIFY(chooser);
+    QWidget *bar = chooser->findChild<QWidget *>(QStringLiteral("horizontalScrollBar"));
+    const QList<QByteArray> frames = ItemWindowFixture::Sent([&] {
+        QTest::keyClick(bar, Qt::Key_9);
+        QTest::keyClick(bar, Qt::Key_Return);
+    });
+    QCOMPARE(ItemWindowFixture::Hex(frames), QStringList{"7a 78 00 00 00 09 03 01 05"});
     QVERIFY(!m_f->state->dragInProgress);
 }
 
