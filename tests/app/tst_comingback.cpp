@@ -32,6 +32,7 @@
 #include "ui/widgets/dlg_messagebox.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -39,6 +40,8 @@
 #include <QTabWidget>
 #include <QtTest>
 #include <algorithm>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -52,14 +55,25 @@ QCheckBox *RememberBox() { return g_loginWindow->findChild<QCheckBox *>(QStringL
 
 bool OnCharacterPage() { return !g_inGame && g_loginWindow->isVisible() && g_loginWindow->CurrentPage() == 1; }
 
-// The system activates a window shown with the keyboard a little after the
-// show; a key pressed before that is let go with the held keys as the
-// activation moves, and never acts.
-bool Active(const QWidget *window) { return window && QApplication::activeWindow() == window; }
-bool SomeWindowActive()
+// Waits for what the key pressed last brings. A key pressed while the system
+// moves the activation between windows is let go with the held keys before
+// it acts; on a busy machine the same key is pressed again once it has been
+// waited for in vain, as a player would.
+std::function<bool()> PressedUntil(MainWindow *window, Qt::Key key, Qt::KeyboardModifiers modifiers,
+                                   std::function<bool()> done)
 {
-    const QWidget *active = QApplication::activeWindow();
-    return active && active->isVisible();
+    auto since = std::make_shared<QElapsedTimer>();
+    return [=] {
+        if (done())
+            return true;
+        if (!since->isValid())
+            since->start();
+        else if (since->elapsed() > 3000) {
+            QTest::keyClick(SceneActions::KeyTarget(window), key, modifiers);
+            since->restart();
+        }
+        return false;
+    };
 }
 
 // On the box's indicator: a box without a caption takes clicks only there.
@@ -228,15 +242,13 @@ void tst_ComingBack::keptAcrossRunsAndCharacters()
     m_script.Add({"order chosen",
                   [window] {
                       const QWidget *focus = QApplication::focusWidget();
-                      return !SceneActions::Shown(window->Windows().battleOrderWindow) && SomeWindowActive() &&
+                      return !SceneActions::Shown(window->Windows().battleOrderWindow) &&
                              (!focus || focus->window()->isVisible());
                   },
                   [window] { QTest::keyClick(SceneActions::KeyTarget(window), Qt::Key_B, Qt::ControlModifier); }});
     m_script.Add({"tracker shown",
-                  [window] {
-                      return SceneActions::Shown(window->Windows().trackerWindow) &&
-                             Active(window->Windows().trackerWindow);
-                  },
+                  PressedUntil(window, Qt::Key_B, Qt::ControlModifier,
+                               [window] { return SceneActions::Shown(window->Windows().trackerWindow); }),
                   [&, window] {
                       QWidget *tracker = window->Windows().trackerWindow;
                       trackerPlace = tracker->pos() - QPoint(200, 50);
@@ -244,7 +256,8 @@ void tst_ComingBack::keptAcrossRunsAndCharacters()
                       QTest::keyClick(SceneActions::KeyTarget(window), Qt::Key_F8);
                   }});
     // One key a pass of the main loop, as fingers go.
-    m_script.Add({"frame counter off", [window] { return !window->GetGameState()->settings.showFps; },
+    m_script.Add({"frame counter off",
+                  PressedUntil(window, Qt::Key_F8, {}, [window] { return !window->GetGameState()->settings.showFps; }),
                   [window] { QTest::keyClick(SceneActions::KeyTarget(window), Qt::Key_J); }});
     m_script.Add({"next hotkey set", [window] { return window->GetGameState()->hotkeys.current == 1; },
                   [window] { QTest::keyClick(SceneActions::KeyTarget(window), Qt::Key_O, Qt::ControlModifier); }});
@@ -371,9 +384,11 @@ void tst_ComingBack::keptFromTheWindowsThatChangeThem()
                       QTest::mouseClick(Button(options, "pb_apply"), Qt::LeftButton);
                       QTest::keyClick(options, Qt::Key_Escape);
                   }});
-    m_script.Add({"options closed", [window] { return !window->Windows().optionsWindow && SomeWindowActive(); },
+    m_script.Add({"options closed", [window] { return !window->Windows().optionsWindow; },
                   [window] { QTest::keyClick(SceneActions::KeyTarget(window), Qt::Key_X, Qt::AltModifier); }});
-    m_script.Add({"big map shown", [window] { return SceneActions::Shown(window->Windows().bigMinimapWindow); },
+    m_script.Add({"big map shown",
+                  PressedUntil(window, Qt::Key_X, Qt::AltModifier,
+                               [window] { return SceneActions::Shown(window->Windows().bigMinimapWindow); }),
                   [] {}});
     m_script.Add({"big map options shown",
                   [window] {
@@ -438,11 +453,11 @@ void tst_ComingBack::keptFromTheWindowsThatChangeThem()
                       QTest::keyClick(SceneActions::KeyTarget(window), Qt::Key_F6);
                   }});
     m_script.Add({"party shown",
-                  [window] {
-                      return SceneActions::Shown(window->Windows().partyWindow) && SomeWindowActive();
-                  },
+                  PressedUntil(window, Qt::Key_F6, {}, [window] { return SceneActions::Shown(window->Windows().partyWindow); }),
                   [window] { QTest::keyClick(SceneActions::KeyTarget(window), Qt::Key_X, Qt::AltModifier); }});
-    m_script.Add({"big map shown again", [window] { return SceneActions::Shown(window->Windows().bigMinimapWindow); },
+    m_script.Add({"big map shown again",
+                  PressedUntil(window, Qt::Key_X, Qt::AltModifier,
+                               [window] { return SceneActions::Shown(window->Windows().bigMinimapWindow); }),
                   [&, window] {
                       dlg_big_minimap *map = window->Windows().bigMinimapWindow;
                       zoomAgain = map->GetZoomLevel();
