@@ -1,6 +1,7 @@
 #include "ui/dialogs/ShowItemTooltipAt.h"
 
 #include "ui/dialogs/GameWindowHost.h"
+#include "ui/widgets/dlg_tooltip_game.h"
 
 #include <QHelpEvent>
 
@@ -11,4 +12,18 @@ bool ShowItemTooltipAt(const QEvent *toolTip, int owner, const std::shared_ptr<I
         return false;
     host->ShowItemTooltip(static_cast<const QHelpEvent *>(toolTip)->globalPos(), owner, item);
     return true;
+}
+
+void FollowItemTooltip(std::weak_ptr<Item> &armed, const std::shared_ptr<Item> &now, const QPoint &anchor, int owner)
+{
+    const std::shared_ptr<Item> shown = armed.lock();
+    GameWindowHost *host = GameWindowHost::Current();
+    const dlg_tooltip_game *tooltip = host ? host->tooltipWindow : nullptr;
+    if (!shown || now == shown || !tooltip || !tooltip->isVisible() || tooltip->GetItem() != shown)
+        return;
+    armed = now;
+    if (now)
+        host->ShowItemTooltip(anchor, owner, now);
+    else
+        host->HideTooltip();
 }

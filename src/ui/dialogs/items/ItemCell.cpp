@@ -1,11 +1,9 @@
 #include "ui/dialogs/items/ItemCell.h"
 
 #include "data/Item.h"
-#include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/ShowItemTooltipAt.h"
 #include "ui/dialogs/items/ItemCellInput.h"
 #include "ui/widgets/Skin.h"
-#include "ui/widgets/dlg_tooltip_game.h"
 
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -32,18 +30,9 @@ void ItemCell::SetItem(const std::shared_ptr<Item> &item)
 {
     const std::shared_ptr<Item> before = std::exchange(m_item, item);
     update();
-    const std::shared_ptr<Item> armed = m_tooltipItem.lock();
-    GameWindowHost *host = GameWindowHost::Current();
-    const dlg_tooltip_game *tooltip = host ? host->tooltipWindow : nullptr;
-    // Only the tooltip still shown for what this cell held.
-    if (!armed || armed != before || before == item || !tooltip || !tooltip->isVisible()
-        || tooltip->GetItem() != before)
-        return;
-    m_tooltipItem = item;
-    if (item)
-        host->ShowItemTooltip(m_tooltipAnchor, kTooltipKind, item);
-    else
-        host->HideTooltip();
+    // Only the tooltip armed with what this cell held.
+    if (m_tooltipItem.lock() == before)
+        FollowItemTooltip(m_tooltipItem, item, m_tooltipAnchor, kTooltipKind);
 }
 
 ItemLocation ItemCell::MakePlace(int32_t kind, const Item *item)

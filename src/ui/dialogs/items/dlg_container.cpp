@@ -11,7 +11,6 @@
 #include "ui/dialogs/items/ItemWindowForm.h"
 #include "ui/dialogs/popups/dlg_menu_context.h"
 #include "ui/widgets/ResizeButton.h"
-#include "ui/widgets/dlg_tooltip_game.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -292,21 +291,10 @@ void dlg_container::NoteTooltip(uint8_t slot, const std::shared_ptr<Item> &item,
 
 void dlg_container::FollowTooltip()
 {
-    const std::shared_ptr<Item> armed = m_tooltipItem.lock();
-    GameWindowHost *host = GameWindowHost::Current();
-    const dlg_tooltip_game *tooltip = host ? host->tooltipWindow : nullptr;
-    // Only the tooltip still shown for this window's item.
-    if (!armed || !tooltip || !tooltip->isVisible() || tooltip->GetItem() != armed)
+    if (m_tooltipItem.expired())
         return;
     const std::shared_ptr<Container> container = FindWindowContainer(m_location, m_bagIndex);
-    const std::shared_ptr<Item> now = container ? container->GetItem(m_tooltipSlot) : nullptr;
-    if (now == armed)
-        return;
-    m_tooltipItem = now;
-    if (now)
-        host->ShowItemTooltip(m_tooltipAnchor, 3, now);
-    else
-        host->HideTooltip();
+    FollowItemTooltip(m_tooltipItem, container ? container->GetItem(m_tooltipSlot) : nullptr, m_tooltipAnchor, 3);
 }
 
 void dlg_container::CloseMenuOfGoneItem(bool hidden)

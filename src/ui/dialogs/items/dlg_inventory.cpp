@@ -8,13 +8,11 @@
 #include "data/ItemCellLook.h"
 #include "data/ItemType.h"
 #include "net/GameConnection.h"
-#include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/ShowItemTooltipAt.h"
 #include "ui/dialogs/items/ItemCellInput.h"
 #include "ui/widgets/MoveButton.h"
 #include "ui/widgets/Skin.h"
 #include "ui/widgets/StrokeLabel.h"
-#include "ui/widgets/dlg_tooltip_game.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -317,20 +315,7 @@ void dlg_inventory::Refresh(int64_t elapsedUs)
 
 void dlg_inventory::FollowTooltip()
 {
-    const std::shared_ptr<Item> armed = m_tooltipItem.lock();
-    GameWindowHost *host = GameWindowHost::Current();
-    const dlg_tooltip_game *tooltip = host ? host->tooltipWindow : nullptr;
-    // Only the tooltip still shown for a slot's item.
-    if (!armed || !tooltip || !tooltip->isVisible() || tooltip->GetItem() != armed)
-        return;
-    const std::shared_ptr<Item> &now = m_slots[size_t(m_tooltipSlot)]->GetItem();
-    if (now == armed)
-        return;
-    m_tooltipItem = now;
-    if (now)
-        host->ShowItemTooltip(m_tooltipAnchor, 2, now);
-    else
-        host->HideTooltip();
+    FollowItemTooltip(m_tooltipItem, m_slots[size_t(m_tooltipSlot)]->GetItem(), m_tooltipAnchor, 2);
 }
 
 void dlg_inventory::UpdateMoney()
