@@ -904,7 +904,12 @@ void WindowManager::ShowTrackerDrop(bool show, bool activate)
 
 void WindowManager::ShowTransferServer(bool show, bool activate)
 {
-    ToggleByTable(show, activate, WindowId::TransferServer, transferServerWindow);
+    ToggleByTable(show, activate, WindowId::TransferServer, transferServerWindow, [this] {
+        // A plain widget, as the gem window: put over the game, or it
+        // opens in the screen's corner.
+        if (!transferServerWindow->isVisible())
+            FormParts::CentreOver(transferServerWindow, &m_main);
+    });
 }
 
 void WindowManager::ShowTutorial(bool show, int32_t tutorialId, bool activate)

@@ -12,6 +12,7 @@
 #include "ui/dialogs/items/dlg_depot.h"
 #include "ui/dialogs/items/dlg_inventory.h"
 #include "ui/dialogs/login/dlg_bug_repot.h"
+#include "ui/dialogs/login/dlg_transfer_server.h"
 #include "ui/dialogs/minimap/dlg_big_minimap.h"
 #include "ui/dialogs/settings/dlg_option_menu.h"
 #include "ui/dialogs/settings/wgt_option_menu.h"
@@ -84,6 +85,7 @@ private slots:
     void closeButtonsAndTitlesTakeTheirPresses();
     void stripsDragAndResizeTheirOwnWindow();
     void friendListOpensAtItsSizeUntilOneIsSaved();
+    void transferListOpensOverTheGameAndStaysWhereMoved();
     void windowClosedByDesktopClosesThroughWindowManager_data();
     void windowClosedByDesktopClosesThroughWindowManager();
 };
@@ -522,6 +524,31 @@ void TstWindowManager::friendListOpensAtItsSizeUntilOneIsSaved()
     QCOMPARE(f.windows->vipWindow->size(), QSize(206, 420));
 }
 
+// The server's list of worlds to move to opens its window over the middle
+// of the game, as the other service windows open, not in the screen's
+// corner; a second list leaves it where the player moved it.
+void TstWindowManager::transferListOpensOverTheGameAndStaysWhereMoved()
+{
+    MainWindowFixture f;
+    f.window->setGeometry(140, 90, 1000, 700);
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    // Two worlds: id, name, country, kind.
+    const QByteArray worlds =
+        Wire().U8(0xc7).U16(2).U16(9).Str("Nove").Str("BR").U8(1).U16(12).Str("Doze").Str("US").U8(0);
+    GameConnection connection;
+    QVERIFY(WorldWire::Deliver(connection, {worlds}));
+    dlg_transfer_server *window = f.windows->transferServerWindow;
+    QVERIFY(window && window->isVisible());
+    const QPoint middle = f.window->mapToGlobal(f.window->rect().center());
+    QVERIFY2((window->geometry().center() - middle).manhattanLength() <= 2,
+             qPrintable(QStringLiteral("at %1,%2").arg(window->x()).arg(window->y())));
+    window->move(window->pos() + QPoint(-120, 75));
+    const QPoint moved = window->pos();
+    QVERIFY(WorldWire::Deliver(connection, {worlds}));
+    QCOMPARE(f.windows->transferServerWindow, window);
+    QCOMPARE(window->pos(), moved);
+}
 
 void TstWindowManager::windowClosedByDesktopClosesThroughWindowManager_data()
 {
