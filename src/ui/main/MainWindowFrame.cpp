@@ -154,13 +154,15 @@ void MainWindow::UpdateTooltip()
     tooltip->adjustSize();
     // 12 pixels right of and below the anchor, pushed back so that it does
     // not leave the main window on the right or at the bottom: placed again
-    // once shown, when its layout has its final size.
+    // once shown, when its layout has its final size. The window's own
+    // area, without the frame the system draws around it.
     const auto place = [&] {
+        const QRect main(mapToGlobal(QPoint(0, 0)), size());
         QPoint p = tooltipAnchor + QPoint(12, 12);
-        if (p.x() + tooltip->width() > x() + width())
-            p.setX(x() + width() - tooltip->width());
-        if (p.y() + tooltip->height() > y() + height())
-            p.setY(y() + height() - tooltip->height());
+        if (p.x() + tooltip->width() > main.x() + main.width())
+            p.setX(main.x() + main.width() - tooltip->width());
+        if (p.y() + tooltip->height() > main.y() + main.height())
+            p.setY(main.y() + main.height() - tooltip->height());
         tooltip->move(p);
     };
     place();

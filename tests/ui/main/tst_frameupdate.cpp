@@ -198,11 +198,13 @@ void TstFrameUpdate::tooltipStaysInsideMainWindow()
     tooltip->SetText(QStringLiteral("A fairly long line of tooltip text"));
     w.tooltipOwner = 8;
     w.tooltipChanged = true;
-    w.tooltipAnchor = QPoint(w.x() + w.width() - 5, w.y() + 100);
+    // The window's own area on the screen, inside the frame.
+    const QRect main(w.mapToGlobal(QPoint(0, 0)), w.size());
+    w.tooltipAnchor = QPoint(main.x() + main.width() - 5, main.y() + 100);
     w.UpdateTooltip();
     QVERIFY(tooltip->isVisible());
-    QCOMPARE(tooltip->x() + tooltip->width(), w.x() + w.width());
-    QCOMPARE(tooltip->y(), w.y() + 112);
+    QCOMPARE(tooltip->x() + tooltip->width(), main.x() + main.width());
+    QCOMPARE(tooltip->y(), main.y() + 112);
     QVERIFY(!w.tooltipChanged);
     w.HideTooltip();
     QVERIFY(!tooltip->isVisible());

@@ -14,6 +14,7 @@
 #include <QDialog>
 #include <QHelpEvent>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QToolTip>
 #include <QtTest>
 
@@ -27,6 +28,7 @@ private slots:
     void conditionIconsAnswerInTheirDrawnOrder();
     void leavingTheGameHidesTheTooltip();
     void closingTheWindowUnderThePointerHidesTheTooltips();
+    void tooltipNearTheCornerStaysOnTheWindowsEdges();
 };
 
 void TstTooltipRules::mapItemNeedsNameOrLootListFlag_data()
@@ -151,6 +153,51 @@ void TstTooltipRules::closingTheWindowUnderThePointerHidesTheTooltips()
     QVERIFY(!tooltip->isVisible());
     QCOMPARE(w.tooltipOwner, 0);
     qApp->removeEventFilter(&w);
+}
+
+// Resting on an item in the map's bottom-right corner: the tooltip is
+// pushed back to lie on the main window, its right and bottom edges on the
+// window's own, not on the frame's corner less the window's size.
+void TstTooltipRules::tooltipNearTheCornerStaysOnTheWindowsEdges()
+{
+    MainWindowFixture f;
+    MainWindow &w = *f.window;
+    w.EnableGameInput();
+    w.setGeometry(100, 80, 1100, 700);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    qApp->installEventFilter(&w);
+    const auto filtered = qScopeGuard([&w] { qApp->removeEventFilter(&w); });
+    ItemType type;
+    type.id = 4322;
+    type.typeCode = 'I';
+    type.nameTextId = 30001;
+    GameMap &map = GameMap::Instance();
+    const Position centre(100, 100, 7);
+    map.SetCentre(centre);
+    w.walkOrigin = centre;
+    // The bottom-right cell of the view is (20, 12).
+    const Position corner(centre.x + 10, centre.y + 6, 7);
+    const std::shared_ptr<Tile> tile = map.GetTile(corner, true);
+    tile->AddItem(std::make_shared<Item>(&type, 1), 0);
+    QCOMPARE(map.GetTileAtScreenCell(20, 12), tile);
+    const auto cleared = qScopeGuard([&] {
+        tile->ClearItems();
+        map.SetCentre(Position(1100, 1100, 7));
+    });
+    QWidget *area = w.GetGameArea();
+    const QPoint at = area->rect().bottomRight() - QPoint(2, 2);
+    QTest::mouseMove(area, at);
+    QHelpEvent rest(QEvent::ToolTip, at, area->mapToGlobal(at));
+    QApplication::sendEvent(area, &rest);
+    QVERIFY(w.tooltipChanged);
+    // The next frame places it.
+    w.UpdateTooltip();
+    dlg_tooltip_game *tooltip = f.windows->tooltipWindow;
+    QVERIFY(tooltip->isVisible());
+    const QRect main(w.mapToGlobal(QPoint(0, 0)), w.size());
+    QCOMPARE(tooltip->geometry().right(), main.right());
+    QCOMPARE(tooltip->geometry().bottom(), main.bottom());
 }
 
 QTEST_MAIN(TstTooltipRules)
