@@ -601,10 +601,12 @@ void WindowManager::ShowBigMinimap(bool show, bool activate)
             const GameSettings &s = state->settings;
             // The saved record has no size until the window was closed once
             // (0 x 0 by default): then it opens at its designed size rather
-            // than its minimum.
+            // than its minimum, as much of it as fits the main window from
+            // its (50, 50), or its close button lies off the screen.
             if (const std::shared_ptr<GameWindowOption> record = state->GetWindowOption(WindowBigmap)) {
                 if (record->w <= 0 || record->h <= 0) {
-                    bigMinimapWindow->resize(dlg_big_minimap::kDesignedSize);
+                    const QSize room = m_main.size() - QSize(50, 50);
+                    bigMinimapWindow->resize(dlg_big_minimap::kDesignedSize.boundedTo(room));
                     KeepInside(bigMinimapWindow);
                 }
             }

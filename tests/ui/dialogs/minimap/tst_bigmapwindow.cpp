@@ -138,6 +138,7 @@ private slots:
     void resizingLeavesTheKeyboardWithTheMap();
     void sidePanelButtonTakesClicksThroughTheWindow();
     void mapPieceDrawsFortyFiveCells();
+    void firstOpeningStaysInsideASmallMainWindow_data();
     void firstOpeningStaysInsideASmallMainWindow();
     // Last: it moves the player to another area and back.
     void marksFollowTheAreaWhileOpen();
@@ -1037,28 +1038,47 @@ void tst_BigmapWindow::mapPieceDrawsFortyFiveCells()
     m_f->windows->ShowShowMap(false, true);
 }
 
-// The first opening, at the designed size, over a main window of
-// 1024 x 768: it does not lie inside, so it goes to the main window's
-// (50, 50).
+void tst_BigmapWindow::firstOpeningStaysInsideASmallMainWindow_data()
+{
+    QTest::addColumn<QSize>("mainSize");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("atFifty");
+    // Room for the designed size at the saved place: both kept.
+    QTest::newRow("room enough") << QSize(1280, 800) << dlg_big_minimap::kDesignedSize << false;
+    // Too narrow for it at (50, 50): as wide as fits from there, so its
+    // close button and resize corner stay on the window.
+    QTest::newRow("1024 x 768") << QSize(1024, 768) << QSize(974, 650) << true;
+    QTest::newRow("smallest main window") << QSize(800, 600) << QSize(750, 550) << true;
+}
+
+// The first opening, at the designed size as far as it fits, over a main
+// window: where it does not lie inside at the saved place, it goes to the
+// main window's (50, 50), and lies inside from there.
 void tst_BigmapWindow::firstOpeningStaysInsideASmallMainWindow()
 {
+    QFETCH(QSize, mainSize);
+    QFETCH(QSize, size);
+    QFETCH(bool, atFifty);
     Close();
     MainWindow &main = *m_f->window;
     const QRect before = main.geometry();
-    main.setGeometry(0, 0, 1024, 768);
+    main.setGeometry(QRect(QPoint(0, 0), mainSize));
     const std::shared_ptr<GameWindowOption> record = m_f->state->GetWindowOption(WindowBigmap);
     QVERIFY(record);
     const GameWindowOption kept = *record;
+    const auto restore = qScopeGuard([&] {
+        Close();
+        *record = kept;
+        main.setGeometry(before);
+    });
     record->x = 90;
     record->y = 20;
     record->w = record->h = 0;
     dlg_big_minimap *w = Open();
     QVERIFY(w);
-    QCOMPARE(w->size(), dlg_big_minimap::kDesignedSize);
-    QCOMPARE(w->pos(), main.mapToGlobal(QPoint(50, 50)));
-    Close();
-    *record = kept;
-    main.setGeometry(before);
+    QCOMPARE(w->size(), size);
+    QCOMPARE(w->pos(), atFifty ? main.mapToGlobal(QPoint(50, 50)) : QPoint(90, 20));
+    QVERIFY(QRect(main.mapToGlobal(QPoint(0, 0)), main.size()).contains(w->geometry()));
 }
 
 // Walking into another area with the big map open: its marks go with the
