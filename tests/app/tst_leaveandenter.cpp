@@ -33,6 +33,7 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabBar>
@@ -143,6 +144,7 @@ private slots:
     void serversLastNoticeStaysToBeRead();
     void pinnedSlotGoesWithTheWorldLeft();
     void headUpDisplayAndLootCountsGoWithTheWorldLeft();
+    void chatLineLeftOpenClosesWithTheWorldLeft();
 
 private:
     MainWindow *Window() const { return m_scene.client.GetMainWindow(); }
@@ -565,6 +567,44 @@ void tst_LeaveAndEnter::headUpDisplayAndLootCountsGoWithTheWorldLeft()
     QVERIFY(!highlightOther);
     QVERIFY(potionListedOther);
     QCOMPARE(potionsOther, 0u);
+}
+
+void tst_LeaveAndEnter::chatLineLeftOpenClosesWithTheWorldLeft()
+{
+    MainWindow *window = Window();
+    dlg_chat *chat = window->Windows().chatWindow;
+    auto *line = chat->findChild<QLineEdit *>(QStringLiteral("le_text"));
+    int inputAgain = -1;
+    QString typedBefore, typedAgain = QStringLiteral("not looked at");
+    bool lineEnabledAgain = true;
+    // Return opens the line for one line, half a line is typed into it, and
+    // the player logs out with it still open.
+    m_script.Add({"in the world with the chat",
+                  [window, chat] { return g_inGame && SceneActions::ViewAtRest(window) && SceneActions::Shown(chat); },
+                  [window] { QTest::keyPress(SceneActions::KeyTarget(window), Qt::Key_Return); }});
+    m_script.Add({"the chat line open", [chat] { return chat->GetInputState() == 2; },
+                  [&, window, line] {
+                      QTest::keyRelease(SceneActions::KeyTarget(window), Qt::Key_Return);
+                      QTest::keyClicks(line, QStringLiteral("see you at the"));
+                      typedBefore = line->text();
+                  }});
+    AddLogout("logged out while typing");
+    AddPlay("entered after typing");
+    m_script.Add({"looked at the chat", [chat] { return SceneActions::Shown(chat); },
+                  [&, chat, line] {
+                      inputAgain = chat->GetInputState();
+                      typedAgain = line->text();
+                      lineEnabledAgain = line->isEnabled();
+                  }});
+    // The keys are the game's again: an arrow walks.
+    m_scene.AddStep("walked east after typing", Qt::Key_Right, Position(kArrival.x + 1, kArrival.y, kArrival.z));
+    m_scene.AddStep("walked back after typing", Qt::Key_Left, kArrival);
+    const QString failure = Run();
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QCOMPARE(typedBefore, QStringLiteral("see you at the"));
+    QCOMPARE(inputAgain, 0);
+    QVERIFY(!lineEnabledAgain);
+    QCOMPARE(typedAgain, QString());
 }
 
 QTEST_MAIN(tst_LeaveAndEnter)

@@ -257,6 +257,10 @@ void WindowManager::CloseAllWindows()
     GameState *state = State();
     if (state && chatWindow)
         state->settings.openChannels = chatWindow->OpenChannelTypes();
+    // A line left open would come back with the next entry, its half-typed
+    // text with it, and keep the keys from the game there.
+    if (chatWindow && chatWindow->GetInputState() != 0)
+        chatWindow->SetInputEnabled(0);
     for (const auto &[optionId, window] : PersistentWindowList()) {
         if (!window)
             continue;
