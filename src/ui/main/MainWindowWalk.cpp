@@ -349,6 +349,10 @@ void MainWindow::StartWalkAnimation(uint8_t direction, int durationMs)
 void MainWindow::StopWalkAnimation()
 {
     walkAnimationActive = 0;
+    // The next frame would find no slide either; a click before it must not
+    // shift the grid it finds the cell on by the step just cut off.
+    walkOffsetX = 0;
+    walkOffsetY = 0;
     if (const std::shared_ptr<Creature> player = PlayerSession::Instance().GetLocalPlayer())
         SetWalkOrigin(player->GetPosition());
 }

@@ -9,6 +9,7 @@
 // clock, and the server's received requests are the evidence.
 #include "ServedMainWindowTest.h"
 #include "WorldWire.h"
+#include "FieldWriter.h"
 
 #include "base/Clock.h"
 #include "core/OptionsFile.h"
@@ -71,6 +72,8 @@ private slots:
     void walkPathChecksOnlySingleSteps();
     void walkStoppedWithRetryPlansRouteAgain();
     void clickOnMapWalksThere();
+    void clickRightAfterAMoveThatCutAStepFindsTheCellUnderIt_data();
+    void clickRightAfterAMoveThatCutAStepFindsTheCellUnderIt();
     void heldMouseButtonUsesItemHotkeyEvery50Ms_data();
     void heldMouseButtonUsesItemHotkeyEvery50Ms();
     void openContextMenuHoldsMouseBindings_data();
@@ -674,6 +677,62 @@ void TstKeyboardWalk::clickOnMapWalksThere()
     QCOMPARE(w.itemDragState, 0);
     QCOMPARE(Requests(), QStringList{"2003020202"});
     QCOMPARE(w.autoWalkTarget, Position(503, 400, 7));
+}
+
+void TstKeyboardWalk::clickRightAfterAMoveThatCutAStepFindsTheCellUnderIt_data()
+{
+    // The server's answer that ends the step half way: a teleport far
+    // away, and stairs down (a derived description: the floor that comes
+    // into reach, then the whole window of floors 7 to 10).
+    QTest::addColumn<QByteArray>("move");
+    QTest::addColumn<Position>("arrival");
+    const Position far(520, 410, 7);
+    QTest::newRow("teleport") << WorldScene::MapDescription(3, far, SceneTypes(), m_player->GetId(), kMonster, false)
+                              << far;
+    const Position below(502, 401, 8);
+    const QByteArray whole = WorldScene::MapDescription(3, below, SceneTypes(), m_player->GetId(), kMonster, false);
+    FieldWriter stairs;
+    stairs.U8(0x30).U32(0).U8(255).Pos(below);
+    for (int i = 0; i < 24 * 16; ++i)
+        stairs.U8(1).U8(1).U16(std::uint16_t(WorldFixture::Ground)).U8(0).U8(0);
+    // Behind opcode, length, mode, area and centre come the tiles.
+    stairs.Raw(whole.mid(15));
+    QTest::newRow("stairs down") << stairs.bytes << below;
+}
+
+// A step east is half drawn when the server moves the player elsewhere; a
+// click before the next frame lands on the cell the view now shows under
+// the pointer, three east of the arrival, not on its neighbour.
+void TstKeyboardWalk::clickRightAfterAMoveThatCutAStepFindsTheCellUnderIt()
+{
+    QFETCH(QByteArray, move);
+    QFETCH(Position, arrival);
+    MainWindow &w = *m_main->window;
+    Press(Qt::Key_Right);
+    w.PollHeldKeys();
+    Release(Qt::Key_Right);
+    QCOMPARE(Requests(), QStringList{"200102"});
+    AnswerStepEast(Position(501, 400, 7));
+    m_clock.AdvanceMs(w.walkStepDuration / 2);
+    w.UpdateFrame(1000);
+    QVERIFY(w.walkOffsetX < -16);
+
+    m_scene.server.SendToWorld(TestServer::Frame(move + WorldScene::WorldLight(64, 0)));
+    QVERIFY(PumpUntil(GameConnection::Instance(), [&] { return m_main->state->worldLightLevel == 64; }));
+    QCOMPARE(m_player->GetPosition(), arrival);
+    QCOMPARE(w.walkAnimationActive, 0);
+
+    // Three quarters across column 13, the third cell east of the player.
+    QWidget *view = w.GetGameArea();
+    const int t = w.GetTileSize();
+    const QPointF at(13 * t + 3 * t / 4, 6 * t + t / 2);
+    const QPoint global = view->mapToGlobal(at.toPoint());
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &release);
+    QCOMPARE(Requests(), QStringList{"2003020202"});
+    QCOMPARE(w.autoWalkTarget, Position(arrival.x + 3, arrival.y, arrival.z));
 }
 
 void TstKeyboardWalk::heldMouseButtonUsesItemHotkeyEvery50Ms_data()
