@@ -103,6 +103,8 @@ public:
     // The cell of the view under a global point.
     void UpdateHoverCell(const QPoint &globalPos);
     void UpdateHoveredCreature(const QPoint &globalPos);
+    // Once a frame: the map may have moved under a pointer at rest.
+    void FollowHoveredCreature();
     void TargetNextMonster();
     void TargetPreviousMonster();
     void TargetFirstMonster();
@@ -240,6 +242,7 @@ public:
     int hoverRow = 0;
     int lastHoverCol = -1;
     int lastHoverRow = -1;
+    QPoint hoverPointer;  // global, where UpdateHoveredCreature last saw the pointer
     bool cursorOverMap = false;
     int itemDragState = 0;
     int walkAnimationActive = 0;
@@ -331,6 +334,8 @@ private:
     friend class game_widget;
 
     void SetupUi();
+    // The view cell under the pointer and the creature on top there.
+    void HighlightTopCreature(int column, int row);
     // The player types into the chat line, which takes the keys.
     bool IsChatLineOpen() const;
     // Steps of PollHeldKeys; each that returns bool says whether it acted,

@@ -86,6 +86,7 @@ void MainWindow::UpdateFrame(int64_t elapsedUs)
     }
     walkOffsetX = ox;
     walkOffsetY = oy;
+    FollowHoveredCreature();
 
     const WindowManager &w = *m_windows;
     if (w.inventoryWindow)

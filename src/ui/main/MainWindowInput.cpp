@@ -233,8 +233,27 @@ void MainWindow::UpdateHoveredCreature(const QPoint &globalPos)
     int column = 0, row = 0;
     if (!wgt_game->rect().contains(p) || !CellAt(p, column, row))
         return;
+    hoverPointer = globalPos;
     if (column == lastHoverCol && row == lastHoverRow)
         return;
+    HighlightTopCreature(column, row);
+}
+
+void MainWindow::FollowHoveredCreature()
+{
+    // Steps, teleports and creatures walking move other things under a
+    // pointer that does not move: the highlight names what is under it now,
+    // as a click would find it.
+    if (!cursorOverMap || lastHoverCol < 0)
+        return;
+    const QPoint p = wgt_game->mapFromGlobal(hoverPointer);
+    int column = 0, row = 0;
+    if (wgt_game->rect().contains(p) && CellAt(p, column, row))
+        HighlightTopCreature(column, row);
+}
+
+void MainWindow::HighlightTopCreature(int column, int row)
+{
     lastHoverCol = hoverCol = column;
     lastHoverRow = hoverRow = row;
     const std::shared_ptr<Tile> tile = GameMap::Instance().GetTileAtScreenCell(column, row);

@@ -74,6 +74,8 @@ private slots:
     void clickOnMapWalksThere();
     void clickRightAfterAMoveThatCutAStepFindsTheCellUnderIt_data();
     void clickRightAfterAMoveThatCutAStepFindsTheCellUnderIt();
+    void highlightFollowsWhatMovesUnderARestingPointer_data();
+    void highlightFollowsWhatMovesUnderARestingPointer();
     void heldMouseButtonUsesItemHotkeyEvery50Ms_data();
     void heldMouseButtonUsesItemHotkeyEvery50Ms();
     void openContextMenuHoldsMouseBindings_data();
@@ -733,6 +735,46 @@ void TstKeyboardWalk::clickRightAfterAMoveThatCutAStepFindsTheCellUnderIt()
     QApplication::sendEvent(view, &release);
     QCOMPARE(Requests(), QStringList{"2003020202"});
     QCOMPARE(w.autoWalkTarget, Position(arrival.x + 3, arrival.y, arrival.z));
+}
+
+void TstKeyboardWalk::highlightFollowsWhatMovesUnderARestingPointer_data()
+{
+    // What the server moves while the pointer rests on the rat, two cells
+    // north of the player, and the creature then under the pointer.
+    QTest::addColumn<QByteArray>("move");
+    QTest::addColumn<quint32>("under");
+    QTest::newRow("the rat walks away")
+        << WorldScene::CreatureMove(kMonster, Position(500, 398, 7), Position(501, 398, 7)) << 0u;
+    // Another monster two cells north of the arrival.
+    const quint32 wolf = 0x40000031;
+    QTest::newRow("teleported beside another")
+        << WorldScene::MapDescription(3, Position(520, 410, 7), SceneTypes(), m_player->GetId(), wolf, false)
+        << wolf;
+}
+
+// The highlight (the white mark on the map, the battle list's frame) names
+// the creature under the pointer once the next frame is drawn, not the one
+// the pointer came to before the map moved under it.
+void TstKeyboardWalk::highlightFollowsWhatMovesUnderARestingPointer()
+{
+    QFETCH(QByteArray, move);
+    QFETCH(quint32, under);
+    MainWindow &w = *m_main->window;
+    QWidget *area = w.GetGameArea();
+    const int t = w.GetTileSize();
+    const QPoint at(10 * t + t / 2, 4 * t + t / 2);
+    QEnterEvent enter(at, at, area->mapToGlobal(at));
+    QApplication::sendEvent(area, &enter);
+    QCOMPARE(m_main->state->GetHighlightedCreature(), quint32(kMonster));
+
+    m_scene.server.SendToWorld(TestServer::Frame(move + WorldScene::WorldLight(65, 0)));
+    QVERIFY(PumpUntil(GameConnection::Instance(), [&] { return m_main->state->worldLightLevel == 65; }));
+    w.UpdateFrame(1000);
+    QCOMPARE(m_main->state->GetHighlightedCreature(), under);
+
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(area, &leave);
+    m_main->state->SetHighlightedCreature(0);
 }
 
 void TstKeyboardWalk::heldMouseButtonUsesItemHotkeyEvery50Ms_data()
