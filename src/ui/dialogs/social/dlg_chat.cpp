@@ -279,7 +279,9 @@ void dlg_chat::ColourCaption(int index, bool unread)
 void dlg_chat::AddChannelTab(uint8_t type, const QString &name)
 {
     auto *tab = new GameTab(type, name);
-    const int index = tabChat->addTab(tab, ElidedCaption(name, TabFont()));
+    // An "&" of the name is shown, not read as a shortcut mark (which would
+    // also take Alt and the next letter from the game's own shortcuts).
+    const int index = tabChat->addTab(tab, ElidedCaption(name, TabFont()).replace(QLatin1Char('&'), QLatin1String("&&")));
     tabChat->setTabToolTip(index, PlainToolTip(name));
     ColourCaption(index, false);
     tabChat->setCurrentIndex(index);

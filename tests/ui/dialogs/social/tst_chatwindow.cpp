@@ -9,6 +9,7 @@
 #include "ui/dialogs/social/GameTab.h"
 #include "ui/widgets/Skin.h"
 
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -100,6 +101,7 @@ void tst_ChatWindow::longCaptionsAreShortenedWithTheWholeNameAsToolTip_data()
     QTest::newRow("a long name") << "Bartholomew of the Northern Marches";
     QTest::newRow("a name just too wide") << "Abcdefghijklmn";
     QTest::newRow("markup in a name") << "<b>Jester</b> &amp;";
+    QTest::newRow("an ampersand") << "Lobo & Corvo";
 }
 
 void tst_ChatWindow::longCaptionsAreShortenedWithTheWholeNameAsToolTip()
@@ -108,7 +110,11 @@ void tst_ChatWindow::longCaptionsAreShortenedWithTheWholeNameAsToolTip()
     ChatModel::Instance().OpenChannel(8, name);
     QTabWidget *tabs = Tabs();
     const int index = tabs->currentIndex();
-    const QString caption = tabs->tabText(index);
+    // Shown with every "&" as it stands: the bar takes a lone one for a
+    // shortcut mark, and "&&" for one "&".
+    const QString text = tabs->tabText(index);
+    QVERIFY(QKeySequence::mnemonic(text).isEmpty());
+    const QString caption = QString(text).replace(QLatin1String("&&"), QLatin1String("&"));
     const QFontMetrics metrics(Skin::PaintFont(tabs->font()));
     if (metrics.horizontalAdvance(name) <= dlg_chat::kCaptionWidth) {
         QCOMPARE(caption, name);
