@@ -387,7 +387,11 @@ void dlg_store::SetOfferPrice(std::uint32_t offerId, std::uint32_t price)
                                  [offerId](const std::shared_ptr<StoreItem> &o) { return o->offerId == offerId; });
     if (it != m_items.end())
         (*it)->price = price;
-    FillOffers();
+    // Only a category's offers are laid out again: the rewards or the
+    // history the player looks at stay, and the offers show the price when
+    // he goes back to them.
+    if (twg_categories->currentRow() >= 0)
+        FillOffers();
 }
 
 // ------------------------------------------------------------------ purchase

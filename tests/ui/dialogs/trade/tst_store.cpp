@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QtTest>
+#include <cstring>
 
 namespace {
 
@@ -79,6 +80,8 @@ private slots:
     void rewardsAreClaimedWhateverTheBalance();
     void historyIsAList();
     void priceChangeRebuildsTheGrid();
+    void priceChangeLeavesTheRewardsOrTheHistoryShown_data();
+    void priceChangeLeavesTheRewardsOrTheHistoryShown();
     void tryOnNeedsAnOutfit();
     void anItemWithoutANameShowsItsId();
     void anItemWithoutAPictureShowsItsName();
@@ -334,6 +337,85 @@ void tst_Store::priceChangeRebuildsTheGrid()
     StoreWindows::Instance()->SetStoreOfferPrice(1, 0);
     QCOMPARE(qobject_cast<StoreItemWidget *>(grid->cellWidget(0, 0))->offer->offerId, 2u);
     QVERIFY(!grid->cellWidget(0, 1));
+}
+
+// The server's new price for an offer arrives while the player looks at
+// the rewards or the history: what he looks at stays, and the offers take
+// the price when he goes back to them.
+void tst_Store::priceChangeLeavesTheRewardsOrTheHistoryShown_data()
+{
+    QTest::addColumn<bool>("rewards");
+    QTest::newRow("rewards") << true;
+    QTest::newRow("history") << false;
+}
+
+void tst_Store::priceChangeLeavesTheRewardsOrTheHistoryShown()
+{
+    QFETCH(bool, rewards);
+    using namespace SampleData;
+    const auto offer = [](quint32 id, quint32 type, quint32 price) -> QByteArray {
+        return Wire().U32(id).U32(type).U8(5).U32(kStoreTextBase + 10).U8(StoreSupplies).U8(0).U32(price).U32(0);
+    };
+    GameConnection connection;
+    QVERIFY(WorldWire::Deliver(connection, {Wire()
+                                                .U8(0xef)
+                                                .U8(1)
+                                                .U8(StoreSupplies)
+                                                .U8(0)
+                                                .U32(kStoreTextBase + StoreSupplies)
+                                                .U32(0)
+                                                .U16(2)
+                                                .Raw(offer(41, HealthPotion, 10))
+                                                .Raw(offer(42, Sword, 0))
+                                                .U16(0)}));
+    QVERIFY(Window());
+    const auto clickCell = [](QTableWidget *table, int row, int column) {
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                          table->visualRect(table->model()->index(row, column)).center());
+    };
+    auto *categories = Child("twg_categories");
+    auto *grid = Child("twg_offers");
+    clickCell(categories, 0, 0);
+    QCOMPARE(grid->rowCount(), 1);
+    Take();
+    if (rewards) {
+        QTest::mouseClick(Child<QPushButton>("pushButton"), Qt::LeftButton);
+        QCOMPARE(Take(), QStringList{QStringLiteral("b9")});
+        QVERIFY(WorldWire::Deliver(connection, {Wire()
+                                                    .U8(0x63)
+                                                    .U16(2)
+                                                    .U32(70).U32(Bag).U64(0x1122334455).U32(kStoreTextBase + 12)
+                                                    .U32(71).U32(Rope).U64(0x66778899aa).U32(kStoreTextBase + 13)}));
+    } else {
+        QTest::mouseClick(Button("pb_historic"), Qt::LeftButton);
+        QCOMPARE(Take(), QStringList{QStringLiteral("c7")});
+        const double when = 1767225600.0;
+        quint64 bits = 0;
+        std::memcpy(&bits, &when, sizeof bits);
+        QVERIFY(WorldWire::Deliver(connection, {Wire().U8(0x64).U32(1).U32(Torch).U32(1200).U64(bits)}));
+    }
+    const auto shown = [&] {
+        QStringList cells;
+        for (int row = 0; row < grid->rowCount(); ++row)
+            for (int column = 0; column < grid->columnCount(); ++column)
+                if (const auto *cell = qobject_cast<StoreItemWidget *>(grid->cellWidget(row, column)))
+                    cells << QString::number(cell->reward ? cell->reward->firstId : 0);
+                else if (const QTableWidgetItem *item = grid->item(row, column); item && !item->text().isEmpty())
+                    cells << item->text();
+        return cells;
+    };
+    const QStringList before = shown();
+    QCOMPARE(before.size(), rewards ? 2 : 6);
+    QVERIFY(WorldWire::Deliver(connection, {Wire().U8(0x68).U32(9).U32(42).U32(15)}));
+    QCOMPARE(shown(), before);
+    QCOMPARE(Button("pb_purchase")->text(), rewards ? QStringLiteral("Claim") : QStringLiteral("Buy"));
+    if (rewards) {
+        clickCell(grid, 0, 1);
+        QVERIFY(Button("pb_purchase")->isEnabled());
+    }
+    clickCell(categories, 0, 0);
+    QCOMPARE(qobject_cast<StoreItemWidget *>(grid->cellWidget(0, 1))->offer->offerId, 42u);
+    QCOMPARE(qobject_cast<StoreItemWidget *>(grid->cellWidget(0, 1))->offer->price, 15u);
 }
 
 void tst_Store::tryOnNeedsAnOutfit()
