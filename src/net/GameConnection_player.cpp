@@ -97,6 +97,10 @@ void GameConnection::ParsePlayerStats(const MessagePtr &message)
     s.townIndex = stat1;
     s.value2714 = stat2;
     s.stamina = stat3;
+    const std::shared_ptr<Creature> player = s.GetLocalPlayer();
+    // The skills window offers the next levels by these two: the server may
+    // tell them after the spell level they paid for, or on their own.
+    const bool skillsChanged = skillPoints != s.skillPoints || (player && level != player->GetLevel());
     const bool crystalsChanged = crystals != s.crystals || unverified != s.unverifiedCrystals;
     const bool moneyChanged = gold != s.gold || crystalsChanged;
     s.gold = gold;
@@ -106,7 +110,7 @@ void GameConnection::ParsePlayerStats(const MessagePtr &message)
     s.skillPoints = skillPoints;
     s.value4770 = stat6;
 
-    if (const std::shared_ptr<Creature> player = s.GetLocalPlayer()) {
+    if (player) {
         player->SetLevel(level);
         player->SetSpeed(speed);
         const std::uint8_t old = player->GetHealthPercent();
@@ -120,6 +124,8 @@ void GameConnection::ParsePlayerStats(const MessagePtr &message)
         windows->UpdateExpPerHour();
     if (moneyChanged && windows)
         windows->UpdateMoney();
+    if (skillsChanged && windows)
+        windows->RefreshSkills();
     UpdatePlayerInfo();
     if (crystalsChanged)
         if (StoreWindows *store = StoreWindows::Instance())
@@ -205,6 +211,8 @@ void GameConnection::ParseSpellList(const MessagePtr &message)
             spell->cooldownLength = cooldown;
         }
     }
+    if (PlayerWindows *windows = PlayerWindows::Instance())
+        windows->RefreshSkills();
 }
 
 void GameConnection::ParseConditionAdd(const MessagePtr &message)

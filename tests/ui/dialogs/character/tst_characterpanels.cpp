@@ -40,12 +40,13 @@ namespace {
 
 QString Shot(const QString &name) { return QStringLiteral(KV_TEST_OUTPUT_DIR "/") + name; }
 
-// 0x22 with that experience and speed; the other fields as a level-20 player.
-QByteArray Stats(quint64 experience, quint16 speed = 300)
+// 0x22 with that experience and speed; the other fields as a level-20
+// player with 6 skill points, unless told otherwise.
+QByteArray Stats(quint64 experience, quint16 speed = 300, quint16 level = 20, quint16 skillPoints = 6)
 {
     return Wire()
         .U8(0x22)
-        .U16(20)
+        .U16(level)
         .U64(experience)
         .U16(speed)
         .U32(180)
@@ -59,7 +60,7 @@ QByteArray Stats(quint64 experience, quint16 speed = 300)
         .U32(4321)
         .U64(40)
         .U64(0)
-        .U16(6)
+        .U16(skillPoints)
         .U32(1234567);
 }
 
@@ -123,6 +124,8 @@ private slots:
     void levelRowsAndTheLevelUpButton();
     void levelUpSendsTheNextLevel();
     void spellLevelMessageRefreshesKeepingChoiceAndScroll();
+    void pointsAndLevelsFromTheServerRefreshTheOpenWindow_data();
+    void pointsAndLevelsFromTheServerRefreshTheOpenWindow();
     void everyVocationSeesEverySpell();
     void anEmptyTabShowsNoSpell();
     void skillsShortcutClosesIt();
@@ -1027,6 +1030,71 @@ void tst_CharacterPanels::spellLevelMessageRefreshesKeepingChoiceAndScroll()
     // An unknown spell changes nothing.
     Deliver(Wire().U8(0x33).U32(999).U8(1) + WorldWire::Probe(5));
     QCOMPARE(m_f->state->worldLightLevel, quint8(5));
+}
+
+// The server tells the points, the player's level and the learned levels
+// in messages of their own, in whatever order: the open window follows
+// each, not only the spell level message.
+void tst_CharacterPanels::pointsAndLevelsFromTheServerRefreshTheOpenWindow_data()
+{
+    QTest::addColumn<bool>("learn");        // the player clicks the first level's button first
+    QTest::addColumn<int>("playerLevel");   // before the messages
+    QTest::addColumn<int>("learned");       // light bolt's learned level before
+    QTest::addColumn<QByteArray>("messages");
+    QTest::addColumn<QString>("points");    // the points line's number after
+    QTest::addColumn<QString>("secondRow"); // light bolt's level 2 row after
+
+    const int cost = SampleData::SpellLevelCost(LightBolt, 1);
+    const QString learnedText = QStringLiteral("1:") + Text(347) + QLatin1Char('-');
+    const QString open = QStringLiteral("1:") + Text(348) + QLatin1Char('+');
+    const QString closed = QStringLiteral("1:") + Text(348) + QLatin1Char('-');
+    QTest::newRow("the level confirmed, then the points it cost")
+        << true << 20 << 0
+        << QByteArray(Wire().U8(0x33).U32(LightBolt).U8(1) + Stats(0, 300, 20, quint16(3 - cost)))
+        << QString::number(3 - cost) << closed;
+    QTest::newRow("a level gained")
+        << false << 19 << 1 << QByteArray(Stats(0, 300, 20, 3)) << QStringLiteral("3") << open;
+    QTest::newRow("points gained") << false << 20 << 1 << QByteArray(Stats(0, 300, 20, 7)) << QStringLiteral("7")
+                                   << open;
+    QTest::newRow("the spell list")
+        << false << 20 << 1
+        << QByteArray(Wire().U8(0x26).U16(4).U16(1).U16(LightBolt).U8(2).U32(0)) << QStringLiteral("4")
+        << learnedText;
+}
+
+void tst_CharacterPanels::pointsAndLevelsFromTheServerRefreshTheOpenWindow()
+{
+    QFETCH(bool, learn);
+    QFETCH(int, playerLevel);
+    QFETCH(int, learned);
+    QFETCH(QByteArray, messages);
+    QFETCH(QString, points);
+    QFETCH(QString, secondRow);
+    QVERIFY(SampleData::SpellLevelCost(LightBolt, 1) > 0);
+    m_f->player->SetLevel(quint16(playerLevel));
+    SpellTable::Instance().FindSpell(LightBolt)->learnedLevel = uint8_t(learned);
+    m_f->windows->ShowSkills(true, true);
+    auto *list = Child<QTableWidget>(Skills(), "tw_skills");
+    for (int r = 0; r < list->rowCount(); ++r)
+        if (static_cast<QWidgetSpell *>(list->cellWidget(r, 0))->SpellId() == LightBolt)
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(r, 0)).center());
+    auto *levels = Child<QTableWidget>(Skills(), "tw_skills_level");
+    QCOMPARE(static_cast<QWidgetSpellLevel *>(levels->cellWidget(0, 0))->SpellId(), uint32_t(LightBolt));
+    if (learn) {
+        QTest::mouseClick(levels->cellWidget(0, 0)->findChild<QPushButton *>(), Qt::LeftButton);
+        QCOMPARE(m_f->requests->Take(), QStringList{QStringLiteral("d30100000001")});
+    }
+    Deliver(messages + WorldWire::Probe(6));
+    QCOMPARE(m_f->state->worldLightLevel, quint8(6));
+    QCOMPARE(Child<StrokeLabel>(Skills(), "lbl_points")->text(), QStringLiteral("%1 : %2").arg(Text(332), points));
+    QCOMPARE(levels->rowCount(), 2);
+    auto *row = static_cast<QWidgetSpellLevel *>(levels->cellWidget(1, 0));
+    const auto *button = row->findChild<QPushButton *>();
+    QVERIFY(button);
+    QCOMPARE(QStringLiteral("%1:%2").arg(row->LevelIndex()).arg(button->text() +
+                                                                 (button->isEnabled() ? QStringLiteral("+")
+                                                                                      : QStringLiteral("-"))),
+             secondRow);
 }
 
 void tst_CharacterPanels::everyVocationSeesEverySpell()
