@@ -102,7 +102,9 @@ void GameConnection::ParsePlayerStats(const MessagePtr &message)
     // tell them after the spell level they paid for, or on their own.
     const bool skillsChanged = skillPoints != s.skillPoints || (player && level != player->GetLevel());
     const bool crystalsChanged = crystals != s.crystals || unverified != s.unverifiedCrystals;
-    const bool moneyChanged = gold != s.gold || crystalsChanged;
+    // The NPC trade shows the two further balances too.
+    const bool moneyChanged =
+        gold != s.gold || crystalsChanged || stat4 != s.value2747 || stat6 != s.value4770;
     s.gold = gold;
     s.value2747 = stat4;
     s.crystals = crystals;

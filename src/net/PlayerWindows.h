@@ -31,6 +31,7 @@ public:
     virtual void SetPvpMode(std::uint8_t mode) = 0;
     // dlg_house::ShowMessage; false when no house window takes it.
     virtual bool ShowHouseMessage(const QString &text) = 0;
-    // dlg_inventory::UpdateMoney, while the equipment window exists.
+    // The balances shown changed: dlg_inventory::UpdateMoney and
+    // dlg_npc_trade::ShowBalances, while their windows exist.
     virtual void UpdateMoney() = 0;
 };

@@ -4,6 +4,7 @@
 #include "ui/dialogs/character/dlg_skills.h"
 #include "ui/dialogs/houses/dlg_house.h"
 #include "ui/dialogs/items/dlg_inventory.h"
+#include "ui/dialogs/trade/dlg_npc_trade.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
 
@@ -46,4 +47,6 @@ void ClientPlayerWindows::UpdateMoney()
 {
     if (dlg_inventory *inventory = m_main.Windows().inventoryWindow)
         inventory->UpdateMoney();
+    if (dlg_npc_trade *trade = m_main.Windows().npcTradeWindow)
+        trade->ShowBalances();
 }

@@ -84,6 +84,10 @@ public:
     // or "-" for none or a past one.
     static QString FormatRemainingTime(uint64_t endTime);
 
+    // The balance of the second currency in lbl_crystal with its icon beside
+    // both totals, and gold in lbl_gold.
+    void ShowBalances();
+
     // A row's amount box changed: index is checked against its list.
     void SetAmount(bool buy, int index, int value);
 
@@ -109,9 +113,6 @@ private:
     void on_timer_update();
     void SetupForm();
     void SetTexts();
-    // The balance of the second currency in lbl_crystal with its icon beside
-    // both totals, and gold in lbl_gold.
-    void ShowBalances();
     // Every line's amount costs what its currency holds; false (nothing to
     // send) on an overflow, an amount too large or a balance too small.
     bool BalancesCover() const;

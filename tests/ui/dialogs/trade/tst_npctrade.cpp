@@ -102,6 +102,7 @@ private slots:
     void secondBalanceFollowsTheCurrency();
     void newCountsShowTheFirstLinesCurrency_data();
     void newCountsShowTheFirstLinesCurrency();
+    void balancesFollowTheStatisticsToldAfterTheCounts();
     void remainingTime_data();
     void remainingTime();
     void closingTellsTheServerOnce_data();
@@ -466,6 +467,41 @@ void tst_NpcTrade::newCountsShowTheFirstLinesCurrency()
     const QImage shown = Child<QLabel>("lbl_c_crystal")->pixmap(Qt::ReturnByValue).toImage();
     QCOMPARE(shown.convertToFormat(QImage::Format_ARGB32),
              ImageArchive::Instance().GetImage(icon)->convertToFormat(QImage::Format_ARGB32));
+}
+
+// After a purchase the server may tell the new counts before the
+// statistics with the money the purchase cost: the balances follow the
+// statistics.
+void tst_NpcTrade::balancesFollowTheStatisticsToldAfterTheCounts()
+{
+    using namespace SampleData;
+    Open(Lines({{Sword, 'G', 100}, {Bag, 'C', 10}}, false), {});
+    QCOMPARE(Text("lbl_gold"), QStringLiteral("%L1").arg(1000));
+    QCOMPARE(Text("lbl_crystal"), QStringLiteral("50"));
+    QVERIFY(WorldWire::Deliver(m_connection, {Wire().U8(0xe3).U16(1).U32(Sword).U32(4)}));
+    // 0x22: level, experience, speed, health, mana, three values, gold 300,
+    // a value, crystals 20 and 0 unverified, points and a last value.
+    QVERIFY(WorldWire::Deliver(m_connection, {Wire()
+                                                  .U8(0x22)
+                                                  .U16(20)
+                                                  .U64(987654)
+                                                  .U16(250)
+                                                  .U32(180)
+                                                  .U32(220)
+                                                  .U32(30)
+                                                  .U32(40)
+                                                  .U8(3)
+                                                  .U16(1234)
+                                                  .U16(3479)
+                                                  .U64(300)
+                                                  .U32(20)
+                                                  .U64(20)
+                                                  .U64(0)
+                                                  .U16(6)
+                                                  .U32(30)}));
+    QCOMPARE(PlayerSession::Instance().gold, quint64(300));
+    QCOMPARE(Text("lbl_gold"), QStringLiteral("300"));
+    QCOMPARE(Text("lbl_crystal"), QStringLiteral("20"));
 }
 
 void tst_NpcTrade::remainingTime_data()
