@@ -2,6 +2,7 @@
 
 #include "ui/dialogs/character/dlg_player_info.h"
 #include "ui/dialogs/character/dlg_skills.h"
+#include "ui/dialogs/equipment/dlg_forja.h"
 #include "ui/dialogs/houses/dlg_house.h"
 #include "ui/dialogs/items/dlg_inventory.h"
 #include "ui/dialogs/trade/dlg_npc_trade.h"
@@ -49,4 +50,6 @@ void ClientPlayerWindows::UpdateMoney()
         inventory->UpdateMoney();
     if (dlg_npc_trade *trade = m_main.Windows().npcTradeWindow)
         trade->ShowBalances();
+    if (dlg_forja *forge = m_main.Windows().forjaWindow)
+        forge->UpdateMeans();
 }

@@ -859,12 +859,17 @@ void dlg_forja::RefreshQueue(const ForgeQueueInfo &info)
     // The caption names the source of the counts this record brought.
     if (Present())
         lbl_origin->setText(CountsOrigin(stationCounts));
+    UpdateMeans();
+    FillJobs();
+}
+
+void dlg_forja::UpdateMeans()
+{
     const int amount = hsb_amount->value();
     SelectCurrentRecipe();
     // The slider keeps the amount inside its new range; a change runs the
     // ordinary amount handling.
     hsb_amount->setValue(amount);
-    FillJobs();
 }
 
 void dlg_forja::SetQueueState(const ForgeQueueInfo &info)

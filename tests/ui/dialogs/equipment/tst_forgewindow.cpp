@@ -84,6 +84,7 @@ private slots:
     void queueStateChoosesTheShownQueue();
     void timeFactorsOfThisStationChangeTheDuration();
     void theAmountSurvivesAQueueRecord();
+    void goldToldLaterLimitsTheChosenRecipe();
     void theCountsOriginFollowsEachQueueRecord();
     void progressCountsDownAndCountsResults();
     void progressResultsThatEndTheRun_data();
@@ -439,6 +440,36 @@ void tst_ForgeWindow::timeFactorsOfThisStationChangeTheDuration()
     QVERIFY(!Child<QPushButton>(Forge(), "pb_collect")->isEnabled());
     ForgeWindows::Instance()->SetForgeTimeFactors(0, 3, 0);
     QCOMPARE(Text(Forge(), "lbl_time_value"), QStringLiteral("30s"));
+}
+
+// The gold the server tells after the forge opened (the price of an order
+// added to a queue, say) limits the chosen recipe at once, keeping the
+// amount where it still fits.
+void tst_ForgeWindow::goldToldLaterLimitsTheChosenRecipe()
+{
+    Open();
+    // The sword: 50 gold a piece, at most 5; the player holds 1000.
+    QTableWidget *recipes = Recipes(Forge());
+    QTest::mouseClick(recipes->viewport(), Qt::LeftButton, {},
+                      recipes->visualRect(recipes->model()->index(1, 0)).center());
+    QCOMPARE(Text(Forge(), "lbl_amount"), QStringLiteral("1/5"));
+    QScrollBar *slider = Child<QScrollBar>(Forge(), "hsb_amount");
+    slider->setValue(2);
+    const auto stats = [](quint64 gold) {
+        // 0x22: level, experience, speed, health, mana, three values, the
+        // gold, a value, crystals, unverified crystals, points, a value.
+        return Wire().U8(0x22).U16(20).U64(987654).U16(250).U32(180).U32(220).U32(30).U32(40).U8(3).U16(1234)
+            .U16(3479).U64(gold).U32(20).U64(40).U64(0).U16(6).U32(30).Bytes();
+    };
+    GameConnection connection;
+    QVERIFY(WorldWire::Deliver(connection, {stats(120)}));
+    QCOMPARE(Text(Forge(), "lbl_amount"), QStringLiteral("2/2"));
+    QVERIFY(Child<QPushButton>(Forge(), "pb_forjar")->isEnabled());
+    QVERIFY(WorldWire::Deliver(connection, {stats(30)}));
+    QCOMPARE(Text(Forge(), "lbl_amount"), QStringLiteral("0/0"));
+    QVERIFY(!Child<QPushButton>(Forge(), "pb_forjar")->isEnabled());
+    QVERIFY(!Child<QPushButton>(Forge(), "pb_add_job")->isEnabled());
+    QVERIFY(Child<QLabel>(Forge(), "lbl_gold_value")->styleSheet().contains(QLatin1String("220,30,40")));
 }
 
 void tst_ForgeWindow::theAmountSurvivesAQueueRecord()
