@@ -10,6 +10,8 @@
 
 #include "base/Clock.h"
 #include "data/Item.h"
+#include "data/ItemType.h"
+#include "data/ItemTypeDatabase.h"
 #include "net/ForgeWindows.h"
 #include "net/GameConnection.h"
 #include "ui/dialogs/equipment/dlg_forge_make.h"
@@ -85,6 +87,7 @@ private slots:
     void timeFactorsOfThisStationChangeTheDuration();
     void theAmountSurvivesAQueueRecord();
     void goldToldLaterLimitsTheChosenRecipe();
+    void ownedCountsToldLaterLimitTheChosenRecipe();
     void theCountsOriginFollowsEachQueueRecord();
     void progressCountsDownAndCountsResults();
     void progressResultsThatEndTheRun_data();
@@ -470,6 +473,25 @@ void tst_ForgeWindow::goldToldLaterLimitsTheChosenRecipe()
     QVERIFY(!Child<QPushButton>(Forge(), "pb_forjar")->isEnabled());
     QVERIFY(!Child<QPushButton>(Forge(), "pb_add_job")->isEnabled());
     QVERIFY(Child<QLabel>(Forge(), "lbl_gold_value")->styleSheet().contains(QLatin1String("220,30,40")));
+}
+
+// Without the station's own counts the recipe counts what the player
+// owns: a count the server tells after the forge opened (the materials an
+// order took, say) limits the chosen recipe at once.
+void tst_ForgeWindow::ownedCountsToldLaterLimitTheChosenRecipe()
+{
+    ItemTypeDatabase::Instance().FindType(SampleData::HealthPotion)->SetOwnedCount(4);
+    const ForgeRecipeMap recipes{{4, Recipe(4, SampleData::Shield, 12, 1, 0, {{SampleData::HealthPotion, 2}})}};
+    Open({12}, 0, recipes);
+    QTableWidget *table = Recipes(Forge());
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(0, 0)).center());
+    QCOMPARE(Text(Forge(), "lbl_amount"), QStringLiteral("1/2"));
+    GameConnection connection;
+    // 0x8b: the potions left, one.
+    QVERIFY(WorldWire::Deliver(connection, {Wire().U8(0x8b).U32(SampleData::HealthPotion).U32(1).Bytes()}));
+    QCOMPARE(Text(Forge(), "lbl_amount"), QStringLiteral("0/0"));
+    QVERIFY(!Child<QPushButton>(Forge(), "pb_forjar")->isEnabled());
+    QVERIFY(!Child<QPushButton>(Forge(), "pb_add_job")->isEnabled());
 }
 
 void tst_ForgeWindow::theAmountSurvivesAQueueRecord()
