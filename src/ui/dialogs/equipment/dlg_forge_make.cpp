@@ -96,6 +96,9 @@ void dlg_forge_make::Start(std::uint32_t itemTypeId, std::uint32_t count, std::u
     RefreshPicture();
     lbl_name->setText(EquipmentWindowParts::Name(item.get()));
     lbl_time->setText(ForgeNumbers::FormatDuration(std::uint64_t(remaining / kMicroseconds)));
+    // A new run in the open window: the button cancels it again, whatever
+    // the last run ended with.
+    pb_cancel->setText(Text(112));
     UpdateProgress();
 }
 

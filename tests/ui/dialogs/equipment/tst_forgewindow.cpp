@@ -93,6 +93,8 @@ private slots:
     void progressResultsThatEndTheRun_data();
     void progressResultsThatEndTheRun();
     void progressTimeSaturates();
+    void aNewRunInTheOpenWindowCanBeCancelledAgain_data();
+    void aNewRunInTheOpenWindowCanBeCancelledAgain();
     void progressClosesWithTheCloseNotification();
     void returnPressesNoForgeButton();
     void returnEndsNoForgingRun();
@@ -592,6 +594,38 @@ void tst_ForgeWindow::progressResultsThatEndTheRun()
     QCOMPARE(p->Remaining(), qint64(0));
     QCOMPARE(Text(p, "lbl_amount"), QStringLiteral("1/3"));
     QCOMPARE(Text(p, "lbl_time"), QStringLiteral("30s"));
+}
+
+// The station starts a new run while the progress window still shows the
+// end of the last one: its button offers to cancel the new run, not to
+// close a finished one.
+void tst_ForgeWindow::aNewRunInTheOpenWindowCanBeCancelledAgain_data()
+{
+    QTest::addColumn<QByteArray>("end");
+    QTest::addColumn<QString>("ended");
+    // 0xd1 results: one success of one ordered, the run ended, stopped.
+    QTest::newRow("all made") << QByteArray(Wire().U8(0xd1).U8(1).Bytes()) << "Close";
+    QTest::newRow("ended by the station") << QByteArray(Wire().U8(0xd1).U8(0).Bytes()) << "Close";
+    QTest::newRow("stopped") << QByteArray(Wire().U8(0xd1).U8(3).Bytes()) << "Stopped";
+}
+
+void tst_ForgeWindow::aNewRunInTheOpenWindowCanBeCancelledAgain()
+{
+    QFETCH(QByteArray, end);
+    QFETCH(QString, ended);
+    GameConnection connection;
+    // 0xd2: the item type, the count, the seconds per item.
+    QVERIFY(WorldWire::Deliver(connection, {Wire().U8(0xd2).U32(SampleData::Sword).U32(1).U32(10).Bytes()}));
+    dlg_forge_make *p = Progress();
+    QVERIFY(p && p->isVisible());
+    QCOMPARE(Child<QPushButton>(p, "pb_cancel")->text(), QStringLiteral("Cancel"));
+    QVERIFY(WorldWire::Deliver(connection, {end}));
+    QCOMPARE(Child<QPushButton>(p, "pb_cancel")->text(), ended);
+    QVERIFY(WorldWire::Deliver(connection, {Wire().U8(0xd2).U32(SampleData::Shield).U32(2).U32(7).Bytes()}));
+    QCOMPARE(Progress(), p);
+    QCOMPARE(Text(p, "lbl_amount"), QStringLiteral("0/2"));
+    QCOMPARE(Text(p, "lbl_time"), QStringLiteral("14s"));
+    QCOMPARE(Child<QPushButton>(p, "pb_cancel")->text(), QStringLiteral("Cancel"));
 }
 
 void tst_ForgeWindow::progressTimeSaturates()
