@@ -925,7 +925,17 @@ void dlg_cyclopedia::on_cbx_loot_track_clicked(bool checked)
         GameConnection::Instance().SendSetLootTrack(checked ? 1 : 2, RowTable::RowId(twg_items_list, row));
 }
 
-void dlg_cyclopedia::ShowLootFlags() { twg_loots->viewport()->update(); }
+void dlg_cyclopedia::ShowLootFlags()
+{
+    twg_loots->viewport()->update();
+    // The shown item's ignore box follows the server's flag, as its track
+    // box does: a refused click comes back, a flag set elsewhere shows.
+    const int row = twg_items_list->currentRow();
+    if (tabWidget->currentIndex() != 2 || row < 0)
+        return;
+    if (const ItemType *type = ItemTypeDatabase::Instance().FindType(RowTable::RowId(twg_items_list, row)))
+        cbx_ignore_loot->setChecked(type->lootIgnored != 0);
+}
 
 void dlg_cyclopedia::SetLootTrackChecked(std::uint32_t itemTypeId, std::uint8_t state)
 {

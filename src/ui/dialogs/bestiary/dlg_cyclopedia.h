@@ -78,7 +78,8 @@ public:
     // After a seal update: rebuilds, keeping the current seal current.
     void RefreshCategories();
     void SetLootTrackChecked(std::uint32_t itemTypeId, std::uint8_t state);
-    // The loot cells frame an item by its type's flags, read as they paint.
+    // The loot cells frame an item by its type's flags, read as they paint;
+    // the shown item's ignore box takes its flag again.
     void ShowLootFlags();
     void FillItemCategories();
     void RebuildItemList();

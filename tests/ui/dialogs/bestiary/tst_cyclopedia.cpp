@@ -104,6 +104,8 @@ private slots:
     void enterInASearchOpensNoTracker_data();
     void enterInASearchOpensNoTracker();
     void itemsTabListsAndAsks();
+    void theServersIgnoreFlagTicksTheShownItemsBox_data();
+    void theServersIgnoreFlagTicksTheShownItemsBox();
     void escapeCloses();
     void screenshots();
 
@@ -577,6 +579,53 @@ void tst_Cyclopedia::itemsTabListsAndAsks()
     QVERIFY(!w->cbx_ignore_loot->isChecked() && !w->cbx_ignore_loot->isEnabled());
     QVERIFY(!w->cbx_loot_track->isChecked() && !w->cbx_loot_track->isEnabled());
     ItemTypeDatabase::Instance().FindType(SampleData::Sword)->lootIgnored = 0;
+}
+
+// The ignore box of the item shown follows the server's flag as the track
+// box does: a refused click comes back unticked, a flag set from another
+// window ticks it, another item's flag leaves it alone.
+void tst_Cyclopedia::theServersIgnoreFlagTicksTheShownItemsBox_data()
+{
+    QTest::addColumn<bool>("click");
+    QTest::addColumn<quint32>("type");
+    QTest::addColumn<int>("flag");
+    QTest::addColumn<bool>("ticked");
+    QTest::newRow("a click refused") << true << quint32(SampleData::Sword) << 0 << false;
+    QTest::newRow("a click confirmed") << true << quint32(SampleData::Sword) << 1 << true;
+    QTest::newRow("set from elsewhere") << false << quint32(SampleData::Sword) << 1 << true;
+    QTest::newRow("another item's flag") << false << quint32(SampleData::Shield) << 1 << false;
+}
+
+void tst_Cyclopedia::theServersIgnoreFlagTicksTheShownItemsBox()
+{
+    QFETCH(bool, click);
+    QFETCH(quint32, type);
+    QFETCH(int, flag);
+    QFETCH(bool, ticked);
+    for (const quint32 t : {quint32(SampleData::Sword), quint32(SampleData::Shield)})
+        ItemTypeDatabase::Instance().FindType(t)->lootIgnored = 0;
+    dlg_cyclopedia *w = Open();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    w->tabWidget->setCurrentIndex(2);
+    const QString sword = m_fixture.state->GetText(SampleData::kNameTextBase + SampleData::Sword);
+    w->le_search_2->setText(sword);
+    QTest::keyClick(w->le_search_2, Qt::Key_Return);
+    const int row = Rows(w->twg_items_list, 1).indexOf(sword);
+    QVERIFY(row >= 0);
+    QTest::mouseClick(w->twg_items_list->viewport(), Qt::LeftButton, {},
+                      w->twg_items_list->visualRect(w->twg_items_list->model()->index(row, 1)).center());
+    QVERIFY(w->cbx_ignore_loot->isEnabled() && !w->cbx_ignore_loot->isChecked());
+    if (click) {
+        // On the box itself: the wide check box ends its hit area with its text.
+        QTest::mouseClick(w->cbx_ignore_loot, Qt::LeftButton, {}, QPoint(6, w->cbx_ignore_loot->height() / 2));
+        QCOMPARE(m_fixture.requests->Take(), QStringList{"22018c000000"});
+        QVERIFY(w->cbx_ignore_loot->isChecked());
+    }
+    GameConnection connection;
+    QVERIFY(WorldWire::Deliver(connection, {Wire().U8(0x6a).U32(type).U8(quint32(flag)).Bytes()}));
+    QCOMPARE(w->cbx_ignore_loot->isChecked(), ticked);
+    QCOMPARE(ItemTypeDatabase::Instance().FindType(SampleData::Sword)->lootIgnored != 0, type == SampleData::Sword && flag != 0);
+    QVERIFY(m_fixture.requests->Take().isEmpty());
 }
 
 void tst_Cyclopedia::escapeCloses()
