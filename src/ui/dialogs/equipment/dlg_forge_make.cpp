@@ -24,6 +24,7 @@ namespace {
 
 constexpr std::int64_t kMicroseconds = 1000000;
 constexpr int kBarImage = 724;
+constexpr std::uint32_t kCancelText = 112;
 
 bool Present() { return GameState::Current() && GameWindowHost::Current(); }
 
@@ -45,7 +46,7 @@ void dlg_forge_make::SetupForm()
     const QString light = QStringLiteral("color: rgb(230,230,230);");
     lbl_background = FormParts::Picture(this, "lbl_background", QRect(0, 0, 368, 186), 725);
     lbl_bar_perc = FormParts::Label(this, "lbl_bar_perc", QRect(17, 103, 338, 14), QString(), false);
-    pb_cancel = FormParts::GreyButton(this, "pb_cancel", QRect(109, 145, 151, 31), Text(112));
+    pb_cancel = FormParts::GreyButton(this, "pb_cancel", QRect(109, 145, 151, 31), Text(kCancelText));
     pb_cancel->setMinimumSize(90, 25);
     // Return in the window is no press: only a click ends the run.
     pb_cancel->setAutoDefault(false);
@@ -98,7 +99,7 @@ void dlg_forge_make::Start(std::uint32_t itemTypeId, std::uint32_t count, std::u
     lbl_time->setText(ForgeNumbers::FormatDuration(std::uint64_t(remaining / kMicroseconds)));
     // A new run in the open window: the button cancels it again, whatever
     // the last run ended with.
-    pb_cancel->setText(Text(112));
+    pb_cancel->setText(Text(kCancelText));
     UpdateProgress();
 }
 
