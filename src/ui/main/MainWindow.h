@@ -121,6 +121,8 @@ public:
     void RemovePressedKey(int virtualKey, bool isRepeat);
     // Takes a key that acts once per press off the list until it is pressed anew.
     void SpendPressedKey(int virtualKey);
+    // Keeps the keyboard's repeats of a key out of the game until it is pressed anew.
+    void IgnoreRepeatsOf(int virtualKey);
     void ContinueKeyboardWalk();
     void WalkStep(uint8_t direction);
     void StartWalkAnimation(uint8_t direction, int durationMs);
@@ -262,8 +264,9 @@ public:
     };
     std::vector<KeyPress> unseenKeys;
     std::vector<KeyPress> tappedKeys;
-    // Keys that acted once for their press and were taken off the list: the
-    // keyboard's auto-repeat presses of such a key do not bring it back.
+    // Keys that acted once for their press and were taken off the list, or
+    // whose press a window took: the keyboard's auto-repeat presses of such
+    // a key do not bring it back.
     std::vector<int> spentKeys;
     // The key event last taken: the application's filter meets one event
     // again at each widget it travels up through, and it counts once.

@@ -83,10 +83,16 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
         const auto *key = static_cast<QKeyEvent *>(event);
         const int v = VirtualKeys::FromKeyEvent(*key);
-        if (type == QEvent::KeyPress)
+        if (type == QEvent::KeyPress) {
             HeldKeys::Instance().Press(v);
-        else
+            // A press the game does not take is the window's. A window that
+            // closes on it (its own key, Escape) leaves the key's repeats to
+            // the game, where they would reopen the window or cancel.
+            if (!key->isAutoRepeat() && (!m_windows->GameKeysAllowed() || m_windows->WindowHoldsKeyboard()))
+                IgnoreRepeatsOf(v);
+        } else {
             HeldKeys::Instance().Release(v, key->isAutoRepeat());
+        }
     } else if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseMove) {
         HeldKeys::Instance().NoteHeldModifiers(static_cast<QMouseEvent *>(event)->modifiers());
     } else if (type == QEvent::ApplicationDeactivate || (type == QEvent::WindowDeactivate && watched == this)) {

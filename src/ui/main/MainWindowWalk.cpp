@@ -116,6 +116,11 @@ void MainWindow::RemovePressedKey(int v, bool isRepeat)
 void MainWindow::SpendPressedKey(int v)
 {
     RemovePressedKey(v, true);
+    IgnoreRepeatsOf(v);
+}
+
+void MainWindow::IgnoreRepeatsOf(int v)
+{
     if (InRange(v) && std::find(spentKeys.begin(), spentKeys.end(), v) == spentKeys.end())
         spentKeys.push_back(v);
 }

@@ -2,9 +2,10 @@
 // once, the next 200 ms later, then every 80 ms, never more than one walk
 // request unanswered; a key pressed and released between two passes acts
 // once, and two such keys act in turn; a key held on acts once for its press
-// however the keyboard repeats it; two keys walk diagonally, Control turns, Escape and Enter act once;
-// an open context menu holds the mouse-button bindings, and SmartCast arms a
-// spell on the press and casts it on the release. Keys are
+// however the keyboard repeats it, and one that closed a window shown with
+// the mouse not at all; two keys walk diagonally, Control turns, Escape and
+// Enter act once; an open context menu holds the mouse-button bindings, and
+// SmartCast arms a spell on the press and casts it on the release. Keys are
 // synthesized events through the application's filter, time is a manual
 // clock, and the server's received requests are the evidence.
 #include "ServedMainWindowTest.h"
@@ -25,7 +26,9 @@
 #include "ui/dialogs/items/dlg_corpse.h"
 #include "ui/dialogs/login/dlg_bug_repot.h"
 #include "ui/dialogs/popups/dlg_menu_context.h"
+#include "ui/dialogs/settings/dlg_option_menu.h"
 #include "ui/dialogs/settings/dlg_options.h"
+#include "ui/dialogs/settings/wgt_option_menu.h"
 #include "ui/dialogs/social/dlg_chat.h"
 #include "world/Creature.h"
 #include "ui/main/WindowTable.h"
@@ -58,6 +61,8 @@ private slots:
     void twoTapsBetweenTwoPassesActInTurn();
     void heldKeyActsOncePerPressThroughAutoRepeat_data();
     void heldKeyActsOncePerPressThroughAutoRepeat();
+    void keyThatClosedItsWindowDoesNotActThroughAutoRepeat_data();
+    void keyThatClosedItsWindowDoesNotActThroughAutoRepeat();
     void stepAskedWhilePendingFollowsServerAnswer();
     void twoHeldKeysWalkDiagonally_data();
     void twoHeldKeysWalkDiagonally();
@@ -419,6 +424,90 @@ void TstKeyboardWalk::heldKeyActsOncePerPressThroughAutoRepeat()
     QVERIFY2(repeated.isEmpty(), qPrintable(repeated.join(QLatin1Char(' '))));
     QCOMPARE(anew, again);
     QVERIFY(gone);
+}
+
+void TstKeyboardWalk::keyThatClosedItsWindowDoesNotActThroughAutoRepeat_data()
+{
+    // The option menu's entry that shows the window, the window's key and
+    // its shortcut action, and the key pressed in the window to close it:
+    // its own or Escape.
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("action");
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<int>("closer");
+    QTest::newRow("K closes the skills window") << 2 << int(Qt::Key_K) << 10 << "skills" << int(Qt::Key_K);
+    QTest::newRow("O closes the options") << 14 << int(Qt::Key_O) << 20 << "options" << int(Qt::Key_O);
+    QTest::newRow("R closes the bug report") << 15 << int(Qt::Key_R) << 21 << "bug report" << int(Qt::Key_R);
+    QTest::newRow("Escape closes the options") << 14 << int(Qt::Key_O) << 20 << "options" << int(Qt::Key_Escape);
+}
+
+void TstKeyboardWalk::keyThatClosedItsWindowDoesNotActThroughAutoRepeat()
+{
+    QFETCH(int, entry);
+    QFETCH(int, key);
+    QFETCH(int, action);
+    QFETCH(QString, window);
+    QFETCH(int, closer);
+    MainWindow &w = *m_main->window;
+    WindowManager &windows = *m_main->windows;
+    OptionsFile &options = BindOnlySkillsToK();
+    options.GetShortcut(10)->ClearBinding();
+    options.GetShortcut(action)->key = key;
+    const auto shown = [&]() -> QWidget * {
+        QWidget *named = window == QLatin1String("skills")    ? static_cast<QWidget *>(windows.skillsWindow)
+                         : window == QLatin1String("options") ? static_cast<QWidget *>(windows.optionsWindow)
+                                                              : static_cast<QWidget *>(windows.bugRepotWindow);
+        return named && named->isVisible() ? named : nullptr;
+    };
+    // The keys go where the keyboard is: the window while it is shown, else
+    // the main window.
+    const auto send = [&](int k, QEvent::Type type, bool autoRepeat) {
+        QWidget *to = shown() ? shown() : static_cast<QWidget *>(&w);
+        QKeyEvent event(type, k, Qt::NoModifier, QString(), autoRepeat);
+        QApplication::sendEvent(to, &event);
+    };
+    // Shown with the mouse: the menu button, then the window's entry.
+    QTest::mouseClick(w.GetMenuButton(), Qt::LeftButton);
+    QVERIFY(windows.optionMenuWindow);
+    const QList<wgt_option_menu *> entries =
+        windows.optionMenuWindow->findChildren<wgt_option_menu *>(QString(), Qt::FindDirectChildrenOnly);
+    QVERIFY(entry < entries.size());
+    QTest::mousePress(entries[entry], Qt::LeftButton);
+    QTest::mouseRelease(entries[entry], Qt::LeftButton);
+    windows.ShowOptionMenu(false);
+    const bool opened = shown() != nullptr;
+    Requests();
+
+    // The closing key, held on: the window goes with its press, and the
+    // repeats, as X11 sends them, then reach the main window.
+    send(closer, QEvent::KeyPress, false);
+    const bool closed = shown() == nullptr;
+    bool stayedClosed = true;
+    for (int i = 0; i < 4; ++i) {
+        send(closer, QEvent::KeyRelease, true);
+        send(closer, QEvent::KeyPress, true);
+        m_clock.AdvanceMs(100);
+        w.PollHeldKeys();
+        stayedClosed = stayedClosed && shown() == nullptr;
+    }
+    const QStringList repeated = Requests();
+    send(closer, QEvent::KeyRelease, false);
+    // Pressed anew in the game, the window's key shows it again.
+    send(key, QEvent::KeyPress, false);
+    w.PollHeldKeys();
+    send(key, QEvent::KeyRelease, false);
+    const bool shownAnew = shown() != nullptr;
+    windows.ShowSkills(false, true);
+    windows.ShowOptions(false, true);
+    windows.ShowBugRepot(false, true, QString());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    options.GetShortcut(action)->ClearBinding();
+    QVERIFY(opened);
+    QVERIFY(closed);
+    QVERIFY(stayedClosed);
+    QVERIFY2(repeated.isEmpty(), qPrintable(repeated.join(QLatin1Char(' '))));
+    QVERIFY(shownAnew);
 }
 
 void TstKeyboardWalk::stepAskedWhilePendingFollowsServerAnswer()
