@@ -5,6 +5,7 @@
 // open chat line on Return while no key is polled.
 #include "ui/main/MainWindow.h"
 
+#include "core/ClientGlobals.h"
 #include "core/CustomStyle.h"
 #include "core/GameState.h"
 #include "data/Condition.h"
@@ -21,6 +22,7 @@
 #include "ui/dialogs/character/dlg_skills.h"
 #include "ui/dialogs/minimap/MinimapLabel.h"
 #include "ui/dialogs/items/ItemCellInput.h"
+#include "ui/dialogs/login/dlg_login.h"
 #include "ui/dialogs/minimap/dlg_minimap.h"
 #include "ui/dialogs/popups/dlg_menu_context.h"
 #include "ui/dialogs/popups/dlg_mouse_item.h"
@@ -697,9 +699,14 @@ void MainWindow::GiveKeyboardBack(const QWidget *closing)
 {
     // The system activates nothing in place of a closed window, so the
     // keys would reach no window until a click: they go back to the chat
-    // line the player was typing into, else to the game.
-    if (!isVisible() || isMinimized())
+    // line the player was typing into, else to the game, and outside the
+    // game (the options opened there) to the login window.
+    if (!isVisible() || isMinimized()) {
+        QWidget *login = g_loginWindow;
+        if (login && login != closing && login->isVisible() && !login->isMinimized())
+            login->activateWindow();
         return;
+    }
     dlg_chat *chat = m_windows->chatWindow;
     if (chat && chat != closing && chat->isVisible() && chat->GetInputState() != 0)
         chat->activateWindow();

@@ -24,7 +24,9 @@
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -95,6 +97,7 @@ private slots:
     void soundButtonFollowsTheMusic_data();
     void soundButtonFollowsTheMusic();
     void soundButtonFollowsTheOptionsWindow();
+    void closedOptionsGiveTheKeysBackToTheLoginWindow();
     void enterStartsTheStepOfThePage_data();
     void enterStartsTheStepOfThePage();
     void rememberBoxSetsTheFlagAtOnce();
@@ -239,6 +242,45 @@ void tst_LoginWindow::soundButtonFollowsTheOptionsWindow()
     QCOMPARE(IconColour(sound), ColourOf(511));
     m_f.window->Windows().ShowOptions(false, false);
     g_loginWindow = before;
+}
+
+// The options opened from the login window's button and closed with
+// Escape: the next key the player presses, Return, reaches the login window
+// and logs in, with no click.
+void tst_LoginWindow::closedOptionsGiveTheKeysBackToTheLoginWindow()
+{
+    GameConnection::Instance().SetLoginPort(DeadPort());
+    dlg_login login;
+    dlg_login *const before = g_loginWindow;
+    g_loginWindow = &login;
+    // As start-up has it: the main window, hidden, sees every event.
+    qApp->installEventFilter(m_f.window);
+    const auto restore = qScopeGuard([&] {
+        qApp->removeEventFilter(m_f.window);
+        m_f.window->Windows().ShowOptions(false, false);
+        g_loginWindow = before;
+    });
+    login.setWindowState(Qt::WindowNoState);
+    login.show();
+    login.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&login));
+    login.AccountField()->setText(QStringLiteral("account"));
+    login.PasswordField()->setText(QStringLiteral("secret"));
+
+    QTest::mouseClick(login.findChild<QPushButton *>(QStringLiteral("pb_options")), Qt::LeftButton);
+    QPointer<dlg_options> options = m_f.window->Windows().optionsWindow;
+    QVERIFY(options);
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(options.data()));
+    QTest::keyClick(options, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!options);
+
+    // The keys go where the keyboard is.
+    QTRY_VERIFY(QApplication::activeWindow());
+    QWidget *keyboard = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+    QTest::keyClick(keyboard, Qt::Key_Return);
+    // This port refuses the connection: the login was tried.
+    QCOMPARE(login.LoginErrorText(), m_f.state->GetText(3));
 }
 
 void tst_LoginWindow::enterStartsTheStepOfThePage_data()
