@@ -23,6 +23,7 @@
 #include "ui/dialogs/login/dlg_login.h"
 #include "ui/dialogs/popups/dlg_menu_context.h"
 #include "ui/dialogs/popups/dlg_mouse_item.h"
+#include "ui/dialogs/settings/dlg_option_menu.h"
 #include "ui/dialogs/social/dlg_chat.h"
 #include "ui/dialogs/social/dlg_party.h"
 #include "world/PartyMember.h"
@@ -145,6 +146,7 @@ private slots:
     void pinnedSlotGoesWithTheWorldLeft();
     void headUpDisplayAndLootCountsGoWithTheWorldLeft();
     void chatLineLeftOpenClosesWithTheWorldLeft();
+    void optionMenuGoesWithTheWorldLeft();
 
 private:
     MainWindow *Window() const { return m_scene.client.GetMainWindow(); }
@@ -605,6 +607,29 @@ void tst_LeaveAndEnter::chatLineLeftOpenClosesWithTheWorldLeft()
     QCOMPARE(inputAgain, 0);
     QVERIFY(!lineEnabledAgain);
     QCOMPARE(typedAgain, QString());
+}
+
+void tst_LeaveAndEnter::optionMenuGoesWithTheWorldLeft()
+{
+    // The menu opened by its button when the world's connection drops: the
+    // character page shows alone, the menu button let go.
+    MainWindow *window = Window();
+    QStringList atLogin;
+    bool menuButtonOn = true;
+    m_script.Add({"in the world", [window] { return g_inGame && SceneActions::ViewAtRest(window); },
+                  [window] { QTest::mouseClick(Button(window, "pb_menu"), Qt::LeftButton); }});
+    m_script.Add({"menu shown", [window] { return SceneActions::Shown(window->Windows().optionMenuWindow); },
+                  [this] { m_scene.server.DropWorld(); }});
+    m_script.Add({"character page", [] { return OnCharacterPage(); },
+                  [&, window] {
+                      atLogin = ShownWindows(window);
+                      menuButtonOn = Button(window, "pb_menu")->isChecked();
+                  }});
+    AddPlay("entered again");
+    const QString failure = Run();
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QCOMPARE(atLogin, QStringList{"dlg_login 0,0"});
+    QVERIFY(!menuButtonOn);
 }
 
 QTEST_MAIN(tst_LeaveAndEnter)

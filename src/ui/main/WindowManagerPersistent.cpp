@@ -282,6 +282,9 @@ void WindowManager::CloseAllWindows()
     // Its entries act on the session being left.
     if (contextMenu)
         contextMenu->Close();
+    // Left open (the keys pass it by, so Control+L can end the game under
+    // it), it would stay over the login window.
+    ShowOptionMenu(false);
     ShowPlayerInfo(false, true);
     ShowOutfit(false, true);
     ShowOptions(false, true);
