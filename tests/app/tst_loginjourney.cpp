@@ -169,6 +169,7 @@ private slots:
     void cleanup();
 
     void playsFromTheLoginIntoTheGameAndBack();
+    void oneCharacterAccountGetsInByKeysAlone();
     void loginFailuresShowTheirText_data();
     void loginFailuresShowTheirText();
     void loginAnsweredThenClosedStillShowsTheWorlds();
@@ -360,6 +361,46 @@ void tst_LoginJourney::playsFromTheLoginIntoTheGameAndBack()
     QCOMPARE(g_loginWindow->CurrentPage(), 1);
     QCOMPARE(CharButton(2)->text(), QStringLiteral("Bruna"));
     QVERIFY(CharButton(2)->isChecked());
+}
+
+void tst_LoginJourney::oneCharacterAccountGetsInByKeysAlone()
+{
+    // A newcomer's account with its one character, and only the keys a
+    // newcomer presses, each sent where the system sends it: the account,
+    // Tab, the password and Return, Return on the world list, Return on the
+    // character page.
+    m_server.SetCharacters(Heroes(1));
+    g_loginWindow->AccountField()->clear();  // as on a first start
+    const auto keyboard = [] {
+        return QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+    };
+    g_loginWindow->activateWindow();
+    g_loginWindow->FocusFirstField();
+    QTRY_COMPARE(keyboard(), static_cast<QWidget *>(g_loginWindow->AccountField()));
+    QTest::keyClicks(keyboard(), QStringLiteral("account"));
+    QTest::keyClick(keyboard(), Qt::Key_Tab);
+    QCOMPARE(keyboard(), static_cast<QWidget *>(g_loginWindow->PasswordField()));
+    QTest::keyClicks(keyboard(), QStringLiteral("secret"));
+    QTest::keyClick(keyboard(), Qt::Key_Return);
+
+    dlg_servers *list = g_loginWindow->ServerList();
+    QVERIFY(list && list->isVisible());
+    QTRY_COMPARE(keyboard(), static_cast<QWidget *>(list->Table()));
+    QTest::keyClick(keyboard(), Qt::Key_Return);
+    RunDeferredDeletes();
+    QVERIFY(!g_loginWindow->ServerList());
+    QCOMPARE(CharButton(2)->text(), QStringLiteral("Arin"));
+    QVERIFY(CharButton(2)->isChecked());
+
+    // The desktop gives the keyboard back to the login window once the list
+    // is gone.
+    g_loginWindow->activateWindow();
+    QTRY_VERIFY(keyboard() && keyboard()->window() == g_loginWindow);
+    QTest::keyClick(keyboard(), Qt::Key_Return);
+    QVERIFY(g_inGame);
+    QVERIFY(m_client.GetMainWindow()->isVisible());
+    // The enter request names the one character: id 500.
+    QCOMPARE(m_server.LastReceived('W', 0x06).right(4), QByteArray("\xf4\x01\x00\x00", 4));
 }
 
 void tst_LoginJourney::loginFailuresShowTheirText_data()
