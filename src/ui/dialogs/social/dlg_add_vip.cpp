@@ -51,6 +51,8 @@ QPushButton *Button(QWidget *parent, const char *name, const QRect &place)
     button->setObjectName(QLatin1String(name));
     button->setGeometry(place);
     button->setStyleSheet(QLatin1String(kButtonStyle));
+    // Return in a half-typed field is no press: only a click adds or saves.
+    button->setAutoDefault(false);
     return button;
 }
 

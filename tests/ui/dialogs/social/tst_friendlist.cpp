@@ -3,6 +3,7 @@
 // requests (as a loopback server receives them), the private talk, and the
 // editor's two modes. Screenshot: friend_list.png beside the test binary.
 #include "ChatFixture.h"
+#include "ReturnKeys.h"
 
 #include "ui/dialogs/social/VipItem.h"
 #include "ui/dialogs/social/dlg_add_vip.h"
@@ -59,6 +60,8 @@ private slots:
     void editorSendsAndCloses_data();
     void editorSendsAndCloses();
     void editorMarksAndLimits();
+    void returnSendsNothing_data();
+    void returnSendsNothing();
 
 private:
     dlg_vip *Window() const { return f->windows->vipWindow; }
@@ -286,6 +289,46 @@ void tst_FriendList::editorMarksAndLimits()
     QTest::mouseClick(Child(Editor(), "pb_cancel"), Qt::LeftButton);
     QVERIFY(!Editor());
     QVERIFY(f->requests->Take().isEmpty());
+}
+
+void tst_FriendList::returnSendsNothing_data()
+{
+    QTest::addColumn<bool>("edit");
+    QTest::newRow("adding") << false;
+    QTest::newRow("editing") << true;
+}
+
+void tst_FriendList::returnSendsNothing()
+{
+    // Return in a half-typed field, in the list or on a row is no press of
+    // add, edit, delete or accept: only a click sends.
+    QFETCH(bool, edit);
+    Select(QStringLiteral("amy"));
+    PressReturnAndEnter(Window());
+    QVERIFY(f->requests->Take().isEmpty());
+    QVERIFY(!Editor());
+    QTest::mouseClick(Child(Window(), edit ? "pb_edit" : "pb_add"), Qt::LeftButton);
+    QVERIFY(Editor());
+    QApplication::setActiveWindow(Editor());
+    QVERIFY(QTest::qWaitForWindowActive(Editor()));
+    auto *name = Child<QLineEdit>(Editor(), "le_name");
+    auto *description = Child<QLineEdit>(Editor(), "le_desc");
+    if (!edit) {
+        QTest::mouseClick(name, Qt::LeftButton);
+        QTest::keyClicks(name, QStringLiteral("Iv"));
+        PressReturnAndEnter(Editor());
+        QVERIFY(f->requests->Take().isEmpty());
+        QVERIFY(Editor());
+    }
+    QTest::mouseClick(description, Qt::LeftButton);
+    QTest::keyClicks(description, QStringLiteral("fr"));
+    PressReturnAndEnter(Editor());
+    QVERIFY(f->requests->Take().isEmpty());
+    QVERIFY(Editor());
+    QCOMPARE(description->text(), QStringLiteral("fr"));
+    QTest::mouseClick(Child(Editor(), "pb_add"), Qt::LeftButton);
+    QCOMPARE(f->requests->Take().size(), 1);
+    QVERIFY(!Editor());
 }
 
 QTEST_MAIN(tst_FriendList)
