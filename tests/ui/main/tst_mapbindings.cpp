@@ -4,7 +4,8 @@
 // winning over a hotkey on the same binding; the target of a use-with
 // hotkey taken by the next left press on the map (also when the chat's
 // goto command was waiting for it), or dropped by any other press or
-// Escape without acting; and a click on the map walking around a
+// Escape without acting; the goto command answered by a click on the
+// minimap; and a click on the map walking around a
 // creature that stands in the way, and not onto it. Time is a manual clock
 // and the server's received requests are the evidence.
 #include "ServedMainWindowTest.h"
@@ -17,6 +18,9 @@
 #include "platform/HeldKeys.h"
 #include "settings/HotkeySets.h"
 #include "settings/Shortcut.h"
+#include "minimap/Minimap.h"
+#include "ui/dialogs/minimap/MinimapLabel.h"
+#include "ui/dialogs/minimap/dlg_minimap.h"
 #include "ui/dialogs/social/ChatModel.h"
 #include "ui/dialogs/social/dlg_chat.h"
 #include "ui/main/WindowManager.h"
@@ -40,6 +44,7 @@ private slots:
     void useWithTargetIsTakenOrDroppedByTheNextPress_data();
     void useWithTargetIsTakenOrDroppedByTheNextPress();
     void useWithHotkeyAfterTheGotoCommandTakesThePick();
+    void gotoCommandTakesTheCellClickedOnTheMinimap();
     void clickWalksAroundACreatureButNotOntoIt_data();
     void clickWalksAroundACreatureButNotOntoIt();
 
@@ -235,6 +240,52 @@ void TstMapBindings::useWithHotkeyAfterTheGotoCommandTakesThePick()
     chat->hide();
     const QByteArray use = Wire().U8(0x98).U32(0x6a).U8(6).U8(1).Pos(502, 400, 7);
     QCOMPARE(Requests(), QStringList{QString::fromLatin1(use.toHex())});
+    QCOMPARE(w.pendingUseMode, 0);
+    QVERIFY(!w.gotoMapMode);
+    QCOMPARE(m_main->state->GetCursorMode(), 1);
+}
+
+// The same command answered on the minimap: the press and the release of
+// one click there, through the application's filter, send the cell under
+// the pointer once.
+void TstMapBindings::gotoCommandTakesTheCellClickedOnTheMinimap()
+{
+    MainWindow &w = *m_main->window;
+    dlg_chat *chat = m_main->windows->chatWindow;
+    m_main->windows->CreateMinimapWindow();  // as the game view's making does
+    dlg_minimap *minimap = m_main->windows->minimapWindow;
+    QVERIFY(chat && minimap);
+    chat->show();
+    minimap->show();
+    QVERIFY(QTest::qWaitForWindowExposed(minimap));
+    MinimapLabel *label = minimap->GetMinimapLabel();
+    chat->SetInputEnabled(0);
+    QTest::keyClick(&w, Qt::Key_Return);
+    w.PollHeldKeys();
+    auto *line = chat->findChild<QLineEdit *>(QStringLiteral("le_text"));
+    QVERIFY(line && line->isEnabled());
+    QTest::keyClicks(line, QStringLiteral("\\cgoto map"));
+    QTest::keyClick(line, Qt::Key_Return);
+    w.PollHeldKeys();
+    QCOMPARE(w.pendingUseMode, 3);
+    Requests();
+    const QPoint at = label->rect().center() + QPoint(9, -5);
+    Position cell;
+    QVERIFY(Minimap::PointToPosition(at, cell));
+    QTest::mouseClick(label, Qt::LeftButton, {}, at);
+    chat->hide();
+    minimap->hide();
+    const QByteArray say = Wire()
+                               .U8(0x51)
+                               .U8(2)
+                               .Str(QStringLiteral("\\cgoto %1,%2,%3,%4")
+                                        .arg(PlayerSession::Instance().GetLocalPlayer()->GetName())
+                                        .arg(cell.x)
+                                        .arg(cell.y)
+                                        .arg(cell.z)
+                                        .toUtf8())
+                               .U16(0);
+    QCOMPARE(Requests(), QStringList{QString::fromLatin1(say.toHex())});
     QCOMPARE(w.pendingUseMode, 0);
     QVERIFY(!w.gotoMapMode);
     QCOMPARE(m_main->state->GetCursorMode(), 1);
