@@ -129,6 +129,7 @@ void dlg_add_vip::SetEditMode(const QString &name, const QString &description, u
     le_name->setText(name);
     le_desc->setText(description);
     le_name->setReadOnly(true);
+    editName = name;
     // The name stays: what the player types goes to the description.
     le_desc->setFocus(Qt::OtherFocusReason);
     editMode = 1;
@@ -164,7 +165,9 @@ uint8_t dlg_add_vip::ChosenMark() const
 
 void dlg_add_vip::on_pb_add_clicked()
 {
-    GameConnection::Instance().SendVipAction(le_name->text(), le_desc->text(), ChosenMark(), editMode ? Edit : Add);
+    // An edit names the entry itself, not what the field could hold of it.
+    GameConnection::Instance().SendVipAction(editMode ? editName : le_name->text(), le_desc->text(), ChosenMark(),
+                                             editMode ? Edit : Add);
     Close();
 }
 

@@ -45,6 +45,8 @@ private:
     void Close();
 
     uint8_t editMode = 0;
+    // The entry's name as the list gave it: the name field may hold less.
+    QString editName;
     QLabel *lbl_background = nullptr;
     QLabel *lbl_title = nullptr;
     MoveButton *pb_move = nullptr;

@@ -60,6 +60,7 @@ private slots:
     void editorSendsAndCloses_data();
     void editorSendsAndCloses();
     void editorMarksAndLimits();
+    void editingALongNameSendsItWhole();
     void returnSendsNothing_data();
     void returnSendsNothing();
 
@@ -289,6 +290,30 @@ void tst_FriendList::editorMarksAndLimits()
     QTest::mouseClick(Child(Editor(), "pb_cancel"), Qt::LeftButton);
     QVERIFY(!Editor());
     QVERIFY(f->requests->Take().isEmpty());
+}
+
+void tst_FriendList::editingALongNameSendsItWhole()
+{
+    // A friend added by the creature menu may have a name longer than the
+    // name field holds: its edit still names that friend.
+    const QString name = QStringLiteral("Ximena Del Valle Montoya");
+    QVERIFY(name.size() > 20);
+    f->state->friends.push_back(Entry(name.toUtf8().constData(), 2, 1, 3, "old"));
+    Window()->Rebuild();
+    Select(name);
+    QTest::mouseClick(Child(Window(), "pb_edit"), Qt::LeftButton);
+    QVERIFY(Editor());
+    auto *description = Child<QLineEdit>(Editor(), "le_desc");
+    QTest::mouseClick(description, Qt::LeftButton);
+    QTest::keyClick(description, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(description, QStringLiteral("hi"));
+    QTest::mouseClick(Child(Editor(), "pb_add"), Qt::LeftButton);
+    const QByteArray whole = name.toUtf8();
+    const QString request = QStringLiteral("d4") + QStringLiteral("%1").arg(whole.size(), 2, 16, QLatin1Char('0'))
+                            + QStringLiteral("00") + QString::fromLatin1(whole.toHex()) + QStringLiteral("02006869")
+                            + QStringLiteral("03") + QStringLiteral("05");
+    QCOMPARE(f->requests->Take(), QStringList{request});
+    QVERIFY(!Editor());
 }
 
 void tst_FriendList::returnSendsNothing_data()
