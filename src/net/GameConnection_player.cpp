@@ -167,8 +167,11 @@ void GameConnection::ParseOwnedItemCounts(const MessagePtr &message)
         if (ItemType *type = types.FindType(entry.first))
             type->SetOwnedCount(qint32(entry.second));
     // The hotkey bar shows the carried counts: repainted now, as for one count.
-    if (PlayerWindows *windows = PlayerWindows::Instance())
+    // An NPC may trade for an item: its balance is one of these counts.
+    if (PlayerWindows *windows = PlayerWindows::Instance()) {
         windows->UpdateHotkeyBar();
+        windows->UpdateMoney();
+    }
     if (EquipmentWindows *windows = EquipmentWindows::Instance())
         windows->UpdateEquipImproveMaterials();
 }
@@ -466,8 +469,10 @@ void GameConnection::ParseOwnedItemCount(const MessagePtr &message)
         return;
     if (ItemType *type = ItemTypeDatabase::Instance().FindType(id)) {
         type->SetOwnedCount(qint32(count));
-        if (PlayerWindows *windows = PlayerWindows::Instance())
+        if (PlayerWindows *windows = PlayerWindows::Instance()) {
             windows->UpdateHotkeyBar();
+            windows->UpdateMoney();
+        }
         if (EquipmentWindows *windows = EquipmentWindows::Instance())
             windows->UpdateEquipImproveMaterials();
     }

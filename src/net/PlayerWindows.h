@@ -31,7 +31,8 @@ public:
     virtual void SetPvpMode(std::uint8_t mode) = 0;
     // dlg_house::ShowMessage; false when no house window takes it.
     virtual bool ShowHouseMessage(const QString &text) = 0;
-    // The balances shown changed: dlg_inventory::UpdateMoney,
+    // The balances shown changed (the money, or the owned count of an item
+    // an NPC trades for): dlg_inventory::UpdateMoney,
     // dlg_npc_trade::ShowBalances and dlg_forja::UpdateMeans, while their
     // windows exist.
     virtual void UpdateMoney() = 0;

@@ -10,6 +10,8 @@
 
 #include "base/Clock.h"
 #include "data/Item.h"
+#include "data/ItemType.h"
+#include "data/ItemTypeDatabase.h"
 #include "net/NpcWindows.h"
 #include "ui/dialogs/trade/dlg_npc_trade.h"
 #include "ui/widgets/StrokeLabel.h"
@@ -103,6 +105,8 @@ private slots:
     void newCountsShowTheFirstLinesCurrency_data();
     void newCountsShowTheFirstLinesCurrency();
     void balancesFollowTheStatisticsToldAfterTheCounts();
+    void itemBalanceFollowsTheOwnedCountsTold_data();
+    void itemBalanceFollowsTheOwnedCountsTold();
     void remainingTime_data();
     void remainingTime();
     void closingTellsTheServerOnce_data();
@@ -502,6 +506,42 @@ void tst_NpcTrade::balancesFollowTheStatisticsToldAfterTheCounts()
     QCOMPARE(PlayerSession::Instance().gold, quint64(300));
     QCOMPARE(Text("lbl_gold"), QStringLiteral("300"));
     QCOMPARE(Text("lbl_crystal"), QStringLiteral("20"));
+}
+
+// Paid in an item, a purchase changes how many of that item the player
+// owns: the server tells it alone (0x8B) or with the equipment (0x23), and
+// the balance beside the totals follows.
+void tst_NpcTrade::itemBalanceFollowsTheOwnedCountsTold_data()
+{
+    using namespace SampleData;
+    QTest::addColumn<QByteArray>("counts");
+    QTest::addColumn<QString>("balance");
+    QTest::newRow("one count") << QByteArray(Wire().U8(0x8b).U32(HealthPotion).U32(4)) << QStringLiteral("4");
+    // Twelve empty slots, the five bags empty, then one owned count.
+    Wire all;
+    all.U8(0x23);
+    for (int slot = 0; slot < 12; ++slot)
+        all.U16(0);
+    for (int bag = 0; bag < 5; ++bag)
+        all.U8(quint32(bag)).U16(0);
+    all.U16(1).U16(HealthPotion).U32(9);
+    QTest::newRow("the equipment's counts") << QByteArray(all) << QStringLiteral("9");
+}
+
+void tst_NpcTrade::itemBalanceFollowsTheOwnedCountsTold()
+{
+    using namespace SampleData;
+    QFETCH(QByteArray, counts);
+    QFETCH(QString, balance);
+    ItemType *potion = ItemTypeDatabase::Instance().FindType(HealthPotion);
+    QVERIFY(potion);
+    potion->SetOwnedCount(7);
+    Open(Lines({{Sword, 'I', 2, ItemTrade::kUnlimited, 0, 0, HealthPotion}}, false), {});
+    QCOMPARE(Text("lbl_crystal"), QStringLiteral("7"));
+    QVERIFY(WorldWire::Deliver(m_connection, {counts}));
+    QCOMPARE(potion->OwnedCount(), balance.toInt());
+    QCOMPARE(Text("lbl_crystal"), balance);
+    potion->SetOwnedCount(0);
 }
 
 void tst_NpcTrade::remainingTime_data()
