@@ -434,7 +434,13 @@ void GameConnection::ParseCreatureSkull(const MessagePtr &message)
         return;
     const std::uint32_t id = message->ReadU32();
     const std::uint8_t skull = message->ReadU8();
-    WithCreature(id, [&](GameState &, const std::shared_ptr<Creature> &c) { c->SetSkull(skull); });
+    WithCreature(id, [&](GameState &, const std::shared_ptr<Creature> &c) {
+        if (c->GetSkull() == skull)
+            return;
+        c->SetSkull(skull);
+        // The battle list shows it and filters by it when it paints.
+        RequestBattleListUpdate(false);
+    });
 }
 
 void GameConnection::ParseCreaturePassable(const MessagePtr &message)

@@ -65,6 +65,8 @@ private slots:
     void highlightFollowsTheRowThatComesUnderThePointer();
     void partyMessageShowsTheNewShieldAtOnce_data();
     void partyMessageShowsTheNewShieldAtOnce();
+    void skullMessageShowsAtOnce_data();
+    void skullMessageShowsAtOnce();
     void escapeLeavesTheListOpen();
 
 private:
@@ -576,6 +578,36 @@ void tst_BattleWindow::partyMessageShowsTheNewShieldAtOnce()
     QVERIFY(WorldWire::Deliver(connection, {Wire().U8(0x89).U32(2).U8(quint32(after)).Bytes()}));
     Pump();
     QCOMPARE(int(bea->GetPartyShield()), after);
+    QCOMPARE(m_painter->GetRowIds(), listed ? both : rat);
+}
+
+// A player's skull decides the PvP filter and its icon: the server's new
+// skull shows in the list at once.
+void tst_BattleWindow::skullMessageShowsAtOnce_data()
+{
+    QTest::addColumn<int>("before");
+    QTest::addColumn<int>("after");
+    QTest::addColumn<bool>("listed");  // with the PvP filter off
+    QTest::newRow("gets a skull: hidden") << 0 << 3 << false;
+    QTest::newRow("loses it: shown") << 3 << 0 << true;
+}
+
+void tst_BattleWindow::skullMessageShowsAtOnce()
+{
+    QFETCH(int, before);
+    QFETCH(int, after);
+    QFETCH(bool, listed);
+    auto bea = m_f->Add(2, 'P', QStringLiteral("Bea"));
+    bea->SetSkull(quint8(before));
+    m_f->Add(3, 'M', QStringLiteral("Rat"), 2);
+    m_battle->SetFilterPvp(false);
+    Show();
+    const std::vector<uint32_t> both{2, 3}, rat{3};
+    QCOMPARE(m_painter->GetRowIds(), before ? rat : both);
+    GameConnection connection;
+    QVERIFY(WorldWire::Deliver(connection, {Wire().U8(0xac).U32(2).U8(quint32(after)).Bytes()}));
+    Pump();
+    QCOMPARE(int(bea->GetSkull()), after);
     QCOMPARE(m_painter->GetRowIds(), listed ? both : rat);
 }
 
