@@ -265,7 +265,10 @@ void GameConnection::ParseCharacterSheet(const MessagePtr &message)
     s.townIndex = m.ReadU8();
     s.emblemFlags = m.ReadU32();
     s.value2714 = m.ReadU16();
-    s.value2747 = m.ReadU32();
+    const std::uint32_t balance = m.ReadU32();
+    // The NPC trade shows it as a balance, as the statistics tell it.
+    const bool balanceChanged = balance != s.value2747;
+    s.value2747 = balance;
     s.perSecondA = m.ReadU32();
     s.perSecondB = m.ReadU32();
     for (std::uint16_t &value : s.percentages)
@@ -282,8 +285,11 @@ void GameConnection::ParseCharacterSheet(const MessagePtr &message)
             list->append(qMakePair(a, b));
         }
     }
-    if (PlayerWindows *windows = PlayerWindows::Instance())
+    if (PlayerWindows *windows = PlayerWindows::Instance()) {
+        if (balanceChanged)
+            windows->UpdateMoney();
         windows->ShowPlayerInfo(true, true);
+    }
 }
 
 void GameConnection::ParseScreenText(const MessagePtr &message)

@@ -107,6 +107,7 @@ private slots:
     void balancesFollowTheStatisticsToldAfterTheCounts();
     void itemBalanceFollowsTheOwnedCountsTold_data();
     void itemBalanceFollowsTheOwnedCountsTold();
+    void balanceFollowsTheCharacterSheet();
     void remainingTime_data();
     void remainingTime();
     void closingTellsTheServerOnce_data();
@@ -542,6 +543,29 @@ void tst_NpcTrade::itemBalanceFollowsTheOwnedCountsTold()
     QCOMPARE(potion->OwnedCount(), balance.toInt());
     QCOMPARE(Text("lbl_crystal"), balance);
     potion->SetOwnedCount(0);
+}
+
+// The character sheet tells one of the further balances too; the
+// statistics after it repeat the value and change nothing.
+void tst_NpcTrade::balanceFollowsTheCharacterSheet()
+{
+    using namespace SampleData;
+    Open(Lines({{Sword, 'E', 3}}, false), {});
+    QCOMPARE(Text("lbl_crystal"), QStringLiteral("20"));
+    // Town 2, emblems, the u16 value, the balance 77, two per-second values,
+    // six percentages, statistic 9, 31 statistics, two empty lists.
+    Wire sheet;
+    sheet.U8(0x39).U8(2).U32(0x0105).U16(1234).U32(77).U32(11).U32(12);
+    for (quint32 i = 0; i < 6; ++i)
+        sheet.U16(40 + i);
+    sheet.U16(900);
+    for (quint32 i = 0; i < 31; ++i)
+        sheet.U32(100 + i);
+    sheet.U8(0).U8(0);
+    QVERIFY(WorldWire::Deliver(m_connection, {sheet}));
+    QCOMPARE(PlayerSession::Instance().value2747, quint32(77));
+    QCOMPARE(Text("lbl_crystal"), QStringLiteral("77"));
+    m_f->windows->ShowPlayerInfo(false, false);
 }
 
 void tst_NpcTrade::remainingTime_data()
