@@ -239,6 +239,8 @@ void GameConnection::ParseConditionAdd(const MessagePtr &message)
         condition->descriptionTextId = description;
         condition->showsCountdown = showsCountdown;
     }
+    // The character sheet counts a timed condition down.
+    UpdatePlayerInfo();
 }
 
 void GameConnection::ParseConditionTimer(const MessagePtr &message)
@@ -254,6 +256,7 @@ void GameConnection::ParseConditionTimer(const MessagePtr &message)
         state->conditions.insert(id, std::make_shared<Condition>(id, duration));
     else
         state->conditions.remove(id);
+    UpdatePlayerInfo();
 }
 
 void GameConnection::ParseCharacterSheet(const MessagePtr &message)
@@ -409,8 +412,10 @@ void GameConnection::ParseBagMask(const MessagePtr &message)
 void GameConnection::ParseConditionRemove(const MessagePtr &message)
 {
     const std::uint8_t id = message->ReadU8();
-    if (GameState *state = GameState::Current())
+    if (GameState *state = GameState::Current()) {
         state->RemoveCondition(id);
+        UpdatePlayerInfo();
+    }
 }
 
 void GameConnection::ParseFightMode(const MessagePtr &message)

@@ -100,6 +100,7 @@ private slots:
     void scrollPositionIsKeptAcrossRebuilds();
     void speedAboveTheBaseShowsTheDifference();
     void speedMessageRefreshesTheSheetOnlyForThePlayer();
+    void timedConditionMessagesRefreshTheSheet();
     void emblemsTakeTheirSlots();
     void hoverShowsTheGameTooltip_data();
     void hoverShowsTheGameTooltip();
@@ -529,6 +530,25 @@ void tst_CharacterPanels::speedMessageRefreshesTheSheetOnlyForThePlayer()
     Deliver(Wire().U8(0xa6).U32(m_f->player->GetId()).U16(quint32(GetBaseSpeed(20) - 7)));
     QCOMPARE(extra(), -7);
     m_f->state->RemoveCreature(m_f->player->GetId());
+}
+
+// The sheet's timer row counts down the condition the server starts, and
+// goes blank when the server ends it, while the sheet is open.
+void tst_CharacterPanels::timedConditionMessagesRefreshTheSheet()
+{
+    ScopedManualClock clock;
+    OpenSheet(0);
+    const auto shown = [this] { return static_cast<piWidgetTimer *>(RowWithCaption(317))->Text(); };
+    QCOMPARE(shown(), QStringLiteral("-"));
+    // Condition 7 for a day, an hour, a minute and a second; no own image.
+    Deliver(Wire().U8(0x28).U8(7).U32(90061000).U32(0).U32(0).U32(0).U8(1));
+    QCOMPARE(shown(), QStringLiteral("1d 01:01:01"));
+    Deliver(Wire().U8(0x29).U8(7));
+    QCOMPARE(shown(), QStringLiteral("-"));
+    Deliver(Wire().U8(0xab).U8(7).U8(1).U32(3723000));
+    QCOMPARE(shown(), QStringLiteral("01:02:03"));
+    Deliver(Wire().U8(0xab).U8(7).U8(0).U32(0));
+    QCOMPARE(shown(), QStringLiteral("-"));
 }
 
 void tst_CharacterPanels::emblemsTakeTheirSlots()
