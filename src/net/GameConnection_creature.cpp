@@ -434,12 +434,18 @@ void GameConnection::ParseCreatureSkull(const MessagePtr &message)
         return;
     const std::uint32_t id = message->ReadU32();
     const std::uint8_t skull = message->ReadU8();
-    WithCreature(id, [&](GameState &, const std::shared_ptr<Creature> &c) {
+    WithCreature(id, [&](GameState &state, const std::shared_ptr<Creature> &c) {
         if (c->GetSkull() == skull)
             return;
         c->SetSkull(skull);
-        // The battle list shows it and filters by it when it paints.
+        // The battle list shows it and filters by it when it paints; the
+        // party list shows a member's from the member's record.
         RequestBattleListUpdate(false);
+        if (const std::shared_ptr<PartyMember> member = state.FindPartyMember(id)) {
+            member->further2 = skull;
+            if (CreatureWindows *windows = CreatureWindows::Instance())
+                windows->RequestPartyUpdate(false);
+        }
     });
 }
 

@@ -46,6 +46,7 @@ private slots:
     void rightClickOpensTheMenuOfThePaintedMember();
     void hoverFollowsTheRowThatComesUnderThePointer_data();
     void hoverFollowsTheRowThatComesUnderThePointer();
+    void memberSkullFromTheServerIsPainted();
     void escapeIsSwallowed();
 
 private:
@@ -273,6 +274,27 @@ void tst_PartyWindow::hoverFollowsTheRowThatComesUnderThePointer()
     QVERIFY(menu->isVisible());
     QCOMPARE(menu->GetPartyMember(), State().FindPartyMember(comes));
     menu->hide();
+}
+
+// The server's new skull of a member shows in the list: the row gets the
+// icon and is painted again.
+void tst_PartyWindow::memberSkullFromTheServerIsPainted()
+{
+    m_f->Add(3, 'P', QStringLiteral("Bea"))->SetPartyShield(4);
+    AddMember(3, 4);
+    Show();
+    CreatureListPainter::Row row;
+    QVERIFY(m_painter->DescribeRow(0, row));
+    QCOMPARE(row.iconCount, 1);  // the shield alone
+    const int paints = m_painter->GetPaintCount();
+    GameConnection connection;
+    QVERIFY(WorldWire::Deliver(connection, {Wire().U8(0xac).U32(3).U8(2).Bytes()}));
+    Pump();
+    QCOMPARE(m_painter->GetPaintCount(), paints + 1);
+    QVERIFY(m_painter->DescribeRow(0, row));
+    QCOMPARE(row.iconCount, 2);
+    QCOMPARE(row.icons[0].first, 559);
+    QCOMPARE(row.icons[1].first, 517);
 }
 
 void tst_PartyWindow::escapeIsSwallowed()
