@@ -27,6 +27,7 @@
 #include <QTextEdit>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -509,9 +510,23 @@ void dlg_guild::Confirm(uint32_t messageText, Slot slot)
     dlg_messagebox::Ask(this, slot, Text(NoticeText), Text(messageText), kYesNo, int(MESSAGEBOX_BUTTON::NO));
 }
 
-void dlg_guild::on_pb_kick_out_clicked() { Confirm(KickQuestion, &dlg_guild::slot_send_kick_out); }
+void dlg_guild::on_pb_kick_out_clicked()
+{
+    askedMember = OtherSelectedMember();
+    Confirm(KickQuestion, &dlg_guild::slot_send_kick_out);
+}
 
-void dlg_guild::on_pb_pass_leader_clicked() { Confirm(PassLeaderQuestion, &dlg_guild::slot_send_pass_leader); }
+void dlg_guild::on_pb_pass_leader_clicked()
+{
+    askedMember = OtherSelectedMember();
+    Confirm(PassLeaderQuestion, &dlg_guild::slot_send_pass_leader);
+}
+
+uint32_t dlg_guild::TakeAskedMember()
+{
+    const uint32_t id = std::exchange(askedMember, 0);
+    return id != guild.ownMemberId && guild.members.count(id) ? id : 0;
+}
 
 void dlg_guild::on_pb_guild_leave_clicked()
 {
@@ -521,18 +536,16 @@ void dlg_guild::on_pb_guild_leave_clicked()
 void dlg_guild::slot_send_kick_out(MESSAGEBOX_BUTTON button)
 {
     dlg_messagebox::Release();
-    if (button != MESSAGEBOX_BUTTON::YES)
-        return;
-    if (const uint32_t id = OtherSelectedMember())
+    const uint32_t id = TakeAskedMember();
+    if (button == MESSAGEBOX_BUTTON::YES && id)
         GameConnection::Instance().SendGuildKick(id);
 }
 
 void dlg_guild::slot_send_pass_leader(MESSAGEBOX_BUTTON button)
 {
     dlg_messagebox::Release();
-    if (button != MESSAGEBOX_BUTTON::YES)
-        return;
-    if (const uint32_t id = OtherSelectedMember())
+    const uint32_t id = TakeAskedMember();
+    if (button == MESSAGEBOX_BUTTON::YES && id)
         GameConnection::Instance().SendGuildPassLeadership(id);
 }
 

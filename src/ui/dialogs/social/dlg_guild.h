@@ -81,11 +81,17 @@ private:
     void UpdateMemberButtons();
     // The selected member, when it is another than oneself.
     uint32_t OtherSelectedMember() const;
+    // The member the question was about, when still another member; the
+    // question is answered.
+    uint32_t TakeAskedMember();
     using Slot = void (dlg_guild::*)(MESSAGEBOX_BUTTON);
     void Confirm(uint32_t messageText, Slot slot);
     void Close();
 
     GuildInfo guild;
+    // The member a kick or leadership question is about: the server may
+    // move the selection (a rank change) or take the member while it shows.
+    uint32_t askedMember = 0;
     int32_t shieldChoice = 0;
     bool trimmingDescription = false;
     // The length of the management tab's description as last accepted.

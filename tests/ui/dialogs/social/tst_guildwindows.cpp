@@ -390,18 +390,25 @@ void tst_GuildWindows::confirmationsActOnlyOnYes_data()
 {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("question");
+    QTest::addColumn<int>("meanwhile");
     QTest::addColumn<bool>("yes");
     QTest::addColumn<QStringList>("requests");
     QTest::addColumn<bool>("closes");
-    // Cid is chosen when the box opens, Zed when it is answered.
-    QTest::newRow("kick on yes takes the row current then") << "pb_kick_out" << "Expel this member?" << true
-                                                            << QStringList{Hex("6f0b 03000000")} << false;
-    QTest::newRow("kick on no") << "pb_kick_out" << "Expel this member?" << false << QStringList{} << false;
-    QTest::newRow("pass the leadership on yes") << "pb_pass_leader" << "Pass the leadership to this member?" << true
-                                                << QStringList{Hex("6f0a 03000000")} << false;
+    // Cid (5) is chosen when the box opens. Meanwhile the server may raise
+    // Zed (1), which selects him, or take Cid out of the guild (2).
+    QTest::newRow("kick on yes") << "pb_kick_out" << "Expel this member?" << 0 << true
+                                 << QStringList{Hex("6f0b 05000000")} << false;
+    QTest::newRow("kick on yes after another was selected")
+        << "pb_kick_out" << "Expel this member?" << 1 << true << QStringList{Hex("6f0b 05000000")} << false;
+    QTest::newRow("kick on yes after the member left")
+        << "pb_kick_out" << "Expel this member?" << 2 << true << QStringList{} << false;
+    QTest::newRow("kick on no") << "pb_kick_out" << "Expel this member?" << 0 << false << QStringList{} << false;
+    QTest::newRow("pass the leadership on yes after another was selected")
+        << "pb_pass_leader" << "Pass the leadership to this member?" << 1 << true
+        << QStringList{Hex("6f0a 05000000")} << false;
     QTest::newRow("the leader leaves on yes") << "pb_guild_leave" << "Disband the guild? Every member will leave."
-                                              << true << QStringList{Hex("6f09")} << true;
-    QTest::newRow("leave on no") << "pb_guild_leave" << "Disband the guild? Every member will leave." << false
+                                              << 0 << true << QStringList{Hex("6f09")} << true;
+    QTest::newRow("leave on no") << "pb_guild_leave" << "Disband the guild? Every member will leave." << 0 << false
                                  << QStringList{} << false;
 }
 
@@ -409,6 +416,7 @@ void tst_GuildWindows::confirmationsActOnlyOnYes()
 {
     QFETCH(QString, button);
     QFETCH(QString, question);
+    QFETCH(int, meanwhile);
     QFETCH(bool, yes);
     QFETCH(QStringList, requests);
     QFETCH(bool, closes);
@@ -424,7 +432,12 @@ void tst_GuildWindows::confirmationsActOnlyOnYes()
         asked = asked || label->text() == question;
     QVERIFY(asked);
     QVERIFY(f->requests->Take().isEmpty());
-    SelectMember(QStringLiteral("Zed"));
+    if (meanwhile == 1) {
+        Social().SetGuildMemberRank(3, 1);
+        QCOMPARE(Members()->item(Members()->currentRow(), 1)->text(), QStringLiteral("Zed"));
+    } else if (meanwhile == 2) {
+        Social().RemoveGuildMember(5);
+    }
     QTest::mouseClick(Child(m_box.get(), yes ? "pb_yes" : "pb_no"), Qt::LeftButton);
     QCOMPARE(f->requests->Take(), requests);
     QCOMPARE(!W().guildWindow, closes);
