@@ -7,7 +7,8 @@
 // see-through minimap, a creature dragged off the map (only a tile takes
 // it), a press taking another item dropping an armed use-with, and the
 // context menu: every entry captioned, closed by the next press, which
-// does nothing else, also over the drawn view.
+// does nothing else, also over the drawn view; and a bag item's menu,
+// whose entries name no tile.
 #include "ItemWindowFixture.h"
 
 #include "core/PlayerSession.h"
@@ -134,6 +135,8 @@ private slots:
     void pressClosingTheMenuOverTheDrawnMapDoesNothingElse_data();
     void pressClosingTheMenuOverTheDrawnMapDoesNothingElse();
     void pressOnAnEntryStillCarriesItOut();
+    void placeEntriesOfABagItemNameNoMapTile_data();
+    void placeEntriesOfABagItemNameNoMapTile();
     void exitNoticeAsksBeforeLeaving();
     void mapDragShowsThePictureAndMovesOnce();
     void mapDragReleasedOffTheTilesIsCancelled();
@@ -454,6 +457,63 @@ void TstMapMouse::pressOnAnEntryStillCarriesItOut()
     QCOMPARE(ItemWindowFixture::Hex(sent),
              ItemWindowFixture::Hex(
                  {Wire().U8(0x90).Pos(101, 100, 7).Pos(101, 100, 7).U32(SampleData::Bag).U8(0)}));
+}
+
+void TstMapMouse::placeEntriesOfABagItemNameNoMapTile_data()
+{
+    // An item in a bag has no tile: the entries that carry a place send no
+    // position, whatever tile the menu was opened on before.
+    QTest::addColumn<int>("house");
+    QTest::addColumn<int>("option");
+    QTest::addColumn<QByteArray>("request");
+    const QByteArray none = Wire().Pos(2048, 2048, 15).Bytes();
+    QTest::newRow("gems") << 1 << int(MenuGems) << Wire().U8(0xbc).Raw(none).Bytes();
+    QTest::newRow("house door 34") << 1 << int(MenuHouseDoor34) << Wire().U8(0xdb).Raw(none).Bytes();
+    QTest::newRow("house door") << 2 << int(MenuHouseDoor) << Wire().U8(0xdb).Raw(none).Bytes();
+    QTest::newRow("option 37") << 3 << int(MenuItemOption37) << Wire().U8(0xca).Raw(none).Bytes();
+    QTest::newRow("option 46") << 0 << int(MenuItemOption46) << Wire().U8(0x6c).Raw(none).U32(0x1234).Bytes();
+}
+
+void TstMapMouse::placeEntriesOfABagItemNameNoMapTile()
+{
+    QFETCH(int, house);
+    QFETCH(int, option);
+    QFETCH(QByteArray, request);
+    // Outlives every holder of its item.
+    static ItemType type;
+    type.id = 0x1234;
+    type.nameTextId = SampleData::kNameTextBase + SampleData::Bag;
+    type.useKind = 2;
+    type.value40 = 2;
+    MapFixture f;
+    QVERIFY(f.loaded);
+    QVERIFY(f.exposed);
+    // The menu of the tile east of the player comes first.
+    f.Lay(SampleData::Bag, kEast);
+    dlg_menu_context *menu = f.windows->contextMenu;
+    f.Press(Qt::RightButton, kEastCell, Qt::ControlModifier);
+    QVERIFY(menu->isVisible());
+    menu->hide();
+    const std::shared_ptr<Item> item = house ? CreateItem(SampleData::Bag, 1) : CreateItem(type, 1);
+    QVERIFY(item);
+    if (house)
+        item->SetAttributeU32(100, quint32(house));
+    const auto bag = ItemWindowFixture::NewContainer(SampleData::Bag, 8);
+    bag->SetItem(item, 3);
+    dlg_container *bagWindow = f.ShowBag(bag, QPoint(1100, 40));
+    QVERIFY(bagWindow);
+    QTest::mousePress(bagWindow->GetCells()[3], Qt::RightButton, Qt::ControlModifier);
+    QVERIFY(menu->isVisible());
+    QListWidget *list = menu->List();
+    QListWidgetItem *entry = nullptr;
+    for (int i = 0; i < list->count() && !entry; ++i)
+        if (list->item(i)->data(dlg_menu_context::OptionRole).toInt() == option)
+            entry = list->item(i);
+    QVERIFY(entry);
+    const QPoint at = list->visualItemRect(entry).center();
+    const QList<QByteArray> sent =
+        ItemWindowFixture::Sent([&] { QTest::mousePress(list->viewport(), Qt::LeftButton, {}, at); });
+    QCOMPARE(ItemWindowFixture::Hex(sent), ItemWindowFixture::Hex({request}));
 }
 
 void TstMapMouse::exitNoticeAsksBeforeLeaving()

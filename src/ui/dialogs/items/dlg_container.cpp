@@ -159,6 +159,9 @@ void containerItemWidget::RightPress(const std::shared_ptr<Item> &item, const QM
         if (!menu)
             return;
         menu->mode = 2;
+        // A bag item lies on no tile: the tile of an earlier map menu must
+        // not travel with its entries.
+        menu->targetPosition = Position::None();
         menu->containerIndex = m_location;
         menu->slot = m_slot;
         menu->BuildItemMenu(item, true);
