@@ -358,6 +358,12 @@ void GameState::ClearWorld()
     ItemTypeDatabase::Instance().ClearAllDropCounts();
     PlayerSession::Instance().ClearExperienceGains();
     screenMessage.reset();
+    // The bar under the player and the potions' shared cooldown are the
+    // character's: the next one would be drawn with them, and its potion
+    // hotkeys shaded, until the old times ran out.
+    playerTimerBar.reset();
+    potionCooldownMs = 0;
+    potionCooldownEndMs = 0;
 }
 
 // ---------------------------------------------------------------- helpers

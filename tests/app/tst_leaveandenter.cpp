@@ -9,6 +9,7 @@
 #include "BattleScene.h"
 #include "ClientScene.h"
 
+#include "base/Clock.h"
 #include "core/ClientGlobals.h"
 #include "core/GameState.h"
 #include "core/PlayerSession.h"
@@ -147,6 +148,7 @@ private slots:
     void headUpDisplayAndLootCountsGoWithTheWorldLeft();
     void chatLineLeftOpenClosesWithTheWorldLeft();
     void optionMenuGoesWithTheWorldLeft();
+    void timerBarAndPotionCooldownGoWithTheWorldLeft();
 
 private:
     MainWindow *Window() const { return m_scene.client.GetMainWindow(); }
@@ -630,6 +632,64 @@ void tst_LeaveAndEnter::optionMenuGoesWithTheWorldLeft()
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
     QCOMPARE(atLogin, QStringList{"dlg_login 0,0"});
     QVERIFY(!menuButtonOn);
+}
+
+void tst_LeaveAndEnter::timerBarAndPotionCooldownGoWithTheWorldLeft()
+{
+    MainWindow *window = Window();
+    const GameState *state = window->GetGameState();
+    QString first, other;
+    bool barFirst = false, barOther = true, coolingFirst = false, coolingOther = true;
+    // Ten minutes of the bar under the player, and ten of potion exhaustion
+    // (condition 2) with its own picture and texts.
+    QByteArray bar;
+    TestServer::PutU8(bar, 0xa9);
+    TestServer::PutU8(bar, 1);
+    TestServer::PutU32(bar, 600000);
+    QByteArray exhausted;
+    TestServer::PutU8(exhausted, 0x28);
+    TestServer::PutU8(exhausted, 2);
+    TestServer::PutU32(exhausted, 600000);
+    TestServer::PutU32(exhausted, 0);
+    TestServer::PutU32(exhausted, 0);
+    TestServer::PutU32(exhausted, 0);
+    TestServer::PutU8(exhausted, 1);
+    const auto cooling = [state] { return state->potionCooldownMs != 0 && state->potionCooldownEndMs > Clock::NowMs(); };
+    m_script.Add({"in the world", [window] { return g_inGame && SceneActions::ViewAtRest(window); },
+                  [&, bar, exhausted] {
+                      first = PlayerSession::Instance().GetLocalPlayer()->GetName();
+                      m_scene.server.SendToWorld(TestServer::Frame(bar));
+                      m_scene.server.SendToWorld(TestServer::Frame(exhausted));
+                  }});
+    m_script.Add({"the bar and the cooldown", [state, cooling] { return state->playerTimerBar && cooling(); },
+                  [&, state] {
+                      barFirst = state->playerTimerBar != nullptr;
+                      coolingFirst = cooling();
+                  }});
+    AddLogout("logged out mid bar");
+    m_script.Add({"the characters", [] { return OnCharacterPage(); },
+                  [&] {
+                      other = first == QLatin1String("Knight") ? QStringLiteral("Sorcerer") : QStringLiteral("Knight");
+                      QTest::mouseClick(ClientScript::CharacterButton(qPrintable(other)), Qt::LeftButton);
+                  }});
+    m_script.Add({"the other chosen", [&] { return ClientScript::CharacterButton(qPrintable(other))->isChecked(); },
+                  [] {}});
+    AddPlay("entered as the other");
+    m_script.Add({"settled as the other",
+                  [this, window] { return m_script.StepElapsedMs() > 1500 && SceneActions::ViewAtRest(window); },
+                  [&, state] {
+                      barOther = state->playerTimerBar != nullptr;
+                      coolingOther = cooling();
+                  }});
+    const QString failure = Run();
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QVERIFY(barFirst);
+    QVERIFY(coolingFirst);
+    QCOMPARE(PlayerSession::Instance().GetLocalPlayer()->GetName(), other);
+    // The other character has no bar drawn under it, and its potions are
+    // ready to use.
+    QVERIFY(!barOther);
+    QVERIFY(!coolingOther);
 }
 
 QTEST_MAIN(tst_LeaveAndEnter)
