@@ -149,6 +149,7 @@ private slots:
     void chatLineLeftOpenClosesWithTheWorldLeft();
     void optionMenuGoesWithTheWorldLeft();
     void timerBarAndPotionCooldownGoWithTheWorldLeft();
+    void clickWalkLeftUnderwayEndsWithTheWorldLeft();
 
 private:
     MainWindow *Window() const { return m_scene.client.GetMainWindow(); }
@@ -690,6 +691,54 @@ void tst_LeaveAndEnter::timerBarAndPotionCooldownGoWithTheWorldLeft()
     // ready to use.
     QVERIFY(!barOther);
     QVERIFY(!coolingOther);
+}
+
+void tst_LeaveAndEnter::clickWalkLeftUnderwayEndsWithTheWorldLeft()
+{
+    MainWindow *window = Window();
+    bool walkingAway = false;
+    int routesAfter = -1;
+    // The server's "walk stopped" asking to plan again from where the
+    // player stands.
+    QByteArray stopped;
+    TestServer::PutU8(stopped, 0x41);
+    TestServer::PutU16(stopped, kArrival.x);
+    TestServer::PutU16(stopped, kArrival.y);
+    TestServer::PutU8(stopped, kArrival.z);
+    TestServer::PutU8(stopped, 1);
+    // A click four cells east, and the logout while the path is walked.
+    m_script.Add({"in the world", [window] { return g_inGame && SceneActions::ViewAtRest(window); },
+                  [this, window] {
+                      m_scene.server.ClearReceived();
+                      QTest::mouseClick(window->GetGameArea(), Qt::LeftButton, {}, SceneActions::CellBeside(window, 4, 0));
+                  }});
+    m_script.Add({"the path sent", [this] { return m_scene.server.HasReceived('W', 0x20); },
+                  [&, window] {
+                      walkingAway = window->autoWalkActive;
+                      QTest::mouseClick(Button(window, "pb_logout"), Qt::LeftButton);
+                  }});
+    m_script.Add({"asked to log out", [] { return g_messageBox && g_messageBox->isVisible(); },
+                  [] { QTest::mouseClick(Button(g_messageBox, "pb_yes"), Qt::LeftButton); }});
+    m_script.Add({"the characters", [] { return OnCharacterPage(); }, [] {}});
+    AddPlay("entered after walking away");
+    m_script.Add({"settled after walking away",
+                  [this, window] { return m_script.StepElapsedMs() > 1000 && SceneActions::ViewAtRest(window); },
+                  [this, stopped] {
+                      m_scene.server.ClearReceived();
+                      m_scene.server.SendToWorld(TestServer::Frame(stopped));
+                  }});
+    m_script.Add({"a moment after the stop", [this] { return m_script.StepElapsedMs() > 1000; },
+                  [&] {
+                      routesAfter = 0;
+                      for (const TestServer::Received &r : m_scene.server.GetReceived())
+                          routesAfter += r.server == 'W' && r.opcode == 0x20;
+                  }});
+    const QString failure = Run();
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QVERIFY(walkingAway);
+    // The path of the stay before is not taken up again.
+    QCOMPARE(routesAfter, 0);
+    QVERIFY(!window->autoWalkActive);
 }
 
 QTEST_MAIN(tst_LeaveAndEnter)

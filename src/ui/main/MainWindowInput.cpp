@@ -41,6 +41,9 @@ void MainWindow::LeaveGameInput()
     m_windows->ClearWindowRegistry();
     ReleaseAllKeys();
     smartCastKeys.clear();
+    // A path clicked in the world left is done with: a "walk stopped" of the
+    // next session would plan it again, to the last stay's destination.
+    autoWalkActive = false;
     if (pendingUseMode != 0 || gotoMapMode)
         CancelMapTarget();
     m_windows->UpdateInputState();
