@@ -1,6 +1,7 @@
 #include "core/GameState.h"
 
 #include "base/Clock.h"
+#include "core/GameArea.h"
 #include "core/GameStateRequests.h"
 #include "core/GameStateWindows.h"
 #include "core/PlayerSession.h"
@@ -364,6 +365,10 @@ void GameState::ClearWorld()
     playerTimerBar.reset();
     potionCooldownMs = 0;
     potionCooldownEndMs = 0;
+    // The area the server named last is the world left's: kept, the next
+    // entry into the same area would not show its name.
+    if (const auto &area = PlayerSession::Instance().gameArea)
+        *area = GameArea();
 }
 
 // ---------------------------------------------------------------- helpers

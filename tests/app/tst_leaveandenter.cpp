@@ -11,6 +11,7 @@
 
 #include "base/Clock.h"
 #include "core/ClientGlobals.h"
+#include "core/GameScreenText.h"
 #include "core/GameState.h"
 #include "core/PlayerSession.h"
 #include "core/RichPresence.h"
@@ -150,6 +151,7 @@ private slots:
     void optionMenuGoesWithTheWorldLeft();
     void timerBarAndPotionCooldownGoWithTheWorldLeft();
     void clickWalkLeftUnderwayEndsWithTheWorldLeft();
+    void areaNameShownOnEveryEntry();
 
 private:
     MainWindow *Window() const { return m_scene.client.GetMainWindow(); }
@@ -739,6 +741,34 @@ void tst_LeaveAndEnter::clickWalkLeftUnderwayEndsWithTheWorldLeft()
     // The path of the stay before is not taken up again.
     QCOMPARE(routesAfter, 0);
     QVERIFY(!window->autoWalkActive);
+}
+
+void tst_LeaveAndEnter::areaNameShownOnEveryEntry()
+{
+    MainWindow *window = Window();
+    const GameState *state = window->GetGameState();
+    const quint32 areaText = m_scene.server.GetScript().hudTypes.screenText;
+    qint64 shownUntilBefore = 0, shownUntilAgain = 0;
+    quint32 shownAgain = 0;
+    // The server names the square on every entry; the name was shown when
+    // the player came in before.
+    m_script.Add({"in the world", [window] { return g_inGame && SceneActions::ViewAtRest(window); },
+                  [&, state] { shownUntilBefore = state->screenText ? state->screenText->endMs : 0; }});
+    AddLogout("logged out of the square");
+    AddPlay("entered the square again");
+    m_script.Add({"settled in the square", [this] { return m_script.StepElapsedMs() > 1500; },
+                  [&, state] {
+                      shownUntilAgain = state->screenText ? state->screenText->endMs : 0;
+                      shownAgain = state->screenText ? state->screenText->textId : 0;
+                  }});
+    const QString failure = Run();
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QVERIFY(areaText != 0);
+    QVERIFY(shownUntilBefore > 0);
+    // Entering again shows the square's name again, as the first time.
+    QCOMPARE(shownAgain, areaText);
+    QVERIFY2(shownUntilAgain > shownUntilBefore,
+             qPrintable(QStringLiteral("%1 after %2").arg(shownUntilAgain).arg(shownUntilBefore)));
 }
 
 QTEST_MAIN(tst_LeaveAndEnter)
