@@ -893,6 +893,8 @@ void dlg_market::AcceptOfferItem()
     }
     spx_sell_value->setText(QStringLiteral("1"));
     spx_sell_value->setEnabled(true);
+    // The amount went back to 1 unseen, and a price already "1" tells nothing.
+    UpdateOfferTotals();
 }
 
 void dlg_market::ClearOfferItem()

@@ -109,6 +109,7 @@ private slots:
     void newOfferTotalsAndFee();
     void acceptedItemSetsTheAmountRange_data();
     void acceptedItemSetsTheAmountRange();
+    void anotherAcceptedItemShowsTheTotalOfItsAmount();
     void buyModeListsMarketTypesByName();
     void switchingModesEmptiesTheFormButKeepsThePrice();
     void anonymousStaysCheckedOnceClicked();
@@ -587,6 +588,38 @@ void tst_Market::acceptedItemSetsTheAmountRange()
     QCOMPARE(Window()->ChosenType(), 0u);
     QVERIFY(!box->isEnabled());
     QVERIFY(!Child<QLineEdit>("spx_sell_value")->isEnabled());
+}
+
+void tst_Market::anotherAcceptedItemShowsTheTotalOfItsAmount()
+{
+    // Crystals put up for sale, accepted by the server, 30 of them typed at
+    // the price of 1; then the server accepts a new item: the amount is 1
+    // again, and so must be the total.
+    PlayerSession::Instance().crystals = 250;
+    Open();
+    Window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Window()));
+    Child<QTabWidget>("tabWidget")->setCurrentIndex(2);
+    GameConnection server;
+    QTest::mouseClick(Child<QPushButton>("pb_add_crystal"), Qt::LeftButton);
+    QVERIFY(WorldWire::Deliver(server, {Wire().U8(0xc1).U8(3).Bytes()}));
+    auto *amount = Child<QSpinBox>("spx_sell_amount");
+    QVERIFY(amount->isEnabled());
+    amount->setFocus();
+    QTest::keyClick(amount, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(amount, QStringLiteral("30"));
+    QCOMPARE(amount->value(), 30);
+    QCOMPARE(Label("lbl_sell_total_value"), QStringLiteral("30"));
+
+    QTest::mouseClick(Child<QPushButton>("pb_add_crystal"), Qt::LeftButton);
+    QVERIFY(WorldWire::Deliver(server, {Wire().U8(0xc1).U8(3).Bytes()}));
+    QCOMPARE(amount->value(), 1);
+    QCOMPARE(Label("lbl_sell_total_value"), QStringLiteral("1"));
+    QCOMPARE(Label("lbl_sell_tax_value"), QStringLiteral("50"));
+    Take();
+    Click("pb_add_offer");
+    QCOMPARE(Take(), QStringList{QStringLiteral("c2") + Le(quint8(1)) + Le(quint32(dlg_market::CrystalItemType))
+                                 + Le(quint16(1)) + Le(quint64(1)) + Le(quint8(0))});
 }
 
 void tst_Market::buyModeListsMarketTypesByName()
