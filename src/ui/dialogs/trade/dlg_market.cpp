@@ -903,8 +903,10 @@ void dlg_market::ClearOfferItem()
     chosenItem.reset();
     lbl_item_sell->clear();
     {
-        const QSignalBlocker blocker(spx_sell_amount);
+        const QSignalBlocker blocker(spx_sell_amount), blockBar(hsb_sell_amount);
         spx_sell_amount->setValue(0);
+        // The bar says what the box says.
+        hsb_sell_amount->setValue(spx_sell_amount->value());
     }
     spx_sell_amount->setEnabled(false);
     spx_sell_value->clear();

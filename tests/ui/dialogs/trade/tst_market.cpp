@@ -110,6 +110,7 @@ private slots:
     void acceptedItemSetsTheAmountRange_data();
     void acceptedItemSetsTheAmountRange();
     void anotherAcceptedItemShowsTheTotalOfItsAmount();
+    void aRefusedItemLeavesBarAndBoxAlike();
     void buyModeListsMarketTypesByName();
     void switchingModesEmptiesTheFormButKeepsThePrice();
     void anonymousStaysCheckedOnceClicked();
@@ -620,6 +621,31 @@ void tst_Market::anotherAcceptedItemShowsTheTotalOfItsAmount()
     Click("pb_add_offer");
     QCOMPARE(Take(), QStringList{QStringLiteral("c2") + Le(quint8(1)) + Le(quint32(dlg_market::CrystalItemType))
                                  + Le(quint16(1)) + Le(quint64(1)) + Le(quint8(0))});
+}
+
+void tst_Market::aRefusedItemLeavesBarAndBoxAlike()
+{
+    // 30 crystals chosen for an offer, then the server takes the item back:
+    // the bar may not stay at 30 beside a box that no longer says so.
+    PlayerSession::Instance().crystals = 250;
+    Open();
+    Window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Window()));
+    Child<QTabWidget>("tabWidget")->setCurrentIndex(2);
+    GameConnection server;
+    QTest::mouseClick(Child<QPushButton>("pb_add_crystal"), Qt::LeftButton);
+    QVERIFY(WorldWire::Deliver(server, {Wire().U8(0xc1).U8(3).Bytes()}));
+    auto *amount = Child<QSpinBox>("spx_sell_amount");
+    auto *bar = Child<QScrollBar>("hsb_sell_amount");
+    amount->setFocus();
+    QTest::keyClick(amount, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(amount, QStringLiteral("30"));
+    QCOMPARE(bar->value(), 30);
+
+    QVERIFY(WorldWire::Deliver(server, {Wire().U8(0xc1).U8(4).Bytes()}));
+    QVERIFY(!amount->isEnabled());
+    QCOMPARE(bar->value(), amount->value());
+    QCOMPARE(Label("lbl_sell_total_value"), QStringLiteral("-"));
 }
 
 void tst_Market::buyModeListsMarketTypesByName()
