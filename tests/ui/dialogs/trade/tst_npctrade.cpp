@@ -114,6 +114,7 @@ private slots:
     void closingTellsTheServerOnce();
     void aRowIndexOutsideItsListWritesNothing();
     void returnTradesNothing();
+    void typedAndWheeledAmountsAreTheOnesSent();
     void screenshot();
 
 private:
@@ -656,6 +657,42 @@ void tst_NpcTrade::returnTradesNothing()
     QTest::keyClick(box, Qt::Key_Up);
     PressReturnAndEnter(Window());
     QCOMPARE(Window()->SellList()[0]->amount, 1u);
+}
+
+void tst_NpcTrade::typedAndWheeledAmountsAreTheOnesSent()
+{
+    // Digits typed over the shown 0 beyond what the line offers stop at its
+    // top; the wheel and the arrows step from there; the request carries
+    // what the box shows.
+    using namespace SampleData;
+    PlayerSession::Instance().gold = 100000;
+    Open(Lines({{HealthPotion, 'G', 3, 40}, {Sword, 'G', 7}}, false), {}, false, 10);
+    QVERIFY(QTest::qWaitForWindowActive(Window()));
+    QSpinBox *potion = AmountBox(0);
+    QSpinBox *sword = AmountBox(1);
+    QVERIFY(potion && sword);
+    QTest::mouseClick(potion, Qt::LeftButton);
+    QTest::keyClick(potion, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(potion, QStringLiteral("45"));
+    QCOMPARE(potion->value(), 4);
+    QTest::keyClick(potion, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(potion, QStringLiteral("39"));
+    QTest::keyClick(potion, Qt::Key_Up);
+    QTest::keyClick(potion, Qt::Key_Up);
+    QCOMPARE(potion->value(), 40);
+    QTest::mouseClick(sword, Qt::LeftButton);
+    QTest::keyClick(sword, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(sword, QStringLiteral("0"));
+    QWheelEvent wheel(QPointF(35, 11), QPointF(sword->mapToGlobal(QPoint(35, 11))), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(sword, &wheel);
+    QCOMPARE(sword->value(), 1);
+    QCOMPARE(Text("lbl_gold_value_total"), QStringLiteral("127"));
+    m_f->requests->Take();
+    Click("pb_confirm");
+    // By name: health potion 40, sword 1.
+    QCOMPARE(m_f->requests->Take(), QStringList{QStringLiteral("e3010200") + Hex32(HealthPotion) + Hex16(40)
+                                                + Hex32(Sword) + Hex16(1)});
 }
 
 void tst_NpcTrade::screenshot()
