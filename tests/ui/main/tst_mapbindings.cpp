@@ -5,8 +5,9 @@
 // hotkey taken by the next left press on the map (also when the chat's
 // goto command was waiting for it), or dropped by any other press or
 // Escape without acting; the goto command answered by a click on the
-// minimap; and a click on the map walking around a
-// creature that stands in the way, and not onto it. Time is a manual clock
+// minimap; a click on the map walking around a
+// creature that stands in the way, and not onto it; and a click on the
+// head-up notice of an instance asking before it leaves. Time is a manual clock
 // and the server's received requests are the evidence.
 #include "ServedMainWindowTest.h"
 #include "WorldWire.h"
@@ -24,12 +25,15 @@
 #include "ui/dialogs/social/ChatModel.h"
 #include "ui/dialogs/social/dlg_chat.h"
 #include "ui/main/WindowManager.h"
+#include "ui/widgets/GameBtn.h"
+#include "ui/widgets/dlg_messagebox.h"
 #include "world/Creature.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QtTest>
 
 class TstMapBindings : public ServedMainWindowTest
@@ -47,6 +51,8 @@ private slots:
     void gotoCommandTakesTheCellClickedOnTheMinimap();
     void clickWalksAroundACreatureButNotOntoIt_data();
     void clickWalksAroundACreatureButNotOntoIt();
+    void instanceNoticeAsksBeforeLeaving_data();
+    void instanceNoticeAsksBeforeLeaving();
 
 private:
     void Key(QEvent::Type type, int key, Qt::KeyboardModifiers mods = {})
@@ -322,3 +328,49 @@ void TstMapBindings::clickWalksAroundACreatureButNotOntoIt()
 
 QTEST_MAIN(TstMapBindings)
 #include "tst_mapbindings.moc"
+
+void TstMapBindings::instanceNoticeAsksBeforeLeaving_data()
+{
+    // The head-up timer the server tells (its banner is the notice with the
+    // way out), the answer given to the question, and what goes out.
+    QTest::addColumn<bool>("banner");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QStringList>("sent");
+    QTest::newRow("yes leaves") << true << "pb_yes" << QStringList{QStringLiteral("5a")};
+    QTest::newRow("no stays") << true << "pb_no" << QStringList();
+    QTest::newRow("no notice, no question") << false << "" << QStringList();
+}
+
+void TstMapBindings::instanceNoticeAsksBeforeLeaving()
+{
+    QFETCH(bool, banner);
+    QFETCH(QString, answer);
+    QFETCH(QStringList, sent);
+    dlg_messagebox box;
+    g_messageBox = &box;
+    const auto unset = qScopeGuard([] { g_messageBox = nullptr; });
+    // Two hours of the timer, the banner as told.
+    m_scene.server.SendToWorld(TestServer::Frame(Wire().U8(0x66).U8(1).U64(7200000).U8(banner ? 1 : 0).Bytes() +
+                                                 WorldScene::WorldLight(42, 0)));
+    QVERIFY(PumpUntil(GameConnection::Instance(), [&] { return m_main->state->worldLightLevel == 42; }));
+    QCOMPARE(m_main->state->hudBannerShown, banner);
+    // A left click on the notice line under the timer line.
+    QTest::mouseClick(m_main->window->GetGameArea(), Qt::LeftButton, Qt::NoModifier, QPoint(40, 166));
+    QCOMPARE(box.isVisible(), banner);
+    if (!answer.isEmpty()) {
+        GameBtn *button = box.findChild<GameBtn *>(answer);
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    QVERIFY(!box.isVisible());
+    // Only the answer yes leaves the instance; a click on the notice does
+    // nothing else (no walk there), one without it is a click on the map.
+    const QStringList requests = Requests();
+    if (banner) {
+        QCOMPARE(requests, sent);
+    } else {
+        QVERIFY(!requests.isEmpty());
+        for (const QString &r : requests)
+            QVERIFY2(!r.startsWith(QLatin1String("5a")), qPrintable(r));
+    }
+}
