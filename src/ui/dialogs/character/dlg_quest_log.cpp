@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <algorithm>
@@ -153,6 +154,8 @@ void dlg_quest_log::RebuildTable()
     // Whether a row was chosen at all: 0 is a quest id like any other.
     const bool hadCurrent = current != nullptr;
     const uint32_t remembered = hadCurrent ? current->data(kQuestRole).toUInt() : 0;
+    // A quest opened or closed far down stays where the player was looking.
+    const int scrolled = tableWidget->verticalScrollBar()->value();
     tableWidget->setCurrentItem(nullptr);
     tableWidget->setRowCount(0);
 
@@ -176,6 +179,9 @@ void dlg_quest_log::RebuildTable()
         if (hadCurrent && quest.id == remembered)
             tableWidget->setCurrentItem(tableWidget->item(questRow, 1));
     }
+    tableWidget->verticalScrollBar()->setValue(scrolled);
+    if (QTableWidgetItem *chosen = tableWidget->currentItem())
+        tableWidget->scrollToItem(chosen, QAbstractItemView::EnsureVisible);
 }
 
 void dlg_quest_log::on_click_tree(uint32_t quest)

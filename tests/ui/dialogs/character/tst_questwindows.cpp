@@ -24,8 +24,10 @@
 #include <QLabel>
 #include <QMovie>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTextEdit>
+#include <QWheelEvent>
 #include <QtTest>
 
 namespace {
@@ -88,6 +90,8 @@ private slots:
     void questOrderFilterAndMissionText();
     void aChosenQuestStaysChosenAcrossAnOrderChange_data();
     void aChosenQuestStaysChosenAcrossAnOrderChange();
+    void openingAQuestFarDownKeepsTheListWhereItWas_data();
+    void openingAQuestFarDownKeepsTheListWhereItWas();
     void tutorialListPlaysItsAnimations();
     void tutorialAnimationStaysInItsFolder_data();
     void tutorialAnimationStaysInItsFolder();
@@ -433,6 +437,60 @@ void tst_QuestWindows::aChosenQuestStaysChosenAcrossAnOrderChange()
     QCOMPARE(LogRows(), (QStringList{"Alpha/3", "Beta/9", "Gamma/1"}));
     QVERIFY(table->currentRow() >= 0);
     QCOMPARE(table->item(table->currentRow(), 1)->data(Qt::UserRole + 2).toUInt(), chosen);
+}
+
+void tst_QuestWindows::openingAQuestFarDownKeepsTheListWhereItWas_data()
+{
+    QTest::addColumn<bool>("known");
+    QTest::newRow("missions asked of the server") << false;
+    QTest::newRow("missions already known") << true;
+}
+
+void tst_QuestWindows::openingAQuestFarDownKeepsTheListWhereItWas()
+{
+    QFETCH(bool, known);
+    QList<QuestEntry> list;
+    std::vector<QByteArray> names;
+    for (uint32_t i = 0; i < 40; ++i)
+        names.push_back(QStringLiteral("Quest %1").arg(i, 2, 10, QLatin1Char('0')).toLatin1());
+    for (uint32_t i = 0; i < 40; ++i)
+        list.push_back(Quest(100 + i, names[i].constData(), uint16_t(i + 1), false));
+    Windows().OpenQuestLog(list);
+    auto *table = Child<QTableWidget>(Log(), "tableWidget");
+    QCOMPARE(table->rowCount(), 40);
+    if (known) {
+        ClickTree(135);
+        Windows().SetQuestDetails(135, {LogMission("Deep", "Down there", 0, 0)});
+        ClickTree(135);
+        QCOMPARE(table->rowCount(), 40);
+    }
+    // The wheel takes the list down to its last quests.
+    const QPoint at = table->viewport()->rect().center();
+    for (int notch = 0; notch < 20; ++notch) {
+        QWheelEvent wheel(QPointF(at), QPointF(table->viewport()->mapToGlobal(at)), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(table->viewport(), &wheel);
+    }
+    QScrollBar *bar = table->verticalScrollBar();
+    const int scrolled = bar->value();
+    QVERIFY(scrolled > 0);
+    QuestTreeButton *button = nullptr;
+    for (QuestTreeButton *b : Log()->findChildren<QuestTreeButton *>())
+        if (b->Quest() == 135)
+            button = b;
+    QVERIFY(button);
+    QVERIFY(table->viewport()->rect().contains(button->geometry()));
+    QTest::mouseClick(button, Qt::LeftButton);
+    if (!known) {
+        QCOMPARE(m_f->requests->Take(), QStringList{QStringLiteral("e787000000")});
+        Windows().SetQuestDetails(135, {LogMission("Deep", "Down there", 0, 0)});
+    }
+    Settle();
+    QCOMPARE(table->rowCount(), 41);
+    QCOMPARE(table->item(36, 1)->text(), QStringLiteral("   Deep"));
+    // The opened quest and its mission are still in view, where the player looked.
+    QCOMPARE(bar->value(), scrolled);
+    QVERIFY(table->viewport()->rect().contains(table->visualItemRect(table->item(36, 1))));
 }
 
 void tst_QuestWindows::tutorialListPlaysItsAnimations()
