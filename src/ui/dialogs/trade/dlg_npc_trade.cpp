@@ -18,6 +18,7 @@
 #include "ui/widgets/StrokeLabel.h"
 
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -32,6 +33,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <algorithm>
 
 using FormParts::Pixmap;
@@ -173,9 +175,28 @@ QSpinBoxTrade::QSpinBoxTrade(dlg_npc_trade &window, bool buy, int at, QWidget *p
         "border: none; image: url(:/imagens/Shop_ButtonLeft.png); }"
         "QSpinBox::up-arrow, QSpinBox::down-arrow { width: 7px; height: 15px; }"));
     connect(this, QOverload<int>::of(&QSpinBox::valueChanged), this, &QSpinBoxTrade::slot_value_changed);
+    // The wheel alone does not pick the box: it scrolls the list it lies in.
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void QSpinBoxTrade::slot_value_changed(int value) { m_window.SetAmount(isBuy, index, value); }
+
+void QSpinBoxTrade::wheelEvent(QWheelEvent *event)
+{
+    // Scrolling the shop list runs the pointer over the rows' boxes; what is
+    // bought or sold changes only in the box the player clicked into.
+    if (hasFocus()) {
+        QSpinBox::wheelEvent(event);
+        return;
+    }
+    for (QWidget *w = parentWidget(); w; w = w->parentWidget())
+        if (auto *list = qobject_cast<QAbstractScrollArea *>(w)) {
+            QCoreApplication::sendEvent(list->verticalScrollBar(), event);
+            event->accept();
+            return;
+        }
+    event->ignore();
+}
 
 // ------------------------------------------------------------------ window
 

@@ -59,6 +59,9 @@ public:
 public slots:
     void slot_value_changed(int value);
 
+protected:
+    void wheelEvent(QWheelEvent *event) override;
+
 private:
     dlg_npc_trade &m_window;
 };

@@ -20,8 +20,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTableWidget>
+#include <QWheelEvent>
 #include <QtTest>
 #include <limits>
 
@@ -115,6 +118,7 @@ private slots:
     void aRowIndexOutsideItsListWritesNothing();
     void returnTradesNothing();
     void typedAndWheeledAmountsAreTheOnesSent();
+    void wheelOverAnAmountScrollsTheList();
     void screenshot();
 
 private:
@@ -693,6 +697,44 @@ void tst_NpcTrade::typedAndWheeledAmountsAreTheOnesSent()
     // By name: health potion 40, sword 1.
     QCOMPARE(m_f->requests->Take(), QStringList{QStringLiteral("e3010200") + Hex32(HealthPotion) + Hex16(40)
                                                 + Hex32(Sword) + Hex16(1)});
+}
+
+// Scrolling a long shop list with the wheel runs the pointer over the rows'
+// amount boxes: what is bought changes only in a box the player clicked into.
+void tst_NpcTrade::wheelOverAnAmountScrollsTheList()
+{
+    QList<Line> specs;
+    for (int i = 0; i < 20; ++i)
+        specs.push_back(Line{SampleData::HealthPotion, 'G', quint64(i + 1)});
+    Open(Lines(specs, false), {});
+    QVERIFY(QTest::qWaitForWindowActive(Window()));
+    auto *table = Child<QTableWidget>("tw_items");
+    QScrollBar *bar = table->verticalScrollBar();
+    QCOMPARE(bar->value(), 0);
+    QVERIFY(bar->maximum() > 0);
+    const auto wheel = [](QWidget *over, int delta) {
+        const QPoint at = over->rect().center();
+        QWheelEvent event(QPointF(at), QPointF(over->mapToGlobal(at)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(over, &event);
+    };
+    QSpinBox *first = AmountBox(0);
+    for (const int delta : {-120, -120, -120, 120})
+        wheel(first, delta);
+    QCOMPARE(first->value(), 0);
+    for (const auto &line : Window()->BuyList())
+        QCOMPARE(line->amount, 0u);
+    QVERIFY(bar->value() > 0);
+    QCOMPARE(Text("lbl_gold_value_total"), QStringLiteral("0"));
+
+    // Clicked into, the box takes the wheel as its own.
+    QSpinBox *box = AmountBox(int(table->rowAt(table->viewport()->height() / 2)));
+    const int scrolled = bar->value();
+    QTest::mouseClick(box, Qt::LeftButton);
+    QVERIFY(box->hasFocus());
+    wheel(box, 120);
+    QCOMPARE(box->value(), 1);
+    QCOMPARE(bar->value(), scrolled);
 }
 
 void tst_NpcTrade::screenshot()
