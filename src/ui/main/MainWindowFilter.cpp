@@ -129,7 +129,11 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         smartCastKeys.clear();
         ReleaseAllKeys();
     }
-    if (type == QEvent::MouseMove && (tooltipChanged || tooltipOwner != 0))
+    // The wheel scrolls a list under the resting pointer: what the tooltip
+    // told of no longer lies there. Over the map it moves nothing.
+    const bool scrolled = type == QEvent::Wheel && watched->isWidgetType() && wgt_game
+                          && watched != wgt_game && !wgt_game->isAncestorOf(static_cast<QWidget *>(watched));
+    if ((type == QEvent::MouseMove || scrolled) && (tooltipChanged || tooltipOwner != 0))
         HideTooltip();
     if (type == QEvent::ToolTip)
         FilterToolTip(watched, event);

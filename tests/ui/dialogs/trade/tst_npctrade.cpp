@@ -15,11 +15,14 @@
 #include "net/NpcWindows.h"
 #include "ui/dialogs/trade/dlg_npc_trade.h"
 #include "ui/widgets/StrokeLabel.h"
+#include "ui/widgets/dlg_tooltip_game.h"
 
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QStandardItemModel>
@@ -119,6 +122,7 @@ private slots:
     void returnTradesNothing();
     void typedAndWheeledAmountsAreTheOnesSent();
     void wheelOverAnAmountScrollsTheList();
+    void wheelTakesTheRestingTooltipAway();
     void screenshot();
 
 private:
@@ -735,6 +739,39 @@ void tst_NpcTrade::wheelOverAnAmountScrollsTheList()
     wheel(box, 120);
     QCOMPARE(box->value(), 1);
     QCOMPARE(bar->value(), scrolled);
+}
+
+// The list scrolled under a resting pointer: the item tooltip of the row that
+// was there goes, as a move of the pointer takes it.
+void tst_NpcTrade::wheelTakesTheRestingTooltipAway()
+{
+    QList<Line> specs;
+    for (int i = 0; i < 20; ++i)
+        specs.push_back(Line{i % 2 ? SampleData::Sword : SampleData::HealthPotion, 'G', quint64(i + 1)});
+    Open(Lines(specs, false), {});
+    MainWindow &w = *m_f->window;
+    // As the client runs: the game's windows made, the main window seeing
+    // every object's events.
+    if (!m_f->windows->tooltipWindow)
+        m_f->windows->CreateGameWindows();
+    qApp->installEventFilter(&w);
+    const auto filtered = qScopeGuard([&w] { qApp->removeEventFilter(&w); });
+    auto *table = Child<QTableWidget>("tw_items");
+    QWidget *row = table->cellWidget(0, 0);
+    const QPoint at(40, 10);
+    QHelpEvent rest(QEvent::ToolTip, at, row->mapToGlobal(at));
+    QCoreApplication::sendEvent(row, &rest);
+    QVERIFY(w.tooltipOwner != 0);
+    w.UpdateTooltip();
+    QWidget *tooltip = m_f->windows->tooltipWindow;
+    QVERIFY(tooltip->isVisible());
+    QWheelEvent wheel(QPointF(at), QPointF(row->mapToGlobal(at)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(row, &wheel);
+    QVERIFY(!tooltip->isVisible());
+    QCOMPARE(w.tooltipOwner, 0);
+    w.UpdateTooltip();
+    QVERIFY(!tooltip->isVisible());
 }
 
 void tst_NpcTrade::screenshot()
