@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -158,6 +159,9 @@ void dlg_vip::Rebuild()
     GameState *state = GameState::Current();
     if (!state)
         return;
+    // The server rebuilds the list whenever a friend comes or goes: the
+    // player scrolling it keeps the place.
+    const int scrolled = tableWidget->verticalScrollBar()->value();
     RowTable::Clear(tableWidget);
     Sort(state->friends);
     const bool showOffline = chb_show_off->isChecked();
@@ -176,6 +180,7 @@ void dlg_vip::Rebuild()
         item->setToolTip(PlainToolTip(v.description));
         tableWidget->setCellWidget(row, 0, item);
     }
+    tableWidget->verticalScrollBar()->setValue(scrolled);
     on_tableWidget_itemSelectionChanged();
 }
 

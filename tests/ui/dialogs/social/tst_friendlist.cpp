@@ -4,6 +4,7 @@
 // editor's two modes. Screenshot: friend_list.png beside the test binary.
 #include "ChatFixture.h"
 #include "ReturnKeys.h"
+#include "WorldWire.h"
 
 #include "ui/dialogs/social/VipItem.h"
 #include "ui/dialogs/social/dlg_add_vip.h"
@@ -14,7 +15,9 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
+#include <QWheelEvent>
 #include <QtTest>
 
 namespace {
@@ -63,6 +66,7 @@ private slots:
     void editingALongNameSendsItWhole();
     void returnSendsNothing_data();
     void returnSendsNothing();
+    void aFriendComingOnlineLeavesTheListWhereItWas();
 
 private:
     dlg_vip *Window() const { return f->windows->vipWindow; }
@@ -89,6 +93,7 @@ private:
     }
 
     std::unique_ptr<ChatFixture> f;
+    GameConnection m_connection;  // reads what the server sends
 };
 
 void tst_FriendList::initTestCase() { f = std::make_unique<ChatFixture>(); }
@@ -356,5 +361,32 @@ void tst_FriendList::returnSendsNothing()
     QVERIFY(!Editor());
 }
 
+// A friend list longer than the window, scrolled down: the server's word
+// that a friend came online rebuilds the rows under the player's eyes.
+void tst_FriendList::aFriendComingOnlineLeavesTheListWhereItWas()
+{
+    f->state->friends.clear();
+    for (int i = 0; i < 40; ++i)
+        f->state->friends.push_back(Entry(QStringLiteral("Friend %1").arg(i, 2, 10, QLatin1Char('0')).toUtf8().constData(), 2, 1));
+    f->windows->ShowVip(true, true);
+    QCOMPARE(Table()->rowCount(), 40);
+    QWidget *viewport = Table()->viewport();
+    const QPoint at = viewport->rect().center();
+    for (int notch = 0; notch < 4; ++notch) {
+        QWheelEvent wheel(QPointF(at), QPointF(viewport->mapToGlobal(at)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(viewport, &wheel);
+    }
+    QScrollBar *bar = Table()->verticalScrollBar();
+    const int scrolled = bar->value();
+    QVERIFY(scrolled > 0);
+    const QString under = Row(Table()->rowAt(at.y()))->name;
+    QVERIFY(WorldWire::Deliver(m_connection, {Wire().U8(0x36).Str("Friend 99").Str("").U8(2).U8(0).U8(1).Bytes()}));
+    QCOMPARE(Table()->rowCount(), 41);
+    QCOMPARE(bar->value(), scrolled);
+    QCOMPARE(Row(Table()->rowAt(at.y()))->name, under);
+}
+
 QTEST_MAIN(tst_FriendList)
 #include "tst_friendlist.moc"
+
