@@ -123,6 +123,7 @@ private slots:
     void typedAndWheeledAmountsAreTheOnesSent();
     void wheelOverAnAmountScrollsTheList();
     void wheelTakesTheRestingTooltipAway();
+    void aPurchaseFarDownKeepsTheListWhereItWas();
     void screenshot();
 
 private:
@@ -772,6 +773,40 @@ void tst_NpcTrade::wheelTakesTheRestingTooltipAway()
     QCOMPARE(w.tooltipOwner, 0);
     w.UpdateTooltip();
     QVERIFY(!tooltip->isVisible());
+}
+
+// After a purchase the server tells the owned counts anew, which refills the
+// rows: the list stays where the player was buying.
+void tst_NpcTrade::aPurchaseFarDownKeepsTheListWhereItWas()
+{
+    QList<Line> specs;
+    for (int i = 0; i < 20; ++i)
+        specs.push_back(Line{SampleData::HealthPotion, 'G', quint64(i + 1)});
+    Open(Lines(specs, false), {});
+    QVERIFY(QTest::qWaitForWindowActive(Window()));
+    auto *table = Child<QTableWidget>("tw_items");
+    QScrollBar *bar = table->verticalScrollBar();
+    QWidget *viewport = table->viewport();
+    const QPoint at = viewport->rect().center();
+    for (int notch = 0; notch < 3; ++notch) {
+        QWheelEvent wheel(QPointF(at), QPointF(viewport->mapToGlobal(at)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(viewport, &wheel);
+    }
+    const int scrolled = bar->value();
+    QVERIFY(scrolled > 0);
+    const int row = table->rowAt(viewport->height() / 2);
+    QVERIFY(row > 0);
+    QSpinBox *box = AmountBox(row);
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTest::keyClick(box, Qt::Key_Up);
+    m_f->requests->Take();
+    Click("pb_confirm");
+    QCOMPARE(m_f->requests->Take().size(), 1);
+    QVERIFY(WorldWire::Deliver(m_connection, {Wire().U8(0xe3).U16(1).U32(SampleData::HealthPotion).U32(1)}));
+    QCOMPARE(Window()->BuyList()[size_t(row)]->amount, 0u);
+    QCOMPARE(bar->value(), scrolled);
+    QCOMPARE(table->rowAt(viewport->height() / 2), row);
 }
 
 void tst_NpcTrade::screenshot()
