@@ -3,7 +3,8 @@
 // only by the server and their look; the received list, its date line,
 // what is shown after a removal, changes to a mail not shown, the depot
 // button, rows and cells from the server outside the list, and the drags
-// out of a mail; Return pressing none of their buttons.
+// out of a mail, also after mails come and go above it; Return pressing
+// none of their buttons.
 #include "ItemWindowFixture.h"
 
 #include "data/ItemType.h"
@@ -63,6 +64,7 @@ private slots:
     void depotButtonNeedsASelection();
     void rowsAndCellsOutsideAreIgnored();
     void dragOutOfAReceivedMail();
+    void aDragNamesTheShownMailAfterTheListMoves();
     void returnPressesNoButton_data();
     void returnPressesNoButton();
 
@@ -387,6 +389,44 @@ void tst_MailWindows::dragOutOfAReceivedMail()
     QCOMPARE(ItemWindowFixture::Hex(frames), QStringList{"a7 0a 78 00 00 00 09 01 00 07 01 04"});
     // The mail changes only when the server answers.
     QCOMPARE(Received()->GetCell(7)->GetItem()->GetTypeId(), quint32(GoldCoins));
+}
+
+// The player clicks a mail; mails then arrive and go above it. A drag out of
+// it names the row it has now, so the server takes from the mail shown.
+void tst_MailWindows::aDragNamesTheShownMailAfterTheListMoves()
+{
+    GameConnection connection;
+    auto mail = [](const QByteArray &caption, quint16 type, quint8 count) {
+        Wire w;
+        w.Str(caption).U64(1700000000);
+        for (int cell = 0; cell < 36; ++cell)
+            w.Raw(cell == 7 ? Wire().U16(type).U8(count).U8(0).Bytes() : Wire().U16(0).Bytes());
+        return w.Bytes();
+    };
+    OpenBag(ItemWindowFixture::NewContainer(Bag, 8));
+    QVERIFY(WorldWire::Deliver(connection, {Wire().U8(0xed).U8(8).U32(2).U32(60).U32(2)
+                                                .Raw(mail("First", GoldCoins, 5))
+                                                .Raw(mail("Second", GoldCoins, 9))}));
+    QVERIFY(Received());
+    Received()->move(240, 40);
+    QVERIFY(QTest::qWaitForWindowExposed(Received()));
+    QListWidget *list = Received()->GetList();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    QCOMPARE(Shown(), QStringLiteral("1|7:120"));
+    dlg_container *bagWindow = m_f->windows->containerWindows[1];
+    auto drag = [&] {
+        return ItemWindowFixture::Hex(
+            ItemWindowFixture::Sent([&] { SystemDrag::Drag(Received()->GetCell(7), bagWindow->GetCells()[4]); }));
+    };
+    // Sub 10: type, count 9, mail row (u16), mail slot 7, bag 1, slot 4.
+    QCOMPARE(drag(), QStringList{"a7 0a 78 00 00 00 09 01 00 07 01 04"});
+    QVERIFY(WorldWire::Deliver(connection, {Wire().U8(0xed).U8(13).U32(0).Raw(mail("New", Sword, 1))}));
+    QCOMPARE(Shown(), QStringLiteral("2|7:120"));
+    QCOMPARE(drag(), QStringList{"a7 0a 78 00 00 00 09 02 00 07 01 04"});
+    QVERIFY(WorldWire::Deliver(connection, {Wire().U8(0xed).U8(14).U32(1).U32(1).U32(60),
+                                            Wire().U8(0xed).U8(14).U32(0).U32(1).U32(60)}));
+    QCOMPARE(Shown(), QStringLiteral("0|7:120"));
+    QCOMPARE(drag(), QStringList{"a7 0a 78 00 00 00 09 00 00 07 01 04"});
 }
 
 void tst_MailWindows::returnPressesNoButton_data()
