@@ -138,6 +138,25 @@ private:
     void Click(const char *button) { Child<QPushButton>(button)->click(); }
     QString Label(const char *name) const { return Child<StrokeLabel>(name)->text(); }
     QStringList Take() { return m_f->requests->Take(); }
+    // The sale tab shown with 250 crystals put up by their button and
+    // accepted by the server (0xc1 code 3), then 30 typed as the amount.
+    QSpinBox *ThirtyCrystalsOffered(GameConnection &server)
+    {
+        PlayerSession::Instance().crystals = 250;
+        Open();
+        Window()->show();
+        if (!QTest::qWaitForWindowExposed(Window()))
+            return nullptr;
+        Child<QTabWidget>("tabWidget")->setCurrentIndex(2);
+        QTest::mouseClick(Child<QPushButton>("pb_add_crystal"), Qt::LeftButton);
+        if (!WorldWire::Deliver(server, {Wire().U8(0xc1).U8(3).Bytes()}))
+            return nullptr;
+        auto *amount = Child<QSpinBox>("spx_sell_amount");
+        amount->setFocus();
+        QTest::keyClick(amount, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(amount, QStringLiteral("30"));
+        return amount;
+    }
 
     std::unique_ptr<NpcFixture> m_f;
     std::unique_ptr<ScopedManualClock> m_clock;
@@ -596,19 +615,9 @@ void tst_Market::anotherAcceptedItemShowsTheTotalOfItsAmount()
     // Crystals put up for sale, accepted by the server, 30 of them typed at
     // the price of 1; then the server accepts a new item: the amount is 1
     // again, and so must be the total.
-    PlayerSession::Instance().crystals = 250;
-    Open();
-    Window()->show();
-    QVERIFY(QTest::qWaitForWindowExposed(Window()));
-    Child<QTabWidget>("tabWidget")->setCurrentIndex(2);
     GameConnection server;
-    QTest::mouseClick(Child<QPushButton>("pb_add_crystal"), Qt::LeftButton);
-    QVERIFY(WorldWire::Deliver(server, {Wire().U8(0xc1).U8(3).Bytes()}));
-    auto *amount = Child<QSpinBox>("spx_sell_amount");
-    QVERIFY(amount->isEnabled());
-    amount->setFocus();
-    QTest::keyClick(amount, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(amount, QStringLiteral("30"));
+    QSpinBox *amount = ThirtyCrystalsOffered(server);
+    QVERIFY(amount);
     QCOMPARE(amount->value(), 30);
     QCOMPARE(Label("lbl_sell_total_value"), QStringLiteral("30"));
 
@@ -627,19 +636,10 @@ void tst_Market::aRefusedItemLeavesBarAndBoxAlike()
 {
     // 30 crystals chosen for an offer, then the server takes the item back:
     // the bar may not stay at 30 beside a box that no longer says so.
-    PlayerSession::Instance().crystals = 250;
-    Open();
-    Window()->show();
-    QVERIFY(QTest::qWaitForWindowExposed(Window()));
-    Child<QTabWidget>("tabWidget")->setCurrentIndex(2);
     GameConnection server;
-    QTest::mouseClick(Child<QPushButton>("pb_add_crystal"), Qt::LeftButton);
-    QVERIFY(WorldWire::Deliver(server, {Wire().U8(0xc1).U8(3).Bytes()}));
-    auto *amount = Child<QSpinBox>("spx_sell_amount");
+    QSpinBox *amount = ThirtyCrystalsOffered(server);
+    QVERIFY(amount);
     auto *bar = Child<QScrollBar>("hsb_sell_amount");
-    amount->setFocus();
-    QTest::keyClick(amount, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(amount, QStringLiteral("30"));
     QCOMPARE(bar->value(), 30);
 
     QVERIFY(WorldWire::Deliver(server, {Wire().U8(0xc1).U8(4).Bytes()}));

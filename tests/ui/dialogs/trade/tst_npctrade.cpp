@@ -133,6 +133,16 @@ private:
     {
         NpcWindows::Instance()->OpenNpcTrade(npcId, text, maximum, buy, sell, depot);
     }
+    // Twenty potions to buy, more than the list shows at once; the shown
+    // table once the window is active.
+    QTableWidget *OpenLongList()
+    {
+        QList<Line> specs;
+        for (int i = 0; i < 20; ++i)
+            specs.push_back(Line{SampleData::HealthPotion, 'G', quint64(i + 1)});
+        Open(Lines(specs, false), {});
+        return QTest::qWaitForWindowActive(Window()) ? Child<QTableWidget>("tw_items") : nullptr;
+    }
     QSpinBox *AmountBox(int row) const
     {
         QWidget *cell = Window()->findChild<QTableWidget *>(QStringLiteral("tw_items"))->cellWidget(row, 0);
@@ -708,12 +718,8 @@ void tst_NpcTrade::typedAndWheeledAmountsAreTheOnesSent()
 // amount boxes: what is bought changes only in a box the player clicked into.
 void tst_NpcTrade::wheelOverAnAmountScrollsTheList()
 {
-    QList<Line> specs;
-    for (int i = 0; i < 20; ++i)
-        specs.push_back(Line{SampleData::HealthPotion, 'G', quint64(i + 1)});
-    Open(Lines(specs, false), {});
-    QVERIFY(QTest::qWaitForWindowActive(Window()));
-    auto *table = Child<QTableWidget>("tw_items");
+    QTableWidget *table = OpenLongList();
+    QVERIFY(table);
     QScrollBar *bar = table->verticalScrollBar();
     QCOMPARE(bar->value(), 0);
     QVERIFY(bar->maximum() > 0);
@@ -779,12 +785,8 @@ void tst_NpcTrade::wheelTakesTheRestingTooltipAway()
 // rows: the list stays where the player was buying.
 void tst_NpcTrade::aPurchaseFarDownKeepsTheListWhereItWas()
 {
-    QList<Line> specs;
-    for (int i = 0; i < 20; ++i)
-        specs.push_back(Line{SampleData::HealthPotion, 'G', quint64(i + 1)});
-    Open(Lines(specs, false), {});
-    QVERIFY(QTest::qWaitForWindowActive(Window()));
-    auto *table = Child<QTableWidget>("tw_items");
+    QTableWidget *table = OpenLongList();
+    QVERIFY(table);
     QScrollBar *bar = table->verticalScrollBar();
     QWidget *viewport = table->viewport();
     const QPoint at = viewport->rect().center();
