@@ -35,8 +35,8 @@ public:
                                        const FailStack &failStack) = 0;
     // dlg_equip_improve::ShowResult.
     virtual void ShowEquipImproveResult(std::uint8_t result) = 0;
-    // After owned counts changed: dlg_equip_improve::UpdateMaterials and
-    // dlg_forja::UpdateMeans, while their windows exist.
+    // dlg_equip_improve::UpdateMaterials, after owned counts changed (the
+    // forge follows them through PlayerWindows::UpdateMoney).
     virtual void UpdateEquipImproveMaterials() = 0;
 
     // WindowManager::ShowFixEquip, SetNpc, SetText, SetItem(0, 0, 0), then

@@ -5,7 +5,6 @@
 #include "ui/dialogs/equipment/dlg_equip_improve.h"
 #include "ui/dialogs/equipment/dlg_equip_waste.h"
 #include "ui/dialogs/equipment/dlg_fix_equip.h"
-#include "ui/dialogs/equipment/dlg_forja.h"
 #include "ui/dialogs/equipment/dlg_gems.h"
 #include "ui/dialogs/equipment/dlg_rarity_upgrade.h"
 #include "ui/dialogs/equipment/dlg_repair_batch.h"
@@ -60,9 +59,6 @@ void ClientEquipmentWindows::UpdateEquipImproveMaterials()
 {
     if (dlg_equip_improve *improve = m_host.equipImproveWindow)
         improve->UpdateMaterials();
-    // The forge counts the same owned items.
-    if (dlg_forja *forge = m_host.forjaWindow)
-        forge->UpdateMeans();
 }
 
 void ClientEquipmentWindows::OpenRepair(std::uint32_t creatureId, std::uint32_t imageId, const QString &text)
