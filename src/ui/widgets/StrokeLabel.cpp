@@ -44,8 +44,7 @@ qreal StrokeLabel::FitFont(const QStringList &lines, QFont &f) const
             w = std::max(w, fm.horizontalAdvance(line));
         return w;
     };
-    while (f.pointSizeF() > 6 && widest(f) > room)
-        f.setPointSizeF(std::max(6.0, f.pointSizeF() - 0.5));
+    ShrinkFontToWidth(f, room, widest);
     // Still too wide at the smallest size that reads well: narrower glyphs.
     const int w = widest(f);
     return w > room && room > 0 ? qreal(room) / w : 1;

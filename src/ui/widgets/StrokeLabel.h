@@ -6,7 +6,18 @@
 // text is plain, markup included.
 
 #include <QColor>
+#include <QFont>
 #include <QLabel>
+#include <algorithm>
+
+// Takes f down by half points, to 6 at the least, while width(f) (the
+// text's width in that font) is more than room: a figure in a narrow box
+// reads smaller rather than losing its first digits.
+template <typename Width> void ShrinkFontToWidth(QFont &f, int room, const Width &width)
+{
+    while (f.pointSizeF() > 6 && width(f) > room)
+        f.setPointSizeF(std::max(6.0, f.pointSizeF() - 0.5));
+}
 
 class StrokeLabel : public QLabel
 {

@@ -27,16 +27,15 @@
 
 namespace {
 
-// The money labels are narrow: a large figure takes a smaller font (down to
-// 6 points), then narrower glyphs, rather than losing its first digits at
-// the label's left edge.
+// The money labels are narrow: a large figure takes a smaller font, then
+// narrower glyphs, rather than losing its first digits at the label's left
+// edge.
 void FitMoneyText(QLabel *label, const QString &text)
 {
     QFont font = label->parentWidget() ? label->parentWidget()->font() : label->font();
     const int room = label->contentsRect().width() - 1;
     const auto width = [&text](const QFont &f) { return QFontMetrics(f).horizontalAdvance(text); };
-    while (font.pointSizeF() > 6 && width(font) > room)
-        font.setPointSizeF(std::max(6.0, font.pointSizeF() - 0.5));
+    ShrinkFontToWidth(font, room, width);
     for (int stretch = 95; stretch >= 50 && width(font) > room; stretch -= 5)
         font.setStretch(stretch);
     if (font != label->font())
