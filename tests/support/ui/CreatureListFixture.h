@@ -12,10 +12,12 @@
 #include "WorldFixture.h"
 
 #include "core/PlayerSession.h"
+#include "ui/dialogs/popups/dlg_menu_context.h"
 #include "world/Creature.h"
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -53,6 +55,21 @@ inline bool Settle(QWidget &window)
 }
 
 inline QImage Grab(QWidget &w) { return w.grab().toImage().convertToFormat(QImage::Format_ARGB32); }
+
+// A press with the mouse on the shown menu's entry of that option; false
+// when the menu has none.
+inline bool PressMenuEntry(dlg_menu_context &menu, int option)
+{
+    QListWidget *list = menu.List();
+    for (int i = 0; i < list->count(); ++i) {
+        QListWidgetItem *entry = list->item(i);
+        if (entry->data(dlg_menu_context::OptionRole).toInt() == option) {
+            QTest::mousePress(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(entry).center());
+            return true;
+        }
+    }
+    return false;
+}
 
 struct Fixture
 {

@@ -514,10 +514,24 @@ bool dlg_menu_context::PressTargetOption(int option, int value, uint32_t id, con
     case MenuCreatureOption14: c.SendCreatureMenuOption14(id); return true;
     case MenuPrivateChat: ChatModel::Instance().OpenChannel(8, name); return true;
     case MenuAddFriend: c.SendVipAction(name, QString(), 0, 0); return true;
-    case MenuAttack: c.SendAttack(id); return true;
-    case MenuStopAttack: c.SendAttack(0); return true;
-    case MenuFollow: c.SendFollow(id); return true;
-    case MenuStopFollow: c.SendFollow(0); return true;
+    // The target taken as the server's own would be: marked in the lists and
+    // on the map, and what the next click and the target hotkeys start from.
+    case MenuAttack:
+        c.SendAttack(id);
+        state->SetAttackTarget(id, true, false);
+        return true;
+    case MenuStopAttack:
+        c.SendAttack(0);
+        state->SetAttackTarget(0, true, false);
+        return true;
+    case MenuFollow:
+        c.SendFollow(id);
+        state->SetFollowTarget(id, true, false);
+        return true;
+    case MenuStopFollow:
+        c.SendFollow(0);
+        state->SetFollowTarget(0, true, false);
+        return true;
     case MenuSetMark:
     case MenuClearMark: {
         // A creature's mark is its party record's, for a player in the party.

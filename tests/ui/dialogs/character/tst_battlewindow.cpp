@@ -58,6 +58,8 @@ private slots:
     void clicksAttackFollowOrOpenTheMenu_data();
     void clicksAttackFollowOrOpenTheMenu();
     void doubleClickActsOnceOnTheRow();
+    void menuTargetIsWhatTheNextClickStartsFrom_data();
+    void menuTargetIsWhatTheNextClickStartsFrom();
     void followSwitchAndOrderButtonAnswerTheirClicks();
     void waitingSpellGoesToTheRowAndWaitingItemOnlyEnds();
     void clickAfterScrollingAddressesThePaintedRow();
@@ -425,6 +427,61 @@ void tst_BattleWindow::doubleClickActsOnceOnTheRow()
     QCOMPARE(cast.size(), 1);
     QCOMPARE(cast[0].toHex(), QByteArray("91070000000204020000006700620007"));
     QCOMPARE(State().GetAttackTarget(), 0u);
+}
+
+// The row's menu tells the server to attack, follow or stop: the list marks
+// what it was told, and a click on the row goes on from there.
+void tst_BattleWindow::menuTargetIsWhatTheNextClickStartsFrom_data()
+{
+    QTest::addColumn<quint32>("attackBefore");
+    QTest::addColumn<quint32>("followBefore");
+    QTest::addColumn<int>("option");
+    QTest::addColumn<QByteArray>("told");
+    QTest::addColumn<bool>("marked");
+    QTest::addColumn<QByteArrayList>("click");
+    QTest::newRow("attack") << 0u << 0u << int(MenuAttack) << QByteArray("9202000000") << true
+                            << QByteArrayList{"9700000000", "9200000000"};
+    QTest::newRow("stop attacking") << 2u << 0u << int(MenuStopAttack) << QByteArray("9200000000") << false
+                                    << QByteArrayList{"9700000000", "9202000000"};
+    QTest::newRow("follow") << 0u << 0u << int(MenuFollow) << QByteArray("9702000000") << false
+                            << QByteArrayList{"9702000000", "9202000000"};
+    QTest::newRow("stop following") << 0u << 2u << int(MenuStopFollow) << QByteArray("9700000000") << false
+                                    << QByteArrayList{"9700000000", "9202000000"};
+}
+
+void tst_BattleWindow::menuTargetIsWhatTheNextClickStartsFrom()
+{
+    QFETCH(quint32, attackBefore);
+    QFETCH(quint32, followBefore);
+    QFETCH(int, option);
+    QFETCH(QByteArray, told);
+    QFETCH(bool, marked);
+    QFETCH(QByteArrayList, click);
+    m_f->Add(2, 'M', QStringLiteral("Rat"), 3, -2);
+    State().SetAttackTarget(attackBefore, true, false);
+    State().SetFollowTarget(followBefore, true, false);
+    Show();
+    dlg_menu_context &menu = *m_f->main.windows->contextMenu;
+    const QList<QByteArray> sent = WorldWire::CaptureAll(
+        [&](GameConnection &) {
+            QTest::mouseClick(m_painter, Qt::RightButton, {}, QPoint(60, 10));
+            QVERIFY(menu.isVisible());
+            QVERIFY(PressMenuEntry(menu, option));
+        },
+        &GameConnection::Instance());
+    menu.hide();
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent[0].toHex(), told);
+    Pump();
+    // The attack target's shading, between the picture and the name.
+    QCOMPARE(qGreen(Grab(*m_painter).pixel(34, 17)) > 48, marked);
+
+    QList<QByteArray> next = WorldWire::CaptureAll(
+        [&](GameConnection &) { QTest::mouseClick(m_painter, Qt::LeftButton, {}, QPoint(60, 10)); },
+        &GameConnection::Instance());
+    for (QByteArray &request : next)
+        request = request.toHex();
+    QCOMPARE(next, click);
 }
 
 void tst_BattleWindow::followSwitchAndOrderButtonAnswerTheirClicks()
