@@ -14,6 +14,7 @@
 #include "ui/widgets/StrokeLabel.h"
 #include "world/Creature.h"
 
+#include <QHideEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -224,6 +225,20 @@ void dlg_exchange::on_pb_cancel_clicked() { Cancel(); }
 void dlg_exchange::on_pb_close_clicked() { Cancel(); }
 
 void dlg_exchange::reject() { Cancel(); }
+
+void dlg_exchange::hideEvent(QHideEvent *event)
+{
+    // The trade is over: an amount still being chosen for a move into or out
+    // of it would go out for a trade that is no more.
+    GameState *state = GameState::Current();
+    GameWindowHost *host = GameWindowHost::Current();
+    if (!event->spontaneous() && state && host && host->moveItemsWindow && state->dragAwaitsAnswer &&
+        (state->dragSource.kind == ItemLocation::Trade || state->dragTarget.kind == ItemLocation::Trade)) {
+        state->CancelItemDrag();
+        host->ShowWindow(WindowId::MoveItems, false, true);
+    }
+    QDialog::hideEvent(event);
+}
 
 void dlg_exchange::leaveEvent(QEvent *event)
 {

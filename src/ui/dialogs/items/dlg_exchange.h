@@ -87,6 +87,7 @@ private slots:
 protected:
     void reject() override;
     void leaveEvent(QEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     using Grid = std::array<exchangeItemWidget *, kCells>;

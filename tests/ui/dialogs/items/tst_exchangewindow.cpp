@@ -1,7 +1,8 @@
 // The player trade window and the items-inside window on the sample data:
 // the trade's states and button texts, the own maxima the money allows, the
 // offer, confirm and cancel requests, the partner's cells at their row and
-// column, the drags in and out of the trade, and Return, or Space after the
+// column, the drags in and out of the trade, the trade's end taking the
+// amount chooser of such a drag with it, and Return, or Space after the
 // offer, pressing none of its buttons; the items-inside list, its rows for
 // known types, its remove request and Return removing nothing.
 #include "ItemWindowFixture.h"
@@ -12,6 +13,7 @@
 #include "ui/dialogs/items/dlgItemsInside.h"
 #include "ui/dialogs/items/dlg_container.h"
 #include "ui/dialogs/items/dlg_exchange.h"
+#include "ui/dialogs/popups/dlg_move_items.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
 #include "ui/widgets/dlg_tooltip_game.h"
@@ -42,6 +44,8 @@ private slots:
     void cellsSitAtTheirRowAndColumn();
     void dragsMoveItemsInAndOut_data();
     void dragsMoveItemsInAndOut();
+    void theTradesEndTakesItsAmountChooser_data();
+    void theTradesEndTakesItsAmountChooser();
     void itemsInsideListKnownTypes();
     void removeNeedsACurrentRow();
     void returnPressesNoButton_data();
@@ -342,6 +346,52 @@ void tst_ExchangeWindow::dragsMoveItemsInAndOut()
     QVERIFY(!m_f->state->dragInProgress);
     // The cells change only when the server says so.
     QCOMPARE(Trade()->GetOwnItem(5)->GetTypeId(), quint32(Sword));
+}
+
+void tst_ExchangeWindow::theTradesEndTakesItsAmountChooser_data()
+{
+    // A stack dropped with Control held, the chooser asking how many, when
+    // the partner ends the trade.
+    QTest::addColumn<QString>("drop");
+    QTest::addColumn<bool>("goes");
+    QTest::newRow("from the bag into the trade") << "into" << true;
+    QTest::newRow("from the trade back to the bag") << "out" << true;
+    QTest::newRow("within the bag") << "bag" << false;
+}
+
+void tst_ExchangeWindow::theTradesEndTakesItsAmountChooser()
+{
+    QFETCH(QString, drop);
+    QFETCH(bool, goes);
+    const auto bag = ItemWindowFixture::NewContainer(Bag, 8);
+    bag->SetItem(CreateItem(GoldCoins, 7), 2);
+    dlg_container *bagWindow = m_f->ShowBag(bag, QPoint(40, 40));
+    QVERIFY(bagWindow);
+    GameConnection connection;
+    QVERIFY(WorldWire::Deliver(connection, {Wire().U8(0xb7).Str("Kael"),
+                                            Wire().U8(0x82).U8(8).U8(5).U16(GoldCoins).U8(9).U8(0)}));
+    QVERIFY(QTest::qWaitForWindowExposed(Trade()));
+    Trade()->move(300, 40);
+    QWidget *from = drop == QLatin1String("out") ? static_cast<QWidget *>(Trade()->GetCell(0, 5))
+                                                 : bagWindow->GetCells()[2];
+    QWidget *onto = drop == QLatin1String("into")  ? static_cast<QWidget *>(Trade()->GetCell(0, 7))
+                    : drop == QLatin1String("out") ? bagWindow->GetCells()[3]
+                                                   : bagWindow->GetCells()[6];
+    QTest::keyPress(m_f->window.get(), Qt::Key_Control);
+    QCOMPARE(ItemWindowFixture::Sent([&] { SystemDrag::Drag(from, onto, Qt::ControlModifier); }),
+             QList<QByteArray>());
+    QTest::keyRelease(m_f->window.get(), Qt::Key_Control);
+    QVERIFY(m_f->windows->moveItemsWindow && m_f->windows->moveItemsWindow->isVisible());
+
+    QVERIFY(WorldWire::Deliver(connection, {Wire().U8(0xb9)}));
+    QVERIFY(!Trade());
+    // The amount asked for would move an item into or out of a trade that
+    // is no more.
+    QCOMPARE(m_f->windows->moveItemsWindow == nullptr, goes);
+    QCOMPARE(m_f->state->dragAwaitsAnswer, !goes);
+    QCOMPARE(m_f->state->dragInProgress, !goes);
+    if (!goes)
+        m_f->windows->ShowMoveItems(false, true);
 }
 
 void tst_ExchangeWindow::itemsInsideListKnownTypes()
