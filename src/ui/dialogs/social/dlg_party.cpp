@@ -146,4 +146,18 @@ dlg_party::~dlg_party() = default;
 
 void dlg_party::processPartyUpdate() { RunUpdate(); }
 
-void dlg_party::Rebuild() { m_painter->RebuildMembers(); }
+void dlg_party::Rebuild()
+{
+    m_painter->RebuildMembers();
+    // The menu opened on a member who is no longer listed would hand the
+    // leadership to, remove or mark someone out of the party.
+    GameWindowHost *host = GameWindowHost::Current();
+    dlg_menu_context *menu = host ? host->contextMenu : nullptr;
+    const std::shared_ptr<PartyMember> shown = menu && menu->isVisible() ? menu->GetPartyMember() : nullptr;
+    if (!shown)
+        return;
+    for (const std::shared_ptr<PartyMember> &member : m_painter->GetMembers())
+        if (member->id == shown->id)
+            return;
+    menu->Close();
+}

@@ -2,9 +2,10 @@
 // The party list: the other members of the local player's party, in creature
 // id order, one row each with the member's look, name, skull and shield and
 // its health bar. The member under the pointer and the attack target are
-// marked; a right click opens the member's menu. The records are the game
-// state's; the list holds them until its next rebuild, so a member removed
-// meanwhile stays drawable.
+// marked; a right click opens the member's menu, which a rebuild that no
+// longer lists that member closes. The records are the game state's; the
+// list holds them until its next rebuild, so a member removed meanwhile
+// stays drawable.
 
 #include "ui/widgets/CreatureListPainter.h"
 #include "ui/widgets/CreatureListWindow.h"

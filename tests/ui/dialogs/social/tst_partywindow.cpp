@@ -1,8 +1,8 @@
 // The party list on the offscreen platform: refreshes coalesced through the
 // real event loop and counted, which members it lists and in what order,
 // rows in view and the scroll bar, the hover and target marks and the health
-// bar as painted, and the right click and the hover mark on the member
-// painted under the pointer.
+// bar as painted, the right click and the hover mark on the member painted
+// under the pointer, and the menu of a member who left closing.
 #include "CreatureListFixture.h"
 #include "WorldWire.h"
 
@@ -44,6 +44,8 @@ private slots:
     void healthBarNeverPaintsPastItsLength_data();
     void healthBarNeverPaintsPastItsLength();
     void rightClickOpensTheMenuOfThePaintedMember();
+    void theMenuOfAMemberWhoLeftCloses_data();
+    void theMenuOfAMemberWhoLeftCloses();
     void hoverFollowsTheRowThatComesUnderThePointer_data();
     void hoverFollowsTheRowThatComesUnderThePointer();
     void memberSkullFromTheServerIsPainted();
@@ -226,6 +228,40 @@ void tst_PartyWindow::rightClickOpensTheMenuOfThePaintedMember()
     State().party.remove(4);
     QTest::mouseClick(m_painter, Qt::RightButton, {}, QPoint(60, 34 + 10));
     QVERIFY(!menu->isVisible());
+}
+
+void tst_PartyWindow::theMenuOfAMemberWhoLeftCloses_data()
+{
+    // The menu is open on member 3 (the first row) when the server sends one
+    // party message.
+    QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("she leaves the party") << Wire().U8(0x89).U32(3).U8(0).Bytes() << true;
+    QTest::newRow("the player's party ends") << Wire().U8(0x89).U32(kPlayerId).U8(0).Bytes() << true;
+    QTest::newRow("another member leaves") << Wire().U8(0x89).U32(4).U8(0).Bytes() << false;
+    QTest::newRow("her record anew")
+        << Wire().U8(0x89).U32(3).U8(3).Str("Member 3").Pos(103, 100, 7).U8(0).U8(2).Bytes() << false;
+    QTest::newRow("her health") << Wire().U8(0xa5).U32(3).U8(40).Bytes() << false;
+}
+
+void tst_PartyWindow::theMenuOfAMemberWhoLeftCloses()
+{
+    QFETCH(QByteArray, message);
+    QFETCH(bool, closes);
+    AddMember(3, 3);
+    AddMember(4, 3);
+    Show();
+    dlg_menu_context *menu = m_f->main.windows->contextMenu;
+    QTest::mouseClick(m_painter, Qt::RightButton, {}, QPoint(60, 10));
+    QVERIFY(menu->isVisible());
+    QCOMPARE(menu->GetPartyMember(), State().FindPartyMember(3));
+    GameConnection connection;
+    QVERIFY(WorldWire::Deliver(connection, {message}));
+    Pump();
+    // Its entries would hand leadership to, remove or mark someone no
+    // longer in the party.
+    QCOMPARE(menu->isVisible(), !closes);
+    menu->hide();
 }
 
 void tst_PartyWindow::hoverFollowsTheRowThatComesUnderThePointer_data()
