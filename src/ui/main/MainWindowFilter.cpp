@@ -484,7 +484,8 @@ void MainWindow::EndDrop(QWidget *pressed, const QPoint &global)
 {
     // The drop belongs to the place under the pointer as the button goes up:
     // a drag from the map ends on the tile there (also through the
-    // see-through minimap), any other through the Enter event the place
+    // see-through minimap, where a drag from a window ends on the tile too),
+    // any other through the Enter event the place
     // under the pointer would get next (the framework sends it only after
     // the release, and only to a widget other than the pressed one). What no
     // place took by then is cancelled, so a pointer entering a place later
@@ -498,6 +499,10 @@ void MainWindow::EndDrop(QWidget *pressed, const QPoint &global)
     } else if (source.kind == ItemLocation::MapTile && source.flag != 0) {
         // A creature is only pushed onto a tile: its id is no item type for
         // a window (a hotkey would lose what it holds).
+    } else if (IsSeeThroughMinimap(under, *m_windows)) {
+        // The map shows through the minimap: an item from a window lands on
+        // the tile below, as one dragged on the map does.
+        DropOnMap(wgt_game->mapFromGlobal(global));
     } else if (under && under != pressed) {
         std::vector<QPointer<QWidget>> entered;
         for (QWidget *w = under; w && w != pressed && !w->isAncestorOf(pressed); w = w->parentWidget()) {

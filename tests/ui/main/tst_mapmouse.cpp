@@ -3,9 +3,9 @@
 // on the tile and the modifiers held, the tooltip of a carried thing the
 // mouse rests on, the instance's exit notice, the drag picture, drops on
 // the map and on a hotkey button, the locked item's question, a drag whose
-// window hides under the held button, a map drag ending below the
-// see-through minimap, a creature dragged off the map (only a tile takes
-// it), a press taking another item dropping an armed use-with, and the
+// window hides under the held button, a map drag and a bag item's drop
+// ending below the see-through minimap, a creature dragged off the map
+// (only a tile takes it), a press taking another item dropping an armed use-with, and the
 // context menu: every entry captioned, closed by the next press, which
 // does nothing else, also over the drawn view; and a bag item's menu,
 // whose entries name no tile.
@@ -142,6 +142,8 @@ private slots:
     void mapDragReleasedOffTheTilesIsCancelled();
     void mapDragReleasedOverTheSeeThroughMinimap_data();
     void mapDragReleasedOverTheSeeThroughMinimap();
+    void bagItemDroppedOnTheSeeThroughMinimap_data();
+    void bagItemDroppedOnTheSeeThroughMinimap();
     void dropOnAHotkeyButtonMakesItThatItem_data();
     void dropOnAHotkeyButtonMakesItThatItem();
     void lockedItemAsksBeforeItGoesOnTheMap_data();
@@ -624,6 +626,48 @@ void TstMapMouse::mapDragReleasedOverTheSeeThroughMinimap()
     QApplication::sendEvent(game, &move);
     const QList<QByteArray> frames = ItemWindowFixture::Sent(
         [&] { QTest::mouseRelease(game, Qt::LeftButton, {}, game->mapFromGlobal(north)); });
+    MinimapManager::Instance().SetStyle(0);
+    QCOMPARE(ItemWindowFixture::Hex(frames), sent);
+    QVERIFY(!f.state->dragInProgress);
+}
+
+void TstMapMouse::bagItemDroppedOnTheSeeThroughMinimap_data()
+{
+    QTest::addColumn<bool>("seeThrough");
+    QTest::addColumn<QStringList>("sent");
+    // 0x76: the coins of bag 1's cell 2 onto the tile north of the player.
+    const QByteArray move = Wire().U8(0x76).U32(SampleData::GoldCoins).U8(12).Pos(100, 99, 7).U8(1).U8(2);
+    QTest::newRow("see-through: the tile below") << true << QStringList{QString::fromLatin1(move.toHex(' '))};
+    QTest::newRow("opaque: nothing") << false << QStringList();
+}
+
+void TstMapMouse::bagItemDroppedOnTheSeeThroughMinimap()
+{
+    QFETCH(bool, seeThrough);
+    QFETCH(QStringList, sent);
+    MapFixture f;
+    QVERIFY(f.exposed);
+    const auto bag = ItemWindowFixture::NewContainer(SampleData::Bag, 8);
+    bag->SetItem(CreateItem(SampleData::GoldCoins, 12), 2);
+    dlg_container *bagWindow = f.ShowBag(bag, QPoint(1100, 40));
+    QVERIFY(bagWindow);
+    f.windows->CreateMinimapWindow();
+    f.windows->ShowMinimap(true);
+    dlg_minimap *minimap = f.windows->minimapWindow;
+    QVERIFY(minimap && QTest::qWaitForWindowExposed(minimap));
+    QWidget *game = f.window->GetGameArea();
+    // The minimap's disc over the tile north of the player.
+    const QPoint north = game->mapToGlobal(f.CellCentre(QPoint(10, 5)));
+    const QPoint disc = minimap->GetMinimapLabel()->geometry().center();
+    minimap->move(minimap->parentWidget()->mapFromGlobal(north) - disc);
+    QCOMPARE(QApplication::widgetAt(north), static_cast<QWidget *>(minimap->GetMinimapLabel()));
+    if (seeThrough) {
+        QPushButton *style = minimap->findChild<QPushButton *>(QStringLiteral("pb_style"));
+        QVERIFY(style);
+        QTest::mouseClick(style, Qt::LeftButton);
+    }
+    const QList<QByteArray> frames =
+        ItemWindowFixture::Sent([&] { SystemDrag::Drag(bagWindow->GetCells()[2], north); });
     MinimapManager::Instance().SetStyle(0);
     QCOMPARE(ItemWindowFixture::Hex(frames), sent);
     QVERIFY(!f.state->dragInProgress);
