@@ -23,6 +23,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -193,10 +194,15 @@ void dlg_corpse::Rebuild()
     const GameState *state = GameState::Current();
     if (!state)
         return;
+    const std::shared_ptr<Container> loot = state->lootContainer;
+    // The server's answer to a row taken far down refills the same corpse:
+    // the list stays where it was, or the next click would take a row the
+    // player did not aim at.
+    const int place = loot && m_shown.lock() == loot ? tableWidget->verticalScrollBar()->value() : 0;
+    m_shown = loot;
     tableWidget->setCurrentItem(nullptr);
     tableWidget->setRowCount(0);
     m_rows.clear();
-    const std::shared_ptr<Container> loot = state->lootContainer;
     if (!loot)
         return;
 
@@ -221,6 +227,8 @@ void dlg_corpse::Rebuild()
         tableWidget->setCellWidget(row, 0, widget);
         m_rows.push_back(widget);
     }
+    tableWidget->doItemsLayout();
+    tableWidget->verticalScrollBar()->setValue(place);
     update();
 }
 

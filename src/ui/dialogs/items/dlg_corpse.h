@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+class Container;
 class GameBtn;
 class Item;
 class ItemType;
@@ -60,7 +61,9 @@ public:
     explicit dlg_corpse(QWidget *parent = nullptr);
     ~dlg_corpse() override;
 
-    // Refills the list from the game state's loot container.
+    // Refills the list from the game state's loot container; the same
+    // corpse refilled keeps the list where it was scrolled, another starts
+    // at its top.
     void Rebuild();
     // Advances the rows' animations; repaints the rows whose animated
     // picture changed.
@@ -87,6 +90,7 @@ private:
 
     std::vector<corpseItemWidget *> m_rows;
     QImage m_picture;
+    std::weak_ptr<Container> m_shown;  // the loot the rows were made from
 
     QWidget *wgt_title = nullptr;
     QLabel *lbl_icon = nullptr;

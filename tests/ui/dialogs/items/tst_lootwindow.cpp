@@ -1,5 +1,6 @@
 // The loot window on the sample data: a row per filled slot, the title and
-// the corpse's picture, taking one or all, closing, and drops refused.
+// the corpse's picture, taking one or all (the list keeping its place as
+// the server answers), closing, and drops refused.
 #include "ItemWindowFixture.h"
 
 #include "data/ItemType.h"
@@ -12,6 +13,8 @@
 #include "ui/main/WindowManager.h"
 
 #include <QLabel>
+#include <QTableWidget>
+#include <QWheelEvent>
 #include <QPushButton>
 #include <QWindow>
 
@@ -66,6 +69,7 @@ private slots:
     void init();
     void cleanup() { m_f.reset(); }
     void aRowPerFilledSlotAndDoubleClickTakesOne();
+    void takingFromFarDownKeepsTheListWhereItWas();
     void theRowUnderThePointerIsLitAfterARebuild();
     void titleFallsBackToLoot();
     void pictureIsTheSmallestSquareFromTheBottomRight_data();
@@ -116,6 +120,50 @@ void tst_LootWindow::aRowPerFilledSlotAndDoubleClickTakesOne()
     // A row keeps its item after the loot is gone, until the next rebuild.
     m_f->state->lootContainer.reset();
     QVERIFY(rows[0]->GetItem());
+}
+
+// Far down a long loot, the player takes the rows one by one at the same
+// place: after each answer of the server the list stays where it was, so
+// the next double-click takes the row that moved under the pointer. Another
+// corpse starts at its top.
+void tst_LootWindow::takingFromFarDownKeepsTheListWhereItWas()
+{
+    const auto loot = ItemWindowFixture::NewContainer(Corpse, 30);
+    for (quint8 slot = 0; slot < 20; ++slot)
+        loot->SetItem(CreateItem(slot % 2 ? Sword : GoldCoins, 3), slot);
+    ShowLoot(loot);
+    QWidget *list = Window()->findChild<QTableWidget *>(QStringLiteral("tableWidget"));
+    QVERIFY(list);
+    QAbstractScrollArea *area = qobject_cast<QAbstractScrollArea *>(list);
+    QWidget *viewport = area->viewport();
+    const QPoint inside = viewport->rect().center();
+    for (int i = 0; i < 10; ++i) {
+        QWheelEvent wheel(QPointF(inside), QPointF(viewport->mapToGlobal(inside)), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(viewport, &wheel);
+    }
+    // The last row shown, with the list scrolled to its end.
+    const QPoint last = viewport->mapToGlobal(QPoint(60, viewport->height() - 10));
+    const auto doubleClickAt = [&](const QPoint &global) {
+        auto *row = qobject_cast<corpseItemWidget *>(QApplication::widgetAt(global));
+        if (!row)
+            return QStringList{QStringLiteral("no row")};
+        return ItemWindowFixture::Hex(
+            ItemWindowFixture::Sent([&] { QTest::mouseDClick(row, Qt::LeftButton, {}, row->mapFromGlobal(global)); }));
+    };
+    QCOMPARE(doubleClickAt(last), QStringList{"94 13"});
+    GameConnection connection;
+    QVERIFY(WorldWire::Deliver(connection, {Wire().U8(0x83).U8(7).U8(19).Bytes()}));
+    QCOMPARE(doubleClickAt(last), QStringList{"94 12"});
+    QVERIFY(WorldWire::Deliver(connection, {Wire().U8(0x83).U8(7).U8(18).Bytes()}));
+    QCOMPARE(doubleClickAt(last), QStringList{"94 11"});
+    // Another corpse opened shows its first rows.
+    Wire another;
+    another.U8(0x85).U32(Corpse).U8(1).U8(20);
+    for (int i = 0; i < 20; ++i)
+        another.U16(GoldCoins).U8(quint8(i + 1)).U8(0);
+    QVERIFY(WorldWire::Deliver(connection, {another.Bytes()}));
+    QCOMPARE(doubleClickAt(viewport->mapToGlobal(QPoint(60, 10))), QStringList{"94 00"});
 }
 
 // The row taken goes, the next moves up under the pointer: only that one is lit.
