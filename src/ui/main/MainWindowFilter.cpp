@@ -22,6 +22,7 @@
 #include "ui/dialogs/character/dlg_skills.h"
 #include "ui/dialogs/minimap/MinimapLabel.h"
 #include "ui/dialogs/items/ItemCellInput.h"
+#include "ui/dialogs/items/dlg_corpse.h"
 #include "ui/dialogs/login/dlg_login.h"
 #include "ui/dialogs/minimap/dlg_minimap.h"
 #include "ui/dialogs/popups/dlg_menu_context.h"
@@ -757,6 +758,13 @@ bool MainWindow::FilterKey(QObject *obj, QEvent *event)
         return false;
     }
     const int k = key->key();
+    // The loot window closes itself on Escape; the game, finding it closed,
+    // would stop the attack as well, and so would the key's repeats.
+    dlg_corpse *loot = m_windows->corpseWindow;
+    if (k == Qt::Key_Escape && loot && loot->isVisible() && IsInside(obj, loot)) {
+        IgnoreRepeatsOf(v);
+        return false;
+    }
     if (k != Qt::Key_Control && k != Qt::Key_Shift && k != Qt::Key_Alt)
         AddPressedKey(v);
     return false;

@@ -253,6 +253,10 @@ void tst_LootWindow::takeAllAndCloseHideTheWindow()
             Window()->windowHandle()->close();
         else
             QTest::mouseClick(Window()->findChild<QPushButton *>(how), Qt::LeftButton);
+        // The main loop's next passes, which act on the keys pressed: an
+        // Escape the window took stops nothing in the game.
+        m_f->window->PollHeldKeys();
+        m_f->window->PollHeldKeys();
     });
     QCOMPARE(ItemWindowFixture::Hex(frames), sent);
     // Hidden at once, whatever the server answers; the loot stays.
