@@ -7,7 +7,9 @@
 // move is answered by the server's slot messages. Looking at that sword
 // from its menu, the server names it; Control with Up turns the player and
 // Escape stops an attack, as the server answers; a double-click on that
-// sword puts it on in place of the worn one, which takes its bag cell.
+// sword puts it on in place of the worn one, which takes its bag cell;
+// Control-dragged, part of the bag's coins goes to another cell through
+// the amount window.
 // Through the door cell east and back, the arrival's tiles hold what the
 // server's scene has on them.
 // Screenshots of the bag, the loot and the equipment window (and the whole
@@ -18,10 +20,12 @@
 #include "core/ClientGlobals.h"
 #include "core/GameState.h"
 #include "data/ItemTypeDatabase.h"
+#include "platform/HeldKeys.h"
 #include "ui/dialogs/items/dlg_container.h"
 #include "ui/dialogs/items/dlg_corpse.h"
 #include "ui/dialogs/items/dlg_inventory.h"
 #include "ui/dialogs/popups/dlg_menu_context.h"
+#include "ui/dialogs/popups/dlg_move_items.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
 #include "world/GameMap.h"
@@ -213,6 +217,28 @@ void tst_ItemsScene::lootsAndMovesItemsAgainstTheServer()
                     return worn && worn->GetAttributeValue(AttrUpgrade) == 6 && stored && stored->GetTypeId() == Sword
                            && stored->GetAttributeValue(AttrUpgrade) == 3;
                 },
+                [&] {
+                    // Control-drag of the bag's 37 coins onto its last cell:
+                    // 15 of them chosen in the amount window.
+                    HeldKeys::Instance().Press(0x11);
+                    Drag(w.containerWindows[1]->GetCells()[0], w.containerWindows[1]->GetCells()[9],
+                         Qt::ControlModifier);
+                    HeldKeys::Instance().Release(0x11, false);
+                    QWidget *bar = w.moveItemsWindow
+                                       ? w.moveItemsWindow->findChild<QWidget *>(QStringLiteral("horizontalScrollBar"))
+                                       : nullptr;
+                    QVERIFY(bar);
+                    QTest::keyClick(bar, Qt::Key_1);
+                    QTest::keyClick(bar, Qt::Key_5);
+                    QTest::keyClick(bar, Qt::Key_Return);
+                }});
+    // The server splits the stack: both cells show their part.
+    script.Add({"part of the coins moved",
+                [&] {
+                    const std::shared_ptr<Item> left = bag()->GetItem(0), moved = bag()->GetItem(9);
+                    return left && left->GetCount() == 22 && moved && moved->GetCount() == 15
+                           && w.containerWindows[1]->GetCells()[9]->GetItem() == moved;
+                },
                 [] {}});
     // Onto the door cell three east (the other area), off it and onto it
     // again: the arrival's area once more.
@@ -250,6 +276,8 @@ void tst_ItemsScene::lootsAndMovesItemsAgainstTheServer()
     QCOMPARE(eastBack, QList<quint32>{Grass});
     QVERIFY(m_scene.server.HasReceived('W', 0x7a) && m_scene.server.HasReceived('W', 0x79) && m_scene.server.HasReceived('W', 0x7b) &&
             m_scene.server.HasReceived('W', 0x76));
+    // The coins' move: type, the 15 chosen, from bag 1's cell 0 to its cell 9.
+    QCOMPARE(m_scene.server.LastReceived('W', 0x77).mid(12).toHex(' '), QByteArray("77 78 00 00 00 0f 01 00 01 09"));
 }
 
 QTEST_MAIN(tst_ItemsScene)
