@@ -25,6 +25,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSpacerItem>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -172,6 +173,9 @@ void MainWindow::SetupUi()
     verticalLayout_4->setSpacing(2);
     verticalLayout_4->setContentsMargins(0, 0, 0, 0);
     sa_hotkeys->setWidget(scrollAreaWidgetContents);
+    // A wheel turn steps by whole rows, as the up and down buttons do, so
+    // that no button is left cut at the top or the bottom.
+    sa_hotkeys->verticalScrollBar()->setSingleStep(kHotkeyRow);
     verticalLayout->addWidget(sa_hotkeys);
 
     pb_hotkey_down = MakeButton(wgt_left, "pb_hotkey_down", 20, 12);

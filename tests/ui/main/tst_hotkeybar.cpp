@@ -29,6 +29,8 @@
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSpontaneKeyEvent>
+#include <QWheelEvent>
 #include <QtTest>
 
 namespace {
@@ -48,6 +50,7 @@ private slots:
 
     void barHoldsFiftyNumberedButtons();
     void barScrollsOneButtonAtATime();
+    void aWheelTurnOverTheBarScrollsWholeButtons();
     void setButtonsPageWithoutWrapping_data();
     void setButtonsPageWithoutWrapping();
     void aKeyUsesTheHotkeyOfTheSetChosen();
@@ -157,6 +160,36 @@ void TstHotkeyBar::barScrollsOneButtonAtATime()
     Button("pb_hotkey_down")->click();
     QCOMPARE(bar->value(), bar->maximum());
     bar->setValue(0);
+}
+
+void TstHotkeyBar::aWheelTurnOverTheBarScrollsWholeButtons()
+{
+    MainWindow &w = *m_main->window;
+    QScrollBar *bar = w.GetHotkeyArea()->verticalScrollBar();
+    bar->setValue(0);
+    const auto top = qScopeGuard([bar] { bar->setValue(0); });
+    // As the system sends a wheel turn over the button under the pointer;
+    // the bar takes what the button leaves.
+    const auto turn = [&](int delta) {
+        HotkeyButton *under = w.GetHotkeyButton(bar->value() / 50);
+        const QPoint at(10, 10);
+        QWheelEvent wheel(QPointF(at), QPointF(under->mapToGlobal(at)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QSpontaneKeyEvent::setSpontaneous(&wheel);
+        qApp->notify(under, &wheel);
+    };
+    turn(-120);
+    QVERIFY(bar->value() > 0);
+    QCOMPARE(bar->value() % 50, 0);
+    // The buttons then step on by one from a button's top.
+    const int turned = bar->value();
+    Button("pb_hotkey_down")->click();
+    QCOMPARE(bar->value(), turned + 50);
+    turn(-120);
+    QCOMPARE(bar->value() % 50, 0);
+    for (int i = 0; i < 20 && bar->value() > 0; ++i)
+        turn(120);
+    QCOMPARE(bar->value(), 0);
 }
 
 void TstHotkeyBar::setButtonsPageWithoutWrapping_data()
