@@ -159,7 +159,13 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 
     if (type == QEvent::Wheel && watched == wgt_game)
         return true;
-    if (type == QEvent::MouseButtonPress) {
+    // The second of two quick clicks comes as a double click instead of a
+    // press: on a bar button it uses the hotkey again, as the first did. A
+    // crosshair the first armed stays for the map.
+    const bool barDoubleClick = type == QEvent::MouseButtonDblClick && IsHotkeyButton(watched) &&
+                                static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton &&
+                                pendingUseMode == 0 && !gotoMapMode;
+    if (type == QEvent::MouseButtonPress || barDoubleClick) {
         const bool menuShown = m_windows->contextMenu && m_windows->contextMenu->isVisible();
         if (FilterMousePress(watched, event))
             return true;

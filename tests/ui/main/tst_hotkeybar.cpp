@@ -56,6 +56,8 @@ private slots:
     void aKeyUsesTheHotkeyOfTheSetChosen();
     void clickUsesTheSlotsHotkey_data();
     void clickUsesTheSlotsHotkey();
+    void aQuickSecondClickUsesTheHotkeyAgain_data();
+    void aQuickSecondClickUsesTheHotkeyAgain();
     void aPinnedSpellGoesToTheCreatureInItsSlot_data();
     void aPinnedSpellGoesToTheCreatureInItsSlot();
     void rightClickOpensEditorOnTheSlot();
@@ -328,6 +330,47 @@ void TstHotkeyBar::clickUsesTheSlotsHotkey()
     QCOMPARE(w.pendingUseMode, pendingUse);
     m_main->state->SetAttackTarget(0, true, false);
     m_main->state->RemoveCreature(target);
+    h = Hotkey(5);
+}
+
+void TstHotkeyBar::aQuickSecondClickUsesTheHotkeyAgain_data()
+{
+    QTest::addColumn<quint32>("item");
+    QTest::addColumn<quint32>("spell");
+    QTest::addColumn<int>("usage");
+    QTest::addColumn<QString>("request");  // sent by each click
+    QTest::addColumn<int>("pendingUse");
+    QTest::newRow("a potion") << quint32(SampleData::HealthPotion) << 0u << 1 << "9979000000" << 0;
+    QTest::newRow("a spell on oneself") << 0u << quint32(SampleData::Heal) << 1 << "91020000000101" << 0;
+    // The first click arms the crosshair, and it stays for the map.
+    QTest::newRow("a potion with the crosshair") << quint32(SampleData::HealthPotion) << 0u << 4 << QString() << 1;
+    QTest::newRow("a spell with the crosshair") << 0u << quint32(SampleData::LightBolt) << 4 << QString() << 2;
+}
+
+void TstHotkeyBar::aQuickSecondClickUsesTheHotkeyAgain()
+{
+    QFETCH(quint32, item);
+    QFETCH(quint32, spell);
+    QFETCH(int, usage);
+    QFETCH(QString, request);
+    QFETCH(int, pendingUse);
+    MainWindow &w = *m_main->window;
+    Hotkey &h = *m_main->state->hotkeys.GetHotkey(5);
+    h = Hotkey(5);
+    h.item = item;
+    h.spell = spell;
+    h.usage = uint8_t(usage);
+    // Two clicks in quick succession, as the system tells them: the second
+    // press comes as a double click.
+    QWindow *window = w.windowHandle();
+    QVERIFY(window);
+    const QPoint at = w.GetHotkeyButton(5)->mapTo(&w, QPoint(10, 10));
+    QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, at);
+    const QStringList sent = Requests();
+    QCOMPARE(sent.size(), request.isEmpty() ? 0 : 2);
+    for (const QString &r : sent)
+        QVERIFY2(r.startsWith(request), qPrintable(r));
+    QCOMPARE(w.pendingUseMode, pendingUse);
     h = Hotkey(5);
 }
 
