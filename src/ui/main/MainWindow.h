@@ -264,6 +264,9 @@ public:
     };
     std::vector<KeyPress> unseenKeys;
     std::vector<KeyPress> tappedKeys;
+    // Keys of hotkeys the pass looked at before the next hotkey was due: a
+    // tap of one waits for its turn instead of going unused.
+    std::vector<int> pacedKeys;
     // Keys that acted once for their press and were taken off the list, or
     // whose press a window took: the keyboard's auto-repeat presses of such
     // a key do not bring it back.

@@ -135,13 +135,16 @@ void MainWindow::PollHeldKeys()
         return;
     }
     unseenKeys.clear();
+    pacedKeys.clear();
     const std::vector<int> seen = ActOnPressedKeys();
     // The taps looked at, their releases come now; one tapped as well, but
-    // behind the key that acted, acts in the next pass.
+    // behind the key that acted or before its hotkey was due, acts in the
+    // next pass.
     std::vector<KeyPress> taps;
     taps.swap(tappedKeys);
     for (const KeyPress &tap : taps) {
-        if (std::find(seen.begin(), seen.end(), tap.key) != seen.end())
+        if (std::find(seen.begin(), seen.end(), tap.key) != seen.end() &&
+            std::find(pacedKeys.begin(), pacedKeys.end(), tap.key) == pacedKeys.end())
             RemovePressedKey(tap.key, false);
         else
             tappedKeys.push_back(tap);
@@ -304,8 +307,11 @@ bool MainWindow::UseKeyBinding(int virtualKey, int code, Qt::KeyboardModifiers m
     const bool alt = mods & Qt::AltModifier;
     if (RunShortcutAction(gameState->options.FindShortcutAction(code, control, shift, alt), delay, virtualKey))
         return true;
-    if (Clock::SteadyMs() <= nextHotkeyTime)
+    if (Clock::SteadyMs() <= nextHotkeyTime) {
+        if (gameState->hotkeys.FindByKey(code, control, shift, alt))
+            pacedKeys.push_back(virtualKey);
         return false;
+    }
     nextHotkeyTime = Clock::SteadyMs() + kHotkeyRepeatMs;
     const std::shared_ptr<Hotkey> hotkey = gameState->hotkeys.FindByKey(code, control, shift, alt);
     if (!hotkey)

@@ -1,7 +1,8 @@
 // Held arrow keys walk the player through the local test server: a step at
 // once, the next 200 ms later, then every 80 ms, never more than one walk
 // request unanswered; a key pressed and released between two passes acts
-// once, and two such keys act in turn; a key held on acts once for its press
+// once, and two such keys act in turn, also two hotkey keys tapped closer
+// together than the hotkeys' pace; a key held on acts once for its press
 // however the keyboard repeats it, and one that closed a window shown with
 // the mouse not at all; two keys walk diagonally, Control turns, Escape and
 // Enter act once; an open context menu holds the mouse-button bindings, and
@@ -59,6 +60,8 @@ private slots:
     void tapBetweenTwoPassesActsOnce_data();
     void tapBetweenTwoPassesActsOnce();
     void twoTapsBetweenTwoPassesActInTurn();
+    void twoHotkeyKeysTappedCloseTogetherAreBothUsed_data();
+    void twoHotkeyKeysTappedCloseTogetherAreBothUsed();
     void heldKeyActsOncePerPressThroughAutoRepeat_data();
     void heldKeyActsOncePerPressThroughAutoRepeat();
     void keyThatClosedItsWindowDoesNotActThroughAutoRepeat_data();
@@ -337,6 +340,54 @@ void TstKeyboardWalk::twoTapsBetweenTwoPassesActInTurn()
     QVERIFY(opened);
     QVERIFY(stillOpen);
     QVERIFY(later.isEmpty());
+    QVERIFY(forgotten);
+}
+
+void TstKeyboardWalk::twoHotkeyKeysTappedCloseTogetherAreBothUsed_data()
+{
+    // How many passes, 16 ms apart, lie between the two taps.
+    QTest::addColumn<int>("passesBetween");
+    QTest::newRow("both before one pass") << 0;
+    QTest::newRow("the second in the next pass") << 1;
+    QTest::newRow("the second two passes later") << 2;
+}
+
+void TstKeyboardWalk::twoHotkeyKeysTappedCloseTogetherAreBothUsed()
+{
+    // F1 and F2, each pressed and released within the 50 ms that part two
+    // hotkey uses: each is used once, in turn.
+    QFETCH(int, passesBetween);
+    MainWindow &w = *m_main->window;
+    OptionsFile &options = BindOnlySkillsToK();
+    HotkeySets &sets = m_main->state->hotkeys;
+    Hotkey &first = *sets.GetHotkey(1);
+    first = Hotkey(1);
+    first.item = 0x1234;
+    first.usage = 1;
+    first.key = Qt::Key_F1;
+    Hotkey &second = *sets.GetHotkey(2);
+    second = Hotkey(2);
+    second.item = 0x5678;
+    second.usage = 1;
+    second.key = Qt::Key_F2;
+    QWidget *view = w.GetGameArea();
+    QTest::keyClick(view, Qt::Key_F1);
+    for (int i = 0; i < passesBetween; ++i) {
+        w.PollHeldKeys();
+        m_clock.AdvanceMs(16);
+    }
+    QTest::keyClick(view, Qt::Key_F2);
+    for (int i = 0; i < 10; ++i) {
+        w.PollHeldKeys();
+        m_clock.AdvanceMs(16);
+    }
+    QStringList sent = Requests();
+    sent.sort();
+    const bool forgotten = w.pressedKeys.empty() && w.tappedKeys.empty();
+    first = Hotkey(1);
+    second = Hotkey(2);
+    options.GetShortcut(10)->ClearBinding();
+    QCOMPARE(sent, (QStringList{"9934120000", "9978560000"}));
     QVERIFY(forgotten);
 }
 
