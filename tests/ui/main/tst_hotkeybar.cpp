@@ -25,6 +25,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QTableWidget>
 #include <QMouseEvent>
 #include <QScrollArea>
@@ -570,12 +571,34 @@ void TstHotkeyBar::logoutReturnsToLogin()
     TestServer::Script script = m_scene.server.GetScript();
     script.logoutResult = 1;
     m_scene.server.SetScript(script);
+    // A hotkey of set 2 changed since the file was last written (as a drop
+    // onto the bar leaves it), set 2 shown.
+    QFile::remove(HotkeySets::FilePath());
+    HotkeySets &sets = m_main->state->hotkeys;
+    sets.current = 2;
+    Hotkey &potion = *sets.GetHotkey(20);
+    potion = Hotkey(20);
+    potion.item = SampleData::HealthPotion;
+    potion.usage = 2;
+    potion.key = Qt::Key_F12;
+    potion.shift = true;
     Click(Button("pb_logout"), Qt::LeftButton);
     AnswerBox("pb_yes");
     Pump([&] { return !GameConnection::Instance().IsConnected(); });
     QTRY_VERIFY(!g_inGame);
     QVERIFY(!m_main->window->isVisible());
     QVERIFY(m_scene.server.HasReceived('W', 0x07));
+    // Leaving wrote the hotkeys file: the next start has them as they were.
+    HotkeySets read;
+    read.Load();
+    QCOMPARE(int(read.current), 2);
+    const Hotkey &kept = *read.GetHotkey(20);
+    QCOMPARE(kept.item, quint32(SampleData::HealthPotion));
+    QCOMPARE(int(kept.usage), 2);
+    QCOMPARE(kept.key, int(Qt::Key_F12));
+    QVERIFY(kept.shift && !kept.control && !kept.alt);
+    potion = Hotkey(20);
+    sets.current = 0;
     // Offline, the button leaves at once without asking.
     g_inGame = true;
     m_main->window->show();
