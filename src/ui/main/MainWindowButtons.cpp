@@ -13,6 +13,8 @@
 #include "ui/widgets/StrokeLabel.h"
 #include "ui/widgets/dlg_messagebox.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -126,6 +128,9 @@ void MainWindow::ChooseHotkeySet(int set)
     // A spell armed from the old set is dropped uncast, by key as by button.
     smartCastKeys.clear();
     gameState->hotkeys.current = uint8_t(n);
+    // A tooltip over the bar told of the old set's hotkey there.
+    if ((tooltipOwner != 0 || tooltipChanged) && IsHotkeyButton(QApplication::widgetAt(QCursor::pos())))
+        HideTooltip();
     UpdateHotkeyBar();
 }
 

@@ -15,9 +15,11 @@
 #include "data/SpellTable.h"
 #include "net/GameConnection.h"
 #include "settings/HotkeySets.h"
+#include "settings/Shortcut.h"
 #include "ui/dialogs/trade/dlg_store.h"
 #include "ui/main/HotkeyButton.h"
 #include "ui/main/dlg_hotkey_config.h"
+#include "ui/widgets/dlg_tooltip_game.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/StrokeLabel.h"
 #include "ui/widgets/dlg_messagebox.h"
@@ -27,6 +29,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QTableWidget>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -55,6 +58,7 @@ private slots:
     void setButtonsPageWithoutWrapping_data();
     void setButtonsPageWithoutWrapping();
     void aKeyUsesTheHotkeyOfTheSetChosen();
+    void aSetChosenByKeyTakesTheBarsSpellTooltipAway();
     void clickUsesTheSlotsHotkey_data();
     void clickUsesTheSlotsHotkey();
     void aQuickSecondClickUsesTheHotkeyAgain_data();
@@ -259,6 +263,48 @@ void TstHotkeyBar::aKeyUsesTheHotkeyOfTheSetChosen()
     QCOMPARE(read.GetHotkey(2)->spell, quint32(SampleData::Heal));
     potion = Hotkey(2);
     heal = Hotkey(2);
+}
+
+void TstHotkeyBar::aSetChosenByKeyTakesTheBarsSpellTooltipAway()
+{
+    // The pointer rests on button 4, healing in set 0 and empty in set 1;
+    // J chooses the next set.
+    MainWindow &w = *m_main->window;
+    HotkeySets &sets = m_main->state->hotkeys;
+    Hotkey &heal = *sets.sets[0]->GetHotkey(3);
+    heal = Hotkey(3);
+    heal.spell = SampleData::Heal;
+    heal.usage = 1;
+    // J alone is bound: the next set.
+    OptionsFile &options = m_main->state->options;
+    options.SetDefaultShortcuts();
+    for (const std::shared_ptr<Shortcut> &shortcut : options.Shortcuts())
+        shortcut->ClearBinding();
+    options.GetShortcut(42)->key = Qt::Key_J;
+    HotkeyButton *button = w.GetHotkeyButton(3);
+    const QPoint at(20, 20);
+    QTest::mouseMove(button, at);
+    QHelpEvent rest(QEvent::ToolTip, at, button->mapToGlobal(at));
+    QApplication::sendEvent(button, &rest);
+    w.UpdateTooltip();
+    QWidget *tooltip = m_main->windows->tooltipWindow;
+    const bool shown = tooltip && tooltip->isVisible();
+
+    w.nextHotkeyTime = 0;
+    QTest::keyClick(&w, Qt::Key_J);
+    w.PollHeldKeys();
+    w.UpdateTooltip();
+    const int set = sets.current;
+    const bool stillShown = tooltip && tooltip->isVisible();
+    options.GetShortcut(42)->ClearBinding();
+    heal = Hotkey(3);
+    if (tooltip)
+        tooltip->hide();
+    w.tooltipOwner = 0;
+    QVERIFY(shown);
+    QCOMPARE(set, 1);
+    QVERIFY(!stillShown);
+    QCOMPARE(w.tooltipOwner, 0);
 }
 
 void TstHotkeyBar::clickUsesTheSlotsHotkey_data()
