@@ -9,10 +9,13 @@
 // leaves Space and the arrows to the game. Return in the chat line sends it
 // also while a window holds the keyboard. A window that closes gives the
 // keys back to the game or the open chat line; one that lets the game keys
-// through leaves them to the line being typed into. Keys are sent where the
-// system sends them; the world server's received requests are the evidence.
+// through leaves them to the line being typed into. The walk keys in the
+// NPC conversation walk and leave its list of answers where it was. Keys
+// are sent where the system sends them; the world server's received
+// requests are the evidence.
 #include "ServedMainWindowTest.h"
 #include "TypedText.h"
+#include "WorldWire.h"
 
 #include "core/PlayerSession.h"
 #include "settings/HotkeySets.h"
@@ -24,6 +27,7 @@
 #include "ui/dialogs/settings/wgt_option_menu.h"
 #include "ui/dialogs/social/ChatModel.h"
 #include "ui/dialogs/social/dlg_chat.h"
+#include "ui/dialogs/trade/dlg_npc_talk.h"
 #include "ui/main/WindowTable.h"
 
 #include <QAbstractButton>
@@ -31,6 +35,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QWindow>
 #include <QtTest>
@@ -70,6 +76,8 @@ private slots:
     void closedWindowGivesTheKeysBack();
     void windowLettingGameKeysThroughLeavesTheChatLineItsKeys_data();
     void windowLettingGameKeysThroughLeavesTheChatLineItsKeys();
+    void walkKeysInTheNpcConversationLeaveItsTextWhereItWas_data();
+    void walkKeysInTheNpcConversationLeaveItsTextWhereItWas();
 
 private:
     // Rows naming the persistent windows, which have no window id.
@@ -578,6 +586,51 @@ void TstKeyRouting::windowLettingGameKeysThroughLeavesTheChatLineItsKeys()
     QCOMPARE(keyboard, line);
     QVERIFY2(sent.contains(QStringLiteral("5100050068656c6c6f0000")), qPrintable(sent.join(QLatin1Char(' '))));
     QVERIFY(stillShown);
+}
+
+void TstKeyRouting::walkKeysInTheNpcConversationLeaveItsTextWhereItWas_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("request");
+    QTest::newRow("Down walks south") << int(Qt::Key_Down) << "200103";
+    QTest::newRow("Page Down walks south-east") << int(Qt::Key_PageDown) << "200106";
+}
+
+// The conversation lets the game keys through and comes up active: a walk
+// key walks, and the long list of answers stays where the player reads it.
+void TstKeyRouting::walkKeysInTheNpcConversationLeaveItsTextWhereItWas()
+{
+    QFETCH(int, key);
+    QFETCH(QString, request);
+    MainWindow &w = *m_main->window;
+    WindowManager &windows = *m_main->windows;
+    Wire talk;
+    talk.U8(0xe1).U32(kMonster).Str("What brings you here, stranger?").U8(30);
+    for (int i = 1; i <= 30; ++i)
+        talk.Str(QByteArray("Tell me about the road number ") + QByteArray::number(i));
+    m_scene.server.SendToWorld(TestServer::Frame(talk));
+    QVERIFY(PumpUntil(GameConnection::Instance(),
+                      [&] { return windows.npcTalkWindow && windows.npcTalkWindow->isVisible(); }));
+    QPointer<QWidget> shown = windows.npcTalkWindow;
+    QTRY_COMPARE(QApplication::activeWindow(), shown.data());
+    auto *area = shown->findChild<QScrollArea *>(QStringLiteral("scrollArea"));
+    QVERIFY(area);
+    QTRY_VERIFY(area->verticalScrollBar()->maximum() > 0);
+    Requests();
+
+    m_clock.AdvanceMs(1000);
+    QWidget *keyboard = Keyboard();
+    QTest::keyPress(keyboard, Qt::Key(key));
+    w.PollHeldKeys();
+    QTest::keyRelease(keyboard, Qt::Key(key));
+    const QStringList sent = Requests();
+    const int scrolled = area->verticalScrollBar()->value();
+    windows.ShowNpcTalk(false, true);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Requests();
+
+    QVERIFY2(sent.contains(request), qPrintable(sent.join(QLatin1Char(' '))));
+    QCOMPARE(scrolled, 0);
 }
 
 QTEST_MAIN(TstKeyRouting)

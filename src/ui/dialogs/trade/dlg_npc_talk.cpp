@@ -61,6 +61,10 @@ void dlg_npc_talk::SetupForm()
     scrollArea->setWidgetResizable(true);
     scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The window lets the game keys through: an arrow or Page Down walks,
+    // and with the keyboard the list would scroll away under the player as
+    // well. The wheel and the scroll bar still scroll it.
+    scrollArea->setFocusPolicy(Qt::NoFocus);
     scrollArea->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     scrollArea->viewport()->setAutoFillBackground(false);
     scrollArea->verticalScrollBar()->setStyleSheet(QLatin1String(Skin::VerticalScrollBarStyle()));
