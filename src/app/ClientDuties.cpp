@@ -32,7 +32,9 @@ void ClientDuties::SendKeepAlive() { GameConnection::Instance().SendKeepAlive();
 
 bool ClientDuties::PumpNetwork() { return GameConnection::Instance().ProcessIncoming(false); }
 
-bool ClientDuties::IsConnected() const { return GameConnection::Instance().IsConnected(); }
+// What came before a close is still read: the server's last notice may say
+// why the session ended.
+bool ClientDuties::IsConnected() const { return !GameConnection::Instance().HasEnded(); }
 
 void ClientDuties::GoOffline() { m_window->GoOffline(); }
 

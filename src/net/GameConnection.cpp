@@ -132,6 +132,12 @@ bool GameConnection::IsConnected() const
     return client && client->IsOpen();
 }
 
+bool GameConnection::HasEnded() const
+{
+    const std::shared_ptr<TcpClient> client = GetClient();
+    return !client || (!client->IsOpen() && client->GetQueuedFrames() == 0);
+}
+
 bool GameConnection::ReceiveStep()
 {
     const std::shared_ptr<TcpClient> client = GetClient();

@@ -81,6 +81,9 @@ public:
     // Drops the current client; the last holder closes the socket.
     void Disconnect();
     bool IsConnected() const;
+    // No current client, or one closed with every frame that came before
+    // the close handed on: a server may say why it ends and close at once.
+    bool HasEnded() const;
     // One receive step on the current client, for a reader without the
     // network thread (which keeps its client between steps instead).
     bool ReceiveStep();

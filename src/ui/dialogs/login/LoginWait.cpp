@@ -2,26 +2,12 @@
 
 #include "base/Clock.h"
 #include "net/GameConnection.h"
-#include "net/TcpClient.h"
 #include "ui/dialogs/login/dlg_wait_connection.h"
 
 #include <QApplication>
 #include <QThread>
 
 namespace LoginWait {
-
-namespace {
-
-// Gone means closed with every frame that arrived before the close read.
-bool ConnectionGone(const GameConnection &connection)
-{
-    if (connection.IsConnected())
-        return false;
-    const std::shared_ptr<TcpClient> client = connection.GetClient();
-    return !client || client->GetQueuedFrames() == 0;
-}
-
-} // namespace
 
 void BoxPace::Pass(qint64 now)
 {
@@ -55,7 +41,7 @@ Exit Run(dlg_wait_connection &box, bool boxShown, qint64 keepAliveMs, const std:
             return Exit::Done;
         if (connection.GetErrorCode() != 0)
             return Exit::Error;
-        if (ConnectionGone(connection))
+        if (connection.HasEnded())
             return Exit::Cancelled;
 
         const qint64 now = Clock::SteadyMs();
