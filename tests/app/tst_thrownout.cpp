@@ -15,6 +15,7 @@
 
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QPushButton>
 #include <QThread>
 #include <QtTest>
 #include <atomic>
@@ -73,6 +74,8 @@ private slots:
     void cleanupTestCase();
     void cleanup();
     void noticeQueuedBeforeTheServerEndsIsShown();
+    void keysLeadBackIntoTheWorld_data();
+    void keysLeadBackIntoTheWorld();
 
 private:
     MainWindow *Window() const { return m_scene.client.GetMainWindow(); }
@@ -149,6 +152,69 @@ void tst_ThrownOut::noticeQueuedBeforeTheServerEndsIsShown()
     QVERIFY(!state->GetText(3431).isEmpty());
     QCOMPARE(title, state->GetText(189));
     QCOMPARE(text, state->GetText(3431));
+}
+
+void tst_ThrownOut::keysLeadBackIntoTheWorld_data()
+{
+    QTest::addColumn<bool>("notice");
+    QTest::newRow("reset alone") << false;
+    QTest::newRow("reset after the server's notice") << true;
+}
+
+void tst_ThrownOut::keysLeadBackIntoTheWorld()
+{
+    QFETCH(bool, notice);
+    QByteArray box;
+    TestServer::PutU8(box, 0x05);
+    for (quint32 v : {1u, 1u, 189u, 3431u, 0u})
+        TestServer::PutU32(box, v);
+
+    // Into the world, from wherever the test before left the client.
+    if (!g_inGame && g_loginWindow->CurrentPage() == 0) {
+        m_script.AddLogin();
+    } else if (!g_inGame) {
+        m_script.Add({"the character page", [] { return true; },
+                      [] {
+                          if (g_messageBox->isVisible())
+                              QTest::mouseClick(g_messageBox->findChild<QPushButton *>(QStringLiteral("pb_ok")),
+                                                Qt::LeftButton);
+                          QTest::mouseClick(g_loginWindow->findChild<QPushButton *>(QStringLiteral("pb_play_game")),
+                                            Qt::LeftButton);
+                      }});
+    }
+    int entries = 0;
+    m_script.Add({"in the world", [this] { return g_inGame && SceneActions::ViewAtRest(Window()); },
+                  [&] {
+                      // The box in the client's queue before the reset.
+                      const std::uint32_t before = QueuedFrames();
+                      if (notice) {
+                          m_scene.server.SendToWorld(TestServer::Frame(box));
+                          QVERIFY(Within5s([before] { return QueuedFrames() > before; }));
+                      }
+                      m_scene.server.ClearReceived();
+                      m_scene.server.DropWorld();
+                  }});
+    // Return where the keys go: on the server's box, its OK; then on the
+    // character page, the play step.
+    if (notice)
+        m_script.Add({"the server's box has the keys",
+                      [] { return !g_inGame && QApplication::activeWindow() == g_messageBox; },
+                      [] { QTest::keyClick(SceneActions::KeyTarget(g_messageBox), Qt::Key_Return); }});
+    m_script.Add({"the character page has the keys",
+                  [] {
+                      return !g_inGame && !g_messageBox->isVisible() && QApplication::activeWindow() == g_loginWindow;
+                  },
+                  [] { QTest::keyClick(SceneActions::KeyTarget(g_loginWindow), Qt::Key_Return); }});
+    m_script.Add({"in the world again", [] { return g_inGame; },
+                  [&] {
+                      for (const TestServer::Received &r : m_scene.server.GetReceived())
+                          entries += r.server == 'W' && r.opcode == 0x06;
+                  }});
+    const QString failure = Run();
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QCOMPARE(entries, 1);
+    QVERIFY(Window()->isVisible());
+    QVERIFY(!g_loginWindow->isVisible());
 }
 
 QTEST_MAIN(tst_ThrownOut)

@@ -474,8 +474,17 @@ void MainWindow::GoOffline()
             g_messageBox->hide();
     }
     hide();
-    if (g_loginWindow)
+    if (g_loginWindow) {
         g_loginWindow->show();
+        // The keys go where the player reads next: the server's box when it
+        // stays, else the character page, so Return plays again.
+        if (g_messageBox && g_messageBox->isVisible()) {
+            g_messageBox->raise();
+            g_messageBox->activateWindow();
+        } else {
+            g_loginWindow->activateWindow();
+        }
+    }
     if (gameState) {
         gameState->options.Write();
         gameState->hotkeys.Save();
