@@ -10,7 +10,8 @@
 // also while a window holds the keyboard. A window that closes gives the
 // keys back to the game or the open chat line; one that lets the game keys
 // through leaves them to the line being typed into. The walk keys in the
-// NPC conversation walk and leave its list of answers where it was. Keys
+// NPC conversation, or after a click in the loot, walk and leave the list
+// where it was. Keys
 // are sent where the system sends them; the world server's received
 // requests are the evidence.
 #include "ServedMainWindowTest.h"
@@ -18,6 +19,8 @@
 #include "WorldWire.h"
 
 #include "core/PlayerSession.h"
+#include "data/Container.h"
+#include "data/ItemTypeDatabase.h"
 #include "settings/HotkeySets.h"
 #include "ui/dialogs/character/dlg_battle_ogl.h"
 #include "ui/dialogs/character/dlg_battle_order.h"
@@ -38,6 +41,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QWindow>
 #include <QtTest>
 
@@ -78,6 +82,8 @@ private slots:
     void windowLettingGameKeysThroughLeavesTheChatLineItsKeys();
     void walkKeysInTheNpcConversationLeaveItsTextWhereItWas_data();
     void walkKeysInTheNpcConversationLeaveItsTextWhereItWas();
+    void walkKeysAfterAClickInTheLootLeaveItsListWhereItWas_data();
+    void walkKeysAfterAClickInTheLootLeaveItsListWhereItWas();
 
 private:
     // Rows naming the persistent windows, which have no window id.
@@ -627,6 +633,50 @@ void TstKeyRouting::walkKeysInTheNpcConversationLeaveItsTextWhereItWas()
     const int scrolled = area->verticalScrollBar()->value();
     windows.ShowNpcTalk(false, true);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Requests();
+
+    QVERIFY2(sent.contains(request), qPrintable(sent.join(QLatin1Char(' '))));
+    QCOMPARE(scrolled, 0);
+}
+
+void TstKeyRouting::walkKeysAfterAClickInTheLootLeaveItsListWhereItWas_data()
+{
+    walkKeysInTheNpcConversationLeaveItsTextWhereItWas_data();
+}
+
+// The loot lets the game keys through: after a click on one of its rows a
+// walk key walks, and the long list stays with the row the player aims at.
+void TstKeyRouting::walkKeysAfterAClickInTheLootLeaveItsListWhereItWas()
+{
+    QFETCH(int, key);
+    QFETCH(QString, request);
+    MainWindow &w = *m_main->window;
+    WindowManager &windows = *m_main->windows;
+    auto loot = std::make_shared<Container>(ItemTypeDatabase::Instance().FindType(WorldFixture::Chair), 30);
+    for (quint8 slot = 0; slot < 20; ++slot)
+        loot->SetItem(CreateItem(WorldFixture::Coins, quint16(slot + 1)), slot);
+    m_main->state->lootContainer = loot;
+    windows.ShowCorpse(true);
+    dlg_corpse *window = windows.corpseWindow;
+    QVERIFY(window && QTest::qWaitForWindowExposed(window));
+    auto *list = window->findChild<QAbstractScrollArea *>(QStringLiteral("tableWidget"));
+    QVERIFY(list);
+    QTRY_VERIFY(list->verticalScrollBar()->maximum() > 0);
+    // A click on a window makes it the active one.
+    window->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), window);
+    corpseItemWidget *row = window->GetRows().front();
+    QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
+    Requests();
+
+    m_clock.AdvanceMs(1000);
+    QWidget *keyboard = Keyboard();
+    QTest::keyPress(keyboard, Qt::Key(key));
+    w.PollHeldKeys();
+    QTest::keyRelease(keyboard, Qt::Key(key));
+    const QStringList sent = Requests();
+    const int scrolled = list->verticalScrollBar()->value();
+    windows.ShowCorpse(false);
     Requests();
 
     QVERIFY2(sent.contains(request), qPrintable(sent.join(QLatin1Char(' '))));
