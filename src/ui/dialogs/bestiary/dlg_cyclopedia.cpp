@@ -430,7 +430,7 @@ void dlg_cyclopedia::BuildSealsTab(QWidget *tab)
     connect(twg_items, &QTableWidget::currentItemChanged, this, &dlg_cyclopedia::on_twg_items_currentItemChanged);
     connect(twg_monsters, &QListWidget::currentItemChanged, this, &dlg_cyclopedia::on_twg_monsters_currentItemChanged);
     connect(pb_power_action, &QPushButton::clicked, this, &dlg_cyclopedia::on_pb_power_action_clicked);
-    connect(le_seal_search, &QLineEdit::returnPressed, this, &dlg_cyclopedia::RebuildSealMonsterList);
+    connect(le_seal_search, &QLineEdit::returnPressed, this, &dlg_cyclopedia::on_le_seal_search_returnPressed);
 }
 
 void dlg_cyclopedia::BuildItemsTab(QWidget *tab)
@@ -787,6 +787,15 @@ void dlg_cyclopedia::RebuildSealMonsterList()
     }
     twg_monsters->sortItems(Qt::AscendingOrder);
     twg_monsters->setSortingEnabled(true);
+}
+
+void dlg_cyclopedia::on_le_seal_search_returnPressed()
+{
+    // The list loses its chosen monster, and the seal's action then names
+    // none: its faded picture goes with it.
+    if (twg_monsters->currentItem())
+        lbl_monster_selected->setPixmap(QPixmap());
+    RebuildSealMonsterList();
 }
 
 void dlg_cyclopedia::on_twg_monsters_currentItemChanged(QListWidgetItem *current)

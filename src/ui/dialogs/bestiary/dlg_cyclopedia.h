@@ -147,6 +147,7 @@ private:
     void on_pb_close_clicked();
     void on_twg_items_currentItemChanged(QTableWidgetItem *current, QTableWidgetItem *previous);
     void on_twg_monsters_currentItemChanged(QListWidgetItem *current);
+    void on_le_seal_search_returnPressed();
     void on_pb_power_action_clicked();
     void on_twg_items_list_currentItemChanged();
     void on_cbx_ignore_loot_clicked(bool checked);

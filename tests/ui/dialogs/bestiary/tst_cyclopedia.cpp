@@ -99,6 +99,7 @@ private slots:
     void sealGridAndCandidates();
     void sealUpdateKeepsTheCurrentSeal();
     void powerActionSendsTheSealAndMonster();
+    void theChosenMonstersPictureGoesWithTheChoice();
     void enterSendsNoSealAction_data();
     void enterSendsNoSealAction();
     void enterInASearchOpensNoTracker_data();
@@ -472,6 +473,50 @@ void tst_Cyclopedia::powerActionSendsTheSealAndMonster()
     w->twg_monsters->setCurrentRow(0);
     QTest::mouseClick(w->pb_power_action, Qt::LeftButton);
     QCOMPARE(m_fixture.requests->Take(), QStringList{"6e010300000001000000"});
+}
+
+// The faded picture under a free seal is the monster chosen for it: when
+// the filter's Return rebuilds the list and the choice goes, the picture
+// goes too, as the seal's action then names no monster. A seal holding a
+// monster keeps that monster's picture.
+void tst_Cyclopedia::theChosenMonstersPictureGoesWithTheChoice()
+{
+    Seal(3, 0, 10);
+    Seal(4, int(kWolf), 20, SampleData::RatLook);
+    BestiaryFixture::Mob(kRat)->killCount = 250;
+    dlg_cyclopedia *w = Open();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    const auto clickAt = [w](QWidget *target, const QPoint &pos) {
+        QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, target->mapTo(w, pos));
+    };
+    const auto pictured = [w] { return !w->lbl_monster_selected->pixmap(Qt::ReturnByValue).isNull(); };
+    clickAt(w->tabWidget->tabBar(), w->tabWidget->tabBar()->tabRect(1).center());
+    QWidget *free = w->twg_items->cellWidget(0, 0);
+    QCOMPARE(static_cast<BestiaryItemWidget *>(free)->category, quint8(3));
+    clickAt(free, free->rect().center());
+    QCOMPARE(w->twg_monsters->count(), 1);
+    const auto chooseTheRat = [&] {
+        QListWidget *list = w->twg_monsters;
+        clickAt(list->viewport(), list->visualItemRect(list->item(0)).center());
+        QCOMPARE(w->twg_monsters->currentItem()->text(), QStringLiteral("Rat"));
+        QVERIFY(pictured());
+    };
+    chooseTheRat();
+
+    clickAt(w->le_seal_search, w->le_seal_search->rect().center());
+    QTest::keyClicks(w->le_seal_search, QStringLiteral("ra"));
+    QTest::keyClick(w->le_seal_search, Qt::Key_Return);
+    QCOMPARE(w->twg_monsters->count(), 1);
+    QVERIFY(!w->twg_monsters->currentItem());
+    QVERIFY(!pictured());
+    QTest::mouseClick(w->pb_power_action, Qt::LeftButton);
+    QCOMPARE(m_fixture.requests->Take(), QStringList{"6e010300000000000000"});
+
+    chooseTheRat();
+    QWidget *held = w->twg_items->cellWidget(0, 1);
+    clickAt(held, held->rect().center());
+    QVERIFY(pictured());  // the monster in that seal
+    QVERIFY(m_fixture.requests->Take().isEmpty());
 }
 
 void tst_Cyclopedia::enterSendsNoSealAction_data()
