@@ -90,6 +90,7 @@ private slots:
     void detailsOpenByKillProgress_data();
     void detailsOpenByKillProgress();
     void asksForDetailsOnlyWhileStale();
+    void lateDetailsFillOnlyTheMonsterShown();
     void killBarPixels();
     void lootGridByClass();
     void lootFramesFollowTheServersFlags();
@@ -100,6 +101,7 @@ private slots:
     void sealUpdateKeepsTheCurrentSeal();
     void powerActionSendsTheSealAndMonster();
     void theChosenMonstersPictureGoesWithTheChoice();
+    void theServersSealAnswerShowsTheSealFilled();
     void enterSendsNoSealAction_data();
     void enterSendsNoSealAction();
     void enterInASearchOpensNoTracker_data();
@@ -290,6 +292,45 @@ void tst_Cyclopedia::asksForDetailsOnlyWhileStale()
     w->RebuildBestiary();
     Select(w, QStringLiteral("Rat"));
     QCOMPARE(m_fixture.requests->Take(), QStringList{"6e0001000000"});
+}
+
+// The player asks for the rat's details, then the wolf's; the rat's arrive
+// while the wolf is shown: the wolf's panel stays as it was and nothing is
+// asked again; the rat, chosen again, shows its details without asking.
+void tst_Cyclopedia::lateDetailsFillOnlyTheMonsterShown()
+{
+    BestiaryFixture::Mob(kRat)->killCount = 20;
+    BestiaryFixture::Mob(kWolf)->killCount = 9;
+    dlg_cyclopedia *w = Open();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    const auto click = [w](int row) {
+        QTableWidget *table = w->tableWidget;
+        const QPoint at = table->viewport()->mapTo(w, table->visualItemRect(table->item(row, 0)).center());
+        QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, at);
+    };
+    QCOMPARE(Rows(w->tableWidget), (QStringList{"Rat", "Wolf"}));
+    click(0);
+    click(1);
+    QCOMPARE(m_fixture.requests->Take(), (QStringList{"6e0001000000", "6e0002000000"}));
+    const auto panel = [w] {
+        return QStringList{w->lbl_mob_name->text(), w->lbl_amount->text(), w->lbl_difficult_2->text(),
+                           w->lbl_health_2->text(), w->lbl_level_2->text(), QString::number(w->twg_loots->rowCount())};
+    };
+    const QStringList wolf = panel();
+    QCOMPARE(wolf.mid(0, 5), (QStringList{"Wolf", "9/500", "-1", "?", "?"}));
+
+    GameConnection connection;
+    QVERIFY(WorldWire::Deliver(connection, {Wire()
+                                                .U8(0x6e).U8(4).U32(kRat).U32(21).U8(3)
+                                                .U32(1500).U32(4321).U16(210).U16(7).U8(2).U16(9).U16(25)
+                                                .U16(1).U32(SampleData::GoldCoins).U8(1)
+                                                .Bytes()}));
+    QCOMPARE(panel(), wolf);
+    QCOMPARE(w->tableWidget->currentRow(), 1);
+    click(0);
+    QCOMPARE(panel().mid(0, 5), (QStringList{"Rat", "21/250", "3", "1,500", "9"}));
+    QVERIFY(w->twg_loots->cellWidget(1, 0));
+    QVERIFY(m_fixture.requests->Take().isEmpty());
 }
 
 void tst_Cyclopedia::killBarPixels()
@@ -516,6 +557,46 @@ void tst_Cyclopedia::theChosenMonstersPictureGoesWithTheChoice()
     QWidget *held = w->twg_items->cellWidget(0, 1);
     clickAt(held, held->rect().center());
     QVERIFY(pictured());  // the monster in that seal
+    QVERIFY(m_fixture.requests->Take().isEmpty());
+}
+
+// The player puts the completed rat into the free seal; the server's
+// answer (one seal, with the totals) shows that seal, still chosen, holding
+// the rat with its removal price, and the new totals below the tabs.
+void tst_Cyclopedia::theServersSealAnswerShowsTheSealFilled()
+{
+    Seal(3, 0, 30);
+    Seal(5, -1, 10);
+    BestiaryFixture::Mob(kRat)->killCount = 250;
+    PlayerSession::Instance().sealRemovalPrice = 7;
+    dlg_cyclopedia *w = Open();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    const auto clickAt = [w](QWidget *target, const QPoint &pos) {
+        QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, target->mapTo(w, pos));
+    };
+    clickAt(w->tabWidget->tabBar(), w->tabWidget->tabBar()->tabRect(1).center());
+    QWidget *free = w->twg_items->cellWidget(0, 0);
+    clickAt(free, free->rect().center());
+    QListWidget *list = w->twg_monsters;
+    clickAt(list->viewport(), list->visualItemRect(list->item(0)).center());
+    QTest::mouseClick(w->pb_power_action, Qt::LeftButton);
+    QCOMPARE(m_fixture.requests->Take(), QStringList{"6e010300000001000000"});
+
+    GameConnection connection;
+    QVERIFY(WorldWire::Deliver(connection, {Wire()
+                                                .U8(0x6e).U8(6).U8(3).U32(kRat).U32(SampleData::RatLook)
+                                                .U32(1250).U32(5000).U32(1).U32(4)
+                                                .Bytes()}));
+    const QTableWidgetItem *current = w->twg_items->currentItem();
+    QVERIFY(current);
+    QCOMPARE(static_cast<BestiaryItemWidget *>(w->twg_items->cellWidget(current->row(), current->column()))->category,
+             quint8(3));
+    QCOMPARE(w->pb_power_action->text(), QStringLiteral("Remove"));
+    QCOMPARE(w->lbl_slots_value_action->text(), QStringLiteral("700"));
+    QVERIFY(!w->lbl_monster_selected->pixmap(Qt::ReturnByValue).isNull());
+    QCOMPARE(w->twg_monsters->count(), 0);
+    QCOMPARE(w->lbl_points_value->text(), QStringLiteral("1,250/5,000"));
+    QCOMPARE(w->lbl_slots_value->text(), QStringLiteral("1/4"));
     QVERIFY(m_fixture.requests->Take().isEmpty());
 }
 
