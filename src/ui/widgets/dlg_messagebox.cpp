@@ -9,8 +9,10 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QSpacerItem>
 #include <QVBoxLayout>
+#include <algorithm>
 
 dlg_messagebox *g_messageBox = nullptr;
 dlg_messagebox::WindowTracker dlg_messagebox::tracker;
@@ -21,6 +23,10 @@ void dlg_messagebox::SetWindowTracker(WindowTracker t)
 }
 
 namespace {
+constexpr int kFormWidth = 483;
+constexpr int kFormHeight = 190;
+constexpr int kPageImage = 509;
+
 const char *const ButtonStyle =
     "QPushButton{ color: rgb(230, 230, 230); border: none; outline: none; "
     "background-color: rgb(90, 90, 90); margin: 0px; padding: 0px; }\n"
@@ -52,7 +58,7 @@ dlg_messagebox::~dlg_messagebox()
 void dlg_messagebox::SetupForm()
 {
     setObjectName(QStringLiteral("dlg_messagebox"));
-    resize(483, 190);
+    resize(kFormWidth, kFormHeight);
     setWindowTitle(QStringLiteral("Form"));
 
     auto *vertical = new QVBoxLayout(this);
@@ -140,9 +146,24 @@ void dlg_messagebox::ShowMessage(const QString &title, const QString &text, int 
         else
             setFocus(Qt::OtherFocusReason);
     }
+    FitToText();
     if (tracker)
         tracker(this, WindowId, true, true, false);
     show();
+}
+
+void dlg_messagebox::FitToText()
+{
+    // A long text (a server's notice) makes the box as tall as its lines
+    // need at the box's own width, as far as the screen allows, so no line
+    // is cut off; a short one gives the box its own height back.
+    QLayout *form = layout();
+    const int least = std::max(kFormHeight, form->totalMinimumSize().height());
+    int height = std::max(least, form->hasHeightForWidth() ? form->totalHeightForWidth(kFormWidth) : 0);
+    if (const QScreen *shownOn = screen())
+        height = std::min(height, std::max(least, shownOn->availableGeometry().height()));
+    stretchPage = height > least;
+    resize(kFormWidth, height);
 }
 
 void dlg_messagebox::DisconnectAll()
@@ -256,7 +277,11 @@ void dlg_messagebox::paintEvent(QPaintEvent *e)
 {
     {
         QPainter p(this);
-        Skin::DrawAt(p, QPoint(0, 0), 509);
+        // Grown for a long text, the page grows with the box.
+        if (stretchPage)
+            Skin::DrawStretched(p, rect(), kPageImage);
+        else
+            Skin::DrawAt(p, QPoint(0, 0), kPageImage);
     }
     QDialog::paintEvent(e);
 }

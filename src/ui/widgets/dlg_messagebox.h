@@ -10,7 +10,8 @@
 // a question shown with none focused answers nothing to Return or Space (a
 // notice of OK alone has OK focused). A question goes with its asker: when
 // the one answered to is deleted while its question is shown (a window the
-// server closed), the box is put away unanswered.
+// server closed), the box is put away unanswered. It keeps its width and is
+// as tall as its text needs, never less than its form.
 
 #include <QDialog>
 #include <functional>
@@ -85,6 +86,8 @@ protected:
 
 private:
     void SetupForm();
+    // Sizes the box to its text at its own width.
+    void FitToText();
     // Tells the receivers of signal_takenAway, then drops every receiver.
     void TakeOver();
     void Answer(MESSAGEBOX_BUTTON value);
@@ -97,6 +100,7 @@ private:
     void AskerGone();
 
     QMetaObject::Connection m_askerGone;
+    bool stretchPage = false;
     StrokeLabel *lbl_title = nullptr;
     StrokeLabel *lbl_message = nullptr;
     GameBtn *pb_ok = nullptr;
