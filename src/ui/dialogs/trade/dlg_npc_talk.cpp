@@ -141,6 +141,17 @@ void dlg_npc_talk::SetConversation(uint32_t creatureId, const QString &newQuesti
     }
     layout->addSpacerItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
     content->adjustSize();
+    // A step taller than the area brings the scroll bar, which takes its
+    // width from the lines: they wrap again within what it leaves, so no
+    // word ends under the bar.
+    if (content->height() > scrollArea->height()) {
+        const int room = kTextWidth - scrollArea->verticalScrollBar()->sizeHint().width();
+        for (StrokeLabel *line : content->findChildren<StrokeLabel *>()) {
+            line->setFixedWidth(room);
+            line->SetTextFitHeight(line->text());
+        }
+        content->adjustSize();
+    }
     scrollArea->setWidget(content);
     content->setAutoFillBackground(false);
     scrollAreaWidgetContents = content;

@@ -3,6 +3,7 @@
 // the NPC's name and portrait, the answer and close requests on the wire, a
 // new step replacing the old, and a screenshot to look at.
 #include "NpcFixture.h"
+#include "WorldWire.h"
 
 #include "ui/dialogs/trade/dlg_npc_talk.h"
 #include "ui/widgets/StrokeLabel.h"
@@ -15,6 +16,7 @@
 #include <QLayout>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 class tst_NpcTalk : public QObject
@@ -34,6 +36,7 @@ private slots:
     void showsTheNpcFromItsCreature_data();
     void showsTheNpcFromItsCreature();
     void aNewStepReplacesTheContent();
+    void aLongStepWrapsBesideTheScrollBar();
     void rightButtonOnAnNpcTalksToIt_data();
     void rightButtonOnAnNpcTalksToIt();
     void screenshot();
@@ -181,6 +184,35 @@ void tst_NpcTalk::aNewStepReplacesTheContent()
     QCOMPARE(Window()->GetQuestion(), QStringLiteral("Second?"));
     QCOMPARE(Answers().size(), 1);
     QCOMPARE(Answers().first()->text(), QStringLiteral("c"));
+}
+
+// A step too long for its area, as the server sends it: the scroll bar
+// comes, and every line wraps within what the bar leaves of the area, so
+// no word ends under it.
+void tst_NpcTalk::aLongStepWrapsBesideTheScrollBar()
+{
+    QByteArray question;
+    for (int i = 0; i < 8; ++i)
+        question += "The road north is closed since the storm took the bridge away, traveller. ";
+    Wire step;
+    step.U8(0xe1).U32(NpcFixture::kMerchantId).Str(question).U8(14);
+    for (int i = 1; i <= 14; ++i)
+        step.Str("Tell me more about the bridge, the storm and the road north, number " + QByteArray::number(i));
+    GameConnection feed;
+    QVERIFY(WorldWire::Deliver(feed, {step}));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(Window() && Window()->isVisible());
+    auto *area = Window()->findChild<QScrollArea *>(QStringLiteral("scrollArea"));
+    QCoreApplication::processEvents();
+    QVERIFY(area->verticalScrollBar()->isVisible());
+    const int room = area->viewport()->width();
+    const QList<StrokeLabel *> lines = area->widget()->findChildren<StrokeLabel *>();
+    QCOMPARE(lines.size(), 15);
+    for (const StrokeLabel *line : lines)
+        QVERIFY2(line->geometry().right() < room,
+                 qPrintable(QStringLiteral("%1 ends at %2 of %3").arg(line->text().left(20)).arg(line->geometry().right()).arg(room)));
+    QVERIFY(area->widget()->height() > lines.last()->geometry().bottom());
+    Window()->grab().save(QStringLiteral(KV_TEST_OUTPUT_DIR "/npctalk_long.png"));
 }
 
 void tst_NpcTalk::rightButtonOnAnNpcTalksToIt_data()
