@@ -210,7 +210,9 @@ public:
     void SendQuestDetailsRequest(std::uint32_t questId);  // C2S 0xe7
     void SendAcceptMission(std::uint32_t missionId);      // C2S 0xb3
     void SendNewMissionList();                            // C2S 0xb8
-    void SendWriteText(const QString &text);              // C2S 0xa2, the whole text
+    // C2S 0xa2, the whole text; false, and nothing sent, when it does not
+    // fit one request.
+    bool SendWriteText(const QString &text);
     // C2S 0xa3: the outfit and its six colour indexes.
     void SendSetOutfit(std::uint32_t outfitId, const std::array<std::uint8_t, 6> &colours);
     void ParseMissionState(const MessagePtr &message);

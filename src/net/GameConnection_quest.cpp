@@ -39,12 +39,15 @@ void GameConnection::SendAcceptMission(std::uint32_t missionId)
 
 void GameConnection::SendNewMissionList() { SendOpcode(0xb8); }
 
-void GameConnection::SendWriteText(const QString &text)
+bool GameConnection::SendWriteText(const QString &text)
 {
     BinaryData m;
     m.WriteU8(0xa2);
     m.WriteString(text);
+    if (m.HasOverflowed())
+        return false;
     Send(m);
+    return true;
 }
 
 void GameConnection::SendSetOutfit(std::uint32_t outfitId, const std::array<std::uint8_t, 6> &colours)

@@ -158,8 +158,11 @@ void dlg_read::on_pb_save_clicked()
 {
     if (!writable)
         return;
+    // A page longer than one request carries stays, rather than closing as
+    // if it had been saved.
+    if (!GameConnection::Instance().SendWriteText(textEdit->toPlainText()))
+        return;
     writable = false;
-    GameConnection::Instance().SendWriteText(textEdit->toPlainText());
     Close();
 }
 

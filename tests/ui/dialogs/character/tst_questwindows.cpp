@@ -7,6 +7,7 @@
 // mission text; the tutorial list, its animations and its keys; screenshots.
 #include "NpcFixture.h"
 #include "TypedText.h"
+#include "WorldWire.h"
 
 #include "fixtures/SampleDataSet.h"
 #include "net/QuestWindows.h"
@@ -21,6 +22,8 @@
 #include "ui/widgets/dlg_messagebox.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMovie>
 #include <QRadioButton>
@@ -80,6 +83,7 @@ private slots:
     void writableKinds();
     void savingSendsTheTextOnceAndCloses();
     void typedPageGoesAsUtf8WithItsLineBreaks();
+    void pageTooLongForOneRequestStaysOpen();
     void acceptButtonFollowsTheState_data();
     void acceptButtonFollowsTheState();
     void newListOnlyAfterYes();
@@ -231,6 +235,40 @@ void tst_QuestWindows::typedPageGoesAsUtf8WithItsLineBreaks()
     QVERIFY(!Read());
     Settle();
     QCOMPARE(m_f->requests->Take(), QStringList{QStringLiteral("a2" "0f00" "4f6cc3a1" "0a" "61c3a7c3a36f" "0a" "e282ac")});
+}
+
+// A page pasted beyond what one request carries (a string of at most
+// 65535 bytes) cannot be sent: saving keeps the window and the page
+// instead of closing as if saved. Cut to fit, it is sent.
+void tst_QuestWindows::pageTooLongForOneRequestStaysOpen()
+{
+    GameConnection feed;
+    QVERIFY(WorldWire::Deliver(feed, {Wire().U8(0xea).U32(SampleData::Book).Str("Dear").U64(0).Str("")}));
+    dlg_read *read = Read();
+    QVERIFY(read && read->isVisible());
+    auto *page = Child<QTextEdit>(read, "textEdit");
+    // Two bytes each in UTF-8: 65536 bytes, one too many.
+    QGuiApplication::clipboard()->setText(QString(32768, QChar(0xe7)));
+    page->setFocus();
+    QTest::keyClick(page, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(page, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(page->toPlainText().size(), 32768);
+    auto *save = Child<GameBtn>(read, "pb_save");
+    QTest::mouseClick(save, Qt::LeftButton);
+    Settle();
+    QCOMPARE(Read(), read);
+    QVERIFY(read->isVisible());
+    QCOMPARE(page->toPlainText().size(), 32768);
+    QVERIFY(m_f->requests->Take().isEmpty());
+
+    QTest::keyClick(page, Qt::Key_Backspace);
+    QTest::mouseClick(save, Qt::LeftButton);
+    QVERIFY(!Read());
+    Settle();
+    const QStringList sent = m_f->requests->Take();
+    QCOMPARE(sent.size(), 1);
+    QVERIFY(sent.first().startsWith(QStringLiteral("a2" "feff" "c3a7c3a7")));
+    QCOMPARE(sent.first().size(), 2 * (1 + 2 + 65534));
 }
 
 void tst_QuestWindows::acceptButtonFollowsTheState_data()
