@@ -288,6 +288,9 @@ public:
     // The window of this program that last became active; a hidden active
     // window is no longer the active one by the time its Hide arrives.
     QPointer<QWidget> lastActiveWindow;
+    // The one active before it, which gets the keys back when the message
+    // box closes over it.
+    QPointer<QWidget> activeBeforeLast;
     int cursorRingRadius = 0;
     int64_t cursorRingRemainder = 0;  // the share of a radius pixel not yet taken off
 

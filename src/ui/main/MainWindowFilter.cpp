@@ -122,10 +122,14 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
             !QApplication::activeWindow())
             GiveKeyboardBack(widget);
     }
-    if (type == QEvent::WindowActivate && watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow())
+    if (type == QEvent::WindowActivate && watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow()
+        && watched != lastActiveWindow) {
+        activeBeforeLast = lastActiveWindow;
         lastActiveWindow = static_cast<QWidget *>(watched);
+    }
     if (type == QEvent::ApplicationDeactivate) {
         lastActiveWindow = nullptr;
+        activeBeforeLast = nullptr;
         // Armed spells are dropped uncast.
         smartCastKeys.clear();
         ReleaseAllKeys();
@@ -724,6 +728,14 @@ void MainWindow::GiveKeyboardBack(const QWidget *closing)
         return;
     }
     dlg_chat *chat = m_windows->chatWindow;
+    // The message box, come over another window (over the field being
+    // typed in), gives the keys back to that one.
+    QWidget *before = activeBeforeLast;
+    if (closing && closing == g_messageBox && before && before != closing && before != this && before != chat
+        && before->isVisible() && !before->isMinimized()) {
+        before->activateWindow();
+        return;
+    }
     if (chat && chat != closing && chat->isVisible() && chat->GetInputState() != 0)
         chat->activateWindow();
     else

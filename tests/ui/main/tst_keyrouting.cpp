@@ -13,6 +13,9 @@
 // NPC conversation, or after a click in the loot, walk and leave the list
 // where it was. Keys
 // are sent where the system sends them; the world server's received
+// through leaves them to the line being typed into. A server's box that
+// came over a field being typed into, once answered, gives it the keys back.
+// Keys are sent where the system sends them; the world server's received
 // requests are the evidence.
 #include "ServedMainWindowTest.h"
 #include "TypedText.h"
@@ -24,6 +27,7 @@
 #include "settings/HotkeySets.h"
 #include "ui/dialogs/character/dlg_battle_ogl.h"
 #include "ui/dialogs/character/dlg_battle_order.h"
+#include "ui/dialogs/houses/dlg_house_transfer.h"
 #include "ui/dialogs/items/dlg_container.h"
 #include "ui/dialogs/items/dlg_corpse.h"
 #include "ui/dialogs/settings/dlg_option_menu.h"
@@ -32,6 +36,7 @@
 #include "ui/dialogs/social/dlg_chat.h"
 #include "ui/dialogs/trade/dlg_npc_talk.h"
 #include "ui/main/WindowTable.h"
+#include "ui/widgets/dlg_messagebox.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -40,6 +45,7 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QWindow>
@@ -84,6 +90,7 @@ private slots:
     void walkKeysInTheNpcConversationLeaveItsTextWhereItWas();
     void walkKeysAfterAClickInTheLootLeaveItsListWhereItWas_data();
     void walkKeysAfterAClickInTheLootLeaveItsListWhereItWas();
+    void serverBoxOverATypedFieldGivesItTheKeysBack();
 
 private:
     // Rows naming the persistent windows, which have no window id.
@@ -681,6 +688,59 @@ void TstKeyRouting::walkKeysAfterAClickInTheLootLeaveItsListWhereItWas()
 
     QVERIFY2(sent.contains(request), qPrintable(sent.join(QLatin1Char(' '))));
     QCOMPARE(scrolled, 0);
+}
+
+// The player types the receiver of a house transfer when the server's
+// message box comes over it; answered with Return, the box goes and the
+// rest of the name goes on into the field, with no click.
+void TstKeyRouting::serverBoxOverATypedFieldGivesItTheKeysBack()
+{
+    dlg_messagebox box;
+    g_messageBox = &box;
+    const auto unset = qScopeGuard([] { g_messageBox = nullptr; });
+    QByteArray transfer;
+    TestServer::PutU8(transfer, 0xd9);
+    for (quint32 v : {7u, 1001u})
+        TestServer::PutU32(transfer, v);
+    TestServer::PutU8(transfer, 4);
+    TestServer::PutU32(transfer, 9u);
+    TestServer::PutU8(transfer, 1);
+    transfer += QByteArray::fromHex("0400") + "Alba" + QByteArray::fromHex("0000");
+    TestServer::PutU32(transfer, 1500u);
+    TestServer::PutU8(transfer, 0);
+    m_scene.server.SendToWorld(TestServer::Frame(transfer));
+    WindowManager &windows = *m_main->windows;
+    QVERIFY(PumpUntil(GameConnection::Instance(), [&] { return windows.houseTransferWindow != nullptr; }));
+    QPointer<QWidget> shown = windows.houseTransferWindow;
+    QTRY_COMPARE(QApplication::activeWindow(), shown.data());
+    auto *name = shown->findChild<QLineEdit *>(QStringLiteral("le_pass_to_name"));
+    QTest::mouseClick(name, Qt::LeftButton);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(name));
+    QTest::keyClicks(name, QStringLiteral("Co"));
+
+    QByteArray notice;
+    TestServer::PutU8(notice, 0x05);
+    for (quint32 v : {1u, 1u, 189u, 3431u, 0u})
+        TestServer::PutU32(notice, v);
+    m_scene.server.SendToWorld(TestServer::Frame(notice));
+    QVERIFY(PumpUntil(GameConnection::Instance(), [&] { return box.isVisible(); }));
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(&box));
+    QTest::keyClick(Keyboard(), Qt::Key_Return);
+    QVERIFY(!box.isVisible());
+    Requests();
+
+    QTRY_VERIFY(Keyboard() != nullptr);
+    QWidget *keyboard = Keyboard();
+    QTest::keyClicks(keyboard, QStringLiteral("rin"));
+    const QString typed = name->text();
+    QTest::mouseClick(shown->findChild<QPushButton *>(QStringLiteral("pb_action")), Qt::LeftButton);
+    const QStringList sent = Requests();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    QCOMPARE(keyboard, static_cast<QWidget *>(name));
+    QCOMPARE(typed, QStringLiteral("Corin"));
+    QCOMPARE(sent, QStringList{"bd0500436f72696edc050000"});
+    QVERIFY(!shown);
 }
 
 QTEST_MAIN(TstKeyRouting)
