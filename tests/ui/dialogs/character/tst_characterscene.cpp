@@ -17,6 +17,7 @@
 #include "fixtures/SampleDataSet.h"
 #include "ui/widgets/StrokeLabel.h"
 #include "ui/dialogs/character/dlg_outfit.h"
+#include "ui/dialogs/character/QuestTreeButton.h"
 #include "ui/dialogs/character/dlg_player_info.h"
 #include "ui/dialogs/character/piWidget.h"
 #include "ui/dialogs/character/dlg_quest_log.h"
@@ -26,6 +27,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTextEdit>
 #include <QtTest>
 
 class tst_CharacterScene : public QObject
@@ -40,6 +42,7 @@ private slots:
     void levelUpIsConfirmedAndRefreshesTheSkills();
     void aCastSpellStartsItsCooldown();
     void questLogListsTheQuestsAndTheirMissions();
+    void questTreeButtonFetchesTheMissionsOnceAndAMissionShowsItsText();
 
 private:
     static bool Pump(const std::function<bool()> &done) { return LoopbackScene::Pump(done); }
@@ -200,6 +203,47 @@ void tst_CharacterScene::questLogListsTheQuestsAndTheirMissions()
     QVERIFY(Pump([&] { return missions() == 2; }));
     QCOMPARE(Last(0xe7), QStringLiteral("e7bc020000"));
     Shot(log, "questlog");
+    m_f->windows->ShowQuestLog(false, true);
+}
+
+// The player's own clicks in the quest log: the tree button of a quest asks
+// the server for its missions, which come up under it; a click on a mission
+// shows its text with its value; closing and opening the quest again asks
+// nothing more.
+void tst_CharacterScene::questTreeButtonFetchesTheMissionsOnceAndAMissionShowsItsText()
+{
+    GameConnection::Instance().SendQuestLogRequest();
+    QVERIFY(Pump([this] { return m_f->windows->questLogWindow && m_f->windows->questLogWindow->isVisible(); }));
+    dlg_quest_log &log = *m_f->windows->questLogWindow;
+    auto *table = log.findChild<QTableWidget *>(QStringLiteral("tableWidget"));
+    const auto rows = [table] {
+        QStringList out;
+        for (int r = 0; r < table->rowCount(); ++r)
+            out << table->item(r, 1)->text();
+        return out;
+    };
+    // The completed quest (701) is hidden: the lantern's quest is the second row.
+    QCOMPARE(rows(), (QStringList{"A letter for the king", "The lost lantern"}));
+    const auto tree = [table](int row) { return qobject_cast<QuestTreeButton *>(table->cellWidget(row, 0)); };
+    m_scene.Requests();
+    QTest::mouseClick(tree(1), Qt::LeftButton);
+    QVERIFY(Pump([&] { return table->rowCount() == 4; }));
+    QCOMPARE(m_scene.Requests(), QStringList{QStringLiteral("e7bc020000")});
+    QCOMPARE(rows(), (QStringList{"A letter for the king", "The lost lantern", "   Ask around", "   Bring it back"}));
+
+    auto *text = log.findChild<QTextEdit *>(QStringLiteral("textEdit"));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualItemRect(table->item(3, 1)).center());
+    QCOMPARE(text->toPlainText(), QStringLiteral("Lanterns to bring back: 1."));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualItemRect(table->item(2, 2)).center());
+    QCOMPARE(text->toPlainText(), QStringLiteral("Someone in town saw it last."));
+
+    // Closed and opened again: the missions are known, nothing is asked.
+    QTest::mouseClick(tree(1), Qt::LeftButton);
+    QCOMPARE(rows(), (QStringList{"A letter for the king", "The lost lantern"}));
+    QCOMPARE(text->toPlainText(), QString());
+    QTest::mouseClick(tree(1), Qt::LeftButton);
+    QCOMPARE(table->rowCount(), 4);
+    QCOMPARE(m_scene.Requests(), QStringList());
     m_f->windows->ShowQuestLog(false, true);
 }
 
