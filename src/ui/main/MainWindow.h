@@ -105,6 +105,7 @@ public:
     void UpdateHoveredCreature(const QPoint &globalPos);
     // Once a frame: the map may have moved under a pointer at rest.
     void FollowHoveredCreature();
+    void CloseMenuOfGoneMapItem();
     void TargetNextMonster();
     void TargetPreviousMonster();
     void TargetFirstMonster();

@@ -15,11 +15,13 @@
 #include "ui/dialogs/items/dlg_inventory.h"
 #include "ui/dialogs/login/dlg_check_human.h"
 #include "ui/dialogs/login/dlg_dead.h"
+#include "ui/dialogs/popups/dlg_menu_context.h"
 #include "ui/main/WindowManager.h"
 #include "ui/widgets/dlg_tooltip_game.h"
 #include "world/Creature.h"
 #include "world/Direction.h"
 #include "world/GameMap.h"
+#include "world/Tile.h"
 
 #include <algorithm>
 
@@ -87,6 +89,7 @@ void MainWindow::UpdateFrame(int64_t elapsedUs)
     walkOffsetX = ox;
     walkOffsetY = oy;
     FollowHoveredCreature();
+    CloseMenuOfGoneMapItem();
 
     const WindowManager &w = *m_windows;
     if (w.inventoryWindow)
@@ -113,6 +116,25 @@ void MainWindow::UpdateFrame(int64_t elapsedUs)
         if (cursorRingRadius == 0)
             cursorRingRemainder = 0;
     }
+}
+
+void MainWindow::CloseMenuOfGoneMapItem()
+{
+    dlg_menu_context *menu = m_windows->contextMenu;
+    if (!menu || !menu->isVisible() || menu->mode != 0)
+        return;
+    const std::shared_ptr<Item> shown = menu->GetItem();
+    if (!shown)
+        return;
+    // Its entries name the item by its type on that tile: once the server
+    // took it away or changed it (a door opened meanwhile), a use would act
+    // on what lies there now.
+    const std::shared_ptr<Tile> tile = GameMap::Instance().GetTile(menu->targetPosition, false);
+    const auto sameType = [&](const std::shared_ptr<Item> &item) {
+        return item && item->GetTypeId() == shown->GetTypeId();
+    };
+    if (!tile || std::none_of(tile->GetItems().begin(), tile->GetItems().end(), sameType))
+        menu->Close();
 }
 
 void MainWindow::UpdateTimedItems(uint64_t elapsedUs)

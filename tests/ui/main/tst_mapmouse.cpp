@@ -7,8 +7,9 @@
 // ending below the see-through minimap, a creature dragged off the map
 // (only a tile takes it), a press taking another item dropping an armed use-with, and the
 // context menu: every entry captioned, closed by the next press, which
-// does nothing else, also over the drawn view; and a bag item's menu,
-// whose entries name no tile.
+// does nothing else, also over the drawn view, and gone with the tile's
+// item when the server takes it; and a bag item's menu, whose entries
+// name no tile.
 #include "ItemWindowFixture.h"
 
 #include "core/PlayerSession.h"
@@ -156,6 +157,8 @@ private slots:
     void creatureDraggedOffTheMapGoesOnlyToATile();
     void pressTakingAnotherItemDropsTheArmedUse_data();
     void pressTakingAnotherItemDropsTheArmedUse();
+    void theMenuOfATileItemClosesWhenTheServerTakesIt_data();
+    void theMenuOfATileItemClosesWhenTheServerTakesIt();
 };
 
 void TstMapMouse::rightButtonActsOnTheTopThing_data()
@@ -981,6 +984,48 @@ void TstMapMouse::creatureDraggedOffTheMapGoesOnlyToATile()
     QVERIFY(!f.state->dragInProgress);
     QCOMPARE(f.window->itemDragState, 0);
     QCOMPARE(f.state->GetCursorMode(), quint8(1));
+}
+
+void TstMapMouse::theMenuOfATileItemClosesWhenTheServerTakesIt_data()
+{
+    // The menu of the bag east of the player (on grass) is open; the
+    // server's message, and whether the menu closes at the next frame.
+    QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("the bag removed") << Wire().U8(0x71).Pos(101, 100, 7).U32(SampleData::Bag).U32(1).Bytes()
+                                     << true;
+    QTest::newRow("the bag changed into a rope")
+        << Wire().U8(0x72).Pos(101, 100, 7).U32(SampleData::Bag).U32(1).U16(SampleData::Rope).U8(0).Bytes() << true;
+    QTest::newRow("the grass under it removed")
+        << Wire().U8(0x71).Pos(101, 100, 7).U32(SampleData::Grass).U32(0).Bytes() << false;
+    QTest::newRow("another tile changed") << Wire().U8(0x71).Pos(100, 99, 7).U32(SampleData::Grass).U32(0).Bytes()
+                                          << false;
+}
+
+void TstMapMouse::theMenuOfATileItemClosesWhenTheServerTakesIt()
+{
+    QFETCH(QByteArray, message);
+    QFETCH(bool, closes);
+    MapFixture f;
+    QVERIFY(f.loaded);
+    QVERIFY(f.exposed);
+    f.Lay(SampleData::Bag, kEast);
+    f.Press(Qt::RightButton, kEastCell, Qt::ControlModifier);
+    dlg_menu_context *menu = f.windows->contextMenu;
+    QVERIFY(menu->isVisible());
+    GameConnection connection;
+    QVERIFY(WorldWire::Deliver(connection, {message}));
+    f.window->UpdateFrame(16000);
+    QCOMPARE(menu->isVisible(), !closes);
+    if (closes)
+        return;
+    // What stayed still acts on the bag.
+    QListWidget *list = menu->List();
+    const QList<QByteArray> sent = ItemWindowFixture::Sent(
+        [&] { QTest::mousePress(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center()); });
+    QCOMPARE(ItemWindowFixture::Hex(sent),
+             ItemWindowFixture::Hex(
+                 {Wire().U8(0x90).Pos(101, 100, 7).Pos(101, 100, 7).U32(SampleData::Bag).U8(0)}));
 }
 
 QTEST_MAIN(TstMapMouse)
