@@ -230,6 +230,10 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
             itemDragState = 0;
             if (gameState->dragInProgress)
                 EndDrop(static_cast<QWidget *>(watched), static_cast<QMouseEvent *>(event)->globalPos());
+            // A spell or a goto pick still waits for its tile: the next
+            // click on the map takes it, so the crosshair comes back.
+            if (gameState && pendingUseMode != 0)
+                gameState->SetCursorMode(2);
         }
     }
 

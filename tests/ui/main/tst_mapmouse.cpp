@@ -6,6 +6,10 @@
 // window hides under the held button, a map drag and a bag item's drop
 // ending below the see-through minimap, a creature dragged off the map
 // (only a tile takes it), a press taking another item dropping an armed use-with, and the
+// window hides under the held button, a map drag ending below the
+// see-through minimap, a creature dragged off the map (only a tile takes
+// it), a press taking another item dropping an armed use-with, a drag
+// while a spell waits for its tile keeping the crosshair, and the
 // context menu: every entry captioned, closed by the next press, which
 // does nothing else, also over the drawn view, and gone with the tile's
 // item when the server takes it; and a bag item's menu, whose entries
@@ -159,6 +163,7 @@ private slots:
     void pressTakingAnotherItemDropsTheArmedUse();
     void theMenuOfATileItemClosesWhenTheServerTakesIt_data();
     void theMenuOfATileItemClosesWhenTheServerTakesIt();
+    void aDragWhileASpellWaitsForItsTileBringsTheCrosshairBack();
 };
 
 void TstMapMouse::rightButtonActsOnTheTopThing_data()
@@ -1026,6 +1031,44 @@ void TstMapMouse::theMenuOfATileItemClosesWhenTheServerTakesIt()
     QCOMPARE(ItemWindowFixture::Hex(sent),
              ItemWindowFixture::Hex(
                  {Wire().U8(0x90).Pos(101, 100, 7).Pos(101, 100, 7).U32(SampleData::Bag).U8(0)}));
+}
+
+void TstMapMouse::aDragWhileASpellWaitsForItsTileBringsTheCrosshairBack()
+{
+    MapFixture f;
+    QVERIFY(f.loaded);
+    QVERIFY(f.exposed);
+    f.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+    f.state->hotkeys.current = 0;
+    const std::shared_ptr<Hotkey> spell = f.state->hotkeys.GetHotkey(1);
+    QVERIFY(spell);
+    spell->spell = SampleData::FireWave;
+    spell->spellLevel = 2;
+    spell->usage = 4;
+    spell->key = Qt::Key_F5;
+    QTest::keyPress(f.window.get(), Qt::Key_F5);
+    f.window->PollHeldKeys();
+    QTest::keyRelease(f.window.get(), Qt::Key_F5);
+    QCOMPARE(f.window->pendingUseMode, 2);
+    QCOMPARE(f.state->GetCursorMode(), quint8(2));
+    // The coins are moved to another cell of the bag meanwhile.
+    const auto bag = ItemWindowFixture::NewContainer(SampleData::Bag, 8);
+    bag->SetItem(CreateItem(SampleData::GoldCoins, 7), 1);
+    bag->SetOpen(1);
+    dlg_container *bagWindow = f.ShowBag(bag, QPoint(300, 40));
+    QVERIFY(bagWindow);
+    const QList<QByteArray> moved =
+        ItemWindowFixture::Sent([&] { SystemDrag::Drag(bagWindow->GetCells()[1], bagWindow->GetCells()[4], {}); });
+    QCOMPARE(moved.size(), 1);
+    QCOMPARE(f.window->pendingUseMode, 2);
+    QCOMPARE(f.state->GetCursorMode(), quint8(2));
+    // The next press on the map casts the spell there, as the cursor says.
+    const QList<QByteArray> cast = f.Press(Qt::LeftButton, kEastCell);
+    QCOMPARE(ItemWindowFixture::Hex(cast),
+             ItemWindowFixture::Hex(
+                 {Wire().U8(0x91).U32(SampleData::FireWave).U8(2).U8(4).U32(0).Pos(101, 100, 7)}));
+    QCOMPARE(f.state->GetCursorMode(), quint8(1));
 }
 
 QTEST_MAIN(TstMapMouse)
