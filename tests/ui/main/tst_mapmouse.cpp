@@ -110,6 +110,27 @@ struct MapFixture : ItemWindowFixture
         const int t = window->GetTileSize();
         return QPoint(cell.x() * t + t / 2, cell.y() * t + t / 2);
     }
+    // The minimap shown with its disc's centre at global, see-through by its
+    // style button or not; false when the disc is not what lies there.
+    bool PutMinimapOver(const QPoint &global, bool seeThrough)
+    {
+        windows->CreateMinimapWindow();
+        windows->ShowMinimap(true);
+        dlg_minimap *minimap = windows->minimapWindow;
+        if (!minimap || !QTest::qWaitForWindowExposed(minimap))
+            return false;
+        const QPoint disc = minimap->GetMinimapLabel()->geometry().center();
+        minimap->move(minimap->parentWidget()->mapFromGlobal(global) - disc);
+        if (QApplication::widgetAt(global) != minimap->GetMinimapLabel())
+            return false;
+        if (seeThrough) {
+            QPushButton *style = minimap->findChild<QPushButton *>(QStringLiteral("pb_style"));
+            if (!style)
+                return false;
+            QTest::mouseClick(style, Qt::LeftButton);
+        }
+        return true;
+    }
     QList<QByteArray> Press(Qt::MouseButton button, const QPoint &cell, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
         return Sent([&] { QTest::mousePress(window->GetGameArea(), button, mods, CellCentre(cell)); });
@@ -612,21 +633,10 @@ void TstMapMouse::mapDragReleasedOverTheSeeThroughMinimap()
     MapFixture f;
     QVERIFY(f.exposed);
     f.Lay(SampleData::GoldCoins, kEast, 12);
-    f.windows->CreateMinimapWindow();
-    f.windows->ShowMinimap(true);
-    dlg_minimap *minimap = f.windows->minimapWindow;
-    QVERIFY(minimap && QTest::qWaitForWindowExposed(minimap));
     QWidget *game = f.window->GetGameArea();
     // The minimap's disc over the tile north of the player.
     const QPoint north = game->mapToGlobal(f.CellCentre(QPoint(10, 5)));
-    const QPoint disc = minimap->GetMinimapLabel()->geometry().center();
-    minimap->move(minimap->parentWidget()->mapFromGlobal(north) - disc);
-    QCOMPARE(QApplication::widgetAt(north), static_cast<QWidget *>(minimap->GetMinimapLabel()));
-    if (seeThrough) {
-        QPushButton *style = minimap->findChild<QPushButton *>(QStringLiteral("pb_style"));
-        QVERIFY(style);
-        QTest::mouseClick(style, Qt::LeftButton);
-    }
+    QVERIFY(f.PutMinimapOver(north, seeThrough));
     const QPoint from = f.CellCentre(kEastCell);
     QTest::mousePress(game, Qt::LeftButton, {}, from);
     QMouseEvent move(QEvent::MouseMove, from + QPoint(4, 4), game->mapToGlobal(from + QPoint(4, 4)), Qt::NoButton,
@@ -659,21 +669,9 @@ void TstMapMouse::bagItemDroppedOnTheSeeThroughMinimap()
     bag->SetItem(CreateItem(SampleData::GoldCoins, 12), 2);
     dlg_container *bagWindow = f.ShowBag(bag, QPoint(1100, 40));
     QVERIFY(bagWindow);
-    f.windows->CreateMinimapWindow();
-    f.windows->ShowMinimap(true);
-    dlg_minimap *minimap = f.windows->minimapWindow;
-    QVERIFY(minimap && QTest::qWaitForWindowExposed(minimap));
-    QWidget *game = f.window->GetGameArea();
     // The minimap's disc over the tile north of the player.
-    const QPoint north = game->mapToGlobal(f.CellCentre(QPoint(10, 5)));
-    const QPoint disc = minimap->GetMinimapLabel()->geometry().center();
-    minimap->move(minimap->parentWidget()->mapFromGlobal(north) - disc);
-    QCOMPARE(QApplication::widgetAt(north), static_cast<QWidget *>(minimap->GetMinimapLabel()));
-    if (seeThrough) {
-        QPushButton *style = minimap->findChild<QPushButton *>(QStringLiteral("pb_style"));
-        QVERIFY(style);
-        QTest::mouseClick(style, Qt::LeftButton);
-    }
+    const QPoint north = f.window->GetGameArea()->mapToGlobal(f.CellCentre(QPoint(10, 5)));
+    QVERIFY(f.PutMinimapOver(north, seeThrough));
     const QList<QByteArray> frames =
         ItemWindowFixture::Sent([&] { SystemDrag::Drag(bagWindow->GetCells()[2], north); });
     MinimapManager::Instance().SetStyle(0);
