@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -148,6 +149,7 @@ private slots:
     void confirmationsActOnlyOnYes_data();
     void confirmationsActOnlyOnYes();
     void serverChangesRanksMembersAndOptions();
+    void officerTypesAnInviteAndTheOptions();
     void shieldChoiceStaysInTheTable_data();
     void shieldChoiceStaysInTheTable();
     void descriptionStopsAtItsLength();
@@ -474,6 +476,41 @@ void tst_GuildWindows::serverChangesRanksMembersAndOptions()
     PressEscape(W().guildWindow);
     QVERIFY(!W().guildWindow);
     QVERIFY(f->requests->Take().isEmpty());
+}
+
+// The management tab as an officer fills it by keys: the name goes out as
+// typed and stays, Return in a field sends nothing, the typed minimum level
+// and a recruiting "No" reach the save, and the applications button closes
+// the window before it asks.
+void tst_GuildWindows::officerTypesAnInviteAndTheOptions()
+{
+    Social().ShowGuild(Lions(4));
+    dlg_guild *w = W().guildWindow;
+    QVERIFY(KeyboardIn(w));
+    auto *tabs = Child<QTabWidget>(w, "tabWidget");
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(2).center());
+    QCOMPARE(tabs->currentIndex(), 2);
+    auto *name = Child<QLineEdit>(w, "le_char_name");
+    QTest::mouseClick(name, Qt::LeftButton);
+    QTest::keyClicks(name, QStringLiteral("Kael"));
+    QTest::keyClick(name, Qt::Key_Return);
+    QVERIFY(f->requests->Take().isEmpty());
+    QTest::mouseClick(Child(w, "pb_invite_guild"), Qt::LeftButton);
+    QCOMPARE(f->requests->Take(), QStringList{Hex("6f08 0400 4b61656c")});
+    QCOMPARE(name->text(), QStringLiteral("Kael"));
+    auto *level = Child<QSpinBox>(w, "sbx_min_level");
+    QTest::mouseClick(level, Qt::LeftButton);
+    QTest::keyClick(level, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(level, QStringLiteral("45"));
+    QTest::keyClick(level, Qt::Key_Return);
+    QVERIFY(f->requests->Take().isEmpty());
+    QTest::mouseClick(Child<QCheckBox>(w, "cbx_recrute_no"), Qt::LeftButton);
+    QVERIFY(!Child<QCheckBox>(w, "cbx_recrute_yes")->isChecked());
+    QTest::mouseClick(Child(w, "pb_save_options"), Qt::LeftButton);
+    QCOMPARE(f->requests->Take(), QStringList{Hex("6f0e 0200 00 2d00 0e00 5765203c693e726f61723c2f693e")});
+    QTest::mouseClick(Child(w, "pb_guild_invites"), Qt::LeftButton);
+    QVERIFY(!W().guildWindow);
+    QCOMPARE(f->requests->Take(), QStringList{Hex("6f05")});
 }
 
 void tst_GuildWindows::shieldChoiceStaysInTheTable_data()
