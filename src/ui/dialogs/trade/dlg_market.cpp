@@ -784,13 +784,14 @@ void dlg_market::FillOfferItemList()
 {
     if (!GameState::Current())
         return;
+    // A list searched anew is no other choice: the item chosen stays chosen.
+    const QSignalBlocker blocker(twg_items_offer);
     RowTable::Clear(twg_items_offer);
     const int code = cbx_category_offer->currentData(kTextRole).toInt();
     const char typeChar = char(cbx_category_offer->currentData(kTypeCharRole).toInt());
     const QString key = MakeSearchKey(le_search_item_offer->text());
     if (code == 0 && key.isEmpty())
         return;
-    const QSignalBlocker blocker(twg_items_offer);
     twg_items_offer->setSortingEnabled(false);
     const ItemTypeDatabase &types = ItemTypeDatabase::Instance();
     for (quint32 id = 0, last = types.GetHighestId(); id <= last; ++id) {

@@ -113,6 +113,8 @@ private slots:
     void aRefusedItemLeavesBarAndBoxAlike();
     void buyModeListsMarketTypesByName();
     void switchingModesEmptiesTheFormButKeepsThePrice();
+    void aBuyOfferKeepsItsItemWhileTheListChanges_data();
+    void aBuyOfferKeepsItsItemWhileTheListChanges();
     void anonymousStaysCheckedOnceClicked();
     void ownOffersCancelAndRemoval();
     void removingTheChosenOwnOfferChoosesNoOther_data();
@@ -693,6 +695,50 @@ void tst_Market::switchingModesEmptiesTheFormButKeepsThePrice()
     QVERIFY(!Child<QLineEdit>("le_search_item_offer")->isEnabled());
     QCOMPARE(Child<QLineEdit>("spx_sell_value")->text(), QStringLiteral("77"));
     QCOMPARE(Child<QSpinBox>("spx_sell_amount")->maximum(), 0);
+}
+
+void tst_Market::aBuyOfferKeepsItsItemWhileTheListChanges_data()
+{
+    QTest::addColumn<bool>("category");
+
+    QTest::newRow("search text shortened") << false;
+    QTest::newRow("another category") << true;
+}
+
+// A buy offer's item, chosen from the list, stays chosen while the player
+// searches the list again: the offer goes out for it, price and all.
+void tst_Market::aBuyOfferKeepsItsItemWhileTheListChanges()
+{
+    QFETCH(bool, category);
+    Open();
+    QVERIFY(QTest::qWaitForWindowExposed(Window()));
+    Child<QTabWidget>("tabWidget")->setCurrentIndex(2);
+    QTest::mouseClick(Child<QCheckBox>("cbx_offer_option_buy"), Qt::LeftButton);
+    auto *search = Child<QLineEdit>("le_search_item_offer");
+    QTest::keyClicks(search, QStringLiteral("sword"));
+    auto *list = Child<QTableWidget>("twg_items_offer");
+    QCOMPARE(list->rowCount(), 1);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0, 0)).center());
+    QCOMPARE(Window()->ChosenType(), quint32(SampleData::Sword));
+    auto *price = Child<QLineEdit>("spx_sell_value");
+    QTest::keyClicks(price, QStringLiteral("77"));
+    if (category) {
+        auto *categories = Child<QComboBox>("cbx_category_offer");
+        categories->setFocus();
+        QTest::keyClick(categories, Qt::Key_Down);
+        QCOMPARE(categories->currentIndex(), 1);
+    } else {
+        QTest::keyClick(search, Qt::Key_Backspace);
+        QTest::keyClick(search, Qt::Key_Backspace);
+        QCOMPARE(search->text(), QStringLiteral("swo"));
+    }
+    QCOMPARE(Window()->ChosenType(), quint32(SampleData::Sword));
+    QVERIFY(price->isEnabled());
+    QVERIFY(!Child<QLabel>("lbl_item_sell")->pixmap(Qt::ReturnByValue).isNull());
+    Take();
+    QTest::mouseClick(Child<QPushButton>("pb_add_offer"), Qt::LeftButton);
+    QCOMPARE(Take(), QStringList{QStringLiteral("c200") + Le(quint32(SampleData::Sword)) + Le(quint16(1))
+                                 + Le(quint64(77)) + Le(quint8(0))});
 }
 
 // The anonymous box, once ticked, stays ticked whatever more clicks it
