@@ -528,6 +528,10 @@ void dlg_big_minimap::InvalidateArea(int areaId)
         return;
     BumpGeneration();
     ClearBlockPixmaps();
+    // A wiped area has lost its marks too: icons drawn from before would
+    // stay, and their menu would offer to edit marks that are gone.
+    RemoveMarkItems();
+    AddMarkItems();
     ScheduleRefresh(false);
 }
 

@@ -142,6 +142,7 @@ private slots:
     void firstOpeningStaysInsideASmallMainWindow();
     // Last: it moves the player to another area and back.
     void marksFollowTheAreaWhileOpen();
+    void wipedAreaTakesItsMarksOffTheOpenMap();
 
 private:
     Minimap &Area() { return *MinimapManager::Instance().GetMinimap(-1); }
@@ -1110,6 +1111,43 @@ void tst_BigmapWindow::marksFollowTheAreaWhileOpen()
     QVERIFY(enter(home));
     QTRY_VERIFY(!w->MarkItems().count(there));
     QVERIFY(w->MarkItems().count(here));
+}
+
+// The server wipes the explored area the player stands in: its marks go
+// from the open big map with it, so no icon stays to be hovered or chosen.
+void tst_BigmapWindow::wipedAreaTakesItsMarksOffTheOpenMap()
+{
+    dlg_big_minimap *w = Open();
+    QVERIFY(Settle(w));
+    const quint32 home = quint32(GameMap::Instance().GetAreaId());
+    GameConnection connection;
+    const auto enter = [&](quint32 area) {
+        return WorldWire::Deliver(
+            connection,
+            {Wire().U8(0x30).U32(0).U8(0).U32(area).Pos(600, 500, 7).Raw(QByteArray(8 * 384, '\0')).Bytes()});
+    };
+    // An area of its own, so that the wipe leaves the others' cells.
+    const quint32 wiped = home + 5;
+    QVERIFY(enter(wiped));
+    const auto goHome = qScopeGuard([&] { enter(home); });
+    QTRY_COMPARE(w->GetAreaId(), int(wiped));
+    const Position cell(602, 497, 7);
+    QVERIFY(WorldWire::Deliver(
+        connection, {Wire().U8(0x34).U16(830).Pos(cell.x, cell.y, cell.z).U8(4).Str("Shrine").Bytes()}));
+    QTRY_VERIFY(w->MarkItems().count(cell));
+    Shown(w->View());
+    QCOMPARE(w->MarkItems().at(cell)->toolTip().contains(QStringLiteral("Shrine")), true);
+
+    QVERIFY(WorldWire::Deliver(connection, {Wire().U8(0x98).U8(1).U32(wiped).Bytes()}));
+    MinimapMarkEntry mark;
+    QVERIFY(!Area().GetMark(cell, mark));
+    QVERIFY(Settle(w));
+    QVERIFY(!w->MarkItems().count(cell));
+    // The cell is free again: the menu offers to add a mark there.
+    const QPoint at = w->View()->mapFromScene(QPointF((cell.x + 1) * 4 + 2, (cell.y + 1) * 4 + 2));
+    QTest::mousePress(w->View()->viewport(), Qt::RightButton, Qt::NoModifier, at);
+    QCOMPARE(m_f->windows->contextMenu->GetOptions(), (QList<CONTEXT_MENU_OPTION>{dlg_big_minimap::kAddMark}));
+    m_f->windows->contextMenu->Close();
 }
 
 QTEST_MAIN(tst_BigmapWindow)
