@@ -18,8 +18,14 @@ QRectF gameMarkBigmap::boundingRect() const { return QRectF(0, 0, 16, 16); }
 
 void gameMarkBigmap::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
-    if (!m_window->IsShowMarks())
+    if (!m_window->IsShowMarks()) {
+        // A hidden mark tells its text no more; shown again, it is read anew.
+        if (!m_icon.isNull()) {
+            m_icon = QPixmap();
+            setToolTip(QString());
+        }
         return;
+    }
     if (m_icon.isNull()) {
         MinimapMarkEntry mark;
         const std::shared_ptr<Minimap> minimap = MinimapManager::Instance().GetMinimap(-1);

@@ -43,6 +43,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QtTest>
 #include <malloc.h>
 #include <set>
@@ -128,6 +129,7 @@ private slots:
     void shortClickWalksLongerDrags();
     void markMenuAddsEditsAndRemoves();
     void addingOnTheEdgeOfAMarkedCellKeepsItsMark();
+    void hiddenMarksTellNoText();
     void returnInTheTextConfirmsTheMark_data();
     void returnInTheTextConfirmsTheMark();
     void minimapShowsTheMarksTheBigMapChanges();
@@ -663,6 +665,42 @@ void tst_BigmapWindow::addingOnTheEdgeOfAMarkedCellKeepsItsMark()
     QVERIFY(!editor->isVisible());
     QVERIFY(Area().GetMark(cell, mark));
     QCOMPARE(int(mark.id), 7);
+}
+
+// With "show marks" off the icons go, and so do their texts: resting the
+// mouse where one stood shows nothing, and its text comes back with it.
+void tst_BigmapWindow::hiddenMarksTellNoText()
+{
+    const Position cell(603, 498, 7);
+    MinimapMarkEntry placed;
+    placed.position = cell;
+    placed.type = 3;
+    placed.description = QStringLiteral("Temple");
+    Area().AddMark(placed);
+    const auto removeMark = qScopeGuard([&] { Area().RemoveMarkAt(cell); });
+    dlg_big_minimap *w = Open();
+    QVERIFY(Settle(w));
+    QWidget *viewport = w->View()->viewport();
+    const QPoint at = w->View()->mapFromScene(QPointF((cell.x + 1) * 4 + 2, (cell.y + 1) * 4 + 2));
+    const auto restOn = [&] {
+        Shown(w->View());
+        QHelpEvent help(QEvent::ToolTip, at, viewport->mapToGlobal(at));
+        QCoreApplication::sendEvent(viewport, &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    QVERIFY(restOn().contains(QStringLiteral("Temple")));
+    QToolTip::hideText();
+
+    auto *marks = w->findChild<QCheckBox *>(QStringLiteral("cbx_show_marks"));
+    QTest::mouseClick(marks, Qt::LeftButton, Qt::NoModifier, QPoint(6, marks->height() / 2));
+    QVERIFY(!marks->isChecked());
+    QCOMPARE(restOn(), QString());
+    QToolTip::hideText();
+
+    QTest::mouseClick(marks, Qt::LeftButton, Qt::NoModifier, QPoint(6, marks->height() / 2));
+    QVERIFY(marks->isChecked());
+    QVERIFY(restOn().contains(QStringLiteral("Temple")));
+    QToolTip::hideText();
 }
 
 void tst_BigmapWindow::returnInTheTextConfirmsTheMark_data()
