@@ -11,6 +11,7 @@
 #include "world/Creature.h"
 #include "world/CreatureDynamicText.h"
 #include "world/GameMap.h"
+#include "world/Tile.h"
 
 #include <QtTest>
 
@@ -78,6 +79,31 @@ QByteArray FloatingText(quint32 creature, quint32 value, quint8 colour)
     return Wire().U8(0xa8).U32(creature).U32(value).U8(colour).U8(0).U32(0).U32(0).U8(1);
 }
 
+// Another creature's record, as 0x44 and tile descriptions carry it: a
+// monster (head, its five bytes, look, no effects) or a player (head, the
+// three player bytes, no guild, look, colours, skull, shield, mark, no
+// effects).
+Wire MonsterRecord(quint32 id, quint8 direction, quint16 speed, quint16 look = MonsterLook)
+{
+    Wire w;
+    w.U32(id).U8('M').Str("Rat").U8(direction).U16(speed).U16(5).U8(90).U8(0).U8(0);
+    w.U32(77).U8(1).U8(1).U8(0).U8(0).U8(100).U16(look);
+    return w.U8(0);
+}
+Wire OtherPlayerRecord(quint32 id, quint16 look, quint8 top, quint8 bottom)
+{
+    Wire w;
+    w.U32(id).U8('P').Str("Scout").U8(3).U16(200).U16(20).U8(70).U8(0).U8(0);
+    w.U8(2).U8(0).U8(1).Str("").U16(0).U16(look).U8(0);
+    w.U8(top).U8(40).U8(50).U8(bottom).U8(0).U8(0);
+    return w.U8(0).U8(0).U8(0).U8(0);
+}
+QByteArray Described(const Position &p, const Wire &record) { return Wire().U8(0x44).Pos(p.x, p.y, p.z).Raw(record); }
+QByteArray Moved(quint32 id, const Position &from, const Position &to)
+{
+    return Wire().U8(0x43).U32(id).Pos(from.x, from.y, from.z).Pos(to.x, to.y, to.z);
+}
+
 // Widget pixel inside the drawn cell of the tile (dx, dy) from the centre.
 QPoint CellPixel(int dx, int dy, int px = 32, int py = 32)
 {
@@ -122,6 +148,11 @@ private slots:
     void creatureEffectLiesAroundItsAnchor();
     void tileCountdownRingShowsTheTimeGone_data();
     void tileCountdownRingShowsTheTimeGone();
+    void creatureSlidesFromCellToCellAsItWalks_data();
+    void creatureSlidesFromCellToCellAsItWalks();
+    void lookAndColoursFollowANewRecord();
+    void creatureLeavesTheViewWhenRemovedOrKilled_data();
+    void creatureLeavesTheViewWhenRemovedOrKilled();
 
 private:
     bool Enter(const QList<Position> &roofs);
@@ -318,6 +349,125 @@ void tst_ServedScene::tileCountdownRingShowsTheTimeGone()
         SaveFailure(frame, QStringLiteral("served_countdown"));
         QFAIL(qPrintable(QStringLiteral("right %1 left %2 ring %3").arg(right).arg(left).arg(ring)));
     }
+}
+
+void tst_ServedScene::creatureSlidesFromCellToCellAsItWalks_data()
+{
+    // A monster of speed 200 on ground of speed 100: 500 ms a step, twice
+    // that diagonally. Cells are counted from the player's.
+    QTest::addColumn<QPoint>("from");
+    QTest::addColumn<QPoint>("to");
+    QTest::addColumn<int>("stepMs");
+    QTest::newRow("east") << QPoint(2, 1) << QPoint(3, 1) << 500;
+    QTest::newRow("west") << QPoint(3, 1) << QPoint(2, 1) << 500;
+    QTest::newRow("north") << QPoint(2, 2) << QPoint(2, 1) << 500;
+    QTest::newRow("south") << QPoint(-2, -2) << QPoint(-2, -1) << 500;
+    QTest::newRow("south-west") << QPoint(3, 1) << QPoint(2, 2) << 1000;
+    QTest::newRow("north-east") << QPoint(2, 2) << QPoint(3, 1) << 1000;
+    QTest::newRow("north-west") << QPoint(-2, -1) << QPoint(-3, -2) << 1000;
+    QTest::newRow("south-east") << QPoint(-3, -2) << QPoint(-2, -1) << 1000;
+}
+
+void tst_ServedScene::creatureSlidesFromCellToCellAsItWalks()
+{
+    QFETCH(QPoint, from);
+    QFETCH(QPoint, to);
+    QFETCH(int, stepMs);
+    QVERIFY(Enter({}));
+    const quint32 rat = 0x40000021;
+    const Position a(quint16(kCentre.x + from.x()), quint16(kCentre.y + from.y()), kCentre.z);
+    const Position b(quint16(kCentre.x + to.x()), quint16(kCentre.y + to.y()), kCentre.z);
+    QVERIFY(WorldWire::Deliver(m_connection, {Described(a, MonsterRecord(rat, 3, 200))}));
+    QVERIFY(Near(Render().pixel(CellPixel(from.x(), from.y())), kMonster));
+    QVERIFY(WorldWire::Deliver(m_connection, {Moved(rat, a, b)}));
+    const std::shared_ptr<Creature> c = m_state->FindCreature(rat);
+    QVERIFY(c);
+    QCOMPARE(c->GetPosition(), b);
+    QCOMPARE(c->GetState(), 'W');
+    // Its middle goes evenly from the middle of one cell to that of the
+    // other; 40 pixels before and behind it lies the ground.
+    const QPoint way = to - from;
+    int elapsed = 0;
+    for (int percent : {0, 25, 50, 75, 100}) {
+        const int at = stepMs * percent / 100;
+        m_clock.AdvanceMs(at - elapsed);
+        elapsed = at;
+        const QImage frame = Render();
+        const QPoint middle = CellPixel(from.x(), from.y()) + way * 64 * percent / 100;
+        const QPoint ahead = middle + way * 40, behind = middle - way * 40;
+        if (!Near(frame.pixel(middle), kMonster) || !Near(frame.pixel(ahead), kGround) ||
+            !Near(frame.pixel(behind), kGround)) {
+            SaveFailure(frame, QStringLiteral("served_walk"));
+            QFAIL(qPrintable(QStringLiteral("%1 %: middle %2 ahead %3 behind %4")
+                                 .arg(percent)
+                                 .arg(Describe(frame.pixel(middle)), Describe(frame.pixel(ahead)),
+                                      Describe(frame.pixel(behind)))));
+        }
+    }
+}
+
+void tst_ServedScene::lookAndColoursFollowANewRecord()
+{
+    QVERIFY(Enter({}));
+    const quint32 scout = 0x10000077;
+    const Position p(102, 101, 7);
+    const ColorPalette &palette = ColorPalette::Instance();
+    // The look's upper half takes the first colour, its lower half the fourth.
+    auto halves = [&](const QImage &frame) {
+        return qMakePair(QColor(frame.pixel(CellPixel(2, 1, 32, 12))), QColor(frame.pixel(CellPixel(2, 1, 32, 52))));
+    };
+    QVERIFY(WorldWire::Deliver(m_connection, {Described(p, OtherPlayerRecord(scout, PlayerLook, 86, 10))}));
+    QImage frame = Render();
+    const auto first = halves(frame);
+    QVERIFY2(Near(first.first.rgb(), palette.GetColor(86), 8), qPrintable(Describe(first.first.rgb())));
+    QVERIFY2(Near(first.second.rgb(), palette.GetColor(10), 8), qPrintable(Describe(first.second.rgb())));
+    // New colours on the same look.
+    QVERIFY(WorldWire::Deliver(m_connection, {Described(p, OtherPlayerRecord(scout, PlayerLook, 10, 86))}));
+    frame = Render();
+    const auto second = halves(frame);
+    if (!Near(second.first.rgb(), palette.GetColor(10), 8) || !Near(second.second.rgb(), palette.GetColor(86), 8)) {
+        SaveFailure(frame, QStringLiteral("served_colours"));
+        QFAIL(qPrintable(Describe(second.first.rgb()) + Describe(second.second.rgb())));
+    }
+    // Another look altogether.
+    QVERIFY(WorldWire::Deliver(m_connection, {Described(p, OtherPlayerRecord(scout, MonsterLook, 10, 86))}));
+    frame = Render();
+    QVERIFY2(Near(frame.pixel(CellPixel(2, 1)), kMonster), qPrintable(Describe(frame.pixel(CellPixel(2, 1)))));
+    QCOMPARE(m_state->Creatures().size(), 2);
+}
+
+void tst_ServedScene::creatureLeavesTheViewWhenRemovedOrKilled_data()
+{
+    QTest::addColumn<QByteArray>("ending");
+    QTest::addColumn<bool>("keptInTable");
+    const quint32 rat = 0x40000031;
+    QTest::newRow("removed") << QByteArray(Wire().U8(0x45).U32(rat)) << false;
+    QTest::newRow("killed") << QByteArray(Wire().U8(0x47).U32(rat)) << false;
+    QTest::newRow("walked out of sight") << Moved(rat, Position(102, 101, 7), Position(114, 101, 7)) << true;
+}
+
+void tst_ServedScene::creatureLeavesTheViewWhenRemovedOrKilled()
+{
+    QFETCH(QByteArray, ending);
+    QFETCH(bool, keptInTable);
+    const quint32 rat = 0x40000031;
+    QVERIFY(Enter({}));
+    QVERIFY(WorldWire::Deliver(m_connection, {Described(Position(102, 101, 7), MonsterRecord(rat, 2, 180))}));
+    QVERIFY(Near(Render().pixel(CellPixel(2, 1)), kMonster));
+    // It turns west first.
+    QVERIFY(WorldWire::Deliver(m_connection, {Wire().U8(0x31).U32(rat).U8(4)}));
+    QCOMPARE(m_state->FindCreature(rat)->GetDirection(), quint8(4));
+    QVERIFY(WorldWire::Deliver(m_connection, {ending}));
+    const QImage frame = Render();
+    if (!Near(frame.pixel(CellPixel(2, 1)), kGround)) {
+        SaveFailure(frame, QStringLiteral("served_gone"));
+        QFAIL(qPrintable(Describe(frame.pixel(CellPixel(2, 1)))));
+    }
+    QCOMPARE(bool(m_state->FindCreature(rat)), keptInTable);
+    const std::shared_ptr<Tile> tile = GameMap::Instance().GetTile(Position(102, 101, 7), false);
+    QVERIFY(tile);
+    for (const auto &c : tile->GetCreatures())
+        QVERIFY(c->GetId() != rat || c->GetHealthPercent() == 0);
 }
 
 QTEST_MAIN(tst_ServedScene)
