@@ -23,6 +23,7 @@
 #include "ui/dialogs/minimap/MinimapLabel.h"
 #include "ui/dialogs/items/ItemCellInput.h"
 #include "ui/dialogs/items/dlg_corpse.h"
+#include "ui/dialogs/login/dlg_check_human.h"
 #include "ui/dialogs/login/dlg_login.h"
 #include "ui/dialogs/minimap/dlg_minimap.h"
 #include "ui/dialogs/popups/dlg_menu_context.h"
@@ -732,11 +733,13 @@ void MainWindow::GiveKeyboardBack(const QWidget *closing)
         return;
     }
     dlg_chat *chat = m_windows->chatWindow;
-    // The message box, come over another window (over the field being
-    // typed in), gives the keys back to that one.
+    // The message box and the human check, come over another window on the
+    // server's word (over the field being typed in), give the keys back to
+    // that one.
     QWidget *before = activeBeforeLast;
-    if (closing && closing == g_messageBox && before && before != closing && before != this && before != chat
-        && before->isVisible() && !before->isMinimized()) {
+    const bool cameOver = closing && (closing == g_messageBox || closing == m_windows->checkHumanWindow);
+    if (cameOver && before && before != closing && before != this && before != chat && before->isVisible()
+        && !before->isMinimized()) {
         before->activateWindow();
         return;
     }

@@ -15,6 +15,7 @@
 // are sent where the system sends them; the world server's received
 // through leaves them to the line being typed into. A server's box that
 // came over a field being typed into, once answered, gives it the keys back.
+// So does the server's human check over a report being typed.
 // Keys are sent where the system sends them; the world server's received
 // requests are the evidence.
 #include "ServedMainWindowTest.h"
@@ -30,6 +31,8 @@
 #include "ui/dialogs/houses/dlg_house_transfer.h"
 #include "ui/dialogs/items/dlg_container.h"
 #include "ui/dialogs/items/dlg_corpse.h"
+#include "ui/dialogs/login/dlg_bug_repot.h"
+#include "ui/dialogs/login/dlg_check_human.h"
 #include "ui/dialogs/settings/dlg_option_menu.h"
 #include "ui/dialogs/settings/wgt_option_menu.h"
 #include "ui/dialogs/social/ChatModel.h"
@@ -48,6 +51,7 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTableWidget>
+#include <QTextEdit>
 #include <QWindow>
 #include <QtTest>
 
@@ -91,6 +95,7 @@ private slots:
     void walkKeysAfterAClickInTheLootLeaveItsListWhereItWas_data();
     void walkKeysAfterAClickInTheLootLeaveItsListWhereItWas();
     void serverBoxOverATypedFieldGivesItTheKeysBack();
+    void answeredHumanCheckGivesTheTypedReportItsKeysBack();
 
 private:
     // Rows naming the persistent windows, which have no window id.
@@ -741,6 +746,61 @@ void TstKeyRouting::serverBoxOverATypedFieldGivesItTheKeysBack()
     QCOMPARE(typed, QStringLiteral("Corin"));
     QCOMPARE(sent, QStringList{"bd0500436f72696edc050000"});
     QVERIFY(!shown);
+}
+
+// The server's human check comes up with the keyboard over the report the
+// player is typing (opened by its key on the game); answered, it gives the
+// report its keys back: the rest of the text goes on into it, and the
+// report sends it whole.
+void TstKeyRouting::answeredHumanCheckGivesTheTypedReportItsKeysBack()
+{
+    MainWindow &w = *m_main->window;
+    WindowManager &windows = *m_main->windows;
+    w.activateWindow();
+    QTRY_VERIFY(w.isActiveWindow());
+    QTest::keyClick(Keyboard(), Qt::Key_R, Qt::ControlModifier);
+    w.PollHeldKeys();
+    QVERIFY(windows.bugRepotWindow);
+    const QPointer<QWidget> report = windows.bugRepotWindow;
+    QTRY_COMPARE(QApplication::activeWindow(), report.data());
+    auto *description = report->findChild<QTextEdit *>(QStringLiteral("tet_description"));
+    QVERIFY(description);
+    QTest::mouseClick(description->viewport(), Qt::LeftButton);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(description));
+    QTest::keyClicks(description, QStringLiteral("Lost"));
+
+    m_scene.server.SendToWorld(TestServer::Frame(Wire().U8(0x62).U16(3).U32(60000).Bytes()));
+    QVERIFY(PumpUntil(GameConnection::Instance(),
+                      [&] { return windows.checkHumanWindow && windows.checkHumanWindow->isVisible(); }));
+    const QPointer<dlg_check_human> check = windows.checkHumanWindow;
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(check.data()));
+    QPushButton *three = nullptr;
+    for (QPushButton *b : check->NumberButtons())
+        if (b->text() == QLatin1String("3"))
+            three = b;
+    QVERIFY(three);
+    QTest::mouseClick(three, Qt::LeftButton);
+    QTest::mouseClick(check->findChild<QPushButton *>(QStringLiteral("pb_close_2")), Qt::LeftButton);
+    QVERIFY(!check->isVisible());
+    const QStringList answered = Requests();
+
+    QTRY_VERIFY(Keyboard() != nullptr);
+    QWidget *keyboard = Keyboard();
+    m_clock.AdvanceMs(1000);
+    QTest::keyClicks(keyboard, QStringLiteral(" it"));
+    w.PollHeldKeys();
+    const QString typed = description->toPlainText();
+    const QStringList walked = Requests();
+    QTest::mouseClick(report->findChild<QPushButton *>(QStringLiteral("pb_send")), Qt::LeftButton);
+    const QStringList sent = Requests();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    QCOMPARE(answered, QStringList{"d60300"});
+    QCOMPARE(keyboard, static_cast<QWidget *>(description));
+    QCOMPARE(typed, QStringLiteral("Lost it"));
+    QVERIFY2(walked.isEmpty(), qPrintable(walked.join(QLatin1Char(' '))));
+    QCOMPARE(sent, QStringList{"da00000007004c6f7374206974"});
+    QVERIFY(!report);
 }
 
 QTEST_MAIN(TstKeyRouting)
