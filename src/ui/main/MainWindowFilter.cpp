@@ -20,6 +20,7 @@
 #include "ui/dialogs/character/dlg_player_info.h"
 #include "ui/dialogs/character/dlg_quest_log.h"
 #include "ui/dialogs/character/dlg_skills.h"
+#include "ui/dialogs/character/dlg_tutorial.h"
 #include "ui/dialogs/minimap/MinimapLabel.h"
 #include "ui/dialogs/items/ItemCellInput.h"
 #include "ui/dialogs/items/dlg_corpse.h"
@@ -733,11 +734,12 @@ void MainWindow::GiveKeyboardBack(const QWidget *closing)
         return;
     }
     dlg_chat *chat = m_windows->chatWindow;
-    // The message box and the human check, come over another window on the
-    // server's word (over the field being typed in), give the keys back to
-    // that one.
+    // The message box, the human check and the tutorial, come over another
+    // window on the server's word (over the field being typed in), give the
+    // keys back to that one. The tutorial's slot is empty by now.
     QWidget *before = activeBeforeLast;
-    const bool cameOver = closing && (closing == g_messageBox || closing == m_windows->checkHumanWindow);
+    const bool cameOver = closing && (closing == g_messageBox || closing == m_windows->checkHumanWindow
+                                      || qobject_cast<const dlg_tutorial *>(closing));
     if (cameOver && before && before != closing && before != this && before != chat && before->isVisible()
         && !before->isMinimized()) {
         before->activateWindow();

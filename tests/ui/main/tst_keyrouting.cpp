@@ -15,7 +15,7 @@
 // are sent where the system sends them; the world server's received
 // through leaves them to the line being typed into. A server's box that
 // came over a field being typed into, once answered, gives it the keys back.
-// So does the server's human check over a report being typed.
+// So do the server's human check and tutorial over a report being typed.
 // Keys are sent where the system sends them; the world server's received
 // requests are the evidence.
 #include "ServedMainWindowTest.h"
@@ -33,6 +33,7 @@
 #include "ui/dialogs/items/dlg_corpse.h"
 #include "ui/dialogs/login/dlg_bug_repot.h"
 #include "ui/dialogs/login/dlg_check_human.h"
+#include "ui/dialogs/character/dlg_tutorial.h"
 #include "ui/dialogs/settings/dlg_option_menu.h"
 #include "ui/dialogs/settings/wgt_option_menu.h"
 #include "ui/dialogs/social/ChatModel.h"
@@ -95,7 +96,8 @@ private slots:
     void walkKeysAfterAClickInTheLootLeaveItsListWhereItWas_data();
     void walkKeysAfterAClickInTheLootLeaveItsListWhereItWas();
     void serverBoxOverATypedFieldGivesItTheKeysBack();
-    void answeredHumanCheckGivesTheTypedReportItsKeysBack();
+    void serverWindowClosedOverTheTypedReportGivesItTheKeysBack_data();
+    void serverWindowClosedOverTheTypedReportGivesItTheKeysBack();
 
 private:
     // Rows naming the persistent windows, which have no window id.
@@ -748,14 +750,23 @@ void TstKeyRouting::serverBoxOverATypedFieldGivesItTheKeysBack()
     QVERIFY(!shown);
 }
 
-// The server's human check comes up with the keyboard over the report the
-// player is typing (opened by its key on the game); answered, it gives the
-// report its keys back: the rest of the text goes on into it, and the
-// report sends it whole.
-void TstKeyRouting::answeredHumanCheckGivesTheTypedReportItsKeysBack()
+void TstKeyRouting::serverWindowClosedOverTheTypedReportGivesItTheKeysBack_data()
 {
+    QTest::addColumn<bool>("check");
+    QTest::newRow("human check answered") << true;
+    QTest::newRow("tutorial closed by Escape") << false;
+}
+
+// The server's human check, or a tutorial it points at, comes up with the
+// keyboard over the report the player is typing (opened by its key on the
+// game); answered or closed, it gives the report its keys back: the rest
+// of the text goes on into it, and the report sends it whole.
+void TstKeyRouting::serverWindowClosedOverTheTypedReportGivesItTheKeysBack()
+{
+    QFETCH(bool, check);
     MainWindow &w = *m_main->window;
     WindowManager &windows = *m_main->windows;
+    m_main->state->settings.showTutorial = true;
     w.activateWindow();
     QTRY_VERIFY(w.isActiveWindow());
     QTest::keyClick(Keyboard(), Qt::Key_R, Qt::ControlModifier);
@@ -769,20 +780,33 @@ void TstKeyRouting::answeredHumanCheckGivesTheTypedReportItsKeysBack()
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(description));
     QTest::keyClicks(description, QStringLiteral("Lost"));
 
-    m_scene.server.SendToWorld(TestServer::Frame(Wire().U8(0x62).U16(3).U32(60000).Bytes()));
-    QVERIFY(PumpUntil(GameConnection::Instance(),
-                      [&] { return windows.checkHumanWindow && windows.checkHumanWindow->isVisible(); }));
-    const QPointer<dlg_check_human> check = windows.checkHumanWindow;
-    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(check.data()));
-    QPushButton *three = nullptr;
-    for (QPushButton *b : check->NumberButtons())
-        if (b->text() == QLatin1String("3"))
-            three = b;
-    QVERIFY(three);
-    QTest::mouseClick(three, Qt::LeftButton);
-    QTest::mouseClick(check->findChild<QPushButton *>(QStringLiteral("pb_close_2")), Qt::LeftButton);
-    QVERIFY(!check->isVisible());
-    const QStringList answered = Requests();
+    QStringList answered;
+    if (check) {
+        m_scene.server.SendToWorld(TestServer::Frame(Wire().U8(0x62).U16(3).U32(60000).Bytes()));
+        QVERIFY(PumpUntil(GameConnection::Instance(),
+                          [&] { return windows.checkHumanWindow && windows.checkHumanWindow->isVisible(); }));
+        const QPointer<dlg_check_human> shown = windows.checkHumanWindow;
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(shown.data()));
+        QPushButton *three = nullptr;
+        for (QPushButton *b : shown->NumberButtons())
+            if (b->text() == QLatin1String("3"))
+                three = b;
+        QVERIFY(three);
+        QTest::mouseClick(three, Qt::LeftButton);
+        QTest::mouseClick(shown->findChild<QPushButton *>(QStringLiteral("pb_close_2")), Qt::LeftButton);
+        QVERIFY(!shown->isVisible());
+        answered = Requests();
+    } else {
+        m_scene.server.SendToWorld(TestServer::Frame(Wire().U8(0xb6).U32(2).Bytes()));
+        QVERIFY(PumpUntil(GameConnection::Instance(),
+                          [&] { return windows.tutorialWindow && windows.tutorialWindow->isVisible(); }));
+        const QPointer<QWidget> shown = windows.tutorialWindow;
+        QTRY_COMPARE(QApplication::activeWindow(), shown.data());
+        QTest::keyClick(Keyboard(), Qt::Key_Escape);
+        QVERIFY(!windows.tutorialWindow);
+        Requests();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     QTRY_VERIFY(Keyboard() != nullptr);
     QWidget *keyboard = Keyboard();
@@ -795,7 +819,7 @@ void TstKeyRouting::answeredHumanCheckGivesTheTypedReportItsKeysBack()
     const QStringList sent = Requests();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-    QCOMPARE(answered, QStringList{"d60300"});
+    QCOMPARE(answered, check ? QStringList{"d60300"} : QStringList());
     QCOMPARE(keyboard, static_cast<QWidget *>(description));
     QCOMPARE(typed, QStringLiteral("Lost it"));
     QVERIFY2(walked.isEmpty(), qPrintable(walked.join(QLatin1Char(' '))));
