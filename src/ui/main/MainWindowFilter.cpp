@@ -736,9 +736,10 @@ void MainWindow::GiveKeyboardBack(const QWidget *closing)
     dlg_chat *chat = m_windows->chatWindow;
     // The message box, the human check and the tutorial, come over another
     // window on the server's word (over the field being typed in), give the
-    // keys back to that one. The tutorial's slot is empty by now.
+    // keys back to that one. Told by their kind: the slot of a closed
+    // tutorial, or of a check a newer one replaces, is empty by now.
     QWidget *before = activeBeforeLast;
-    const bool cameOver = closing && (closing == g_messageBox || closing == m_windows->checkHumanWindow
+    const bool cameOver = closing && (closing == g_messageBox || qobject_cast<const dlg_check_human *>(closing)
                                       || qobject_cast<const dlg_tutorial *>(closing));
     if (cameOver && before && before != closing && before != this && before != chat && before->isVisible()
         && !before->isMinimized()) {

@@ -753,17 +753,21 @@ void TstKeyRouting::serverBoxOverATypedFieldGivesItTheKeysBack()
 void TstKeyRouting::serverWindowClosedOverTheTypedReportGivesItTheKeysBack_data()
 {
     QTest::addColumn<bool>("check");
-    QTest::newRow("human check answered") << true;
-    QTest::newRow("tutorial closed by Escape") << false;
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("human check answered") << true << false;
+    QTest::newRow("human check replaced by another, answered") << true << true;
+    QTest::newRow("tutorial closed by Escape") << false << false;
 }
 
-// The server's human check, or a tutorial it points at, comes up with the
-// keyboard over the report the player is typing (opened by its key on the
-// game); answered or closed, it gives the report its keys back: the rest
-// of the text goes on into it, and the report sends it whole.
+// The server's human check (also one that replaced an earlier check), or a
+// tutorial it points at, comes up with the keyboard over the report the
+// player is typing (opened by its key on the game); answered or closed, it
+// gives the report its keys back: the rest of the text goes on into it, and
+// the report sends it whole.
 void TstKeyRouting::serverWindowClosedOverTheTypedReportGivesItTheKeysBack()
 {
     QFETCH(bool, check);
+    QFETCH(bool, replaced);
     MainWindow &w = *m_main->window;
     WindowManager &windows = *m_main->windows;
     m_main->state->settings.showTutorial = true;
@@ -782,9 +786,17 @@ void TstKeyRouting::serverWindowClosedOverTheTypedReportGivesItTheKeysBack()
 
     QStringList answered;
     if (check) {
+        if (replaced) {
+            m_scene.server.SendToWorld(TestServer::Frame(Wire().U8(0x62).U16(8).U32(60000).Bytes()));
+            QVERIFY(PumpUntil(GameConnection::Instance(),
+                              [&] { return windows.checkHumanWindow && windows.checkHumanWindow->isVisible(); }));
+            QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(windows.checkHumanWindow));
+        }
         m_scene.server.SendToWorld(TestServer::Frame(Wire().U8(0x62).U16(3).U32(60000).Bytes()));
-        QVERIFY(PumpUntil(GameConnection::Instance(),
-                          [&] { return windows.checkHumanWindow && windows.checkHumanWindow->isVisible(); }));
+        QVERIFY(PumpUntil(GameConnection::Instance(), [&] {
+            return windows.checkHumanWindow && windows.checkHumanWindow->isVisible()
+                   && windows.checkHumanWindow->GetNumber() == 3;
+        }));
         const QPointer<dlg_check_human> shown = windows.checkHumanWindow;
         QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(shown.data()));
         QPushButton *three = nullptr;
