@@ -185,7 +185,14 @@ void tst_LeaveAndEnter::AddPlay(const char *name)
 {
     m_script.Add({name, [] { return OnCharacterPage(); },
                   [] { QTest::mouseClick(Button(g_loginWindow, "pb_play_game"), Qt::LeftButton); }});
-    m_script.Add({name, [] { return g_inGame && SceneActions::ArrivedAt(kArrival); }, [] {}});
+    // Arrived, and the keys with the game: the login window had them last,
+    // and a key sent before the system moved them would reach neither.
+    m_script.Add({name,
+                  [this] {
+                      return g_inGame && SceneActions::ArrivedAt(kArrival)
+                          && QApplication::activeWindow() == static_cast<QWidget *>(Window());
+                  },
+                  [] {}});
 }
 
 QString tst_LeaveAndEnter::Run()
