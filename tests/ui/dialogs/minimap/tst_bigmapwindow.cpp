@@ -105,6 +105,13 @@ void Save(QWidget *w, const char *name)
     image.save(QStringLiteral(KV_TEST_OUTPUT_DIR "/%1.png").arg(QLatin1String(name)));
 }
 
+// A full description of empty tiles naming the area, read by connection.
+bool EnterArea(GameConnection &connection, quint32 area)
+{
+    return WorldWire::Deliver(
+        connection, {Wire().U8(0x30).U32(0).U8(0).U32(area).Pos(600, 500, 7).Raw(QByteArray(8 * 384, '\0')).Bytes()});
+}
+
 } // namespace
 
 class tst_BigmapWindow : public QObject
@@ -1128,12 +1135,7 @@ void tst_BigmapWindow::marksFollowTheAreaWhileOpen()
     QVERIFY(Settle(w));
     const quint32 home = quint32(GameMap::Instance().GetAreaId());
     GameConnection connection;
-    const auto enter = [&](quint32 area) {
-        // A full description of empty tiles naming the area.
-        return WorldWire::Deliver(
-            connection,
-            {Wire().U8(0x30).U32(0).U8(0).U32(area).Pos(600, 500, 7).Raw(QByteArray(8 * 384, '\0')).Bytes()});
-    };
+    const auto enter = [&](quint32 area) { return EnterArea(connection, area); };
     const auto mark = [&](quint16 id, const Position &at) {
         return WorldWire::Deliver(connection, {Wire().U8(0x34).U16(id).Pos(at.x, at.y, at.z).U8(2).Str("m").Bytes()});
     };
@@ -1159,11 +1161,7 @@ void tst_BigmapWindow::wipedAreaTakesItsMarksOffTheOpenMap()
     QVERIFY(Settle(w));
     const quint32 home = quint32(GameMap::Instance().GetAreaId());
     GameConnection connection;
-    const auto enter = [&](quint32 area) {
-        return WorldWire::Deliver(
-            connection,
-            {Wire().U8(0x30).U32(0).U8(0).U32(area).Pos(600, 500, 7).Raw(QByteArray(8 * 384, '\0')).Bytes()});
-    };
+    const auto enter = [&](quint32 area) { return EnterArea(connection, area); };
     // An area of its own, so that the wipe leaves the others' cells.
     const quint32 wiped = home + 5;
     QVERIFY(enter(wiped));
