@@ -9,6 +9,7 @@
 // where the player stands.
 
 #include "ClientScript.h"
+#include "MenuEntries.h"
 #include "SampleWorld.h"
 #include "SystemDrag.h"
 #include "TestServer.h"
@@ -58,21 +59,6 @@ inline QPoint CellBeside(const MainWindow *window, int dx, int dy)
     const int t = window->GetTileSize();
     const QPoint cell(MainWindow::kViewColumns / 2 + dx, MainWindow::kViewRows / 2 + dy);
     return QPoint(cell.x() * t + t / 2, cell.y() * t + t / 2);
-}
-
-// A press with the mouse on the menu's entry of that option; false when
-// the menu has none.
-inline bool PressEntry(dlg_menu_context *menu, int option)
-{
-    QListWidget *list = menu->List();
-    for (int i = 0; i < list->count(); ++i) {
-        QListWidgetItem *entry = list->item(i);
-        if (entry->data(dlg_menu_context::OptionRole).toInt() == option) {
-            QTest::mousePress(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(entry).center());
-            return true;
-        }
-    }
-    return false;
 }
 
 // Shown and exposed on the display.

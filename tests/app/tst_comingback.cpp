@@ -407,7 +407,7 @@ void tst_ComingBack::keptFromTheWindowsThatChangeThem()
                       QTest::mousePress(map->View()->viewport(), Qt::RightButton, {}, at);
                   }});
     m_script.Add({"mark menu shown", [window] { return SceneActions::Shown(window->Windows().contextMenu); },
-                  [window] { SceneActions::PressEntry(window->Windows().contextMenu, dlg_big_minimap::kAddMark); }});
+                  [window] { PressMenuEntry(*window->Windows().contextMenu, dlg_big_minimap::kAddMark); }});
     m_script.Add({"mark editor shown",
                   [window] {
                       const dlg_big_minimap *map = window->Windows().bigMinimapWindow;

@@ -178,7 +178,7 @@ void tst_ItemsScene::lootsAndMovesItemsAgainstTheServer()
                     QTest::mousePress(w.containerWindows[1]->GetCells()[8], Qt::RightButton, Qt::ControlModifier);
                 }});
     script.Add({"the sword's menu shown", [&] { return Shown(w.contextMenu); },
-                [&] { QVERIFY(PressEntry(w.contextMenu, MenuInspect)); }});
+                [&] { QVERIFY(PressMenuEntry(*w.contextMenu, MenuInspect)); }});
     script.Add({"the server names what was looked at",
                 [&] { return state()->screenMessage && state()->screenMessage->text == "You see sword."; },
                 [&] {

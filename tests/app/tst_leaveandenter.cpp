@@ -463,7 +463,7 @@ void tst_LeaveAndEnter::pinnedSlotGoesWithTheWorldLeft()
                       openMenuOn();
                   }});
     m_script.Add({"his menu", [window] { return SceneActions::Shown(window->Windows().contextMenu); },
-                  [window] { SceneActions::PressEntry(window->Windows().contextMenu, MenuPin); }});
+                  [window] { PressMenuEntry(*window->Windows().contextMenu, MenuPin); }});
     m_script.Add({"pinned",
                   [this, window, listed] {
                       return !window->Windows().contextMenu->isVisible() && listed() && m_script.StepElapsedMs() > 300;

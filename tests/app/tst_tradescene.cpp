@@ -124,7 +124,7 @@ void tst_TradeScene::tradesStoresAndMailsAgainstTheServer()
                     return Shown(w.contextMenu) && w.contextMenu->GetCreature() &&
                            w.contextMenu->GetCreature()->GetId() == TradeScene::kPartnerId;
                 },
-                [&] { QVERIFY(PressEntry(w.contextMenu, MenuTrade)); }});
+                [&] { QVERIFY(PressMenuEntry(*w.contextMenu, MenuTrade)); }});
     script.Add({"the partner opened a trade",
                 [&] { return Shown(w.exchangeWindow) && w.exchangeWindow->GetPartnerItem(1); },
                 [&] {
@@ -138,7 +138,7 @@ void tst_TradeScene::tradesStoresAndMailsAgainstTheServer()
                                       CellBeside(window, -1, -1));
                 }});
     script.Add({"Kael's menu shown again", [&] { return Shown(w.contextMenu) && w.contextMenu->GetCreature(); },
-                [&] { QVERIFY(PressEntry(w.contextMenu, MenuTrade)); }});
+                [&] { QVERIFY(PressMenuEntry(*w.contextMenu, MenuTrade)); }});
     script.Add({"the coins back in the bag",
                 [&] {
                     return Shown(w.exchangeWindow) && !w.exchangeWindow->GetOwnItem(0)

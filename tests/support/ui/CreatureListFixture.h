@@ -8,6 +8,7 @@
 // queued refreshes and the paints they ask for are done.
 
 #include "MainWindowFixture.h"
+#include "MenuEntries.h"
 #include "SkinArchive.h"
 #include "WorldFixture.h"
 
@@ -55,21 +56,6 @@ inline bool Settle(QWidget &window)
 }
 
 inline QImage Grab(QWidget &w) { return w.grab().toImage().convertToFormat(QImage::Format_ARGB32); }
-
-// A press with the mouse on the shown menu's entry of that option; false
-// when the menu has none.
-inline bool PressMenuEntry(dlg_menu_context &menu, int option)
-{
-    QListWidget *list = menu.List();
-    for (int i = 0; i < list->count(); ++i) {
-        QListWidgetItem *entry = list->item(i);
-        if (entry->data(dlg_menu_context::OptionRole).toInt() == option) {
-            QTest::mousePress(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(entry).center());
-            return true;
-        }
-    }
-    return false;
-}
 
 struct Fixture
 {

@@ -8,6 +8,7 @@
 #include "ServedMainWindowTest.h"
 
 #include "FieldWriter.h"
+#include "MenuEntries.h"
 
 #include "ui/dialogs/items/dlg_exchange.h"
 #include "ui/dialogs/popups/dlg_menu_context.h"
@@ -48,7 +49,7 @@ private:
     void Serve(const QByteArray &messages);
     // Control with the right button on a view cell, then a press on the
     // entry of that option; false when no menu offers it.
-    bool PressMenuEntry(const QPoint &cell, int option);
+    bool ChooseFromMapMenu(const QPoint &cell, int option);
     static QByteArray Tessa();
     std::uint8_t m_light = 60;
 };
@@ -90,7 +91,7 @@ QByteArray TstPlayWithOthers::Tessa()
     return w.bytes;
 }
 
-bool TstPlayWithOthers::PressMenuEntry(const QPoint &cell, int option)
+bool TstPlayWithOthers::ChooseFromMapMenu(const QPoint &cell, int option)
 {
     const int t = m_main->window->GetTileSize();
     const QPoint at(cell.x() * t + t / 2, cell.y() * t + t / 2);
@@ -99,15 +100,8 @@ bool TstPlayWithOthers::PressMenuEntry(const QPoint &cell, int option)
     dlg_menu_context *menu = m_main->windows->contextMenu;
     if (!menu->isVisible())
         return false;
-    QListWidget *list = menu->List();
-    for (int i = 0; i < list->count(); ++i) {
-        if (list->item(i)->data(dlg_menu_context::OptionRole).toInt() != option)
-            continue;
-        const QPoint entry = list->visualItemRect(list->item(i)).center();
-        QTest::mousePress(list->viewport(), Qt::LeftButton, Qt::NoModifier, entry);
-        QTest::mouseRelease(list->viewport(), Qt::LeftButton, Qt::NoModifier, entry);
+    if (PressMenuEntry(*menu, option, true))
         return true;
-    }
     menu->Close();
     return false;
 }
@@ -115,7 +109,7 @@ bool TstPlayWithOthers::PressMenuEntry(const QPoint &cell, int option)
 void TstPlayWithOthers::tradeEndedByThePartnerOpensAfresh()
 {
     PlayerSession::Instance().gold = 900;
-    QVERIFY(PressMenuEntry(kTessaCell, MenuTrade));
+    QVERIFY(ChooseFromMapMenu(kTessaCell, MenuTrade));
     QCOMPARE(Requests(), QStringList{Hex(FieldWriter().U8(0xa4).U8(1).U32(kTessa))});
 
     Serve(FieldWriter().U8(0xb7).Str("Tessa").U8(0x82).U8(9).U8(4).U16(WorldFixture::Chair).U8(0).bytes);
@@ -144,7 +138,7 @@ void TstPlayWithOthers::tradeEndedByThePartnerOpensAfresh()
 
 void TstPlayWithOthers::partyJoinedThroughTheQuestionAndLeft()
 {
-    QVERIFY(PressMenuEntry(kTessaCell, MenuPartyFirst));
+    QVERIFY(ChooseFromMapMenu(kTessaCell, MenuPartyFirst));
     QCOMPARE(Requests(), QStringList{Hex(FieldWriter().U8(0xd1).U32(kTessa).U8(100))});
     // She invites the player back.
     Serve(FieldWriter().U8(0x16).U32(kTessa).U32(235).U8(1).Str("Tessa").bytes);
@@ -171,7 +165,7 @@ void TstPlayWithOthers::partyJoinedThroughTheQuestionAndLeft()
     QCOMPARE(party->Painter()->GetRowIds(), std::vector<std::uint32_t>{kTessa});
 
     // Leaving from the player's own menu; the server ends the party.
-    QVERIFY(PressMenuEntry(kOwnCell, 20));
+    QVERIFY(ChooseFromMapMenu(kOwnCell, 20));
     QCOMPARE(Requests(), QStringList{Hex(FieldWriter().U8(0xd1).U32(own).U8(104))});
     Serve(FieldWriter().U8(0x89).U32(own).U8(0).U8(0x89).U32(kTessa).U8(0).bytes);
     QCoreApplication::processEvents();

@@ -5,6 +5,7 @@
 // accepted, the trade with her opens.
 #include "ItemWindowFixture.h"
 #include "LoopbackScene.h"
+#include "MenuEntries.h"
 #include "SampleWorld.h"
 
 #include "ui/dialogs/items/dlg_exchange.h"
@@ -25,20 +26,12 @@ constexpr int kInviteEntry = MenuPartyFirst;
 
 // The creature's menu, as a right click on it builds and shows it, and a
 // press with the mouse on the entry of that option.
-void PressMenuEntry(dlg_menu_context &menu, const std::shared_ptr<Creature> &creature, int option)
+void ChooseFromCreatureMenu(dlg_menu_context &menu, const std::shared_ptr<Creature> &creature, int option)
 {
     menu.BuildCreatureMenu(creature, true);
     menu.ShowAt(200, 200);
-    QListWidget *list = menu.List();
-    for (int i = 0; i < list->count(); ++i) {
-        QListWidgetItem *entry = list->item(i);
-        if (entry->data(dlg_menu_context::OptionRole).toInt() == option) {
-            QTest::mousePress(list->viewport(), Qt::LeftButton, Qt::NoModifier,
-                              list->visualItemRect(entry).center());
-            return;
-        }
-    }
-    QFAIL("no such entry");
+    if (!PressMenuEntry(menu, option))
+        QFAIL("no such entry");
 }
 
 } // namespace
@@ -85,7 +78,7 @@ void TstMouseScene::invitingMiraBringsHerInvitationThenHerTrade()
         QTest::mouseClick(windows.questionWindow->findChild<QPushButton *>(QLatin1String(button)), Qt::LeftButton);
     };
 
-    PressMenuEntry(*windows.contextMenu, mira, kInviteEntry);
+    ChooseFromCreatureMenu(*windows.contextMenu, mira, kInviteEntry);
     QVERIFY(asks(dlg_question::kPartyInvitation));
     QCOMPARE(scene.Last(0xd1), QStringLiteral("d14200001064"));
     QCOMPARE(windows.questionWindow->CreatureId(), MouseScene::kMiraId);
@@ -97,7 +90,7 @@ void TstMouseScene::invitingMiraBringsHerInvitationThenHerTrade()
     QVERIFY(scene.Last(0xa4).isEmpty());
 
     // Her invitation refused this time; her trade accepted opens the trade.
-    PressMenuEntry(*windows.contextMenu, mira, kInviteEntry);
+    ChooseFromCreatureMenu(*windows.contextMenu, mira, kInviteEntry);
     QVERIFY(asks(dlg_question::kPartyInvitation));
     press("pb_decline");
     QVERIFY(asks(2077));
