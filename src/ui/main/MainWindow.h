@@ -240,6 +240,8 @@ public:
     bool gameCursorShown = false;
     bool tooltipChanged = false;
     int tooltipOwner = 0;
+    // A game tooltip is up, or about to be.
+    bool TooltipShown() const { return tooltipChanged || tooltipOwner != 0; }
     QPoint tooltipAnchor;
     int hoverCol = 0;
     int hoverRow = 0;

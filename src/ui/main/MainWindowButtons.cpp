@@ -129,7 +129,7 @@ void MainWindow::ChooseHotkeySet(int set)
     smartCastKeys.clear();
     gameState->hotkeys.current = uint8_t(n);
     // A tooltip over the bar told of the old set's hotkey there.
-    if ((tooltipOwner != 0 || tooltipChanged) && IsHotkeyButton(QApplication::widgetAt(QCursor::pos())))
+    if (TooltipShown() && IsHotkeyButton(QApplication::widgetAt(QCursor::pos())))
         HideTooltip();
     UpdateHotkeyBar();
 }

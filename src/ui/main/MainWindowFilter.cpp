@@ -140,7 +140,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     // told of no longer lies there. Over the map it moves nothing.
     const bool scrolled = type == QEvent::Wheel && watched->isWidgetType() && wgt_game
                           && watched != wgt_game && !wgt_game->isAncestorOf(static_cast<QWidget *>(watched));
-    if ((type == QEvent::MouseMove || scrolled) && (tooltipChanged || tooltipOwner != 0))
+    if ((type == QEvent::MouseMove || scrolled) && TooltipShown())
         HideTooltip();
     if (type == QEvent::ToolTip)
         FilterToolTip(watched, event);
@@ -281,7 +281,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         return FilterKey(watched, event);
 
     if (watched == this && type == QEvent::WindowDeactivate) {
-        if (tooltipChanged || tooltipOwner != 0)
+        if (TooltipShown())
             HideTooltip();
         ReleaseAllKeys();
     }
