@@ -42,6 +42,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QtTest>
+#include <functional>
 
 namespace {
 
@@ -158,6 +159,10 @@ private:
     // The logout button, then "Sim" in its question.
     void AddLogout(const char *name);
     void AddPlay(const char *name);
+    // On the character page (after atThePage, when given), the character
+    // that is not first chosen and played; other takes its name. Both are
+    // read when the steps run.
+    void AddPlayAsTheOther(const QString &first, QString &other, std::function<void()> atThePage = {});
     QString Run();
 
     ClientScene m_scene{QStringLiteral("leaveandenter_failed")};
@@ -193,6 +198,20 @@ void tst_LeaveAndEnter::AddPlay(const char *name)
                           && QApplication::activeWindow() == static_cast<QWidget *>(Window());
                   },
                   [] {}});
+}
+
+void tst_LeaveAndEnter::AddPlayAsTheOther(const QString &first, QString &other, std::function<void()> atThePage)
+{
+    m_script.Add({"the characters", [] { return OnCharacterPage(); },
+                  [&first, &other, atThePage] {
+                      if (atThePage)
+                          atThePage();
+                      other = first == QLatin1String("Knight") ? QStringLiteral("Sorcerer") : QStringLiteral("Knight");
+                      QTest::mouseClick(ClientScript::CharacterButton(qPrintable(other)), Qt::LeftButton);
+                  }});
+    m_script.Add({"the other chosen", [&other] { return ClientScript::CharacterButton(qPrintable(other))->isChecked(); },
+                  [] {}});
+    AddPlay("entered as the other");
 }
 
 QString tst_LeaveAndEnter::Run()
@@ -476,14 +495,7 @@ void tst_LeaveAndEnter::pinnedSlotGoesWithTheWorldLeft()
                       window->Windows().contextMenu->Close();
                   }});
     AddLogout("logged out pinned");
-    m_script.Add({"the characters", [] { return OnCharacterPage(); },
-                  [&] {
-                      other = first == QLatin1String("Knight") ? QStringLiteral("Sorcerer") : QStringLiteral("Knight");
-                      QTest::mouseClick(ClientScript::CharacterButton(qPrintable(other)), Qt::LeftButton);
-                  }});
-    m_script.Add({"the other chosen", [&] { return ClientScript::CharacterButton(qPrintable(other))->isChecked(); },
-                  [] {}});
-    AddPlay("entered as the other");
+    AddPlayAsTheOther(first, other);
     m_script.Add({"Kael listed for the other", listed, [&] { openMenuOn(); }});
     m_script.Add({"his menu for the other", [window] { return SceneActions::Shown(window->Windows().contextMenu); },
                   [&, window, state] {
@@ -547,15 +559,7 @@ void tst_LeaveAndEnter::headUpDisplayAndLootCountsGoWithTheWorldLeft()
     m_script.Add({"asked to leave the instance", [] { return SceneActions::Shown(g_messageBox); },
                   [] { QTest::mouseClick(Button(g_messageBox, "pb_no"), Qt::LeftButton); }});
     AddLogout("logged out of the instance");
-    m_script.Add({"the characters", [] { return OnCharacterPage(); },
-                  [&] {
-                      m_scene.server.SetScript(quiet);
-                      other = first == QLatin1String("Knight") ? QStringLiteral("Sorcerer") : QStringLiteral("Knight");
-                      QTest::mouseClick(ClientScript::CharacterButton(qPrintable(other)), Qt::LeftButton);
-                  }});
-    m_script.Add({"the other chosen", [&] { return ClientScript::CharacterButton(qPrintable(other))->isChecked(); },
-                  [] {}});
-    AddPlay("entered as the other");
+    AddPlayAsTheOther(first, other, [&] { m_scene.server.SetScript(quiet); });
     m_script.Add({"settled as the other",
                   [&, window] {
                       return m_script.StepElapsedMs() > 1500 && SceneActions::ViewAtRest(window) &&
@@ -677,14 +681,7 @@ void tst_LeaveAndEnter::timerBarAndPotionCooldownGoWithTheWorldLeft()
                       coolingFirst = cooling();
                   }});
     AddLogout("logged out mid bar");
-    m_script.Add({"the characters", [] { return OnCharacterPage(); },
-                  [&] {
-                      other = first == QLatin1String("Knight") ? QStringLiteral("Sorcerer") : QStringLiteral("Knight");
-                      QTest::mouseClick(ClientScript::CharacterButton(qPrintable(other)), Qt::LeftButton);
-                  }});
-    m_script.Add({"the other chosen", [&] { return ClientScript::CharacterButton(qPrintable(other))->isChecked(); },
-                  [] {}});
-    AddPlay("entered as the other");
+    AddPlayAsTheOther(first, other);
     m_script.Add({"settled as the other",
                   [this, window] { return m_script.StepElapsedMs() > 1500 && SceneActions::ViewAtRest(window); },
                   [&, state] {
