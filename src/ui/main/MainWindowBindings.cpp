@@ -152,6 +152,10 @@ void MainWindow::UseHotkeyItem(const Hotkey &h, bool fromBar)
     GameConnection &net = GameConnection::Instance();
     switch (h.usage) {
     case 4:
+        // The drag source record names what the drag in hand moves; aiming
+        // would swap the hotkey's item in for it.
+        if (itemDragState != 0)
+            break;
         // The next click on the map or an item picks the target, in place
         // of a goto pick still waiting.
         pendingUseMode = 1;

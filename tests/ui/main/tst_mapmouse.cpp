@@ -185,6 +185,8 @@ private slots:
     void theMenuOfATileItemClosesWhenTheServerTakesIt_data();
     void theMenuOfATileItemClosesWhenTheServerTakesIt();
     void aDragWhileASpellWaitsForItsTileBringsTheCrosshairBack();
+    void aUseWithHotkeyDuringADragLeavesTheDragAlone_data();
+    void aUseWithHotkeyDuringADragLeavesTheDragAlone();
 };
 
 void TstMapMouse::rightButtonActsOnTheTopThing_data()
@@ -1069,7 +1071,6 @@ void TstMapMouse::aDragWhileASpellWaitsForItsTileBringsTheCrosshairBack()
     QCOMPARE(f.state->GetCursorMode(), quint8(1));
 }
 
-QTEST_MAIN(TstMapMouse)
 void TstMapMouse::pressTakingAnotherItemDropsTheArmedUse_data()
 {
     // With the rope of the bag armed (a right press on it), a left click
@@ -1144,4 +1145,62 @@ void TstMapMouse::pressTakingAnotherItemDropsTheArmedUse()
     QCOMPARE(f.state->GetCursorMode(), quint8(1));
 }
 
+
+void TstMapMouse::aUseWithHotkeyDuringADragLeavesTheDragAlone_data()
+{
+    // Whether the pointer has moved (the drag runs) before the key.
+    QTest::addColumn<bool>("moved");
+    QTest::newRow("while dragging") << true;
+    QTest::newRow("pressed, not yet moved") << false;
+}
+
+void TstMapMouse::aUseWithHotkeyDuringADragLeavesTheDragAlone()
+{
+    QFETCH(bool, moved);
+    MapFixture f;
+    QVERIFY(f.loaded);
+    QVERIFY(f.exposed);
+    f.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+    f.state->hotkeys.current = 0;
+    const std::shared_ptr<Hotkey> rope = f.state->hotkeys.GetHotkey(0);
+    QVERIFY(rope);
+    rope->item = SampleData::Rope;
+    rope->usage = 4;
+    rope->key = Qt::Key_F1;
+    const auto bag = ItemWindowFixture::NewContainer(SampleData::Bag, 8);
+    bag->SetItem(CreateItem(SampleData::GoldCoins, 7), 1);
+    bag->SetOpen(1);
+    dlg_container *bagWindow = f.ShowBag(bag, QPoint(300, 40));
+    QVERIFY(bagWindow);
+    QWidget *from = bagWindow->GetCells()[1];
+    QWidget *onto = bagWindow->GetCells()[4];
+    const QPoint start = from->rect().center();
+    const auto move = [&] {
+        const QPoint to = start + QPoint(3, 3);
+        QMouseEvent e(QEvent::MouseMove, to, from->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(from, &e);
+    };
+    const auto hotkey = [&] {
+        QTest::keyPress(f.window.get(), Qt::Key_F1);
+        f.window->PollHeldKeys();
+        QTest::keyRelease(f.window.get(), Qt::Key_F1);
+    };
+    const QList<QByteArray> sent = ItemWindowFixture::Sent([&] {
+        QTest::mousePress(from, Qt::LeftButton, {}, start);
+        if (moved)
+            move();
+        hotkey();
+        if (!moved)
+            move();
+        QTest::mouseRelease(from, Qt::LeftButton, {}, from->mapFromGlobal(onto->mapToGlobal(onto->rect().center())));
+    });
+    // The coins go where they were dropped; the key aimed at nothing.
+    QCOMPARE(ItemWindowFixture::Hex(sent),
+             ItemWindowFixture::Hex({Wire().U8(0x77).U32(SampleData::GoldCoins).U8(7).U8(1).U8(1).U8(1).U8(4)}));
+    QCOMPARE(f.window->pendingUseMode, 0);
+    QCOMPARE(f.state->GetCursorMode(), quint8(1));
+}
+
+QTEST_MAIN(TstMapMouse)
 #include "tst_mapmouse.moc"
