@@ -194,6 +194,9 @@ void GameConnection::ParsePlayerAttributes(const MessagePtr &message)
         state->skillProgress[i] = m.ReadU64();
     }
     UpdatePlayerInfo();
+    // A forge recipe needs a level of its skill.
+    if (PlayerWindows *windows = PlayerWindows::Instance())
+        windows->UpdateSkillLevels();
 }
 
 void GameConnection::ParseSpellList(const MessagePtr &message)

@@ -2,7 +2,7 @@
 // What the player messages tell the windows: the character sheet, the
 // skills window, the
 // hotkey bar (its item counts), the PvP mode buttons, the equipment window's
-// money and the house window, which shows the house
+// money, the forge and the house window, which shows the house
 // list texts in place of the screen message. Registered as
 // core/GameStateWindows.h tells. User-interface thread only.
 
@@ -36,4 +36,7 @@ public:
     // dlg_npc_trade::ShowBalances and dlg_forja::UpdateMeans, while their
     // windows exist.
     virtual void UpdateMoney() = 0;
+    // The skill levels changed: dlg_forja::UpdateMeans, while the forge
+    // exists.
+    virtual void UpdateSkillLevels() = 0;
 };

@@ -42,6 +42,7 @@ public:
     void SetPvpMode(std::uint8_t) override {}
     bool ShowHouseMessage(const QString &) override { return false; }
     void UpdateMoney() override { ++moneyUpdates; }
+    void UpdateSkillLevels() override {}
 };
 
 } // namespace

@@ -53,3 +53,9 @@ void ClientPlayerWindows::UpdateMoney()
     if (dlg_forja *forge = m_main.Windows().forjaWindow)
         forge->UpdateMeans();
 }
+
+void ClientPlayerWindows::UpdateSkillLevels()
+{
+    if (dlg_forja *forge = m_main.Windows().forjaWindow)
+        forge->UpdateMeans();
+}

@@ -20,6 +20,7 @@ public:
     void SetPvpMode(std::uint8_t mode) override;
     bool ShowHouseMessage(const QString &text) override;
     void UpdateMoney() override;
+    void UpdateSkillLevels() override;
 
 private:
     MainWindow &m_main;

@@ -112,9 +112,9 @@ public:
     void SetQueueIdle(const ForgeQueueInfo &info);
     void SetQueueJobs(const ForgeQueueInfo &info);
     void SetTimeFactors(std::uint8_t stationId, std::uint32_t direct, std::uint32_t queue);
-    // The player's gold or owned counts changed: the chosen recipe's amount
-    // range, cost, materials and buttons follow, the amount kept where it
-    // still fits.
+    // The player's gold, owned counts or skill levels changed: the chosen
+    // recipe's amount range, cost, materials and buttons follow, the amount
+    // kept where it still fits.
     void UpdateMeans();
     // The per-frame animation and clock step while it is visible.
     void Tick(int64_t elapsedUs);

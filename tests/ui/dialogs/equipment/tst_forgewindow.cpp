@@ -88,6 +88,7 @@ private slots:
     void theAmountSurvivesAQueueRecord();
     void goldToldLaterLimitsTheChosenRecipe();
     void ownedCountsToldLaterLimitTheChosenRecipe();
+    void skillLevelsToldLaterFollowTheChosenRecipe();
     void theCountsOriginFollowsEachQueueRecord();
     void progressCountsDownAndCountsResults();
     void progressResultsThatEndTheRun_data();
@@ -494,6 +495,52 @@ void tst_ForgeWindow::ownedCountsToldLaterLimitTheChosenRecipe()
     QCOMPARE(Text(Forge(), "lbl_amount"), QStringLiteral("0/0"));
     QVERIFY(!Child<QPushButton>(Forge(), "pb_forjar")->isEnabled());
     QVERIFY(!Child<QPushButton>(Forge(), "pb_add_job")->isEnabled());
+}
+
+// A crafting skill the server raises or lowers while the forge is open (a
+// queued job gave experience, say) frees or bars the chosen recipe at once.
+void tst_ForgeWindow::skillLevelsToldLaterFollowTheChosenRecipe()
+{
+    // 0x24: six attributes (level, bonus, percent, value), then skills 1 to
+    // 16 (level, bonus, experience), each with its own values; the forge
+    // skill at the given level.
+    const auto skills = [](quint16 forgeLevel) {
+        Wire w;
+        w.U8(0x24);
+        for (quint32 a = 0; a < 6; ++a)
+            w.U16(40 + a).U16(50 + a).U8(60 + a).U64(7000 + a);
+        for (quint32 skill = 1; skill <= 16; ++skill)
+            w.U16(skill == kSmithing ? forgeLevel : 100 + skill).U16(200 + skill).U64(9000 + skill);
+        return w.Bytes();
+    };
+    GameConnection connection;
+    QVERIFY(WorldWire::Deliver(connection, {skills(4)}));
+    Open();
+    // The sword needs forge level 5: the player has 4.
+    QTableWidget *recipes = Recipes(Forge());
+    auto *sword = qobject_cast<ForgeItemWidget *>(recipes->cellWidget(1, 0));
+    QCOMPARE(sword->recipe->recipeId, 1u);
+    QTest::mouseClick(sword, Qt::LeftButton, {}, sword->rect().center());
+    QCOMPARE(recipes->currentRow(), 1);
+    QPushButton *forge = Child<QPushButton>(Forge(), "pb_forjar");
+    QCOMPARE(Text(Forge(), "lbl_amount"), QStringLiteral("0/0"));
+    QVERIFY(!forge->isEnabled());
+    QVERIFY(WorldWire::Deliver(connection, {skills(5)}));
+    QCOMPARE(Text(Forge(), "lbl_amount"), QStringLiteral("1/5"));
+    QVERIFY(forge->isEnabled());
+    QVERIFY(Child<QPushButton>(Forge(), "pb_add_job")->isEnabled());
+    QTest::mouseClick(forge, Qt::LeftButton);
+    // Recipe 1 of swords (type 140), one of them.
+    QCOMPARE(m_f->requests->Take(), QStringList{QStringLiteral("8600010000008c00000001000000")});
+    // Opened again and lowered while open: nothing can be made.
+    Open();
+    sword = qobject_cast<ForgeItemWidget *>(Recipes(Forge())->cellWidget(1, 0));
+    QTest::mouseClick(sword, Qt::LeftButton, {}, sword->rect().center());
+    QCOMPARE(Text(Forge(), "lbl_amount"), QStringLiteral("1/5"));
+    QVERIFY(WorldWire::Deliver(connection, {skills(2)}));
+    QCOMPARE(Text(Forge(), "lbl_amount"), QStringLiteral("0/0"));
+    QVERIFY(!Child<QPushButton>(Forge(), "pb_forjar")->isEnabled());
+    QVERIFY(WorldWire::Deliver(connection, {skills(5)}));
 }
 
 void tst_ForgeWindow::theAmountSurvivesAQueueRecord()
