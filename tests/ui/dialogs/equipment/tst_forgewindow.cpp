@@ -79,6 +79,7 @@ private slots:
     void theOrdersTextsFollowTheAmount();
     void forgingNowClosesWithoutTheCloseNotification();
     void closingTellsTheServer();
+    void escapeInTheRecipeListClosesAndTellsTheServer();
     void aFullQueueTakesNoMoreJobs();
     void jobRowsFollowTheServerClock();
     void aProductOnSeveralRowsLosesTimeOnceAFrame();
@@ -315,6 +316,21 @@ void tst_ForgeWindow::closingTellsTheServer()
 {
     Open();
     QTest::mouseClick(Child<QPushButton>(Forge(), "pb_close"), Qt::LeftButton);
+    QCOMPARE(m_f->requests->Take(), QStringList{QStringLiteral("e1")});
+    QVERIFY(!Forge());
+}
+
+// Escape where the keyboard is, in the recipe list the arrow keys walk,
+// closes the forge as its close button does.
+void tst_ForgeWindow::escapeInTheRecipeListClosesAndTellsTheServer()
+{
+    Open();
+    QVERIFY(QTest::qWaitForWindowExposed(Forge()));
+    QTableWidget *recipes = Recipes(Forge());
+    recipes->setFocus();
+    QTest::keyClick(recipes, Qt::Key_Down);
+    QCOMPARE(recipes->currentRow(), 1);
+    QTest::keyClick(recipes, Qt::Key_Escape);
     QCOMPARE(m_f->requests->Take(), QStringList{QStringLiteral("e1")});
     QVERIFY(!Forge());
 }
