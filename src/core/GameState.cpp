@@ -337,6 +337,10 @@ void GameState::ClearWorld()
     // The party is the session's too: the next character would be shown
     // this one's members, their health and their dots on the map.
     ClearParty();
+    // So are the friends: the next character's server may tell its own one
+    // by one, and they would sit among this one's, which would also keep
+    // being let through the ignore list as friends.
+    friends.clear();
     if (GameStateWindows *windows = GameStateWindows::Instance())
         windows->ClearAllChannels();
     tileMessages.clear();
