@@ -34,15 +34,19 @@ QColor VipItem::NameColour(uint8_t relation, uint8_t online)
 
 void VipItem::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton) {
-        for (int row = 0; m_table && row < m_table->rowCount(); ++row)
-            if (auto *item = qobject_cast<VipItem *>(m_table->cellWidget(row, 0)); item && item->selected) {
-                item->selected = 0;
-                item->update();
-            }
-        selected = 1;
-        update();
+    // Only a left press chooses a row: another button would make this row
+    // the one edit and delete act on while the highlight stays on the last.
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
     }
+    for (int row = 0; m_table && row < m_table->rowCount(); ++row)
+        if (auto *item = qobject_cast<VipItem *>(m_table->cellWidget(row, 0)); item && item->selected) {
+            item->selected = 0;
+            item->update();
+        }
+    selected = 1;
+    update();
     // Passed on, so the table makes the row current.
     event->ignore();
 }

@@ -58,6 +58,8 @@ private slots:
     void rowPaintsItsRelationAndMark();
     void buttonsFollowTheCurrentRow_data();
     void buttonsFollowTheCurrentRow();
+    void onlyALeftPressChoosesTheRow_data();
+    void onlyALeftPressChoosesTheRow();
     void updateChangesOnlyAShownRow();
     void doubleClickOpensThePrivateTalk();
     void editorSendsAndCloses_data();
@@ -207,6 +209,30 @@ void tst_FriendList::buttonsFollowTheCurrentRow()
     Window()->Rebuild();
     QVERIFY(!del->isEnabled());
     QVERIFY(!Row(RowOf(name))->selected);
+}
+
+void tst_FriendList::onlyALeftPressChoosesTheRow_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::newRow("right") << int(Qt::RightButton);
+    QTest::newRow("middle") << int(Qt::MiddleButton);
+}
+
+// The highlighted row is the one delete and edit act on, whatever else is
+// pressed on the list in between.
+void tst_FriendList::onlyALeftPressChoosesTheRow()
+{
+    QFETCH(int, button);
+    Select(QStringLiteral("Zed"));
+    QTest::mouseClick(Row(RowOf("Ari")), Qt::MouseButton(button), {}, QPoint(30, 8));
+    QVERIFY(Row(RowOf("Zed"))->selected);
+    QVERIFY(!Row(RowOf("Ari"))->selected);
+    QVERIFY(!Child(Window(), "pb_accept")->isEnabled());
+    QTest::mouseClick(Child(Window(), "pb_del"), Qt::LeftButton);
+    QCOMPARE(f->requests->Take(), QStringList{QStringLiteral("d403005a6564000000") + QStringLiteral("04")});
+    QTest::mouseClick(Child(Window(), "pb_edit"), Qt::LeftButton);
+    QVERIFY(Editor());
+    QCOMPARE(Child<QLineEdit>(Editor(), "le_name")->text(), QStringLiteral("Zed"));
 }
 
 void tst_FriendList::updateChangesOnlyAShownRow()
