@@ -18,6 +18,7 @@
 #include "ui/widgets/StrokeLabel.h"
 
 #include <QApplication>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -532,4 +533,13 @@ void dlg_equip_improve::leaveEvent(QEvent *e)
     QDialog::leaveEvent(e);
     if (GameState *state = GameState::Current())
         state->dragInProgress = false;
+}
+
+void dlg_equip_improve::hideEvent(QHideEvent *e)
+{
+    // An amount still being chosen for a drop into the window would go out
+    // for a window that is gone.
+    if (!e->spontaneous())
+        ItemCellInput::DropTargetGone(ItemLocation::Improve);
+    QDialog::hideEvent(e);
 }

@@ -108,6 +108,7 @@ protected:
     bool event(QEvent *e) override;
     void enterEvent(QEvent *e) override;
     void leaveEvent(QEvent *e) override;
+    void hideEvent(QHideEvent *e) override;
 
 private slots:
     void on_pb_close_clicked();

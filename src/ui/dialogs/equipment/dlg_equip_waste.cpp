@@ -17,6 +17,7 @@
 #include "ui/widgets/StrokeLabel.h"
 
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -281,6 +282,15 @@ void dlg_equip_waste::leaveEvent(QEvent *e)
     GameState *state = GameState::Current();
     if (state && state->dragInProgress && state->dragSource.kind != ItemLocation::Dismantle)
         state->dragInProgress = false;
+}
+
+void dlg_equip_waste::hideEvent(QHideEvent *e)
+{
+    // An amount still being chosen for a drop into the window would go out
+    // for a window that is gone.
+    if (!e->spontaneous())
+        ItemCellInput::DropTargetGone(ItemLocation::Dismantle);
+    QDialog::hideEvent(e);
 }
 
 void dlg_equip_waste::paintEvent(QPaintEvent *) {}

@@ -78,6 +78,7 @@ public:
 protected:
     bool event(QEvent *e) override;
     void leaveEvent(QEvent *e) override;
+    void hideEvent(QHideEvent *e) override;
     void paintEvent(QPaintEvent *e) override;
 
 private slots:

@@ -13,6 +13,7 @@
 #include "ui/widgets/MoveButton.h"
 #include "ui/widgets/StrokeLabel.h"
 
+#include <QHideEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -118,6 +119,15 @@ void dlg_fix_equip::leaveEvent(QEvent *e)
     GameState *state = GameState::Current();
     if (state && state->dragInProgress && state->dragSource.kind != ItemLocation::Trade)
         state->dragInProgress = false;
+}
+
+void dlg_fix_equip::hideEvent(QHideEvent *e)
+{
+    // An amount still being chosen for a drop into the window would go out
+    // for a window that is gone.
+    if (!e->spontaneous())
+        ItemCellInput::DropTargetGone(ItemLocation::Repair);
+    QDialog::hideEvent(e);
 }
 
 void dlg_fix_equip::on_pb_confirm_clicked() { GameConnection::Instance().SendRepairConfirm(); }

@@ -8,6 +8,7 @@
 #include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/equipment/EquipmentWindowParts.h"
 #include "ui/dialogs/equipment/RarityGrade.h"
+#include "ui/dialogs/items/ItemCellInput.h"
 #include "ui/dialogs/items/wgt_item_move.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
@@ -16,6 +17,7 @@
 #include "ui/widgets/StrokeLabel.h"
 
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -261,6 +263,15 @@ void dlg_gems::leaveEvent(QEvent *e)
     QWidget::leaveEvent(e);
     if (GameState *state = GameState::Current())
         state->dragInProgress = false;
+}
+
+void dlg_gems::hideEvent(QHideEvent *e)
+{
+    // An amount still being chosen for a drop into the window would go out
+    // for a window that is gone.
+    if (!e->spontaneous())
+        ItemCellInput::DropTargetGone(ItemLocation::GemSocket);
+    QWidget::hideEvent(e);
 }
 
 void dlg_gems::paintEvent(QPaintEvent *)

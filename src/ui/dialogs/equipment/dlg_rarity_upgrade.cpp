@@ -10,6 +10,7 @@
 #include "ui/dialogs/GameWindowHost.h"
 #include "ui/dialogs/equipment/EquipmentWindowParts.h"
 #include "ui/dialogs/equipment/RarityGrade.h"
+#include "ui/dialogs/items/ItemCellInput.h"
 #include "ui/dialogs/items/wgt_item_move.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
@@ -18,6 +19,7 @@
 #include "ui/widgets/StrokeLabel.h"
 
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -258,4 +260,13 @@ void dlg_rarity_upgrade::leaveEvent(QEvent *e)
     QDialog::leaveEvent(e);
     if (GameState *state = GameState::Current())
         state->dragInProgress = false;
+}
+
+void dlg_rarity_upgrade::hideEvent(QHideEvent *e)
+{
+    // An amount still being chosen for a drop into the window would go out
+    // for a window that is gone.
+    if (!e->spontaneous())
+        ItemCellInput::DropTargetGone(ItemLocation::RarityUpgrade);
+    QDialog::hideEvent(e);
 }

@@ -46,6 +46,7 @@ public:
 protected:
     bool event(QEvent *e) override;
     void leaveEvent(QEvent *e) override;
+    void hideEvent(QHideEvent *e) override;
 
 private slots:
     void slot_timer_timeout();

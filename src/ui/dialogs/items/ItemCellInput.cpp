@@ -31,6 +31,16 @@ bool Drop(const ItemLocation &target)
     return true;
 }
 
+void DropTargetGone(int32_t kind)
+{
+    GameState *state = GameState::Current();
+    GameWindowHost *host = GameWindowHost::Current();
+    if (!state || !host || !host->moveItemsWindow || !state->dragAwaitsAnswer || state->dragTarget.kind != kind)
+        return;
+    state->CancelItemDrag();
+    host->ShowWindow(WindowId::MoveItems, false, true);
+}
+
 bool IsForeignDrop(int32_t kind)
 {
     const GameState *state = GameState::Current();

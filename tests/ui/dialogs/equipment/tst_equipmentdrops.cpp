@@ -1,0 +1,195 @@
+// Pieces dragged from a bag into the equipment service windows with the
+// mouse, through the main window's own drag handling: the move request
+// each drop sends, field by field, and what the window shows of the
+// server's answer, written by hand.
+#include "ItemWindowFixture.h"
+
+#include "net/GameConnection.h"
+#include "ui/dialogs/equipment/dlg_equip_improve.h"
+#include "ui/dialogs/equipment/dlg_equip_waste.h"
+#include "ui/dialogs/equipment/dlg_fix_equip.h"
+#include "ui/dialogs/equipment/dlg_gems.h"
+#include "ui/dialogs/equipment/dlg_rarity_upgrade.h"
+#include "ui/dialogs/items/dlg_container.h"
+#include "ui/dialogs/popups/dlg_move_items.h"
+#include "ui/main/WindowManager.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+
+using namespace SampleData;
+
+class tst_EquipmentDrops : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void aDropSendsItsMove_data();
+    void aDropSendsItsMove();
+    void theWindowsEndTakesItsAmountChooser_data();
+    void theWindowsEndTakesItsAmountChooser();
+
+private:
+    // The service window the server opened, and the widget of it a piece
+    // is dropped onto.
+    QWidget *Open(const QString &window, const char *cell, QWidget **onto);
+
+    std::unique_ptr<ItemWindowFixture> m_f;
+    GameConnection m_connection;
+};
+
+void tst_EquipmentDrops::init()
+{
+    m_f = std::make_unique<ItemWindowFixture>();
+    QVERIFY(m_f->loaded);
+}
+
+void tst_EquipmentDrops::cleanup()
+{
+    m_f.reset();
+}
+
+QWidget *tst_EquipmentDrops::Open(const QString &window, const char *cell, QWidget **onto)
+{
+    WindowManager &w = *m_f->windows;
+    QWidget *shown = nullptr;
+    if (window == QLatin1String("improve")) {
+        if (WorldWire::Deliver(m_connection, {Wire().U8(0xe6).U32(0).U32(208).Str("Bring it")}))
+            shown = w.equipImproveWindow;
+    } else if (window == QLatin1String("rarity")) {
+        if (WorldWire::Deliver(m_connection, {Wire().U8(0xd7)}))
+            shown = w.rarityUpgradeWindow;
+    } else if (window == QLatin1String("gems")) {
+        if (WorldWire::Deliver(m_connection, {Wire().U8(0xd8)}))
+            shown = w.gemsWindow;
+    } else if (window == QLatin1String("waste")) {
+        if (WorldWire::Deliver(m_connection, {Wire().U8(0xbd).U8(0)}))
+            shown = w.equipWasteWindow;
+    } else if (window == QLatin1String("repair")) {
+        if (WorldWire::Deliver(m_connection, {Wire().U8(0xe5).U32(0).U32(203).Str("Broken?")}))
+            shown = w.fixEquipWindow;
+    }
+    if (!shown)
+        return nullptr;
+    shown->move(420, 40);
+    if (!QTest::qWaitForWindowExposed(shown))
+        return nullptr;
+    *onto = cell ? shown->findChild<QWidget *>(QLatin1String(cell)) : shown;
+    if (window == QLatin1String("waste"))
+        *onto = shown->findChild<QTableWidget *>(QStringLiteral("wtt_items"))->cellWidget(2, 0);
+    return *onto ? shown : nullptr;
+}
+
+void tst_EquipmentDrops::aDropSendsItsMove_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QByteArray>("cell");  // empty: the window itself
+    QTest::addColumn<int>("from");         // the bag slot: 2 the sword, 3 seven coins
+    QTest::addColumn<QStringList>("sent");
+    // Type, count, bag, slot, then the window's own place.
+    QTest::newRow("the piece into the improvement") << "improve" << QByteArray("wgt_item") << 2
+                                                    << QStringList{"84 8c 00 00 00 01 01 02 00"};
+    QTest::newRow("a stone onto the improvement's piece") << "improve" << QByteArray("wgt_item") << 3
+                                                          << QStringList{"84 78 00 00 00 07 01 03 01"};
+    QTest::newRow("the piece onto the improvement's stone") << "improve" << QByteArray("wgt_stone") << 2
+                                                            << QStringList{"84 8c 00 00 00 01 01 02 00"};
+    // No count: type, bag, slot, cell.
+    QTest::newRow("the piece to upgrade") << "rarity" << QByteArray("wgt_item") << 2
+                                          << QStringList{"55 8c 00 00 00 01 02 00"};
+    QTest::newRow("the piece whose grade it takes") << "rarity" << QByteArray("wgt_item_change") << 2
+                                                    << QStringList{"55 8c 00 00 00 01 02 01"};
+    QTest::newRow("the piece for gems") << "gems" << QByteArray("wgt_item") << 2
+                                        << QStringList{"57 8c 00 00 00 01 02 00"};
+    // Sub-code 2: type, bag, slot, cell 12.
+    QTest::newRow("a piece into the dismantling grid") << "waste" << QByteArray() << 2
+                                                       << QStringList{"d8 02 8c 00 00 00 01 02 0c"};
+    QTest::newRow("a piece into the repair") << "repair" << QByteArray() << 2
+                                             << QStringList{"67 8c 00 00 00 01 01 02"};
+}
+
+void tst_EquipmentDrops::aDropSendsItsMove()
+{
+    QFETCH(QString, window);
+    QFETCH(QByteArray, cell);
+    QFETCH(int, from);
+    QFETCH(QStringList, sent);
+    const auto bag = ItemWindowFixture::NewContainer(Bag, 8);
+    bag->SetItem(CreateItem(Sword, 1), 2);
+    bag->SetItem(CreateItem(GoldCoins, 7), 3);
+    dlg_container *bagWindow = m_f->ShowBag(bag, QPoint(40, 40));
+    QVERIFY(bagWindow);
+    QWidget *onto = nullptr;
+    QVERIFY(Open(window, cell.isEmpty() ? nullptr : cell.constData(), &onto));
+    const QList<QByteArray> frames =
+        ItemWindowFixture::Sent([&] { SystemDrag::Drag(bagWindow->GetCells()[from], onto); });
+    QCOMPARE(ItemWindowFixture::Hex(frames), sent);
+    QVERIFY(!m_f->state->dragInProgress);
+    if (window == QLatin1String("improve"))
+        QCOMPARE(m_f->state->improveItem, from == 2 ? bag->GetItem(2) : nullptr);
+}
+
+void tst_EquipmentDrops::theWindowsEndTakesItsAmountChooser_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QByteArray>("cell");
+    QTest::addColumn<QString>("closed");  // by the server, its close button, or not
+    QTest::addColumn<QStringList>("sent");  // when the amount is chosen
+    QTest::newRow("improvement, closed by the server") << "improve" << QByteArray("wgt_item") << "server" << QStringList();
+    QTest::newRow("improvement, closed by its button") << "improve" << QByteArray("wgt_item") << "button" << QStringList();
+    // The chooser starts at one.
+    QTest::newRow("improvement, open") << "improve" << QByteArray("wgt_item") << ""
+                                       << QStringList{"84 78 00 00 00 01 01 03 01"};
+    QTest::newRow("repair, closed by the server") << "repair" << QByteArray() << "server" << QStringList();
+    QTest::newRow("gems, closed by the server") << "gems" << QByteArray("wgt_item") << "server" << QStringList();
+    QTest::newRow("rarity upgrade, closed by its button") << "rarity" << QByteArray("wgt_item") << "button"
+                                                          << QStringList();
+    QTest::newRow("dismantling, closed by its button") << "waste" << QByteArray() << "button" << QStringList();
+}
+
+// Seven coins dropped with Control held: the chooser asks how many. When
+// the window goes meanwhile, the amount would go out for a window that is
+// no more.
+void tst_EquipmentDrops::theWindowsEndTakesItsAmountChooser()
+{
+    QFETCH(QString, window);
+    QFETCH(QByteArray, cell);
+    QFETCH(QString, closed);
+    QFETCH(QStringList, sent);
+    const auto bag = ItemWindowFixture::NewContainer(Bag, 8);
+    bag->SetItem(CreateItem(GoldCoins, 7), 3);
+    dlg_container *bagWindow = m_f->ShowBag(bag, QPoint(40, 40));
+    QVERIFY(bagWindow);
+    QWidget *onto = nullptr;
+    QWidget *shown = Open(window, cell.isEmpty() ? nullptr : cell.constData(), &onto);
+    QVERIFY(shown);
+    QTest::keyPress(m_f->window.get(), Qt::Key_Control);
+    QCOMPARE(ItemWindowFixture::Sent([&] { SystemDrag::Drag(bagWindow->GetCells()[3], onto, Qt::ControlModifier); }),
+             QList<QByteArray>());
+    QTest::keyRelease(m_f->window.get(), Qt::Key_Control);
+    WindowManager &w = *m_f->windows;
+    QVERIFY(w.moveItemsWindow && w.moveItemsWindow->isVisible());
+
+    if (closed == QLatin1String("server")) {
+        QVERIFY(WorldWire::Deliver(m_connection, {Wire().U8(0xe0)}));
+    } else if (closed == QLatin1String("button")) {
+        QPushButton *close = shown->findChild<QPushButton *>(QStringLiteral("pb_close"));
+        QVERIFY(close);
+        QTest::mouseClick(close, Qt::LeftButton);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (closed.isEmpty()) {
+        QVERIFY(w.moveItemsWindow);
+        QPushButton *ok = w.moveItemsWindow->findChild<QPushButton *>(QStringLiteral("pb_ok"));
+        QCOMPARE(ItemWindowFixture::Hex(ItemWindowFixture::Sent([&] { QTest::mouseClick(ok, Qt::LeftButton); })),
+                 sent);
+    } else {
+        QVERIFY(!w.moveItemsWindow);
+    }
+    QVERIFY(!m_f->state->dragAwaitsAnswer);
+    QVERIFY(!m_f->state->dragInProgress);
+}
+
+QTEST_MAIN(tst_EquipmentDrops)
+#include "tst_equipmentdrops.moc"
