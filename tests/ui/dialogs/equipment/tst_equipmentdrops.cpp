@@ -4,6 +4,9 @@
 // server's answer, written by hand.
 #include "ItemWindowFixture.h"
 
+#include "core/ClientGlobals.h"
+#include "data/ItemType.h"
+#include "data/ItemTypeDatabase.h"
 #include "net/GameConnection.h"
 #include "ui/dialogs/equipment/dlg_equip_improve.h"
 #include "ui/dialogs/equipment/dlg_equip_waste.h"
@@ -30,6 +33,8 @@ private slots:
     void aDropSendsItsMove();
     void theWindowsEndTakesItsAmountChooser_data();
     void theWindowsEndTakesItsAmountChooser();
+    void aClosedImprovementForgetsItsPiece_data();
+    void aClosedImprovementForgetsItsPiece();
 
 private:
     // The service window the server opened, and the widget of it a piece
@@ -189,6 +194,58 @@ void tst_EquipmentDrops::theWindowsEndTakesItsAmountChooser()
     }
     QVERIFY(!m_f->state->dragAwaitsAnswer);
     QVERIFY(!m_f->state->dragInProgress);
+}
+
+// 0x75: the type, next level, price, chance, fail stack and no materials.
+static QByteArray ImproveItem(quint32 type)
+{
+    return Wire().U8(0x75).U32(type).U8(4).U32(2300).U64(0x4044000000000000).U32(3).U32(1).U32(12).U32(0);
+}
+
+void tst_EquipmentDrops::aClosedImprovementForgetsItsPiece_data()
+{
+    QTest::addColumn<QString>("closed");
+    QTest::newRow("by the server") << "server";
+    QTest::newRow("by its button") << "button";
+    QTest::newRow("by leaving the world") << "offline";
+}
+
+// The sword dropped into one improvement window is not the piece of the
+// next: told of a shield there before any drop, the next shows the shield's
+// picture and no name, not the sword left behind.
+void tst_EquipmentDrops::aClosedImprovementForgetsItsPiece()
+{
+    QFETCH(QString, closed);
+    const auto bag = ItemWindowFixture::NewContainer(Bag, 8);
+    bag->SetItem(CreateItem(Sword, 1), 2);
+    dlg_container *bagWindow = m_f->ShowBag(bag, QPoint(40, 40));
+    QVERIFY(bagWindow);
+    QWidget *onto = nullptr;
+    QWidget *shown = Open(QStringLiteral("improve"), "wgt_item", &onto);
+    QVERIFY(shown);
+    SystemDrag::Drag(bagWindow->GetCells()[2], onto);
+    QVERIFY(WorldWire::Deliver(m_connection, {ImproveItem(Sword)}));
+    const QString sword = m_f->state->GetText(ItemTypeDatabase::Instance().FindType(Sword)->nameTextId);
+    QCOMPARE(shown->findChild<QLabel *>(QStringLiteral("lbl_item_name_1"))->text(), sword);
+
+    if (closed == QLatin1String("server")) {
+        QVERIFY(WorldWire::Deliver(m_connection, {Wire().U8(0xe0)}));
+    } else if (closed == QLatin1String("button")) {
+        QTest::mouseClick(shown->findChild<QPushButton *>(QStringLiteral("pb_close")), Qt::LeftButton);
+    } else {
+        g_inGame = true;
+        m_f->window->GoOffline();
+    }
+    QVERIFY(!m_f->windows->equipImproveWindow);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    QVERIFY(Open(QStringLiteral("improve"), "wgt_item", &onto));
+    QWidget *next = m_f->windows->equipImproveWindow;
+    QVERIFY(WorldWire::Deliver(m_connection, {ImproveItem(Shield)}));
+    QVERIFY(next->findChild<QLabel *>(QStringLiteral("lbl_item_name_1"))->text().isEmpty());
+    const auto *piece = next->findChild<improveItemWidget *>(QStringLiteral("wgt_item"));
+    QVERIFY(piece->item);
+    QCOMPARE(piece->item->GetTypeId(), quint32(Shield));
 }
 
 QTEST_MAIN(tst_EquipmentDrops)
