@@ -23,6 +23,16 @@
 
 using namespace SampleData;
 
+namespace {
+
+// 0x75: the type, next level, price, chance, fail stack and no materials.
+QByteArray ImproveItem(quint32 type)
+{
+    return Wire().U8(0x75).U32(type).U8(4).U32(2300).U64(0x4044000000000000).U32(3).U32(1).U32(12).U32(0);
+}
+
+} // namespace
+
 class tst_EquipmentDrops : public QObject
 {
     Q_OBJECT
@@ -33,6 +43,8 @@ private slots:
     void aDropSendsItsMove();
     void theWindowsEndTakesItsAmountChooser_data();
     void theWindowsEndTakesItsAmountChooser();
+    void aPieceDraggedOutOfTheGridIsTakenOut();
+    void returnConfirmsTheImprovementOnce();
     void aClosedImprovementForgetsItsPiece_data();
     void aClosedImprovementForgetsItsPiece();
 
@@ -196,10 +208,55 @@ void tst_EquipmentDrops::theWindowsEndTakesItsAmountChooser()
     QVERIFY(!m_f->state->dragInProgress);
 }
 
-// 0x75: the type, next level, price, chance, fail stack and no materials.
-static QByteArray ImproveItem(quint32 type)
+void tst_EquipmentDrops::aPieceDraggedOutOfTheGridIsTakenOut()
 {
-    return Wire().U8(0x75).U32(type).U8(4).U32(2300).U64(0x4044000000000000).U32(3).U32(1).U32(12).U32(0);
+    const auto bag = ItemWindowFixture::NewContainer(Bag, 8);
+    dlg_container *bagWindow = m_f->ShowBag(bag, QPoint(40, 40));
+    QVERIFY(bagWindow);
+    QWidget *cell = nullptr;
+    QWidget *waste = Open(QStringLiteral("waste"), nullptr, &cell);
+    QVERIFY(waste);
+    // 0xBD contents: eight cells, the sword in cell 7; no scrap; gold.
+    Wire contents;
+    contents.U8(0xbd).U8(1).U32(8);
+    for (int i = 0; i < 8; ++i)
+        i == 7 ? contents.U16(Sword).U8(0) : contents.U16(0);
+    contents.U32(0).U64(90);
+    QVERIFY(WorldWire::Deliver(m_connection, {contents}));
+    auto *grid = waste->findChild<QTableWidget *>(QStringLiteral("wtt_items"));
+    QWidget *seventh = grid->cellWidget(1, 1);
+    QVERIFY(qobject_cast<equipDismantleItemWidget *>(seventh)->item);
+    // Onto another cell or into the bag: taken out, never moved.
+    QCOMPARE(ItemWindowFixture::Hex(ItemWindowFixture::Sent([&] { SystemDrag::Drag(seventh, grid->cellWidget(2, 0)); })),
+             QStringList{"d8 03 07"});
+    QCOMPARE(ItemWindowFixture::Hex(ItemWindowFixture::Sent([&] { SystemDrag::Drag(seventh, bagWindow->GetCells()[5]); })),
+             QStringList{"d8 03 07"});
+    QVERIFY(!m_f->state->dragInProgress);
+}
+
+void tst_EquipmentDrops::returnConfirmsTheImprovementOnce()
+{
+    dlg_equip_improve::FramePause() = [] {};
+    const auto bag = ItemWindowFixture::NewContainer(Bag, 8);
+    bag->SetItem(CreateItem(Sword, 1), 2);
+    dlg_container *bagWindow = m_f->ShowBag(bag, QPoint(40, 40));
+    QVERIFY(bagWindow);
+    QWidget *onto = nullptr;
+    QWidget *shown = Open(QStringLiteral("improve"), "wgt_item", &onto);
+    QVERIFY(shown);
+    SystemDrag::Drag(bagWindow->GetCells()[2], onto);
+    QVERIFY(WorldWire::Deliver(m_connection, {ImproveItem(Sword)}));
+    shown->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(shown));
+    // Held, the key repeats; the confirm goes out once until the result.
+    QCOMPARE(ItemWindowFixture::Hex(ItemWindowFixture::Sent([&] {
+                 QTest::keyClick(shown, Qt::Key_Return);
+                 QTest::keyClick(shown, Qt::Key_Enter);
+             })),
+             QStringList{"85"});
+    QVERIFY(WorldWire::Deliver(m_connection, {Wire().U8(0x76).U8(2)}));
+    QCOMPARE(ItemWindowFixture::Hex(ItemWindowFixture::Sent([&] { QTest::keyClick(shown, Qt::Key_Return); })),
+             QStringList{"85"});
 }
 
 void tst_EquipmentDrops::aClosedImprovementForgetsItsPiece_data()
