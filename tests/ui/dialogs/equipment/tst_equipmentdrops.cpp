@@ -18,6 +18,7 @@
 #include "ui/main/WindowManager.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -45,6 +46,8 @@ private slots:
     void theWindowsEndTakesItsAmountChooser();
     void aPieceDraggedOutOfTheGridIsTakenOut();
     void returnConfirmsTheImprovementOnce();
+    void escapeClosesTheWindow_data();
+    void escapeClosesTheWindow();
     void aClosedImprovementForgetsItsPiece_data();
     void aClosedImprovementForgetsItsPiece();
 
@@ -257,6 +260,31 @@ void tst_EquipmentDrops::returnConfirmsTheImprovementOnce()
     QVERIFY(WorldWire::Deliver(m_connection, {Wire().U8(0x76).U8(2)}));
     QCOMPARE(ItemWindowFixture::Hex(ItemWindowFixture::Sent([&] { QTest::keyClick(shown, Qt::Key_Return); })),
              QStringList{"85"});
+}
+
+void tst_EquipmentDrops::escapeClosesTheWindow_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QStringList>("sent");  // the close notification, or nothing
+    QTest::newRow("improvement") << "improve" << QStringList{"e1"};
+    QTest::newRow("repair") << "repair" << QStringList{"e1"};
+    QTest::newRow("rarity upgrade") << "rarity" << QStringList{"e1"};
+    QTest::newRow("gems") << "gems" << QStringList{"e1"};
+    QTest::newRow("dismantling") << "waste" << QStringList();
+}
+
+void tst_EquipmentDrops::escapeClosesTheWindow()
+{
+    QFETCH(QString, window);
+    QFETCH(QStringList, sent);
+    QWidget *onto = nullptr;
+    QPointer<QWidget> shown = Open(window, nullptr, &onto);
+    QVERIFY(shown);
+    shown->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(shown));
+    QCOMPARE(ItemWindowFixture::Hex(ItemWindowFixture::Sent([&] { QTest::keyClick(shown, Qt::Key_Escape); })), sent);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!shown);
 }
 
 void tst_EquipmentDrops::aClosedImprovementForgetsItsPiece_data()
