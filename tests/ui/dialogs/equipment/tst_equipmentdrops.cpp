@@ -14,6 +14,7 @@
 #include "ui/dialogs/equipment/dlg_gems.h"
 #include "ui/dialogs/equipment/dlg_rarity_upgrade.h"
 #include "ui/dialogs/items/dlg_container.h"
+#include "ui/dialogs/items/wgt_item_move.h"
 #include "ui/dialogs/popups/dlg_move_items.h"
 #include "ui/main/WindowManager.h"
 
@@ -44,6 +45,7 @@ private slots:
     void aDropSendsItsMove();
     void theWindowsEndTakesItsAmountChooser_data();
     void theWindowsEndTakesItsAmountChooser();
+    void aGemDroppedOnASocketNamesIt();
     void aPieceDraggedOutOfTheGridIsTakenOut();
     void returnConfirmsTheImprovementOnce();
     void escapeClosesTheWindow_data();
@@ -209,6 +211,43 @@ void tst_EquipmentDrops::theWindowsEndTakesItsAmountChooser()
     }
     QVERIFY(!m_f->state->dragAwaitsAnswer);
     QVERIFY(!m_f->state->dragInProgress);
+}
+
+void tst_EquipmentDrops::aGemDroppedOnASocketNamesIt()
+{
+    const auto bag = ItemWindowFixture::NewContainer(Bag, 8);
+    bag->SetItem(CreateItem(GoldCoins, 7), 3);
+    dlg_container *bagWindow = m_f->ShowBag(bag, QPoint(40, 40));
+    QVERIFY(bagWindow);
+    QWidget *cell = nullptr;
+    QWidget *gems = Open(QStringLiteral("gems"), "wgt_item", &cell);
+    QVERIFY(gems);
+    // 0xBC: the sword, socket kind 2, second byte 5, three sockets: a set
+    // potion (with its two removal values), two empty.
+    QVERIFY(WorldWire::Deliver(m_connection, {Wire()
+                                                  .U8(0xbc)
+                                                  .U16(Sword)
+                                                  .U8(0)
+                                                  .U8(2)
+                                                  .U8(5)
+                                                  .U8(3)
+                                                  .U16(HealthPotion)
+                                                  .U8(0)
+                                                  .U8(1)
+                                                  .U32(500)
+                                                  .U32(2)
+                                                  .U16(0)
+                                                  .U8(0)
+                                                  .U16(0)
+                                                  .U8(0)}));
+    auto *rows = gems->findChild<QTableWidget *>(QStringLiteral("twg_gems"));
+    auto *second = qobject_cast<gemWidget *>(rows->cellWidget(1, 0));
+    QVERIFY(second && !second->info->gem);
+    // The rows take their places in the table as the window paints.
+    ItemWindowFixture::Settle();
+    // Type, bag, slot, then socket 1 as its slot 2.
+    QCOMPARE(ItemWindowFixture::Hex(ItemWindowFixture::Sent([&] { SystemDrag::Drag(bagWindow->GetCells()[3], second->cell); })),
+             QStringList{"57 78 00 00 00 01 03 02"});
 }
 
 void tst_EquipmentDrops::aPieceDraggedOutOfTheGridIsTakenOut()
