@@ -1,7 +1,8 @@
 // Pieces dragged from a bag into the equipment service windows with the
 // mouse, through the main window's own drag handling: the move request
-// each drop sends, field by field, and what the window shows of the
-// server's answer, written by hand.
+// each drop sends, field by field, the amount chooser of a stack going with
+// a window that closes, and what the windows show of the server's answers,
+// written by hand; Return and Escape pressed in them.
 #include "ItemWindowFixture.h"
 
 #include "core/ClientGlobals.h"
