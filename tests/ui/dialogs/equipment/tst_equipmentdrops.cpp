@@ -15,6 +15,7 @@
 #include "ui/dialogs/equipment/dlg_gems.h"
 #include "ui/dialogs/equipment/dlg_rarity_upgrade.h"
 #include "ui/dialogs/items/dlg_container.h"
+#include "ui/dialogs/items/dlg_inventory.h"
 #include "ui/dialogs/items/wgt_item_move.h"
 #include "ui/dialogs/popups/dlg_move_items.h"
 #include "ui/main/WindowManager.h"
@@ -46,6 +47,8 @@ private slots:
     void aDropSendsItsMove();
     void theWindowsEndTakesItsAmountChooser_data();
     void theWindowsEndTakesItsAmountChooser();
+    void aWornPieceDraggedIntoAWindow_data();
+    void aWornPieceDraggedIntoAWindow();
     void aGemDroppedOnASocketNamesIt();
     void aPieceDraggedOutOfTheGridIsTakenOut();
     void returnConfirmsTheImprovementOnce();
@@ -212,6 +215,40 @@ void tst_EquipmentDrops::theWindowsEndTakesItsAmountChooser()
     }
     QVERIFY(!m_f->state->dragAwaitsAnswer);
     QVERIFY(!m_f->state->dragInProgress);
+}
+
+void tst_EquipmentDrops::aWornPieceDraggedIntoAWindow_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QByteArray>("cell");
+    QTest::addColumn<QStringList>("sent");
+    // Type, slot code, no bag index, the cell.
+    QTest::newRow("rarity upgrade") << "rarity" << QByteArray("wgt_item_change")
+                                    << QStringList{"54 8c 00 00 00 05 00 01"};
+    // Type, count, slot code, no bag index.
+    QTest::newRow("repair") << "repair" << QByteArray() << QStringList{"66 8c 00 00 00 01 05 00"};
+    // Only pieces from a bag go there.
+    QTest::newRow("gems") << "gems" << QByteArray("wgt_item") << QStringList();
+    QTest::newRow("improvement") << "improve" << QByteArray("wgt_item") << QStringList();
+}
+
+void tst_EquipmentDrops::aWornPieceDraggedIntoAWindow()
+{
+    QFETCH(QString, window);
+    QFETCH(QByteArray, cell);
+    QFETCH(QStringList, sent);
+    m_f->state->equipment[5] = CreateItem(Sword, 1);
+    m_f->windows->ShowInventory(true);
+    dlg_inventory *equipment = m_f->windows->inventoryWindow;
+    equipment->move(40, 300);
+    QVERIFY(QTest::qWaitForWindowExposed(equipment));
+    equipment->Refresh(0);
+    QWidget *onto = nullptr;
+    QVERIFY(Open(window, cell.isEmpty() ? nullptr : cell.constData(), &onto));
+    QCOMPARE(ItemWindowFixture::Hex(ItemWindowFixture::Sent([&] { SystemDrag::Drag(equipment->GetSlot(5), onto); })),
+             sent);
+    QVERIFY(!m_f->state->dragInProgress);
+    QVERIFY(!m_f->state->improveItem);
 }
 
 void tst_EquipmentDrops::aGemDroppedOnASocketNamesIt()
