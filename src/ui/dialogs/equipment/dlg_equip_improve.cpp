@@ -540,7 +540,7 @@ void dlg_equip_improve::hideEvent(QHideEvent *e)
     // An amount still being chosen for a drop into the window would go out
     // for a window that is gone.
     if (!e->spontaneous()) {
-        ItemCellInput::DropTargetGone(ItemLocation::Improve);
+        ItemCellInput::DropWindowGone(ItemLocation::Improve);
         // The piece dropped in is this window's: however it closes (the
         // server ending the talk, the world left), the next would show it
         // for whatever the server names there.

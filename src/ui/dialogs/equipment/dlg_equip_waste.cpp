@@ -289,7 +289,7 @@ void dlg_equip_waste::hideEvent(QHideEvent *e)
     // An amount still being chosen for a drop into the window would go out
     // for a window that is gone.
     if (!e->spontaneous())
-        ItemCellInput::DropTargetGone(ItemLocation::Dismantle);
+        ItemCellInput::DropWindowGone(ItemLocation::Dismantle);
     QDialog::hideEvent(e);
 }
 

@@ -126,7 +126,7 @@ void dlg_fix_equip::hideEvent(QHideEvent *e)
     // An amount still being chosen for a drop into the window would go out
     // for a window that is gone.
     if (!e->spontaneous())
-        ItemCellInput::DropTargetGone(ItemLocation::Repair);
+        ItemCellInput::DropWindowGone(ItemLocation::Repair);
     QDialog::hideEvent(e);
 }
 

@@ -270,7 +270,7 @@ void dlg_gems::hideEvent(QHideEvent *e)
     // An amount still being chosen for a drop into the window would go out
     // for a window that is gone.
     if (!e->spontaneous())
-        ItemCellInput::DropTargetGone(ItemLocation::GemSocket);
+        ItemCellInput::DropWindowGone(ItemLocation::GemSocket);
     QWidget::hideEvent(e);
 }
 

@@ -267,6 +267,6 @@ void dlg_rarity_upgrade::hideEvent(QHideEvent *e)
     // An amount still being chosen for a drop into the window would go out
     // for a window that is gone.
     if (!e->spontaneous())
-        ItemCellInput::DropTargetGone(ItemLocation::RarityUpgrade);
+        ItemCellInput::DropWindowGone(ItemLocation::RarityUpgrade);
     QDialog::hideEvent(e);
 }

@@ -31,11 +31,12 @@ bool Drop(const ItemLocation &target)
     return true;
 }
 
-void DropTargetGone(int32_t kind)
+void DropWindowGone(int32_t kind)
 {
     GameState *state = GameState::Current();
     GameWindowHost *host = GameWindowHost::Current();
-    if (!state || !host || !host->moveItemsWindow || !state->dragAwaitsAnswer || state->dragTarget.kind != kind)
+    if (!state || !host || !host->moveItemsWindow || !state->dragAwaitsAnswer ||
+        (state->dragSource.kind != kind && state->dragTarget.kind != kind))
         return;
     state->CancelItemDrag();
     host->ShowWindow(WindowId::MoveItems, false, true);

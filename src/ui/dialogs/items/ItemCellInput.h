@@ -15,9 +15,9 @@ void PressItem(const ItemLocation &source);
 // A pending drop lands on target: its move goes out (or the amount is asked
 // first) and the drop is no longer pending. False when none was pending.
 bool Drop(const ItemLocation &target);
-// The window that takes drops as targets of that kind goes away: an amount
-// still being chosen for a drop into it ends with it, unmoved.
-void DropTargetGone(int32_t kind);
+// The window whose cells are places of that kind goes away: an amount still
+// being chosen for a move into or out of it ends with it, unmoved.
+void DropWindowGone(int32_t kind);
 // A drop is pending whose source is not of that kind.
 bool IsForeignDrop(int32_t kind);
 // The main window waits for the target of an item used with something.

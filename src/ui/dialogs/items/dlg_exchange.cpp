@@ -230,13 +230,8 @@ void dlg_exchange::hideEvent(QHideEvent *event)
 {
     // The trade is over: an amount still being chosen for a move into or out
     // of it would go out for a trade that is no more.
-    GameState *state = GameState::Current();
-    GameWindowHost *host = GameWindowHost::Current();
-    if (!event->spontaneous() && state && host && host->moveItemsWindow && state->dragAwaitsAnswer &&
-        (state->dragSource.kind == ItemLocation::Trade || state->dragTarget.kind == ItemLocation::Trade)) {
-        state->CancelItemDrag();
-        host->ShowWindow(WindowId::MoveItems, false, true);
-    }
+    if (!event->spontaneous())
+        ItemCellInput::DropWindowGone(ItemLocation::Trade);
     QDialog::hideEvent(event);
 }
 
