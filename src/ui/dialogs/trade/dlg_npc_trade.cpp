@@ -109,8 +109,11 @@ GameBtn *Button(QWidget *parent, const char *name)
     auto *button = new GameBtn(parent);
     button->setObjectName(QLatin1String(name));
     button->setFixedSize(116, 41);
-    // Return in an amount box is no confirmation: only a click trades.
+    // Return in an amount box is no confirmation: only a click trades. Nor
+    // Space, the game's key: a click gave the button the keyboard, and
+    // Space after it traded, selected or cleared again.
     button->setAutoDefault(false);
+    button->setFocusPolicy(Qt::NoFocus);
     return button;
 }
 

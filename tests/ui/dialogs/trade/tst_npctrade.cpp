@@ -120,6 +120,8 @@ private slots:
     void closingTellsTheServerOnce();
     void aRowIndexOutsideItsListWritesNothing();
     void returnTradesNothing();
+    void spaceAfterAClickPressesNoButtonAgain_data();
+    void spaceAfterAClickPressesNoButtonAgain();
     void typedAndWheeledAmountsAreTheOnesSent();
     void wheelOverAnAmountScrollsTheList();
     void wheelTakesTheRestingTooltipAway();
@@ -676,6 +678,44 @@ void tst_NpcTrade::returnTradesNothing()
     QTest::keyClick(box, Qt::Key_Up);
     PressReturnAndEnter(Window());
     QCOMPARE(Window()->SellList()[0]->amount, 1u);
+}
+
+// Space, the game's key that the window keeps from the game, presses no
+// button: a click gave the button the keyboard, and Space after it bought
+// again, sold again or cleared the amounts chosen since.
+void tst_NpcTrade::spaceAfterAClickPressesNoButtonAgain_data()
+{
+    QTest::addColumn<bool>("selling");
+    QTest::addColumn<QByteArray>("button");
+    QTest::newRow("a purchase") << false << QByteArray("pb_confirm");
+    QTest::newRow("a sale") << true << QByteArray("pb_confirm");
+    QTest::newRow("all selected") << true << QByteArray("pb_select");
+    QTest::newRow("cleared") << false << QByteArray("pb_clear");
+}
+
+void tst_NpcTrade::spaceAfterAClickPressesNoButtonAgain()
+{
+    QFETCH(bool, selling);
+    QFETCH(QByteArray, button);
+    using namespace SampleData;
+    Open(Lines({{Sword, 'G', 5}}, false), Lines({{Shield, 'G', 2, 0, 3}}, true));
+    QVERIFY(QTest::qWaitForWindowActive(Window()));
+    if (selling)
+        Click("pb_sell");
+    const ItemTrade &line = *(selling ? Window()->SellList() : Window()->BuyList())[0];
+    QSpinBox *box = AmountBox(0);
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 4, box->height() / 2));
+    QCOMPARE(line.amount, 1u);
+    m_f->requests->Take();
+    Click(button.constData());
+    const QStringList clicked = m_f->requests->Take();
+    // One unit again, where the click changed it (its rows are new).
+    AmountBox(0)->setValue(1);
+    QWidget *keyboard = QApplication::focusWidget();
+    QTest::keyClick(keyboard ? keyboard : Window(), Qt::Key_Space);
+    QCOMPARE(m_f->requests->Take(), QStringList());
+    QCOMPARE(line.amount, 1u);
+    QCOMPARE(clicked.size(), button == "pb_confirm" ? 1 : 0);
 }
 
 void tst_NpcTrade::typedAndWheeledAmountsAreTheOnesSent()
