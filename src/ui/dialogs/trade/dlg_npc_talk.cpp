@@ -8,6 +8,7 @@
 #include "ui/widgets/Skin.h"
 #include "ui/widgets/StrokeLabel.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -137,6 +138,7 @@ void dlg_npc_talk::SetConversation(uint32_t creatureId, const QString &newQuesti
         answer->hoverColor = QColor(105, 131, 166);
         answer->index = i + 1;
         connect(answer, &StrokeLabel::clicked, this, &dlg_npc_talk::on_answer_clicked);
+        answer->installEventFilter(this);
         layout->addWidget(answer);
     }
     layout->addSpacerItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
@@ -169,6 +171,15 @@ void dlg_npc_talk::Close()
 {
     GameConnection::Instance().SendNpcTalkClose();
     CloseGameWindow(this, WindowId::NpcTalk);
+}
+
+bool dlg_npc_talk::eventFilter(QObject *watched, QEvent *e)
+{
+    // A double click is one choice: its first press answered, and the server
+    // would take the second for its next step's answer, unseen.
+    if (e->type() == QEvent::MouseButtonDblClick)
+        return true;
+    return QDialog::eventFilter(watched, e);
 }
 
 bool dlg_npc_talk::event(QEvent *e)

@@ -37,6 +37,8 @@ public:
 
 protected:
     bool event(QEvent *e) override;
+    // Keeps the second press of a double click on an answer from answering.
+    bool eventFilter(QObject *watched, QEvent *e) override;
 
 private slots:
     void on_pb_close_clicked();

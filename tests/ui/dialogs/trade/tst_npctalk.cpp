@@ -31,6 +31,7 @@ private slots:
     void onlyOneTrailingLineFeedIsDropped_data();
     void onlyOneTrailingLineFeedIsDropped();
     void clickingAnAnswerSendsItsNumber();
+    void aDoubleClickAnswersOnce();
     void closingTellsTheServerOnce_data();
     void closingTellsTheServerOnce();
     void showsTheNpcFromItsCreature_data();
@@ -127,6 +128,23 @@ void tst_NpcTalk::clickingAnAnswerSendsItsNumber()
     QTest::mouseClick(Answers().value(2), Qt::LeftButton);
     QCOMPARE(m_f->requests->Take(), QStringList{QStringLiteral("e203000000")});
     QVERIFY(Window());
+}
+
+// A double click is the player's one choice: its second press sent the
+// answer again, which the server took for the next step's, unseen.
+void tst_NpcTalk::aDoubleClickAnswersOnce()
+{
+    Open(NpcFixture::kMerchantId, QStringLiteral("Well?"), {"trade", "vocation", "bye"});
+    QVERIFY(QTest::qWaitForWindowActive(Window()));
+    m_f->requests->Take();
+    StrokeLabel *answer = Answers().value(1);
+    QVERIFY(answer);
+    const QPoint at = answer->mapTo(Window(), answer->rect().center());
+    QTest::mouseDClick(Window()->windowHandle(), Qt::LeftButton, {}, at);
+    QCOMPARE(m_f->requests->Take(), QStringList{QStringLiteral("e202000000")});
+    // A click after it is a choice again.
+    QTest::mouseClick(Window()->windowHandle(), Qt::LeftButton, {}, at);
+    QCOMPARE(m_f->requests->Take(), QStringList{QStringLiteral("e202000000")});
 }
 
 void tst_NpcTalk::closingTellsTheServerOnce_data()
