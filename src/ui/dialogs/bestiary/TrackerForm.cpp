@@ -58,6 +58,16 @@ void TrackerList::CountedRows(int rows)
     emit signal_scrollRange(firstRow, visibleRows <= rows ? rows - visibleRows + 1 : 0);
 }
 
+void TrackerList::CountedRows(int rows, int reach)
+{
+    const int maximum = std::max(visibleRows <= rows ? rows - visibleRows + 1 : 0, reach);
+    if (rows == lastRowCount && maximum == lastMaximum)
+        return;
+    lastRowCount = rows;
+    lastMaximum = maximum;
+    emit signal_scrollRange(firstRow, maximum);
+}
+
 void TrackerList::resizeEvent(QResizeEvent *)
 {
     // Rows counted as 34 pixels each, single precision.

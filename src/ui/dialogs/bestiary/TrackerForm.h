@@ -47,11 +47,15 @@ protected:
     void FillBackground(QPainter &p) const;
     // After a paint that counted rows rows: a new range when that changed.
     void CountedRows(int rows);
+    // The same for rows of differing heights, whose range reaches at least
+    // row reach: a new range when the count or the range changed.
+    void CountedRows(int rows, int reach);
     void resizeEvent(QResizeEvent *e) override;
 
     int firstRow = 0;
     int visibleRows = 0;
     int lastRowCount = 0;
+    int lastMaximum = 0;
     int opacity = 153;
 };
 

@@ -35,6 +35,28 @@ constexpr int kDropLineHeight = 16;
 
 enum MenuOption { CopyName = 0, StopTracking = 41, ClearRow = 42, ClearAll = 43 };
 
+// Whole seconds since the drop; a drop from the future (the clock was set
+// back) counts as new.
+std::uint64_t AgeSeconds(const TrackLootInfo &drop, qint64 now)
+{
+    return now > qint64(drop.arrivedMs) ? std::uint64_t(now - qint64(drop.arrivedMs)) / 1000 : 0;
+}
+
+// What a paint would draw of the row: nothing for a row it leaves out, else
+// the row and a line for each drop of the last minute while they are shown.
+int DrawnHeight(const DropTrackInfo &row, qint64 now, bool counter, bool showZero)
+{
+    const ItemType *type = row.itemType;
+    if (!type || row.pixmap.isNull() || (type->DropTotal() == 0 && !showZero))
+        return 0;
+    int height = TrackerList::kRowHeight;
+    if (counter)
+        for (const auto &drop : type->Drops())
+            if (AgeSeconds(*drop, now) < GLTrackerDrop::kDropLifeSeconds)
+                height += kDropLineHeight;
+    return height;
+}
+
 } // namespace
 
 // ------------------------------------------------------------ GLTrackerDrop
@@ -117,8 +139,7 @@ void GLTrackerDrop::paintEvent(QPaintEvent *)
         auto &drops = type->EditDrops();
         for (auto it = drops.begin(); it != drops.end();) {
             const TrackLootInfo &drop = **it;
-            // A drop from the future (the clock was set back) counts as new.
-            const std::uint64_t age = now > qint64(drop.arrivedMs) ? std::uint64_t(now - qint64(drop.arrivedMs)) / 1000 : 0;
+            const std::uint64_t age = AgeSeconds(drop, now);
             if (age >= kDropLifeSeconds) {
                 it = drops.erase(it);
                 continue;
@@ -141,7 +162,20 @@ void GLTrackerDrop::paintEvent(QPaintEvent *)
                    QStringLiteral("%1 : %2").arg(totalLabel).arg(type->DropTotal()));
         y = line;
     }
-    CountedRows(passed);
+    // Drop lines make rows taller than they are counted: the range goes at
+    // least as far as the first row from which the rest fits the list, or
+    // from which the last drawn row stands at the top when even that one
+    // does not fit, so that scrolling reaches every row.
+    int reach = 0;
+    int used = 0;
+    for (int i = int(rows.size()) - 1; i >= 0; --i) {
+        const int drawn = DrawnHeight(*rows[std::size_t(i)], now, counter, showZero);
+        if (drawn > 0 && used > 0 && used + drawn > height())
+            break;
+        used += drawn;
+        reach = i;
+    }
+    CountedRows(passed, reach);
 }
 
 void GLTrackerDrop::mousePressEvent(QMouseEvent *e)

@@ -83,6 +83,7 @@ private slots:
     void theRowMenuActsOnTheRowPressed();
     void theServersTrackFlagsRebuildTheOpenLootTracker();
     void clearAmountWaitsForTheNextPaint();
+    void scrollingReachesTheLastRowUnderItsDropLines();
     void screenshots();
 
 private:
@@ -563,6 +564,52 @@ void tst_Trackers::clearAmountWaitsForTheNextPaint()
     QTest::mouseClick(tracker->findChild<QPushButton *>(QStringLiteral("pb_clear_amount")), Qt::LeftButton);
     QCOMPARE(ItemTypeDatabase::Instance().FindType(Sword)->DropTotal(), 0u);
     QCOMPARE(tracker->QueuedUpdates(), posted);
+}
+
+// A hunt's drops make the rows taller than the 34 pixels a row is counted
+// as: the scroll bar must still bring the last row into the list, where a
+// right press opens its menu.
+void tst_Trackers::scrollingReachesTheLastRowUnderItsDropLines()
+{
+    ScopedManualClock clock;
+    TrackDrops({HealthPotion, GoldCoins, Sword});
+    // Six kills, each leaving one of every tracked item, read by the real
+    // parser from loot lines with distinct counts, sources and classes.
+    Wire frame;
+    for (quint32 kill = 0; kill < 6; ++kill) {
+        frame.U8(0x8a).Str(QByteArray("Rat ") + QByteArray::number(kill)).U8(3);
+        frame.U32(HealthPotion).U8(1 + kill).U8(0).U8(1).U8(1);
+        frame.U32(GoldCoins).U8(10 + kill).U8(2).U8(2).U8(1);
+        frame.U32(Sword).U8(1).U8(0).U8(3).U8(1);
+    }
+    GameConnection connection;
+    QVERIFY(WorldWire::Deliver(connection, {frame.Bytes()}));
+    dlg_trackerDrop *tracker = LootTracker();
+    tracker->resize(206, 240);
+    Pump();
+    GLTrackerDrop *list = tracker->List();
+    BestiaryFixture::Grab(*list);
+    QCOMPARE(list->Rows().size(), std::size_t(3));
+    // Each row is 34 + 6 x 16 = 130 pixels high: the list shows one and a half.
+    QVERIFY(list->height() < 2 * 130);
+
+    QScrollBar *bar = tracker->findChild<QScrollBar *>(QStringLiteral("verticalScrollBar"));
+    bar->triggerAction(QAbstractSlider::SliderToMaximum);
+    BestiaryFixture::Grab(*list);
+    const auto last = list->Rows().back();
+    int at = -1;
+    for (int y = 0; y < list->height() && at < 0; ++y)
+        if (list->RowAt(y) == last)
+            at = y;
+    QVERIFY2(at >= 0, "the last row stays below the list");
+    dlg_menu_context *menu = m_fixture.windows->contextMenu;
+    QTest::mousePress(list, Qt::RightButton, {}, QPoint(20, at));
+    QVERIFY(menu->isVisible());
+    QListWidget *entries = menu->List();
+    const int copy = menu->GetOptions().indexOf(0);
+    QVERIFY(copy >= 0);
+    QTest::mousePress(entries->viewport(), Qt::LeftButton, {}, entries->visualItemRect(entries->item(copy)).center());
+    QCOMPARE(QApplication::clipboard()->text(), last->name);
 }
 
 void tst_Trackers::screenshots()
