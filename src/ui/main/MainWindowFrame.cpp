@@ -5,6 +5,7 @@
 
 #include "core/GameState.h"
 #include "core/PlayerSession.h"
+#include "data/Condition.h"
 #include "data/Item.h"
 #include "ui/dialogs/bestiary/dlg_trackerDrop.h"
 #include "ui/dialogs/equipment/dlg_equip_improve.h"
@@ -169,6 +170,19 @@ void MainWindow::UpdateTooltip()
     dlg_tooltip_game *tooltip = m_windows->tooltipWindow;
     if (tooltipOwner == 0 || !tooltip)
         return;
+    // The server renews a condition with a new record and ends it with
+    // none: a condition's tooltip tells of the one its icon stands for.
+    if (const std::shared_ptr<Condition> shown = tooltip->GetCondition(); shown && gameState) {
+        const std::shared_ptr<Condition> held = gameState->conditions.value(shown->id);
+        if (!held) {
+            HideTooltip();
+            return;
+        }
+        if (held != shown) {
+            tooltip->SetCondition(held);
+            tooltipChanged = true;
+        }
+    }
     if (!tooltipChanged) {
         tooltip->UpdateRemainingTime();
         return;

@@ -2,10 +2,14 @@
 // leaving the game, or closing the window under the pointer, takes a shown
 // tooltip away.
 #include "MainWindowFixture.h"
+#include "WorldWire.h"
+
+#include "base/Clock.h"
 
 #include "core/GameState.h"
 #include "data/Condition.h"
 #include "data/Item.h"
+#include "net/GameConnection.h"
 #include "ui/widgets/dlg_tooltip_game.h"
 #include "world/GameMap.h"
 #include "world/Tile.h"
@@ -13,6 +17,7 @@
 #include <QCursor>
 #include <QDialog>
 #include <QHelpEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QToolTip>
@@ -26,6 +31,7 @@ private slots:
     void mapItemNeedsNameOrLootListFlag_data();
     void mapItemNeedsNameOrLootListFlag();
     void conditionIconsAnswerInTheirDrawnOrder();
+    void conditionTooltipFollowsTheServersRecord();
     void leavingTheGameHidesTheTooltip();
     void closingTheWindowUnderThePointerHidesTheTooltips();
     void tooltipNearTheCornerStaysOnTheWindowsEdges();
@@ -96,6 +102,46 @@ void TstTooltipRules::conditionIconsAnswerInTheirDrawnOrder()
         QVERIFY(tooltip->GetCondition());
         QCOMPARE(tooltip->GetCondition()->id, drawn[i]);
     }
+}
+
+// The server casts a condition again with a new record and ends it with
+// none, while the pointer rests on its icon: the tooltip counts down the
+// time the server gave last, and goes with the icon.
+void TstTooltipRules::conditionTooltipFollowsTheServersRecord()
+{
+    ScopedManualClock clock;
+    MainWindowFixture f;
+    MainWindow &w = *f.window;
+    w.GetGameState()->conditions.clear();
+    // Condition 9 for the time given, its own image 777, name text 30001,
+    // description text 30002, the countdown shown.
+    const auto cast = [](quint32 ms) {
+        return Wire().U8(0x28).U8(9).U32(ms).U32(777).U32(30001).U32(30002).U8(1).Bytes();
+    };
+    GameConnection connection;
+    QVERIFY(WorldWire::Deliver(connection, {cast(10000)}));
+    const QPoint at(145 + 9, 90 + 9);
+    QHelpEvent rest(QEvent::ToolTip, at, w.GetGameArea()->mapToGlobal(at));
+    static_cast<QObject &>(w).eventFilter(w.GetGameArea(), &rest);
+    w.UpdateTooltip();
+    dlg_tooltip_game *tooltip = f.windows->tooltipWindow;
+    QVERIFY(tooltip->isVisible());
+    const auto *time = tooltip->findChild<QLabel *>(QStringLiteral("lbl_tempo"));
+    QVERIFY(time);
+    clock.AdvanceMs(4000);
+    w.UpdateTooltip();
+    QCOMPARE(time->text(), QStringLiteral("6s 0ms"));
+
+    QVERIFY(WorldWire::Deliver(connection, {cast(30000)}));
+    clock.AdvanceMs(1000);
+    w.UpdateTooltip();
+    QVERIFY(tooltip->isVisible());
+    QCOMPARE(time->text(), QStringLiteral("29s 0ms"));
+
+    QVERIFY(WorldWire::Deliver(connection, {Wire().U8(0x29).U8(9).Bytes()}));
+    w.UpdateTooltip();
+    QVERIFY(!tooltip->isVisible());
+    QCOMPARE(w.tooltipOwner, 0);
 }
 
 void TstTooltipRules::leavingTheGameHidesTheTooltip()
