@@ -124,10 +124,12 @@ void GLTrackerDrop::paintEvent(QPaintEvent *)
             ++passed;
             continue;
         }
-        ++started;
+        // A row left out takes no place: were it counted as drawn, rows
+        // hidden before the one found would push that one out of the list.
         ItemType *type = row->itemType;
         if (!type || row->pixmap.isNull() || (type->DropTotal() == 0 && !showZero))
             continue;
+        ++started;
         ++passed;
         p.drawPixmap(QRect(0, y + 4, 32, 32), row->pixmap);
         row->rowTop = y;

@@ -84,6 +84,7 @@ private slots:
     void theServersTrackFlagsRebuildTheOpenLootTracker();
     void clearAmountWaitsForTheNextPaint();
     void scrollingReachesTheLastRowUnderItsDropLines();
+    void hiddenEmptyRowsLeaveTheFoundItemInReach();
     void screenshots();
 
 private:
@@ -610,6 +611,55 @@ void tst_Trackers::scrollingReachesTheLastRowUnderItsDropLines()
     QVERIFY(copy >= 0);
     QTest::mousePress(entries->viewport(), Qt::LeftButton, {}, entries->visualItemRect(entries->item(copy)).center());
     QCOMPARE(QApplication::clipboard()->text(), last->name);
+}
+
+// Many tracked items that never dropped, hidden with the button, lie before
+// the one that did: it is drawn in the list, and scrolling keeps it there.
+void tst_Trackers::hiddenEmptyRowsLeaveTheFoundItemInReach()
+{
+    const QList<quint32> ids{SampleData::Bag, SampleData::Book, GoldCoins, HealthPotion, SampleData::Letter,
+                             SampleData::Rope, SampleData::Shield, Sword, SampleData::Torch};
+    // The server's lists: no ignored item, nine tracked ones.
+    Wire lists;
+    lists.U8(0x69).U32(0).U32(quint32(ids.size()));
+    for (quint32 id : ids)
+        lists.U32(id);
+    GameConnection connection;
+    QVERIFY(WorldWire::Deliver(connection, {lists.Bytes()}));
+    m_fixture.state->settings.lootTrackerCounter = false;  // rows 34 pixels high
+    dlg_trackerDrop *tracker = LootTracker();
+    tracker->resize(206, 100);
+    Pump();
+    GLTrackerDrop *list = tracker->List();
+    BestiaryFixture::Grab(*list);
+    QCOMPARE(list->Rows().size(), std::size_t(ids.size()));
+    QVERIFY(std::size_t(list->VisibleRows() + 1) < list->Rows().size());
+    // The item last by name drops, from a loot line read by the real parser.
+    const auto found = list->Rows().back();
+    QVERIFY(WorldWire::Deliver(connection, {Wire().U8(0x8a).Str("Orc").U8(1).U32(found->itemTypeId).U8(7).U8(0).U8(4).U8(1).Bytes()}));
+    // The first click leaves the empty rows shown, the second hides them.
+    auto *showZero = tracker->findChild<QPushButton *>(QStringLiteral("pb_show_zero"));
+    QTest::mouseClick(showZero, Qt::LeftButton);
+    QVERIFY(m_fixture.state->settings.lootTrackerShowZero);
+    QTest::mouseClick(showZero, Qt::LeftButton);
+    QVERIFY(!m_fixture.state->settings.lootTrackerShowZero);
+    Pump();
+
+    QScrollBar *bar = tracker->findChild<QScrollBar *>(QStringLiteral("verticalScrollBar"));
+    for (const bool scrolled : {false, true}) {
+        if (scrolled)
+            bar->triggerAction(QAbstractSlider::SliderToMaximum);
+        BestiaryFixture::Grab(*list);
+        QVERIFY2(list->RowAt(10) == found, scrolled ? "scrolled to the end" : "at the top");
+    }
+    QTest::mousePress(list, Qt::RightButton, {}, QPoint(20, 10));
+    dlg_menu_context *menu = m_fixture.windows->contextMenu;
+    QVERIFY(menu->isVisible());
+    QListWidget *entries = menu->List();
+    const int copy = menu->GetOptions().indexOf(0);
+    QVERIFY(copy >= 0);
+    QTest::mousePress(entries->viewport(), Qt::LeftButton, {}, entries->visualItemRect(entries->item(copy)).center());
+    QCOMPARE(QApplication::clipboard()->text(), found->name);
 }
 
 void tst_Trackers::screenshots()
