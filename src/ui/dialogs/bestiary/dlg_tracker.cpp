@@ -178,6 +178,8 @@ void GLTracker::mousePressEvent(QMouseEvent *e)
     windows.ShowWindow(WindowId::Cyclopedia, true, true);
 }
 
+void GLTracker::mouseDoubleClickEvent(QMouseEvent *e) { e->accept(); }
+
 // -------------------------------------------------------------- dlg_tracker
 
 dlg_tracker::dlg_tracker(QWidget *parent, int alpha) : TrackerWindow(parent, alpha, "dlg_tracker")

@@ -57,6 +57,8 @@ protected:
     bool event(QEvent *e) override;
     void paintEvent(QPaintEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
+    // The second press of a double click belongs to the first click.
+    void mouseDoubleClickEvent(QMouseEvent *e) override;
 
 private:
     std::vector<std::shared_ptr<MobInfo>> rows;

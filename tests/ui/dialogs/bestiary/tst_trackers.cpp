@@ -70,6 +70,7 @@ private slots:
     void aRequestWhileHiddenRebuildsOnceShown();
     void scrollRangeFollowsTheRows();
     void clickingARowOpensTheCyclopediaOnIt();
+    void aDoubleClickOnARowAsksOnce();
     void opacityIsClampedAndApplied();
     void theResizeStripIsNotDrawn();
 
@@ -289,6 +290,28 @@ void tst_Trackers::clickingARowOpensTheCyclopediaOnIt()
     QVERIFY(m_fixture.windows->cyclopediaWindow);
     QVERIFY(m_fixture.windows->cyclopediaWindow->isVisible());
     QVERIFY(m_fixture.requests->Take().contains(QStringLiteral("6e0001000000")));
+}
+
+// The second press of a double click belongs to the first click: the
+// server is asked about the monster as often as for one click.
+void tst_Trackers::aDoubleClickOnARowAsksOnce()
+{
+    const auto rat = BestiaryFixture::Mob(kRat);
+    rat->tracked = 1;
+    rat->killCount = 1;
+    dlg_tracker *tracker = Tracker();
+    QTest::mouseClick(tracker->List(), Qt::LeftButton, {}, QPoint(60, 10));
+    const QStringList once = m_fixture.requests->Take();
+    QVERIFY(once.contains(QStringLiteral("6e0001000000")));
+    m_fixture.windows->ShowCyclopedia(false, false);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_fixture.requests->Take();
+    // A double click as the system delivers it: a click, then the second
+    // press as a double click.
+    QTest::mouseClick(tracker->List(), Qt::LeftButton, {}, QPoint(60, 10));
+    QTest::mouseDClick(tracker->List(), Qt::LeftButton, {}, QPoint(60, 10));
+    const QStringList twice = m_fixture.requests->Take();
+    QCOMPARE(twice, once);
 }
 
 // The strip along the bottom that resizes the window is an invisible button.
