@@ -106,6 +106,9 @@ public:
     // Once a frame: the map may have moved under a pointer at rest.
     void FollowHoveredCreature();
     void CloseMenuOfGoneMapItem();
+    void FollowMapTooltip();
+    // The item a rest on the view cell describes, or null.
+    std::shared_ptr<Item> MapTooltipItemAt(int column, int row) const;
     void TargetNextMonster();
     void TargetPreviousMonster();
     void TargetFirstMonster();
@@ -243,6 +246,8 @@ public:
     // A game tooltip is up, or about to be.
     bool TooltipShown() const { return tooltipChanged || tooltipOwner != 0; }
     QPoint tooltipAnchor;
+    // The map item the game view's tooltip was armed with.
+    std::weak_ptr<Item> mapTooltipItem;
     int hoverCol = 0;
     int hoverRow = 0;
     int lastHoverCol = -1;

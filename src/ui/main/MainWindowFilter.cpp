@@ -340,14 +340,19 @@ void MainWindow::FilterToolTip(QObject *obj, QEvent *event)
             row += 20;
         }
     }
-    if (const std::shared_ptr<Tile> tile = GameMap::Instance().GetTileAtScreenCell(hoverCol, hoverRow)) {
-        const std::shared_ptr<Item> item = tile->GetTopUseItem();
-        const ItemType *type = item ? item->GetType() : nullptr;
-        if (type && (type->nameTextId != 0 || type->catalogued)) {
-            tooltip->SetItem(item);
-            tooltipChanged = true;
-        }
+    if (const std::shared_ptr<Item> item = MapTooltipItemAt(hoverCol, hoverRow)) {
+        tooltip->SetItem(item);
+        mapTooltipItem = item;
+        tooltipChanged = true;
     }
+}
+
+std::shared_ptr<Item> MainWindow::MapTooltipItemAt(int column, int row) const
+{
+    const std::shared_ptr<Tile> tile = GameMap::Instance().GetTileAtScreenCell(column, row);
+    std::shared_ptr<Item> item = tile ? tile->GetTopUseItem() : nullptr;
+    const ItemType *type = item ? item->GetType() : nullptr;
+    return type && (type->nameTextId != 0 || type->catalogued) ? item : nullptr;
 }
 
 bool MainWindow::PressOnMap(const QPoint &pos, const QMouseEvent &mouse)

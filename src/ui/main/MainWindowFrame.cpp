@@ -7,6 +7,7 @@
 #include "core/PlayerSession.h"
 #include "data/Condition.h"
 #include "data/Item.h"
+#include "ui/dialogs/ShowItemTooltipAt.h"
 #include "ui/dialogs/bestiary/dlg_trackerDrop.h"
 #include "ui/dialogs/equipment/dlg_equip_improve.h"
 #include "ui/dialogs/equipment/dlg_forge_make.h"
@@ -91,6 +92,7 @@ void MainWindow::UpdateFrame(int64_t elapsedUs)
     walkOffsetY = oy;
     FollowHoveredCreature();
     CloseMenuOfGoneMapItem();
+    FollowMapTooltip();
 
     const WindowManager &w = *m_windows;
     if (w.inventoryWindow)
@@ -136,6 +138,19 @@ void MainWindow::CloseMenuOfGoneMapItem()
     };
     if (!tile || std::none_of(tile->GetItems().begin(), tile->GetItems().end(), sameType))
         menu->Close();
+}
+
+void MainWindow::FollowMapTooltip()
+{
+    if (mapTooltipItem.expired())
+        return;
+    // A step, or the server taking or changing the item under a pointer at
+    // rest: the tooltip tells what lies under the pointer now, or goes.
+    int column = 0, row = 0;
+    const QPoint at = wgt_game->mapFromGlobal(tooltipAnchor);
+    const std::shared_ptr<Item> now =
+        wgt_game->rect().contains(at) && CellAt(at, column, row) ? MapTooltipItemAt(column, row) : nullptr;
+    FollowItemTooltip(mapTooltipItem, now, tooltipAnchor, 1);
 }
 
 void MainWindow::UpdateTimedItems(uint64_t elapsedUs)

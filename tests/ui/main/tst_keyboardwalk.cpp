@@ -6,7 +6,8 @@
 // however the keyboard repeats it, and one that closed a window shown with
 // the mouse not at all; two keys walk diagonally, Control turns, Escape and
 // Enter act once; an open context menu holds the mouse-button bindings, and
-// SmartCast arms a spell on the press and casts it on the release. Keys are
+// SmartCast arms a spell on the press and casts it on the release; a step
+// under a resting pointer takes the tooltip of what lay there. Keys are
 // synthesized events through the application's filter, time is a manual
 // clock, and the server's received requests are the evidence.
 #include "ServedMainWindowTest.h"
@@ -17,6 +18,8 @@
 #include "core/OptionsFile.h"
 #include "core/PlayerSession.h"
 #include "core/ServerInfo.h"
+#include "data/Item.h"
+#include "data/ItemTypeDatabase.h"
 #include "data/SpellTable.h"
 #include "fixtures/SampleDataSet.h"
 #include "net/GameConnection.h"
@@ -33,9 +36,11 @@
 #include "ui/dialogs/social/dlg_chat.h"
 #include "world/Creature.h"
 #include "ui/main/WindowTable.h"
+#include "ui/widgets/dlg_tooltip_game.h"
 #include "world/GameMap.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -84,6 +89,7 @@ private slots:
     void clickRightAfterAMoveThatCutAStepFindsTheCellUnderIt();
     void highlightFollowsWhatMovesUnderARestingPointer_data();
     void highlightFollowsWhatMovesUnderARestingPointer();
+    void mapTooltipGoesWhenAStepMovesTheMapUnderARestingPointer();
     void heldMouseButtonUsesItemHotkeyEvery50Ms_data();
     void heldMouseButtonUsesItemHotkeyEvery50Ms();
     void openContextMenuHoldsMouseBindings_data();
@@ -915,6 +921,41 @@ void TstKeyboardWalk::highlightFollowsWhatMovesUnderARestingPointer()
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(area, &leave);
     m_main->state->SetHighlightedCreature(0);
+}
+
+// The pointer rests on the chair east of the player (given a name for the
+// while, so that it has a tooltip); the server's step east brings the plain
+// ground under the pointer, and the chair's tooltip goes with the step.
+void TstKeyboardWalk::mapTooltipGoesWhenAStepMovesTheMapUnderARestingPointer()
+{
+    ItemType *chair = ItemTypeDatabase::Instance().FindType(WorldFixture::Chair);
+    QVERIFY(chair);
+    chair->nameTextId = 30001;
+    MainWindow &w = *m_main->window;
+    const auto restore = qScopeGuard([&] {
+        chair->nameTextId = 0;
+        w.HideTooltip();
+    });
+    QWidget *area = w.GetGameArea();
+    const int t = w.GetTileSize();
+    const QPoint at(11 * t + t / 2, 6 * t + t / 2);
+    QMouseEvent move(QEvent::MouseMove, at, area->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(area, &move);
+    QHelpEvent rest(QEvent::ToolTip, at, area->mapToGlobal(at));
+    QApplication::sendEvent(area, &rest);
+    w.UpdateFrame(1000);
+    w.UpdateTooltip();
+    dlg_tooltip_game *tooltip = m_main->windows->tooltipWindow;
+    QVERIFY(tooltip->isVisible());
+    QVERIFY(tooltip->GetItem());
+    QCOMPARE(tooltip->GetItem()->GetTypeId(), quint32(WorldFixture::Chair));
+
+    AnswerStepEast(Position(kCentre.x + 1, kCentre.y, kCentre.z));
+    // The step's animation played out.
+    m_clock.AdvanceMs(1000);
+    w.UpdateFrame(1000000);
+    w.UpdateTooltip();
+    QVERIFY(!tooltip->isVisible());
 }
 
 void TstKeyboardWalk::heldMouseButtonUsesItemHotkeyEvery50Ms_data()

@@ -12,8 +12,9 @@
 // while a spell waits for its tile keeping the crosshair, and the
 // context menu: every entry captioned, closed by the next press, which
 // does nothing else, also over the drawn view, and gone with the tile's
-// item when the server takes it; and a bag item's menu, whose entries
-// name no tile.
+// item when the server takes it, while the tooltip of a tile's item follows
+// what the server leaves there; and a bag item's menu, whose entries name
+// no tile.
 #include "ItemWindowFixture.h"
 
 #include "core/PlayerSession.h"
@@ -45,6 +46,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QWindow>
 
 namespace {
@@ -184,6 +186,8 @@ private slots:
     void pressTakingAnotherItemDropsTheArmedUse();
     void theMenuOfATileItemClosesWhenTheServerTakesIt_data();
     void theMenuOfATileItemClosesWhenTheServerTakesIt();
+    void theTooltipOfATileItemFollowsWhatTheServerLeavesThere_data();
+    void theTooltipOfATileItemFollowsWhatTheServerLeavesThere();
     void aDragWhileASpellWaitsForItsTileBringsTheCrosshairBack();
     void aUseWithHotkeyDuringADragLeavesTheDragAlone_data();
     void aUseWithHotkeyDuringADragLeavesTheDragAlone();
@@ -1031,6 +1035,62 @@ void TstMapMouse::theMenuOfATileItemClosesWhenTheServerTakesIt()
     QCOMPARE(ItemWindowFixture::Hex(sent),
              ItemWindowFixture::Hex(
                  {Wire().U8(0x90).Pos(101, 100, 7).Pos(101, 100, 7).U32(SampleData::Bag).U8(0)}));
+}
+
+void TstMapMouse::theTooltipOfATileItemFollowsWhatTheServerLeavesThere_data()
+{
+    // The pointer rests on the bag east of the player (on grass) and its
+    // tooltip is shown; the server's messages, and the type the tooltip
+    // tells at the next frame (0: gone).
+    QTest::addColumn<QList<QByteArray>>("messages");
+    QTest::addColumn<quint32>("shown");
+    const QByteArray bagGone = Wire().U8(0x71).Pos(101, 100, 7).U32(SampleData::Bag).U32(1).Bytes();
+    QTest::newRow("the bag removed") << QList<QByteArray>{bagGone} << quint32(SampleData::Grass);
+    QTest::newRow("the bag changed into a rope")
+        << QList<QByteArray>{Wire().U8(0x72).Pos(101, 100, 7).U32(SampleData::Bag).U32(1).U16(SampleData::Rope).U8(0).Bytes()}
+        << quint32(SampleData::Rope);
+    QTest::newRow("the bag and the grass removed")
+        << QList<QByteArray>{bagGone, Wire().U8(0x71).Pos(101, 100, 7).U32(SampleData::Grass).U32(0).Bytes()}
+        << 0u;
+    QTest::newRow("another tile changed")
+        << QList<QByteArray>{Wire().U8(0x71).Pos(100, 99, 7).U32(SampleData::Grass).U32(0).Bytes()}
+        << quint32(SampleData::Bag);
+}
+
+void TstMapMouse::theTooltipOfATileItemFollowsWhatTheServerLeavesThere()
+{
+    QFETCH(QList<QByteArray>, messages);
+    QFETCH(quint32, shown);
+    MapFixture f;
+    QVERIFY(f.loaded);
+    QVERIFY(f.exposed);
+    f.Lay(SampleData::Bag, kEast);
+    QWidget *game = f.window->GetGameArea();
+    const QPoint point = f.CellCentre(kEastCell);
+    QMouseEvent move(QEvent::MouseMove, point, game->mapToGlobal(point), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(game, &move);
+    QHelpEvent rest(QEvent::ToolTip, point, game->mapToGlobal(point));
+    QApplication::sendEvent(game, &rest);
+    f.window->UpdateFrame(16000);
+    f.window->UpdateTooltip();
+    dlg_tooltip_game *tooltip = f.windows->tooltipWindow;
+    QVERIFY(tooltip->isVisible());
+    QVERIFY(tooltip->GetItem());
+    QCOMPARE(tooltip->GetItem()->GetTypeId(), quint32(SampleData::Bag));
+
+    GameConnection connection;
+    QVERIFY(WorldWire::Deliver(connection, messages));
+    f.window->UpdateFrame(16000);
+    f.window->UpdateTooltip();
+    const auto hide = qScopeGuard([&] { f.window->HideTooltip(); });
+    QCOMPARE(tooltip->isVisible(), shown != 0);
+    if (!shown)
+        return;
+    QVERIFY(tooltip->GetItem());
+    QCOMPARE(tooltip->GetItem()->GetTypeId(), shown);
+    const StrokeLabel *name = tooltip->findChild<StrokeLabel *>(QStringLiteral("lbl_name"));
+    QVERIFY(name);
+    QCOMPARE(name->text(), f.state->GetText(tooltip->GetItem()->GetType()->nameTextId));
 }
 
 void TstMapMouse::aDragWhileASpellWaitsForItsTileBringsTheCrosshairBack()
