@@ -107,6 +107,7 @@ public:
     void FollowHoveredCreature();
     void CloseMenuOfGoneMapItem();
     void FollowMapTooltip();
+    void FollowMinimapTooltip();
     // The item a rest on the view cell describes, or null.
     std::shared_ptr<Item> MapTooltipItemAt(int column, int row) const;
     void TargetNextMonster();

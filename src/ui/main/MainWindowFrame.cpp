@@ -17,6 +17,7 @@
 #include "ui/dialogs/items/dlg_inventory.h"
 #include "ui/dialogs/login/dlg_check_human.h"
 #include "ui/dialogs/login/dlg_dead.h"
+#include "ui/dialogs/minimap/dlg_minimap.h"
 #include "ui/dialogs/popups/dlg_menu_context.h"
 #include "ui/main/WindowManager.h"
 #include "ui/widgets/dlg_tooltip_game.h"
@@ -93,6 +94,7 @@ void MainWindow::UpdateFrame(int64_t elapsedUs)
     FollowHoveredCreature();
     CloseMenuOfGoneMapItem();
     FollowMapTooltip();
+    FollowMinimapTooltip();
 
     const WindowManager &w = *m_windows;
     if (w.inventoryWindow)
@@ -151,6 +153,21 @@ void MainWindow::FollowMapTooltip()
     const std::shared_ptr<Item> now =
         wgt_game->rect().contains(at) && CellAt(at, column, row) ? MapTooltipItemAt(column, row) : nullptr;
     FollowItemTooltip(mapTooltipItem, now, tooltipAnchor, 1);
+}
+
+void MainWindow::FollowMinimapTooltip()
+{
+    dlg_minimap *minimap = m_windows->minimapWindow;
+    dlg_tooltip_game *tooltip = m_windows->tooltipWindow;
+    if (tooltipOwner != 7 || tooltipChanged || !minimap || !tooltip || !tooltip->isVisible())
+        return;
+    // The server's marks come and go, and the disc moves with each step: a
+    // mark's text stays only while that mark lies under the pointer.
+    const QString shown = tooltip->GetText();
+    if (!minimap->isVisible() || !minimap->ShowMarkTooltip(minimap->mapFromGlobal(tooltipAnchor)))
+        HideTooltip();
+    else if (tooltip->GetText() != shown)
+        tooltipChanged = true;
 }
 
 void MainWindow::UpdateTimedItems(uint64_t elapsedUs)

@@ -1,6 +1,7 @@
 // The minimap window under an X display, on the sample data set's images:
 // the disc drawn at every zoom (pictures written beside the test program),
-// the view cell where the drawing puts it, marks, party and player, the
+// the view cell where the drawing puts it, marks (their text in the game
+// tooltip while they lie under the pointer), party and player, the
 // see-through style, the mouse (drag, click-to-walk, the goto pick) and the
 // compose cache.
 #include "ChatFixture.h"
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace {
@@ -57,6 +59,8 @@ private slots:
     void marksStayOnTheDiscAndTellTheirText();
     void restingOnAServerMarkShowsItsText_data();
     void restingOnAServerMarkShowsItsText();
+    void aMarksTextGoesWithTheMark_data();
+    void aMarksTextGoesWithTheMark();
     void partyDotsShowOnTheViewedFloorOnly();
     void partyDotsLeaveWithTheirMembers_data();
     void partyDotsLeaveWithTheirMembers();
@@ -287,6 +291,59 @@ void tst_MinimapWindow::restingOnAServerMarkShowsItsText()
     qApp->removeEventFilter(m_f->window.get());
     QCOMPARE(m_f->window->tooltipOwner == 7, shown);
     QCOMPARE(tooltip->GetText(), shown ? QString::fromUtf8(text) : QStringLiteral("before"));
+}
+
+void tst_MinimapWindow::aMarksTextGoesWithTheMark_data()
+{
+    // The pointer rests on the server's mark 7, whose text is shown; what
+    // the server sends next, and whether the text is still shown at the
+    // next frame.
+    QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<bool>("stays");
+    QTest::newRow("the mark removed") << Wire().U8(0x35).U16(7).Bytes() << false;
+    QTest::newRow("another mark removed") << Wire().U8(0x35).U16(9).Bytes() << true;
+}
+
+void tst_MinimapWindow::aMarksTextGoesWithTheMark()
+{
+    QFETCH(QByteArray, message);
+    QFETCH(bool, stays);
+    m_f->state->settings.showMinimapMarks = true;
+    MainWindow &w = *m_f->window;
+    // Frames run while the game is shown.
+    w.show();
+    qApp->installEventFilter(&w);
+    const auto restore = qScopeGuard([&] {
+        qApp->removeEventFilter(&w);
+        w.HideTooltip();
+        w.hide();
+    });
+    GameConnection connection;
+    PaintCounter paints;
+    m_label->installEventFilter(&paints);
+    QVERIFY(WorldWire::Deliver(
+        connection, {Wire().U8(0x34).U16(7).Pos(kView.x + 5, kView.y, kView.z).U8(1).Str("Spring").Bytes(),
+                     Wire().U8(0x34).U16(9).Pos(kView.x - 20, kView.y + 20, kView.z).U8(1).Str("Cave").Bytes()}));
+    QTRY_VERIFY(paints.paints > 0);
+    const QImage icon = *ImageArchive::Instance().GetImage(dlg_minimap::GetMarkImageId(1));
+    const QPoint at(5 - icon.width() / 2 + 97 + icon.width() / 2, 102);
+    QHelpEvent rest(QEvent::ToolTip, at, m_label->mapToGlobal(at));
+    QApplication::sendEvent(m_label, &rest);
+    w.UpdateFrame(16000);
+    w.UpdateTooltip();
+    dlg_tooltip_game *tooltip = m_f->windows->tooltipWindow;
+    QVERIFY(tooltip->isVisible());
+    QCOMPARE(tooltip->GetText(), QStringLiteral("Spring"));
+
+    paints.paints = 0;
+    QVERIFY(WorldWire::Deliver(connection, {message}));
+    QTRY_VERIFY(paints.paints > 0);
+    m_label->removeEventFilter(&paints);
+    w.UpdateFrame(16000);
+    w.UpdateTooltip();
+    QCOMPARE(tooltip->isVisible(), stays);
+    if (stays)
+        QCOMPARE(tooltip->GetText(), QStringLiteral("Spring"));
 }
 
 void tst_MinimapWindow::partyDotsShowOnTheViewedFloorOnly()
