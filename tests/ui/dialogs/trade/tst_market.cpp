@@ -1,9 +1,10 @@
 // The market window on the offscreen platform, opened the way the server's
 // open-market message opens it, on the sample data set: the search request
-// as the tabs, the name filter, paging and sort set it; choosing and taking
-// an offer (the u16 amount, the missing item); the new-offer form's totals,
-// fees, item choice and modes; own offers, their cancel and removal; the
-// history tables; and a screenshot of every tab. Times are shown in UTC
+// as the tabs, the name filter, paging and sort set it; the game tooltip of
+// an offer's own item; choosing and taking an offer (the u16 amount, the
+// missing item); the new-offer form's totals, fees, item choice and modes;
+// own offers, their cancel and removal; the history tables; and a
+// screenshot of every tab. Times are shown in UTC
 // with the American English locale, on an injected clock.
 #include "NpcFixture.h"
 #include "ReturnKeys.h"
@@ -14,13 +15,18 @@
 #include "data/Item.h"
 #include "net/MarketWindows.h"
 #include "ui/dialogs/trade/dlg_market.h"
+#include "ui/main/MainWindow.h"
+#include "ui/main/WindowManager.h"
+#include "ui/widgets/dlg_tooltip_game.h"
 #include "ui/widgets/StrokeLabel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -97,6 +103,7 @@ private slots:
     void pagingAndSortKeys();
     void combosAreSortedWithAllFirst();
     void offerRowsShowTheServersOrderAsPlainText();
+    void restingOnAnOfferShowsItsOwnItem();
     void choosingAnOfferSetsTheAmount_data();
     void choosingAnOfferSetsTheAmount();
     void totalShowsDashBeyondTheSignedRange();
@@ -334,6 +341,51 @@ void tst_Market::offerRowsShowTheServersOrderAsPlainText()
     // Another kind empties both tables.
     Window()->SetOffers(7, 1, 1, {Offer(1, Sword, 1, 1)});
     QCOMPARE(table->rowCount(), 0);
+}
+
+// The server's page of two sale offers, a sword of equip level 23 and an
+// amulet: a pointer resting on a row's picture shows the game tooltip of
+// that row's own item.
+void tst_Market::restingOnAnOfferShowsItsOwnItem()
+{
+    using namespace SampleData;
+    Open();
+    if (!m_f->windows->tooltipWindow)
+        m_f->windows->CreateGameWindows();
+    GameConnection server;
+    Wire page = Wire().U8(0xc9).U8(1).U16(1).U16(1).U8(2);
+    page.U32(31).U32(Sword).U16(Sword).U8(1).U8(8).U32(23).Str("Ann").U32(1).U64(900).U64(kNow + 3600000);
+    page.U32(32).U32(Amulet).U16(Amulet).U8(0).Str("Bo").U32(2).U64(40).U64(kNow + 7200000);
+    QVERIFY(WorldWire::Deliver(server, {page.Bytes()}));
+    auto *table = Child<QTableWidget>("twg_offers");
+    QCOMPARE(table->rowCount(), 2);
+    MainWindow &w = *m_f->window;
+    const auto hide = qScopeGuard([&w] { w.HideTooltip(); });
+    dlg_tooltip_game *tooltip = m_f->windows->tooltipWindow;
+    const auto line = [tooltip](const char *name) {
+        const StrokeLabel *label = tooltip->findChild<StrokeLabel *>(QLatin1String(name));
+        return label && label->isVisibleTo(tooltip) ? label->text() : QString();
+    };
+    const struct
+    {
+        quint32 type;
+        QString name, equipLevel;
+    } rows[] = {{Sword, QStringLiteral("sword"), QStringLiteral("Equip level : 23")},
+                {Amulet, QStringLiteral("amulet of Élan"), QString()}};
+    for (int row = 0; row < 2; ++row) {
+        QWidget *picture = table->cellWidget(row, 0);
+        QVERIFY(picture);
+        const QPoint at = picture->rect().center();
+        QHelpEvent rest(QEvent::ToolTip, at, picture->mapToGlobal(at));
+        QCoreApplication::sendEvent(picture, &rest);
+        w.UpdateTooltip();
+        QVERIFY(tooltip->isVisible());
+        QVERIFY(tooltip->GetItem());
+        QCOMPARE(tooltip->GetItem()->GetTypeId(), rows[row].type);
+        QCOMPARE(line("lbl_name"), rows[row].name);
+        QCOMPARE(line("lbl_equip_level"), rows[row].equipLevel);
+        w.HideTooltip();
+    }
 }
 
 void tst_Market::choosingAnOfferSetsTheAmount_data()
