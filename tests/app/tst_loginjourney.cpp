@@ -170,6 +170,7 @@ private slots:
 
     void playsFromTheLoginIntoTheGameAndBack();
     void oneCharacterAccountGetsInByKeysAlone();
+    void pressesLeftForTheLoginWindowPlayNothingInTheGame();
     void loginFailuresShowTheirText_data();
     void loginFailuresShowTheirText();
     void loginAnsweredThenClosedStillShowsTheWorlds();
@@ -401,6 +402,49 @@ void tst_LoginJourney::oneCharacterAccountGetsInByKeysAlone()
     QVERIFY(m_client.GetMainWindow()->isVisible());
     // The enter request names the one character: id 500.
     QCOMPARE(m_server.LastReceived('W', 0x06).right(4), QByteArray("\xf4\x01\x00\x00", 4));
+}
+
+// A Return or a click on Play made while the world loads waits with the
+// window events until the game shows; the system then hands it to the login
+// window, which had the keyboard and the mouse, though it is hidden by now.
+// It must not start another play step: that would greet the world again
+// from inside the game and put a new connection in place of the game's.
+void tst_LoginJourney::pressesLeftForTheLoginWindowPlayNothingInTheGame()
+{
+    LogIn();
+    ChooseWorld();
+    m_server.ClearReceived();
+    QTest::keyClick(g_loginWindow->windowHandle(), Qt::Key_Return);
+    QVERIFY(g_inGame);
+    QVERIFY(!g_loginWindow->isVisible());
+    const std::shared_ptr<TcpClient> game = GameConnection::Instance().GetClient();
+
+    QTest::keyClick(g_loginWindow->windowHandle(), Qt::Key_Return);
+    QTest::keyClick(g_loginWindow->windowHandle(), Qt::Key_Enter);
+    QVERIFY(g_inGame);
+    QVERIFY(!g_loginWindow->isVisible());
+    QCOMPARE(GameConnection::Instance().GetClient(), game);
+    QVERIFY(GameConnection::Instance().IsConnected());
+    int hellos = 0, entries = 0;
+    for (const TestServer::Received &r : m_server.GetReceived()) {
+        hellos += r.server == 'W' && r.opcode == 0x08;
+        entries += r.server == 'W' && r.opcode == 0x06;
+    }
+    QCOMPARE(hellos, 1);
+    QCOMPARE(entries, 1);
+
+    // Nor do clicks on its buttons: Play, or Exit, which would forget the
+    // worlds and characters the game plays with.
+    for (const char *name : {"pb_play_game", "pb_disconnect"}) {
+        auto *button = g_loginWindow->findChild<QPushButton *>(QLatin1String(name));
+        QVERIFY(button);
+        const QPoint at = button->mapTo(g_loginWindow, button->rect().center());
+        QTest::mouseClick(g_loginWindow->windowHandle(), Qt::LeftButton, {}, at);
+    }
+    QCOMPARE(GameConnection::Instance().GetClient(), game);
+    QCOMPARE(g_loginWindow->CurrentPage(), 1);
+    QCOMPARE(PlayerSession::Instance().characters.size(), std::size_t(3));
+    QVERIFY(PlayerSession::Instance().GetSelectedServer());
 }
 
 void tst_LoginJourney::loginFailuresShowTheirText_data()

@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -107,6 +108,18 @@ QLabel *Plate(QWidget *parent, const char *name, const QString &picture, const Q
     label->setGeometry(QRect(QPoint(0, 0), size));
     label->setPixmap(QPixmap(picture));
     return label;
+}
+
+bool IsPress(const QEvent *e)
+{
+    switch (e->type()) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -582,6 +595,10 @@ void dlg_login::paintEvent(QPaintEvent *)
 
 bool dlg_login::event(QEvent *e)
 {
+    // The window's own events pass the filter before any of its widgets
+    // sees them.
+    if (e->type() == QEvent::Show && windowHandle())
+        windowHandle()->installEventFilter(this);
     if (e->type() == QEvent::MouseMove) {
         GameWindowHost *host = GameWindowHost::Current();
         GameState *state = GameState::Current();
@@ -607,6 +624,11 @@ bool dlg_login::event(QEvent *e)
 bool dlg_login::eventFilter(QObject *watched, QEvent *e)
 {
     GameState *state = GameState::Current();
+    // Keys and clicks made while a wait held the window events back reach
+    // this window once they run again, also after it gave way to the game:
+    // a hidden login window starts nothing with them.
+    if (watched == windowHandle() && !isVisible() && IsPress(e))
+        return true;
     if (state && e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(e)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
