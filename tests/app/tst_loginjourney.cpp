@@ -171,6 +171,7 @@ private slots:
     void playsFromTheLoginIntoTheGameAndBack();
     void oneCharacterAccountGetsInByKeysAlone();
     void pressesLeftForTheLoginWindowPlayNothingInTheGame();
+    void heldReturnOnlyLogsIn();
     void loginFailuresShowTheirText_data();
     void loginFailuresShowTheirText();
     void loginAnsweredThenClosedStillShowsTheWorlds();
@@ -445,6 +446,40 @@ void tst_LoginJourney::pressesLeftForTheLoginWindowPlayNothingInTheGame()
     QCOMPARE(g_loginWindow->CurrentPage(), 1);
     QCOMPARE(PlayerSession::Instance().characters.size(), std::size_t(3));
     QVERIFY(PlayerSession::Instance().GetSelectedServer());
+}
+
+// Return held down on the password field: the keyboard repeats it into the
+// world list that the login opens, and on into the character page. The
+// repeats choose no world and play no character; each needs a press of its
+// own.
+void tst_LoginJourney::heldReturnOnlyLogsIn()
+{
+    const auto repeatReturn = [](QWidget *window) {
+        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+            qt_handleKeyEvent(window->windowHandle(), type, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), true);
+    };
+    LogIn();
+    dlg_servers *list = g_loginWindow->ServerList();
+    QVERIFY(list && list->isVisible());
+    list->Table()->setFocus(Qt::OtherFocusReason);
+    m_server.ClearReceived();
+    repeatReturn(list);
+    repeatReturn(list);
+    RunDeferredDeletes();
+    QCOMPARE(g_loginWindow->ServerList(), list);
+    QVERIFY(list->isVisible());
+    QVERIFY(!m_server.HasReceived('W', 0x08));
+
+    // A press of its own chooses; the list is gone before the key comes up.
+    QTest::keyPress(list->windowHandle(), Qt::Key_Return);
+    RunDeferredDeletes();
+    QVERIFY(!g_loginWindow->ServerList());
+    QVERIFY(CharButton(1)->isChecked());
+    m_server.ClearReceived();
+    repeatReturn(g_loginWindow);
+    QVERIFY(!g_inGame);
+    QVERIFY(!m_server.HasReceived('W', 0x08));
+    QCOMPARE(g_loginWindow->CurrentPage(), 1);
 }
 
 void tst_LoginJourney::loginFailuresShowTheirText_data()

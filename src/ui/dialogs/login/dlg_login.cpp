@@ -630,8 +630,12 @@ bool dlg_login::eventFilter(QObject *watched, QEvent *e)
     if (watched == windowHandle() && !isVisible() && IsPress(e))
         return true;
     if (state && e->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(e)->key();
+        const auto *press = static_cast<QKeyEvent *>(e);
+        const int key = press->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            // Held down, the Return of one step repeats into the next.
+            if (press->isAutoRepeat())
+                return true;
             if (stackedWidget->currentIndex() == 0)
                 on_pb_login_clicked();
             else

@@ -300,9 +300,12 @@ void dlg_servers::FocusTable() { twg_servers->setFocus(Qt::OtherFocusReason); }
 bool dlg_servers::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            on_pb_confirm_clicked();
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            // The list opens under the Return that logged in: that key held
+            // down chooses no world.
+            if (!key->isAutoRepeat())
+                on_pb_confirm_clicked();
             return true;
         }
     }
