@@ -196,6 +196,7 @@ private slots:
     void deviceCodeWaitCancelledKeepsTheWindow();
     void deviceCodeLetsThisDeviceIn();
     void deviceCodeSentAgainAfterARefusalGetsItsAnswer();
+    void heldReturnSendsTheDeviceCodeOnce();
     void deviceCodeWindowClosedWithEscapeIsGone();
     void everyDeviceCheckAsksTheLoginForItsCode_data();
     void everyDeviceCheckAsksTheLoginForItsCode();
@@ -1141,6 +1142,30 @@ void tst_LoginJourney::deviceCodeSentAgainAfterARefusalGetsItsAnswer()
     QVERIFY(!device);
     LogIn();
     QCOMPARE(g_loginWindow->CurrentPage(), 1);
+}
+
+// Return held down in the code field: the first press sends the code, the
+// keyboard's repeats of it send nothing more, however the server answered.
+void tst_LoginJourney::heldReturnSendsTheDeviceCodeOnce()
+{
+    TestServer::Script script;
+    script.deviceCheck = 2;
+    QPointer<dlg_device_code> device = LogInFromANewDevice(script);
+    QVERIFY(device);
+    QLineEdit *code = device->findChild<QLineEdit *>(QStringLiteral("le_code"));
+    QTest::keyClicks(code, QStringLiteral("999"));
+    m_server.ClearReceived();
+    QTest::keyPress(device->windowHandle(), Qt::Key_Return);
+    QVERIFY(device && device->isVisible());
+    QVERIFY(!device->ErrorText().isEmpty());
+    for (int repeat = 0; repeat < 3; ++repeat)
+        qt_handleKeyEvent(device->windowHandle(), QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier,
+                          QStringLiteral("\r"), true);
+    int codes = 0;
+    for (const TestServer::Received &r : m_server.GetReceived())
+        codes += r.server == 'L' && r.opcode == 0x6d;
+    QCOMPARE(codes, 1);
+    QTest::mouseClick(device->findChild<QPushButton *>(QStringLiteral("pb_close")), Qt::LeftButton);
 }
 
 void tst_LoginJourney::deviceCodeWindowClosedWithEscapeIsGone()

@@ -11,6 +11,7 @@
 #include "ui/widgets/MoveButton.h"
 #include "ui/widgets/WholeCharacters.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -154,6 +155,17 @@ void dlg_device_code::on_pb_send_clicked()
         lbl_error->clear();
         break;
     }
+}
+
+void dlg_device_code::keyPressEvent(QKeyEvent *e)
+{
+    // Return sends the code; held down, its repeats would send it again
+    // after every answer.
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && e->isAutoRepeat()) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 void dlg_device_code::paintEvent(QPaintEvent *e)
