@@ -28,6 +28,7 @@
 #include "settings/HotkeySets.h"
 #include "ui/dialogs/character/dlg_battle_ogl.h"
 #include "ui/dialogs/character/dlg_battle_order.h"
+#include "ui/dialogs/houses/dlg_house_manage.h"
 #include "ui/dialogs/houses/dlg_house_transfer.h"
 #include "ui/dialogs/items/dlg_container.h"
 #include "ui/dialogs/items/dlg_corpse.h"
@@ -96,6 +97,7 @@ private slots:
     void walkKeysAfterAClickInTheLootLeaveItsListWhereItWas_data();
     void walkKeysAfterAClickInTheLootLeaveItsListWhereItWas();
     void serverBoxOverATypedFieldGivesItTheKeysBack();
+    void ownHouseListsTakeTheTypedLines();
     void serverWindowClosedOverTheTypedReportGivesItTheKeysBack_data();
     void serverWindowClosedOverTheTypedReportGivesItTheKeysBack();
 
@@ -748,6 +750,59 @@ void TstKeyRouting::serverBoxOverATypedFieldGivesItTheKeysBack()
     QCOMPARE(typed, QStringLiteral("Corin"));
     QCOMPARE(sent, QStringList{"bd0500436f72696edc050000"});
     QVERIFY(!shown);
+}
+
+// The player types names into the own house's guest list: Return starts a
+// new line, Space and the arrows stay in the text instead of attacking or
+// walking, and the save sends each typed line.
+void TstKeyRouting::ownHouseListsTakeTheTypedLines()
+{
+    QByteArray own;
+    TestServer::PutU8(own, 0xd5);
+    TestServer::PutU32(own, 41u);
+    TestServer::PutU8(own, 1);
+    TestServer::PutU32(own, 1001u);
+    TestServer::PutU8(own, 6);
+    TestServer::PutString(own, "Alba");
+    own += QByteArray::fromHex("6400650007") + QByteArray::fromHex("6600670006");
+    TestServer::PutU32(own, 3u);
+    TestServer::PutU32(own, 800u);
+    TestServer::PutU16(own, 40);
+    TestServer::PutU8(own, 2);
+    own += QByteArray::fromHex("90d0030000000000");
+    for (quint32 v : {12u, 100u, 77u, 9u, 1u})
+        TestServer::PutU32(own, v);
+    TestServer::PutU8(own, 3);
+    TestServer::PutString(own, "Dara");
+    TestServer::PutU16(own, 0);
+    m_scene.server.SendToWorld(TestServer::Frame(own));
+    WindowManager &windows = *m_main->windows;
+    QVERIFY(PumpUntil(GameConnection::Instance(), [&] { return windows.houseManageWindow != nullptr; }));
+    QPointer<QWidget> shown = windows.houseManageWindow;
+    QTRY_COMPARE(QApplication::activeWindow(), shown.data());
+    auto *guests = shown->findChild<QTextEdit *>(QStringLiteral("ted_guests"));
+    QTest::mouseClick(guests->viewport(), Qt::LeftButton, {}, QPoint(120, 200));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(guests));
+    QTest::keyClick(Keyboard(), Qt::Key_End, Qt::ControlModifier);
+    for (const char *line : {"Hal", "Ivo w"}) {
+        QTest::keyClick(Keyboard(), Qt::Key_Return);
+        QTest::keyClicks(Keyboard(), QString::fromLatin1(line));
+    }
+    for (Qt::Key key : {Qt::Key_Space, Qt::Key_Up, Qt::Key_Right, Qt::Key_Left})
+        QTest::keyClick(Keyboard(), key);
+    m_main->window->PollHeldKeys();
+    const QString typed = guests->toPlainText();
+    const QStringList whileTyping = Requests();
+    QTest::mouseClick(shown->findChild<QPushButton *>(QStringLiteral("pb_save")), Qt::LeftButton);
+    const QStringList saved = Requests();
+    windows.ShowHouseManage(false, true);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Requests();
+
+    QCOMPARE(typed, QStringLiteral("Dara\nHal\nIvo w "));
+    QCOMPARE(whileTyping, QStringList());
+    // In name order, each a guest (3).
+    QCOMPARE(saved, QStringList{"b60300000004004461726103030048616c03050049766f207703"});
 }
 
 void TstKeyRouting::serverWindowClosedOverTheTypedReportGivesItTheKeysBack_data()
