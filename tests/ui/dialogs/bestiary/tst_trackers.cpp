@@ -4,6 +4,7 @@
 // row menu (opened and pressed with the mouse) and its choices, and
 // screenshots of both.
 #include "BestiaryFixture.h"
+#include "MenuEntries.h"
 #include "WorldWire.h"
 
 #include "base/Clock.h"
@@ -15,7 +16,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -452,12 +452,7 @@ void tst_Trackers::rightPressOpensTheSharedRowMenu()
     dlg_menu_context *menu = m_fixture.windows->contextMenu;
     int earlierUser = 0;  // a custom user the row menu must displace
     connect(menu, &dlg_menu_context::signal_select, menu, [&] { ++earlierUser; });
-    const auto pressEntry = [menu](int option) {
-        QListWidget *entries = menu->List();
-        const int row = menu->GetOptions().indexOf(option);
-        QVERIFY(row >= 0);
-        QTest::mousePress(entries->viewport(), Qt::LeftButton, {}, entries->visualItemRect(entries->item(row)).center());
-    };
+    const auto pressEntry = [menu](int option) { QVERIFY(PressMenuEntry(*menu, option)); };
 
     QTest::mousePress(list, Qt::LeftButton, {}, QPoint(20, 5));
     QTest::mousePress(list, Qt::RightButton, {}, QPoint(20, 300));  // below every row
@@ -519,12 +514,7 @@ void tst_Trackers::theRowMenuActsOnTheRowPressed()
         BestiaryFixture::Grab(*list);
     }
     dlg_menu_context *menu = m_fixture.windows->contextMenu;
-    const auto pressEntry = [menu](int option) {
-        QListWidget *entries = menu->List();
-        const int row = menu->GetOptions().indexOf(option);
-        QVERIFY(row >= 0);
-        QTest::mousePress(entries->viewport(), Qt::LeftButton, {}, entries->visualItemRect(entries->item(row)).center());
-    };
+    const auto pressEntry = [menu](int option) { QVERIFY(PressMenuEntry(*menu, option)); };
     for (int shown = 0; shown < 2; ++shown) {
         const auto row = list->Rows()[std::size_t(shown)];
         QTest::mousePress(list, Qt::RightButton, {}, QPoint(20, TrackerList::kRowHeight * shown + 10));
@@ -559,10 +549,7 @@ void tst_Trackers::theServersTrackFlagsRebuildTheOpenLootTracker()
     dlg_menu_context *menu = m_fixture.windows->contextMenu;
     QTest::mousePress(list, Qt::RightButton, {}, QPoint(20, 5));
     QVERIFY(menu->isVisible());
-    QListWidget *entries = menu->List();
-    const int stop = menu->GetOptions().indexOf(41);
-    QVERIFY(stop >= 0);
-    QTest::mousePress(entries->viewport(), Qt::LeftButton, {}, entries->visualItemRect(entries->item(stop)).center());
+    QVERIFY(PressMenuEntry(*menu, 41));
     QCOMPARE(m_fixture.requests->Take(),
              QStringList{QString::fromLatin1(Wire().U8(0x23).U8(2).U32(GoldCoins).Bytes().toHex())});
     Pump();
@@ -629,10 +616,7 @@ void tst_Trackers::scrollingReachesTheLastRowUnderItsDropLines()
     dlg_menu_context *menu = m_fixture.windows->contextMenu;
     QTest::mousePress(list, Qt::RightButton, {}, QPoint(20, at));
     QVERIFY(menu->isVisible());
-    QListWidget *entries = menu->List();
-    const int copy = menu->GetOptions().indexOf(0);
-    QVERIFY(copy >= 0);
-    QTest::mousePress(entries->viewport(), Qt::LeftButton, {}, entries->visualItemRect(entries->item(copy)).center());
+    QVERIFY(PressMenuEntry(*menu, 0));
     QCOMPARE(QApplication::clipboard()->text(), last->name);
 }
 
@@ -678,10 +662,7 @@ void tst_Trackers::hiddenEmptyRowsLeaveTheFoundItemInReach()
     QTest::mousePress(list, Qt::RightButton, {}, QPoint(20, 10));
     dlg_menu_context *menu = m_fixture.windows->contextMenu;
     QVERIFY(menu->isVisible());
-    QListWidget *entries = menu->List();
-    const int copy = menu->GetOptions().indexOf(0);
-    QVERIFY(copy >= 0);
-    QTest::mousePress(entries->viewport(), Qt::LeftButton, {}, entries->visualItemRect(entries->item(copy)).center());
+    QVERIFY(PressMenuEntry(*menu, 0));
     QCOMPARE(QApplication::clipboard()->text(), found->name);
 }
 

@@ -61,6 +61,9 @@ private:
     // The service window the server opened, and the widget of it a piece
     // is dropped onto.
     QWidget *Open(const QString &window, const char *cell, QWidget **onto);
+    // The improvement window with a sword dragged from a bag into it and
+    // the server's answer about it; null when a step failed.
+    QWidget *ImproveTheSword(QWidget **onto);
 
     std::unique_ptr<ItemWindowFixture> m_f;
     GameConnection m_connection;
@@ -314,18 +317,24 @@ void tst_EquipmentDrops::aPieceDraggedOutOfTheGridIsTakenOut()
     QVERIFY(!m_f->state->dragInProgress);
 }
 
-void tst_EquipmentDrops::returnConfirmsTheImprovementOnce()
+QWidget *tst_EquipmentDrops::ImproveTheSword(QWidget **onto)
 {
-    dlg_equip_improve::FramePause() = [] {};
     const auto bag = ItemWindowFixture::NewContainer(Bag, 8);
     bag->SetItem(CreateItem(Sword, 1), 2);
     dlg_container *bagWindow = m_f->ShowBag(bag, QPoint(40, 40));
-    QVERIFY(bagWindow);
+    QWidget *shown = bagWindow ? Open(QStringLiteral("improve"), "wgt_item", onto) : nullptr;
+    if (!shown)
+        return nullptr;
+    SystemDrag::Drag(bagWindow->GetCells()[2], *onto);
+    return WorldWire::Deliver(m_connection, {ImproveItem(Sword)}) ? shown : nullptr;
+}
+
+void tst_EquipmentDrops::returnConfirmsTheImprovementOnce()
+{
+    dlg_equip_improve::FramePause() = [] {};
     QWidget *onto = nullptr;
-    QWidget *shown = Open(QStringLiteral("improve"), "wgt_item", &onto);
+    QWidget *shown = ImproveTheSword(&onto);
     QVERIFY(shown);
-    SystemDrag::Drag(bagWindow->GetCells()[2], onto);
-    QVERIFY(WorldWire::Deliver(m_connection, {ImproveItem(Sword)}));
     shown->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(shown));
     // Held, the key repeats; the confirm goes out once until the result.
@@ -378,15 +387,9 @@ void tst_EquipmentDrops::aClosedImprovementForgetsItsPiece_data()
 void tst_EquipmentDrops::aClosedImprovementForgetsItsPiece()
 {
     QFETCH(QString, closed);
-    const auto bag = ItemWindowFixture::NewContainer(Bag, 8);
-    bag->SetItem(CreateItem(Sword, 1), 2);
-    dlg_container *bagWindow = m_f->ShowBag(bag, QPoint(40, 40));
-    QVERIFY(bagWindow);
     QWidget *onto = nullptr;
-    QWidget *shown = Open(QStringLiteral("improve"), "wgt_item", &onto);
+    QWidget *shown = ImproveTheSword(&onto);
     QVERIFY(shown);
-    SystemDrag::Drag(bagWindow->GetCells()[2], onto);
-    QVERIFY(WorldWire::Deliver(m_connection, {ImproveItem(Sword)}));
     const QString sword = m_f->state->GetText(ItemTypeDatabase::Instance().FindType(Sword)->nameTextId);
     QCOMPARE(shown->findChild<QLabel *>(QStringLiteral("lbl_item_name_1"))->text(), sword);
 
