@@ -609,12 +609,21 @@ void dlg_chat::on_le_text_textChanged(const QString &text)
     // end there) never stay in the line.
     QString kept;
     kept.reserve(text.size());
-    for (const QChar c : text) {
-        if (c.unicode() >= 0x20 && c.unicode() < 0x251C)
+    const int cursor = le_text->cursorPosition();
+    int keptBeforeCursor = 0;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.unicode() >= 0x20 && c.unicode() < 0x251C) {
             kept += c;
+            if (i < cursor)
+                ++keptBeforeCursor;
+        }
     }
-    if (kept.size() != text.size())
+    if (kept.size() != text.size()) {
+        // The caret stays where the player was typing, not at the end.
         le_text->setText(kept);
+        le_text->setCursorPosition(keptBeforeCursor);
+    }
 }
 
 void dlg_chat::SendInputLine()

@@ -3,6 +3,7 @@
 // scroll place, how lines are formatted and which are rich text, the input
 // line and its requests, the client commands and the typing filter.
 #include "ChatFixture.h"
+#include "TypedText.h"
 
 #include "net/CrashReport.h"
 #include "ui/dialogs/social/GameChannel.h"
@@ -58,6 +59,8 @@ private slots:
     void typedLinesAndClientCommands();
     void typingDropsControlsAndCharactersFromU251C_data();
     void typingDropsControlsAndCharactersFromU251C();
+    void aDroppedCharacterLeavesTheCaretWhereThePlayerTypes_data();
+    void aDroppedCharacterLeavesTheCaretWhereThePlayerTypes();
     void tabsStepAroundAndCloseWithTheirChannel();
 
 private:
@@ -370,6 +373,35 @@ void tst_ChatWindow::typingDropsControlsAndCharactersFromU251C()
     Input()->clear();
     Input()->insert(typed);
     QCOMPARE(Input()->text(), kept);
+    f->chat->SetInputEnabled(0);
+}
+
+void tst_ChatWindow::aDroppedCharacterLeavesTheCaretWhereThePlayerTypes_data()
+{
+    QTest::addColumn<QString>("dropped");
+    QTest::newRow("a symbol the fonts lack") << QString(QChar(0x2665));
+    QTest::newRow("a character beyond the plane") << QString::fromUtf8("\xF0\x9F\x98\x80");
+}
+
+// The player goes back into the typed line and types there: a character
+// the line drops must not send the caret to the end, or the rest of what
+// is typed lands behind the line.
+void tst_ChatWindow::aDroppedCharacterLeavesTheCaretWhereThePlayerTypes()
+{
+    QFETCH(QString, dropped);
+    f->chat->SelectChannel(0, QString());
+    f->chat->SetInputEnabled(1);
+    Input()->clear();
+    f->requests->Take();
+    TypeText(Input(), QStringLiteral("Hello world"));
+    for (int i = 0; i < 6; ++i)
+        QTest::keyClick(Input(), Qt::Key_Left);
+    TypeText(Input(), dropped);
+    TypeText(Input(), QStringLiteral(","));
+    QCOMPARE(Input()->text(), QStringLiteral("Hello, world"));
+    QCOMPARE(Input()->cursorPosition(), 6);
+    f->chat->SendInputLine();
+    QCOMPARE(f->requests->Take(), QStringList{Say(0, "Hello, world", "Default")});
     f->chat->SetInputEnabled(0);
 }
 
