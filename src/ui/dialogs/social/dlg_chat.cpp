@@ -96,6 +96,10 @@ QString WithBareAnglesEscaped(const QString &line)
     return out;
 }
 
+// Control characters and everything from U+251C on (the client's fonts end
+// there) never stay in the line, nor go out in it.
+bool KeptInLine(QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x251C; }
+
 } // namespace
 
 dlg_chat::dlg_chat(QWidget *parent) : QWidget(parent)
@@ -605,15 +609,13 @@ void dlg_chat::SetInputEnabled(int state)
 
 void dlg_chat::on_le_text_textChanged(const QString &text)
 {
-    // Control characters and everything from U+251C on (the client's fonts
-    // end there) never stay in the line.
     QString kept;
     kept.reserve(text.size());
     const int cursor = le_text->cursorPosition();
     int keptBeforeCursor = 0;
     for (int i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
-        if (c.unicode() >= 0x20 && c.unicode() < 0x251C) {
+        if (KeptInLine(c)) {
             kept += c;
             if (i < cursor)
                 ++keptBeforeCursor;
@@ -637,8 +639,14 @@ void dlg_chat::SendInputLine()
         return;
     }
     // Markup the player typed is not sent; entities arrive decoded. A line
-    // of markup alone sends nothing.
-    const QString plain = QTextDocumentFragment::fromHtml(WithBareAnglesEscaped(typed)).toPlainText();
+    // of markup alone sends nothing. What the line itself would not keep (a
+    // line break of "<br>", a control character or a symbol of "&#...;")
+    // does not go out either.
+    QString plain;
+    for (const QChar c : QTextDocumentFragment::fromHtml(WithBareAnglesEscaped(typed)).toPlainText()) {
+        if (KeptInLine(c))
+            plain += c;
+    }
     const QString lower = plain.toLower();
     le_text->clear();
     if (plain.isEmpty())

@@ -299,6 +299,16 @@ void tst_ChatWindow::typedLinesAndClientCommands_data()
                                               << QStringList{Say(0, "hi & bye", "Default")} << "";
     QTest::newRow("a lone < is text") << quint8(0) << "eu <3 voce, 2<5 e 7>3" << QStringList{Say(0, "eu <3 voce, 2<5 e 7>3", "Default")}
                                       << "";
+    // What markup or a character reference makes of the line, the line
+    // itself would not keep: a line break would start a line of its own
+    // in the other players' chat.
+    QTest::newRow("a typed line break is not sent") << quint8(0) << "hi<br>Server: you are banned"
+                                                    << QStringList{Say(0, "hiServer: you are banned", "Default")} << "";
+    QTest::newRow("typed paragraphs are one line") << quint8(8) << "<p>one</p><p>two</p>"
+                                                   << QStringList{Say(8, "onetwo", "Mira")} << "";
+    QTest::newRow("references to characters the line drops") << quint8(0) << "a&#1;b&#9829;c"
+                                                               << QStringList{Say(0, "abc", "Default")} << "";
+    QTest::newRow("a line break alone sends nothing") << quint8(0) << "<br>" << QStringList{} << "";
     QTest::newRow("markup alone sends nothing") << quint8(0) << "<b></b>" << QStringList{} << "";
     QTest::newRow("nothing in the loot channel") << quint8(4) << "hello" << QStringList{} << "";
     QTest::newRow("an empty line") << quint8(0) << "" << QStringList{} << "";
