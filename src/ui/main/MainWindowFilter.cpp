@@ -19,6 +19,7 @@
 #include "render/GLGameWidget.h"
 #include "ui/dialogs/character/dlg_player_info.h"
 #include "ui/dialogs/character/dlg_quest_log.h"
+#include "ui/dialogs/character/dlg_show_image.h"
 #include "ui/dialogs/character/dlg_skills.h"
 #include "ui/dialogs/character/dlg_tutorial.h"
 #include "ui/dialogs/minimap/MinimapLabel.h"
@@ -791,10 +792,15 @@ bool MainWindow::FilterKey(QObject *obj, QEvent *event)
         return false;
     }
     const int k = key->key();
-    // The loot window closes itself on Escape; the game, finding it closed,
-    // would stop the attack as well, and so would the key's repeats.
+    // The loot window and the image viewer close themselves on Escape; the
+    // game, finding them closed, would stop the attack as well, and so would
+    // the key's repeats.
     dlg_corpse *loot = m_windows->corpseWindow;
-    if (k == Qt::Key_Escape && loot && loot->isVisible() && IsInside(obj, loot)) {
+    dlg_show_image *viewer = m_windows->showImageWindow;
+    const auto closesOnEscape = [obj](const QWidget *window) {
+        return window && window->isVisible() && IsInside(obj, window);
+    };
+    if (k == Qt::Key_Escape && (closesOnEscape(loot) || closesOnEscape(viewer))) {
         IgnoreRepeatsOf(v);
         return false;
     }
