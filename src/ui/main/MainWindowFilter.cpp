@@ -19,6 +19,7 @@
 #include "render/GLGameWidget.h"
 #include "ui/dialogs/character/dlg_player_info.h"
 #include "ui/dialogs/character/dlg_quest_log.h"
+#include "ui/dialogs/character/dlg_read.h"
 #include "ui/dialogs/character/dlg_show_image.h"
 #include "ui/dialogs/character/dlg_skills.h"
 #include "ui/dialogs/character/dlg_tutorial.h"
@@ -28,6 +29,7 @@
 #include "ui/dialogs/login/dlg_check_human.h"
 #include "ui/dialogs/login/dlg_login.h"
 #include "ui/dialogs/minimap/dlg_minimap.h"
+#include "ui/dialogs/minimap/dlg_show_map.h"
 #include "ui/dialogs/popups/dlg_menu_context.h"
 #include "ui/dialogs/popups/dlg_mouse_item.h"
 #include "ui/dialogs/social/dlg_chat.h"
@@ -740,13 +742,16 @@ void MainWindow::GiveKeyboardBack(const QWidget *closing)
         return;
     }
     dlg_chat *chat = m_windows->chatWindow;
-    // The message box, the human check and the tutorial, come over another
-    // window on the server's word (over the field being typed in), give the
-    // keys back to that one. Told by their kind: the slot of a closed
-    // tutorial, or of a check a newer one replaces, is empty by now.
+    // The message box, the human check, the tutorial, the book and the map
+    // piece, come over another window on the server's word (over the field
+    // being typed in), give the keys back to that one. Told by their kind:
+    // the slot of a closed window, or of a check a newer one replaces, is
+    // empty by now.
     QWidget *before = activeBeforeLast;
     const bool cameOver = closing && (closing == g_messageBox || qobject_cast<const dlg_check_human *>(closing)
-                                      || qobject_cast<const dlg_tutorial *>(closing));
+                                      || qobject_cast<const dlg_tutorial *>(closing)
+                                      || qobject_cast<const dlg_read *>(closing)
+                                      || qobject_cast<const dlg_show_map *>(closing));
     if (cameOver && before && before != closing && before != this && before != chat && before->isVisible()
         && !before->isMinimized()) {
         before->activateWindow();

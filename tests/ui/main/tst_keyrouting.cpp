@@ -15,7 +15,8 @@
 // are sent where the system sends them; the world server's received
 // through leaves them to the line being typed into. A server's box that
 // came over a field being typed into, once answered, gives it the keys back.
-// So do the server's human check and tutorial over a report being typed.
+// So do the server's human check, tutorial, book and map piece over a
+// report being typed.
 // Keys are sent where the system sends them; the world server's received
 // requests are the evidence.
 #include "ServedMainWindowTest.h"
@@ -34,7 +35,9 @@
 #include "ui/dialogs/items/dlg_corpse.h"
 #include "ui/dialogs/login/dlg_bug_repot.h"
 #include "ui/dialogs/login/dlg_check_human.h"
+#include "ui/dialogs/character/dlg_read.h"
 #include "ui/dialogs/character/dlg_tutorial.h"
+#include "ui/dialogs/minimap/dlg_show_map.h"
 #include "ui/dialogs/settings/dlg_option_menu.h"
 #include "ui/dialogs/settings/wgt_option_menu.h"
 #include "ui/dialogs/social/ChatModel.h"
@@ -809,20 +812,30 @@ void TstKeyRouting::serverWindowClosedOverTheTypedReportGivesItTheKeysBack_data(
 {
     QTest::addColumn<bool>("check");
     QTest::addColumn<bool>("replaced");
-    QTest::newRow("human check answered") << true << false;
-    QTest::newRow("human check replaced by another, answered") << true << true;
-    QTest::newRow("tutorial closed by Escape") << false << false;
+    QTest::addColumn<int>("window");       // without a check: the window the message opens
+    QTest::addColumn<QByteArray>("message");
+    QTest::newRow("human check answered") << true << false << 0 << QByteArray();
+    QTest::newRow("human check replaced by another, answered") << true << true << 0 << QByteArray();
+    QTest::newRow("tutorial closed by Escape")
+        << false << false << int(WindowId::Tutorial) << Wire().U8(0xb6).U32(2).Bytes();
+    QTest::newRow("book closed by Escape")
+        << false << false << int(WindowId::Read) << Wire().U8(0xea).U32(77).Str("Dear").U64(0).Str("Ann").Bytes();
+    QByteArray piece = Wire().U8(0x97).U8(1).Pos(kCentre.x, kCentre.y, kCentre.z).Bytes();
+    piece.append(45, char(0));
+    QTest::newRow("map piece closed by Escape") << false << false << int(WindowId::ShowMap) << piece;
 }
 
 // The server's human check (also one that replaced an earlier check), or a
-// tutorial it points at, comes up with the keyboard over the report the
-// player is typing (opened by its key on the game); answered or closed, it
-// gives the report its keys back: the rest of the text goes on into it, and
-// the report sends it whole.
+// tutorial, book or map piece it shows, comes up with the keyboard over the
+// report the player is typing (opened by its key on the game); answered or
+// closed, it gives the report its keys back: the rest of the text goes on
+// into it, and the report sends it whole.
 void TstKeyRouting::serverWindowClosedOverTheTypedReportGivesItTheKeysBack()
 {
     QFETCH(bool, check);
     QFETCH(bool, replaced);
+    QFETCH(int, window);
+    QFETCH(QByteArray, message);
     MainWindow &w = *m_main->window;
     WindowManager &windows = *m_main->windows;
     m_main->state->settings.showTutorial = true;
@@ -864,14 +877,20 @@ void TstKeyRouting::serverWindowClosedOverTheTypedReportGivesItTheKeysBack()
         QVERIFY(!shown->isVisible());
         answered = Requests();
     } else {
-        m_scene.server.SendToWorld(TestServer::Frame(Wire().U8(0xb6).U32(2).Bytes()));
-        QVERIFY(PumpUntil(GameConnection::Instance(),
-                          [&] { return windows.tutorialWindow && windows.tutorialWindow->isVisible(); }));
-        const QPointer<QWidget> shown = windows.tutorialWindow;
+        const auto opened = [&]() -> QWidget * {
+            switch (WindowId(window)) {
+            case WindowId::Tutorial: return windows.tutorialWindow;
+            case WindowId::Read: return windows.readWindow;
+            default: return windows.showMapWindow;
+            }
+        };
+        m_scene.server.SendToWorld(TestServer::Frame(message));
+        QVERIFY(PumpUntil(GameConnection::Instance(), [&] { return opened() && opened()->isVisible(); }));
+        const QPointer<QWidget> shown = opened();
         QTRY_COMPARE(QApplication::activeWindow(), shown.data());
         QTest::keyClick(Keyboard(), Qt::Key_Escape);
-        QVERIFY(!windows.tutorialWindow);
-        Requests();
+        QVERIFY(!opened());
+        QVERIFY(Requests().isEmpty());
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
