@@ -55,6 +55,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolTip>
+#include <QWindow>
 #include <algorithm>
 #include <vector>
 
@@ -799,11 +800,12 @@ bool MainWindow::FilterKey(QObject *obj, QEvent *event)
     const int k = key->key();
     // The loot window and the image viewer close themselves on Escape; the
     // game, finding them closed, would stop the attack as well, and so would
-    // the key's repeats.
+    // the key's repeats. The system's key is seen first on the window's
+    // handle, before the widget has it.
     dlg_corpse *loot = m_windows->corpseWindow;
     dlg_show_image *viewer = m_windows->showImageWindow;
     const auto closesOnEscape = [obj](const QWidget *window) {
-        return window && window->isVisible() && IsInside(obj, window);
+        return window && window->isVisible() && (IsInside(obj, window) || obj == window->windowHandle());
     };
     if (k == Qt::Key_Escape && (closesOnEscape(loot) || closesOnEscape(viewer))) {
         IgnoreRepeatsOf(v);

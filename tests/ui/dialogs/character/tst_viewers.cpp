@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QWindow>
 #include <QtTest>
 
 class tst_Viewers : public QObject
@@ -89,8 +90,11 @@ void tst_Viewers::closingAViewerSendsNothing()
 
     const QList<QByteArray> frames = ItemWindowFixture::Sent([&] {
         if (how.isEmpty()) {
-            QWidget *keyboard = QApplication::focusWidget() ? QApplication::focusWidget() : window.data();
-            QTest::keyClick(keyboard, Qt::Key_Escape);
+            // As the system sends it: to the window, which hands it on to
+            // its focus widget; the release goes where the keyboard is then.
+            QTest::keyPress(window->windowHandle(), Qt::Key_Escape);
+            if (QWindow *now = QGuiApplication::focusWindow())
+                QTest::keyRelease(now, Qt::Key_Escape);
         } else {
             auto *button = window->findChild<QPushButton *>(how);
             QVERIFY(button && button->isVisible());

@@ -247,12 +247,16 @@ void tst_LootWindow::takeAllAndCloseHideTheWindow()
     loot->SetItem(CreateItem(GoldCoins, 12), 0);
     ShowLoot(loot);
     const QList<QByteArray> frames = ItemWindowFixture::Sent([&] {
-        if (how.isEmpty())
-            QTest::keyClick(Window(), Qt::Key_Escape);
-        else if (how == QLatin1String("system"))
+        if (how.isEmpty()) {
+            // As the system sends it: to the window first.
+            QTest::keyPress(Window()->windowHandle(), Qt::Key_Escape);
+            if (QWindow *now = QGuiApplication::focusWindow())
+                QTest::keyRelease(now, Qt::Key_Escape);
+        } else if (how == QLatin1String("system")) {
             Window()->windowHandle()->close();
-        else
+        } else {
             QTest::mouseClick(Window()->findChild<QPushButton *>(how), Qt::LeftButton);
+        }
         // The main loop's next passes, which act on the keys pressed: an
         // Escape the window took stops nothing in the game.
         m_f->window->PollHeldKeys();
