@@ -17,6 +17,9 @@
 #include "platform/HeldKeys.h"
 #include "platform/VirtualKeys.h"
 #include "render/GLGameWidget.h"
+#include "ui/dialogs/bestiary/dlg_tracker.h"
+#include "ui/dialogs/bestiary/dlg_trackerDrop.h"
+#include "ui/dialogs/character/dlg_battle_order.h"
 #include "ui/dialogs/character/dlg_player_info.h"
 #include "ui/dialogs/character/dlg_quest_log.h"
 #include "ui/dialogs/character/dlg_read.h"
@@ -33,6 +36,7 @@
 #include "ui/dialogs/popups/dlg_menu_context.h"
 #include "ui/dialogs/popups/dlg_mouse_item.h"
 #include "ui/dialogs/social/dlg_chat.h"
+#include "ui/dialogs/social/dlg_vip.h"
 #include "ui/dialogs/settings/dlg_option_menu.h"
 #include "ui/dialogs/trade/dlg_npc_change_vocation.h"
 #include "ui/dialogs/trade/dlg_npc_talk.h"
@@ -798,16 +802,19 @@ bool MainWindow::FilterKey(QObject *obj, QEvent *event)
         return false;
     }
     const int k = key->key();
-    // The loot window and the image viewer close themselves on Escape; the
-    // game, finding them closed, would stop the attack as well, and so would
-    // the key's repeats. The system's key is seen first on the window's
-    // handle, before the widget has it.
-    dlg_corpse *loot = m_windows->corpseWindow;
-    dlg_show_image *viewer = m_windows->showImageWindow;
+    // These windows leave the game its keys and close themselves on Escape;
+    // the game, finding them closed, would stop the attack as well, and so
+    // would the key's repeats. The NPC conversation is not among them: its
+    // Escape is also the game's. The system's key is seen first on the
+    // window's handle, before the widget has it.
     const auto closesOnEscape = [obj](const QWidget *window) {
         return window && window->isVisible() && (IsInside(obj, window) || obj == window->windowHandle());
     };
-    if (k == Qt::Key_Escape && (closesOnEscape(loot) || closesOnEscape(viewer))) {
+    const WindowManager &w = *m_windows;
+    const QWidget *const closers[] = {w.corpseWindow,     w.showImageWindow, w.trackerWindow,
+                                      w.trackerDropWindow, w.vipWindow,       w.playerInfoWindow,
+                                      w.battleOrderWindow};
+    if (k == Qt::Key_Escape && std::any_of(std::begin(closers), std::end(closers), closesOnEscape)) {
         IgnoreRepeatsOf(v);
         return false;
     }
