@@ -4,6 +4,7 @@
 // bar as painted, the right click and the hover mark on the member painted
 // under the pointer, and the menu of a member who left closing.
 #include "CreatureListFixture.h"
+#include "ItemWindowFixture.h"
 #include "WorldWire.h"
 
 #include "core/GameState.h"
@@ -50,6 +51,7 @@ private slots:
     void hoverFollowsTheRowThatComesUnderThePointer();
     void memberSkullFromTheServerIsPainted();
     void escapeIsSwallowed();
+    void serverMembersAndTheRequestsOfTheirRow();
 
 private:
     void Show();
@@ -339,6 +341,74 @@ void tst_PartyWindow::escapeIsSwallowed()
     QTest::keyClick(m_party, Qt::Key_Escape);
     Pump();
     QVERIFY(m_party->isVisible());
+}
+
+// Members as the server tells them, each field its own value: the row shows
+// the name, look and health of the record and of the later status, and the
+// entries of the row's menu send the request for that member.
+void tst_PartyWindow::serverMembersAndTheRequestsOfTheirRow()
+{
+    m_f->player->SetPartyShield(4);  // the player leads
+    GameConnection connection;
+    QVERIFY(WorldWire::Deliver(connection, {Wire()
+                                                .U8(0x89)
+                                                .U32(9)
+                                                .U8(3)
+                                                .Str("Quinn")
+                                                .Pos(120, 130, 7)
+                                                .U8(0)
+                                                .U8(2)
+                                                .U32(WorldFixture::Outfit)
+                                                .U32(45)
+                                                .U32(180)
+                                                .U32(70)
+                                                .U32(140)
+                                                .U32(33)
+                                                .U32(0x0a0b0c0d)
+                                                .U8(7)
+                                                .U8(11)
+                                                .U8(12)
+                                                .U8(13)
+                                                .U8(14)
+                                                .U8(15)
+                                                .U8(16)
+                                                .Bytes(),
+                                            Wire().U8(0x89).U32(6).U8(5).Str("Oda").Pos(121, 131, 7).U8(0).U8(3).Bytes()}));
+    Show();
+    QCOMPARE(ListedIds(), (std::vector<uint32_t>{6, 9}));
+    CreatureListPainter::Row row;
+    QVERIFY(m_painter->DescribeRow(1, row));
+    QCOMPARE(row.text, QStringLiteral("Quinn"));
+    QCOMPARE(row.healthPercent, 25);  // 45 of 180
+    QVERIFY(row.picture);
+    QCOMPARE(row.icons[0].first, 516);
+
+    QVERIFY(WorldWire::Deliver(
+        connection,
+        {Wire().U8(0x4a).U32(9).U32(90).U32(180).U32(10).U32(140).U32(5).Pos(122, 132, 6).U8(0).Bytes()}));
+    Pump();
+    QVERIFY(m_painter->DescribeRow(1, row));
+    QCOMPARE(row.healthPercent, 50);
+    QCOMPARE(State().FindPartyMember(9)->position, Position(122, 132, 6));
+
+    dlg_menu_context *menu = m_f->main.windows->contextMenu;
+    const QPoint quinn(60, 34 + 10);
+    QTest::mouseClick(m_painter, Qt::RightButton, {}, quinn);
+    QVERIFY(menu->isVisible());
+    QStringList sent = ItemWindowFixture::Hex(ItemWindowFixture::Sent([&] { QVERIFY(PressMenuEntry(*menu, 22, true)); }));
+    QCOMPARE(sent, QStringList{QStringLiteral("d1 09 00 00 00 6a")});  // leadership to her
+    menu->hide();
+    QTest::mouseClick(m_painter, Qt::RightButton, {}, quinn);
+    sent = ItemWindowFixture::Hex(ItemWindowFixture::Sent([&] { QVERIFY(PressMenuEntry(*menu, MenuAttack, true)); }));
+    QCOMPARE(sent, QStringList{QStringLiteral("92 09 00 00 00")});
+    menu->hide();
+    Pump();
+    // She is the target now: her row is marked and her menu offers to stop.
+    QVERIFY(m_painter->DescribeRow(1, row));
+    QVERIFY(row.target);
+    QTest::mouseClick(m_painter, Qt::RightButton, {}, quinn);
+    QCOMPARE(menu->GetOptions().value(0), MenuStopAttack);
+    menu->hide();
 }
 
 QTEST_MAIN(tst_PartyWindow)
