@@ -223,20 +223,24 @@ void dlg_options::on_pb_close_2_clicked() { Close(); }
 
 bool dlg_options::event(QEvent *e)
 {
-    if (e->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(e);
-        const Qt::KeyboardModifiers mods = key->modifiers();
-        uint8_t action = 255;
-        // The key that opened the window, held on, repeats: that is no press.
-        if (const GameState *state = GameState::Current(); state && !key->isAutoRepeat())
-            action = state->options.FindShortcutAction(BindingKeyCode(*key), mods & Qt::ControlModifier,
-                                                       mods & Qt::ShiftModifier, mods & Qt::AltModifier);
-        if (key->key() == Qt::Key_Escape || action == kOptionsAction) {
-            Close();
-            return true;
-        }
+    if (e->type() == QEvent::KeyPress && IsCloseKey(*static_cast<QKeyEvent *>(e))) {
+        Close();
+        return true;
     }
     return QDialog::event(e);
+}
+
+bool dlg_options::IsCloseKey(const QKeyEvent &key)
+{
+    if (key.key() == Qt::Key_Escape)
+        return true;
+    // The key that opened the window, held on, repeats: that is no press.
+    const GameState *state = GameState::Current();
+    if (!state || key.isAutoRepeat())
+        return false;
+    const Qt::KeyboardModifiers mods = key.modifiers();
+    return state->options.FindShortcutAction(BindingKeyCode(key), mods & Qt::ControlModifier,
+                                             mods & Qt::ShiftModifier, mods & Qt::AltModifier) == kOptionsAction;
 }
 
 void dlg_options::paintEvent(QPaintEvent *e)

@@ -102,6 +102,8 @@ private:
     void SetupShortcutTab(QWidget *page);
     void SetTexts(const GameState &state);
     void Close();
+    // Escape, or a first press of the options shortcut's binding.
+    static bool IsCloseKey(const QKeyEvent &key);
 
     // ---- The settings on the tabs (dlg_options_values.cpp)
     // The controls that stand for one setting each, made from their tables.

@@ -209,6 +209,13 @@ bool dlg_options::eventFilter(QObject *watched, QEvent *event)
     if (m_captureRow >= 0 && (watched == twg_shotcuts || watched == twg_shotcuts->viewport()) &&
         FilterCaptureInput(watched, event))
         return true;
+    // The table would take a letter for its item search, and the options
+    // key would no longer close the dialog once a row had the focus.
+    if (m_captureRow < 0 && watched == twg_shotcuts && event->type() == QEvent::KeyPress &&
+        IsCloseKey(*static_cast<QKeyEvent *>(event))) {
+        Close();
+        return true;
+    }
     return QDialog::eventFilter(watched, event);
 }
 

@@ -52,6 +52,7 @@ private slots:
     void applyStoresBindingsAndTakesThemFromHotkeys();
     void applyOnAnotherTabKeepsTheCaptureOpen();
     void reboundKeyRunsItsActionOnTheGameView();
+    void optionsKeyClosesTheDialogFromTheTable();
 
 private:
     dlg_options *Dialog() const { return m_main->windows->optionsWindow; }
@@ -397,6 +398,39 @@ void TstShortcutEditing::reboundKeyRunsItsActionOnTheGameView()
     QCOMPARE(readBack.options.FindShortcutAction(Qt::Key_F6, false, false, false), uint8_t(kSkills));
     QCOMPARE(readBack.options.FindShortcutAction(Qt::Key_K, false, false, false), uint8_t(OptionsFile::kNoAction));
 }
+
+
+void TstShortcutEditing::optionsKeyClosesTheDialogFromTheTable()
+{
+    // O opens the options in the game and, once a capture has ended and the
+    // table has the keyboard, closes them again.
+    QVERIFY(m_main->ShowInGame());
+    MainWindow &w = *m_main->window;
+    QTest::keyPress(w.windowHandle(), Qt::Key_O);
+    w.PollHeldKeys();
+    QTest::keyRelease(w.windowHandle(), Qt::Key_O);
+    QVERIFY(Dialog());
+    QVERIFY(QTest::qWaitForWindowActive(Dialog()));
+    Dialog()->findChild<QTabWidget *>(QStringLiteral("tabWidget"))->setCurrentIndex(dlg_options::ShortcutsTab);
+    QWindow *dialog = Dialog()->windowHandle();
+    DoubleClick(RowOf(kSkills));
+    QTest::keyClick(dialog, Qt::Key_F6);
+    QTest::keyClick(dialog, Qt::Key_Return);
+    QCOMPARE(Dialog()->CaptureRow(), -1);
+    QCOMPARE(QApplication::focusWidget(), Table());
+    QTest::keyPress(dialog, Qt::Key_O);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const bool closed = !Dialog();
+    QTest::keyRelease(w.windowHandle(), Qt::Key_O);
+    w.PollHeldKeys();
+    qApp->removeEventFilter(&w);
+    QVERIFY(closed);
+    // Closed unapplied: the edit is dropped, and the game took no key.
+    QCOMPARE(m_main->state->options.GetShortcut(kSkills)->key, int(Qt::Key_K));
+    QVERIFY(!m_main->windows->optionsWindow);
+    QVERIFY(!m_main->windows->skillsWindow || !m_main->windows->skillsWindow->isVisible());
+}
+
 
 QTEST_MAIN(TstShortcutEditing)
 #include "tst_shortcutediting.moc"
