@@ -53,6 +53,7 @@ private slots:
     void applyOnAnotherTabKeepsTheCaptureOpen();
     void reboundKeyRunsItsActionOnTheGameView();
     void optionsKeyClosesTheDialogFromTheTable();
+    void bindingWithModifiersActsThroughTheWindows();
 
 private:
     dlg_options *Dialog() const { return m_main->windows->optionsWindow; }
@@ -399,7 +400,6 @@ void TstShortcutEditing::reboundKeyRunsItsActionOnTheGameView()
     QCOMPARE(readBack.options.FindShortcutAction(Qt::Key_K, false, false, false), uint8_t(OptionsFile::kNoAction));
 }
 
-
 void TstShortcutEditing::optionsKeyClosesTheDialogFromTheTable()
 {
     // O opens the options in the game and, once a capture has ended and the
@@ -431,6 +431,53 @@ void TstShortcutEditing::optionsKeyClosesTheDialogFromTheTable()
     QVERIFY(!m_main->windows->skillsWindow || !m_main->windows->skillsWindow->isVisible());
 }
 
+void TstShortcutEditing::bindingWithModifiersActsThroughTheWindows()
+{
+    // Skills from K to Control+F6, typed into the dialog's window as the
+    // system sends it; then pressed in the game the same way.
+    QVERIFY(m_main->ShowInGame());
+    MainWindow &w = *m_main->window;
+    QWindow *game = w.windowHandle();
+    m_main->windows->ShowOptions(true, true);
+    QVERIFY(QTest::qWaitForWindowActive(Dialog()));
+    Dialog()->findChild<QTabWidget *>(QStringLiteral("tabWidget"))->setCurrentIndex(dlg_options::ShortcutsTab);
+    QWindow *dialog = Dialog()->windowHandle();
+    const int row = RowOf(kSkills);
+    DoubleClick(row);
+    QTest::keyPress(dialog, Qt::Key_Control, Qt::ControlModifier);
+    QTest::keyPress(dialog, Qt::Key_F6, Qt::ControlModifier);
+    QTest::keyRelease(dialog, Qt::Key_F6, Qt::ControlModifier);
+    QTest::keyRelease(dialog, Qt::Key_Control);
+    QCOMPARE(CaptureLabel(row)->text(), QStringLiteral("Control+F6"));
+    QTest::keyClick(dialog, Qt::Key_Return);
+    QCOMPARE(CellText(row), QStringLiteral("Control+F6"));
+    Apply(dlg_options::ShortcutsTab);
+    QTest::mouseClick(Dialog()->findChild<GameBtn *>(QStringLiteral("pb_close_2")), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!Dialog());
+    // What was typed in the dialog did nothing in the game.
+    w.PollHeldKeys();
+    const auto skillsShown = [&] { return m_main->windows->skillsWindow && m_main->windows->skillsWindow->isVisible(); };
+    const bool byTyping = skillsShown();
+    QTest::keyPress(game, Qt::Key_K);
+    w.PollHeldKeys();
+    QTest::keyRelease(game, Qt::Key_K);
+    const bool byOldKey = skillsShown();
+    QTest::keyPress(game, Qt::Key_Control, Qt::ControlModifier);
+    QTest::keyPress(game, Qt::Key_F6, Qt::ControlModifier);
+    w.PollHeldKeys();
+    QTest::keyRelease(game, Qt::Key_F6, Qt::ControlModifier);
+    QTest::keyRelease(game, Qt::Key_Control);
+    const bool byNewKey = skillsShown();
+    m_main->windows->ShowSkills(false, true);
+    qApp->removeEventFilter(&w);
+    QVERIFY(!byTyping);
+    QVERIFY(!byOldKey);
+    QVERIFY(byNewKey);
+    GameState readBack;
+    readBack.options.Read(readBack);
+    QCOMPARE(readBack.options.FindShortcutAction(Qt::Key_F6, true, false, false), uint8_t(kSkills));
+}
 
 QTEST_MAIN(TstShortcutEditing)
 #include "tst_shortcutediting.moc"
