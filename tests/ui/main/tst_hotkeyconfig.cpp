@@ -24,6 +24,7 @@
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QWindow>
 #include <QtTest>
 
 namespace {
@@ -115,13 +116,17 @@ dlg_hotkey_config *TstHotkeyConfig::Open(int index)
 
 void TstHotkeyConfig::Key(QEvent::Type type, int key, Qt::KeyboardModifiers mods)
 {
-    // To the list, which holds the focus while the editor is open, as the
-    // system would send it (so the framework's modifier state follows).
+    // As the system sends it: to the editor's window, whose list holds the
+    // focus, the release to the window that has the keyboard by then (so the
+    // main window's filter sees the key first and the framework's modifier
+    // state follows).
     QWidget *list = Child<QTableWidget>("tableWidget");
+    QWindow *window = type == QEvent::KeyPress ? list->window()->windowHandle() : QGuiApplication::focusWindow();
+    QVERIFY(window);
     if (type == QEvent::KeyPress)
-        QTest::keyPress(list, Qt::Key(key), mods);
+        QTest::keyPress(window, Qt::Key(key), mods);
     else
-        QTest::keyRelease(list, Qt::Key(key), mods);
+        QTest::keyRelease(window, Qt::Key(key), mods);
 }
 
 void TstHotkeyConfig::Mouse(Qt::MouseButton button, Qt::KeyboardModifiers mods)
