@@ -84,6 +84,7 @@ private slots:
     void chatHiddenByTheMenuWhileTypingGivesTheKeysBack_data();
     void chatHiddenByTheMenuWhileTypingGivesTheKeysBack();
     void keysTypedIntoTheChatLineStayThere();
+    void chatLinePlayedAsTheSystemSendsTheKeys();
     void accentedLineTypedIntoTheChatGoesAsUtf8();
     void walkKeyReleasedInAWindowThatTookTheKeyboardStops_data();
     void walkKeyReleasedInAWindowThatTookTheKeyboardStops();
@@ -276,6 +277,93 @@ void TstKeyRouting::keysTypedIntoTheChatLineStayThere()
     QCOMPARE(openAfterEscape, 2);
     QCOMPARE(closed, 0);
     QCOMPARE(hotkey, QStringList{"996a000000"});
+    QCOMPARE(walked, QStringList{"200101"});
+}
+
+// The same line played as the system sends the keys: each press to the
+// window that has the keyboard (the main window's filter sees it there
+// first, then at the focus widget), each release to the window that has
+// the keyboard by then. Return opens the line for one line and moves the
+// keyboard to the chat; what is typed there goes into the line and nowhere
+// else; Return there says it once and gives the keys back to the game.
+void TstKeyRouting::chatLinePlayedAsTheSystemSendsTheKeys()
+{
+    MainWindow &w = *m_main->window;
+    dlg_chat *chat = m_main->windows->chatWindow;
+    QVERIFY(chat);
+    auto *line = chat->findChild<QLineEdit *>(QStringLiteral("le_text"));
+    QVERIFY(line);
+    const std::shared_ptr<Hotkey> potion = m_main->state->hotkeys.GetHotkey(0);
+    QVERIFY(potion);
+    potion->item = 0x6a;
+    potion->key = Qt::Key_F1;
+    ChatModel::Instance().ResetChannels();
+    // The chat shown, then the game window active, each activation done.
+    chat->show();
+    chat->SetInputEnabled(0);
+    chat->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(chat));
+    w.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(&w));
+    Requests();
+    const auto press = [](QWidget *at, Qt::Key key) { QTest::keyPress(at->window()->windowHandle(), key); };
+    const auto release = [](Qt::Key key) {
+        if (QWindow *now = QGuiApplication::focusWindow())
+            QTest::keyRelease(now, key);
+    };
+
+    press(&w, Qt::Key_Return);
+    w.PollHeldKeys();
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(chat));
+    release(Qt::Key_Return);
+    w.PollHeldKeys();
+    const int opened = chat->GetInputState();
+    const QStringList opening = Requests();
+
+    for (const Qt::Key key : {Qt::Key_W, Qt::Key_A, Qt::Key_S, Qt::Key_D, Qt::Key_1}) {
+        press(chat, key);
+        w.PollHeldKeys();
+        release(key);
+    }
+    press(chat, Qt::Key_Right);
+    w.PollHeldKeys();
+    m_clock.AdvanceMs(300);
+    w.PollHeldKeys();
+    release(Qt::Key_Right);
+    for (const Qt::Key key : {Qt::Key_F1, Qt::Key_Escape}) {
+        press(chat, key);
+        w.PollHeldKeys();
+        release(key);
+    }
+    m_clock.AdvanceMs(300);
+    w.PollHeldKeys();
+    w.UpdateFrame(1000);
+    const QStringList whileTyping = Requests();
+    const QString typed = line->text();
+
+    press(chat, Qt::Key_Return);
+    w.PollHeldKeys();
+    release(Qt::Key_Return);
+    w.PollHeldKeys();
+    const int closed = chat->GetInputState();
+    const QStringList said = Requests();
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(&w));
+    m_clock.AdvanceMs(1000);
+    press(&w, Qt::Key_W);
+    w.PollHeldKeys();
+    release(Qt::Key_W);
+    w.PollHeldKeys();
+    const QStringList walked = Requests();
+    potion->item = 0;
+    potion->ClearBinding();
+    chat->hide();
+
+    QCOMPARE(opened, 2);
+    QCOMPARE(opening, QStringList{"5001"});
+    QVERIFY2(whileTyping.isEmpty(), qPrintable(whileTyping.join(QLatin1Char(' '))));
+    QCOMPARE(typed, QStringLiteral("wasd1"));
+    QCOMPARE(closed, 0);
+    QCOMPARE(said, (QStringList{"51" "00" "0500" "7761736431" "0000", "5000"}));
     QCOMPARE(walked, QStringList{"200101"});
 }
 
