@@ -50,14 +50,6 @@ void TrackerList::FillBackground(QPainter &p) const
     p.setRenderHint(QPainter::Antialiasing);
 }
 
-void TrackerList::CountedRows(int rows)
-{
-    if (rows == lastRowCount)
-        return;
-    lastRowCount = rows;
-    emit signal_scrollRange(firstRow, visibleRows <= rows ? rows - visibleRows + 1 : 0);
-}
-
 void TrackerList::CountedRows(int rows, int reach)
 {
     const int maximum = std::max(visibleRows <= rows ? rows - visibleRows + 1 : 0, reach);

@@ -45,11 +45,10 @@ signals:
 protected:
     // The list's background at the opacity, replacing what was there.
     void FillBackground(QPainter &p) const;
-    // After a paint that counted rows rows: a new range when that changed.
-    void CountedRows(int rows);
-    // The same for rows of differing heights, whose range reaches at least
-    // row reach: a new range when the count or the range changed.
-    void CountedRows(int rows, int reach);
+    // After a paint that counted rows rows, a range that reaches at least
+    // row reach (rows of differing heights): a new range when the count or
+    // the range changed.
+    void CountedRows(int rows, int reach = 0);
     void resizeEvent(QResizeEvent *e) override;
 
     int firstRow = 0;
