@@ -144,7 +144,11 @@ void MainWindow::CloseMenuOfGoneMapItem()
 
 void MainWindow::FollowMapTooltip()
 {
-    if (mapTooltipItem.expired())
+    // The item stays on its tile after its tooltip went: only while the
+    // tooltip still tells of it is it looked for under the pointer.
+    const dlg_tooltip_game *tooltip = m_windows->tooltipWindow;
+    const std::shared_ptr<Item> shown = mapTooltipItem.lock();
+    if (!shown || !tooltip || !tooltip->isVisible() || tooltip->GetItem() != shown)
         return;
     // A step, or the server taking or changing the item under a pointer at
     // rest: the tooltip tells what lies under the pointer now, or goes.

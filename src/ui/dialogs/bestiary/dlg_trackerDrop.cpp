@@ -42,16 +42,22 @@ std::uint64_t AgeSeconds(const TrackLootInfo &drop, qint64 now)
     return now > qint64(drop.arrivedMs) ? std::uint64_t(now - qint64(drop.arrivedMs)) / 1000 : 0;
 }
 
+// A row without a picture, or that never dropped while those are hidden, is
+// not drawn.
+bool LeftOut(const DropTrackInfo &row, bool showZero)
+{
+    return !row.itemType || row.pixmap.isNull() || (row.itemType->DropTotal() == 0 && !showZero);
+}
+
 // What a paint would draw of the row: nothing for a row it leaves out, else
 // the row and a line for each drop of the last minute while they are shown.
 int DrawnHeight(const DropTrackInfo &row, qint64 now, bool counter, bool showZero)
 {
-    const ItemType *type = row.itemType;
-    if (!type || row.pixmap.isNull() || (type->DropTotal() == 0 && !showZero))
+    if (LeftOut(row, showZero))
         return 0;
     int height = TrackerList::kRowHeight;
     if (counter)
-        for (const auto &drop : type->Drops())
+        for (const auto &drop : row.itemType->Drops())
             if (AgeSeconds(*drop, now) < GLTrackerDrop::kDropLifeSeconds)
                 height += kDropLineHeight;
     return height;
@@ -126,9 +132,9 @@ void GLTrackerDrop::paintEvent(QPaintEvent *)
         }
         // A row left out takes no place: were it counted as drawn, rows
         // hidden before the one found would push that one out of the list.
-        ItemType *type = row->itemType;
-        if (!type || row->pixmap.isNull() || (type->DropTotal() == 0 && !showZero))
+        if (LeftOut(*row, showZero))
             continue;
+        ItemType *type = row->itemType;
         ++started;
         ++passed;
         p.drawPixmap(QRect(0, y + 4, 32, 32), row->pixmap);
