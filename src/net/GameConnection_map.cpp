@@ -797,6 +797,17 @@ void GameConnection::ParseAreaPreview(const MessagePtr &message)
     BinaryData &m = *message;
     const std::shared_ptr<Minimap> minimap = MinimapManager::Instance().GetMinimap(1);
     const Position p = m.ReadPosition();
+    // Cells cut off by the message's end would read as empty and wipe what
+    // the explored map knows there: the whole preview must be present.
+    BinaryData::Cursor check = m.ReadCursor();
+    for (int cell = 0; cell < kPreviewColumns * kPreviewRows; ++cell) {
+        if (!check.CanRead(1))
+            throw InvalidPacketCount();
+        const std::uint32_t bytes = 4u * check.U8();
+        if (!check.CanRead(bytes))
+            throw InvalidPacketCount();
+        check.Skip(bytes);
+    }
     for (int i = 0; i < kPreviewColumns; ++i) {
         for (int j = 0; j < kPreviewRows; ++j) {
             const Position at = At(int(p.x) - 16 + i, int(p.y) - 10 + j, p.z);

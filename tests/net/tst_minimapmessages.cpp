@@ -52,6 +52,7 @@ private slots:
     void areaWipeNamesItsArea();
     void doorCellTakesThePlayerIntoAnotherArea();
     void mapPieceReadsNineColumnsOfFive();
+    void areaPreviewCutShortKeepsTheExploredCells();
     void aRouteIsWalkedStepByStep();
     void sayingMapShowsAMapPiece();
 
@@ -217,6 +218,34 @@ void tst_MinimapMessages::mapPieceReadsNineColumnsOfFive()
     m_scene.server.SendToWorld(TestServer::Frame(cut));
     QVERIFY(Send(QByteArray()));
     QVERIFY(m_windows->calls.isEmpty());
+}
+
+void tst_MinimapMessages::areaPreviewCutShortKeepsTheExploredCells()
+{
+    MinimapScene::Setup setup;
+    setup.grounds[0] = Ground;
+    setup.grounds[1] = SlowGround;
+    setup.grounds[2] = Ground;
+    const Position centre(300, 300, 7);
+    // The preview's last cell, and one near its start.
+    const Position last(centre.x + 14, centre.y + 8, 7), first(centre.x - 16, centre.y - 10, 7);
+    Minimap &area = *MinimapManager::Instance().GetMinimap(1);
+    const MinimapCell known{5, 33, 120};
+    area.GetStore().SetCell(last, known);
+    area.GetStore().SetCell(first, known);
+    const QByteArray preview = MinimapScene::AreaPreview(centre, setup);
+    for (const int cut : {1, 3, 5 * 19})
+        m_scene.server.SendToWorld(TestServer::Frame(preview.left(preview.size() - cut)));
+    QVERIFY(Send(QByteArray()));
+    for (const Position &p : {last, first}) {
+        const MinimapCell cell = area.GetCell(p);
+        QCOMPARE(int(cell.colour), int(known.colour));
+        QCOMPARE(int(cell.speed), int(known.speed));
+        QCOMPARE(int(cell.flags), int(known.flags));
+    }
+    // Whole, it is recorded.
+    QVERIFY(Send(preview));
+    QCOMPARE(int(area.GetCell(last).speed), 100);
 }
 
 void tst_MinimapMessages::aRouteIsWalkedStepByStep()
