@@ -72,6 +72,27 @@ void GiveDetails(MobInfo &mob, quint32 kills)
     mob.resistances = {10, -20, 0, 5, -5, 1, 100, 9};
 }
 
+// Everything the details panel shows, in one line.
+QString Panel(const dlg_cyclopedia *w)
+{
+    QStringList values{w->lbl_mob_name->text(), w->lbl_amount->text(), w->lbl_category_2->text(),
+                       w->lbl_difficult_2->text(), w->lbl_health_2->text(), w->lbl_exp_2->text(),
+                       w->lbl_speed_2->text(), w->lbl_armor_2->text(), w->lbl_distance_2->text(),
+                       w->lbl_level_2->text(), w->lbl_points_2->text()};
+    QStringList res;
+    // A star marks a value in colour (not white).
+    for (const GameLabel *label : w->lbl_res)
+        res << label->text() + (label->styleSheet().contains(QLatin1String("255, 255, 255")) ? "" : "*");
+    QStringList loot;
+    for (int r = 0; r < w->twg_loots->rowCount(); ++r)
+        for (int c = 0; c < w->twg_loots->columnCount(); ++c)
+            if (const auto *cell = qobject_cast<ItemShowWidget *>(w->twg_loots->cellWidget(r, c)))
+                loot << QStringLiteral("%1:%2").arg(r).arg(cell->GetItem() ? cell->GetItem()->GetTypeId() : 0);
+    return QStringLiteral("%1 | %2 | %3 | %4 | %5")
+        .arg(values.join(QLatin1Char(' ')), res.join(QLatin1Char(' ')), w->tet_location->toPlainText(),
+             loot.join(QLatin1Char(' ')), w->cbx_track->isChecked() ? QStringLiteral("tracked") : QStringLiteral("-"));
+}
+
 } // namespace
 
 class tst_Cyclopedia : public QObject
@@ -91,6 +112,8 @@ private slots:
     void detailsOpenByKillProgress();
     void asksForDetailsOnlyWhileStale();
     void lateDetailsFillOnlyTheMonsterShown();
+    void theServersDetailsAtEachStageLeaveNothingOfTheWolf_data();
+    void theServersDetailsAtEachStageLeaveNothingOfTheWolf();
     void killBarPixels();
     void lootGridByClass();
     void lootFramesFollowTheServersFlags();
@@ -330,6 +353,86 @@ void tst_Cyclopedia::lateDetailsFillOnlyTheMonsterShown()
     click(0);
     QCOMPARE(panel().mid(0, 5), (QStringList{"Rat", "21/250", "3", "1,500", "9"}));
     QVERIFY(w->twg_loots->cellWidget(1, 0));
+    QVERIFY(m_fixture.requests->Take().isEmpty());
+}
+
+// The wolf, fully known and tracked, is shown first; then the rat, whose
+// details the server sends at one stage of its kills: each label shows the
+// rat's value or "?", never the wolf's.
+void tst_Cyclopedia::theServersDetailsAtEachStageLeaveNothingOfTheWolf_data()
+{
+    QTest::addColumn<quint32>("kills");
+    QTest::addColumn<QString>("shown");
+    const QString type = MobTypeName(2);
+    QTest::newRow("12 of 250, under 5 per cent")
+        << 12u << "Rat 12/250 " + type + " 2 ? ? ? ? ? ? ? | ? ? ? ? ? ? ? |  |  | -";
+    QTest::newRow("13 of 250, 5 per cent")
+        << 13u << "Rat 13/250 " + type + " 2 21 22 23 24 25 26 27 | ? ? ? ? ? ? ? |  | 1:" +
+                      QString::number(SampleData::Shield) + " | -";
+    QTest::newRow("125 of 250, 50 per cent")
+        << 125u << "Rat 125/250 " + type + " 2 21 22 23 24 25 26 27 | " +
+                       "+31%* -32%* +33%* -34%* +35%* -36%* 0% | Rat | 1:" + QString::number(SampleData::Shield) +
+                       " | -";
+}
+
+void tst_Cyclopedia::theServersDetailsAtEachStageLeaveNothingOfTheWolf()
+{
+    QFETCH(quint32, kills);
+    const QString type = MobTypeName(2);
+    BestiaryFixture::Mob(kRat)->killCount = kills;
+    BestiaryFixture::Mob(kWolf)->killCount = 300;
+    BestiaryFixture::Mob(kWolf)->tracked = 1;
+    dlg_cyclopedia *w = Open();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    const auto click = [w](int row) {
+        QTableWidget *table = w->tableWidget;
+        const QPoint at = table->viewport()->mapTo(w, table->visualItemRect(table->item(row, 0)).center());
+        QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, at);
+    };
+    QCOMPARE(Rows(w->tableWidget), (QStringList{"Rat", "Wolf"}));
+    GameConnection connection;
+    click(1);
+    QCOMPARE(m_fixture.requests->Take(), QStringList{"6e0002000000"});
+    Wire wolf;
+    wolf.U8(0x6e).U8(4).U32(kWolf).U32(300).U8(4)
+        .U32(2001).U32(3002).U16(403).U16(504).U8(5).U16(606).U16(707);
+    for (int v : {11, -12, 13, -14, 15, -16, 17, -18, 19})
+        wolf.U8(quint32(quint8(qint8(v))));
+    wolf.U16(2).U32(SampleData::GoldCoins).U8(0).U32(SampleData::Sword).U8(2);
+    QVERIFY(WorldWire::Deliver(connection, {wolf.Bytes()}));
+    QCOMPARE(Panel(w), "Wolf 300/500 " + MobTypeName(3) + " 4 2,001 3,002 403 504 5 606 707 | " +
+                           "+11%* -12%* +13%* -14%* +15%* -16%* +17%* | Wolf | 0:" +
+                           QString::number(SampleData::GoldCoins) + " 2:" + QString::number(SampleData::Sword) +
+                           " | tracked");
+    const auto picture = [](const QLabel *label) {
+        return label->pixmap(Qt::ReturnByValue).toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    const QImage wolfPortrait = picture(w->lbl_image), wolfBar = picture(w->lbl_kills_bar);
+    QVERIFY(wolfPortrait.pixelColor(120, 6).alpha() > 0);  // its badge
+
+    click(0);
+    QCOMPARE(m_fixture.requests->Take(), QStringList{"6e0001000000"});
+    // Nothing known of the rat yet but its kills: at half of them the
+    // resistances read 0 % and its place shows.
+    const QString unknown = kills >= 125 ? "0% 0% 0% 0% 0% 0% 0% | Rat" : "? ? ? ? ? ? ? | ";
+    QCOMPARE(Panel(w), QStringLiteral("Rat %1/250 %2 -1 ? ? ? ? ? ? ? | %3 |  | -").arg(kills).arg(type, unknown));
+    Wire rat;
+    rat.U8(0x6e).U8(4).U32(kRat).U32(kills).U8(2);
+    if (kills >= 13)
+        rat.U32(21).U32(22).U16(23).U16(24).U8(25).U16(26).U16(27);
+    if (kills >= 125)
+        for (int v : {31, -32, 33, -34, 35, -36, 0, 38, 39})
+            rat.U8(quint32(quint8(qint8(v))));
+    if (kills >= 13)
+        rat.U16(1).U32(SampleData::Shield).U8(1);
+    QVERIFY(WorldWire::Deliver(connection, {rat.Bytes()}));
+    QTEST(Panel(w), "shown");
+    // The rat's portrait, without the wolf's badge, and its own kill bar.
+    QCOMPARE(picture(w->lbl_image).pixelColor(120, 6).alpha(), 0);
+    QVERIFY(picture(w->lbl_image) != wolfPortrait);
+    QVERIFY(picture(w->lbl_kills_bar) != wolfBar);
+    QCOMPARE(w->lbl_kills_bar->kills, qint32(kills));
+    QCOMPARE(w->lbl_kills_bar->needed, 250);
     QVERIFY(m_fixture.requests->Take().isEmpty());
 }
 
