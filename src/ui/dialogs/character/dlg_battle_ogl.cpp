@@ -140,6 +140,7 @@ void GLBattle::hideEvent(QHideEvent *event)
 {
     CreatureListPainter::hideEvent(event);
     m_pointerInside = false;
+    m_pressedHere = false;
 }
 
 void GLBattle::mouseMoveEvent(QMouseEvent *event)
@@ -154,12 +155,15 @@ void GLBattle::leaveEvent(QEvent *event)
 {
     CreatureListPainter::leaveEvent(event);
     m_pointerInside = false;
+    m_pressedHere = false;
     if (GameState *state = GameState::Current())
         state->SetHighlightedCreature(0);
 }
 
 void GLBattle::mousePressEvent(QMouseEvent *event)
 {
+    m_pressedHere = true;
+    m_pressedId = IdAt(event->pos().y());
     GameState *state = GameState::Current();
     if (!state || !GameWindowHost::Current())
         return;
@@ -172,7 +176,16 @@ void GLBattle::mousePressEvent(QMouseEvent *event)
         LeftClick(*state, c, event->modifiers(), event->globalPos());
 }
 
-void GLBattle::mouseDoubleClickEvent(QMouseEvent *event) { event->accept(); }
+void GLBattle::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // Two quick presses a few pixels apart across the line between two rows
+    // are each on a creature of their own. A first press elsewhere (on the
+    // menu opened over the list) leaves the row alone.
+    if (m_pressedHere && IdAt(event->pos().y()) != m_pressedId)
+        mousePressEvent(event);
+    else
+        event->accept();
+}
 
 void GLBattle::LeftClick(GameState &state, const std::shared_ptr<Creature> &c, Qt::KeyboardModifiers mods,
                          const QPoint &globalPos)

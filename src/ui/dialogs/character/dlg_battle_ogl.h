@@ -55,8 +55,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
-    // The second press of a double click: taken with the first, so it does
-    // not undo the attack the first one started.
+    // The second press of a double click: taken with the first when it is on
+    // the same row, so it does not undo the attack the first one started.
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
@@ -74,6 +74,10 @@ private:
     // Where the pointer rests over the list, while it does.
     bool m_pointerInside = false;
     int m_pointerY = 0;
+    // Whether the last press was on the list since the pointer came over
+    // it, and the creature of its row (0 for none).
+    bool m_pressedHere = false;
+    uint32_t m_pressedId = 0;
 };
 
 class dlg_battle_ogl : public CreatureListWindow

@@ -58,6 +58,7 @@ private slots:
     void clicksAttackFollowOrOpenTheMenu_data();
     void clicksAttackFollowOrOpenTheMenu();
     void doubleClickActsOnceOnTheRow();
+    void doubleClickAcrossTwoRowsActsOnEach();
     void menuTargetIsWhatTheNextClickStartsFrom_data();
     void menuTargetIsWhatTheNextClickStartsFrom();
     void followSwitchAndOrderButtonAnswerTheirClicks();
@@ -427,6 +428,53 @@ void tst_BattleWindow::doubleClickActsOnceOnTheRow()
     QCOMPARE(cast.size(), 1);
     QCOMPARE(cast[0].toHex(), QByteArray("91070000000204020000006700620007"));
     QCOMPARE(State().GetAttackTarget(), 0u);
+}
+
+void tst_BattleWindow::doubleClickAcrossTwoRowsActsOnEach()
+{
+    m_f->Add(2, 'M', QStringLiteral("Rat"), 3, -2);
+    m_f->Add(3, 'M', QStringLiteral("Bat"), 1, 2);
+    Show();
+    QCOMPARE(m_painter->GetRowIds(), (std::vector<uint32_t>{2, 3}));
+    // The rat at the foot of its row, then the bat three pixels lower: near
+    // enough for the platform to call the second press a double click.
+    const QList<QByteArray> sent = WorldWire::CaptureAll(
+        [this](GameConnection &) {
+            QTest::mouseClick(m_painter, Qt::LeftButton, {}, QPoint(60, 32));
+            QTest::mouseDClick(m_painter, Qt::LeftButton, {}, QPoint(60, 35));
+            QTest::mouseRelease(m_painter, Qt::LeftButton, {}, QPoint(60, 35));
+        },
+        &GameConnection::Instance());
+    QByteArrayList hex;
+    for (const QByteArray &request : sent)
+        hex << request.toHex();
+    QCOMPARE(hex, (QByteArrayList{"9700000000", "9202000000", "9700000000", "9203000000"}));
+    QCOMPARE(State().GetAttackTarget(), 3u);
+
+    // A right press on the bat, then a quick one on the rat: its menu.
+    dlg_menu_context *menu = m_f->main.windows->contextMenu;
+    QTest::mouseClick(m_painter, Qt::RightButton, {}, QPoint(60, 35));
+    QCOMPARE(menu->GetCreature(), m_f->main.state->FindCreature(3));
+    QTest::mouseDClick(m_painter, Qt::RightButton, {}, QPoint(60, 32));
+    QVERIFY(menu->isVisible());
+    QCOMPARE(menu->GetCreature(), m_f->main.state->FindCreature(2));
+
+    // A double click on the menu's entry: the menu opened under the
+    // pointer takes it off the list, and the second press, on the row
+    // beneath once the menu is gone, is still the menu's.
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(m_painter, &leave);
+    const QList<QByteArray> chosen = WorldWire::CaptureAll(
+        [&](GameConnection &) {
+            QVERIFY(PressMenuEntry(*menu, MenuAttack, true));
+            menu->hide();
+            QTest::mouseDClick(m_painter, Qt::LeftButton, {}, QPoint(60, 35));
+            QTest::mouseRelease(m_painter, Qt::LeftButton, {}, QPoint(60, 35));
+        },
+        &GameConnection::Instance());
+    QCOMPARE(chosen.size(), 1);
+    QCOMPARE(chosen[0].toHex(), QByteArray("9202000000"));
+    QCOMPARE(State().GetAttackTarget(), 2u);
 }
 
 // The row's menu tells the server to attack, follow or stop: the list marks
