@@ -70,6 +70,8 @@ private slots:
     void partyMessageShowsTheNewShieldAtOnce();
     void skullMessageShowsAtOnce_data();
     void skullMessageShowsAtOnce();
+    void rowsShowWhatTheServerTells();
+    void rowMenuPinsAndUnpins();
     void escapeLeavesTheListOpen();
 
 private:
@@ -714,6 +716,110 @@ void tst_BattleWindow::skullMessageShowsAtOnce()
     Pump();
     QCOMPARE(int(bea->GetSkull()), after);
     QCOMPARE(m_painter->GetRowIds(), listed ? both : rat);
+}
+
+// The server's records and changes, a value of its own in every field,
+// read by the real parser: each row's name, bar and icons follow them.
+void tst_BattleWindow::rowsShowWhatTheServerTells()
+{
+    // Id, kind, name, direction, speed, level, health, passable, blinking.
+    const auto head = [](quint32 id, char kind, const QByteArray &name, quint8 health) {
+        return Wire().U32(id).U8(quint8(kind)).Str(name).U8(3).U16(220).U16(8).U8(health).U8(0).U8(0);
+    };
+    // Three player bytes, guild, rank, look, translucent, colours, skull 3,
+    // shield 5, mana, mark, no effects.
+    Wire bea = head(7, 'P', "Bea", 64).U8(2).U8(7).U8(9).Str("Other").U16(2).U16(WorldFixture::Outfit).U8(0);
+    bea.U8(11).U8(12).U8(13).U8(14).U8(15).U8(16).U8(3).U8(5).U8(55).U8(1).U8(0);
+    // Value, blocking, targetable, summon flag, marker, size, look, no effects.
+    const Wire wasp =
+        head(8, 'M', "Wasp", 37).U32(77).U8(1).U8(1).U8(0).U8(1).U8(150).U16(WorldFixture::Outfit).U8(0);
+    const Wire imp =
+        head(9, 'M', "Imp", 12).U32(78).U8(1).U8(1).U8(2).U8(1).U8(90).U16(WorldFixture::Outfit).U8(0);
+    const auto at = [](int dx, int dy, const Wire &record) {
+        return Wire().U8(0x44).Pos(quint16(kPlayerAt.x + dx), quint16(kPlayerAt.y + dy), kPlayerAt.z).Raw(record);
+    };
+    GameConnection connection;
+    QVERIFY(WorldWire::Deliver(connection, {at(1, 0, bea), at(2, 1, wasp), at(-3, -2, imp)}));
+    Show();
+    const auto rows = [this] {
+        QStringList out;
+        for (std::size_t k = 0; k < m_painter->GetCreatures().size(); ++k) {
+            CreatureListPainter::Row row;
+            if (!m_painter->DescribeRow(k, row))
+                continue;
+            QString text = QStringLiteral("%1 %2 %3").arg(row.id).arg(row.text).arg(row.healthPercent);
+            for (int i = 0; i < row.iconCount; ++i)
+                text += QStringLiteral(" %1@%2").arg(row.icons[size_t(i)].first).arg(row.icons[size_t(i)].second);
+            out << text;
+        }
+        return out;
+    };
+    QCOMPARE(rows(), (QStringList{"7 Bea 64 560@165 518@151", "8 Wasp 37 954@165", "9 Imp 12 807@165"}));
+    QCOMPARE(m_painter->GetRowIds(), (std::vector<uint32_t>{7, 8, 9}));
+
+    // The wasp hurt, Bea's skull and shield changed.
+    QVERIFY(WorldWire::Deliver(connection, {Wire().U8(0xa5).U32(8).U8(5), Wire().U8(0xac).U32(7).U8(1),
+                                            Wire().U8(0x89).U32(7).U8(7)}));
+    Pump();
+    QCOMPARE(rows(), (QStringList{"7 Bea 64 558@165 520@151", "8 Wasp 5 954@165", "9 Imp 12 807@165"}));
+    const QImage image = Grab(*m_painter);
+    QCOMPARE(image.pixel(37 + 7 - 1, 34 + 26), kRed);  // 5 percent: 7 pixels
+    QVERIFY(image.pixel(37 + 7, 34 + 26) != kRed);
+}
+
+// A player pinned from his row's menu: numbered and listed first at once;
+// unpinned the same way, he goes back to his place.
+void tst_BattleWindow::rowMenuPinsAndUnpins()
+{
+    m_f->Add(2, 'M', QStringLiteral("Rat"));
+    m_f->Add(3, 'P', QStringLiteral("Bea"), 2);
+    m_f->Add(4, 'P', QStringLiteral("Cid"), 3);
+    Show();
+    QCOMPARE(m_painter->GetRowIds(), (std::vector<uint32_t>{2, 3, 4}));
+    dlg_menu_context &menu = *m_f->main.windows->contextMenu;
+    const auto press = [&](int option, int value) {
+        QListWidget *list = menu.List();
+        for (int i = 0; i < list->count(); ++i) {
+            QListWidgetItem *entry = list->item(i);
+            if (entry->data(dlg_menu_context::OptionRole).toInt() == option &&
+                entry->data(dlg_menu_context::ValueRole).toInt() == value) {
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(entry).center());
+                return true;
+            }
+        }
+        return false;
+    };
+    const auto text = [this](std::size_t row) {
+        CreatureListPainter::Row r;
+        return m_painter->DescribeRow(row, r) ? r.text : QString();
+    };
+
+    QTest::mouseClick(m_painter, Qt::RightButton, {}, QPoint(60, 34 * 2 + 10));
+    QCOMPARE(menu.GetCreature(), State().FindCreature(4));
+    QVERIFY(press(MenuPin, 2));  // "3"
+    menu.hide();
+    Pump();
+    QCOMPARE(State().GetPinnedCreature(2), 4u);
+    QCOMPARE(m_painter->GetRowIds(), (std::vector<uint32_t>{4, 2, 3}));
+    QCOMPARE(text(0), QStringLiteral("[3] Cid"));
+
+    // Bea into the same slot: Cid loses it.
+    QTest::mouseClick(m_painter, Qt::RightButton, {}, QPoint(60, 34 * 2 + 10));
+    QCOMPARE(menu.GetCreature(), State().FindCreature(3));
+    QVERIFY(press(MenuPin, 2));
+    menu.hide();
+    Pump();
+    QCOMPARE(m_painter->GetRowIds(), (std::vector<uint32_t>{3, 2, 4}));
+    QCOMPARE(text(0), QStringLiteral("[3] Bea"));
+    QCOMPARE(text(2), QStringLiteral("Cid"));
+
+    QTest::mouseClick(m_painter, Qt::RightButton, {}, QPoint(60, 10));
+    QVERIFY(press(MenuUnpin, 2));
+    menu.hide();
+    Pump();
+    QCOMPARE(State().GetPinnedCreature(2), 0u);
+    QCOMPARE(m_painter->GetRowIds(), (std::vector<uint32_t>{2, 3, 4}));
+    QCOMPARE(text(1), QStringLiteral("Bea"));
 }
 
 void tst_BattleWindow::escapeLeavesTheListOpen()
