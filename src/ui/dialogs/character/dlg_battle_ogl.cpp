@@ -14,6 +14,7 @@
 #include <QIcon>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <algorithm>
 
 namespace {
 
@@ -79,10 +80,10 @@ bool GLBattle::IsShown(const Creature &c, const Creature *localPlayer) const
 
 void GLBattle::SetCreatures(std::vector<std::shared_ptr<Creature>> creatures) { m_creatures = std::move(creatures); }
 
-void GLBattle::ReleaseCreatures()
+bool GLBattle::Holds(uint32_t id) const
 {
-    ForgetRows();
-    m_creatures.clear();
+    return std::any_of(m_creatures.begin(), m_creatures.end(),
+                       [id](const std::shared_ptr<Creature> &c) { return c->GetId() == id; });
 }
 
 bool GLBattle::PrepareWalk()
@@ -167,8 +168,10 @@ void GLBattle::mousePressEvent(QMouseEvent *event)
     GameState *state = GameState::Current();
     if (!state || !GameWindowHost::Current())
         return;
+    // The rows painted stay what the pointer names until the next paint; one
+    // whose creature the list has lost since is left alone.
     const std::shared_ptr<Creature> c = state->FindCreature(IdAt(event->pos().y()));
-    if (!c)
+    if (!c || !Holds(c->GetId()))
         return;
     if (event->button() == Qt::RightButton)
         OpenMenu(c, event->globalPos());
@@ -310,7 +313,8 @@ void dlg_battle_ogl::Rebuild()
     GameState *state = GameState::Current();
     if (!state || !GameWindowHost::Current())
         return;
-    m_painter->ReleaseCreatures();
+    // The rows on screen keep answering clicks until the paint that follows
+    // shows the new list: a click that comes in between is not lost.
     m_painter->SetCreatures(state->BuildBattleList());
 }
 

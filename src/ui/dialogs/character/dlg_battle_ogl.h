@@ -41,9 +41,11 @@ public:
     // Whether the flags show c, the local player being localPlayer (null for none).
     bool IsShown(const Creature &c, const Creature *localPlayer) const;
 
-    // Takes the list the game state built; releasing forgets the painted rows too.
+    // Takes the list the game state built; the rows painted from the last
+    // one stay until the next paint.
     void SetCreatures(std::vector<std::shared_ptr<Creature>> creatures);
-    void ReleaseCreatures();
+    // Whether the list holds the creature of that id.
+    bool Holds(uint32_t id) const;
     const std::vector<std::shared_ptr<Creature>> &GetCreatures() const { return m_creatures; }
 
 protected:

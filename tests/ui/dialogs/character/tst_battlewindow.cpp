@@ -64,6 +64,7 @@ private slots:
     void followSwitchAndOrderButtonAnswerTheirClicks();
     void waitingSpellGoesToTheRowAndWaitingItemOnlyEnds();
     void clickAfterScrollingAddressesThePaintedRow();
+    void clickBetweenARebuildAndItsPaintActsOnThePaintedRow();
     void highlightFollowsTheRowThatComesUnderThePointer_data();
     void highlightFollowsTheRowThatComesUnderThePointer();
     void partyMessageShowsTheNewShieldAtOnce_data();
@@ -614,6 +615,42 @@ void tst_BattleWindow::clickAfterScrollingAddressesThePaintedRow()
     Pump();
     QTest::mouseClick(m_painter, Qt::LeftButton, {}, QPoint(60, m_painter->height() - 2));
     QCOMPARE(State().GetAttackTarget(), 0u);
+}
+
+// A server message asks for a new list; the system hands in a click that
+// came meanwhile in the same pass of the event loop as the rebuild, after
+// it and before the paint that shows the new list.
+void tst_BattleWindow::clickBetweenARebuildAndItsPaintActsOnThePaintedRow()
+{
+    m_f->Add(2, 'P', QStringLiteral("Bea"));
+    m_f->Add(3, 'M', QStringLiteral("Rat"), 2);
+    m_f->Add(4, 'M', QStringLiteral("Elk"), 3);
+    Show();
+    QCOMPARE(m_painter->GetRowIds(), (std::vector<uint32_t>{2, 3, 4}));
+    const auto clickInTheSamePass = [this](const QByteArray &message, int row) {
+        GameConnection connection;
+        QVERIFY(WorldWire::Deliver(connection, {message}));
+        QVERIFY(m_battle->IsRebuildPending());
+        const QPoint at(60, 34 * row + 10);
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+            QCoreApplication::postEvent(m_painter, new QMouseEvent(type, at, m_painter->mapToGlobal(at), Qt::LeftButton,
+                                                                   type == QEvent::MouseButtonPress ? Qt::LeftButton
+                                                                                                    : Qt::NoButton,
+                                                                   Qt::NoModifier));
+        const int paints = m_painter->GetPaintCount();
+        QCoreApplication::processEvents();
+        QVERIFY(!m_battle->IsRebuildPending());
+        QCOMPARE(m_painter->GetPaintCount(), paints);
+        Pump();
+    };
+    // The elk steps further off: the rat painted in the second row is attacked.
+    clickInTheSamePass(Wire().U8(0x43).U32(4).Pos(103, 100, 7).Pos(104, 100, 7), 1);
+    QCOMPARE(State().GetAttackTarget(), 3u);
+    QCOMPARE(m_painter->GetRowIds(), (std::vector<uint32_t>{2, 3, 4}));
+    // Bea dies: her row, still painted, is no longer the list's.
+    clickInTheSamePass(Wire().U8(0x47).U32(2), 0);
+    QCOMPARE(State().GetAttackTarget(), 3u);
+    QCOMPARE(m_painter->GetRowIds(), (std::vector<uint32_t>{3, 4}));
 }
 
 void tst_BattleWindow::highlightFollowsTheRowThatComesUnderThePointer_data()
