@@ -44,6 +44,7 @@
 #include "ui/main/WindowManager.h"
 #include "ui/main/dlg_hotkey_config.h"
 #include "settings/HotkeySets.h"
+#include "ui/widgets/Dialog.h"
 #include "ui/widgets/dlg_messagebox.h"
 #include "ui/widgets/dlg_tooltip_game.h"
 #include "world/GameMap.h"
@@ -740,6 +741,15 @@ void MainWindow::GiveKeyboardBack(const QWidget *closing)
     // keys would reach no window until a click: they go back to the chat
     // line the player was typing into, else to the game, and outside the
     // game (the options opened there) to the login window.
+    // The colour picker hands them back to the window it picks for (the
+    // outfit window, character creation), which is still open.
+    if (qobject_cast<const Dialog *>(closing) && closing->parentWidget()) {
+        QWidget *owner = closing->parentWidget()->window();
+        if (owner->isVisible() && !owner->isMinimized()) {
+            owner->activateWindow();
+            return;
+        }
+    }
     if (!isVisible() || isMinimized()) {
         QWidget *login = g_loginWindow;
         if (login && login != closing && login->isVisible() && !login->isMinimized())

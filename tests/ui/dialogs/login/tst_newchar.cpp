@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -52,6 +53,8 @@ private slots:
     void randomAndDefaultChangeTheColours();
     void withoutVocationOnlyTheSlotsChange();
     void returnPressesNoButton();
+    void closedPickerGivesTheKeysBack_data();
+    void closedPickerGivesTheKeysBack();
 
 private:
     QImage Preview() const { return Label("lbl_character")->pixmap(Qt::ReturnByValue).toImage(); }
@@ -347,6 +350,47 @@ void tst_NewChar::returnPressesNoButton()
 
     QTest::mouseClick(button("pb_create"), Qt::LeftButton);
     QCOMPARE(m_window->AlertText(), f->Text(2978));
+}
+
+void tst_NewChar::closedPickerGivesTheKeysBack_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Return confirms the colour") << "Return";
+    QTest::newRow("the cross clicked") << "cross";
+    QTest::newRow("Escape") << "Escape";
+}
+
+// With the main window's filter seeing every event, as start-up has it, the
+// keys went to no window once the picker closed: Tab or Escape pressed next
+// did nothing until a click in the creation window.
+void tst_NewChar::closedPickerGivesTheKeysBack()
+{
+    QFETCH(QString, how);
+    qApp->installEventFilter(f->window.get());
+    const auto restore = qScopeGuard([this] { qApp->removeEventFilter(f->window.get()); });
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    QTest::mouseClick(m_window->findChild<QRadioButton *>(QStringLiteral("rbt_mage")), Qt::LeftButton);
+    bool picked = false;
+    QTimer::singleShot(0, this, [&] {
+        Dialog *picker = m_window->Picker();
+        QVERIFY(QTest::qWaitFor([picker] { return QApplication::activeWindow() == picker; }));
+        QTableWidget *table = picker->findChild<QTableWidget *>();
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(table));
+        QTest::keyClick(table, Qt::Key_Right);
+        if (how == QLatin1String("cross"))
+            QTest::mouseClick(picker->findChild<QAbstractButton *>(QStringLiteral("pb_close")), Qt::LeftButton);
+        else
+            QTest::keyClick(table, how == QLatin1String("Escape") ? Qt::Key_Escape : Qt::Key_Return);
+        picked = true;
+    });
+    QTest::mouseClick(m_window->findChild<QAbstractButton *>(QStringLiteral("pb_color3")), Qt::LeftButton);
+    QVERIFY(picked);
+    QVERIFY(!m_window->Picker()->isVisible());
+    QVERIFY(QTest::qWaitFor([this] { return QApplication::activeWindow() == m_window; }));
+    // Escape is the creation window's again: it closes.
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow(),
+                    Qt::Key_Escape);
+    QVERIFY(!m_window->isVisible());
 }
 
 QTEST_MAIN(tst_NewChar)
