@@ -432,8 +432,10 @@ void dlg_new_char::PickColor(int slot)
     picker->SelectColor(std::uint8_t(before & 0xff));
     picker->FocusColorTable();
     picker->exec();
+    // Closed, or handed back what it was given (Escape, Confirm on no
+    // cell): the slot stays as it was, also one with no colour yet.
     const int chosen = picker->chosenColor;
-    colors[std::size_t(slot)] = chosen == -1 ? before : std::int16_t(chosen);
+    colors[std::size_t(slot)] = chosen == -1 || chosen == (before & 0xff) ? before : std::int16_t(chosen);
     markerLabels[std::size_t(slot)]->setPixmap(QPixmap());
     RefreshPreview();
 }

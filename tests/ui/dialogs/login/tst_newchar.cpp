@@ -53,6 +53,8 @@ private slots:
     void randomAndDefaultChangeTheColours();
     void withoutVocationOnlyTheSlotsChange();
     void returnPressesNoButton();
+    void unsetSlotLeftInThePickerTakesTheDefault_data();
+    void unsetSlotLeftInThePickerTakesTheDefault();
     void closedPickerGivesTheKeysBack_data();
     void closedPickerGivesTheKeysBack();
 
@@ -391,6 +393,38 @@ void tst_NewChar::closedPickerGivesTheKeysBack()
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow(),
                     Qt::Key_Escape);
     QVERIFY(!m_window->isVisible());
+}
+
+void tst_NewChar::unsetSlotLeftInThePickerTakesTheDefault_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Escape") << "Escape";
+    QTest::newRow("Confirm with no colour chosen") << "Confirm";
+}
+
+// Before a vocation is chosen a slot has no colour yet. Left so in the
+// picker, it took the 255 the picker was handed: the vocation chosen next
+// gave that slot black in the swatch and the preview, while the request
+// still sends 255, the slot without a colour, for the outfit's own.
+void tst_NewChar::unsetSlotLeftInThePickerTakesTheDefault()
+{
+    QFETCH(QString, how);
+    QTimer::singleShot(0, this, [&] {
+        QTableWidget *table = m_window->Picker()->findChild<QTableWidget *>();
+        if (how == QLatin1String("Escape"))
+            QTest::keyClick(table, Qt::Key_Escape);
+        else
+            QTest::mouseClick(m_window->Picker()->findChild<QAbstractButton *>(QStringLiteral("pb_confirm")),
+                              Qt::LeftButton);
+    });
+    QTest::mouseClick(m_window->findChild<QAbstractButton *>(QStringLiteral("pb_color1")), Qt::LeftButton);
+    QVERIFY(!m_window->Picker()->isVisible());
+    QTest::mouseClick(m_window->findChild<QRadioButton *>(QStringLiteral("rbt_knight")), Qt::LeftButton);
+    const ItemType *knight = ItemTypeDatabase::Instance().FindType(SampleData::KnightMale);
+    QVERIFY(knight);
+    QCOMPARE(int(m_window->GetColors()[0]), int(knight->defaultColors[0]));
+    const QImage swatch = Label("lbl_cor1")->pixmap(Qt::ReturnByValue).toImage();
+    QCOMPARE(swatch.pixelColor(3, 3), ColorPalette::Instance().GetColor(knight->defaultColors[0]));
 }
 
 QTEST_MAIN(tst_NewChar)
