@@ -50,6 +50,8 @@ void dlg_forge_make::SetupForm()
     pb_cancel->setMinimumSize(90, 25);
     // Return in the window is no press: only a click ends the run.
     pb_cancel->setAutoDefault(false);
+    // Nor Space: the window opens with the keyboard on no button.
+    pb_cancel->setFocusPolicy(Qt::NoFocus);
     lbl_item = FormParts::Label(this, "lbl_item", QRect(8, 30, 64, 64), QString(), false);
     lbl_item->setFixedSize(64, 64);
     lbl_item->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -100,6 +100,7 @@ private slots:
     void progressClosesWithTheCloseNotification();
     void returnPressesNoForgeButton();
     void returnEndsNoForgingRun();
+    void spaceOnOpeningEndsNoForgingRun();
     void screenshots();
 
 private:
@@ -739,6 +740,27 @@ void tst_ForgeWindow::returnEndsNoForgingRun()
     PressReturnAndEnter(progress);
     QVERIFY(progress && progress->isVisible());
     QCOMPARE(m_f->requests->Take(), QStringList());
+}
+
+// The progress window opens with the keyboard on no button: the cancel
+// button took it, and Space, the framework's key for a focused button,
+// closed the window and told the server while the run went on.
+void tst_ForgeWindow::spaceOnOpeningEndsNoForgingRun()
+{
+    GameConnection connection;
+    // 0xd2: the item type, the count, the seconds per item.
+    QVERIFY(WorldWire::Deliver(connection, {Wire().U8(0xd2).U32(SampleData::Shield).U32(4).U32(6).Bytes()}));
+    const QPointer<dlg_forge_make> progress = Progress();
+    QVERIFY(progress);
+    QVERIFY(QTest::qWaitForWindowActive(progress));
+    m_f->requests->Take();
+    QWidget *keyboard = QApplication::focusWidget();
+    QTest::keyClick(keyboard ? keyboard : progress.data(), Qt::Key_Space);
+    QVERIFY(progress && progress->isVisible());
+    QCOMPARE(m_f->requests->Take(), QStringList());
+    QTest::mouseClick(Child<QPushButton>(progress, "pb_cancel"), Qt::LeftButton);
+    QCOMPARE(m_f->requests->Take(), QStringList{QStringLiteral("e1")});
+    QVERIFY(!Progress());
 }
 
 void tst_ForgeWindow::screenshots()
