@@ -70,6 +70,7 @@ private slots:
     void attributeValuesFromTheCharacterValues();
     void choosingAMainVocationMovesTheSubAway();
     void withoutAMainVocationNothingIsShown();
+    void aSecondOfferReplacesTheOpenOne();
     void barFillsItsPercentRoundedUp_data();
     void barFillsItsPercentRoundedUp();
     void confirmSendsTheChoiceThenCloses();
@@ -164,6 +165,40 @@ void tst_NpcVocation::withoutAMainVocationNothingIsShown()
     QVERIFY(Window()->findChild<QLabel *>(QStringLiteral("lbl_hp_bar"))->pixmap(Qt::ReturnByValue).isNull());
     for (const char *sub : {"rbt_sub_knight", "rbt_sub_barbarian", "rbt_sub_mage", "rbt_sub_shaman", "rbt_sub_archer"})
         QVERIFY(Radio(sub)->isEnabled());
+}
+
+// The server's offer again while the window is open, after the player
+// chose another main vocation in it: the new records, text and checks (from
+// the player, who changed vocation meanwhile) replace the old; the NPC that
+// is not in view leaves the name as it was.
+void tst_NpcVocation::aSecondOfferReplacesTheOpenOne()
+{
+    Open(3, 1);
+    QTest::mouseClick(Radio("rbt_knight"), Qt::LeftButton, {}, QPoint(5, Radio("rbt_knight")->height() / 2));
+    QVERIFY(Radio("rbt_sub_none")->isChecked());
+    dlg_npc_change_vocation *first = Window();
+    m_f->player->SetPlayerByte(1, 4);  // main Shaman
+    m_f->player->SetPlayerByte(2, 3);  // sub Mage
+    Wire w;
+    w.U8(0xe9).U32(0x40000077).Str("Again?");
+    for (quint32 i = 0; i < 5; ++i)
+        w.U16(60 + i).U32(500 + i).U32(900 + i).U32(70 + i).U32(80 + i);
+    Deliver(w);
+    QCOMPARE(Window(), first);
+    QVERIFY(Radio("rbt_shaman")->isChecked());
+    QVERIFY(!Radio("rbt_knight")->isChecked());
+    QVERIFY(Radio("rbt_sub_mage")->isChecked());
+    QVERIFY(!Radio("rbt_sub_shaman")->isEnabled());
+    QVERIFY(Radio("rbt_sub_knight")->isEnabled());
+    QCOMPARE(Text("lbl_hp_val"), QStringLiteral("503/903"));
+    QCOMPARE(Text("lbl_mp_val"), QStringLiteral("73/83"));
+    QCOMPARE(Text("lbl_lvl_knight"), QStringLiteral("Lv. 60"));
+    QCOMPARE(Text("lbl_lvl_archer"), QStringLiteral("Lv. 64"));
+    QCOMPARE(Text("lbl_npc_dialog"), QStringLiteral("Again?"));
+    QCOMPARE(Window()->findChild<QLabel *>(QStringLiteral("lbl_npc_name"))->text(), QStringLiteral("Tomas"));
+    m_f->requests->Take();
+    QTest::mouseClick(Window()->findChild<QPushButton *>(QStringLiteral("pb_confirm")), Qt::LeftButton);
+    QCOMPARE(m_f->requests->Take(), (QStringList{QStringLiteral("e80403"), QStringLiteral("e1")}));
 }
 
 void tst_NpcVocation::barFillsItsPercentRoundedUp_data()
