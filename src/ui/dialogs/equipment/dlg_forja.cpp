@@ -453,9 +453,12 @@ void dlg_forja::SetupForm()
     pb_collect->setFixedHeight(25);
     rightColumn->addWidget(pb_collect);
     // Return in the window is no press: only a click forges, queues or
-    // collects.
-    for (GameBtn *b : {pb_add_job, pb_forjar, pb_collect})
+    // collects. Nor Space: no button holds the keyboard, which one turned
+    // off while it had it hands on to the next.
+    for (GameBtn *b : {pb_add_job, pb_forjar, pb_collect}) {
         b->setAutoDefault(false);
+        b->setFocusPolicy(Qt::NoFocus);
+    }
 
     {
         const QSignalBlocker blocker(hsb_amount);

@@ -5,6 +5,7 @@
 // the server clock carried on by the main window's frames on an injected
 // clock.
 #include "NpcFixture.h"
+#include "WindowClick.h"
 #include "WorldWire.h"
 
 #include "base/Clock.h"
@@ -77,6 +78,7 @@ private slots:
     void init();
     void aQueuedOrderFromAddingToCollecting();
     void theServerClockRunsOnTheFrames();
+    void spaceAfterQueueingCollectsNothing();
 
 private:
     dlg_forja *Forge() const { return m_f->windows->forjaWindow; }
@@ -243,6 +245,35 @@ void tst_ForgeQueues::theServerClockRunsOnTheFrames()
     Pick("cbx_fila_producao", 1);
     QCOMPARE(JobLines(), (QStringList{"101 Finishing - 00:00", "102 Waiting - 00:06"}));
     m_f->window->hide();
+}
+
+// A click on "add to queue" leaves the keyboard on no button: it went on to
+// the collect button, and Space, the framework's key for a focused button,
+// collected what the player had not chosen to.
+void tst_ForgeQueues::spaceAfterQueueingCollectsNothing()
+{
+    // Station 7 as in the catalogue, its queue 1 holding one finished job.
+    Wire w;
+    w.U8(0xd0).U32(2249).U8(0).U8(0).U8(0xc0).U16(1).U32(12).U16(1);
+    Recipe(w, SampleData::Shield, kShields);
+    w.U16(1).U32(SampleData::HealthPotion).U32(40);
+    w.U8(kStation).U8(2).U16(3).U32(41).U32(42);
+    w.U16(1).U8(0).U64(0).U16(1);
+    Job(w, 101, 2, kShields, 2, 49000, 6500);
+    Deliver(w.U64(52000).U32(1).U32(2));
+    QVERIFY(QTest::qWaitForWindowActive(Forge()));
+    auto *collect = Child<QPushButton>("pb_collect");
+    QVERIFY(collect->isEnabled());
+    m_f->requests->Take();
+    // Clicked as the system gives it: through the window.
+    QVERIFY(ClickThroughWindow(Child<QPushButton>("pb_add_job")));
+    QCOMPARE(m_f->requests->Take(), QStringList{QStringLiteral("860101150000008d00000001000000")});
+    QWidget *keyboard = QApplication::focusWidget();
+    QTest::keyClick(keyboard ? keyboard : Forge(), Qt::Key_Space);
+    QCOMPARE(m_f->requests->Take(), QStringList());
+    QVERIFY(collect->isEnabled());
+    QVERIFY(ClickThroughWindow(collect));
+    QCOMPARE(m_f->requests->Take(), QStringList{QStringLiteral("8707")});
 }
 
 QTEST_MAIN(tst_ForgeQueues)
