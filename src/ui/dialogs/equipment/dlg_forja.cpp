@@ -20,6 +20,7 @@
 #include "ui/widgets/StrokeLabel.h"
 
 #include <QComboBox>
+#include <QCursor>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -910,22 +911,35 @@ void dlg_forja::SetTimeFactors(std::uint8_t stationId, std::uint32_t direct, std
 void dlg_forja::FillJobs()
 {
     UpdateCollectButton();
+    // A record refills the list under a resting pointer: the item tooltip
+    // shown there tells of the job lying there afterwards.
+    std::weak_ptr<Item> told = JobProductUnderPointer();
     twg_line_jobs->setRowCount(0);
     const int q = cbx_fila_producao->currentData().toInt();
-    if (q < 1)
-        return;
-    const ForgeJobQueue *queue = FindQueue(q);
-    if (!queue || queue->jobs.empty())
-        return;
-    const std::uint64_t now = ServerNow();
-    twg_line_jobs->setRowCount(int(queue->jobs.size()));
-    for (int i = 0; i < int(queue->jobs.size()); ++i) {
-        const ForgeJob &job = queue->jobs[size_t(i)];
-        const auto recipe = recipes.find(job.recipeId);
-        twg_line_jobs->setItem(i, 0, new QTableWidgetItem());
-        twg_line_jobs->setCellWidget(
-            i, 0, new ForgeJobWidget(job, recipe == recipes.end() ? nullptr : recipe->second, queue->startTime, now));
+    const ForgeJobQueue *queue = q < 1 ? nullptr : FindQueue(q);
+    if (queue && !queue->jobs.empty()) {
+        const std::uint64_t now = ServerNow();
+        twg_line_jobs->setRowCount(int(queue->jobs.size()));
+        for (int i = 0; i < int(queue->jobs.size()); ++i) {
+            const ForgeJob &job = queue->jobs[size_t(i)];
+            const auto recipe = recipes.find(job.recipeId);
+            twg_line_jobs->setItem(i, 0, new QTableWidgetItem());
+            twg_line_jobs->setCellWidget(i, 0,
+                                         new ForgeJobWidget(job, recipe == recipes.end() ? nullptr : recipe->second,
+                                                            queue->startTime, now));
+        }
     }
+    FollowItemTooltip(told, JobProductUnderPointer(), QCursor::pos(), kTooltipKind);
+}
+
+std::shared_ptr<Item> dlg_forja::JobProductUnderPointer() const
+{
+    const QWidget *viewport = twg_line_jobs->viewport();
+    const QPoint at = viewport->mapFromGlobal(QCursor::pos());
+    if (!viewport->rect().contains(at))
+        return nullptr;
+    const auto *row = qobject_cast<ForgeJobWidget *>(twg_line_jobs->cellWidget(twg_line_jobs->rowAt(at.y()), 0));
+    return row && row->recipe ? row->recipe->product : nullptr;
 }
 
 void dlg_forja::UpdateCollectButton()

@@ -157,6 +157,8 @@ private:
     const ForgeJobQueue *FindQueue(int q) const;
     void RefreshQueue(const ForgeQueueInfo &info);
     void FillJobs();
+    // The product of the job row under the pointer; none off the list.
+    std::shared_ptr<Item> JobProductUnderPointer() const;
     void UpdateCollectButton();
     void ResetClock(std::uint64_t serverTime);
     void Close();

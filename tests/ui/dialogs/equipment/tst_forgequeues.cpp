@@ -9,13 +9,18 @@
 #include "WorldWire.h"
 
 #include "base/Clock.h"
+#include "data/Item.h"
 #include "net/GameConnection.h"
 #include "ui/dialogs/equipment/dlg_forja.h"
 #include "ui/widgets/StrokeLabel.h"
+#include "ui/widgets/dlg_tooltip_game.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QCursor>
+#include <QHelpEvent>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -79,6 +84,7 @@ private slots:
     void aQueuedOrderFromAddingToCollecting();
     void theServerClockRunsOnTheFrames();
     void spaceAfterQueueingCollectsNothing();
+    void theRestingTooltipFollowsTheJobUnderIt();
 
 private:
     dlg_forja *Forge() const { return m_f->windows->forjaWindow; }
@@ -274,6 +280,68 @@ void tst_ForgeQueues::spaceAfterQueueingCollectsNothing()
     QVERIFY(collect->isEnabled());
     QVERIFY(ClickThroughWindow(collect));
     QCOMPARE(m_f->requests->Take(), QStringList{QStringLiteral("8707")});
+}
+
+// The item tooltip of a job row under a resting pointer, when a record
+// refills the list: it tells of the job now lying there, not of the one
+// that lay there before.
+void tst_ForgeQueues::theRestingTooltipFollowsTheJobUnderIt()
+{
+    MainWindow &w = *m_f->window;
+    // As the client runs: the game's windows made, the main window seeing
+    // every object's events.
+    if (!m_f->windows->tooltipWindow)
+        m_f->windows->CreateGameWindows();
+    qApp->installEventFilter(&w);
+    const auto filtered = qScopeGuard([&w] { qApp->removeEventFilter(&w); });
+    // Station 7: queue 1 holds a shield order, queue 2 a sword order.
+    const auto queues = [](Wire &m) -> Wire & {
+        m.U16(2).U8(0).U64(0).U16(1);
+        Job(m, 101, 0, kShields, 2, 49000);
+        m.U8(1).U64(0).U16(1);
+        return Job(m, 102, 0, kSwords, 4, 49500);
+    };
+    Wire c;
+    c.U8(0xd0).U32(2249).U8(0).U8(0).U8(0xc0).U16(1).U32(12).U16(2);
+    Recipe(c, SampleData::Shield, kShields);
+    Recipe(c, SampleData::Sword, kSwords);
+    c.U16(1).U32(SampleData::HealthPotion).U32(40);
+    queues(c.U8(kStation).U8(2).U16(3).U32(41).U32(42)).U64(52000).U32(1).U32(2);
+    Deliver(c);
+    QVERIFY(QTest::qWaitForWindowExposed(Forge()));
+    auto *jobs = Child<QTableWidget>("twg_line_jobs");
+    QWidget *row = jobs->cellWidget(0, 0);
+    const QPoint at(40, 10);
+    // The pointer rests on the first row, where the system shows the tooltip.
+    QCursor::setPos(row->mapToGlobal(at));
+    QHelpEvent rest(QEvent::ToolTip, at, row->mapToGlobal(at));
+    QCoreApplication::sendEvent(row, &rest);
+    w.UpdateTooltip();
+    dlg_tooltip_game *tooltip = m_f->windows->tooltipWindow;
+    QVERIFY(tooltip->isVisible());
+    QCOMPARE(tooltip->GetItem()->GetTypeId(), quint32(SampleData::Shield));
+
+    // A record of the same jobs leaves the shield there.
+    Wire same;
+    queues(same.U8(0x9b).U8(kStation).U64(53000).U8(0));
+    Deliver(same);
+    w.UpdateTooltip();
+    QVERIFY(tooltip->isVisible());
+    QCOMPARE(tooltip->GetItem()->GetTypeId(), quint32(SampleData::Shield));
+    // 0x99 shows queue 2: the sword order lies under the pointer now.
+    Wire shown;
+    queues(shown.U8(0x99).U8(1).U8(kStation).U8(2).U64(54000).U8(0));
+    Deliver(shown);
+    QCOMPARE(JobLines(), QStringList{"102 Waiting - 00:04"});
+    w.UpdateTooltip();
+    QVERIFY(tooltip->isVisible());
+    QCOMPARE(tooltip->GetItem()->GetTypeId(), quint32(SampleData::Sword));
+    // An empty queue shown: no job lies there, and the tooltip goes.
+    Wire empty;
+    empty.U8(0x99).U8(1).U8(kStation).U8(1).U64(55000).U8(0).U16(0);
+    Deliver(empty);
+    w.UpdateTooltip();
+    QVERIFY(!tooltip->isVisible());
 }
 
 QTEST_MAIN(tst_ForgeQueues)
