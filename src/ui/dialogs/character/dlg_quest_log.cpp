@@ -154,8 +154,11 @@ void dlg_quest_log::RebuildTable()
     // Whether a row was chosen at all: 0 is a quest id like any other.
     const bool hadCurrent = current != nullptr;
     const uint32_t remembered = hadCurrent ? current->data(kQuestRole).toUInt() : 0;
-    // A quest opened or closed far down stays where the player was looking.
+    // A quest opened or closed far down stays where the player was looking;
+    // the chosen quest is followed only when it was in sight.
     const int scrolled = tableWidget->verticalScrollBar()->value();
+    const bool chosenInSight =
+        hadCurrent && tableWidget->viewport()->rect().intersects(tableWidget->visualItemRect(current));
     tableWidget->setCurrentItem(nullptr);
     tableWidget->setRowCount(0);
 
@@ -180,7 +183,8 @@ void dlg_quest_log::RebuildTable()
             tableWidget->setCurrentItem(tableWidget->item(questRow, 1));
     }
     tableWidget->verticalScrollBar()->setValue(scrolled);
-    if (QTableWidgetItem *chosen = tableWidget->currentItem())
+    QTableWidgetItem *chosen = tableWidget->currentItem();
+    if (chosen && chosenInSight)
         tableWidget->scrollToItem(chosen, QAbstractItemView::EnsureVisible);
 }
 

@@ -480,13 +480,17 @@ void tst_QuestWindows::aChosenQuestStaysChosenAcrossAnOrderChange()
 void tst_QuestWindows::openingAQuestFarDownKeepsTheListWhereItWas_data()
 {
     QTest::addColumn<bool>("known");
-    QTest::newRow("missions asked of the server") << false;
-    QTest::newRow("missions already known") << true;
+    QTest::addColumn<bool>("chosen");
+    QTest::newRow("missions asked of the server") << false << false;
+    QTest::newRow("missions already known") << true << false;
+    QTest::newRow("asked of the server, a quest at the top chosen") << false << true;
+    QTest::newRow("already known, a quest at the top chosen") << true << true;
 }
 
 void tst_QuestWindows::openingAQuestFarDownKeepsTheListWhereItWas()
 {
     QFETCH(bool, known);
+    QFETCH(bool, chosen);
     QList<QuestEntry> list;
     std::vector<QByteArray> names;
     for (uint32_t i = 0; i < 40; ++i)
@@ -502,6 +506,10 @@ void tst_QuestWindows::openingAQuestFarDownKeepsTheListWhereItWas()
         ClickTree(135);
         QCOMPARE(table->rowCount(), 40);
     }
+    // A quest chosen at the top, then left out of sight.
+    if (chosen)
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          table->visualItemRect(table->item(1, 1)).center());
     // The wheel takes the list down to its last quests.
     const QPoint at = table->viewport()->rect().center();
     for (int notch = 0; notch < 20; ++notch) {
@@ -529,6 +537,7 @@ void tst_QuestWindows::openingAQuestFarDownKeepsTheListWhereItWas()
     // The opened quest and its mission are still in view, where the player looked.
     QCOMPARE(bar->value(), scrolled);
     QVERIFY(table->viewport()->rect().contains(table->visualItemRect(table->item(36, 1))));
+    QCOMPARE(table->currentRow(), chosen ? 1 : -1);
 }
 
 void tst_QuestWindows::tutorialListPlaysItsAnimations()
