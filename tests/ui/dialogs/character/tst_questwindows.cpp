@@ -89,6 +89,7 @@ private slots:
     void newListOnlyAfterYes();
     void clickedRowShowsItsMissionAndAcceptsIt();
     void stateUpdatesAndOrder();
+    void theServersMessagesRefillTheOpenBoard();
     void viewerFitsItsPicture();
     void questDetailsAreAskedOnceAndDrawnOnArrival();
     void questOrderFilterAndMissionText();
@@ -373,6 +374,54 @@ void tst_QuestWindows::stateUpdatesAndOrder()
     QCOMPARE(titles(), (QStringList{"Apes", "Bats", "Wolves"}));
     QCOMPARE(table->currentRow(), 0);
     QCOMPARE(Board()->Missions().size(), 3);
+}
+
+// The board as the server drives it, every message written by hand: a
+// second board while it is open leaves nothing of the first, and once
+// closed only a board that opens it brings it back, in level order again.
+void tst_QuestWindows::theServersMessagesRefillTheOpenBoard()
+{
+    GameConnection feed;
+    Wire first = std::move(Wire().U8(0xd3).U8(1).U8(2).U32(1234567).U16(3));
+    first.U32(501).Str("Bats").Str("Bats %1").U16(11).U8(0).U32(71);
+    first.U32(502).Str("Apes").Str("Apes").U16(33).U8(2).U32(72);
+    first.U32(503).Str("Cats").Str("Cats %1").U16(22).U8(0).U32(73);
+    QVERIFY(WorldWire::Deliver(feed, {first.Bytes()}));
+    QVERIFY(Board() && Board()->isVisible());
+    auto *table = Child<QTableWidget>(Board(), "tableWidget");
+    auto *text = Child<QTextEdit>(Board(), "textEdit");
+    auto *accept = Child<GameBtn>(Board(), "pb_accept");
+    auto *reroll = Child<GameBtn>(Board(), "pb_reroll");
+    auto *left = Child<QLabel>(Board(), "lbl_info_2");
+    const auto shown = [&] {
+        return QStringList{QString::number(table->rowCount()), QString::number(table->currentRow()), text->toPlainText(),
+                           accept->text(), QString::number(accept->isEnabled()), reroll->text(),
+                           QString::number(reroll->isEnabled()), left->text()};
+    };
+    QCOMPARE(shown(), (QStringList{"3", "0", "Apes", "Accept", "0", "1,234,567", "1", "Accepts left : 2"}));
+
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      table->visualRect(table->model()->index(1, 0)).center());
+    QCOMPARE(shown(), (QStringList{"3", "1", "Cats 73", "Accept", "1", "1,234,567", "1", "Accepts left : 2"}));
+    QTest::mouseClick(accept, Qt::LeftButton);
+    QCOMPARE(m_f->requests->Take(), QStringList{QStringLiteral("b3f7010000")});
+    QVERIFY(WorldWire::Deliver(feed, {Wire().U8(0x60).U8(1).U32(503).U32(0x201), Wire().U8(0x60).U8(2).U32(0x301).U32(9)}));
+    QCOMPARE(shown(), (QStringList{"3", "1", "Cats 73", "Accepted", "1", "1,234,567", "0", "Accepts left : 1"}));
+
+    Wire second = std::move(Wire().U8(0xd3).U8(0).U8(0).U32(99).U16(1));
+    second.U32(601).Str("Dogs").Str("").U16(5).U8(0).U32(0);
+    QVERIFY(WorldWire::Deliver(feed, {second.Bytes()}));
+    QCOMPARE(shown(), (QStringList{"1", "0", "", "Accept", "0", "99", "0", "Accepts left : 0"}));
+
+    QTest::keyClick(table, Qt::Key_Escape);
+    QVERIFY(!Board());
+    QVERIFY(WorldWire::Deliver(feed, {Wire().U8(0x60).U8(2).U32(3).U32(0), second.Bytes()}));
+    QVERIFY(!Board());
+    Settle();
+    QVERIFY(WorldWire::Deliver(feed, {first.Bytes()}));
+    QVERIFY(Board() && Board()->isVisible());
+    QCOMPARE(Child<QTableWidget>(Board(), "tableWidget")->item(0, 0)->text(), QStringLiteral("Apes"));
+    QVERIFY(m_f->requests->Take().isEmpty());
 }
 
 void tst_QuestWindows::viewerFitsItsPicture()
