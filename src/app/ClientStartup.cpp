@@ -49,6 +49,14 @@ void Centre(QWidget *window, const QRect &screen)
                  (screen.height() - window->height()) / 2 + screen.y());
 }
 
+// The display gone, no window can close any more: the settings are saved as
+// a crash saves them, and the explored map as at shutdown.
+void SaveWhenDisplayGoes()
+{
+    SaveSettingsOnce();
+    MinimapManager::Instance().StopWorker();
+}
+
 } // namespace
 
 ClientStartup::ClientStartup(bool processServices) : m_processServices(processServices) {}
@@ -217,7 +225,9 @@ void ClientStartup::Run()
         return;
     ClientDuties duties(m_mainWindow);
     MainLoop loop(duties);
+    EndRequests::WatchExit(&SaveWhenDisplayGoes);
     loop.Run();
+    EndRequests::StopWatchingExit();
 }
 
 // The system asks the client to end: as when the player closes its window,

@@ -212,6 +212,12 @@ void InstallCrashHandler()
 
 void SetCrashSaveAction(CrashSaveAction action) { g_saveAction.store(action ? action : &SaveSettings); }
 
+void SaveSettingsOnce()
+{
+    if (SaveOnCrash.exchange(false))
+        g_saveAction.load()();
+}
+
 bool WriteCrashReport(const CrashSignals::Fault &fault)
 {
     // A second failing thread waits here; the same thread never re-enters.
@@ -230,8 +236,7 @@ bool WriteCrashReport(const CrashSignals::Fault &fault)
     // ends the process should it never return. The report needs memory only
     // once a connection exists: after a fault inside the allocator nothing
     // else may wait for it.
-    if (SaveOnCrash.exchange(false))
-        g_saveAction.load()();
+    SaveSettingsOnce();
     GameConnection::Instance().SendCrashReport(g_report.Data(), static_cast<int>(g_report.Length()));
 
     g_reportOwner.store(std::thread::id());

@@ -34,3 +34,6 @@ QString FormatCodeAddress(std::uintptr_t address);
 // game state, when there is one. Tests put their own.
 using CrashSaveAction = void (*)();
 void SetCrashSaveAction(CrashSaveAction action);
+// Runs the crash save while SaveOnCrash is set, and clears it: a last
+// effort of a process that can no longer end in order.
+void SaveSettingsOnce();

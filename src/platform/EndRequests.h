@@ -17,4 +17,13 @@ bool Install(std::function<void()> onRequest);
 // The signals go back to their default action.
 void Uninstall();
 
+// The windowing system ends the program with exit() from inside the event
+// loop when its display goes (the X server gone), and the framework's own
+// clean-up at exit then fails once an OpenGL view has drawn. From WatchExit
+// to StopWatchingExit, both called on the thread that runs the loop, such an
+// exit runs lastEffort once and ends the process at once with status 1,
+// before any of that clean-up.
+void WatchExit(void (*lastEffort)());
+void StopWatchingExit();
+
 } // namespace EndRequests

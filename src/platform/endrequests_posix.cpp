@@ -2,6 +2,7 @@
 
 #include <QSocketNotifier>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -40,6 +41,21 @@ void SetAction(void (*handler)(int), int flags)
     for (const int signal : kSignals)
         ::sigaction(signal, &action, nullptr);
 }
+
+std::atomic<void (*)()> g_lastEffort{nullptr};
+
+// Objects of the thread that calls exit() go before every static object and
+// every exit handler, the framework's among them.
+struct ExitWatch
+{
+    ~ExitWatch()
+    {
+        if (void (*lastEffort)() = g_lastEffort.exchange(nullptr)) {
+            lastEffort();
+            ::_exit(1);
+        }
+    }
+};
 
 void Drain()
 {
@@ -80,5 +96,13 @@ void Uninstall()
     ::close(g_pipe[1]);
     g_pipe[0] = g_pipe[1] = -1;
 }
+
+void WatchExit(void (*lastEffort)())
+{
+    thread_local ExitWatch watch;
+    g_lastEffort = lastEffort;
+}
+
+void StopWatchingExit() { g_lastEffort = nullptr; }
 
 } // namespace EndRequests

@@ -1,12 +1,17 @@
+#include "ClientScene.h"
 #include "ShownWindows.h"
 #include "app/ClientStartup.h"
 #include "fixtures/SampleDataSet.h"
+#include "render/GLGameWidget.h"
+#include "ui/main/MainWindow.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstdio>
 #include <signal.h>
 
 namespace {
@@ -44,15 +49,17 @@ void StartClient(QProcess &client, const QString &folder)
     client.start(QStringLiteral(KV_CLIENT_BINARY), QStringList());
 }
 
-// An X server of the test's own: the display number it names once it
-// takes clients, or -1 when none could be started. It never resets: the
-// test's own look at its windows is at times its only client, and the
-// reset when that one leaves turned the client away while it connected.
+// An X server of the test's own, as large as a common desktop (a game view
+// drawn on a smaller one left the framework's OpenGL clean-up at exit
+// nothing to trip over): the display number it names once it takes
+// clients, or -1 when none could be started. It never resets: the test's
+// own look at its windows is at times its only client, and the reset when
+// that one leaves turned the client away while it connected.
 int StartXServer(QProcess &server)
 {
     server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"),
                                           QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-screen"),
-                                          QStringLiteral("0"), QStringLiteral("1024x768x24")});
+                                          QStringLiteral("0"), QStringLiteral("1600x900x24")});
     if (!server.waitForStarted(10000))
         return -1;
     QByteArray number;
@@ -61,6 +68,42 @@ int StartXServer(QProcess &server)
     bool ok = false;
     const int display = number.trimmed().toInt(&ok);
     return ok ? display : -1;
+}
+
+const char kInWorldChild[] = "--in-world";
+
+// The client's own start-up and main loop in a working folder of its own,
+// in the world of the local test server until the display goes. Says the
+// folder, then "drawn" once the game view has drawn the world.
+int RunInTheWorld(int argc, char **argv)
+{
+    ClientStartup::PrepareApplication();
+    QApplication app(argc, argv);
+    ClientScene scene(QStringLiteral("startup_in_world_failed"));
+    if (!scene.Start(SampleWorld::Script()))
+        return 2;
+    scene.dir.setAutoRemove(false);  // the test looks into it after the end
+    std::printf("folder %s\n", qPrintable(scene.dir.path()));
+    std::fflush(stdout);
+    MainWindow *window = scene.client.GetMainWindow();
+    scene.script.AddLogin();
+    scene.script.Add({"world drawn",
+                      [window] {
+                          const GLGameWidget *view = window->GetGameView();
+                          return g_inGame && window->isVisible() && view && view->GetCounters().frames >= 30;
+                      },
+                      [] {}});
+    const QString failure = scene.script.Run();
+    if (!failure.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(failure));
+        return 3;
+    }
+    std::printf("drawn\n");
+    std::fflush(stdout);
+    window->SetRunning(true);
+    scene.client.Run();
+    scene.Stop();
+    return 0;
 }
 
 } // namespace
@@ -75,6 +118,7 @@ private slots:
     void saysOnceWhenDataFolderCannotBeMade();
     void endsAsClosedWhenTheSystemAsks_data();
     void endsAsClosedWhenTheSystemAsks();
+    void endsWithoutCrashWhenTheXServerGoes_data();
     void endsWithoutCrashWhenTheXServerGoes();
     void buildsTitleWithTwoDigitMinor_data();
     void buildsTitleWithTwoDigitMinor();
@@ -172,9 +216,19 @@ void TstStartup::endsAsClosedWhenTheSystemAsks()
 
 // The X server going away ends the client from inside its event loop, its
 // application object still there (the platform calls exit). The login music
-// has its player by then.
+// has its player by then; in the world the game view has drawn with OpenGL,
+// whose own clean-up at exit fails then. The client saves its settings as a
+// crash would, and ends without one.
+void TstStartup::endsWithoutCrashWhenTheXServerGoes_data()
+{
+    QTest::addColumn<bool>("inWorld");
+    QTest::newRow("login window") << false;
+    QTest::newRow("in the world") << true;
+}
+
 void TstStartup::endsWithoutCrashWhenTheXServerGoes()
 {
+    QFETCH(bool, inWorld);
     QProcess server;
     const int display = StartXServer(server);
     if (display < 0)
@@ -188,11 +242,28 @@ void TstStartup::endsWithoutCrashWhenTheXServerGoes()
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QStringLiteral("DISPLAY"), name);
     client.setProcessEnvironment(env);
-    client.start(QStringLiteral(KV_CLIENT_BINARY), QStringList());
+    if (inWorld)
+        client.start(QCoreApplication::applicationFilePath(), {QLatin1String(kInWorldChild)});
+    else
+        client.start(QStringLiteral(KV_CLIENT_BINARY), QStringList());
     QVERIFY(client.waitForStarted());
     // The login window is up once the client has made its windows (the X
-    // server going while one is being made fails inside the platform).
-    if (!QTest::qWaitFor([&] { return ShownWindows::Count(name) > 0; }, 20000))
+    // server going while one is being made fails inside the platform); in
+    // the world the client says when its view has drawn.
+    QByteArray said;
+    const bool up = QTest::qWaitFor([&] {
+        if (!inWorld)
+            return ShownWindows::Count(name) > 0;
+        said += client.readAllStandardOutput();
+        return said.contains("drawn\n") || client.state() != QProcess::Running;
+    }, 60000);
+    // The child's own working folder, made by its scene.
+    QString folder = dir.path();
+    if (inWorld) {
+        const int at = said.indexOf("folder ");
+        folder = at < 0 ? QString() : QString::fromLocal8Bit(said.mid(at + 7, said.indexOf('\n', at) - at - 7));
+    }
+    if (!up || folder.isEmpty() || (inWorld && !said.contains("drawn\n")))
         QFAIL(qPrintable(QStringLiteral("windows shown: %1; the client %2, exit code %3, said: %4")
                              .arg(ShownWindows::Count(name))  // -1: the display did not open
                              .arg(client.state() == QProcess::Running ? QStringLiteral("runs") : QStringLiteral("ended"))
@@ -206,9 +277,16 @@ void TstStartup::endsWithoutCrashWhenTheXServerGoes()
         QFAIL("the client did not end");
     }
     const QByteArray log = client.readAllStandardError();
+    const QDir kept(folder);
+    const QStringList crashes = kept.entryList({QStringLiteral("crash_*.log")});
+    const bool settings = kept.exists(QStringLiteral("data/korvalithe.xml")) && kept.exists(QStringLiteral("data/korvalithe.hot"));
+    if (inWorld && folder != dir.path())
+        QDir(folder).removeRecursively();
     QVERIFY2(log.contains("X11 connection broke"), log.constData());
     QVERIFY2(client.exitStatus() == QProcess::NormalExit, log.constData());
-    QVERIFY2(QDir(dir.path()).entryList({QStringLiteral("crash_*.log")}).isEmpty(), log.constData());
+    QVERIFY2(crashes.isEmpty(), log.constData());
+    // Saved as a crash would save them: no window can be closed any more.
+    QVERIFY2(settings, log.constData());
 }
 
 void TstStartup::buildsTitleWithTwoDigitMinor_data()
@@ -259,5 +337,13 @@ void TstStartup::fixesFontsAtNinetySixDpiOnlyForFontSizeZero()
     QCOMPARE(got, fixed);
 }
 
-QTEST_GUILESS_MAIN(TstStartup)
+int main(int argc, char **argv)
+{
+    if (argc > 1 && qstrcmp(argv[1], kInWorldChild) == 0)
+        return RunInTheWorld(argc, argv);
+    QCoreApplication app(argc, argv);
+    TstStartup test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_startup.moc"
