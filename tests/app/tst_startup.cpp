@@ -115,6 +115,8 @@ class TstStartup : public QObject
 private slots:
     void showsOwnMessageAndOpensNoLaterFile_data();
     void showsOwnMessageAndOpensNoLaterFile();
+    void startsWithoutImagesOrTexts_data();
+    void startsWithoutImagesOrTexts();
     void saysOnceWhenDataFolderCannotBeMade();
     void endsAsClosedWhenTheSystemAsks_data();
     void endsAsClosedWhenTheSystemAsks();
@@ -129,25 +131,29 @@ private slots:
 void TstStartup::showsOwnMessageAndOpensNoLaterFile_data()
 {
     QTest::addColumn<int>("failing");
+    QTest::addColumn<QString>("file");
     QTest::addColumn<bool>("missing");
     for (int i = 0; i < 5; ++i) {
-        QTest::addRow("%s missing", kRequired[i]) << i << true;
-        QTest::addRow("%s version 148", kRequired[i]) << i << false;
+        QTest::addRow("%s missing", kRequired[i]) << i << QString::fromLatin1(kRequired[i]) << true;
+        QTest::addRow("%s version 148", kRequired[i]) << i << QString::fromLatin1(kRequired[i]) << false;
     }
+    // The item types' companion list fails them: the start-up names the item file.
+    QTest::newRow("korvalithe.ioi missing") << 0 << QStringLiteral("korvalithe.ioi") << true;
 }
 
 void TstStartup::showsOwnMessageAndOpensNoLaterFile()
 {
     QFETCH(int, failing);
+    QFETCH(QString, file);
     QFETCH(bool, missing);
     QTemporaryDir dir;
     const QString data = dir.filePath(QStringLiteral("gamedata"));
     QVERIFY(SampleData::Write(data));
-    const QString file = data + QLatin1Char('/') + QLatin1String(kRequired[failing]);
+    const QString damaged = data + QLatin1Char('/') + file;
     if (missing)
-        QVERIFY(QFile::remove(file));
+        QVERIFY(QFile::remove(damaged));
     else
-        QVERIFY(SetVersion(file, 148));
+        QVERIFY(SetVersion(damaged, 148));
     for (int later = failing + 1; later < 5; ++later)
         QVERIFY(MakeTrap(data + QLatin1Char('/') + QLatin1String(kRequired[later])));
 
@@ -168,6 +174,48 @@ void TstStartup::showsOwnMessageAndOpensNoLaterFile()
         if (other != failing)
             QVERIFY(!log.contains(QLatin1String(kRequired[other])));
     }
+}
+
+void TstStartup::startsWithoutImagesOrTexts_data()
+{
+    QTest::addColumn<QStringList>("missing");
+    QTest::addColumn<QStringList>("old");
+    const QString images = QStringLiteral("korvalithe.oi"), texts = QStringLiteral("korvalithe.msg");
+    QTest::newRow("image archive missing") << QStringList{images} << QStringList();
+    QTest::newRow("text table missing") << QStringList{texts} << QStringList();
+    QTest::newRow("both missing") << QStringList{images, texts} << QStringList();
+    QTest::newRow("both version 148") << QStringList() << QStringList{images, texts};
+}
+
+// Pictures blank and texts empty, the client starts all the same, takes the
+// system's request to end as ever and saves.
+void TstStartup::startsWithoutImagesOrTexts()
+{
+    QFETCH(QStringList, missing);
+    QFETCH(QStringList, old);
+    QTemporaryDir dir;
+    const QString data = dir.filePath(QStringLiteral("gamedata"));
+    QVERIFY(SampleData::Write(data));
+    for (const QString &file : missing)
+        QVERIFY(QFile::remove(data + QLatin1Char('/') + file));
+    for (const QString &file : old)
+        QVERIFY(SetVersion(data + QLatin1Char('/') + file, 148));
+    QProcess client;
+    StartClient(client, dir.path());
+    QVERIFY(client.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(dir.filePath(QStringLiteral("data"))).isDir(), 20000);
+    QCOMPARE(::kill(pid_t(client.processId()), SIGTERM), 0);
+    if (!client.waitForFinished(20000)) {
+        client.kill();
+        client.waitForFinished();
+        QFAIL("the client did not end");
+    }
+    const QByteArray log = client.readAllStandardError();
+    QVERIFY2(client.exitStatus() == QProcess::NormalExit && client.exitCode() == 0, log.constData());
+    QVERIFY2(!log.contains("Nao foi possivel"), log.constData());
+    QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("data/korvalithe.xml"))));
+    QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("data/korvaoption.xml"))));
+    QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("data/korvalithe.hot"))));
 }
 
 void TstStartup::saysOnceWhenDataFolderCannotBeMade()
