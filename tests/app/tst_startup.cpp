@@ -328,6 +328,8 @@ void TstStartup::endsWithoutCrashWhenTheXServerGoes()
     const QDir kept(folder);
     const QStringList crashes = kept.entryList({QStringLiteral("crash_*.log")});
     const bool settings = kept.exists(QStringLiteral("data/korvalithe.xml")) && kept.exists(QStringLiteral("data/korvalithe.hot"));
+    const bool explored = !QDir(folder + QStringLiteral("/minimap")).entryList(QDir::Files).isEmpty()
+                          && kept.exists(QStringLiteral("data/korvalithe.mrk"));
     if (inWorld && folder != dir.path())
         QDir(folder).removeRecursively();
     QVERIFY2(log.contains("X11 connection broke"), log.constData());
@@ -335,6 +337,9 @@ void TstStartup::endsWithoutCrashWhenTheXServerGoes()
     QVERIFY2(crashes.isEmpty(), log.constData());
     // Saved as a crash would save them: no window can be closed any more.
     QVERIFY2(settings, log.constData());
+    // The world seen is kept as at any end.
+    if (inWorld)
+        QVERIFY2(explored, log.constData());
 }
 
 void TstStartup::buildsTitleWithTwoDigitMinor_data()
