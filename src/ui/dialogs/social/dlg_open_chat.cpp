@@ -109,6 +109,10 @@ void dlg_open_chat::SetupForm()
     pb_open = new GameBtn(this);
     pb_open->setObjectName(QStringLiteral("pb_open"));
     pb_open->setGeometry(124, 245, 116, 41);
+    // Nor does the button take it, by click or Tab: a name refused (the
+    // player's own) is then corrected in place. Return still presses it.
+    pb_open->setFocusPolicy(Qt::NoFocus);
+    pb_open->setDefault(true);
 
     QMetaObject::connectSlotsByName(this);
 }

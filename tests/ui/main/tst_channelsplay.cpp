@@ -1,0 +1,143 @@
+// The chat's channels as the player opens, joins and leaves them, through
+// the main window against the local test server: the channel opening
+// window by its key, a partner's name typed into it (and typed again after
+// the player's own name was refused, or after Tab), the keys back with the
+// game once it closes. The world server's received requests are the
+// evidence.
+#include "ServedMainWindowTest.h"
+
+#include "ui/dialogs/social/ChatModel.h"
+#include "ui/dialogs/social/GameTab.h"
+#include "ui/dialogs/social/dlg_chat.h"
+#include "ui/dialogs/social/dlg_open_chat.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtTest>
+
+class TstChannelsPlay : public ServedMainWindowTest
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(WorldFixture::LoadData());
+        QVERIFY(EnterWorld());
+    }
+    void cleanupTestCase() { LeaveWorld(); }
+    void init()
+    {
+        QVERIFY(DescribeAfresh());
+        m_main->state->options.SetDefaultShortcuts();
+        m_main->state->settings.openChannels.clear();
+        ChatModel::Instance().ResetChannels();
+        Chat()->show();
+        Chat()->SetInputEnabled(0);
+        m_main->window->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(m_main->window.get()));
+        Requests();
+    }
+    void cleanup()
+    {
+        m_main->windows->ShowOpenChat(false, true);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void nameTypedAgainInTheFieldOpensThePrivateTalk_data();
+    void nameTypedAgainInTheFieldOpensThePrivateTalk();
+
+private:
+    dlg_chat *Chat() const { return m_main->windows->chatWindow; }
+    dlg_open_chat *OpenWindow() const { return m_main->windows->openChatWindow; }
+    // Where the system sends a key: the focus widget, else the active window.
+    static QWidget *Keyboard()
+    {
+        return QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+    }
+    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::keyClick(Keyboard(), key, modifiers);
+        m_main->window->PollHeldKeys();
+    }
+    // Control+O, as the player opens the channel list; false when it did not
+    // come up with the keyboard.
+    bool OpenTheList()
+    {
+        m_clock.AdvanceMs(1000);
+        Key(Qt::Key_O, Qt::ControlModifier);
+        return OpenWindow() && QTest::qWaitFor([this] { return QApplication::activeWindow() == OpenWindow(); });
+    }
+    // Each tab as type|name, the current one marked with a star.
+    QStringList Tabs() const
+    {
+        const auto *tabs = Chat()->findChild<QTabWidget *>(QStringLiteral("tabChat"));
+        QStringList out;
+        for (int i = 0; i < tabs->count(); ++i) {
+            const auto *tab = qobject_cast<const GameTab *>(tabs->widget(i));
+            out << QStringLiteral("%1%2|%3").arg(i == tabs->currentIndex() ? "*" : "").arg(tab->type).arg(tab->name);
+        }
+        return out;
+    }
+};
+
+void TstChannelsPlay::nameTypedAgainInTheFieldOpensThePrivateTalk_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<bool>("clickFirst");
+    QTest::addColumn<bool>("tabFirst");
+    QTest::addColumn<bool>("byReturn");
+    QTest::newRow("typed at once") << "" << false << false << false;
+    QTest::newRow("the player's own name refused first") << "Alba" << true << false << false;
+    QTest::newRow("Tab pressed in the field first") << "Al" << false << true << false;
+    QTest::newRow("the own name refused, then Return") << "alba" << true << false << true;
+}
+
+// The name field keeps the keyboard: neither the open button, clicked on
+// the player's own name (which opens nothing), nor Tab takes it away, so
+// the name is corrected where it stands.
+void TstChannelsPlay::nameTypedAgainInTheFieldOpensThePrivateTalk()
+{
+    QFETCH(QString, first);
+    QFETCH(bool, clickFirst);
+    QFETCH(bool, tabFirst);
+    QFETCH(bool, byReturn);
+    QVERIFY(OpenTheList());
+    auto *name = OpenWindow()->findChild<QLineEdit *>(QStringLiteral("le_name"));
+    auto *open = OpenWindow()->findChild<QPushButton *>(QStringLiteral("pb_open"));
+    QTest::keyClicks(Keyboard(), first);
+    if (clickFirst) {
+        QTest::mouseClick(open, Qt::LeftButton);
+        QVERIFY(OpenWindow());
+    }
+    if (tabFirst)
+        Key(Qt::Key_Tab);
+    for (int i = 0; i < first.size(); ++i)
+        Key(Qt::Key_Backspace);
+    QTest::keyClicks(Keyboard(), QStringLiteral(" mira "));
+    const QString typed = name->text();
+    if (byReturn)
+        Key(Qt::Key_Return);
+    else
+        QTest::mouseClick(open, Qt::LeftButton);
+    const QStringList sent = Requests();
+    const bool closed = !OpenWindow();
+
+    // The game has the keys again.
+    QTRY_VERIFY(QApplication::activeWindow());
+    m_clock.AdvanceMs(1000);
+    QTest::keyPress(Keyboard(), Qt::Key_W);
+    m_main->window->PollHeldKeys();
+    QTest::keyRelease(Keyboard(), Qt::Key_W);
+    const QStringList walked = Requests();
+
+    QCOMPARE(typed, QStringLiteral(" mira "));
+    QVERIFY(closed);
+    QCOMPARE(Tabs(), (QStringList{"0|", "2|", "*8|Mira"}));
+    QVERIFY2(sent.isEmpty(), qPrintable(sent.join(QLatin1Char(' '))));
+    QCOMPARE(walked, QStringList{"200101"});
+}
+
+QTEST_MAIN(TstChannelsPlay)
+#include "tst_channelsplay.moc"
