@@ -2,8 +2,9 @@
 // the main window against the local test server: the channel opening
 // window by its key, a partner's name typed into it (and typed again after
 // the player's own name was refused, or after Tab), the keys back with the
-// game once it closes. The world server's received requests are the
-// evidence.
+// game once it closes; a public channel joined from its list and left by
+// its key, and the channels the server opens and closes by hand-written
+// messages. The world server's received requests are the evidence.
 #include "ServedMainWindowTest.h"
 
 #include "ui/dialogs/social/ChatModel.h"
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QtTest>
 
 class TstChannelsPlay : public ServedMainWindowTest
@@ -47,6 +49,7 @@ private slots:
 
     void nameTypedAgainInTheFieldOpensThePrivateTalk_data();
     void nameTypedAgainInTheFieldOpensThePrivateTalk();
+    void channelsJoinedAndLeftByThePlayerAndTheServer();
 
 private:
     dlg_chat *Chat() const { return m_main->windows->chatWindow; }
@@ -79,6 +82,24 @@ private:
             out << QStringLiteral("%1%2|%3").arg(i == tabs->currentIndex() ? "*" : "").arg(tab->type).arg(tab->name);
         }
         return out;
+    }
+    // The frame through the world server, read once the light it ends with
+    // has come.
+    bool FromServer(const QByteArray &messages)
+    {
+        m_mark = m_mark >= 250 ? 100 : m_mark + 1;
+        m_scene.server.SendToWorld(TestServer::Frame(messages));
+        m_scene.server.SendToWorld(TestServer::Frame(WorldScene::WorldLight(m_mark, 0)));
+        return PumpUntil(GameConnection::Instance(), [&] { return m_main->state->worldLightLevel == m_mark; });
+    }
+    static QByteArray Channel(std::uint8_t opcode, std::uint8_t type, const QByteArray &name = QByteArray())
+    {
+        QByteArray m;
+        TestServer::PutU8(m, opcode);
+        TestServer::PutU8(m, type);
+        if (type == ChatModel::kPrivateChannel)
+            TestServer::PutString(m, name);
+        return m;
     }
 };
 
@@ -137,6 +158,47 @@ void TstChannelsPlay::nameTypedAgainInTheFieldOpensThePrivateTalk()
     QCOMPARE(Tabs(), (QStringList{"0|", "2|", "*8|Mira"}));
     QVERIFY2(sent.isEmpty(), qPrintable(sent.join(QLatin1Char(' '))));
     QCOMPARE(walked, QStringList{"200101"});
+}
+
+void TstChannelsPlay::channelsJoinedAndLeftByThePlayerAndTheServer()
+{
+    // The fourth row, the trade channel, clicked and opened: joined.
+    QVERIFY(OpenTheList());
+    auto *list = OpenWindow()->findChild<QTableWidget *>(QStringLiteral("tbw_channels"));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(3, 0)).center());
+    QTest::mouseClick(OpenWindow()->findChild<QPushButton *>(QStringLiteral("pb_open")), Qt::LeftButton);
+    const QStringList joined = Requests();
+    const QStringList afterJoin = Tabs();
+    // Control+V on it leaves it.
+    QTRY_VERIFY(QApplication::activeWindow());
+    Key(Qt::Key_V, Qt::ControlModifier);
+    const QStringList left = Requests();
+    const QStringList afterLeave = Tabs();
+
+    // The server opens the events channel (twice) and a talk with Zed Quo;
+    // the client joins the channel once.
+    QVERIFY(FromServer(Channel(0x52, 5) + Channel(0x52, 8, "Zed Quo") + Channel(0x52, 5)));
+    const QStringList opened = Requests();
+    const QStringList afterOpen = Tabs();
+    // A close naming the talk in other letters, and one of the default
+    // channel, change nothing.
+    QVERIFY(FromServer(Channel(0x53, 8, "zed quo") + Channel(0x53, 0)));
+    const QStringList ignored = Requests();
+    const QStringList afterIgnored = Tabs();
+    // Closed by its exact name, and the events channel: left once.
+    QVERIFY(FromServer(Channel(0x53, 8, "Zed Quo") + Channel(0x53, 5)));
+    const QStringList closed = Requests();
+
+    QCOMPARE(joined, QStringList{"5203"});
+    QCOMPARE(afterJoin, (QStringList{"0|", "2|", "*3|"}));
+    QCOMPARE(left, QStringList{"5303"});
+    QCOMPARE(afterLeave, (QStringList{"0|", "*2|"}));
+    QCOMPARE(opened, QStringList{"5205"});
+    QCOMPARE(afterOpen, (QStringList{"0|", "2|", "5|", "*8|Zed Quo"}));
+    QVERIFY2(ignored.isEmpty(), qPrintable(ignored.join(QLatin1Char(' '))));
+    QCOMPARE(afterIgnored, afterOpen);
+    QCOMPARE(closed, QStringList{"5305"});
+    QCOMPARE(Tabs(), (QStringList{"0|", "*2|"}));
 }
 
 QTEST_MAIN(TstChannelsPlay)
