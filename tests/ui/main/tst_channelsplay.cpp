@@ -2,7 +2,8 @@
 // the main window against the local test server: the channel opening
 // window by its key, a partner's name typed into it (and typed again after
 // the player's own name was refused, or after Tab), the keys back with the
-// game once it closes; a public channel joined from its list and left by
+// game once it closes (Space, handed to the chat, attacks and leaves the
+// tabs where they were); a public channel joined from its list and left by
 // its key, and the channels the server opens and closes by hand-written
 // messages. The world server's received requests are the evidence.
 #include "ServedMainWindowTest.h"
@@ -14,6 +15,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QtTest>
@@ -34,6 +36,7 @@ private slots:
         QVERIFY(DescribeAfresh());
         m_main->state->options.SetDefaultShortcuts();
         m_main->state->settings.openChannels.clear();
+        m_main->state->SetAttackTarget(0, false, false);
         ChatModel::Instance().ResetChannels();
         Chat()->show();
         Chat()->SetInputEnabled(0);
@@ -50,6 +53,8 @@ private slots:
     void nameTypedAgainInTheFieldOpensThePrivateTalk_data();
     void nameTypedAgainInTheFieldOpensThePrivateTalk();
     void channelsJoinedAndLeftByThePlayerAndTheServer();
+    void chatHandedTheKeysLeavesSpaceToTheGame_data();
+    void chatHandedTheKeysLeavesSpaceToTheGame();
 
 private:
     dlg_chat *Chat() const { return m_main->windows->chatWindow; }
@@ -199,6 +204,47 @@ void TstChannelsPlay::channelsJoinedAndLeftByThePlayerAndTheServer()
     QCOMPARE(afterIgnored, afterOpen);
     QCOMPARE(closed, QStringList{"5305"});
     QCOMPARE(Tabs(), (QStringList{"0|", "*2|"}));
+}
+
+void TstChannelsPlay::chatHandedTheKeysLeavesSpaceToTheGame_data()
+{
+    QTest::addColumn<QString>("closing");
+    QTest::newRow("its cross") << "pb_close";
+    QTest::newRow("Escape") << "Escape";
+    QTest::newRow("a channel opened") << "pb_open";
+}
+
+// The channel window hands the keys to the chat panel, whose tabs overflow
+// their strip: Space attacks the monster, and the strip neither scrolls nor
+// keeps the keyboard.
+void TstChannelsPlay::chatHandedTheKeysLeavesSpaceToTheGame()
+{
+    QFETCH(QString, closing);
+    for (const std::uint8_t type : {1, 3, 5, 7})
+        ChatModel::Instance().OpenChannel(type, QString());
+    Chat()->SelectChannel(0, QString());
+    const QTabBar *strip = Chat()->findChild<QTabWidget *>(QStringLiteral("tabChat"))->tabBar();
+    QVERIFY(strip->tabRect(strip->count() - 1).right() > strip->width());
+    Requests();
+    QVERIFY(OpenTheList());
+    if (closing == QLatin1String("Escape"))
+        Key(Qt::Key_Escape);
+    else
+        QTest::mouseClick(OpenWindow()->findChild<QPushButton *>(closing), Qt::LeftButton);
+    QVERIFY(!OpenWindow());
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(Chat()));
+    // The second row, the private talk, opened nothing: no name was typed.
+    const QStringList tabs = Tabs();
+
+    m_clock.AdvanceMs(1000);
+    Key(Qt::Key_Space);
+    const QStringList attacked = Requests();
+
+    QVERIFY2(attacked.contains(QStringLiteral("9201000040")), qPrintable(attacked.join(QLatin1Char(' '))));
+    QCOMPARE(strip->tabRect(0).x(), 0);
+    QCOMPARE(Tabs(), tabs);
+    QCOMPARE(Tabs().first(), QStringLiteral("*0|"));
+    QVERIFY(!Chat()->isAncestorOf(QApplication::focusWidget()));
 }
 
 QTEST_MAIN(TstChannelsPlay)

@@ -28,6 +28,7 @@
 #include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolButton>
 #include <algorithm>
 
 namespace {
@@ -125,6 +126,12 @@ void dlg_chat::SetupForm()
     tabChat->setMovable(true);
     tabChat->setStyleSheet(QLatin1String(kTabStyle));
     tabChat->setFont(Skin::PaintFont(tabChat->font()));
+    // The tab strip and its arrows take no keyboard either: the panel comes
+    // up active (the channel window hands it the keys), and Space, the
+    // game's attack key, would scroll the tabs on every attack.
+    tabChat->tabBar()->setFocusPolicy(Qt::NoFocus);
+    for (QToolButton *arrow : tabChat->tabBar()->findChildren<QToolButton *>())
+        arrow->setFocusPolicy(Qt::NoFocus);
 
     pb_clear = IconButton(new QPushButton(this), "pb_clear", QStringLiteral(":/imagens/Clean_off.png"),
                           QStringLiteral(":/imagens/Clean_on.png"));
