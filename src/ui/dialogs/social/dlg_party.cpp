@@ -33,7 +33,8 @@ void GLParty::RebuildMembers()
     const GameState *state = GameState::Current();
     if (!state || !GameWindowHost::Current())
         return;
-    ForgetRows();
+    // The rows on screen keep answering clicks until the paint that follows
+    // shows the new list: a click that comes in between is not lost.
     m_members.clear();
     const std::shared_ptr<Creature> player = PlayerSession::Instance().GetLocalPlayer();
     const uint32_t own = player ? player->GetId() : 0;
@@ -123,7 +124,8 @@ void GLParty::mousePressEvent(QMouseEvent *event)
         return;
     const std::shared_ptr<PartyMember> member = state->FindPartyMember(IdAt(event->pos().y()));
     dlg_menu_context *menu = host->contextMenu;
-    if (!member || !menu)
+    // A member painted there whom the new list no longer holds is left alone.
+    if (!member || !menu || std::find(m_members.begin(), m_members.end(), member) == m_members.end())
         return;
     menu->BuildPartyMemberMenu(member, true);
     menu->owner.clear();

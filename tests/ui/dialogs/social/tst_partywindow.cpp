@@ -45,6 +45,8 @@ private slots:
     void healthBarNeverPaintsPastItsLength_data();
     void healthBarNeverPaintsPastItsLength();
     void rightClickOpensTheMenuOfThePaintedMember();
+    void rightClickBetweenARebuildAndItsPaintActsOnThePaintedRow_data();
+    void rightClickBetweenARebuildAndItsPaintActsOnThePaintedRow();
     void theMenuOfAMemberWhoLeftCloses_data();
     void theMenuOfAMemberWhoLeftCloses();
     void hoverFollowsTheRowThatComesUnderThePointer_data();
@@ -230,6 +232,46 @@ void tst_PartyWindow::rightClickOpensTheMenuOfThePaintedMember()
     State().party.remove(4);
     QTest::mouseClick(m_painter, Qt::RightButton, {}, QPoint(60, 34 + 10));
     QVERIFY(!menu->isVisible());
+}
+
+void tst_PartyWindow::rightClickBetweenARebuildAndItsPaintActsOnThePaintedRow_data()
+{
+    // Members 3 and 4 are painted when one party message comes, and the
+    // right click on member 4's row in the same pass of the event loop.
+    QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("another member joins")
+        << Wire().U8(0x89).U32(5).U8(3).Str("Member 5").Pos(105, 100, 7).U8(0).U8(2).Bytes() << true;
+    QTest::newRow("her record anew")
+        << Wire().U8(0x89).U32(4).U8(3).Str("Member 4").Pos(104, 100, 7).U8(0).U8(2).Bytes() << true;
+    QTest::newRow("she leaves the party") << Wire().U8(0x89).U32(4).U8(0).Bytes() << false;
+}
+
+void tst_PartyWindow::rightClickBetweenARebuildAndItsPaintActsOnThePaintedRow()
+{
+    QFETCH(QByteArray, message);
+    QFETCH(bool, opens);
+    AddMember(3, 3);
+    AddMember(4, 3);
+    Show();
+    GameConnection connection;
+    QVERIFY(WorldWire::Deliver(connection, {message}));
+    QVERIFY(m_party->IsRebuildPending());
+    const QPoint at(60, 34 + 10);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+        QCoreApplication::postEvent(m_painter, new QMouseEvent(type, at, m_painter->mapToGlobal(at), Qt::RightButton,
+                                                               type == QEvent::MouseButtonPress ? Qt::RightButton
+                                                                                                : Qt::NoButton,
+                                                               Qt::NoModifier));
+    const int paints = m_painter->GetPaintCount();
+    QCoreApplication::processEvents();
+    QVERIFY(!m_party->IsRebuildPending());
+    QCOMPARE(m_painter->GetPaintCount(), paints);
+    dlg_menu_context *menu = m_f->main.windows->contextMenu;
+    QCOMPARE(menu->isVisible(), opens);
+    if (opens)
+        QCOMPARE(menu->GetPartyMember(), State().FindPartyMember(4));
+    menu->hide();
 }
 
 void tst_PartyWindow::theMenuOfAMemberWhoLeftCloses_data()
