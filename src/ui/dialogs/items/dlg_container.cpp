@@ -239,6 +239,7 @@ void dlg_container::Rebuild(bool fit)
     CloseMenuOfGoneItem(false);
     FollowTooltip();
     const std::shared_ptr<Container> container = FindWindowContainer(m_location, m_bagIndex);
+    m_shownContainer = container;
     if (!container)
         return;
 
@@ -319,6 +320,16 @@ void dlg_container::UpdateTimedItems(int64_t elapsedUs)
     if (m_cells.empty())
         return;
     const std::shared_ptr<Container> container = FindWindowContainer(m_location, m_bagIndex);
+    // Compared by owner, so a container gone since counts as a change too.
+    const bool sameContainer =
+        !m_shownContainer.owner_before(container) && !container.owner_before(m_shownContainer);
+    if (!sameContainer) {
+        m_shownContainer = container;
+        for (containerItemWidget *cell : m_cells)
+            cell->update();
+        CloseMenuOfGoneItem(false);
+        FollowTooltip();
+    }
     if (!container)
         return;
     const quint64 elapsed = quint64(std::max<int64_t>(elapsedUs, 0));

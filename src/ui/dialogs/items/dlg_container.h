@@ -132,6 +132,9 @@ private:
     int m_rememberedHeight = 0;
     int m_paints = 0;
     std::vector<containerItemWidget *> m_cells;
+    // The container the cells last showed; the server may take it out of
+    // its slot, or put another there, without closing the window.
+    std::weak_ptr<Container> m_shownContainer;
     std::weak_ptr<Item> m_tooltipItem;
     uint8_t m_tooltipSlot = 0;
     QPoint m_tooltipAnchor;

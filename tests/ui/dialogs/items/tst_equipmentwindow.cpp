@@ -2,7 +2,8 @@
 // slot only when its item, animation or lock changed, the bag mask locks
 // empty bag slots, the money is grouped and rebuilt only on a change, a
 // right press opens or closes the quiver and bags, and drops onto a slot
-// send the move for its slot code, and drags out of a slot send theirs.
+// send the move for its slot code, and drags out of a slot send theirs;
+// an open bag's or quiver's window follows what the server puts in its slot.
 #include "ItemWindowFixture.h"
 #include "WorldWire.h"
 
@@ -44,6 +45,8 @@ private slots:
     void aLockSentByTheServerShowsOnTheSlot();
     void aSlotsTooltipFollowsWhatTheServerPutsThere_data();
     void aSlotsTooltipFollowsWhatTheServerPutsThere();
+    void anOpenBagsWindowFollowsItsSlot_data();
+    void anOpenBagsWindowFollowsItsSlot();
 
 private:
     dlg_inventory *Window() const { return m_f->windows->inventoryWindow; }
@@ -375,6 +378,51 @@ void tst_EquipmentWindow::aSlotsTooltipFollowsWhatTheServerPutsThere()
         QVERIFY(tooltip->GetItem());
         QCOMPARE(tooltip->GetItem()->GetTypeId(), type);
     }
+}
+
+void tst_EquipmentWindow::anOpenBagsWindowFollowsItsSlot_data()
+{
+    // The worn container (the quiver or bag 1) holds a sword in its first
+    // cell, its window open; then the server changes the slot and does not
+    // close the window.
+    QTest::addColumn<int>("location");
+    QTest::addColumn<QByteArray>("message");
+    QTest::newRow("the bag taken off") << 1 << Wire().U8(0x74).U8(12).U8(0).Bytes();
+    QTest::newRow("another bag put in its slot") << 1 << Wire().U8(0x73).U8(12).U8(0).U16(Bag).U8(0).Bytes();
+    QTest::newRow("the quiver taken off") << 0 << Wire().U8(0x74).U8(2).U8(0).Bytes();
+}
+
+// The window's cells show what the slot holds now, not the sword the
+// player could no longer take out.
+void tst_EquipmentWindow::anOpenBagsWindowFollowsItsSlot()
+{
+    QFETCH(int, location);
+    QFETCH(QByteArray, message);
+    // The frames run while the main window is shown, as in the game.
+    m_f->window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_f->window.get()));
+    const QByteArray wear = location == 0 ? Wire().U8(0x73).U8(2).U8(0).U16(Quiver).U8(0).Bytes()
+                                          : Wire().U8(0x73).U8(12).U8(0).U16(Bag).U8(0).Bytes();
+    GameConnection connection;
+    QVERIFY(WorldWire::Deliver(connection, {wear, Wire().U8(0x80).U8(location).U8(1).U8(1).U16(Sword).U8(0).Bytes()}));
+    dlg_container *window = m_f->windows->containerWindows[size_t(location)];
+    QVERIFY(window->isVisible());
+    window->move(400, 50);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    m_f->window->UpdateFrame(16000);
+    ItemWindowFixture::Settle();
+    containerItemWidget *cell = window->GetCells()[0];
+    QVERIFY(cell->GetItem());
+    const int paints = cell->GetPaintCount();
+
+    QVERIFY(WorldWire::Deliver(connection, {message}));
+    m_f->window->UpdateFrame(16000);
+    ItemWindowFixture::Settle();
+    QVERIFY(!cell->GetItem());
+    QCOMPARE(cell->GetPaintCount(), paints + 1);
+    // A press on the cell now takes nothing.
+    QTest::mousePress(cell, Qt::LeftButton);
+    QCOMPARE(m_f->window->itemDragState, 0);
 }
 
 QTEST_MAIN(tst_EquipmentWindow)
