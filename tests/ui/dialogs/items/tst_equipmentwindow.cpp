@@ -45,6 +45,7 @@ private slots:
     void aLockSentByTheServerShowsOnTheSlot();
     void aSlotsTooltipFollowsWhatTheServerPutsThere_data();
     void aSlotsTooltipFollowsWhatTheServerPutsThere();
+    void theWornListReplacesEverySlot();
     void anOpenBagsWindowFollowsItsSlot_data();
     void anOpenBagsWindowFollowsItsSlot();
 
@@ -377,6 +378,54 @@ void tst_EquipmentWindow::aSlotsTooltipFollowsWhatTheServerPutsThere()
     if (type != 0) {
         QVERIFY(tooltip->GetItem());
         QCOMPARE(tooltip->GetItem()->GetTypeId(), type);
+    }
+}
+
+
+// Everything worn, each slot told on its own; then the owned-items list
+// names only three things, its bags out of order: every other slot and bag
+// slot empties.
+void tst_EquipmentWindow::theWornListReplacesEverySlot()
+{
+    const quint32 worn[dlg_inventory::kSlots] = {Amulet, Helmet,    Quiver, Rope, Book,     Letter, Sign, Torch, Painting,
+                                                 Sword,  Hourglass, Shield, Bag,  RubyGem,  Bag,    EmeraldGem, Bag};
+    QList<QByteArray> messages;
+    for (int code = 0; code < dlg_inventory::kSlots; ++code)
+        messages << Wire().U8(0x73).U8(std::min(code, 12)).U8(std::max(code - 12, 0)).U16(worn[code]).U8(0).Bytes();
+    GameConnection connection;
+    QVERIFY(WorldWire::Deliver(connection, messages));
+    Window()->Refresh(0);
+    for (int code = 0; code < dlg_inventory::kSlots; ++code) {
+        QVERIFY(Window()->GetSlot(code)->GetItem());
+        QCOMPARE(Window()->GetSlot(code)->GetItem()->GetTypeId(), worn[code]);
+    }
+
+    // 0x23: twelve records, five (bag index, record), the owned counts.
+    Wire owned;
+    owned.U8(0x23);
+    for (int code = 0; code < 12; ++code) {
+        if (code == 1)
+            owned.U16(Sword).U8(0);  // a sword where the helmet was
+        else if (code == 11)
+            owned.U16(Shield).U8(0);
+        else
+            owned.U16(0);
+    }
+    for (int bag : {4, 2, 0, 3, 1}) {
+        owned.U8(bag);
+        if (bag == 3)
+            owned.U16(Quiver).U8(0);
+        else
+            owned.U16(0);
+    }
+    owned.U16(1).U16(Rope).U32(7);
+    QVERIFY(WorldWire::Deliver(connection, {owned.Bytes() + WorldWire::Probe(77)}));
+    QCOMPARE(int(m_f->state->worldLightLevel), 77);  // read to its end
+    Window()->Refresh(0);
+    for (int code = 0; code < dlg_inventory::kSlots; ++code) {
+        const quint32 expected = code == 1 ? quint32(Sword) : code == 11 ? quint32(Shield) : code == 15 ? quint32(Quiver) : 0u;
+        const std::shared_ptr<Item> &item = Window()->GetSlot(code)->GetItem();
+        QCOMPARE(item ? item->GetTypeId() : 0u, expected);
     }
 }
 
