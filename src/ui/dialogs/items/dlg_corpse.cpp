@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QHideEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -268,6 +269,15 @@ void dlg_corpse::closeEvent(QCloseEvent *event)
     if (event->spontaneous() && isVisible())
         on_pb_close_clicked();
     QWidget::closeEvent(event);
+}
+
+void dlg_corpse::hideEvent(QHideEvent *event)
+{
+    // The corpse is closed: an amount still being chosen for a row dragged
+    // out of it would go out for loot no longer open.
+    if (!event->spontaneous())
+        ItemCellInput::DropWindowGone(ItemLocation::Loot);
+    QWidget::hideEvent(event);
 }
 
 void dlg_corpse::enterEvent(QEvent *)

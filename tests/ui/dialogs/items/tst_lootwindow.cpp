@@ -1,6 +1,7 @@
 // The loot window on the sample data: a row per filled slot, the title and
 // the corpse's picture, taking one or all (the list keeping its place as
-// the server answers), closing, and drops refused.
+// the server answers), closing, drops refused, and the amount chooser of a
+// row dragged out going with the loot.
 #include "ItemWindowFixture.h"
 
 #include "data/ItemType.h"
@@ -80,6 +81,8 @@ private slots:
     void aRowDraggedOntoTheEquipment_data();
     void aRowDraggedOntoTheEquipment();
     void controlDragOfARowMovesTheChosenAmount();
+    void theLootsEndTakesItsAmountChooser_data();
+    void theLootsEndTakesItsAmountChooser();
 
 private:
     dlg_corpse *Window() const { return m_f->windows->corpseWindow; }
@@ -344,6 +347,47 @@ void tst_LootWindow::controlDragOfARowMovesTheChosenAmount()
         QTest::keyClick(bar, Qt::Key_Return);
     });
     QCOMPARE(ItemWindowFixture::Hex(frames), QStringList{"7a 78 00 00 00 09 03 01 05"});
+    QVERIFY(!m_f->state->dragInProgress);
+}
+
+void tst_LootWindow::theLootsEndTakesItsAmountChooser_data()
+{
+    // Coins Control-dragged from the corpse onto the bag, the chooser asking
+    // how many, when the loot closes.
+    QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<QString>("button");
+    QTest::newRow("the server closes the loot (0x87)") << Wire().U8(0x87).Bytes() << QString();
+    QTest::newRow("the server closes location 7 (0x81)") << Wire().U8(0x81).U8(7).Bytes() << QString();
+    QTest::newRow("the player's close button") << QByteArray() << "pb_close";
+    QTest::newRow("the player's take all") << QByteArray() << "pb_take_all";
+}
+
+void tst_LootWindow::theLootsEndTakesItsAmountChooser()
+{
+    QFETCH(QByteArray, message);
+    QFETCH(QString, button);
+    GameConnection connection;
+    QVERIFY(WorldWire::Deliver(connection, {Wire().U8(0x85).U32(Corpse).U8(1).U8(2).U16(Sword).U8(0)
+                                                .U16(GoldCoins).U8(12).U8(0).Bytes()}));
+    Window()->move(400, 50);
+    QVERIFY(QTest::qWaitForWindowExposed(Window()));
+    dlg_container *bagWindow = m_f->ShowBag(ItemWindowFixture::NewContainer(Bag, 8), QPoint(50, 50));
+    QVERIFY(bagWindow);
+    HeldKeys::Instance().Press(0x11);
+    const QList<QByteArray> dropped = ItemWindowFixture::Sent(
+        [&] { SystemDrag::Drag(Window()->GetRows()[1], bagWindow->GetCells()[5], Qt::ControlModifier); });
+    HeldKeys::Instance().Clear();
+    QCOMPARE(ItemWindowFixture::Hex(dropped), QStringList());
+    QVERIFY(m_f->windows->moveItemsWindow && m_f->windows->moveItemsWindow->isVisible());
+
+    if (!message.isEmpty())
+        QVERIFY(WorldWire::Deliver(connection, {message}));
+    else
+        QTest::mouseClick(Window()->findChild<QPushButton *>(button), Qt::LeftButton);
+    QVERIFY(!Window()->isVisible());
+    // The amount asked for would take coins from a corpse no longer open.
+    QVERIFY(!m_f->windows->moveItemsWindow);
+    QVERIFY(!m_f->state->dragAwaitsAnswer);
     QVERIFY(!m_f->state->dragInProgress);
 }
 
