@@ -4,6 +4,7 @@
 #include "data/Container.h"
 #include "net/GameConnection.h"
 #include "ui/dialogs/GameWindowHost.h"
+#include "ui/dialogs/items/ItemCellInput.h"
 #include "ui/dialogs/items/ItemWindowForm.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
@@ -11,6 +12,7 @@
 #include "ui/widgets/Skin.h"
 
 #include <QDateTime>
+#include <QHideEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -219,3 +221,12 @@ void dlg_mail_recive::on_pb_close_clicked()
 }
 
 void dlg_mail_recive::reject() { on_pb_close_clicked(); }
+
+void dlg_mail_recive::hideEvent(QHideEvent *event)
+{
+    // The mails are closed: an amount still being chosen for an item dragged
+    // out of one would go out for a mail no longer open.
+    if (!event->spontaneous())
+        ItemCellInput::DropWindowGone(ItemLocation::MailReceived);
+    QDialog::hideEvent(event);
+}

@@ -79,6 +79,7 @@ private slots:
 
 protected:
     void reject() override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void SetupForm();

@@ -3,8 +3,9 @@
 // only by the server and their look; the received list, its date line,
 // what is shown after a removal, changes to a mail not shown, the depot
 // button, rows and cells from the server outside the list, and the drags
-// out of a mail, also after mails come and go above it; Return pressing
-// none of their buttons.
+// out of a mail, also after mails come and go above it, and the amount
+// chooser of one going with the mails; Return pressing none of their
+// buttons.
 #include "ItemWindowFixture.h"
 
 #include "data/ItemType.h"
@@ -13,6 +14,7 @@
 #include "ui/dialogs/items/dlg_container.h"
 #include "ui/dialogs/items/dlg_mail.h"
 #include "ui/dialogs/items/dlg_mail_recive.h"
+#include "ui/dialogs/popups/dlg_move_items.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
 
@@ -65,6 +67,8 @@ private slots:
     void rowsAndCellsOutsideAreIgnored();
     void dragOutOfAReceivedMail();
     void aDragNamesTheShownMailAfterTheListMoves();
+    void theMailsEndTakesItsAmountChooser_data();
+    void theMailsEndTakesItsAmountChooser();
     void returnPressesNoButton_data();
     void returnPressesNoButton();
 
@@ -427,6 +431,48 @@ void tst_MailWindows::aDragNamesTheShownMailAfterTheListMoves()
                                             Wire().U8(0xed).U8(14).U32(0).U32(1).U32(60)}));
     QCOMPARE(Shown(), QStringLiteral("0|7:120"));
     QCOMPARE(drag(), QStringList{"a7 0a 78 00 00 00 09 00 00 07 01 04"});
+}
+
+void tst_MailWindows::theMailsEndTakesItsAmountChooser_data()
+{
+    // Coins Control-dragged from a received mail onto the bag, the chooser
+    // asking how many, when the received mails close.
+    QTest::addColumn<QByteArray>("message");
+    QTest::newRow("the server closes the mails (sub 9)") << Wire().U8(0xed).U8(9).Bytes();
+    QTest::newRow("the server closes its windows (0xe0)") << Wire().U8(0xe0).Bytes();
+    QTest::newRow("the player's close button") << QByteArray();
+}
+
+void tst_MailWindows::theMailsEndTakesItsAmountChooser()
+{
+    QFETCH(QByteArray, message);
+    GameConnection connection;
+    OpenBag(ItemWindowFixture::NewContainer(Bag, 8));
+    Wire list;
+    list.U8(0xed).U8(8).U32(2).U32(60).U32(1).Str("From Bo").U64(1700000000);
+    for (int cell = 0; cell < 36; ++cell)
+        list.Raw(cell == 7 ? Wire().U16(GoldCoins).U8(12).U8(0).Bytes() : Wire().U16(0).Bytes());
+    QVERIFY(WorldWire::Deliver(connection, {list.Bytes()}));
+    QVERIFY(Received());
+    Received()->move(240, 40);
+    QVERIFY(QTest::qWaitForWindowExposed(Received()));
+    dlg_container *bagWindow = m_f->windows->containerWindows[1];
+    HeldKeys::Instance().Press(0x11);
+    const QList<QByteArray> dropped = ItemWindowFixture::Sent(
+        [&] { SystemDrag::Drag(Received()->GetCell(7), bagWindow->GetCells()[4], Qt::ControlModifier); });
+    HeldKeys::Instance().Clear();
+    QCOMPARE(ItemWindowFixture::Hex(dropped), QStringList());
+    QVERIFY(m_f->windows->moveItemsWindow && m_f->windows->moveItemsWindow->isVisible());
+
+    if (!message.isEmpty())
+        QVERIFY(WorldWire::Deliver(connection, {message}));
+    else
+        QTest::mouseClick(Received()->findChild<QPushButton *>(QStringLiteral("pb_close")), Qt::LeftButton);
+    QVERIFY(!Received());
+    // The amount asked for would take coins from a mail no longer open.
+    QVERIFY(!m_f->windows->moveItemsWindow);
+    QVERIFY(!m_f->state->dragAwaitsAnswer);
+    QVERIFY(!m_f->state->dragInProgress);
 }
 
 void tst_MailWindows::returnPressesNoButton_data()
