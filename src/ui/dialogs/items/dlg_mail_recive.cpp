@@ -1,6 +1,7 @@
 #include "ui/dialogs/items/dlg_mail_recive.h"
 
 #include "base/GameTexts.h"
+#include "core/GameState.h"
 #include "data/Container.h"
 #include "net/GameConnection.h"
 #include "ui/dialogs/GameWindowHost.h"
@@ -27,6 +28,25 @@ constexpr qint64 kEarliestTime = -62135596800 + 86400;
 constexpr qint64 kLatestTime = 253402300799 - 86400;
 
 using GameTexts::Text;
+
+// A drag out of a mail, or its move still waiting for its amount, names
+// the mail by its row: it follows its mail when a mail is added or removed
+// at a row above it, and ends when its own mail is removed.
+void FollowPendingMove(std::uint32_t row, bool added)
+{
+    GameState *state = GameState::Current();
+    if (!state || state->dragSource.kind != ItemLocation::MailReceived)
+        return;
+    const std::uint32_t source = std::uint32_t(state->dragSource.slot);
+    if (added && source >= row)
+        ++state->dragSource.slot;
+    else if (!added && source > row)
+        --state->dragSource.slot;
+    else if (!added && source == row && state->dragAwaitsAnswer)
+        ItemCellInput::DropWindowGone(ItemLocation::MailReceived);
+    else if (!added && source == row && state->dragInProgress)
+        state->CancelItemDrag();
+}
 
 } // namespace
 
@@ -156,6 +176,7 @@ void dlg_mail_recive::InsertMail(std::uint32_t row, const std::shared_ptr<Contai
     const int shown = listWidget->currentRow();
     m_mails.insert(m_mails.begin() + std::ptrdiff_t(row), mail);
     listWidget->insertItem(int(row), mail->GetCaption());
+    FollowPendingMove(row, true);
     // The cells keep showing the same mail, now one row further down.
     if (shown >= 0 && std::uint32_t(shown) >= row)
         SetCellsRow(shown + 1);
@@ -170,6 +191,7 @@ bool dlg_mail_recive::RemoveMail(std::uint32_t row)
     m_mails.erase(m_mails.begin() + std::ptrdiff_t(row));
     const QSignalBlocker block(listWidget);
     delete listWidget->takeItem(int(row));
+    FollowPendingMove(row, false);
     if (shown) {
         listWidget->setCurrentRow(m_mails.empty() ? -1 : 0);
         on_listWidget_currentRowChanged(listWidget->currentRow());

@@ -69,6 +69,8 @@ private slots:
     void aDragNamesTheShownMailAfterTheListMoves();
     void theMailsEndTakesItsAmountChooser_data();
     void theMailsEndTakesItsAmountChooser();
+    void aMoveUnderWayFollowsItsMail_data();
+    void aMoveUnderWayFollowsItsMail();
     void returnPressesNoButton_data();
     void returnPressesNoButton();
 
@@ -473,6 +475,93 @@ void tst_MailWindows::theMailsEndTakesItsAmountChooser()
     QVERIFY(!m_f->windows->moveItemsWindow);
     QVERIFY(!m_f->state->dragAwaitsAnswer);
     QVERIFY(!m_f->state->dragInProgress);
+}
+
+void tst_MailWindows::aMoveUnderWayFollowsItsMail_data()
+{
+    // Coins dragged from the second of two mails onto the bag, dropped while
+    // the server adds or removes a mail: held in flight by the mouse, or
+    // Control-dropped with the chooser asking how many.
+    auto added = [](quint32 row) {
+        Wire w;
+        w.U8(0xed).U8(13).U32(row).Str("New").U64(1500000000);
+        for (int cell = 0; cell < 36; ++cell)
+            w.Raw(cell == 7 ? Wire().U16(GoldCoins).U8(50).U8(0).Bytes() : Wire().U16(0).Bytes());
+        return w.Bytes();
+    };
+    auto removed = [](quint32 row) { return Wire().U8(0xed).U8(14).U32(row).U32(3).U32(60).Bytes(); };
+    QTest::addColumn<bool>("chooser");
+    QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<QStringList>("sent");
+    // Sub 10: type, the amount (all 12, or 9 chosen), the mail's row (u16),
+    // slot 7, bag 1, slot 4.
+    for (const bool chooser : {false, true}) {
+        const char *how = chooser ? "chosen" : "in flight";
+        const QString amount = chooser ? QStringLiteral("09") : QStringLiteral("0c");
+        auto move = [&](int row) {
+            return QStringList{QStringLiteral("a7 0a 78 00 00 00 %1 %2 00 07 01 04").arg(amount).arg(row, 2, 10, QLatin1Char('0'))};
+        };
+        QTest::addRow("%s: a mail added above it", how) << chooser << added(0) << move(2);
+        QTest::addRow("%s: a mail added at its row", how) << chooser << added(1) << move(2);
+        QTest::addRow("%s: a mail added below it", how) << chooser << added(2) << move(1);
+        QTest::addRow("%s: the mail above it removed", how) << chooser << removed(0) << move(0);
+        QTest::addRow("%s: its own mail removed", how) << chooser << removed(1) << QStringList();
+    }
+}
+
+void tst_MailWindows::aMoveUnderWayFollowsItsMail()
+{
+    QFETCH(bool, chooser);
+    QFETCH(QByteArray, message);
+    QFETCH(QStringList, sent);
+    GameConnection connection;
+    OpenBag(ItemWindowFixture::NewContainer(Bag, 8));
+    Wire list;
+    list.U8(0xed).U8(8).U32(3).U32(60).U32(2);
+    for (const char *caption : {"First", "Second"}) {
+        list.Str(caption).U64(1700000000);
+        for (int cell = 0; cell < 36; ++cell)
+            list.Raw(cell == 7 ? Wire().U16(GoldCoins).U8(12).U8(0).Bytes() : Wire().U16(0).Bytes());
+    }
+    QVERIFY(WorldWire::Deliver(connection, {list.Bytes()}));
+    QVERIFY(Received());
+    Received()->move(240, 40);
+    QVERIFY(QTest::qWaitForWindowExposed(Received()));
+    QListWidget *mails = Received()->GetList();
+    QTest::mouseClick(mails->viewport(), Qt::LeftButton, {}, mails->visualItemRect(mails->item(1)).center());
+    QCOMPARE(Shown(), QStringLiteral("1|7:120"));
+    QWidget *cell = Received()->GetCell(7);
+    QWidget *onto = m_f->windows->containerWindows[1]->GetCells()[4];
+    QStringList frames;
+    if (chooser) {
+        HeldKeys::Instance().Press(0x11);
+        QCOMPARE(ItemWindowFixture::Sent([&] { SystemDrag::Drag(cell, onto, Qt::ControlModifier); }),
+                 QList<QByteArray>());
+        HeldKeys::Instance().Clear();
+        QVERIFY(m_f->windows->moveItemsWindow);
+        QVERIFY(WorldWire::Deliver(connection, {message}));
+        if (dlg_move_items *amount = m_f->windows->moveItemsWindow) {
+            QWidget *bar = amount->findChild<QWidget *>(QStringLiteral("horizontalScrollBar"));
+            frames = ItemWindowFixture::Hex(ItemWindowFixture::Sent([&] {
+                QTest::keyClick(bar, Qt::Key_9);
+                QTest::keyClick(bar, Qt::Key_Return);
+            }));
+        }
+    } else {
+        const QPoint start = cell->rect().center();
+        QTest::mousePress(cell, Qt::LeftButton, {}, start);
+        QMouseEvent moved(QEvent::MouseMove, start + QPoint(3, 3), cell->mapToGlobal(start + QPoint(3, 3)),
+                          Qt::NoButton, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(cell, &moved);
+        QVERIFY(WorldWire::Deliver(connection, {message}));
+        frames = ItemWindowFixture::Hex(ItemWindowFixture::Sent([&] {
+            QTest::mouseRelease(cell, Qt::LeftButton, {}, cell->mapFromGlobal(onto->mapToGlobal(onto->rect().center())));
+        }));
+    }
+    // The coins go out of the mail they were dragged from, or not at all.
+    QCOMPARE(frames, sent);
+    QVERIFY(!m_f->state->dragInProgress);
+    QVERIFY(!m_f->windows->moveItemsWindow);
 }
 
 void tst_MailWindows::returnPressesNoButton_data()
