@@ -192,14 +192,23 @@ void dlg_corpse::SetupUi()
 
 void dlg_corpse::Rebuild()
 {
-    const GameState *state = GameState::Current();
+    GameState *state = GameState::Current();
     if (!state)
         return;
     const std::shared_ptr<Container> loot = state->lootContainer;
     // The server's answer to a row taken far down refills the same corpse:
     // the list stays where it was, or the next click would take a row the
     // player did not aim at.
-    const int place = loot && m_shown.lock() == loot ? tableWidget->verticalScrollBar()->value() : 0;
+    const bool same = loot && m_shown.lock() == loot;
+    const int place = same ? tableWidget->verticalScrollBar()->value() : 0;
+    // A row of the corpse shown before, still dragged or waiting for its
+    // amount, names its slot: the move would take from this corpse.
+    if (!same && state->dragSource.kind == ItemLocation::Loot) {
+        if (state->dragAwaitsAnswer)
+            ItemCellInput::DropWindowGone(ItemLocation::Loot);
+        else if (state->dragInProgress)
+            state->CancelItemDrag();
+    }
     m_shown = loot;
     tableWidget->setCurrentItem(nullptr);
     tableWidget->setRowCount(0);

@@ -1,7 +1,7 @@
 // The loot window on the sample data: a row per filled slot, the title and
 // the corpse's picture, taking one or all (the list keeping its place as
-// the server answers), closing, drops refused, and the amount chooser of a
-// row dragged out going with the loot.
+// the server answers), closing, drops refused, and a row dragged out, or
+// its amount chooser, going with the loot.
 #include "ItemWindowFixture.h"
 
 #include "data/ItemType.h"
@@ -14,6 +14,7 @@
 #include "ui/main/WindowManager.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QTableWidget>
 #include <QWheelEvent>
 #include <QPushButton>
@@ -83,6 +84,8 @@ private slots:
     void controlDragOfARowMovesTheChosenAmount();
     void theLootsEndTakesItsAmountChooser_data();
     void theLootsEndTakesItsAmountChooser();
+    void aRowInFlightGoesWithItsCorpse_data();
+    void aRowInFlightGoesWithItsCorpse();
 
 private:
     dlg_corpse *Window() const { return m_f->windows->corpseWindow; }
@@ -356,16 +359,22 @@ void tst_LootWindow::theLootsEndTakesItsAmountChooser_data()
     // how many, when the loot closes.
     QTest::addColumn<QByteArray>("message");
     QTest::addColumn<QString>("button");
-    QTest::newRow("the server closes the loot (0x87)") << Wire().U8(0x87).Bytes() << QString();
-    QTest::newRow("the server closes location 7 (0x81)") << Wire().U8(0x81).U8(7).Bytes() << QString();
-    QTest::newRow("the player's close button") << QByteArray() << "pb_close";
-    QTest::newRow("the player's take all") << QByteArray() << "pb_take_all";
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("the server closes the loot (0x87)") << Wire().U8(0x87).Bytes() << QString() << false;
+    QTest::newRow("the server closes location 7 (0x81)") << Wire().U8(0x81).U8(7).Bytes() << QString() << false;
+    QTest::newRow("the player's close button") << QByteArray() << "pb_close" << false;
+    QTest::newRow("the player's take all") << QByteArray() << "pb_take_all" << false;
+    // Its slot 1 holds a sword there.
+    QTest::newRow("another corpse opened (0x85)")
+        << Wire().U8(0x85).U32(Corpse).U8(1).U8(2).U16(GoldCoins).U8(3).U8(0).U16(Sword).U8(0).Bytes() << QString()
+        << true;
 }
 
 void tst_LootWindow::theLootsEndTakesItsAmountChooser()
 {
     QFETCH(QByteArray, message);
     QFETCH(QString, button);
+    QFETCH(bool, shown);
     GameConnection connection;
     QVERIFY(WorldWire::Deliver(connection, {Wire().U8(0x85).U32(Corpse).U8(1).U8(2).U16(Sword).U8(0)
                                                 .U16(GoldCoins).U8(12).U8(0).Bytes()}));
@@ -384,10 +393,56 @@ void tst_LootWindow::theLootsEndTakesItsAmountChooser()
         QVERIFY(WorldWire::Deliver(connection, {message}));
     else
         QTest::mouseClick(Window()->findChild<QPushButton *>(button), Qt::LeftButton);
-    QVERIFY(!Window()->isVisible());
-    // The amount asked for would take coins from a corpse no longer open.
+    QCOMPARE(Window()->isVisible(), shown);
+    // The amount asked for would take coins from a corpse no longer open,
+    // or from the slot of another.
     QVERIFY(!m_f->windows->moveItemsWindow);
     QVERIFY(!m_f->state->dragAwaitsAnswer);
+    QVERIFY(!m_f->state->dragInProgress);
+}
+
+void tst_LootWindow::aRowInFlightGoesWithItsCorpse_data()
+{
+    // The shield of slot 2 held by the mouse over the bag while the server
+    // changes the loot; the button is then let go on the bag's cell.
+    QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<QStringList>("sent");
+    // 0x7a: type, count, loot slot, bag 1, slot 5.
+    QTest::newRow("another slot of the corpse taken (0x83)")
+        << Wire().U8(0x83).U8(7).U8(0).Bytes() << QStringList{"7a 8d 00 00 00 01 02 01 05"};
+    // Its slot 2 holds coins.
+    QTest::newRow("another corpse opened (0x85)")
+        << Wire().U8(0x85).U32(Corpse).U8(1).U8(3).U16(Sword).U8(0).U16(Sword).U8(0).U16(GoldCoins).U8(4).U8(0).Bytes()
+        << QStringList();
+}
+
+void tst_LootWindow::aRowInFlightGoesWithItsCorpse()
+{
+    QFETCH(QByteArray, message);
+    QFETCH(QStringList, sent);
+    GameConnection connection;
+    QVERIFY(WorldWire::Deliver(connection, {Wire().U8(0x85).U32(Corpse).U8(1).U8(3).U16(Sword).U8(0)
+                                                .U16(GoldCoins).U8(12).U8(0).U16(Shield).U8(0).Bytes()}));
+    Window()->move(400, 50);
+    QVERIFY(QTest::qWaitForWindowExposed(Window()));
+    dlg_container *bagWindow = m_f->ShowBag(ItemWindowFixture::NewContainer(Bag, 8), QPoint(50, 50));
+    QVERIFY(bagWindow);
+    QPointer<QWidget> row = Window()->GetRows()[2];
+    const QPoint start = row->rect().center();
+    QTest::mousePress(row, Qt::LeftButton, {}, start);
+    QMouseEvent moved(QEvent::MouseMove, start + QPoint(3, 3), row->mapToGlobal(start + QPoint(3, 3)), Qt::NoButton,
+                      Qt::LeftButton, {});
+    QCoreApplication::sendEvent(row, &moved);
+    QVERIFY(m_f->state->dragInProgress);
+    QVERIFY(WorldWire::Deliver(connection, {message}));
+    QWidget *onto = bagWindow->GetCells()[5];
+    // The pressed row keeps the mouse; when the rebuild has deleted it, the
+    // window does.
+    QWidget *pressed = row ? row.data() : static_cast<QWidget *>(Window());
+    const QList<QByteArray> frames = ItemWindowFixture::Sent([&] {
+        QTest::mouseRelease(pressed, Qt::LeftButton, {}, pressed->mapFromGlobal(onto->mapToGlobal(onto->rect().center())));
+    });
+    QCOMPARE(ItemWindowFixture::Hex(frames), sent);
     QVERIFY(!m_f->state->dragInProgress);
 }
 
