@@ -29,6 +29,17 @@ constexpr qint64 kLatestTime = 253402300799 - 86400;
 
 using GameTexts::Text;
 
+// Ends a drag out of a mail, or its move waiting for its amount.
+void EndPendingMove(GameState &state)
+{
+    if (state.dragSource.kind != ItemLocation::MailReceived)
+        return;
+    if (state.dragAwaitsAnswer)
+        ItemCellInput::DropWindowGone(ItemLocation::MailReceived);
+    else if (state.dragInProgress)
+        state.CancelItemDrag();
+}
+
 // A drag out of a mail, or its move still waiting for its amount, names
 // the mail by its row: it follows its mail when a mail is added or removed
 // at a row above it, and ends when its own mail is removed.
@@ -42,10 +53,8 @@ void FollowPendingMove(std::uint32_t row, bool added)
         ++state->dragSource.slot;
     else if (!added && source > row)
         --state->dragSource.slot;
-    else if (!added && source == row && state->dragAwaitsAnswer)
-        ItemCellInput::DropWindowGone(ItemLocation::MailReceived);
-    else if (!added && source == row && state->dragInProgress)
-        state->CancelItemDrag();
+    else if (!added && source == row)
+        EndPendingMove(*state);
 }
 
 } // namespace
@@ -161,6 +170,9 @@ void dlg_mail_recive::on_listWidget_currentRowChanged(int row)
 
 void dlg_mail_recive::SetMails(const MailList &mails)
 {
+    // The rows name the mails of the list sent before.
+    if (GameState *state = GameState::Current())
+        EndPendingMove(*state);
     m_mails = mails;
     listWidget->clear();
     for (const std::shared_ptr<Container> &mail : m_mails)

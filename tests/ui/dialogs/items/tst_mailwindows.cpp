@@ -490,6 +490,14 @@ void tst_MailWindows::aMoveUnderWayFollowsItsMail_data()
         return w.Bytes();
     };
     auto removed = [](quint32 row) { return Wire().U8(0xed).U8(14).U32(row).U32(3).U32(60).Bytes(); };
+    // Sub 8: three mails, slot 7 of the second holding 40 coins.
+    Wire anew;
+    anew.U8(0xed).U8(8).U32(3).U32(60).U32(3);
+    for (int mail = 0; mail < 3; ++mail) {
+        anew.Str("Other").U64(1500000000);
+        for (int cell = 0; cell < 36; ++cell)
+            anew.Raw(cell == 7 ? Wire().U16(GoldCoins).U8(40).U8(0).Bytes() : Wire().U16(0).Bytes());
+    }
     QTest::addColumn<bool>("chooser");
     QTest::addColumn<QByteArray>("message");
     QTest::addColumn<QStringList>("sent");
@@ -506,6 +514,7 @@ void tst_MailWindows::aMoveUnderWayFollowsItsMail_data()
         QTest::addRow("%s: a mail added below it", how) << chooser << added(2) << move(1);
         QTest::addRow("%s: the mail above it removed", how) << chooser << removed(0) << move(0);
         QTest::addRow("%s: its own mail removed", how) << chooser << removed(1) << QStringList();
+        QTest::addRow("%s: the list sent anew", how) << chooser << anew.Bytes() << QStringList();
     }
 }
 
