@@ -78,6 +78,7 @@ private slots:
     void controlWithArrowTurnsWithoutWalking();
     void turnDuringStepKeepsPlayerOnItsPath();
     void escapeClosesLootWindowFirst();
+    void controlTTakesAllFromTheShownLoot();
     void escapeDropsUseTargetOrSendsCancel_data();
     void escapeDropsUseTargetOrSendsCancel();
     void enterOpensChatLineForOneLine();
@@ -694,6 +695,35 @@ void TstKeyboardWalk::escapeClosesLootWindowFirst()
     w.PollHeldKeys();
     w.PollHeldKeys();
     QCOMPARE(Requests(), QStringList{"d0"});
+}
+
+// Control+T with the server's loot shown takes all and hides it; with no
+// loot shown it acts on the player's own tile.
+void TstKeyboardWalk::controlTTakesAllFromTheShownLoot()
+{
+    MainWindow &w = *m_main->window;
+    m_main->state->options.SetDefaultShortcuts();
+    dlg_corpse *loot = m_main->windows->corpseWindow;
+    QVERIFY(loot && !loot->isVisible());
+    // 0x85: the dead look (a 'T' container), open, one record of 5 coins.
+    m_scene.server.SendToWorld(TestServer::Frame(
+        Wire().U8(0x85).U32(WorldFixture::Outfit).U8(1).U8(1).U16(WorldFixture::Coins).U8(5).U8(0).Bytes()));
+    QVERIFY(PumpUntil(GameConnection::Instance(), [&] { return loot->isVisible(); }));
+    QCOMPARE(int(loot->GetRows().size()), 1);
+    const auto controlT = [&] {
+        Press(Qt::Key_Control, Qt::ControlModifier);
+        Press(Qt::Key_T, Qt::ControlModifier);
+        w.PollHeldKeys();
+        Release(Qt::Key_T, Qt::ControlModifier);
+        Release(Qt::Key_Control);
+        w.PollHeldKeys();
+    };
+    controlT();
+    QVERIFY(!loot->isVisible());
+    QCOMPARE(Requests(), QStringList{"93"});
+    // 0x95 with the player's place: x 500, y 400, floor 7.
+    controlT();
+    QCOMPARE(Requests(), QStringList{"95f401900107"});
 }
 
 void TstKeyboardWalk::escapeDropsUseTargetOrSendsCancel_data()
