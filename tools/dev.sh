@@ -5,6 +5,7 @@
 # starts the client on its sample data against the local test server ("run").
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source tools/xvfb.sh
 
 what=${1:-run}
 # Each command has a build folder of its own, so neither switches off what
@@ -38,21 +39,10 @@ configure_and_build() {
   cmake --build "$build" -j "$jobs"
 }
 
-# One X server for every OpenGL test of the run, on a display it picks free
-# itself; its number is written once it accepts clients. It never resets:
-# the reset when its last client leaves turns away one connecting then.
+# One X server for every OpenGL test of the run.
 start_display() {
   [ -z "${DISPLAY:-}" ] || return 0
-  display_file=$(mktemp)
-  Xvfb -displayfd 3 -noreset -screen 0 1920x1080x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
-  xvfb_pid=$!
-  trap 'kill $xvfb_pid 2>/dev/null || true; rm -f "$display_file"' EXIT
-  for _ in $(seq 300); do
-    [ -s "$display_file" ] && break
-    sleep 0.1
-  done
-  [ -s "$display_file" ] || { echo "dev.sh: Xvfb did not start" >&2; exit 1; }
-  export DISPLAY=:$(head -n1 "$display_file")
+  start_xvfb || exit 1
 }
 
 # A test that fails is run once more before the run counts as failed:
