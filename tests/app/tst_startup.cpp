@@ -49,6 +49,25 @@ void StartClient(QProcess &client, const QString &folder)
     client.start(QStringLiteral(KV_CLIENT_BINARY), QStringList());
 }
 
+// Starts the client in folder and asks it to end by signal once it listens
+// for the request (it has made its data folder then); it must end normally
+// with status 0. What it wrote to standard error goes to log.
+void EndBySignal(const QString &folder, int signal, QByteArray &log)
+{
+    QProcess client;
+    StartClient(client, folder);
+    QVERIFY(client.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(QDir(folder).filePath(QStringLiteral("data"))).isDir(), 20000);
+    QCOMPARE(::kill(pid_t(client.processId()), signal), 0);
+    if (!client.waitForFinished(20000)) {
+        client.kill();
+        client.waitForFinished();
+        QFAIL("the client did not end");
+    }
+    log = client.readAllStandardError();
+    QVERIFY2(client.exitStatus() == QProcess::NormalExit && client.exitCode() == 0, log.constData());
+}
+
 // An X server of the test's own, as large as a common desktop (a game view
 // drawn on a smaller one left the framework's OpenGL clean-up at exit
 // nothing to trip over): the display number it names once it takes
@@ -200,18 +219,10 @@ void TstStartup::startsWithoutImagesOrTexts()
         QVERIFY(QFile::remove(data + QLatin1Char('/') + file));
     for (const QString &file : old)
         QVERIFY(SetVersion(data + QLatin1Char('/') + file, 148));
-    QProcess client;
-    StartClient(client, dir.path());
-    QVERIFY(client.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(dir.filePath(QStringLiteral("data"))).isDir(), 20000);
-    QCOMPARE(::kill(pid_t(client.processId()), SIGTERM), 0);
-    if (!client.waitForFinished(20000)) {
-        client.kill();
-        client.waitForFinished();
-        QFAIL("the client did not end");
-    }
-    const QByteArray log = client.readAllStandardError();
-    QVERIFY2(client.exitStatus() == QProcess::NormalExit && client.exitCode() == 0, log.constData());
+    QByteArray log;
+    EndBySignal(dir.path(), SIGTERM, log);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY2(!log.contains("Nao foi possivel"), log.constData());
     QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("data/korvalithe.xml"))));
     QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("data/korvaoption.xml"))));
@@ -245,19 +256,10 @@ void TstStartup::endsAsClosedWhenTheSystemAsks()
     QFETCH(int, signal);
     QTemporaryDir dir;
     QVERIFY(SampleData::Write(dir.filePath(QStringLiteral("gamedata"))));
-    QProcess client;
-    StartClient(client, dir.path());
-    QVERIFY(client.waitForStarted());
-    // The data folder is made once the client listens for the request.
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(dir.filePath(QStringLiteral("data"))).isDir(), 20000);
-    QCOMPARE(::kill(pid_t(client.processId()), signal), 0);
-    if (!client.waitForFinished(20000)) {
-        client.kill();
-        client.waitForFinished();
-        QFAIL("the client did not end");
-    }
-    const QByteArray log = client.readAllStandardError();
-    QVERIFY2(client.exitStatus() == QProcess::NormalExit && client.exitCode() == 0, log.constData());
+    QByteArray log;
+    EndBySignal(dir.path(), signal, log);
+    if (QTest::currentTestFailed())
+        return;
     // Written at shutdown only.
     QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("data/korvalithe.xml"))));
 }
