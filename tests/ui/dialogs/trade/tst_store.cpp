@@ -92,6 +92,7 @@ private slots:
     void theStoreKeyClosesItToo();
     void returnPressesNoButton();
     void theQuestionIsAnsweredByAClickOnly();
+    void aCatalogueAsWrittenIsBoughtAndTriedOnByClicks();
     void screenshot();
 
 private:
@@ -635,6 +636,80 @@ void tst_Store::theQuestionIsAnsweredByAClickOnly()
     QTest::mouseClick(g_messageBox->findChild<QPushButton *>(QStringLiteral("pb_yes")), Qt::LeftButton);
     QVERIFY(!g_messageBox->isVisible());
     QCOMPARE(Take(), QStringList{QStringLiteral("c6") + Le(quint32(31))});
+}
+
+// The catalogue as the server writes it, a distinct value in every field,
+// browsed with clicks on the painted cells: each offer lands under its
+// category with its own amount, price, tooltip and note, the question names
+// them, Yes sends that offer's id, and the outfit preview takes the looks
+// in their wire order.
+void tst_Store::aCatalogueAsWrittenIsBoughtAndTriedOnByClicks()
+{
+    using namespace SampleData;
+    GameConnection connection;
+    QVERIFY(WorldWire::Deliver(connection, {Wire()
+                                                .U8(0xef)
+                                                .U8(2)
+                                                .U8(StoreSupplies).U8(0x77).U32(kStoreTextBase + StoreSupplies).U32(0x01020304)
+                                                .U8(StoreOutfits).U8(0x66).U32(kStoreTextBase + StoreOutfits).U32(0x05060708)
+                                                .U16(2)
+                                                .U32(0x0a0b0c0d).U32(HealthPotion).U8(7).U32(kStoreTextBase + 10)
+                                                .U8(StoreSupplies).U8(0).U32(140).U32(kStoreTextBase + 11)
+                                                .U32(0x11121314).U32(KnightOutfit).U8(1).U32(kStoreTextBase + 12)
+                                                .U8(StoreOutfits).U8(1).U32(150).U32(0)
+                                                .U16(1)
+                                                .U32(KnightOutfit).U32(KnightMale).U32(KnightFemale).U8(9)}));
+    QVERIFY(Window());
+    QVERIFY(QTest::qWaitForWindowExposed(Window()));
+    QCoreApplication::processEvents();
+    auto *categories = Child("twg_categories");
+    auto *grid = Child("twg_offers");
+    const auto click = [](QWidget *cell) {
+        QVERIFY(cell);
+        QCoreApplication::processEvents();  // the cells take their places
+        QTest::mouseClick(cell, Qt::LeftButton, {}, cell->rect().center());
+    };
+    QCOMPARE(categories->rowCount(), 2);
+    QCOMPARE(qobject_cast<StoreCategoryItemWidget *>(categories->cellWidget(1, 0))->name, QStringLiteral("Outfits"));
+
+    // 100 crystals and 50 unverified pay 140 together.
+    click(categories->cellWidget(0, 0));
+    QCOMPARE(categories->currentRow(), 0);
+    QCOMPARE(grid->rowCount(), 1);
+    auto *potion = qobject_cast<StoreItemWidget *>(grid->cellWidget(0, 0));
+    QVERIFY(potion && !grid->cellWidget(0, 1));
+    QCOMPARE(potion->offer->amount, quint8(7));
+    QCOMPARE(potion->offer->tooltipTextId, kStoreTextBase + 10);
+    QCOMPARE(potion->Name(), QStringLiteral("health potion"));
+    click(potion);
+    QCOMPARE(grid->currentColumn(), 0);
+    QCOMPARE(potion->selected, quint8(1));
+    QVERIFY(!Button("pb_tryon")->isEnabled());
+    QVERIFY(Button("pb_purchase")->isEnabled());
+    Take();
+    QTest::mouseClick(Button("pb_purchase"), Qt::LeftButton);
+    QVERIFY(g_messageBox->isVisible());
+    QCOMPARE(g_messageBox->findChild<StrokeLabel *>(QStringLiteral("lbl_message"))->text(),
+             QStringLiteral("Buy 7 x health potion for 140 crystals?\n\nVerified crystals only."));
+    QTest::mouseClick(g_messageBox->findChild<QPushButton *>(QStringLiteral("pb_yes")), Qt::LeftButton);
+    QCOMPARE(Take(), QStringList{QStringLiteral("c6") + Le(quint32(0x0a0b0c0d))});
+
+    // The outfit is for the 100 verified crystals alone: not bought, but tried on.
+    click(categories->cellWidget(1, 0));
+    auto *outfit = qobject_cast<StoreItemWidget *>(grid->cellWidget(0, 0));
+    QVERIFY(outfit && outfit->offer->offerId == 0x11121314u);
+    click(outfit);
+    QVERIFY(!Button("pb_purchase")->isEnabled());
+    QVERIFY(Button("pb_tryon")->isEnabled());
+    QTest::mouseClick(Button("pb_tryon"), Qt::LeftButton);
+    dlg_outfit *look = m_f->windows->outfitWindow;
+    QVERIFY(look && look->isVisible());
+    const std::shared_ptr<OutfitType> tried = look->Outfits().value(0);
+    QVERIFY(tried);
+    QCOMPARE(tried->maleLook, quint32(KnightMale));
+    QCOMPARE(tried->femaleLook, quint32(KnightFemale));
+    QCOMPARE(Take(), QStringList());
+    m_f->windows->ShowOutfit(false, true);
 }
 
 void tst_Store::screenshot()
