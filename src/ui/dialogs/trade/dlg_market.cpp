@@ -870,6 +870,13 @@ void dlg_market::on_pb_add_crystal_clicked()
         GameConnection::Instance().SendMoveItemContainerToMarket(CrystalItemType, 0, 0);
         return;
     }
+    // The item of the list is chosen no more: left current, it would still
+    // look chosen, and a click on it would not choose it again.
+    {
+        const QSignalBlocker blocker(twg_items_offer);
+        twg_items_offer->setCurrentItem(nullptr);
+        twg_items_offer->clearSelection();
+    }
     ChooseItem(CrystalItemType, CreateItem(CrystalItemType, 1));
     spx_sell_value->setEnabled(true);
     hsb_sell_amount->setEnabled(true);

@@ -122,6 +122,7 @@ private slots:
     void switchingModesEmptiesTheFormButKeepsThePrice();
     void aBuyOfferKeepsItsItemWhileTheListChanges_data();
     void aBuyOfferKeepsItsItemWhileTheListChanges();
+    void theListedItemComesBackAfterCrystals();
     void anonymousStaysCheckedOnceClicked();
     void ownOffersCancelAndRemoval();
     void removingTheChosenOwnOfferChoosesNoOther_data();
@@ -791,6 +792,34 @@ void tst_Market::aBuyOfferKeepsItsItemWhileTheListChanges()
     QTest::mouseClick(Child<QPushButton>("pb_add_offer"), Qt::LeftButton);
     QCOMPARE(Take(), QStringList{QStringLiteral("c200") + Le(quint32(SampleData::Sword)) + Le(quint16(1))
                                  + Le(quint64(77)) + Le(quint8(0))});
+}
+
+// In buy mode crystals are chosen by their button over an item of the
+// list: a click on that item again chooses it again, and the offer goes
+// out for it.
+void tst_Market::theListedItemComesBackAfterCrystals()
+{
+    Open();
+    QVERIFY(QTest::qWaitForWindowExposed(Window()));
+    Child<QTabWidget>("tabWidget")->setCurrentIndex(2);
+    QTest::mouseClick(Child<QCheckBox>("cbx_offer_option_buy"), Qt::LeftButton);
+    QTest::keyClicks(Child<QLineEdit>("le_search_item_offer"), QStringLiteral("sword"));
+    auto *list = Child<QTableWidget>("twg_items_offer");
+    QCOMPARE(list->rowCount(), 1);
+    const QPoint sword = list->visualItemRect(list->item(0, 0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, sword);
+    QCOMPARE(Window()->ChosenType(), quint32(SampleData::Sword));
+    QTest::mouseClick(Child<QPushButton>("pb_add_crystal"), Qt::LeftButton);
+    QCOMPARE(Window()->ChosenType(), dlg_market::CrystalItemType);
+    QVERIFY(list->selectedItems().isEmpty());
+
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, sword);
+    QCOMPARE(Window()->ChosenType(), quint32(SampleData::Sword));
+    QTest::keyClicks(Child<QLineEdit>("spx_sell_value"), QStringLiteral("40"));
+    Take();
+    QTest::mouseClick(Child<QPushButton>("pb_add_offer"), Qt::LeftButton);
+    QCOMPARE(Take(), QStringList{QStringLiteral("c200") + Le(quint32(SampleData::Sword)) + Le(quint16(1))
+                                 + Le(quint64(40)) + Le(quint8(0))});
 }
 
 // The anonymous box, once ticked, stays ticked whatever more clicks it
