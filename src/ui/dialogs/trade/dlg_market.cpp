@@ -741,7 +741,10 @@ void dlg_market::enterEvent(QEvent *e)
     if (!state || !state->dragInProgress || state->dragAwaitsAnswer || cbx_offer_option_buy->isChecked() ||
         tabWidget->currentIndex() != 2)
         return;
-    chosenType = std::uint32_t(std::max(state->dragSource.itemType, 0));
+    // Only an item from a container slot is put to the server; a drop from
+    // anywhere else asks nothing, and the item shown stays the offer's.
+    if (state->dragSource.kind == ItemLocation::ContainerSlot)
+        chosenType = std::uint32_t(std::max(state->dragSource.itemType, 0));
     ItemLocation target;
     target.kind = ItemLocation::Market;
     target.itemType = 0;

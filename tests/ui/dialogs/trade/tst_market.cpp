@@ -118,6 +118,8 @@ private slots:
     void acceptedItemSetsTheAmountRange();
     void anotherAcceptedItemShowsTheTotalOfItsAmount();
     void aRefusedItemLeavesBarAndBoxAlike();
+    void aDropTheServerIsNotAskedAboutChoosesNothing_data();
+    void aDropTheServerIsNotAskedAboutChoosesNothing();
     void buyModeListsMarketTypesByName();
     void switchingModesEmptiesTheFormButKeepsThePrice();
     void aBuyOfferKeepsItsItemWhileTheListChanges_data();
@@ -701,6 +703,44 @@ void tst_Market::aRefusedItemLeavesBarAndBoxAlike()
     QVERIFY(!amount->isEnabled());
     QCOMPARE(bar->value(), amount->value());
     QCOMPARE(Label("lbl_sell_total_value"), QStringLiteral("-"));
+}
+
+void tst_Market::aDropTheServerIsNotAskedAboutChoosesNothing_data()
+{
+    QTest::addColumn<int>("kind");
+
+    QTest::newRow("from an equipment slot") << int(ItemLocation::EquipmentSlot);
+    QTest::newRow("from the depot") << int(ItemLocation::Depot);
+    QTest::newRow("from the map") << int(ItemLocation::MapTile);
+}
+
+// 30 crystals put up for sale at 40, then a sword dropped on the form from
+// a place the market takes nothing from: no request goes out for it, so
+// the crystals shown stay what the offer is for.
+void tst_Market::aDropTheServerIsNotAskedAboutChoosesNothing()
+{
+    QFETCH(int, kind);
+    GameConnection server;
+    QSpinBox *amount = ThirtyCrystalsOffered(server);
+    QVERIFY(amount);
+    QTest::keyClicks(Child<QLineEdit>("spx_sell_value"), QStringLiteral("0"));
+    QCOMPARE(Label("lbl_sell_total_value"), QStringLiteral("300"));
+
+    GameState &state = *m_f->state;
+    state.dragInProgress = true;
+    state.dragSource = ItemLocation();
+    state.dragSource.kind = ItemLocation::Kind(kind);
+    state.dragSource.itemType = qint32(SampleData::Sword);
+    state.dragSource.count = 1;
+    Take();
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(Window(), &enter);
+    QVERIFY(!state.dragInProgress);
+    QVERIFY(Take().isEmpty());
+
+    QTest::mouseClick(Child<QPushButton>("pb_add_offer"), Qt::LeftButton);
+    QCOMPARE(Take(), QStringList{QStringLiteral("c2") + Le(quint8(1)) + Le(quint32(dlg_market::CrystalItemType))
+                                 + Le(quint16(30)) + Le(quint64(10)) + Le(quint8(0))});
 }
 
 void tst_Market::buyModeListsMarketTypesByName()
