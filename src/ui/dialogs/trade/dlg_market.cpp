@@ -666,7 +666,11 @@ void dlg_market::SetAmount(int index, int value)
     BrowseTab &tab = browse[std::size_t(index)];
     const QSignalBlocker blockBar(tab.amountBar), blockBox(tab.amountBox);
     tab.amountBar->setValue(value);
-    tab.amountBox->setValue(value);
+    // Set anew while being typed in, the box would write its digits again
+    // with a separator and the cursor one place short: the next digit would
+    // land before the last.
+    if (tab.amountBox->value() != value)
+        tab.amountBox->setValue(value);
     ShowTotal(index);
 }
 

@@ -112,6 +112,8 @@ private slots:
     void largeFiguresAreShownWhole();
     void takingAnOfferSendsItAndSearchesAgain_data();
     void takingAnOfferSendsItAndSearchesAgain();
+    void anAmountTypedIsTakenDigitForDigit_data();
+    void anAmountTypedIsTakenDigitForDigit();
     void newOfferTotalsAndFee_data();
     void newOfferTotalsAndFee();
     void acceptedItemSetsTheAmountRange_data();
@@ -538,6 +540,50 @@ void tst_Market::takingAnOfferSendsItAndSearchesAgain()
     Click(tab == 0 ? "pb_compra" : "pb_vender");
     QCOMPARE(Take(), (QStringList{QStringLiteral("c1") + Le(side) + Le(quint32(SampleData::Amulet))
                                       + Le(quint16(65535)) + Le(quint32(41)) + Le(quint64(1234567)),
+                                  Search(kind, 2, 0)}));
+}
+
+void tst_Market::anAmountTypedIsTakenDigitForDigit_data()
+{
+    QTest::addColumn<int>("tab");
+
+    QTest::newRow("buying from a sell offer") << 0;
+    QTest::newRow("selling into a buy offer") << 1;
+}
+
+// The amount box groups its digits: the fourth one typed brings a
+// separator, and the fifth must still land after it, not before the last.
+void tst_Market::anAmountTypedIsTakenDigitForDigit()
+{
+    QFETCH(int, tab);
+    using namespace SampleData;
+    Open();
+    QVERIFY(QTest::qWaitForWindowExposed(Window()));
+    auto *tabs = Child<QTabWidget>("tabWidget");
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(tab).center());
+    QCOMPARE(tabs->currentIndex(), tab);
+    const quint8 kind = tab == 0 ? MarketSell : MarketBuy;
+    Wire page = Wire().U8(0xc9).U8(kind).U16(2).U16(5).U8(2);
+    page.U32(0x51).U32(Sword).U16(0).Str("Kai").U32(7).U64(900).U64(0x1111);
+    page.U32(0x52).U32(HealthPotion).U16(0).Str("Lia").U32(70000).U64(3).U64(0x2222);
+    GameConnection server;
+    QVERIFY(WorldWire::Deliver(server, {page.Bytes()}));
+    const QByteArray suffix = tab == 0 ? "" : "_2";
+    auto *table = Child<QTableWidget>(("twg_offers" + suffix).constData());
+    QCOMPARE(table->rowCount(), 2);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(1, 0)).center());
+    QCOMPARE(table->currentRow(), 1);
+    auto *box = Child<QSpinBox>(("sbx_amount" + suffix).constData());
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, QStringLiteral("12345"));
+    QCOMPARE(box->value(), 12345);
+    QCOMPARE(Child<QScrollBar>(("hsb_amount" + suffix).constData())->value(), 12345);
+    QCOMPARE(Label(("lbl_total" + suffix).constData()), QStringLiteral("37,035"));
+    Take();
+    QTest::mouseClick(Child<QPushButton>(tab == 0 ? "pb_compra" : "pb_vender"), Qt::LeftButton);
+    QCOMPARE(Take(), (QStringList{QStringLiteral("c1") + Le(quint8(tab == 0 ? 1 : 0)) + Le(quint32(HealthPotion))
+                                      + Le(quint16(12345)) + Le(quint32(0x52)) + Le(quint64(0x2222)),
                                   Search(kind, 2, 0)}));
 }
 
