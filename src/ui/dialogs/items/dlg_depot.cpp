@@ -15,6 +15,7 @@
 #include "ui/widgets/Skin.h"
 #include "ui/widgets/StrokeLabel.h"
 
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -222,6 +223,15 @@ void dlg_depot::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     le_search->setFocus();
+}
+
+void dlg_depot::hideEvent(QHideEvent *event)
+{
+    // The keeper is gone: an amount still being chosen for a move into or out
+    // of the depot would go out for a depot no longer open.
+    if (!event->spontaneous())
+        ItemCellInput::DropWindowGone(ItemLocation::Depot);
+    QDialog::hideEvent(event);
 }
 
 void dlg_depot::leaveEvent(QEvent *event)

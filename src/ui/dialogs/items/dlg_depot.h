@@ -100,6 +100,7 @@ private slots:
 protected:
     void reject() override;
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void leaveEvent(QEvent *event) override;
 
 private:

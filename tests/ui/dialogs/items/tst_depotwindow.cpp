@@ -10,6 +10,7 @@
 #include "ui/dialogs/items/dlg_container.h"
 #include "ui/dialogs/items/dlg_depot.h"
 #include "ui/dialogs/items/dlg_inventory.h"
+#include "ui/dialogs/popups/dlg_move_items.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
 #include "ui/widgets/dlg_tooltip_game.h"
@@ -59,6 +60,8 @@ private slots:
     void dragsBetweenTheEquipmentAndTheDepot();
     void leavingDropsAForeignPendingDrop();
     void closingEndsTheConversation();
+    void theDepotsEndTakesItsAmountChooser_data();
+    void theDepotsEndTakesItsAmountChooser();
 
 private:
     dlg_depot *Depot() const { return m_f->windows->depotWindow; }
@@ -72,6 +75,11 @@ private:
         windows->ShowDepot(true, true);
     }
     QList<QByteArray> Sent(const std::function<void()> &act) const { return ItemWindowFixture::Sent(act); }
+    // The bag open at the left, the depot opened by the server at the right
+    // with a page of coins (12), a sword and coins (12) in cells 0 to 2.
+    dlg_container *OpenBagAndDepot(GameConnection &connection);
+    // The amount chooser's answer: 9.
+    QStringList ChooseNine() const;
 
     std::unique_ptr<ItemWindowFixture> m_f;
 };
@@ -429,6 +437,81 @@ void tst_DepotWindow::closingEndsTheConversation()
     QCOMPARE(ItemWindowFixture::Hex(Sent([&] { QTest::mouseClick(Child<QPushButton>("pb_close"), Qt::LeftButton); })),
              QStringList{"e1"});
     QVERIFY(!Depot());
+}
+
+dlg_container *tst_DepotWindow::OpenBagAndDepot(GameConnection &connection)
+{
+    const auto bag = ItemWindowFixture::NewContainer(Bag, 8);
+    bag->SetItem(CreateItem(GoldCoins, 7), 2);
+    dlg_container *bagWindow = m_f->ShowBag(bag, QPoint(20, 40));
+    const QByteArray coins = Wire().U16(GoldCoins).U8(12).U8(0).Bytes();
+    if (!bagWindow ||
+        !WorldWire::Deliver(connection, {Wire().U8(0xe4).U32(0).U32(kDepotPicture).Str("Chest").U32(3).U32(50),
+                                         Wire().U8(0xb3).U16(1).U16(1).U16(3).Raw(coins).U16(Sword).U8(0).Raw(coins)}) ||
+        !Depot())
+        return nullptr;
+    Depot()->move(240, 40);
+    if (!QTest::qWaitForWindowExposed(Depot()))
+        return nullptr;
+    return bagWindow;
+}
+
+QStringList tst_DepotWindow::ChooseNine() const
+{
+    dlg_move_items *amount = m_f->windows->moveItemsWindow;
+    if (!amount)
+        return {};
+    QWidget *bar = amount->findChild<QWidget *>(QStringLiteral("horizontalScrollBar"));
+    return ItemWindowFixture::Hex(Sent([&] {
+        QTest::keyClick(bar, Qt::Key_9);
+        QTest::keyClick(bar, Qt::Key_Return);
+    }));
+}
+
+void tst_DepotWindow::theDepotsEndTakesItsAmountChooser_data()
+{
+    // Coins Control-dragged out of the depot onto the bag, or out of the bag
+    // into the depot, the chooser asking how many, when the depot closes.
+    QTest::addColumn<bool>("intoDepot");
+    QTest::addColumn<QString>("closing");
+    for (const bool into : {false, true}) {
+        const char *how = into ? "into the depot" : "out of the depot";
+        QTest::addRow("%s: the server closes its windows (0xe0)", how) << into << "server";
+        QTest::addRow("%s: the close button", how) << into << "button";
+        QTest::addRow("%s: Escape", how) << into << "escape";
+    }
+}
+
+void tst_DepotWindow::theDepotsEndTakesItsAmountChooser()
+{
+    QFETCH(bool, intoDepot);
+    QFETCH(QString, closing);
+    GameConnection connection;
+    dlg_container *bagWindow = OpenBagAndDepot(connection);
+    QVERIFY(bagWindow);
+    HeldKeys::Instance().Press(0x11);
+    const QList<QByteArray> dropped = Sent([&] {
+        if (intoDepot)
+            SystemDrag::Drag(bagWindow->GetCells()[2], Depot()->GetCell(4), Qt::ControlModifier);
+        else
+            SystemDrag::Drag(Depot()->GetCell(2), bagWindow->GetCells()[4], Qt::ControlModifier);
+    });
+    HeldKeys::Instance().Clear();
+    QCOMPARE(dropped, QList<QByteArray>());
+    QVERIFY(m_f->windows->moveItemsWindow && m_f->windows->moveItemsWindow->isVisible());
+
+    if (closing == QLatin1String("server"))
+        QVERIFY(WorldWire::Deliver(connection, {Wire().U8(0xe0).Bytes()}));
+    else if (closing == QLatin1String("button"))
+        QTest::mouseClick(Child<QPushButton>("pb_close"), Qt::LeftButton);
+    else
+        QTest::keyClick(Child<QLineEdit>("le_search"), Qt::Key_Escape);
+    QVERIFY(!Depot());
+    // The amount asked for would move coins for a depot no longer open.
+    QCOMPARE(ChooseNine(), QStringList());
+    QVERIFY(!m_f->windows->moveItemsWindow);
+    QVERIFY(!m_f->state->dragAwaitsAnswer);
+    QVERIFY(!m_f->state->dragInProgress);
 }
 
 QTEST_MAIN(tst_DepotWindow)
