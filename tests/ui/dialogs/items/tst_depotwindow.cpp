@@ -62,6 +62,8 @@ private slots:
     void closingEndsTheConversation();
     void theDepotsEndTakesItsAmountChooser_data();
     void theDepotsEndTakesItsAmountChooser();
+    void aMoveUnderWayFollowsItsItem_data();
+    void aMoveUnderWayFollowsItsItem();
 
 private:
     dlg_depot *Depot() const { return m_f->windows->depotWindow; }
@@ -512,6 +514,75 @@ void tst_DepotWindow::theDepotsEndTakesItsAmountChooser()
     QVERIFY(!m_f->windows->moveItemsWindow);
     QVERIFY(!m_f->state->dragAwaitsAnswer);
     QVERIFY(!m_f->state->dragInProgress);
+}
+
+void tst_DepotWindow::aMoveUnderWayFollowsItsItem_data()
+{
+    // The coins of cell 2 dragged onto the bag, dropped while the server
+    // changes the page: held in flight by the mouse, or Control-dropped with
+    // the chooser asking how many.
+    auto added = [](quint32 at) {
+        return Wire().U8(0xb0).U32(4).U32(50).U16(1).U8(1).U32(at).U16(Shield).U8(0).Bytes();
+    };
+    auto removed = [](quint32 at, quint32 type) {
+        return Wire().U8(0xb1).U32(3).U32(50).U16(1).U8(1).U32(at).U32(type).Bytes();
+    };
+    const QByteArray anew = Wire().U8(0xb3).U16(2).U16(2).U16(3).U16(Sword).U8(0).U16(Shield).U8(0)
+                                .U16(GoldCoins).U8(12).U8(0).Bytes();
+    QTest::addColumn<bool>("chooser");
+    QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<QStringList>("sent");
+    // 0x65: type, the amount (all 12, or 9 chosen), bag 1, slot 4, the
+    // depot cell (u32).
+    for (const bool chooser : {false, true}) {
+        const char *how = chooser ? "chosen" : "in flight";
+        const QString amount = chooser ? QStringLiteral("09") : QStringLiteral("0c");
+        auto move = [&](int cell) {
+            return QStringList{QStringLiteral("65 78 00 00 00 %1 01 04 %2 00 00 00").arg(amount).arg(cell, 2, 10, QLatin1Char('0'))};
+        };
+        QTest::addRow("%s: an item added before it", how) << chooser << added(0) << move(3);
+        QTest::addRow("%s: an item added at its cell", how) << chooser << added(2) << move(3);
+        QTest::addRow("%s: an item added after it", how) << chooser << added(3) << move(2);
+        QTest::addRow("%s: the item before it taken", how) << chooser << removed(1, Sword) << move(1);
+        QTest::addRow("%s: a taking that does not match", how) << chooser << removed(1, Shield) << move(2);
+        QTest::addRow("%s: its own item taken", how) << chooser << removed(2, GoldCoins) << QStringList();
+        QTest::addRow("%s: another page", how) << chooser << anew << QStringList();
+    }
+}
+
+void tst_DepotWindow::aMoveUnderWayFollowsItsItem()
+{
+    QFETCH(bool, chooser);
+    QFETCH(QByteArray, message);
+    QFETCH(QStringList, sent);
+    GameConnection connection;
+    dlg_container *bagWindow = OpenBagAndDepot(connection);
+    QVERIFY(bagWindow);
+    QWidget *cell = Depot()->GetCell(2);
+    QWidget *onto = bagWindow->GetCells()[4];
+    QStringList frames;
+    if (chooser) {
+        HeldKeys::Instance().Press(0x11);
+        QCOMPARE(Sent([&] { SystemDrag::Drag(cell, onto, Qt::ControlModifier); }), QList<QByteArray>());
+        HeldKeys::Instance().Clear();
+        QVERIFY(m_f->windows->moveItemsWindow);
+        QVERIFY(WorldWire::Deliver(connection, {message}));
+        frames = ChooseNine();
+    } else {
+        const QPoint start = cell->rect().center();
+        QTest::mousePress(cell, Qt::LeftButton, {}, start);
+        QMouseEvent moved(QEvent::MouseMove, start + QPoint(3, 3), cell->mapToGlobal(start + QPoint(3, 3)),
+                          Qt::NoButton, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(cell, &moved);
+        QVERIFY(WorldWire::Deliver(connection, {message}));
+        frames = ItemWindowFixture::Hex(Sent([&] {
+            QTest::mouseRelease(cell, Qt::LeftButton, {}, cell->mapFromGlobal(onto->mapToGlobal(onto->rect().center())));
+        }));
+    }
+    // The coins go out of the cell they now lie in, or not at all.
+    QCOMPARE(frames, sent);
+    QVERIFY(!m_f->state->dragInProgress);
+    QVERIFY(!m_f->windows->moveItemsWindow);
 }
 
 QTEST_MAIN(tst_DepotWindow)
