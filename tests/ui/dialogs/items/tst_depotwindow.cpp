@@ -64,6 +64,7 @@ private slots:
     void theDepotsEndTakesItsAmountChooser();
     void aMoveUnderWayFollowsItsItem_data();
     void aMoveUnderWayFollowsItsItem();
+    void aCellsTooltipShowsWhileAnotherWindowIsActive();
 
 private:
     dlg_depot *Depot() const { return m_f->windows->depotWindow; }
@@ -583,6 +584,25 @@ void tst_DepotWindow::aMoveUnderWayFollowsItsItem()
     QCOMPARE(frames, sent);
     QVERIFY(!m_f->state->dragInProgress);
     QVERIFY(!m_f->windows->moveItemsWindow);
+}
+
+void tst_DepotWindow::aCellsTooltipShowsWhileAnotherWindowIsActive()
+{
+    // The player looks over the depot's page while the bag, last clicked,
+    // is the active window: the resting pointer shows the item's tooltip.
+    GameConnection connection;
+    dlg_container *bagWindow = OpenBagAndDepot(connection);
+    QVERIFY(bagWindow);
+    QApplication::setActiveWindow(bagWindow);
+    QCOMPARE(QApplication::activeWindow(), static_cast<QWidget *>(bagWindow));
+    dlg_tooltip_game *tooltip = m_f->windows->tooltipWindow;
+    QVERIFY(!tooltip->isVisible());
+    QWidget *cell = Depot()->GetCell(1);
+    QTest::mouseMove(cell, QPoint(8, 8));
+    QTest::mouseMove(cell, QPoint(10, 10));
+    QTRY_VERIFY((m_f->window->UpdateTooltip(), tooltip->isVisible()));
+    QVERIFY(tooltip->GetItem());
+    QCOMPARE(tooltip->GetItem()->GetTypeId(), quint32(Sword));
 }
 
 QTEST_MAIN(tst_DepotWindow)
