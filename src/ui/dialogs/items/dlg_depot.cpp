@@ -256,10 +256,13 @@ void dlg_depot::showEvent(QShowEvent *event)
 
 void dlg_depot::hideEvent(QHideEvent *event)
 {
-    // The keeper is gone: an amount still being chosen for a move into or out
-    // of the depot would go out for a depot no longer open.
-    if (!event->spontaneous())
+    // The keeper is gone: an item still dragged out of the depot, or an
+    // amount still being chosen for a move into or out of it, would go out
+    // for a depot no longer open.
+    if (!event->spontaneous()) {
         ItemCellInput::DropWindowGone(ItemLocation::Depot);
+        EndPendingMove();
+    }
     QDialog::hideEvent(event);
 }
 

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -548,6 +549,7 @@ void tst_DepotWindow::aMoveUnderWayFollowsItsItem_data()
         QTest::addRow("%s: a taking that does not match", how) << chooser << removed(1, Shield) << move(2);
         QTest::addRow("%s: its own item taken", how) << chooser << removed(2, GoldCoins) << QStringList();
         QTest::addRow("%s: another page", how) << chooser << anew << QStringList();
+        QTest::addRow("%s: the depot closed (0xe0)", how) << chooser << Wire().U8(0xe0).Bytes() << QStringList();
     }
 }
 
@@ -559,7 +561,8 @@ void tst_DepotWindow::aMoveUnderWayFollowsItsItem()
     GameConnection connection;
     dlg_container *bagWindow = OpenBagAndDepot(connection);
     QVERIFY(bagWindow);
-    QWidget *cell = Depot()->GetCell(2);
+    // The server may close the depot, its cell with it.
+    QPointer<QWidget> cell = Depot()->GetCell(2);
     QWidget *onto = bagWindow->GetCells()[4];
     QStringList frames;
     if (chooser) {
@@ -576,8 +579,9 @@ void tst_DepotWindow::aMoveUnderWayFollowsItsItem()
                           Qt::NoButton, Qt::LeftButton, {});
         QCoreApplication::sendEvent(cell, &moved);
         QVERIFY(WorldWire::Deliver(connection, {message}));
+        QWidget *held = cell ? cell.data() : onto;
         frames = ItemWindowFixture::Hex(Sent([&] {
-            QTest::mouseRelease(cell, Qt::LeftButton, {}, cell->mapFromGlobal(onto->mapToGlobal(onto->rect().center())));
+            QTest::mouseRelease(held, Qt::LeftButton, {}, held->mapFromGlobal(onto->mapToGlobal(onto->rect().center())));
         }));
     }
     // The coins go out of the cell they now lie in, or not at all.
