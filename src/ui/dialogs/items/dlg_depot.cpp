@@ -268,8 +268,9 @@ void dlg_depot::hideEvent(QHideEvent *event)
 
 void dlg_depot::leaveEvent(QEvent *event)
 {
-    // A drag from the depot may come back; one from elsewhere is dropped.
-    if (ItemCellInput::IsForeignDrop(ItemLocation::Depot))
+    // A drag from the depot may come back; one from elsewhere is dropped,
+    // unless it has landed here and waits for its amount.
+    if (ItemCellInput::IsForeignDrop(ItemLocation::Depot) && !GameState::Current()->dragAwaitsAnswer)
         GameState::Current()->CancelItemDrag();
     QDialog::leaveEvent(event);
 }

@@ -66,6 +66,7 @@ private slots:
     void aMoveUnderWayFollowsItsItem_data();
     void aMoveUnderWayFollowsItsItem();
     void aCellsTooltipShowsWhileAnotherWindowIsActive();
+    void theAmountIntoTheDepotSurvivesThePointerLeaving();
 
 private:
     dlg_depot *Depot() const { return m_f->windows->depotWindow; }
@@ -607,6 +608,28 @@ void tst_DepotWindow::aCellsTooltipShowsWhileAnotherWindowIsActive()
     QTRY_VERIFY((m_f->window->UpdateTooltip(), tooltip->isVisible()));
     QVERIFY(tooltip->GetItem());
     QCOMPARE(tooltip->GetItem()->GetTypeId(), quint32(Sword));
+}
+
+void tst_DepotWindow::theAmountIntoTheDepotSurvivesThePointerLeaving()
+{
+    // Coins Control-dragged from the bag into depot cell 4; the pointer then
+    // leaves the depot for the chooser, where the player types 9.
+    GameConnection connection;
+    dlg_container *bagWindow = OpenBagAndDepot(connection);
+    QVERIFY(bagWindow);
+    HeldKeys::Instance().Press(0x11);
+    QCOMPARE(Sent([&] { SystemDrag::Drag(bagWindow->GetCells()[2], Depot()->GetCell(4), Qt::ControlModifier); }),
+             QList<QByteArray>());
+    HeldKeys::Instance().Clear();
+    dlg_move_items *amount = m_f->windows->moveItemsWindow;
+    QVERIFY(amount && amount->isVisible());
+    QTest::mouseMove(Depot(), QPoint(300, 200));
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(Depot(), &leave);
+    QTest::mouseMove(amount, amount->rect().center());
+    // 0x62: type, the 9 typed capped at the 7 held, bag 1, slot 2, depot
+    // cell 4 (u32).
+    QCOMPARE(ChooseNine(), QStringList{"62 78 00 00 00 07 01 02 04 00 00 00"});
 }
 
 QTEST_MAIN(tst_DepotWindow)
