@@ -42,6 +42,31 @@ void DropWindowGone(int32_t kind)
     host->ShowWindow(WindowId::MoveItems, false, true);
 }
 
+void EndMoveFrom(int32_t kind)
+{
+    GameState *state = GameState::Current();
+    if (!state || state->dragSource.kind != kind)
+        return;
+    if (state->dragAwaitsAnswer)
+        DropWindowGone(kind);
+    else if (state->dragInProgress)
+        state->CancelItemDrag();
+}
+
+void FollowMoveFrom(int32_t kind, uint32_t place, bool added)
+{
+    GameState *state = GameState::Current();
+    if (!state || state->dragSource.kind != kind || !(state->dragInProgress || state->dragAwaitsAnswer))
+        return;
+    const uint32_t source = uint32_t(state->dragSource.slot);
+    if (added && source >= place)
+        ++state->dragSource.slot;
+    else if (!added && source > place)
+        --state->dragSource.slot;
+    else if (!added && source == place)
+        EndMoveFrom(kind);
+}
+
 bool IsForeignDrop(int32_t kind)
 {
     const GameState *state = GameState::Current();

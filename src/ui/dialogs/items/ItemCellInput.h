@@ -18,6 +18,12 @@ bool Drop(const ItemLocation &target);
 // The window whose cells are places of that kind goes away: an amount still
 // being chosen for a move into or out of it ends with it, unmoved.
 void DropWindowGone(int32_t kind);
+// A move out of a window of that kind, still dragged or waiting for its
+// amount, names its item by its place there. EndMoveFrom ends it unmoved;
+// FollowMoveFrom keeps it on its item when one is added (or taken) at place
+// (no further than the item), and ends it when the item itself is taken.
+void EndMoveFrom(int32_t kind);
+void FollowMoveFrom(int32_t kind, uint32_t place, bool added);
 // A drop is pending whose source is not of that kind.
 bool IsForeignDrop(int32_t kind);
 // The main window waits for the target of an item used with something.

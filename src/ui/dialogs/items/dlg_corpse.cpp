@@ -192,7 +192,7 @@ void dlg_corpse::SetupUi()
 
 void dlg_corpse::Rebuild()
 {
-    GameState *state = GameState::Current();
+    const GameState *state = GameState::Current();
     if (!state)
         return;
     const std::shared_ptr<Container> loot = state->lootContainer;
@@ -203,12 +203,8 @@ void dlg_corpse::Rebuild()
     const int place = same ? tableWidget->verticalScrollBar()->value() : 0;
     // A row of the corpse shown before, still dragged or waiting for its
     // amount, names its slot: the move would take from this corpse.
-    if (!same && state->dragSource.kind == ItemLocation::Loot) {
-        if (state->dragAwaitsAnswer)
-            ItemCellInput::DropWindowGone(ItemLocation::Loot);
-        else if (state->dragInProgress)
-            state->CancelItemDrag();
-    }
+    if (!same)
+        ItemCellInput::EndMoveFrom(ItemLocation::Loot);
     m_shown = loot;
     tableWidget->setCurrentItem(nullptr);
     tableWidget->setRowCount(0);

@@ -42,35 +42,6 @@ uint16_t AtLeastOne(uint16_t page) { return std::max<uint16_t>(page, 1); }
 
 using GameTexts::Text;
 
-// Ends a drag out of the depot, or its move waiting for its amount.
-void EndPendingMove()
-{
-    GameState *state = GameState::Current();
-    if (!state || state->dragSource.kind != ItemLocation::Depot)
-        return;
-    if (state->dragAwaitsAnswer)
-        ItemCellInput::DropWindowGone(ItemLocation::Depot);
-    else if (state->dragInProgress)
-        state->CancelItemDrag();
-}
-
-// A drag out of the depot, or its move still waiting for its amount, names
-// its item by its cell on the page: it follows its item when one is added or
-// taken before it, and ends when its own item is taken.
-void FollowPendingMove(std::uint32_t position, bool added)
-{
-    GameState *state = GameState::Current();
-    if (!state || state->dragSource.kind != ItemLocation::Depot || !(state->dragInProgress || state->dragAwaitsAnswer))
-        return;
-    const std::uint32_t source = std::uint32_t(state->dragSource.slot);
-    if (added && source >= position)
-        ++state->dragSource.slot;
-    else if (!added && source > position)
-        --state->dragSource.slot;
-    else if (!added && source == position)
-        EndPendingMove();
-}
-
 QPushButton *PageButton(QWidget *parent, const char *name, const QRect &geometry, int imageId)
 {
     auto *button = new QPushButton(parent);
@@ -261,7 +232,7 @@ void dlg_depot::hideEvent(QHideEvent *event)
     // for a depot no longer open.
     if (!event->spontaneous()) {
         ItemCellInput::DropWindowGone(ItemLocation::Depot);
-        EndPendingMove();
+        ItemCellInput::EndMoveFrom(ItemLocation::Depot);
     }
     QDialog::hideEvent(event);
 }
@@ -312,7 +283,7 @@ void dlg_depot::SetPage(uint16_t current, uint16_t count, const std::vector<std:
     ShowPageText();
     if (&items != &m_items) {
         // The cells name the items of the page shown before.
-        EndPendingMove();
+        ItemCellInput::EndMoveFrom(ItemLocation::Depot);
         m_items = items;
     }
     RefreshCells();
@@ -329,7 +300,7 @@ void dlg_depot::InsertItem(const std::shared_ptr<Item> &item, uint32_t position)
     if (position > m_items.size())
         return;
     m_items.insert(m_items.begin() + std::ptrdiff_t(position), item);
-    FollowPendingMove(position, true);
+    ItemCellInput::FollowMoveFrom(ItemLocation::Depot, position, true);
 }
 
 void dlg_depot::RemoveItem(uint32_t itemType, uint32_t position)
@@ -340,7 +311,7 @@ void dlg_depot::RemoveItem(uint32_t itemType, uint32_t position)
     if (!item || item->GetTypeId() != itemType)
         return;
     m_items.erase(m_items.begin() + std::ptrdiff_t(position));
-    FollowPendingMove(position, false);
+    ItemCellInput::FollowMoveFrom(ItemLocation::Depot, position, false);
     RefreshCells();
 }
 

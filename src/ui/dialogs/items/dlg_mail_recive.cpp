@@ -1,7 +1,6 @@
 #include "ui/dialogs/items/dlg_mail_recive.h"
 
 #include "base/GameTexts.h"
-#include "core/GameState.h"
 #include "data/Container.h"
 #include "net/GameConnection.h"
 #include "ui/dialogs/GameWindowHost.h"
@@ -28,34 +27,6 @@ constexpr qint64 kEarliestTime = -62135596800 + 86400;
 constexpr qint64 kLatestTime = 253402300799 - 86400;
 
 using GameTexts::Text;
-
-// Ends a drag out of a mail, or its move waiting for its amount.
-void EndPendingMove(GameState &state)
-{
-    if (state.dragSource.kind != ItemLocation::MailReceived)
-        return;
-    if (state.dragAwaitsAnswer)
-        ItemCellInput::DropWindowGone(ItemLocation::MailReceived);
-    else if (state.dragInProgress)
-        state.CancelItemDrag();
-}
-
-// A drag out of a mail, or its move still waiting for its amount, names
-// the mail by its row: it follows its mail when a mail is added or removed
-// at a row above it, and ends when its own mail is removed.
-void FollowPendingMove(std::uint32_t row, bool added)
-{
-    GameState *state = GameState::Current();
-    if (!state || state->dragSource.kind != ItemLocation::MailReceived)
-        return;
-    const std::uint32_t source = std::uint32_t(state->dragSource.slot);
-    if (added && source >= row)
-        ++state->dragSource.slot;
-    else if (!added && source > row)
-        --state->dragSource.slot;
-    else if (!added && source == row)
-        EndPendingMove(*state);
-}
 
 } // namespace
 
@@ -171,8 +142,7 @@ void dlg_mail_recive::on_listWidget_currentRowChanged(int row)
 void dlg_mail_recive::SetMails(const MailList &mails)
 {
     // The rows name the mails of the list sent before.
-    if (GameState *state = GameState::Current())
-        EndPendingMove(*state);
+    ItemCellInput::EndMoveFrom(ItemLocation::MailReceived);
     m_mails = mails;
     listWidget->clear();
     for (const std::shared_ptr<Container> &mail : m_mails)
@@ -188,7 +158,7 @@ void dlg_mail_recive::InsertMail(std::uint32_t row, const std::shared_ptr<Contai
     const int shown = listWidget->currentRow();
     m_mails.insert(m_mails.begin() + std::ptrdiff_t(row), mail);
     listWidget->insertItem(int(row), mail->GetCaption());
-    FollowPendingMove(row, true);
+    ItemCellInput::FollowMoveFrom(ItemLocation::MailReceived, row, true);
     // The cells keep showing the same mail, now one row further down.
     if (shown >= 0 && std::uint32_t(shown) >= row)
         SetCellsRow(shown + 1);
@@ -203,7 +173,7 @@ bool dlg_mail_recive::RemoveMail(std::uint32_t row)
     m_mails.erase(m_mails.begin() + std::ptrdiff_t(row));
     const QSignalBlocker block(listWidget);
     delete listWidget->takeItem(int(row));
-    FollowPendingMove(row, false);
+    ItemCellInput::FollowMoveFrom(ItemLocation::MailReceived, row, false);
     if (shown) {
         listWidget->setCurrentRow(m_mails.empty() ? -1 : 0);
         on_listWidget_currentRowChanged(listWidget->currentRow());
