@@ -37,6 +37,8 @@ private slots:
     void ownMaximaFollowTheMoney();
     void offerThenConfirm();
     void serverMessagesDriveTheTrade();
+    void aTradeAskedAgainKeepsNothingOfTheLast_data();
+    void aTradeAskedAgainKeepsNothingOfTheLast();
     void aCellsTooltipFollowsWhatTheServerPutsThere_data();
     void aCellsTooltipFollowsWhatTheServerPutsThere();
     void everyWayOutSendsOneCancel_data();
@@ -207,6 +209,57 @@ void tst_ExchangeWindow::serverMessagesDriveTheTrade()
     QVERIFY(WorldWire::Deliver(connection, {Wire().U8(0xb9)}));
     QVERIFY(!Trade());
     QTRY_VERIFY(!window);
+}
+
+void tst_ExchangeWindow::aTradeAskedAgainKeepsNothingOfTheLast_data()
+{
+    // The frames that end the confirmed trade with Kael, if any, before
+    // the server opens one with Mira.
+    QTest::addColumn<QList<QByteArray>>("ending");
+    QTest::newRow("after the server ended it (0xb9)") << QList<QByteArray>{Wire().U8(0xb9).Bytes()};
+    QTest::newRow("while it is still shown") << QList<QByteArray>{};
+}
+
+void tst_ExchangeWindow::aTradeAskedAgainKeepsNothingOfTheLast()
+{
+    QFETCH(QList<QByteArray>, ending);
+    GameConnection connection;
+    QVERIFY(WorldWire::Deliver(connection, {Wire().U8(0xb7).Str("Kael"),
+                                            Wire().U8(0x82).U8(8).U8(4).U16(GoldCoins).U8(9).U8(0),
+                                            Wire().U8(0x82).U8(9).U8(30).U16(Sword).U8(0)}));
+    QVERIFY(QTest::qWaitForWindowExposed(Trade()));
+    auto *gold = Child<QSpinBox>("sb_goldA");
+    QTest::keyClicks(gold, QStringLiteral("700"));
+    QCOMPARE(ItemWindowFixture::Hex(ItemWindowFixture::Sent(
+                 [&] { QTest::mouseClick(Child<QPushButton>("pb_trade"), Qt::LeftButton); })),
+             QStringList{"a4 03 bc 02 00 00 00 00 00 00"});
+    QVERIFY(WorldWire::Deliver(connection, {Wire().U8(0xb8).U32(321).U32(6)}));
+    QCOMPARE(ItemWindowFixture::Hex(ItemWindowFixture::Sent(
+                 [&] { QTest::mouseClick(Child<QPushButton>("pb_trade"), Qt::LeftButton); })),
+             QStringList{"a4 04"});
+    QCOMPARE(Trade()->GetTradeState(), 3);
+
+    PlayerSession::Instance().gold = 90;
+    if (!ending.isEmpty())
+        QVERIFY(WorldWire::Deliver(connection, ending));
+    QVERIFY(WorldWire::Deliver(connection, {Wire().U8(0xb7).Str("Mira")}));
+    QVERIFY(Trade() && Trade()->isVisible());
+    QCOMPARE(Child<QLabel>("lbl_nameB")->text(), QStringLiteral("Mira"));
+    for (const char *name : {"sb_goldA", "sb_crystalA", "sb_goldB", "sb_crystalB"})
+        QCOMPARE(Child<QSpinBox>(name)->value(), 0);
+    QCOMPARE(Child<QSpinBox>("sb_goldA")->maximum(), 90);
+    QVERIFY(!Child<QSpinBox>("sb_goldA")->isReadOnly() && !Child<QSpinBox>("sb_crystalA")->isReadOnly());
+    for (std::uint8_t slot = 0; slot < dlg_exchange::kCells; ++slot) {
+        QVERIFY(!Trade()->GetOwnItem(slot));
+        QVERIFY(!Trade()->GetPartnerItem(slot));
+    }
+    auto *trade = Child<QPushButton>("pb_trade");
+    QCOMPARE(trade->text(), QStringLiteral("Trade"));
+    QVERIFY(trade->isEnabled());
+    // The new trade is offered anew, with what is typed for it.
+    QTest::keyClicks(Child<QSpinBox>("sb_goldA"), QStringLiteral("85"));
+    QCOMPARE(ItemWindowFixture::Hex(ItemWindowFixture::Sent([&] { QTest::mouseClick(trade, Qt::LeftButton); })),
+             QStringList{"a4 03 55 00 00 00 00 00 00 00"});
 }
 
 void tst_ExchangeWindow::aCellsTooltipFollowsWhatTheServerPutsThere_data()
