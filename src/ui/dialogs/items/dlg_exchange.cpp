@@ -32,6 +32,17 @@ const char *const kWhite = "color: rgb(255, 255, 255);";
 
 using GameTexts::Text;
 
+// Ends a move into or out of the trade still held by the mouse or waiting
+// for its amount: a trade cell is named by its number alone, and the move
+// would take from the next trade's cell of that number.
+void EndPendingMoves()
+{
+    ItemCellInput::DropWindowGone(ItemLocation::Trade);
+    GameState *state = GameState::Current();
+    if (state && state->dragInProgress && !state->dragAwaitsAnswer && state->dragSource.kind == ItemLocation::Trade)
+        state->CancelItemDrag();
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- cell
@@ -135,6 +146,7 @@ int dlg_exchange::MostCrystals(std::uint64_t crystals)
 
 void dlg_exchange::Open(const QString &partner)
 {
+    EndPendingMoves();
     const PlayerSession &session = PlayerSession::Instance();
     for (QSpinBox *box : {sb_goldA, sb_crystalA, sb_goldB, sb_crystalB})
         box->setValue(0);
@@ -228,10 +240,10 @@ void dlg_exchange::reject() { Cancel(); }
 
 void dlg_exchange::hideEvent(QHideEvent *event)
 {
-    // The trade is over: an amount still being chosen for a move into or out
-    // of it would go out for a trade that is no more.
+    // The trade is over: a move into or out of it would go out for a trade
+    // that is no more.
     if (!event->spontaneous())
-        ItemCellInput::DropWindowGone(ItemLocation::Trade);
+        EndPendingMoves();
     QDialog::hideEvent(event);
 }
 

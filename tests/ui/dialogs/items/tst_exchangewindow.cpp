@@ -1,8 +1,9 @@
 // The player trade window and the items-inside window on the sample data:
 // the trade's states and button texts, the own maxima the money allows, the
 // offer, confirm and cancel requests, the partner's cells at their row and
-// column, the drags in and out of the trade, the trade's end taking the
-// amount chooser of such a drag with it, and Return, or Space after the
+// column, a trade asked again starting empty, the drags in and out of the
+// trade, the trade's end or another trade taking such a drag, or its amount
+// chooser, with it, and Return, or Space after the
 // offer, pressing none of its buttons; the items-inside list, its rows for
 // known types, its remove request and Return removing nothing.
 #include "ItemWindowFixture.h"
@@ -48,6 +49,8 @@ private slots:
     void dragsMoveItemsInAndOut();
     void theTradesEndTakesItsAmountChooser_data();
     void theTradesEndTakesItsAmountChooser();
+    void aCellHeldGoesWithItsTrade_data();
+    void aCellHeldGoesWithItsTrade();
     void itemsInsideListKnownTypes();
     void removeNeedsACurrentRow();
     void returnPressesNoButton_data();
@@ -407,15 +410,21 @@ void tst_ExchangeWindow::theTradesEndTakesItsAmountChooser_data()
     // the partner ends the trade.
     QTest::addColumn<QString>("drop");
     QTest::addColumn<bool>("goes");
-    QTest::newRow("from the bag into the trade") << "into" << true;
-    QTest::newRow("from the trade back to the bag") << "out" << true;
-    QTest::newRow("within the bag") << "bag" << false;
+    QTest::addColumn<QByteArray>("ending");
+    const QByteArray ended = Wire().U8(0xb9).Bytes();
+    QTest::newRow("from the bag into the trade") << "into" << true << ended;
+    QTest::newRow("from the trade back to the bag") << "out" << true << ended;
+    QTest::newRow("within the bag") << "bag" << false << ended;
+    // The chosen amount would take from the new trade's cell 5.
+    QTest::newRow("from the trade back to the bag, another trade opened over it")
+        << "out" << true << Wire().U8(0xb7).Str("Mira").Bytes();
 }
 
 void tst_ExchangeWindow::theTradesEndTakesItsAmountChooser()
 {
     QFETCH(QString, drop);
     QFETCH(bool, goes);
+    QFETCH(QByteArray, ending);
     const auto bag = ItemWindowFixture::NewContainer(Bag, 8);
     bag->SetItem(CreateItem(GoldCoins, 7), 2);
     dlg_container *bagWindow = m_f->ShowBag(bag, QPoint(40, 40));
@@ -436,15 +445,58 @@ void tst_ExchangeWindow::theTradesEndTakesItsAmountChooser()
     QTest::keyRelease(m_f->window.get(), Qt::Key_Control);
     QVERIFY(m_f->windows->moveItemsWindow && m_f->windows->moveItemsWindow->isVisible());
 
-    QVERIFY(WorldWire::Deliver(connection, {Wire().U8(0xb9)}));
-    QVERIFY(!Trade());
+    QVERIFY(WorldWire::Deliver(connection, {ending}));
+    QCOMPARE(Trade() != nullptr, ending.at(0) == char(0xb7));
     // The amount asked for would move an item into or out of a trade that
-    // is no more.
+    // is no more, or take from the new trade's cell.
     QCOMPARE(m_f->windows->moveItemsWindow == nullptr, goes);
     QCOMPARE(m_f->state->dragAwaitsAnswer, !goes);
     QCOMPARE(m_f->state->dragInProgress, !goes);
     if (!goes)
         m_f->windows->ShowMoveItems(false, true);
+}
+
+void tst_ExchangeWindow::aCellHeldGoesWithItsTrade_data()
+{
+    // The 9 coins of own cell 5 held by the mouse over the bag while the
+    // server speaks; the button is then let go on the bag's cell 3.
+    QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<QStringList>("sent");
+    // 0xa6: type, count, trade cell, bag location and slot.
+    QTest::newRow("another own cell filled (0x82)")
+        << Wire().U8(0x82).U8(8).U8(6).U16(Sword).U8(0).Bytes() << QStringList{"a6 78 00 00 00 09 05 01 03"};
+    QTest::newRow("the trade ended (0xb9)") << Wire().U8(0xb9).Bytes() << QStringList();
+    // Its cell 5 would be the new trade's.
+    QTest::newRow("another trade opened over it (0xb7)") << Wire().U8(0xb7).Str("Mira").Bytes() << QStringList();
+}
+
+void tst_ExchangeWindow::aCellHeldGoesWithItsTrade()
+{
+    QFETCH(QByteArray, message);
+    QFETCH(QStringList, sent);
+    dlg_container *bagWindow = m_f->ShowBag(ItemWindowFixture::NewContainer(Bag, 8), QPoint(40, 40));
+    QVERIFY(bagWindow);
+    GameConnection connection;
+    QVERIFY(WorldWire::Deliver(connection, {Wire().U8(0xb7).Str("Kael"),
+                                            Wire().U8(0x82).U8(8).U8(5).U16(GoldCoins).U8(9).U8(0)}));
+    QVERIFY(QTest::qWaitForWindowExposed(Trade()));
+    Trade()->move(300, 40);
+    QPointer<QWidget> cell = Trade()->GetCell(0, 5);
+    const QPoint start = cell->rect().center();
+    QTest::mousePress(cell, Qt::LeftButton, {}, start);
+    QMouseEvent moved(QEvent::MouseMove, start + QPoint(3, 3), cell->mapToGlobal(start + QPoint(3, 3)), Qt::NoButton,
+                      Qt::LeftButton, {});
+    QCoreApplication::sendEvent(cell, &moved);
+    QVERIFY(m_f->state->dragInProgress);
+    QVERIFY(WorldWire::Deliver(connection, {message}));
+    // The pressed cell keeps the mouse, shown or hidden, until it is gone.
+    QVERIFY(cell);
+    QWidget *onto = bagWindow->GetCells()[3];
+    const QPoint global = onto->mapToGlobal(onto->rect().center());
+    const QList<QByteArray> frames = ItemWindowFixture::Sent(
+        [&] { QTest::mouseRelease(cell, Qt::LeftButton, {}, cell->mapFromGlobal(global)); });
+    QCOMPARE(ItemWindowFixture::Hex(frames), sent);
+    QVERIFY(!m_f->state->dragInProgress);
 }
 
 void tst_ExchangeWindow::itemsInsideListKnownTypes()
