@@ -218,6 +218,10 @@ void dlg_exchange::on_pb_trade_clicked()
 {
     GameConnection &connection = GameConnection::Instance();
     if (m_state == 0) {
+        // The button takes no focus, so a box still being typed in has not
+        // settled its text: it shows what goes out, not a blank.
+        sb_goldA->interpretText();
+        sb_crystalA->interpretText();
         connection.SendTradeRequest(GameConnection::kTradeOffer, std::uint32_t(OwnGold()), std::uint32_t(OwnCrystal()));
         SetTradeState(1);
     } else if (m_state == 2) {

@@ -37,6 +37,8 @@ private slots:
     void ownMaximaFollowTheMoney_data();
     void ownMaximaFollowTheMoney();
     void offerThenConfirm();
+    void theOfferShowsWhatGoesOut_data();
+    void theOfferShowsWhatGoesOut();
     void serverMessagesDriveTheTrade();
     void aTradeAskedAgainKeepsNothingOfTheLast_data();
     void aTradeAskedAgainKeepsNothingOfTheLast();
@@ -171,6 +173,36 @@ void tst_ExchangeWindow::offerThenConfirm()
     QVERIFY(trade->isEnabled());
     QCOMPARE(Child<QSpinBox>("sb_goldB")->value(), 2000000000);
     QCOMPARE(Child<QSpinBox>("sb_crystalB")->value(), 100000);
+}
+
+void tst_ExchangeWindow::theOfferShowsWhatGoesOut_data()
+{
+    // Typed into an amount box, the offer then clicked while the box still
+    // has the keyboard: the box shows the amount the offer sent.
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("erased");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("sent");
+    QTest::newRow("gold typed") << "sb_goldA" << 0 << "700" << "a4 03 bc 02 00 00 00 00 00 00";
+    QTest::newRow("gold typed, then erased") << "sb_goldA" << 3 << "7" << "a4 03 07 00 00 00 00 00 00 00";
+    QTest::newRow("crystals typed, then erased") << "sb_crystalA" << 2 << "1" << "a4 03 00 00 00 00 01 00 00 00";
+}
+
+void tst_ExchangeWindow::theOfferShowsWhatGoesOut()
+{
+    QFETCH(QString, box);
+    QFETCH(int, erased);
+    QFETCH(QString, shown);
+    QFETCH(QString, sent);
+    OpenTrade();
+    auto *amount = Child<QSpinBox>(box.toLatin1().constData());
+    QTest::keyClicks(amount, box == QLatin1String("sb_goldA") ? QStringLiteral("700") : QStringLiteral("15"));
+    for (int i = 0; i < erased; ++i)
+        QTest::keyClick(amount, Qt::Key_Backspace);
+    QCOMPARE(ItemWindowFixture::Hex(ItemWindowFixture::Sent(
+                 [&] { QTest::mouseClick(Child<QPushButton>("pb_trade"), Qt::LeftButton); })),
+             QStringList{sent});
+    QCOMPARE(amount->text(), shown);
 }
 
 // The trade's messages as the server sends them, through the receive pump
