@@ -38,9 +38,7 @@ using GameTexts::Text;
 void EndPendingMoves()
 {
     ItemCellInput::DropWindowGone(ItemLocation::Trade);
-    GameState *state = GameState::Current();
-    if (state && state->dragInProgress && !state->dragAwaitsAnswer && state->dragSource.kind == ItemLocation::Trade)
-        state->CancelItemDrag();
+    ItemCellInput::EndMoveFrom(ItemLocation::Trade);
 }
 
 } // namespace
