@@ -18,6 +18,8 @@
 
 #include <QElapsedTimer>
 #include <QThread>
+#include <QHostAddress>
+#include <QTcpSocket>
 #include <QtTest>
 
 using namespace WorldFixture;
@@ -100,6 +102,12 @@ void tst_WorldSession::serverShowsTheWorldAndFollowsThePlayer()
     QCOMPARE(player->GetTilePosition(), centre);
     QCOMPARE(PlayerSession::Instance().experience, quint64(12345));
 
+    // A ping of the world list that connects only now and has sent nothing
+    // yet (the client's ping threads run on beside the login): what the
+    // server sends next is still the game's.
+    QTcpSocket latePing;
+    latePing.connectToHost(QHostAddress::LocalHost, m_login->server.WorldPort(0));
+    QVERIFY(latePing.waitForConnected(5000));
     m_login->server.SendToWorld(TestServer::Frame(WorldScene::StepEast(Position(501, 400, 7), SceneTypes())
                                             + WorldScene::CreatureMove(kMonster, Position(500, 398, 7),
                                                                        Position(500, 397, 7))

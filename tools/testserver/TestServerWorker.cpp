@@ -133,11 +133,21 @@ void TestServerWorker::Write(QTcpSocket *socket, const QByteArray &bytes)
     }
 }
 
-void TestServerWorker::DropWorld()
+QTcpSocket *TestServerWorker::PlayedWorldConnection()
 {
     m_worldConnections.removeAll(QPointer<QTcpSocket>());
-    if (!m_worldConnections.isEmpty())
-        m_worldConnections.last()->abort();
+    for (auto it = m_worldConnections.crbegin(); it != m_worldConnections.crend(); ++it) {
+        const auto peer = m_peers.constFind(it->data());
+        if (peer != m_peers.constEnd() && peer->heard)
+            return it->data();
+    }
+    return m_worldConnections.isEmpty() ? nullptr : m_worldConnections.last().data();
+}
+
+void TestServerWorker::DropWorld()
+{
+    if (QTcpSocket *socket = PlayedWorldConnection())
+        socket->abort();
 }
 
 void TestServerWorker::SendRaw(char server, const QByteArray &bytes)
@@ -153,9 +163,7 @@ void TestServerWorker::SendRaw(char server, const QByteArray &bytes)
         Write(m_lastLogin.data(), bytes);
         return;
     }
-    m_worldConnections.removeAll(QPointer<QTcpSocket>());
-    if (!m_worldConnections.isEmpty())
-        Write(m_worldConnections.last().data(), bytes);
+    Write(PlayedWorldConnection(), bytes);
 }
 
 void TestServerWorker::HandlePing(QTcpSocket *socket, const Peer &peer, const TestServer::Script &s)
@@ -186,6 +194,7 @@ void TestServerWorker::ReadFrames(QTcpSocket *socket)
     auto it = m_peers.find(socket);
     if (it == m_peers.end())
         return;
+    it->heard = true;
     it->buffer += socket->readAll();
     for (;;) {
         it = m_peers.find(socket);

@@ -54,6 +54,7 @@ private:
         QByteArray buffer;
         Handshake::Block block;
         bool helloSeen = false;
+        bool heard = false;  // anything read from it yet
         bool authenticated = false;
         bool inQueue = false;
         bool inWorld = false;
@@ -146,6 +147,10 @@ private:
     // World connections in the order they came; ping connections leave it,
     // so a ping that comes late never takes the place of the one played on.
     QVector<QPointer<QTcpSocket>> m_worldConnections;
+    // The one played on: the last to come that has said anything, else the
+    // last to come. A ping of the world list that connects after the game's
+    // connection, its request not read yet, is not it.
+    QTcpSocket *PlayedWorldConnection();
     QVector<QPointer<QTcpSocket>> m_heldPings;
     QTimer *m_battleTimer = nullptr;
     QTimer *m_walkerTimer = nullptr;
