@@ -90,6 +90,10 @@ private:
                      const QByteArray &frame);
     // Wakes the smith after each delay, and again for what each wake starts.
     static void WakeSmith(QTcpSocket *socket, const std::shared_ptr<SmithScene> &smith, const QList<int> &delays);
+    // Of the world connections, the one played on: the last to come that has said anything, else the
+    // last to come. A ping of the world list that connects after the game's
+    // connection, its request not read yet, is not it.
+    QTcpSocket *PlayedWorldConnection();
     void ReadFrames(QTcpSocket *socket);
     void Handle(QTcpSocket *socket, Peer &peer, const QByteArray &frame);
     void HandlePing(QTcpSocket *socket, const Peer &peer, const TestServer::Script &s);
@@ -147,10 +151,6 @@ private:
     // World connections in the order they came; ping connections leave it,
     // so a ping that comes late never takes the place of the one played on.
     QVector<QPointer<QTcpSocket>> m_worldConnections;
-    // The one played on: the last to come that has said anything, else the
-    // last to come. A ping of the world list that connects after the game's
-    // connection, its request not read yet, is not it.
-    QTcpSocket *PlayedWorldConnection();
     QVector<QPointer<QTcpSocket>> m_heldPings;
     QTimer *m_battleTimer = nullptr;
     QTimer *m_walkerTimer = nullptr;

@@ -170,7 +170,7 @@ void GLBattle::mousePressEvent(QMouseEvent *event)
         return;
     // The rows painted stay what the pointer names until the next paint; one
     // whose creature the list has lost since is left alone.
-    const std::shared_ptr<Creature> c = state->FindCreature(IdAt(event->pos().y()));
+    const std::shared_ptr<Creature> c = state->FindCreature(m_pressedId);
     if (!c || !Holds(c->GetId()))
         return;
     if (event->button() == Qt::RightButton)

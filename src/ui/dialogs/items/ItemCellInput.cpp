@@ -67,6 +67,12 @@ void FollowMoveFrom(int32_t kind, uint32_t place, bool added)
         EndMoveFrom(kind);
 }
 
+void EndMovesWith(int32_t kind)
+{
+    DropWindowGone(kind);
+    EndMoveFrom(kind);
+}
+
 bool IsForeignDrop(int32_t kind)
 {
     const GameState *state = GameState::Current();

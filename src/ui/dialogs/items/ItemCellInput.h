@@ -24,6 +24,9 @@ void DropWindowGone(int32_t kind);
 // (no further than the item), and ends it when the item itself is taken.
 void EndMoveFrom(int32_t kind);
 void FollowMoveFrom(int32_t kind, uint32_t place, bool added);
+// The window of that kind closes: both of the above, so no move into or out
+// of it, held or waiting for its amount, outlives it.
+void EndMovesWith(int32_t kind);
 // A drop is pending whose source is not of that kind.
 bool IsForeignDrop(int32_t kind);
 // The main window waits for the target of an item used with something.

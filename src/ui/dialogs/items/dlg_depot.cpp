@@ -230,10 +230,8 @@ void dlg_depot::hideEvent(QHideEvent *event)
     // The keeper is gone: an item still dragged out of the depot, or an
     // amount still being chosen for a move into or out of it, would go out
     // for a depot no longer open.
-    if (!event->spontaneous()) {
-        ItemCellInput::DropWindowGone(ItemLocation::Depot);
-        ItemCellInput::EndMoveFrom(ItemLocation::Depot);
-    }
+    if (!event->spontaneous())
+        ItemCellInput::EndMovesWith(ItemLocation::Depot);
     QDialog::hideEvent(event);
 }
 

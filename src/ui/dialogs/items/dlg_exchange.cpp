@@ -32,15 +32,6 @@ const char *const kWhite = "color: rgb(255, 255, 255);";
 
 using GameTexts::Text;
 
-// Ends a move into or out of the trade still held by the mouse or waiting
-// for its amount: a trade cell is named by its number alone, and the move
-// would take from the next trade's cell of that number.
-void EndPendingMoves()
-{
-    ItemCellInput::DropWindowGone(ItemLocation::Trade);
-    ItemCellInput::EndMoveFrom(ItemLocation::Trade);
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- cell
@@ -144,7 +135,9 @@ int dlg_exchange::MostCrystals(std::uint64_t crystals)
 
 void dlg_exchange::Open(const QString &partner)
 {
-    EndPendingMoves();
+    // A trade cell is named by its number alone: a move still held or
+    // waiting for its amount would take from the new trade's cell.
+    ItemCellInput::EndMovesWith(ItemLocation::Trade);
     const PlayerSession &session = PlayerSession::Instance();
     for (QSpinBox *box : {sb_goldA, sb_crystalA, sb_goldB, sb_crystalB})
         box->setValue(0);
@@ -245,7 +238,7 @@ void dlg_exchange::hideEvent(QHideEvent *event)
     // The trade is over: a move into or out of it would go out for a trade
     // that is no more.
     if (!event->spontaneous())
-        EndPendingMoves();
+        ItemCellInput::EndMovesWith(ItemLocation::Trade);
     QDialog::hideEvent(event);
 }
 
