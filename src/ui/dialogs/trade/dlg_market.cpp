@@ -955,6 +955,9 @@ void dlg_market::UpdateOfferTotals()
 
 void dlg_market::on_pb_add_offer_clicked()
 {
+    // A mode change keeps the price and amount but chooses no item.
+    if (chosenType == 0 || !chosenItem)
+        return;
     const std::uint8_t kind = BuyMode() ? MarketBuy : MarketSell;
     const auto totals = ComputeOfferTotals(kind);
     if (!totals)

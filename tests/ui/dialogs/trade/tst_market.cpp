@@ -124,6 +124,7 @@ private slots:
     void aDropTheServerIsNotAskedAboutChoosesNothing();
     void buyModeListsMarketTypesByName();
     void switchingModesEmptiesTheFormButKeepsThePrice();
+    void noOfferGoesOutForNoItem();
     void aBuyOfferKeepsItsItemWhileTheListChanges_data();
     void aBuyOfferKeepsItsItemWhileTheListChanges();
     void theListedItemComesBackAfterCrystals();
@@ -834,6 +835,32 @@ void tst_Market::switchingModesEmptiesTheFormButKeepsThePrice()
     QVERIFY(!Child<QLineEdit>("le_search_item_offer")->isEnabled());
     QCOMPARE(Child<QLineEdit>("spx_sell_value")->text(), QStringLiteral("77"));
     QCOMPARE(Child<QSpinBox>("spx_sell_amount")->maximum(), 0);
+}
+
+// Switching to buy after an item was put up for sale leaves the price and
+// amount as they were, but no item is chosen: Add offer has nothing to offer.
+void tst_Market::noOfferGoesOutForNoItem()
+{
+    GameConnection server;
+    QSpinBox *amount = ThirtyCrystalsOffered(server);
+    QVERIFY(amount);
+    QTest::keyClicks(Child<QLineEdit>("spx_sell_value"), QStringLiteral("0"));
+    Take();
+    QTest::mouseClick(Child<QCheckBox>("cbx_offer_option_buy"), Qt::LeftButton);
+    QCOMPARE(Take(), QStringList{QStringLiteral("ce00")});
+    QCOMPARE(Window()->ChosenType(), 0u);
+
+    QTest::mouseClick(Child<QPushButton>("pb_add_offer"), Qt::LeftButton);
+    QVERIFY(Take().isEmpty());
+
+    // Choosing an item from the list offers it at the price kept.
+    QTest::keyClicks(Child<QLineEdit>("le_search_item_offer"), QStringLiteral("sword"));
+    auto *list = Child<QTableWidget>("twg_items_offer");
+    QCOMPARE(list->rowCount(), 1);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0, 0)).center());
+    QTest::mouseClick(Child<QPushButton>("pb_add_offer"), Qt::LeftButton);
+    QCOMPARE(Take(), QStringList{QStringLiteral("c2") + Le(quint8(0)) + Le(quint32(SampleData::Sword)) + Le(quint16(1))
+                                 + Le(quint64(10)) + Le(quint8(0))});
 }
 
 void tst_Market::aBuyOfferKeepsItsItemWhileTheListChanges_data()
