@@ -104,6 +104,7 @@ private slots:
     void onlyAFreeHouseWithoutOwnerCanBeBought();
     void asksOnlyWhenTheGoldCoversTheValue();
     void yesBuysOnlyTheHouseItAskedAbout();
+    void buysTheHouseChosenWithTheMouseOrKeys();
     void mapAsksTheServerAndTheAnswerRedrawsThePreview();
     void markGoesOnTheHouseInArea1();
     void markShowsOnTheOpenMaps_data();
@@ -306,6 +307,31 @@ void tst_HouseList::yesBuysOnlyTheHouseItAskedAbout()
     QVERIFY(Open({MakeHouse(3, kCottage, 1, 2, 10, 50)}));
     m_f->AnswerBox("pb_yes");
     QCOMPARE(m_f->requests->Take(), QStringList{QStringLiteral("b4") + HouseFixture::U32(3)});
+}
+
+// A row clicked, or reached with the arrow keys, shows its house and is the
+// one bought.
+void tst_HouseList::buysTheHouseChosenWithTheMouseOrKeys()
+{
+    PlayerSession::Instance().gold = 100000;
+    QVERIFY(Open({MakeHouse(21, kElm, 1, 2, 10, 50), MakeHouse(22, kHarbour, 2, 2, 30, 70),
+                  MakeHouse(23, kCottage, 3, 2, 20, 90)}));
+    QCOMPARE(ShownIds(), (QList<quint32>{23, 21, 22}));
+    QVERIFY(QTest::qWaitForWindowExposed(Window()));
+    QTest::mouseClick(Table()->viewport(), Qt::LeftButton, {}, Table()->visualItemRect(Table()->item(2, 1)).center());
+    QCOMPARE(Text("lbl_house_name_value"), QStringLiteral("Harbour Tower 02"));
+    QCOMPARE(Text("lbl_house_size_value"), QStringLiteral("30"));
+    QTest::mouseClick(Child<QPushButton>("pb_action"), Qt::LeftButton);
+    m_f->AnswerBox("pb_yes");
+    QCOMPARE(m_f->requests->Take(), QStringList{QStringLiteral("b4") + HouseFixture::U32(22)});
+
+    QTest::keyClick(Table(), Qt::Key_Up);
+    QCOMPARE(Text("lbl_house_name_value"), QStringLiteral("Elm House 01"));
+    QTest::mouseClick(Child<QPushButton>("pb_action"), Qt::LeftButton);
+    m_f->AnswerBox("pb_yes");
+    QTest::mouseClick(Child<QPushButton>("pb_map"), Qt::LeftButton);
+    QCOMPARE(m_f->requests->Take(),
+             (QStringList{QStringLiteral("b4") + HouseFixture::U32(21), QStringLiteral("b5") + HouseFixture::U32(21)}));
 }
 
 void tst_HouseList::mapAsksTheServerAndTheAnswerRedrawsThePreview()
