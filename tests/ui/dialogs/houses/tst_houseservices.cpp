@@ -2,12 +2,15 @@
 // offscreen platform, filled by the real parsers from the messages the test
 // server's clerk writes: their orders, states and request bytes, the door's
 // boxes turned by clicks, the transfer's three kinds (editable, fixed,
-// accepted), the upgrade question that keeps its row, how each closes, and a
+// accepted), the upgrade question that keeps its row, how each closes, all six
+// closed together by the server or by leaving the world, and a
 // screenshot of each.
 #include "HouseFixture.h"
 
+#include "ui/dialogs/houses/dlg_house.h"
 #include "ui/dialogs/houses/dlg_house_door_manage.h"
 #include "ui/dialogs/houses/dlg_house_enter.h"
+#include "ui/dialogs/houses/dlg_house_manage.h"
 #include "ui/dialogs/houses/dlg_house_transfer.h"
 #include "ui/dialogs/houses/dlg_house_upgrade.h"
 #include "ui/widgets/RowTable.h"
@@ -77,6 +80,8 @@ private slots:
     void screenshots();
     void closing_data();
     void closing();
+    void allSixGoTogether_data();
+    void allSixGoTogether();
 
 private:
     WindowManager &W() const { return *m_f->windows; }
@@ -496,6 +501,47 @@ void tst_HouseServices::closing()
     QVERIFY(!W().houseEnterWindow && !W().houseDoorManageWindow && !W().houseTransferWindow && !W().houseUpgradeWindow);
 }
 
+// The server closing its windows (0xE0), or the world left, takes every
+// open house window away; the list, the own house and the door tell the
+// server once each.
+void tst_HouseServices::allSixGoTogether_data()
+{
+    QTest::addColumn<bool>("byServer");
+    QTest::newRow("server's close") << true;
+    QTest::newRow("world left") << false;
+}
+
+void tst_HouseServices::allSixGoTogether()
+{
+    QFETCH(bool, byServer);
+    HouseScene::House house;
+    house.id = 11;
+    house.nameText = kCottage;
+    house.centre = Position(3000, 3000, 7);
+    house.mark = house.centre;
+    house.tiles = {house.centre};
+    HouseScene::Own own;
+    own.house = house;
+    QVERIFY(m_f->Deliver({HouseScene::HouseList({house}), HouseScene::OwnHouse(own), EnterList(21),
+                          HouseScene::DoorAccess({{"Alice", true}}),
+                          HouseScene::Transfer(kCottage, 5, true, "Alba", "Brenna", 10, false),
+                          HouseScene::Upgrade(2, 5, {{SampleData::HealthPotion, 5}})}));
+    QList<QPointer<QWidget>> shown;
+    shown << W().houseWindow << W().houseManageWindow << W().houseEnterWindow << W().houseDoorManageWindow
+          << W().houseTransferWindow << W().houseUpgradeWindow;
+    for (const QPointer<QWidget> &w : shown)
+        QVERIFY(w && w->isVisible());
+    if (byServer)
+        QVERIFY(m_f->Deliver({QByteArray(1, char(0xe0))}));
+    else
+        W().CloseAllWindows();
+    QCOMPARE(m_f->requests->Take(), (QStringList{"e1", "e1", "e1"}));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (const QPointer<QWidget> &w : shown)
+        QVERIFY(!w);
+    QVERIFY(!W().houseWindow && !W().houseManageWindow && !W().houseEnterWindow && !W().houseDoorManageWindow
+            && !W().houseTransferWindow && !W().houseUpgradeWindow);
+}
 
 QTEST_MAIN(tst_HouseServices)
 #include "tst_houseservices.moc"
