@@ -6,6 +6,7 @@
 #include "core/GameStateWindows.h"
 #include "core/PlayerSession.h"
 #include "net/CreatureWindows.h"
+#include "net/PlayerWindows.h"
 #include "world/Creature.h"
 #include "world/CreatureDynamicText.h"
 #include "world/CreatureEffect.h"
@@ -82,6 +83,10 @@ void GameConnection::ParseCreature(BinaryData &m, const Position &p)
         c->SetPresent(true);
     }
     c->SetPosition(p);
+    // The skills window offers the spells of the player's vocation and
+    // level, which this record may be the first to tell.
+    const std::uint16_t oldLevel = c->GetLevel();
+    const std::uint8_t oldVocation = c->GetVocation();
 
     const char kind = char(m.ReadU8());
     c->SetKind(kind);
@@ -152,6 +157,9 @@ void GameConnection::ParseCreature(BinaryData &m, const Position &p)
                                                : c->GetPosition();
     if (const std::shared_ptr<Tile> tile = GameMap::Instance().GetTile(cell, true))
         tile->AddCreature(c);
+    if (IsLocalPlayer(*c) && (c->GetLevel() != oldLevel || c->GetVocation() != oldVocation))
+        if (PlayerWindows *windows = PlayerWindows::Instance())
+            windows->RefreshSkills();
 }
 
 void GameConnection::UpdatePartyMemberFromCreature(const std::shared_ptr<Creature> &creature)

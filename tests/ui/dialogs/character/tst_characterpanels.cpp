@@ -29,6 +29,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QtTest>
@@ -75,6 +76,17 @@ std::shared_ptr<OutfitType> Look(uint32_t id, uint32_t name, uint32_t male, uint
     o->vocation = vocation;
     o->usable = usable;
     return o;
+}
+
+// 0x44, the local player's own description where it stands, with that level
+// and vocation; every other field its own value.
+QByteArray PlayerDescription(quint16 level, quint8 vocation)
+{
+    Wire w;
+    w.U8(0x44).Pos(100, 100, 7).U32(NpcFixture::kPlayerId).U8('P').Str("Alba").U8(2).U16(290).U16(level);
+    w.U8(88).U8(0).U8(0).U8(vocation).U8(2).U8(1).Str("Guild").U16(4).U16(Outfit).U8(0);
+    w.U8(10).U8(20).U8(30).U8(40).U8(50).U8(60).U8(0).U8(0).U8(77).U8(0).U8(0);
+    return w;
 }
 
 } // namespace
@@ -127,6 +139,8 @@ private slots:
     void spellLevelMessageRefreshesKeepingChoiceAndScroll();
     void pointsAndLevelsFromTheServerRefreshTheOpenWindow_data();
     void pointsAndLevelsFromTheServerRefreshTheOpenWindow();
+    void theServersPlayerDescriptionRefreshesTheOpenWindow_data();
+    void theServersPlayerDescriptionRefreshesTheOpenWindow();
     void everyVocationSeesEverySpell();
     void anEmptyTabShowsNoSpell();
     void skillsShortcutClosesIt();
@@ -1107,6 +1121,61 @@ void tst_CharacterPanels::pointsAndLevelsFromTheServerRefreshTheOpenWindow()
     Deliver(messages + WorldWire::Probe(6));
     QCOMPARE(m_f->state->worldLightLevel, quint8(6));
     QCOMPARE(Child<StrokeLabel>(Skills(), "lbl_points")->text(), QStringLiteral("%1 : %2").arg(Text(332), points));
+    QCOMPARE(levels->rowCount(), 2);
+    auto *row = static_cast<QWidgetSpellLevel *>(levels->cellWidget(1, 0));
+    const auto *button = row->findChild<QPushButton *>();
+    QVERIFY(button);
+    QCOMPARE(QStringLiteral("%1:%2").arg(row->LevelIndex()).arg(button->text() +
+                                                                 (button->isEnabled() ? QStringLiteral("+")
+                                                                                      : QStringLiteral("-"))),
+             secondRow);
+}
+
+// A new vocation or level can come in the player's own description, before
+// or without the statistics: the open window lists and offers by it.
+void tst_CharacterPanels::theServersPlayerDescriptionRefreshesTheOpenWindow_data()
+{
+    QTest::addColumn<QByteArray>("messages");
+    QTest::addColumn<int>("vocation");          // the player's after
+    QTest::addColumn<QStringList>("rows");      // the spell list after
+    QTest::addColumn<QString>("secondRow");     // light bolt's level 2 row after
+
+    const QString open = QStringLiteral("1:") + Text(348) + QLatin1Char('+');
+    const QString closed = QStringLiteral("1:") + Text(348) + QLatin1Char('-');
+    const QStringList knight = {QStringLiteral("Heal Level : 1 0/2"), QStringLiteral("Fire wave Level : 1 0/2"),
+                                QStringLiteral("Stone skin Level : 1 0/2"),
+                                QStringLiteral("Light bolt Level : 20 1/2")};
+    const QStringList mage = {QStringLiteral("Heal Level : 1 0/2"), QStringLiteral("Light bolt Level : 20 1/2")};
+    QTest::newRow("a new vocation") << QByteArray(PlayerDescription(19, 3)) << 3 << mage << closed;
+    QTest::newRow("a level gained, then the statistics telling it")
+        << QByteArray(PlayerDescription(20, 1) + Stats(0, 300, 20, 3)) << 1 << knight << open;
+    QTest::newRow("the same description again") << QByteArray(PlayerDescription(19, 1)) << 1 << knight << closed;
+}
+
+void tst_CharacterPanels::theServersPlayerDescriptionRefreshesTheOpenWindow()
+{
+    QFETCH(QByteArray, messages);
+    QFETCH(int, vocation);
+    QFETCH(QStringList, rows);
+    QFETCH(QString, secondRow);
+    // The player stands in the world as the login put it there.
+    m_f->state->AddCreature(m_f->player);
+    const auto leave = qScopeGuard([this] { m_f->state->RemoveCreature(NpcFixture::kPlayerId); });
+    m_f->player->SetLevel(19);
+    SpellTable::Instance().FindSpell(LightBolt)->learnedLevel = 1;
+    m_f->windows->ShowSkills(true, true);
+    auto *list = Child<QTableWidget>(Skills(), "tw_skills");
+    auto *levels = Child<QTableWidget>(Skills(), "tw_skills_level");
+    QCOMPARE(SpellRows().size(), 4);
+    // The player picks light bolt, the list's last row.
+    QTest::mouseClick(list->cellWidget(3, 0), Qt::LeftButton, {}, QPoint(100, 20));
+    const auto chosen = [&] { return static_cast<QWidgetSpell *>(list->cellWidget(list->currentRow(), 0))->SpellId(); };
+    QCOMPARE(chosen(), uint32_t(LightBolt));
+    Deliver(messages + WorldWire::Probe(7));
+    QCOMPARE(m_f->state->worldLightLevel, quint8(7));
+    QCOMPARE(int(m_f->player->GetVocation()), vocation);
+    QCOMPARE(SpellRows(), rows);
+    QCOMPARE(chosen(), uint32_t(LightBolt));
     QCOMPARE(levels->rowCount(), 2);
     auto *row = static_cast<QWidgetSpellLevel *>(levels->cellWidget(1, 0));
     const auto *button = row->findChild<QPushButton *>();
