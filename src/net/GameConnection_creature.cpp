@@ -84,7 +84,8 @@ void GameConnection::ParseCreature(BinaryData &m, const Position &p)
     }
     c->SetPosition(p);
     // The skills window offers the spells of the player's vocation and
-    // level, which this record may be the first to tell.
+    // level, and the character sheet shows both; this record may be the
+    // first to tell them.
     const std::uint16_t oldLevel = c->GetLevel();
     const std::uint8_t oldVocation = c->GetVocation();
 
@@ -158,8 +159,10 @@ void GameConnection::ParseCreature(BinaryData &m, const Position &p)
     if (const std::shared_ptr<Tile> tile = GameMap::Instance().GetTile(cell, true))
         tile->AddCreature(c);
     if (IsLocalPlayer(*c) && (c->GetLevel() != oldLevel || c->GetVocation() != oldVocation))
-        if (PlayerWindows *windows = PlayerWindows::Instance())
+        if (PlayerWindows *windows = PlayerWindows::Instance()) {
             windows->RefreshSkills();
+            windows->UpdatePlayerInfo();
+        }
 }
 
 void GameConnection::UpdatePartyMemberFromCreature(const std::shared_ptr<Creature> &creature)

@@ -21,6 +21,7 @@
 #include "ui/dialogs/character/dlg_show_image.h"
 #include "ui/dialogs/character/dlg_skills.h"
 #include "ui/dialogs/character/piWidget.h"
+#include "ui/widgets/FormParts.h"
 #include "ui/widgets/Dialog.h"
 #include "ui/widgets/dlg_tooltip_game.h"
 #include "ui/widgets/StrokeLabel.h"
@@ -141,6 +142,7 @@ private slots:
     void pointsAndLevelsFromTheServerRefreshTheOpenWindow();
     void theServersPlayerDescriptionRefreshesTheOpenWindow_data();
     void theServersPlayerDescriptionRefreshesTheOpenWindow();
+    void theSheetShowsTheVocationTheDescriptionTells();
     void everyVocationSeesEverySpell();
     void anEmptyTabShowsNoSpell();
     void skillsShortcutClosesIt();
@@ -1184,6 +1186,27 @@ void tst_CharacterPanels::theServersPlayerDescriptionRefreshesTheOpenWindow()
                                                                  (button->isEnabled() ? QStringLiteral("+")
                                                                                       : QStringLiteral("-"))),
              secondRow);
+}
+
+// A vocation changed at an NPC may come only in the player's own
+// description: the open sheet shows its emblem at once.
+void tst_CharacterPanels::theSheetShowsTheVocationTheDescriptionTells()
+{
+    m_f->state->AddCreature(m_f->player);
+    const auto leave = qScopeGuard([this] { m_f->state->RemoveCreature(NpcFixture::kPlayerId); });
+    m_f->player->SetLevel(19);
+    const auto emblem = [this](quint8 vocation) {
+        return FormParts::Pixmap(CharacterWindowParts::VocationEmblem(vocation, m_f->player->GetSex())).toImage();
+    };
+    QVERIFY(!emblem(1).isNull() && !emblem(3).isNull() && emblem(1) != emblem(3));
+    Deliver(PlayerDescription(19, 1) + WorldWire::Probe(5));
+    OpenSheet(0);
+    const auto *voc = Child<QLabel>(Sheet(), "lbl_voc");
+    QCOMPARE(voc->pixmap(Qt::ReturnByValue).toImage(), emblem(1));
+
+    Deliver(PlayerDescription(19, 3) + WorldWire::Probe(7));
+    QCOMPARE(m_f->state->worldLightLevel, quint8(7));
+    QCOMPARE(voc->pixmap(Qt::ReturnByValue).toImage(), emblem(3));
 }
 
 void tst_CharacterPanels::everyVocationSeesEverySpell()
