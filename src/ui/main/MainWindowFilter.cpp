@@ -34,6 +34,7 @@
 #include "ui/dialogs/minimap/dlg_minimap.h"
 #include "ui/dialogs/minimap/dlg_show_map.h"
 #include "ui/dialogs/popups/dlg_menu_context.h"
+#include "ui/dialogs/popups/dlg_question.h"
 #include "ui/dialogs/popups/dlg_mouse_item.h"
 #include "ui/dialogs/social/dlg_chat.h"
 #include "ui/dialogs/social/dlg_vip.h"
@@ -757,13 +758,14 @@ void MainWindow::GiveKeyboardBack(const QWidget *closing)
         return;
     }
     dlg_chat *chat = m_windows->chatWindow;
-    // The message box, the human check, the tutorial, the book and the map
-    // piece, come over another window on the server's word (over the field
-    // being typed in), give the keys back to that one. Told by their kind:
-    // the slot of a closed window, or of a check a newer one replaces, is
-    // empty by now.
+    // The message box, the human check, another player's invitation, the
+    // tutorial, the book and the map piece, come over another window on the
+    // server's word (over the field being typed in), give the keys back to
+    // that one. Told by their kind: the slot of a closed window, or of a
+    // check a newer one replaces, is empty by now.
     QWidget *before = activeBeforeLast;
     const bool cameOver = closing && (closing == g_messageBox || qobject_cast<const dlg_check_human *>(closing)
+                                      || qobject_cast<const dlg_question *>(closing)
                                       || qobject_cast<const dlg_tutorial *>(closing)
                                       || qobject_cast<const dlg_read *>(closing)
                                       || qobject_cast<const dlg_show_map *>(closing));

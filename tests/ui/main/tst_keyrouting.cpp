@@ -38,6 +38,7 @@
 #include "ui/dialogs/character/dlg_read.h"
 #include "ui/dialogs/character/dlg_tutorial.h"
 #include "ui/dialogs/minimap/dlg_show_map.h"
+#include "ui/dialogs/popups/dlg_question.h"
 #include "ui/dialogs/settings/dlg_option_menu.h"
 #include "ui/dialogs/settings/wgt_option_menu.h"
 #include "ui/dialogs/social/ChatModel.h"
@@ -902,31 +903,46 @@ void TstKeyRouting::serverWindowClosedOverTheTypedReportGivesItTheKeysBack_data(
     QTest::addColumn<bool>("replaced");
     QTest::addColumn<int>("window");       // without a check: the window the message opens
     QTest::addColumn<QByteArray>("message");
-    QTest::newRow("human check answered") << true << false << 0 << QByteArray();
-    QTest::newRow("human check replaced by another, answered") << true << true << 0 << QByteArray();
+    QTest::addColumn<QString>("button");    // pressed in the window shown; empty: Escape
+    QTest::addColumn<QString>("answer");    // the request the answer sends, if any
+    QTest::newRow("human check answered") << true << false << 0 << QByteArray() << QString() << "d60300";
+    QTest::newRow("human check replaced by another, answered")
+        << true << true << 0 << QByteArray() << QString() << "d60300";
     QTest::newRow("tutorial closed by Escape")
-        << false << false << int(WindowId::Tutorial) << Wire().U8(0xb6).U32(2).Bytes();
+        << false << false << int(WindowId::Tutorial) << Wire().U8(0xb6).U32(2).Bytes() << QString() << QString();
     QTest::newRow("book closed by Escape")
-        << false << false << int(WindowId::Read) << Wire().U8(0xea).U32(77).Str("Dear").U64(0).Str("Ann").Bytes();
+        << false << false << int(WindowId::Read) << Wire().U8(0xea).U32(77).Str("Dear").U64(0).Str("Ann").Bytes()
+        << QString() << QString();
     QByteArray piece = Wire().U8(0x97).U8(1).Pos(kCentre.x, kCentre.y, kCentre.z).Bytes();
     piece.append(45, char(0));
-    QTest::newRow("map piece closed by Escape") << false << false << int(WindowId::ShowMap) << piece;
+    QTest::newRow("map piece closed by Escape")
+        << false << false << int(WindowId::ShowMap) << piece << QString() << QString();
+    QTest::newRow("party invitation declined")
+        << false << false << int(WindowId::Question) << Wire().U8(0x16).U32(0x10203040).U32(235).U8(1).Str("Mira").Bytes()
+        << "pb_decline" << "d1403020106d";
+    QTest::newRow("trade request declined")
+        << false << false << int(WindowId::Question) << Wire().U8(0x16).U32(0x10203041).U32(2077).U8(1).Str("Mira").Bytes()
+        << "pb_decline" << QString();
 }
 
-// The server's human check (also one that replaced an earlier check), or a
-// tutorial, book or map piece it shows, comes up with the keyboard over the
-// report the player is typing (opened by its key on the game); answered or
-// closed, it gives the report its keys back: the rest of the text goes on
-// into it, and the report sends it whole.
+// The server's human check (also one that replaced an earlier check),
+// another player's invitation, or a tutorial, book or map piece it shows,
+// comes up with the keyboard over the report the player is typing (opened
+// by its key on the game); answered or closed, it gives the report its keys
+// back: the rest of the text goes on into it, and the report sends it whole.
 void TstKeyRouting::serverWindowClosedOverTheTypedReportGivesItTheKeysBack()
 {
     QFETCH(bool, check);
     QFETCH(bool, replaced);
     QFETCH(int, window);
     QFETCH(QByteArray, message);
+    QFETCH(QString, button);
+    QFETCH(QString, answer);
     MainWindow &w = *m_main->window;
     WindowManager &windows = *m_main->windows;
     m_main->state->settings.showTutorial = true;
+    m_main->state->settings.inviteParty = true;
+    m_main->state->settings.inviteTrade = true;
     w.activateWindow();
     QTRY_VERIFY(w.isActiveWindow());
     QTest::keyClick(Keyboard(), Qt::Key_R, Qt::ControlModifier);
@@ -969,6 +985,7 @@ void TstKeyRouting::serverWindowClosedOverTheTypedReportGivesItTheKeysBack()
             switch (WindowId(window)) {
             case WindowId::Tutorial: return windows.tutorialWindow;
             case WindowId::Read: return windows.readWindow;
+            case WindowId::Question: return windows.questionWindow;
             default: return windows.showMapWindow;
             }
         };
@@ -976,9 +993,12 @@ void TstKeyRouting::serverWindowClosedOverTheTypedReportGivesItTheKeysBack()
         QVERIFY(PumpUntil(GameConnection::Instance(), [&] { return opened() && opened()->isVisible(); }));
         const QPointer<QWidget> shown = opened();
         QTRY_COMPARE(QApplication::activeWindow(), shown.data());
-        QTest::keyClick(Keyboard(), Qt::Key_Escape);
+        if (button.isEmpty())
+            QTest::keyClick(Keyboard(), Qt::Key_Escape);
+        else
+            QTest::mouseClick(shown->findChild<QPushButton *>(button), Qt::LeftButton);
         QVERIFY(!opened());
-        QVERIFY(Requests().isEmpty());
+        answered = Requests();
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
@@ -993,7 +1013,7 @@ void TstKeyRouting::serverWindowClosedOverTheTypedReportGivesItTheKeysBack()
     const QStringList sent = Requests();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-    QCOMPARE(answered, check ? QStringList{"d60300"} : QStringList());
+    QCOMPARE(answered, answer.isEmpty() ? QStringList() : QStringList{answer});
     QCOMPARE(keyboard, static_cast<QWidget *>(description));
     QCOMPARE(typed, QStringLiteral("Lost it"));
     QVERIFY2(walked.isEmpty(), qPrintable(walked.join(QLatin1Char(' '))));
