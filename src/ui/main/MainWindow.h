@@ -300,6 +300,9 @@ public:
     // The one active before it, which gets the keys back when the message
     // box closes over it.
     QPointer<QWidget> activeBeforeLast;
+    // The window the keys were handed back to, until it becomes active: an
+    // answer that closes it at once (a confirmed question) hands them on.
+    QPointer<QWidget> keysHandedTo;
     int cursorRingRadius = 0;
     int64_t cursorRingRemainder = 0;  // the share of a radius pixel not yet taken off
 

@@ -130,10 +130,12 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
             QToolTip::hideText();
             HideTooltip();
         }
-        if (type == QEvent::Hide && widget->isWindow() && widget != this && widget == lastActiveWindow &&
-            !QApplication::activeWindow())
+        if (type == QEvent::Hide && widget->isWindow() && widget != this
+            && (widget == lastActiveWindow || widget == keysHandedTo) && !QApplication::activeWindow())
             GiveKeyboardBack(widget);
     }
+    if (type == QEvent::WindowActivate && watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow())
+        keysHandedTo = nullptr;
     if (type == QEvent::WindowActivate && watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow()
         && watched != lastActiveWindow) {
         activeBeforeLast = lastActiveWindow;
@@ -772,6 +774,7 @@ void MainWindow::GiveKeyboardBack(const QWidget *closing)
     if (cameOver && before && before != closing && before != this && before != chat && before->isVisible()
         && !before->isMinimized()) {
         before->activateWindow();
+        keysHandedTo = before;
         return;
     }
     if (chat && chat != closing && chat->isVisible() && chat->GetInputState() != 0)

@@ -34,6 +34,7 @@
 #include "ui/dialogs/items/dlg_container.h"
 #include "ui/dialogs/items/dlg_corpse.h"
 #include "ui/dialogs/login/dlg_bug_repot.h"
+#include "ui/dialogs/login/dlg_change_name.h"
 #include "ui/dialogs/login/dlg_check_human.h"
 #include "ui/dialogs/character/dlg_read.h"
 #include "ui/dialogs/character/dlg_tutorial.h"
@@ -105,6 +106,8 @@ private slots:
     void ownHouseListsTakeTheTypedLines();
     void serverWindowClosedOverTheTypedReportGivesItTheKeysBack_data();
     void serverWindowClosedOverTheTypedReportGivesItTheKeysBack();
+    void answeredConfirmationGivesTheKeysOn_data();
+    void answeredConfirmationGivesTheKeysOn();
 
 private:
     // Rows naming the persistent windows, which have no window id.
@@ -1019,6 +1022,72 @@ void TstKeyRouting::serverWindowClosedOverTheTypedReportGivesItTheKeysBack()
     QVERIFY2(walked.isEmpty(), qPrintable(walked.join(QLatin1Char(' '))));
     QCOMPARE(sent, QStringList{"da00000007004c6f7374206974"});
     QVERIFY(!report);
+}
+
+void TstKeyRouting::answeredConfirmationGivesTheKeysOn_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("answer");  // the request the answer sends, if any
+    QTest::newRow("Yes: the window closes, the keys walk") << "pb_yes" << "a80500436f72696e";
+    QTest::newRow("No: the window stays, the keys go on typing") << "pb_no" << QString();
+}
+
+// The player types a new name into the window the server opened and sends
+// it; the shared box asks first. Answered by a click, the keys go on at
+// once without another click: back into the name when the window stays,
+// to the game when Yes sent the name and closed it.
+void TstKeyRouting::answeredConfirmationGivesTheKeysOn()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, answer);
+    dlg_messagebox box;
+    g_messageBox = &box;
+    const auto unset = qScopeGuard([] { g_messageBox = nullptr; });
+    MainWindow &w = *m_main->window;
+    WindowManager &windows = *m_main->windows;
+    w.activateWindow();
+    QTRY_VERIFY(w.isActiveWindow());
+    m_scene.server.SendToWorld(TestServer::Frame(Wire().U8(0xc6).Bytes()));
+    QVERIFY(PumpUntil(GameConnection::Instance(), [&] { return windows.changeNameWindow != nullptr; }));
+    const QPointer<QWidget> shown = windows.changeNameWindow;
+    QTRY_COMPARE(QApplication::activeWindow(), shown.data());
+    auto *name = shown->findChild<QLineEdit *>(QStringLiteral("let_name"));
+    QVERIFY(name);
+    QTest::mouseClick(name, Qt::LeftButton);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(name));
+    QTest::keyClicks(name, QStringLiteral("Corin"));
+    QTest::mouseClick(shown->findChild<QPushButton *>(QStringLiteral("pb_ok")), Qt::LeftButton);
+    QVERIFY(box.isVisible());
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(&box));
+    QTest::mouseClick(box.findChild<QPushButton *>(button), Qt::LeftButton);
+    QVERIFY(!box.isVisible());
+    // What closing the window tells the server goes with the answer.
+    QStringList answered = Requests();
+    answered.removeAll(QStringLiteral("e1"));
+
+    QTRY_VERIFY(Keyboard() != nullptr);
+    QWidget *keyboard = Keyboard();
+    m_clock.AdvanceMs(1000);
+    QTest::keyClicks(keyboard, QStringLiteral("a"));
+    QTest::keyPress(keyboard, Qt::Key_Right);
+    w.PollHeldKeys();
+    QTest::keyRelease(keyboard, Qt::Key_Right);
+    const QStringList walked = Requests();
+    const bool stays = !shown.isNull() && shown->isVisible();
+    const QString typed = stays ? name->text() : QString();
+    windows.ShowChangeName(false, true);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Requests();
+
+    QCOMPARE(answered, answer.isEmpty() ? QStringList() : QStringList{answer});
+    QCOMPARE(stays, answer.isEmpty());
+    if (stays) {
+        QCOMPARE(keyboard, static_cast<QWidget *>(name));
+        QCOMPARE(typed, QStringLiteral("Corina"));
+        QVERIFY2(walked.isEmpty(), qPrintable(walked.join(QLatin1Char(' '))));
+    } else {
+        QCOMPARE(walked, QStringList{"200102"});
+    }
 }
 
 QTEST_MAIN(TstKeyRouting)
