@@ -5,8 +5,9 @@
 // potion used on the attack target, on the player or with the crosshair on
 // a tile is drunk only on the player (its tile), and refused with a screen
 // line on anything else; the PvP mode a character chose comes back when it enters again, and
-// another character enters with its own. Clicks and keys are real events
-// through the application's filter.
+// another character enters with its own; a server's box amid a drag from
+// the bag moves nothing. Clicks and keys are real events through the
+// application's filter.
 #include "LoopbackScene.h"
 #include "SampleMainWindow.h"
 #include "SampleWorld.h"
@@ -26,10 +27,12 @@
 #include "ui/main/HotkeyButton.h"
 #include "ui/main/dlg_hotkey_config.h"
 #include "ui/widgets/GameBtn.h"
+#include "ui/widgets/dlg_messagebox.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QtTest>
 
@@ -48,6 +51,7 @@ private slots:
     void anItemDraggedOntoABarButtonIsPutOnIt_data();
     void anItemDraggedOntoABarButtonIsPutOnIt();
     void aDroppedItemGetsItsUseModeAndKeyInTheEditor();
+    void aServerBoxAmidADragMovesNothing();
 
 private:
     // The potions in the client's bag.
@@ -376,6 +380,55 @@ void TstHotkeyScene::aDroppedItemGetsItsUseModeAndKeyInTheEditor()
     QCOMPARE(read.GetHotkey(8)->key, int(Qt::Key_F10));
     windows.ShowInventory(false);
     h = Hotkey(8);
+}
+
+// The server's box comes up while the player drags a potion out of the
+// bag: the release, which the box keeps from the window below, drops it
+// nowhere; once the box is answered, the pointer back over the map throws
+// nothing onto it, and the potion stays in the bag.
+void TstHotkeyScene::aServerBoxAmidADragMovesNothing()
+{
+    dlg_messagebox box;
+    g_messageBox = &box;
+    const auto unset = qScopeGuard([] { g_messageBox = nullptr; });
+    MainWindow &w = *m_main->window;
+    QVERIFY(PotionsInBag());
+    const quint32 before = InBag();
+    dlg_container *bagWindow = m_main->windows->containerWindows[1];
+    bagWindow->move(w.geometry().topRight() - QPoint(bagWindow->width() + 10, -40));
+    const std::shared_ptr<Container> bag = m_main->state->GetContainer(1);
+    quint8 slot = 0;
+    while (!bag->GetItem(slot) || bag->GetItem(slot)->GetTypeId() != SampleData::HealthPotion)
+        ++slot;
+    QWidget *cell = bagWindow->GetCells()[slot];
+    m_scene.Requests();
+    const QPoint start = cell->rect().center();
+    const QPoint moved = start + QPoint(3, 3);
+    QTest::mousePress(cell, Qt::LeftButton, {}, start);
+    QMouseEvent move(QEvent::MouseMove, moved, cell->mapToGlobal(moved), Qt::NoButton, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(cell, &move);
+    QVERIFY(m_main->state->dragInProgress);
+
+    QByteArray notice;
+    TestServer::PutU8(notice, 0x05);
+    for (quint32 v : {1u, 1u, 189u, 3431u, 0u})
+        TestServer::PutU32(notice, v);
+    m_scene.server.SendToWorld(TestServer::Frame(notice));
+    QVERIFY(LoopbackScene::Pump([&] { return box.isVisible(); }));
+    QTest::mouseRelease(cell->window()->windowHandle(), Qt::LeftButton, {}, cell->mapTo(cell->window(), moved));
+    QTest::keyClick(&box, Qt::Key_Return);
+    QVERIFY(!box.isVisible());
+    const QStringList answered = m_scene.Requests();
+    QWidget *view = w.GetGameArea();
+    const QPoint tile = CellCentre(QPoint(11, 6));
+    QEnterEvent enter(tile, view->window()->mapFromGlobal(view->mapToGlobal(tile)), view->mapToGlobal(tile));
+    QCoreApplication::sendEvent(view, &enter);
+    const QStringList afterwards = m_scene.Requests();
+
+    QCOMPARE(answered, QStringList{"590100"});
+    QVERIFY2(afterwards.isEmpty(), qPrintable(afterwards.join(QLatin1Char(' '))));
+    QVERIFY(!m_main->state->dragInProgress);
+    QCOMPARE(InBag(), before);
 }
 
 QTEST_MAIN(TstHotkeyScene)
