@@ -61,12 +61,16 @@ private slots:
     void aSetChosenByKeyTakesTheBarsSpellTooltipAway();
     void clickUsesTheSlotsHotkey_data();
     void clickUsesTheSlotsHotkey();
+    void itsKeyUsesTheSlotsHotkey_data();
+    void itsKeyUsesTheSlotsHotkey();
     void aQuickSecondClickUsesTheHotkeyAgain_data();
     void aQuickSecondClickUsesTheHotkeyAgain();
     void aPinnedSpellGoesToTheCreatureInItsSlot_data();
     void aPinnedSpellGoesToTheCreatureInItsSlot();
     void rightClickOpensEditorOnTheSlot();
     void hotkeyEditedThereCastsFromItsKeyAndIsKept();
+    void aHandWrittenFileGivesTheKeysItsValidHotkeys_data();
+    void aHandWrittenFileGivesTheKeysItsValidHotkeys();
     void pvpClicksSendTheModeAndServerModeSendsNothing();
     void storeButtonClosesOpenStoreOrAsksForIt();
     void logoutNoSendsNothingAndAsksAgainOnce();
@@ -380,6 +384,77 @@ void TstHotkeyBar::clickUsesTheSlotsHotkey()
     h = Hotkey(5);
 }
 
+void TstHotkeyBar::itsKeyUsesTheSlotsHotkey_data()
+{
+    QTest::addColumn<quint32>("item");
+    QTest::addColumn<quint32>("spell");
+    QTest::addColumn<int>("usage");
+    QTest::addColumn<bool>("attacking");
+    QTest::addColumn<QStringList>("requests");
+    QTest::addColumn<int>("pendingUse");
+
+    // Unlike a click, the key sends nothing at no target and uses a hotkey
+    // item as one.
+    const quint32 potion = SampleData::HealthPotion;  // 0x79
+    const quint32 bolt = SampleData::LightBolt;
+    const quint32 heal = SampleData::Heal;
+    QTest::newRow("item on oneself") << potion << 0u << 1 << false << QStringList{"9979000000"} << 0;
+    QTest::newRow("item on the target") << potion << 0u << 2 << true << QStringList{"9a7900000001000040"} << 0;
+    QTest::newRow("item on no target") << potion << 0u << 2 << false << QStringList() << 0;
+    QTest::newRow("item with crosshair") << potion << 0u << 4 << false << QStringList() << 1;
+    QTest::newRow("item hotkey use") << potion << 0u << 8 << false << QStringList{"9b79000000"} << 0;
+    QTest::newRow("spell on oneself") << 0u << heal << 1 << false << QStringList{"91020000000201" "00000000" "%P"}
+                                      << 0;
+    QTest::newRow("spell on the target") << 0u << bolt << 2 << true
+                                         << QStringList{"9101000000020201000040000800080f"} << 0;
+    QTest::newRow("spell on no target") << 0u << bolt << 2 << false
+                                        << QStringList{"9101000000020200000000000800080f"} << 0;
+    QTest::newRow("spell with crosshair") << 0u << bolt << 4 << false << QStringList() << 2;
+    QTest::newRow("spell of no use mode") << 0u << bolt << 3 << false << QStringList() << 0;
+    QTest::newRow("unknown spell") << 0u << 77u << 1 << false << QStringList() << 0;
+    QTest::newRow("empty") << 0u << 0u << 1 << false << QStringList() << 0;
+}
+
+void TstHotkeyBar::itsKeyUsesTheSlotsHotkey()
+{
+    QFETCH(quint32, item);
+    QFETCH(quint32, spell);
+    QFETCH(int, usage);
+    QFETCH(bool, attacking);
+    QFETCH(QStringList, requests);
+    QFETCH(int, pendingUse);
+    MainWindow &w = *m_main->window;
+    const std::shared_ptr<Creature> player = PlayerSession::Instance().GetLocalPlayer();
+    QVERIFY(player);
+    const Position p = player->GetPosition();
+    requests.replaceInStrings(QStringLiteral("%P"), QString::fromLatin1(Wire().Pos(p.x, p.y, p.z).Bytes().toHex()));
+    // Slot 6 at level 2 on Shift+F3; a use of any slot's key is the same.
+    Hotkey &h = *m_main->state->hotkeys.GetHotkey(6);
+    h = Hotkey(6);
+    h.item = item;
+    h.spell = spell;
+    h.usage = uint8_t(usage);
+    h.spellLevel = 2;
+    h.key = Qt::Key_F3;
+    h.shift = true;
+    const uint32_t target = 0x40000001;
+    if (attacking) {
+        m_main->state->AddCreature(std::make_shared<Creature>(target));
+        m_main->state->SetAttackTarget(target, true, false);
+    }
+    w.nextHotkeyTime = 0;
+    QTest::keyClick(&w, Qt::Key_F3, Qt::ShiftModifier);
+    w.PollHeldKeys();
+    const QStringList sent = Requests();
+    const int pending = w.pendingUseMode;
+    w.CancelMapTarget();
+    m_main->state->SetAttackTarget(0, true, false);
+    m_main->state->RemoveCreature(target);
+    h = Hotkey(6);
+    QCOMPARE(sent, requests);
+    QCOMPARE(pending, pendingUse);
+}
+
 void TstHotkeyBar::aQuickSecondClickUsesTheHotkeyAgain_data()
 {
     QTest::addColumn<quint32>("item");
@@ -531,6 +606,80 @@ void TstHotkeyBar::hotkeyEditedThereCastsFromItsKeyAndIsKept()
     QCOMPARE(int(kept->spellLevel), 1);
     *m_main->state->hotkeys.GetHotkey(9) = Hotkey(9);
     heal.learnedLevel = learned;
+}
+
+void TstHotkeyBar::aHandWrittenFileGivesTheKeysItsValidHotkeys_data()
+{
+    // One hotkey of set 3, written by hand into the hotkeys file, on F2
+    // unless it names its own key.
+    QTest::addColumn<QByteArray>("hotkey");
+    QTest::addColumn<int>("modifiers");     // held with F2
+    QTest::addColumn<QStringList>("sent");  // by a tap of F2
+    const QString heal = QStringLiteral("9102000000");
+    const int none = Qt::NoModifier;
+    QTest::newRow("a level past the spell's") << QByteArray(R"(Spell="2" SpellLevel="7" Usage="1")") << none
+                                             << QStringList{heal + "0201" "00000000" "%P"};
+    QTest::newRow("level 0") << QByteArray(R"(Spell="2" SpellLevel="0" Usage="1")") << none
+                             << QStringList{heal + "0101" "00000000" "%P"};
+    QTest::newRow("a use mode the spell lacks") << QByteArray(R"(Spell="1" SpellLevel="1" Usage="1")") << none
+                                                << QStringList();
+    QTest::newRow("a spell not for hotkeys") << QByteArray(R"(Spell="5" SpellLevel="1" Usage="1")") << none
+                                             << QStringList();
+    QTest::newRow("a spell the game lacks") << QByteArray(R"(Spell="99" SpellLevel="1" Usage="1")") << none
+                                            << QStringList();
+    QTest::newRow("an item and a spell: the item") << QByteArray(R"(Spell="2" Item="121" Usage="1")") << none
+                                                   << QStringList{"9979000000"};
+    QTest::newRow("an item without use mode or place") << QByteArray(R"(Item="121")") << none
+                                                       << QStringList{"9979000000"};
+    QTest::newRow("a use mode's low byte") << QByteArray(R"(Item="121" Usage="264")") << none
+                                           << QStringList{"9b79000000"};
+    QTest::newRow("any number for shift") << QByteArray(R"(Item="121" Usage="1" Shift="5")")
+                                          << int(Qt::ShiftModifier) << QStringList{"9979000000"};
+    QTest::newRow("shift not held") << QByteArray(R"(Item="121" Usage="1" Shift="5")") << none << QStringList();
+    QTest::newRow("a mouse button in place of the key") << QByteArray(R"(Item="121" Usage="1" MouseButton="4")")
+                                                        << none << QStringList();
+    QTest::newRow("a key that is no number") << QByteArray(R"(Item="121" Usage="1" Key="F2")") << none
+                                             << QStringList();
+}
+
+void TstHotkeyBar::aHandWrittenFileGivesTheKeysItsValidHotkeys()
+{
+    QFETCH(QByteArray, hotkey);
+    QFETCH(int, modifiers);
+    QFETCH(QStringList, sent);
+    MainWindow &w = *m_main->window;
+    const std::shared_ptr<Creature> player = PlayerSession::Instance().GetLocalPlayer();
+    QVERIFY(player);
+    const Position p = player->GetPosition();
+    sent.replaceInStrings(QStringLiteral("%P"), QString::fromLatin1(Wire().Pos(p.x, p.y, p.z).Bytes().toHex()));
+    // The player has learned no spell, as when the client starts.
+    std::map<quint32, quint8> learned;
+    for (const auto &entry : SpellTable::Instance().GetSpells()) {
+        learned[entry.first] = entry.second->learnedLevel;
+        entry.second->learnedLevel = 0;
+    }
+    const auto relearn = qScopeGuard([&] {
+        for (const auto &entry : SpellTable::Instance().GetSpells())
+            entry.second->learnedLevel = learned[entry.first];
+    });
+    HotkeySets &sets = m_main->state->hotkeys;
+    *sets.sets[3]->GetHotkey(17) = Hotkey(17);
+    const QByteArray key = hotkey.contains("Key=") ? QByteArray() : " Key=\"" + QByteArray::number(Qt::Key_F2) + '"';
+    QFile file(HotkeySets::FilePath());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<HotkeySets>\n <HotkeySetCurrent id=\"3\"/>\n"
+               " <HotkeySet Id=\"3\">\n  <Hotkey Id=\"17\" " + hotkey + key + "/>\n </HotkeySet>\n</HotkeySets>\n");
+    file.close();
+    sets.Load();
+    QCOMPARE(int(sets.current), 3);
+
+    w.nextHotkeyTime = 0;
+    QTest::keyClick(&w, Qt::Key_F2, Qt::KeyboardModifiers(modifiers));
+    w.PollHeldKeys();
+    const QStringList got = Requests();
+    *sets.sets[3]->GetHotkey(17) = Hotkey(17);
+    sets.current = 0;
+    QCOMPARE(got, sent);
 }
 
 void TstHotkeyBar::pvpClicksSendTheModeAndServerModeSendsNothing()
