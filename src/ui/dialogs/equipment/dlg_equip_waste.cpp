@@ -226,6 +226,16 @@ void dlg_equip_waste::SetContents(const ItemList &cells, const std::vector<Waste
             cell->SetItem(size_t(i) < cells.size() ? cells[size_t(i)] : nullptr);
     }
     wtt_items->viewport()->update();
+    // A piece held out of the grid is named by its cell alone: laid out
+    // again, the cell may hold another piece, or none, and letting go
+    // would take out that one.
+    const GameState *state = GameState::Current();
+    if (state && state->dragSource.kind == ItemLocation::Dismantle) {
+        const size_t held = state->dragSource.index;
+        const std::shared_ptr<Item> now = held < cells.size() ? cells[held] : nullptr;
+        if (!now || now->GetTypeId() != quint32(state->dragSource.itemType))
+            ItemCellInput::EndMoveFrom(ItemLocation::Dismantle);
+    }
 
     twg_sucata->setSortingEnabled(false);
     twg_sucata->setRowCount(0);

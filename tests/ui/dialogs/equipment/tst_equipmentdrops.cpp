@@ -51,6 +51,8 @@ private slots:
     void aWornPieceDraggedIntoAWindow();
     void aGemDroppedOnASocketNamesIt();
     void aPieceDraggedOutOfTheGridIsTakenOut();
+    void aPieceHeldOutOfTheGridGoesWithItsCell_data();
+    void aPieceHeldOutOfTheGridGoesWithItsCell();
     void returnConfirmsTheImprovementOnce();
     void escapeClosesTheWindow_data();
     void escapeClosesTheWindow();
@@ -314,6 +316,61 @@ void tst_EquipmentDrops::aPieceDraggedOutOfTheGridIsTakenOut()
              QStringList{"d8 03 07"});
     QCOMPARE(ItemWindowFixture::Hex(ItemWindowFixture::Sent([&] { SystemDrag::Drag(seventh, bagWindow->GetCells()[5]); })),
              QStringList{"d8 03 07"});
+    QVERIFY(!m_f->state->dragInProgress);
+}
+
+void tst_EquipmentDrops::aPieceHeldOutOfTheGridGoesWithItsCell_data()
+{
+    // The sword of cell 7 held by the mouse over the bag while the server
+    // lays out the grid again (0xBD contents); the button is then let go on
+    // the bag's cell 5.
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<QStringList>("sent");
+    const auto grid = [](quint16 seventh, quint16 second) {
+        Wire w;
+        w.U8(0xbd).U8(1).U32(8);
+        for (int i = 0; i < 8; ++i) {
+            const quint16 piece = i == 7 ? seventh : i == 2 ? second : 0;
+            piece ? w.U16(piece).U8(0) : w.U16(0);
+        }
+        return w.U32(0).U64(90).Bytes();
+    };
+    QTest::newRow("another piece put into cell 2") << grid(Sword, Shield) << QStringList{"d8 03 07"};
+    // Cell 7 now names another piece, or none.
+    QTest::newRow("the shield laid into cell 7") << grid(Shield, 0) << QStringList();
+    QTest::newRow("the grid reset") << Wire().U8(0xbd).U8(1).U32(0).U32(0).U64(0).Bytes() << QStringList();
+}
+
+void tst_EquipmentDrops::aPieceHeldOutOfTheGridGoesWithItsCell()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(QStringList, sent);
+    const auto bag = ItemWindowFixture::NewContainer(Bag, 8);
+    dlg_container *bagWindow = m_f->ShowBag(bag, QPoint(40, 40));
+    QVERIFY(bagWindow);
+    QWidget *cell = nullptr;
+    QWidget *waste = Open(QStringLiteral("waste"), nullptr, &cell);
+    QVERIFY(waste);
+    Wire first;
+    first.U8(0xbd).U8(1).U32(8);
+    for (int i = 0; i < 8; ++i)
+        i == 7 ? first.U16(Sword).U8(0) : first.U16(0);
+    first.U32(0).U64(90);
+    QVERIFY(WorldWire::Deliver(m_connection, {first}));
+    QWidget *seventh = waste->findChild<QTableWidget *>(QStringLiteral("wtt_items"))->cellWidget(1, 1);
+    // Pressed and moved: the drag runs, the button still held.
+    const QPoint start = seventh->rect().center();
+    QTest::mousePress(seventh, Qt::LeftButton, {}, start);
+    QMouseEvent move(QEvent::MouseMove, start + QPoint(3, 3), seventh->mapToGlobal(start + QPoint(3, 3)),
+                     Qt::NoButton, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(seventh, &move);
+    QVERIFY(m_f->state->dragInProgress);
+
+    QVERIFY(WorldWire::Deliver(m_connection, {contents}));
+    QWidget *onto = bagWindow->GetCells()[5];
+    const QPoint drop = seventh->mapFromGlobal(onto->mapToGlobal(onto->rect().center()));
+    QCOMPARE(ItemWindowFixture::Hex(ItemWindowFixture::Sent([&] { QTest::mouseRelease(seventh, Qt::LeftButton, {}, drop); })),
+             sent);
     QVERIFY(!m_f->state->dragInProgress);
 }
 
