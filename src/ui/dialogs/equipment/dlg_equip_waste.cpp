@@ -17,6 +17,7 @@
 #include "ui/widgets/StrokeLabel.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QHideEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -24,6 +25,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
+
+#include <utility>
 
 using EquipmentWindowParts::Text;
 
@@ -61,14 +64,21 @@ equipDismantleItemWidget::equipDismantleItemWidget(std::uint8_t cellIndex, QWidg
 
 void equipDismantleItemWidget::SetItem(const std::shared_ptr<Item> &shown)
 {
-    item = shown;
+    const std::shared_ptr<Item> before = std::exchange(item, shown);
     update();
+    // The server lays the grid out again under a pointer at rest: the
+    // tooltip tells what the cell holds now, or goes with its piece.
+    if (m_tooltipItem.lock() == before)
+        FollowItemTooltip(m_tooltipItem, item, m_tooltipAnchor, kGridTooltip);
 }
 
 bool equipDismantleItemWidget::event(QEvent *e)
 {
     if (e->type() == QEvent::ToolTip) {
-        ShowItemTooltipAt(e, kGridTooltip, item);
+        if (ShowItemTooltipAt(e, kGridTooltip, item)) {
+            m_tooltipItem = item;
+            m_tooltipAnchor = static_cast<const QHelpEvent *>(e)->globalPos();
+        }
         return true;
     }
     return QWidget::event(e);

@@ -8,6 +8,7 @@
 #include "net/EquipmentRecords.h"
 
 #include <QDialog>
+#include <QPoint>
 #include <QString>
 #include <QWidget>
 
@@ -41,6 +42,11 @@ protected:
     void mousePressEvent(QMouseEvent *e) override;
     void mouseDoubleClickEvent(QMouseEvent *e) override;
     void paintEvent(QPaintEvent *e) override;
+
+private:
+    // The item a tooltip was shown for here, and where.
+    std::weak_ptr<Item> m_tooltipItem;
+    QPoint m_tooltipAnchor;
 };
 
 // One scrap row.

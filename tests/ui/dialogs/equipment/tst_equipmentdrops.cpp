@@ -18,6 +18,7 @@
 #include "ui/dialogs/items/dlg_inventory.h"
 #include "ui/dialogs/items/wgt_item_move.h"
 #include "ui/dialogs/popups/dlg_move_items.h"
+#include "ui/widgets/dlg_tooltip_game.h"
 #include "ui/main/WindowManager.h"
 
 #include <QLabel>
@@ -53,6 +54,8 @@ private slots:
     void aPieceDraggedOutOfTheGridIsTakenOut();
     void aPieceHeldOutOfTheGridGoesWithItsCell_data();
     void aPieceHeldOutOfTheGridGoesWithItsCell();
+    void aTooltipOnTheGridFollowsItsCell_data();
+    void aTooltipOnTheGridFollowsItsCell();
     void returnConfirmsTheImprovementOnce();
     void escapeClosesTheWindow_data();
     void escapeClosesTheWindow();
@@ -372,6 +375,47 @@ void tst_EquipmentDrops::aPieceHeldOutOfTheGridGoesWithItsCell()
     QCOMPARE(ItemWindowFixture::Hex(ItemWindowFixture::Sent([&] { QTest::mouseRelease(seventh, Qt::LeftButton, {}, drop); })),
              sent);
     QVERIFY(!m_f->state->dragInProgress);
+}
+
+void tst_EquipmentDrops::aTooltipOnTheGridFollowsItsCell_data()
+{
+    // The pointer rests on the sword of cell 7, which a double click asks
+    // to take out; the server then lays out the grid: cell 7's type after.
+    QTest::addColumn<quint32>("seventh");  // 0: emptied
+    QTest::addColumn<quint32>("shown");    // the tooltip's item; 0: hidden
+    QTest::newRow("taken out") << 0u << 0u;
+    QTest::newRow("the shield laid there") << quint32(Shield) << quint32(Shield);
+    QTest::newRow("still there") << quint32(Sword) << quint32(Sword);
+}
+
+void tst_EquipmentDrops::aTooltipOnTheGridFollowsItsCell()
+{
+    QFETCH(quint32, seventh);
+    QFETCH(quint32, shown);
+    QWidget *cell = nullptr;
+    QWidget *waste = Open(QStringLiteral("waste"), nullptr, &cell);
+    QVERIFY(waste);
+    const auto grid = [](quint32 piece) {
+        Wire w;
+        w.U8(0xbd).U8(1).U32(8);
+        for (int i = 0; i < 8; ++i)
+            i == 7 && piece ? w.U16(quint16(piece)).U8(0) : w.U16(0);
+        return w.U32(0).U64(90).Bytes();
+    };
+    QVERIFY(WorldWire::Deliver(m_connection, {grid(Sword)}));
+    QWidget *target = waste->findChild<QTableWidget *>(QStringLiteral("wtt_items"))->cellWidget(1, 1);
+    QHelpEvent rest(QEvent::ToolTip, QPoint(5, 5), target->mapToGlobal(QPoint(5, 5)));
+    QCoreApplication::sendEvent(target, &rest);
+    m_f->window->UpdateTooltip();
+    dlg_tooltip_game *tooltip = m_f->windows->tooltipWindow;
+    QVERIFY(tooltip->isVisible());
+    QCOMPARE(ItemWindowFixture::Hex(ItemWindowFixture::Sent([&] { QTest::mouseDClick(target, Qt::LeftButton); })),
+             QStringList{"d8 03 07"});
+    QVERIFY(WorldWire::Deliver(m_connection, {grid(seventh)}));
+    m_f->window->UpdateTooltip();
+    QCOMPARE(tooltip->isVisible(), shown != 0);
+    if (shown != 0)
+        QCOMPARE(tooltip->GetItem()->GetTypeId(), shown);
 }
 
 QWidget *tst_EquipmentDrops::ImproveTheSword(QWidget **onto)
