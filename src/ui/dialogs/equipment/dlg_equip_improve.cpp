@@ -18,6 +18,7 @@
 #include "ui/widgets/StrokeLabel.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QHideEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -30,6 +31,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 using EquipmentWindowParts::Text;
 
@@ -65,20 +67,24 @@ improveItemWidget::improveItemWidget(QWidget *parent) : QWidget(parent) {}
 
 void improveItemWidget::SetItem(const std::shared_ptr<Item> &shown)
 {
-    item = shown;
-    update();
+    Show(shown);
 }
 
 void improveItemWidget::SetItemType(std::uint32_t itemTypeId, std::int32_t n)
 {
-    if (itemTypeId != 0 && n != 0) {
-        item = CreateItem(itemTypeId, 1);
-        count = n;
-    } else {
-        item.reset();
-        count = 0;
-    }
+    const bool filled = itemTypeId != 0 && n != 0;
+    count = filled ? n : 0;
+    Show(filled ? CreateItem(itemTypeId, 1) : nullptr);
+}
+
+void improveItemWidget::Show(const std::shared_ptr<Item> &shown)
+{
+    const std::shared_ptr<Item> before = std::exchange(item, shown);
     update();
+    // A result or a chance under a pointer at rest: the tooltip tells what
+    // the cell shows now, or goes with the piece or stone.
+    if (m_tooltipItem.lock() == before)
+        FollowItemTooltip(m_tooltipItem, item, m_tooltipAnchor, kTooltipKind);
 }
 
 void improveItemWidget::Tick(std::uint64_t elapsedUs)
@@ -94,7 +100,10 @@ void improveItemWidget::Tick(std::uint64_t elapsedUs)
 bool improveItemWidget::event(QEvent *e)
 {
     if (e->type() == QEvent::ToolTip) {
-        ShowItemTooltipAt(e, kTooltipKind, item);
+        if (ShowItemTooltipAt(e, kTooltipKind, item)) {
+            m_tooltipItem = item;
+            m_tooltipAnchor = static_cast<const QHelpEvent *>(e)->globalPos();
+        }
         return true;
     }
     return QWidget::event(e);

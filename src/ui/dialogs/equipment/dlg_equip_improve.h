@@ -12,6 +12,7 @@
 #include "net/EquipmentRecords.h"
 
 #include <QDialog>
+#include <QPoint>
 #include <QString>
 #include <QWidget>
 
@@ -52,6 +53,13 @@ protected:
     bool event(QEvent *e) override;
     void enterEvent(QEvent *e) override;
     void paintEvent(QPaintEvent *e) override;
+
+private:
+    void Show(const std::shared_ptr<Item> &shown);
+
+    // The item a tooltip was shown for here, and where.
+    std::weak_ptr<Item> m_tooltipItem;
+    QPoint m_tooltipAnchor;
 };
 
 // The fail-stack bar: current, bonus and maximum.

@@ -57,6 +57,8 @@ private slots:
     void aTooltipOnTheGridFollowsItsCell_data();
     void aTooltipOnTheGridFollowsItsCell();
     void returnConfirmsTheImprovementOnce();
+    void aTooltipOnTheImprovementFollowsItsResult_data();
+    void aTooltipOnTheImprovementFollowsItsResult();
     void escapeClosesTheWindow_data();
     void escapeClosesTheWindow();
     void aClosedImprovementForgetsItsPiece_data();
@@ -447,6 +449,54 @@ void tst_EquipmentDrops::returnConfirmsTheImprovementOnce()
     QVERIFY(WorldWire::Deliver(m_connection, {Wire().U8(0x76).U8(2)}));
     QCOMPARE(ItemWindowFixture::Hex(ItemWindowFixture::Sent([&] { QTest::keyClick(shown, Qt::Key_Return); })),
              QStringList{"85"});
+}
+
+void tst_EquipmentDrops::aTooltipOnTheImprovementFollowsItsResult_data()
+{
+    // The pointer rests on the piece or the stone put in; Return confirms
+    // and the server tells the result (0x76).
+    QTest::addColumn<QByteArray>("rested");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<quint32>("shown");  // the tooltip's item after; 0: hidden
+    QTest::newRow("the piece, improved") << QByteArray("wgt_item") << 0 << 0u;
+    QTest::newRow("the piece, gold missing") << QByteArray("wgt_item") << 3 << quint32(Sword);
+    QTest::newRow("the stone, used up by a failure") << QByteArray("wgt_stone") << 1 << 0u;
+}
+
+void tst_EquipmentDrops::aTooltipOnTheImprovementFollowsItsResult()
+{
+    QFETCH(QByteArray, rested);
+    QFETCH(int, result);
+    QFETCH(quint32, shown);
+    dlg_equip_improve::FramePause() = [] {};
+    const auto bag = ItemWindowFixture::NewContainer(Bag, 8);
+    bag->SetItem(CreateItem(Sword, 1), 2);
+    bag->SetItem(CreateItem(GoldCoins, 7), 3);
+    dlg_container *bagWindow = m_f->ShowBag(bag, QPoint(40, 40));
+    QVERIFY(bagWindow);
+    QWidget *piece = nullptr;
+    QWidget *shownWindow = Open(QStringLiteral("improve"), "wgt_item", &piece);
+    QVERIFY(shownWindow);
+    auto *stone = shownWindow->findChild<QWidget *>(QStringLiteral("wgt_stone"));
+    SystemDrag::Drag(bagWindow->GetCells()[2], piece);
+    // 0x77: the coins as the stone, seven of them, and the chance with them.
+    QVERIFY(WorldWire::Deliver(m_connection, {ImproveItem(Sword)}));
+    SystemDrag::Drag(bagWindow->GetCells()[3], stone);
+    QVERIFY(WorldWire::Deliver(m_connection, {Wire().U8(0x77).U32(GoldCoins).U8(7).U64(0x4050000000000000).U32(3).U32(1).U32(12)}));
+
+    QWidget *cell = rested == "wgt_item" ? piece : stone;
+    QHelpEvent rest(QEvent::ToolTip, QPoint(5, 5), cell->mapToGlobal(QPoint(5, 5)));
+    QCoreApplication::sendEvent(cell, &rest);
+    m_f->window->UpdateTooltip();
+    dlg_tooltip_game *tooltip = m_f->windows->tooltipWindow;
+    QVERIFY(tooltip->isVisible());
+    QCOMPARE(ItemWindowFixture::Hex(ItemWindowFixture::Sent([&] { QTest::keyClick(shownWindow, Qt::Key_Return); })),
+             QStringList{"85"});
+    QVERIFY(WorldWire::Deliver(m_connection, {Wire().U8(0x76).U8(quint8(result))}));
+    m_f->window->UpdateTooltip();
+    QCOMPARE(tooltip->isVisible(), shown != 0);
+    if (shown != 0)
+        QCOMPARE(tooltip->GetItem()->GetTypeId(), shown);
 }
 
 void tst_EquipmentDrops::escapeClosesTheWindow_data()
