@@ -109,9 +109,12 @@ void equipDismantleItemWidget::mousePressEvent(QMouseEvent *e)
 
 void equipDismantleItemWidget::mouseDoubleClickEvent(QMouseEvent *e)
 {
+    // The second press takes the piece out and no more: taken as a press as
+    // well, it would pick up the piece it asked out, and letting go beside
+    // the cell would ask again.
+    e->accept();
     if (e->button() == Qt::LeftButton && item)
         GameConnection::Instance().SendEquipWasteCommand(GameConnection::kEquipWasteTakeOut, index);
-    QWidget::mouseDoubleClickEvent(e);
 }
 
 void equipDismantleItemWidget::paintEvent(QPaintEvent *)

@@ -56,6 +56,8 @@ private slots:
     void aPieceHeldOutOfTheGridGoesWithItsCell();
     void aTooltipOnTheGridFollowsItsCell_data();
     void aTooltipOnTheGridFollowsItsCell();
+    void aDoubleClickTakesAPieceOutOnce_data();
+    void aDoubleClickTakesAPieceOutOnce();
     void returnConfirmsTheImprovementOnce();
     void aTooltipOnTheImprovementFollowsItsResult_data();
     void aTooltipOnTheImprovementFollowsItsResult();
@@ -418,6 +420,51 @@ void tst_EquipmentDrops::aTooltipOnTheGridFollowsItsCell()
     QCOMPARE(tooltip->isVisible(), shown != 0);
     if (shown != 0)
         QCOMPARE(tooltip->GetItem()->GetTypeId(), shown);
+}
+
+void tst_EquipmentDrops::aDoubleClickTakesAPieceOutOnce_data()
+{
+    // The second press of the double click on cell 7's sword, a hand's
+    // tremble with the button down, and the button let go there or on
+    // cell 8 beside it.
+    QTest::addColumn<int>("released");
+    QTest::newRow("on the same cell") << 7;
+    QTest::newRow("on the cell beside it") << 8;
+}
+
+void tst_EquipmentDrops::aDoubleClickTakesAPieceOutOnce()
+{
+    QFETCH(int, released);
+    QWidget *cell = nullptr;
+    QWidget *waste = Open(QStringLiteral("waste"), nullptr, &cell);
+    QVERIFY(waste);
+    Wire contents;
+    contents.U8(0xbd).U8(1).U32(9);
+    for (int i = 0; i < 9; ++i)
+        i == 7 ? contents.U16(Sword).U8(0) : contents.U16(0);
+    contents.U32(0).U64(90);
+    QVERIFY(WorldWire::Deliver(m_connection, {contents}));
+    auto *grid = waste->findChild<QTableWidget *>(QStringLiteral("wtt_items"));
+    QWidget *seventh = grid->cellWidget(1, 1);
+    QWidget *onto = grid->cellWidget(released / 6, released % 6);
+    const QPoint at = seventh->rect().center();
+    const QPoint trembled = at + QPoint(1, 0);
+    bool pickedUp = false;
+    const QStringList sent = ItemWindowFixture::Hex(ItemWindowFixture::Sent([&] {
+        QTest::mousePress(seventh, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(seventh, Qt::LeftButton, {}, at);
+        QMouseEvent second(QEvent::MouseButtonDblClick, at, seventh->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                           {});
+        QCoreApplication::sendEvent(seventh, &second);
+        QMouseEvent move(QEvent::MouseMove, trembled, seventh->mapToGlobal(trembled), Qt::NoButton, Qt::LeftButton,
+                         {});
+        QCoreApplication::sendEvent(seventh, &move);
+        pickedUp = m_f->state->dragInProgress;
+        QTest::mouseRelease(seventh, Qt::LeftButton, {}, seventh->mapFromGlobal(onto->mapToGlobal(onto->rect().center())));
+    }));
+    // The piece asked out is not picked up by the second press.
+    QVERIFY(!pickedUp);
+    QCOMPARE(sent, QStringList{"d8 03 07"});
 }
 
 QWidget *tst_EquipmentDrops::ImproveTheSword(QWidget **onto)
