@@ -113,7 +113,9 @@ void improveItemWidget::enterEvent(QEvent *e)
 {
     QWidget::enterEvent(e);
     GameState *state = GameState::Current();
-    if (!state || !state->dragInProgress)
+    // A drop waiting for its amount or its question is not this cell's: the
+    // pointer only crosses it on the way there.
+    if (!state || !state->dragInProgress || state->dragAwaitsAnswer)
         return;
     auto *window = qobject_cast<dlg_equip_improve *>(this->window());
     if (!acceptsDrops || !window)
@@ -507,7 +509,7 @@ bool dlg_equip_improve::event(QEvent *e)
 void dlg_equip_improve::DropInto(std::uint8_t slot, bool window)
 {
     GameState *state = GameState::Current();
-    if (!state || !state->dragInProgress)
+    if (!state || !state->dragInProgress || state->dragAwaitsAnswer)
         return;
     const ItemLocation &source = state->dragSource;
     // The window takes drags from the five bags, a cell from any container.

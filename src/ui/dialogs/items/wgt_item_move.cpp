@@ -77,7 +77,9 @@ void wgt_item_move::enterEvent(QEvent *e)
 {
     QWidget::enterEvent(e);
     GameState *state = GameState::Current();
-    if (!state || !state->dragInProgress)
+    // A drop waiting for its amount or its question is not this cell's: the
+    // pointer only crosses it on the way there.
+    if (!state || !state->dragInProgress || state->dragAwaitsAnswer)
         return;
     if (!acceptedKinds.count(state->dragSource.kind)) {
         state->CancelItemDrag();

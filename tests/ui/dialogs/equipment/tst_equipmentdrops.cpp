@@ -48,6 +48,8 @@ private slots:
     void aDropSendsItsMove();
     void theWindowsEndTakesItsAmountChooser_data();
     void theWindowsEndTakesItsAmountChooser();
+    void aCellCrossedLeavesAnAmountBeingChosen_data();
+    void aCellCrossedLeavesAnAmountBeingChosen();
     void aWornPieceDraggedIntoAWindow_data();
     void aWornPieceDraggedIntoAWindow();
     void aGemDroppedOnASocketNamesIt();
@@ -227,6 +229,61 @@ void tst_EquipmentDrops::theWindowsEndTakesItsAmountChooser()
     }
     QVERIFY(!m_f->state->dragAwaitsAnswer);
     QVERIFY(!m_f->state->dragInProgress);
+}
+
+void tst_EquipmentDrops::aCellCrossedLeavesAnAmountBeingChosen_data()
+{
+    // Seven coins moved into the bag's cell 5 with Control held, from the
+    // bag's cell 3 or from the equipment's slot 5: while the chooser asks how
+    // many, the pointer crosses a service window on its way to it.
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QByteArray>("cell");  // empty: the window itself
+    QTest::addColumn<bool>("worn");
+    QTest::addColumn<QStringList>("sent");  // when the amount is chosen
+    // Type, count, bag and slot, then the bag and its cell 5.
+    const QStringList fromBag{"77 78 00 00 00 01 01 03 01 05"};
+    // Type, count, slot code and no index, then the bag and its cell 5.
+    const QStringList worn{"79 78 00 00 00 01 05 00 01 05"};
+    QTest::newRow("an improvement material") << "improve" << QByteArray("wgt_item_1") << false << fromBag;
+    QTest::newRow("the improvement window") << "improve" << QByteArray() << true << worn;
+    QTest::newRow("the gem window's piece") << "gems" << QByteArray("wgt_item") << true << worn;
+}
+
+void tst_EquipmentDrops::aCellCrossedLeavesAnAmountBeingChosen()
+{
+    QFETCH(QString, window);
+    QFETCH(QByteArray, cell);
+    QFETCH(bool, worn);
+    QFETCH(QStringList, sent);
+    const auto bag = ItemWindowFixture::NewContainer(Bag, 8);
+    bag->SetItem(CreateItem(GoldCoins, 7), 3);
+    dlg_container *bagWindow = m_f->ShowBag(bag, QPoint(40, 40));
+    QVERIFY(bagWindow);
+    QWidget *from = bagWindow->GetCells()[3];
+    if (worn) {
+        m_f->state->equipment[5] = CreateItem(GoldCoins, 7);
+        m_f->windows->ShowInventory(true);
+        dlg_inventory *equipment = m_f->windows->inventoryWindow;
+        equipment->move(40, 300);
+        QVERIFY(QTest::qWaitForWindowExposed(equipment));
+        equipment->Refresh(0);
+        from = equipment->GetSlot(5);
+    }
+    QWidget *crossed = nullptr;
+    QVERIFY(Open(window, cell.isEmpty() ? nullptr : cell.constData(), &crossed));
+    QTest::keyPress(m_f->window.get(), Qt::Key_Control);
+    QCOMPARE(ItemWindowFixture::Sent([&] { SystemDrag::Drag(from, bagWindow->GetCells()[5], Qt::ControlModifier); }),
+             QList<QByteArray>());
+    QTest::keyRelease(m_f->window.get(), Qt::Key_Control);
+    WindowManager &w = *m_f->windows;
+    QVERIFY(w.moveItemsWindow && w.moveItemsWindow->isVisible());
+
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), crossed->mapToGlobal(QPoint(5, 5)));
+    QCoreApplication::sendEvent(crossed, &enter);
+    QVERIFY(m_f->state->dragAwaitsAnswer);
+    QVERIFY(!m_f->state->improveItem);
+    QPushButton *ok = w.moveItemsWindow->findChild<QPushButton *>(QStringLiteral("pb_ok"));
+    QCOMPARE(ItemWindowFixture::Hex(ItemWindowFixture::Sent([&] { QTest::mouseClick(ok, Qt::LeftButton); })), sent);
 }
 
 void tst_EquipmentDrops::aWornPieceDraggedIntoAWindow_data()
