@@ -2,6 +2,8 @@
 
 #include "core/GameState.h"
 #include "ui/dialogs/minimap/dlg_big_minimap.h"
+#include "ui/widgets/PlainText.h"
+#include "world/PartyMember.h"
 
 #include <QPainter>
 
@@ -18,8 +20,14 @@ QRectF GameMarkPartyMamber::boundingRect() const { return QRectF(-2.5, -2.5, 11,
 void GameMarkPartyMamber::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
     GameState *state = GameState::Current();
-    if (!state || !m_window->IsShowPartyMembers())
+    if (!state || !m_window->IsShowPartyMembers()) {
+        // A hidden marker tells no name; shown again, it tells it anew.
+        if (!toolTip().isEmpty())
+            setToolTip(QString());
         return;
+    }
+    if (toolTip().isEmpty())
+        setToolTip(PlainToolTip(member->name));
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(Qt::black);
     painter->setBrush(state->settings.partyColor);

@@ -137,6 +137,7 @@ private slots:
     void markMenuAddsEditsAndRemoves();
     void addingOnTheEdgeOfAMarkedCellKeepsItsMark();
     void hiddenMarksTellNoText();
+    void hiddenPartyMembersTellNoName();
     void returnInTheTextConfirmsTheMark_data();
     void returnInTheTextConfirmsTheMark();
     void minimapShowsTheMarksTheBigMapChanges();
@@ -707,6 +708,43 @@ void tst_BigmapWindow::hiddenMarksTellNoText()
     QTest::mouseClick(marks, Qt::LeftButton, Qt::NoModifier, QPoint(6, marks->height() / 2));
     QVERIFY(marks->isChecked());
     QVERIFY(restOn().contains(QStringLiteral("Temple")));
+    QToolTip::hideText();
+}
+
+// With "party members" off their dots go, and so do their names: resting
+// the mouse where one stood shows nothing, and the name comes back with it.
+void tst_BigmapWindow::hiddenPartyMembersTellNoName()
+{
+    PartyMember mira;
+    mira.id = 0x10000006;
+    mira.name = QStringLiteral("Mira");
+    mira.position = Position(604, 499, 7);
+    mira.SetShield(3);
+    m_f->state->SetPartyMember(mira);
+    const auto leave = qScopeGuard([&] { m_f->state->ClearParty(); });
+    dlg_big_minimap *w = Open();
+    QVERIFY(Settle(w));
+    QCOMPARE(int(w->PartyItems().size()), 1);
+    QWidget *viewport = w->View()->viewport();
+    const QPoint at = w->View()->mapFromScene(QPointF((mira.position.x + 1) * 4 + 2, (mira.position.y + 1) * 4 + 2));
+    const auto restOn = [&] {
+        Shown(w->View());
+        QHelpEvent help(QEvent::ToolTip, at, viewport->mapToGlobal(at));
+        QCoreApplication::sendEvent(viewport, &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    QVERIFY(restOn().contains(QStringLiteral("Mira")));
+    QToolTip::hideText();
+
+    auto *party = w->findChild<QCheckBox *>(QStringLiteral("cbx_show_party_members"));
+    QTest::mouseClick(party, Qt::LeftButton, Qt::NoModifier, QPoint(6, party->height() / 2));
+    QVERIFY(!party->isChecked());
+    QCOMPARE(restOn(), QString());
+    QToolTip::hideText();
+
+    QTest::mouseClick(party, Qt::LeftButton, Qt::NoModifier, QPoint(6, party->height() / 2));
+    QVERIFY(party->isChecked());
+    QVERIFY(restOn().contains(QStringLiteral("Mira")));
     QToolTip::hideText();
 }
 
