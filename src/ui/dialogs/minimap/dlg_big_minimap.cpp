@@ -804,10 +804,13 @@ void dlg_big_minimap::ShowContextMenu(const QPointF &scenePoint)
     GameWindowHost *host = GameWindowHost::Current();
     dlg_menu_context *menu = host ? host->contextMenu : nullptr;
     const QPoint s(int(scenePoint.x()), int(scenePoint.y()));
+    // An icon keeps its 16 pixels at every scale: at half scale it covers
+    // twice as much of the scene.
+    const int side = int(16 / ViewScale(m_zoom));
     QList<CONTEXT_MENU_OPTION> options;
     for (const auto &entry : m_markItems) {
         const QPointF at = entry.second->pos();
-        if (QRect(int(at.x()), int(at.y()), 16, 16).contains(s)) {
+        if (QRect(int(at.x()), int(at.y()), side, side).contains(s)) {
             m_contextPosition = entry.first;
             options = {kRemoveMark, kEditMark};
             break;

@@ -29,6 +29,7 @@
 #include "ui/dialogs/minimap/mapWidget.h"
 #include "ui/dialogs/popups/dlg_menu_context.h"
 #include "ui/widgets/PlainText.h"
+#include "ui/widgets/Skin.h"
 #include "world/GameMap.h"
 #include "world/PartyMember.h"
 
@@ -137,6 +138,8 @@ private slots:
     void markMenuAddsEditsAndRemoves();
     void addingOnTheEdgeOfAMarkedCellKeepsItsMark();
     void hiddenMarksTellNoText();
+    void wholeIconOpensItsMarkAtHalfScale_data();
+    void wholeIconOpensItsMarkAtHalfScale();
     void hiddenPartyMembersTellNoName();
     void returnInTheTextConfirmsTheMark_data();
     void returnInTheTextConfirmsTheMark();
@@ -673,6 +676,50 @@ void tst_BigmapWindow::addingOnTheEdgeOfAMarkedCellKeepsItsMark()
     QVERIFY(!editor->isVisible());
     QVERIFY(Area().GetMark(cell, mark));
     QCOMPARE(int(mark.id), 7);
+}
+
+void tst_BigmapWindow::wholeIconOpensItsMarkAtHalfScale_data()
+{
+    // Pixels of the 16 x 16 icon as the player sees it.
+    QTest::addColumn<int>("zoom");
+    QTest::addColumn<QPoint>("inIcon");
+    QTest::newRow("half scale, top left") << 0 << QPoint(4, 4);
+    QTest::newRow("half scale, centre") << 0 << QPoint(8, 8);
+    QTest::newRow("half scale, bottom right") << 0 << QPoint(12, 12);
+    QTest::newRow("full scale, bottom right") << 1 << QPoint(12, 12);
+}
+
+// A right press anywhere on a mark's icon offers that mark, at half scale
+// too, where the icon covers twice as many scene pixels as at full scale.
+void tst_BigmapWindow::wholeIconOpensItsMarkAtHalfScale()
+{
+    QFETCH(int, zoom);
+    QFETCH(QPoint, inIcon);
+    m_f->state->settings.bigmapZoom = zoom;
+    // Away from the player's marker, which would stand over the icon.
+    const Position cell(612, 490, 7);
+    MinimapMarkEntry placed;
+    placed.position = cell;
+    placed.type = 9;
+    placed.description = QStringLiteral("Well");
+    Area().AddMark(placed);
+    const auto removeMark = qScopeGuard([&] { Area().RemoveMarkAt(cell); });
+    dlg_big_minimap *w = Open();
+    QVERIFY(Settle(w));
+    QCOMPARE(w->GetZoomLevel(), zoom);
+    const QPoint corner = w->View()->mapFromScene(w->MarkItems().at(cell)->pos());
+    // The icon is drawn there, 16 pixels a side at every scale.
+    const QImage shown = Shown(w->View());
+    const QImage icon = Skin::Image(dlg_big_minimap::MarkImageId(9))
+                            ->scaled(16, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QCOMPARE(shown.pixel(corner + inIcon), icon.pixel(inIcon));
+    QTest::mousePress(w->View()->viewport(), Qt::RightButton, Qt::NoModifier, corner + inIcon);
+    dlg_menu_context *menu = m_f->windows->contextMenu;
+    QCOMPARE(menu->GetOptions(),
+             (QList<CONTEXT_MENU_OPTION>{dlg_big_minimap::kRemoveMark, dlg_big_minimap::kEditMark}));
+    QCOMPARE(w->GetContextPosition(), cell);
+    menu->Close();
 }
 
 // With "show marks" off the icons go, and so do their texts: resting the
