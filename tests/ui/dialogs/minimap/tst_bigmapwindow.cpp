@@ -141,6 +141,8 @@ private slots:
     void wholeIconOpensItsMarkAtHalfScale_data();
     void wholeIconOpensItsMarkAtHalfScale();
     void hiddenPartyMembersTellNoName();
+    void eachIconClickedIsTheMarkShown_data();
+    void eachIconClickedIsTheMarkShown();
     void returnInTheTextConfirmsTheMark_data();
     void returnInTheTextConfirmsTheMark();
     void minimapShowsTheMarksTheBigMapChanges();
@@ -793,6 +795,65 @@ void tst_BigmapWindow::hiddenPartyMembersTellNoName()
     QVERIFY(party->isChecked());
     QVERIFY(restOn().contains(QStringLiteral("Mira")));
     QToolTip::hideText();
+}
+
+void tst_BigmapWindow::eachIconClickedIsTheMarkShown_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QPoint>("place");
+    for (int n = 1; n <= 14; ++n)
+        QTest::addRow("first row %d", n) << n - 1 << QPoint(11 + 18 * (n - 1) + 8, 93 + 8);
+    for (int n = 1; n <= 9; ++n)
+        QTest::addRow("second row %d", n) << n + 13 << QPoint(56 + 18 * (n - 1) + 8, 112 + 8);
+}
+
+// A click where an icon stands in the editor, then OK: the mark keeps that
+// type, and the big map draws that type's picture for it.
+void tst_BigmapWindow::eachIconClickedIsTheMarkShown()
+{
+    QFETCH(int, type);
+    QFETCH(QPoint, place);
+    const Position cell(602, 497, 7);
+    MinimapMarkEntry placed;
+    placed.position = cell;
+    placed.type = type == 4 ? 5 : 4;
+    placed.description = QStringLiteral("Cave");
+    Area().AddMark(placed);
+    const auto removeMark = qScopeGuard([&] { Area().RemoveMarkAt(cell); });
+    dlg_big_minimap *w = Open();
+    QVERIFY(Settle(w));
+    const QPoint at = w->View()->mapFromScene(QPointF((cell.x + 1) * 4 + 2, (cell.y + 1) * 4 + 2));
+    QTest::mousePress(w->View()->viewport(), Qt::RightButton, Qt::NoModifier, at);
+    dlg_menu_context *menu = m_f->windows->contextMenu;
+    QCOMPARE(menu->GetOptions(),
+             (QList<CONTEXT_MENU_OPTION>{dlg_big_minimap::kRemoveMark, dlg_big_minimap::kEditMark}));
+    QListWidget *list = menu->List();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(list->item(1)).center());
+    dlg_marks *editor = w->MarkEditor();
+    QVERIFY(editor && editor->isVisible());
+    QWidget *hit = editor->childAt(place);
+    QVERIFY(hit);
+    QTest::mouseClick(hit, Qt::LeftButton, Qt::NoModifier, hit->mapFrom(editor, place));
+    QCOMPARE(editor->GetSelectedType(), uint32_t(type));
+    int checked = 0;
+    for (int t = 0; t < dlg_marks::kMarkTypes; ++t)
+        checked += editor->MarkButton(uint32_t(t))->isChecked() ? 1 : 0;
+    QCOMPARE(checked, 1);
+    QTest::mouseClick(editor->findChild<QPushButton *>(QStringLiteral("pb_ok")), Qt::LeftButton);
+    QVERIFY(!editor->isVisible());
+    MinimapMarkEntry mark;
+    QVERIFY(Area().GetMark(cell, mark));
+    QCOMPARE(int(mark.type), type);
+    QCOMPARE(mark.description, QStringLiteral("Cave"));
+
+    // The icon drawn: the type's picture at 16 x 16.
+    const QImage shown = Shown(w->View());
+    const QPointF corner = w->View()->mapFromScene(w->MarkItems().at(cell)->pos());
+    const QImage icon = Skin::Image(dlg_big_minimap::MarkImageId(uint32_t(type)))
+                            ->scaled(16, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage drawn = shown.copy(QRect(corner.toPoint(), QSize(16, 16)));
+    QCOMPARE(drawn.pixel(8, 8), icon.pixel(8, 8));
 }
 
 void tst_BigmapWindow::returnInTheTextConfirmsTheMark_data()
