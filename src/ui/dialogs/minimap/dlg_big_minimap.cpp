@@ -848,9 +848,14 @@ void dlg_big_minimap::slot_selected(CONTEXT_MENU_OPTION option)
         mark.position = m_contextPosition;
         minimap->AddMark(mark);
         RepaintMinimap();
-        if (const auto it = m_markItems.find(m_contextPosition); it != m_markItems.end())
+        if (const auto it = m_markItems.find(m_contextPosition); it != m_markItems.end()) {
             RemoveItem(it->second);
-        AddMarkItem(m_contextPosition);
+            m_markItems.erase(it);
+        }
+        // The map may have followed the player to another floor while the
+        // menu was open: that floor does not draw the mark.
+        if (m_contextPosition.z == m_floor)
+            AddMarkItem(m_contextPosition);
         ShowEditor();
         break;
     }

@@ -155,7 +155,8 @@ private slots:
     void mapPieceDrawsFortyFiveCells();
     void firstOpeningStaysInsideASmallMainWindow_data();
     void firstOpeningStaysInsideASmallMainWindow();
-    // Last: it moves the player to another area and back.
+    // Last: they move the player to another floor or area and back.
+    void markAddedAfterTheMapWentUpstairsStaysOnItsFloor();
     void marksFollowTheAreaWhileOpen();
     void wipedAreaTakesItsMarksOffTheOpenMap();
 
@@ -1275,6 +1276,61 @@ void tst_BigmapWindow::firstOpeningStaysInsideASmallMainWindow()
 
 // Walking into another area with the big map open: its marks go with the
 // area they belong to.
+// The menu is open on a cell of this floor when the player goes upstairs
+// and the centred map follows: "add" puts the mark on the cell the menu was
+// opened on, which the floor shown now does not draw.
+void tst_BigmapWindow::markAddedAfterTheMapWentUpstairsStaysOnItsFloor()
+{
+    dlg_big_minimap *w = Open();
+    QVERIFY(Settle(w));
+    auto *centred = w->findChild<QCheckBox *>(QStringLiteral("cbx_centralized"));
+    QTest::mouseClick(centred, Qt::LeftButton, Qt::NoModifier, QPoint(6, centred->height() / 2));
+    QVERIFY(w->IsCentralized());
+    const Position cell(603, 498, 7);
+    const auto removeMark = qScopeGuard([&] { Area().RemoveMarkAt(cell); });
+    const QPoint at = w->View()->mapFromScene(QPointF((cell.x + 1) * 4 + 2, (cell.y + 1) * 4 + 2));
+    QTest::mousePress(w->View()->viewport(), Qt::RightButton, Qt::NoModifier, at);
+    dlg_menu_context *menu = m_f->windows->contextMenu;
+    QCOMPARE(menu->GetOptions(), (QList<CONTEXT_MENU_OPTION>{dlg_big_minimap::kAddMark}));
+
+    GameConnection connection;
+    const quint32 area = quint32(GameMap::Instance().GetAreaId());
+    const auto arrive = [&](quint8 z) {
+        return WorldWire::Deliver(connection, {Wire().U8(0x30).U32(0).U8(0).U32(area).Pos(600, 500, z)
+                                                    .Raw(QByteArray(8 * 384, '\0')).Bytes()});
+    };
+    const auto backDown = qScopeGuard([&] { arrive(7); });
+    QVERIFY(arrive(6));
+    QTRY_COMPARE(w->GetFloor(), 6);
+    QVERIFY(Settle(w));
+    QListWidget *list = menu->List();
+    QCOMPARE(list->count(), 1);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(list->item(0)).center());
+    MinimapMarkEntry mark;
+    QVERIFY(Area().GetMark(cell, mark));
+    dlg_marks *editor = w->MarkEditor();
+    QVERIFY(editor && editor->isVisible());
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QVERIFY(!editor->isVisible());
+    // Floor 6 shows no icon for it, and a press there offers no mark.
+    QVERIFY(!w->MarkItems().count(cell));
+    const QImage shown = Shown(w->View());
+    const QPoint iconAt = w->View()->mapFromScene(QPointF((cell.x + 1) * 4 + 2 - 9, (cell.y + 1) * 4 + 2 - 9));
+    const QImage icon = Skin::Image(dlg_big_minimap::MarkImageId(0))
+                            ->scaled(16, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QVERIFY(shown.pixel(iconAt + QPoint(8, 8)) != icon.pixel(8, 8));
+    QTest::mousePress(w->View()->viewport(), Qt::RightButton, Qt::NoModifier, at);
+    QCOMPARE(menu->GetOptions(), (QList<CONTEXT_MENU_OPTION>{dlg_big_minimap::kAddMark}));
+    QCOMPARE(w->GetContextPosition(), Position(cell.x, cell.y, 6));
+    menu->Close();
+
+    // Back on floor 7 it is there.
+    QVERIFY(arrive(7));
+    QTRY_COMPARE(w->GetFloor(), 7);
+    QVERIFY(w->MarkItems().count(cell));
+}
+
 void tst_BigmapWindow::marksFollowTheAreaWhileOpen()
 {
     dlg_big_minimap *w = Open();
