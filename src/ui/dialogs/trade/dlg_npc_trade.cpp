@@ -498,6 +498,12 @@ void dlg_npc_trade::RefreshRows()
         amount->setValue(int(std::min<uint32_t>(line->amount, ItemTrade::kMaxAmount)));
         tw_items->setCellWidget(row, 0, rowWidget);
     }
+    // Another list, the other tab's or another NPC's, starts at its first
+    // line; the same one anew after a trade stays where it was scrolled.
+    if (npcId != rowsNpcId || selling != rowsSelling)
+        tw_items->scrollToTop();
+    rowsNpcId = npcId;
+    rowsSelling = selling;
     tw_items->setUpdatesEnabled(true);
     UpdateTotals();
 }

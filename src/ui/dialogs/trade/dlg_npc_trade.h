@@ -162,4 +162,7 @@ private:
     // The currency whose total and balance are shown second.
     uint32_t secondCurrency = CurrencyE;
     uint32_t secondCurrencyItemType = 0;
+    // Whose list, and which tab, the rows show.
+    uint32_t rowsNpcId = 0;
+    bool rowsSelling = false;
 };

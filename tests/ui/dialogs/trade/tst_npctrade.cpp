@@ -126,6 +126,8 @@ private slots:
     void wheelOverAnAmountScrollsTheList();
     void wheelTakesTheRestingTooltipAway();
     void aPurchaseFarDownKeepsTheListWhereItWas();
+    void anotherListStartsAtItsTop_data();
+    void anotherListStartsAtItsTop();
     void screenshot();
 
 private:
@@ -849,6 +851,56 @@ void tst_NpcTrade::aPurchaseFarDownKeepsTheListWhereItWas()
     QCOMPARE(Window()->BuyList()[size_t(row)]->amount, 0u);
     QCOMPARE(bar->value(), scrolled);
     QCOMPARE(table->rowAt(viewport->height() / 2), row);
+}
+
+// An offer as the server writes it: twenty swords to buy and twenty to
+// sell, each line's price its place in the list (so every line differs).
+QByteArray LongOffer(quint32 npcId)
+{
+    Wire offer;
+    offer.U8(0xe2).U32(npcId).Str("Have a look.").U32(100).U8(1).U16(20);
+    for (quint32 i = 1; i <= 20; ++i)
+        offer.U16(SampleData::Sword).U8(0).U16(1).U8('G').U64(1000 + i).U32(ItemTrade::kUnlimited).U64(0);
+    offer.U16(20);
+    for (quint32 i = 1; i <= 20; ++i)
+        offer.U16(SampleData::Sword).U8(0).U8('G').U64(500 + i).U32(2 + i).U32(0);
+    return offer.Bytes();
+}
+
+void tst_NpcTrade::anotherListStartsAtItsTop_data()
+{
+    QTest::addColumn<QString>("then");
+    QTest::newRow("the sell tab") << "sell";
+    QTest::newRow("another NPC's offer") << "npc";
+    QTest::newRow("the same NPC's new offer") << "same";
+}
+
+// The player scrolled a long buy list down; the list shown next starts at
+// its first line, unless it is the same list anew after a trade.
+void tst_NpcTrade::anotherListStartsAtItsTop()
+{
+    QFETCH(QString, then);
+    QVERIFY(WorldWire::Deliver(m_connection, {LongOffer(NpcFixture::kMerchantId)}));
+    QVERIFY(Window() && QTest::qWaitForWindowExposed(Window()));
+    auto *table = Child<QTableWidget>("tw_items");
+    QScrollBar *bar = table->verticalScrollBar();
+    QWidget *viewport = table->viewport();
+    const QPoint at = viewport->rect().center();
+    for (int notch = 0; notch < 3; ++notch) {
+        QWheelEvent wheel(QPointF(at), QPointF(viewport->mapToGlobal(at)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(viewport, &wheel);
+    }
+    const int scrolled = bar->value();
+    QVERIFY(scrolled > 0);
+    if (then == QLatin1String("sell"))
+        Click("pb_sell");
+    else
+        QVERIFY(WorldWire::Deliver(m_connection,
+                                   {LongOffer(then == QLatin1String("npc") ? NpcFixture::kMerchantId + 1
+                                                                           : NpcFixture::kMerchantId)}));
+    QCoreApplication::processEvents();
+    QCOMPARE(bar->value(), then == QLatin1String("same") ? scrolled : 0);
 }
 
 void tst_NpcTrade::screenshot()
