@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <QtTest>
 
 class tst_NpcTalk : public QObject
@@ -38,6 +39,7 @@ private slots:
     void showsTheNpcFromItsCreature();
     void aNewStepReplacesTheContent();
     void aLongStepWrapsBesideTheScrollBar();
+    void theNextStepStartsAtItsQuestion();
     void rightButtonOnAnNpcTalksToIt_data();
     void rightButtonOnAnNpcTalksToIt();
     void screenshot();
@@ -231,6 +233,49 @@ void tst_NpcTalk::aLongStepWrapsBesideTheScrollBar()
                  qPrintable(QStringLiteral("%1 ends at %2 of %3").arg(line->text().left(20)).arg(line->geometry().right()).arg(room)));
     QVERIFY(area->widget()->height() > lines.last()->geometry().bottom());
     Window()->grab().save(QStringLiteral(KV_TEST_OUTPUT_DIR "/npctalk_long.png"));
+}
+
+// The player scrolls a long step down to its last answer and clicks it;
+// the server's next step, as long, shows from its question, not from where
+// the old one was scrolled to.
+void tst_NpcTalk::theNextStepStartsAtItsQuestion()
+{
+    const auto longStep = [](const QByteArray &question) {
+        Wire step;
+        step.U8(0xe1).U32(NpcFixture::kMerchantId).Str(question).U8(30);
+        for (int i = 1; i <= 30; ++i)
+            step.Str("Tell me about the bridge, the storm and the road, number " + QByteArray::number(i));
+        return step;
+    };
+    GameConnection feed;
+    QVERIFY(WorldWire::Deliver(feed, {longStep("Where to, traveller?")}));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(Window() && Window()->isVisible());
+    auto *area = Window()->findChild<QScrollArea *>(QStringLiteral("scrollArea"));
+    QCoreApplication::processEvents();
+    QScrollBar *bar = area->verticalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    const QPoint over = area->viewport()->rect().center();
+    for (int i = 0; i < 20 && bar->value() < bar->maximum(); ++i) {
+        QWheelEvent wheel(over, area->viewport()->mapToGlobal(over), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(area->viewport(), &wheel);
+    }
+    QCOMPARE(bar->value(), bar->maximum());
+    m_f->requests->Take();
+    StrokeLabel *last = Answers().value(29);
+    QVERIFY(last);
+    QTest::mouseClick(last, Qt::LeftButton);
+    QCOMPARE(m_f->requests->Take(), QStringList{QStringLiteral("e21e000000")});
+
+    QVERIFY(WorldWire::Deliver(feed, {longStep("The bridge? Which part of it?")}));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    QCOMPARE(Window()->GetQuestion(), QStringLiteral("The bridge? Which part of it?"));
+    QCOMPARE(bar->value(), 0);
+    auto *question = area->widget()->findChild<StrokeLabel *>(QStringLiteral("questionLabel"));
+    QVERIFY(question);
+    QCOMPARE(question->mapTo(area->viewport(), QPoint(0, 0)).y(), 0);
 }
 
 void tst_NpcTalk::rightButtonOnAnNpcTalksToIt_data()
