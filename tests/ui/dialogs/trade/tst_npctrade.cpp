@@ -618,6 +618,7 @@ void tst_NpcTrade::closingTellsTheServerOnce_data()
     QTest::addColumn<bool>("escape");
     QTest::newRow("close button") << false;
     QTest::newRow("Escape") << true;
+    QTest::newRow("Escape in an amount box") << true;
 }
 
 void tst_NpcTrade::closingTellsTheServerOnce()
@@ -625,7 +626,13 @@ void tst_NpcTrade::closingTellsTheServerOnce()
     QFETCH(bool, escape);
     Open(Lines({{SampleData::Bag}}, false), {});
     m_f->requests->Take();
-    if (escape)
+    if (escape && QByteArray(QTest::currentDataTag()).contains("box")) {
+        QVERIFY(QTest::qWaitForWindowActive(Window()));
+        QSpinBox *box = AmountBox(0);
+        QTest::mouseClick(box, Qt::LeftButton);
+        QVERIFY(box->hasFocus());
+        QTest::keyClick(box, Qt::Key_Escape);
+    } else if (escape)
         QTest::keyClick(Window(), Qt::Key_Escape);
     else
         Click("pb_close");
@@ -723,8 +730,8 @@ void tst_NpcTrade::spaceAfterAClickPressesNoButtonAgain()
 void tst_NpcTrade::typedAndWheeledAmountsAreTheOnesSent()
 {
     // Digits typed over the shown 0 beyond what the line offers stop at its
-    // top; the wheel and the arrows step from there; the request carries
-    // what the box shows.
+    // top; the wheel, the arrow keys and the arrow buttons step from there;
+    // the request carries what the box shows.
     using namespace SampleData;
     PlayerSession::Instance().gold = 100000;
     Open(Lines({{HealthPotion, 'G', 3, 40}, {Sword, 'G', 7}}, false), {}, false, 10);
@@ -748,6 +755,12 @@ void tst_NpcTrade::typedAndWheeledAmountsAreTheOnesSent()
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(sword, &wheel);
     QCOMPARE(sword->value(), 1);
+    QTest::mouseClick(sword, Qt::LeftButton, {}, QPoint(sword->width() - 4, sword->height() / 2));
+    QCOMPARE(sword->value(), 2);
+    QTest::mouseClick(sword, Qt::LeftButton, {}, QPoint(4, sword->height() / 2));
+    QTest::mouseClick(sword, Qt::LeftButton, {}, QPoint(4, sword->height() / 2));
+    QCOMPARE(sword->value(), 0);
+    QTest::mouseClick(sword, Qt::LeftButton, {}, QPoint(sword->width() - 4, sword->height() / 2));
     QCOMPARE(Text("lbl_gold_value_total"), QStringLiteral("127"));
     m_f->requests->Take();
     Click("pb_confirm");
