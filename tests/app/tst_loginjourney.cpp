@@ -181,6 +181,7 @@ private slots:
     void rememberBoxDecidesTheNameKeptForTheNextStart();
     void escapingTheFirstWorldListLeadsBackToTheAccount();
     void worldListShowsTheWorldsOfTheNewLogin();
+    void nextAccountRefusedByTheWorldShowsNoneOfTheLastOnesCharacters();
     void dismissedWorldListPlaysTheShownWorld();
     void characterListFailuresShowTheirText_data();
     void characterListFailuresShowTheirText();
@@ -688,6 +689,44 @@ void tst_LoginJourney::worldListShowsTheWorldsOfTheNewLogin()
     ChooseWorld(0);
     QCOMPARE(PlayerSession::Instance().selectedWorldId, 7u);
     QCOMPARE(CharButton(2)->text(), QStringLiteral("Arin"));
+}
+
+void tst_LoginJourney::nextAccountRefusedByTheWorldShowsNoneOfTheLastOnesCharacters()
+{
+    // The first account's characters show; the player leaves through the
+    // world list's exit button and logs in with another account, whose
+    // greeting the world refuses.
+    LogIn();
+    ChooseWorld();
+    QCOMPARE(CharButton(1)->text(), QStringLiteral("Arin"));
+    Click("pb_server");
+    dlg_servers *list = g_loginWindow->ServerList();
+    QVERIFY(list && list->isVisible());
+    QTest::mouseClick(list->findChild<QPushButton *>(QStringLiteral("pb_disconnect")), Qt::LeftButton);
+    RunDeferredDeletes();
+    QCOMPARE(g_loginWindow->CurrentPage(), 0);
+
+    TestServer::Script script;
+    script.account = "second";
+    script.worldLoginResult = 0;
+    m_server.SetScript(script);
+    g_loginWindow->AccountField()->clear();
+    QTest::keyClicks(g_loginWindow->AccountField(), QStringLiteral("second"));
+    QTest::keyClicks(g_loginWindow->PasswordField(), QStringLiteral("secret"));
+    QTest::keyClick(g_loginWindow->PasswordField(), Qt::Key_Return);
+    ChooseWorld();
+    QVERIFY(!g_loginWindow->ServerList());
+
+    // Nobody of the first account shows, nor can be played or deleted.
+    QVERIFY(CharButton(1)->isHidden());
+    QVERIFY(CharButton(3)->isHidden());
+    QVERIFY(CharButton(2)->isVisible());
+    QCOMPARE(CharButton(2)->text(), QString());
+    QCOMPARE(CharButton(2)->GetIndex(), -1);
+    m_server.ClearReceived();
+    Click("pb_play_game");
+    QCOMPARE(g_loginWindow->SelectionErrorText(), Text(2518));
+    QVERIFY(!m_server.HasReceived('W', 0x08));
 }
 
 void tst_LoginJourney::dismissedWorldListPlaysTheShownWorld()

@@ -162,6 +162,11 @@ void dlg_login::slot_server_rejected()
     stackedWidget->setCurrentIndex(0);
     wgt_btns->hide();
     wgt_play->hide();
+    // Back on the account page the next login may be another account's:
+    // a world refusing its greeting must not show this one's characters.
+    UnbindCharacterButtons();
+    wgt_chars->selectedSlot = -1;
+    PlayerSession::Instance().ClearLoginLists();
     PlayerSession::Instance().ClearPassword();
     le_password->setFocus(Qt::OtherFocusReason);
     update();
