@@ -183,6 +183,7 @@ private slots:
     void worldListShowsTheWorldsOfTheNewLogin();
     void nextAccountRefusedByTheWorldShowsNoneOfTheLastOnesCharacters();
     void dismissedWorldListPlaysTheShownWorld();
+    void failedWorldChoiceKeepsTheChosenCharacter();
     void characterListFailuresShowTheirText_data();
     void characterListFailuresShowTheirText();
     void playFailuresShowTheirText_data();
@@ -748,6 +749,28 @@ void tst_LoginJourney::dismissedWorldListPlaysTheShownWorld()
     QCOMPARE(g_loginWindow->SelectionErrorText(), QString());
     QVERIFY(g_inGame);
     QVERIFY(m_server.HasReceived('W', 0x06));
+}
+
+void tst_LoginJourney::failedWorldChoiceKeepsTheChosenCharacter()
+{
+    // Caio is chosen on Aurora's page; the unreachable world brings no
+    // list, and the player gives up on the list: Caio is still the one
+    // checked, so Return plays him.
+    LogIn();
+    ChooseWorld(0);
+    QTest::mouseClick(CharButton(3), Qt::LeftButton);
+    Click("pb_server");
+    ChooseWorld(1);
+    QCOMPARE(g_loginWindow->ServerList()->ErrorText(), Text(3));
+    QTest::keyClick(g_loginWindow->ServerList(), Qt::Key_Escape);
+    QVERIFY(CharButton(3)->isChecked());
+
+    m_server.ClearReceived();
+    QTest::keyClick(g_loginWindow->windowHandle(), Qt::Key_Return);
+    QCOMPARE(g_loginWindow->SelectionErrorText(), QString());
+    QVERIFY(g_inGame);
+    // The enter request names Caio: id 502.
+    QCOMPARE(m_server.LastReceived('W', 0x06).right(4), QByteArray("\xf6\x01\x00\x00", 4));
 }
 
 void tst_LoginJourney::characterListFailuresShowTheirText_data()

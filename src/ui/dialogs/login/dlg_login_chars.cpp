@@ -51,6 +51,9 @@ void dlg_login::RequestCharacterList()
         return;
     PlayerSession &session = PlayerSession::Instance();
     session.characterListReceived = 0;
+    // A fetch that brings no list leaves the shown characters as they were,
+    // the checked one still the one to play.
+    const int shownSlot = wgt_chars->selectedSlot;
     wgt_chars->selectedSlot = -1;
 
     GameConnection &connection = GameConnection::Instance();
@@ -67,6 +70,7 @@ void dlg_login::RequestCharacterList()
         else
             ShowSelectionError(state->GetText(kTextConnectFailed));
         session.characterListReceived = 5;
+        wgt_chars->selectedSlot = shownSlot;
         return;
     }
 
@@ -95,6 +99,7 @@ void dlg_login::RequestCharacterList()
         else
             ShowSelectionError(text);
         connection.Disconnect();
+        wgt_chars->selectedSlot = shownSlot;
         break;
     }
     case LoginWait::Exit::Cancelled:
@@ -102,6 +107,7 @@ void dlg_login::RequestCharacterList()
         if (m_servers)
             m_servers->SetErrorText(QString());
         connection.Disconnect();
+        wgt_chars->selectedSlot = shownSlot;
         break;
     }
 }
