@@ -2,6 +2,7 @@
 // log in, choose a world, choose a character, wait in the login queue, load
 // the world and play, leave back to the character page; and what the
 // player sees when any step of it fails.
+#include "LoopbackServer.h"
 #include "TestServer.h"
 #include "TypedText.h"
 
@@ -181,6 +182,7 @@ private slots:
     void rememberBoxDecidesTheNameKeptForTheNextStart();
     void escapingTheFirstWorldListLeadsBackToTheAccount();
     void worldListShowsTheWorldsOfTheNewLogin();
+    void worldListShowsEachFieldTheLoginServerSent();
     void nextAccountRefusedByTheWorldShowsNoneOfTheLastOnesCharacters();
     void dismissedWorldListPlaysTheShownWorld();
     void failedWorldChoiceKeepsTheChosenCharacter();
@@ -690,6 +692,67 @@ void tst_LoginJourney::worldListShowsTheWorldsOfTheNewLogin()
     ChooseWorld(0);
     QCOMPARE(PlayerSession::Instance().selectedWorldId, 7u);
     QCOMPARE(CharButton(2)->text(), QStringLiteral("Arin"));
+}
+
+void tst_LoginJourney::worldListShowsEachFieldTheLoginServerSent()
+{
+    // The login server's answer written by hand, a distinct value in every
+    // field: the first world lies on a dead port, the second is the test
+    // world.
+    QByteArray answer;
+    TestServer::PutU8(answer, 0x01);
+    TestServer::PutU32(answer, 0x0a0b0c0d);  // world-list value
+    TestServer::PutU32(answer, 45);          // premium days
+    TestServer::PutU8(answer, 2);
+    const auto world = [&answer](quint32 id, const QByteArray &name, quint8 type, quint16 port, quint8 characters,
+                                 const QByteArray &country, quint8 population) {
+        TestServer::PutU32(answer, id);
+        TestServer::PutString(answer, name);
+        TestServer::PutU8(answer, type);
+        TestServer::PutString(answer, "127.0.0.1");
+        TestServer::PutU32(answer, port);
+        TestServer::PutU8(answer, characters);
+        TestServer::PutString(answer, country);
+        TestServer::PutU8(answer, population);
+    };
+    world(71, "Norte", 0, DeadPort(), 6, "US", 3);
+    world(72, "<b>Brasa</b> & Cinza", 2, m_server.WorldPort(0), 8, "FR", 5);
+    LoopbackServer login([&answer](QTcpSocket &peer) {
+        LoopbackServer::Write(peer, LoopbackServer::Frame(answer));
+        LoopbackServer::WaitForClose(peer);
+    });
+    GameConnection::Instance().SetLoginPort(login.Port());
+    LogIn();
+    QVERIFY(login.Finish());
+
+    dlg_servers *list = g_loginWindow->ServerList();
+    QVERIFY(list && list->isVisible());
+    QTableWidget *table = list->Table();
+    QCOMPARE(table->rowCount(), 2);
+    // Name, type, the account's characters there, ping.
+    QCOMPARE(table->item(0, 1)->text(), QStringLiteral("Norte"));
+    QCOMPARE(table->item(0, 2)->text(), Text(114));
+    QCOMPARE(table->item(0, 3)->text(), QStringLiteral("6"));
+    QCOMPARE(table->item(0, 5)->text(), QStringLiteral("Offline"));
+    QCOMPARE(table->item(1, 1)->text(), QStringLiteral("<b>Brasa</b> & Cinza"));
+    QCOMPARE(table->item(1, 2)->text(), Text(5483));
+    QCOMPARE(table->item(1, 3)->text(), QStringLiteral("8"));
+    bool measured = false;
+    table->item(1, 5)->text().toUInt(&measured);
+    QVERIFY2(measured, qPrintable(table->item(1, 5)->text()));
+    QVERIFY(list->PremiumText().contains(QStringLiteral("[45 ")));
+    QCOMPARE(table->currentRow(), 0);
+
+    // Down and Return choose the second world: its characters come, and its
+    // name stands on the world button as the server wrote it.
+    QTest::keyClick(table, Qt::Key_Down);
+    QTest::keyClick(table, Qt::Key_Return);
+    RunDeferredDeletes();
+    QVERIFY(!g_loginWindow->ServerList());
+    QCOMPARE(PlayerSession::Instance().selectedWorldId, 72u);
+    auto *worldButton = g_loginWindow->findChild<QPushButton *>(QStringLiteral("pb_server"));
+    QCOMPARE(worldButton->text(), QStringLiteral("<b>Brasa</b> && Cinza"));
+    QCOMPARE(CharButton(1)->text(), QStringLiteral("Arin"));
 }
 
 void tst_LoginJourney::nextAccountRefusedByTheWorldShowsNoneOfTheLastOnesCharacters()
