@@ -35,6 +35,9 @@ dlg_tutorial::dlg_tutorial(QWidget *parent) : QDialog(parent)
     setAttribute(Qt::WA_TranslucentBackground);
     QMetaObject::connectSlotsByName(this);
     ReadList();
+    // The keyboard coming to the list would make its first row current and
+    // play it: only the server, the menu or the player choose a tutorial.
+    tableWidget->setCurrentIndex(QModelIndex());
 }
 
 dlg_tutorial::~dlg_tutorial()

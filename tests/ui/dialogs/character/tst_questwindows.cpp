@@ -102,6 +102,8 @@ private slots:
     void tutorialAnimationStaysInItsFolder();
     void tutorialKeysCloseIt_data();
     void tutorialKeysCloseIt();
+    void tutorialOfAnUnlistedIdChoosesNoRow_data();
+    void tutorialOfAnUnlistedIdChoosesNoRow();
 
 private:
     QuestWindows &Windows() const { return *QuestWindows::Instance(); }
@@ -662,6 +664,40 @@ void tst_QuestWindows::tutorialKeysCloseIt()
     QCOMPARE(window->focusWidget(), list);
     QTest::keyClick(list, Qt::Key(key));
     QVERIFY(!m_f->windows->tutorialWindow);
+}
+
+void tst_QuestWindows::tutorialOfAnUnlistedIdChoosesNoRow_data()
+{
+    QTest::addColumn<QByteArray>("message");
+    QTest::newRow("an id no row carries") << Wire().U8(0xb6).U32(0x0a0b0c0d).Bytes();
+    QTest::newRow("the message ending before the id") << QByteArray(1, char(0xb6));
+}
+
+// The server points at a tutorial the list does not have: the window comes
+// up with the keyboard in its list, no row chosen and nothing playing, not
+// the first row's tutorial. A click on a row then plays that one.
+void tst_QuestWindows::tutorialOfAnUnlistedIdChoosesNoRow()
+{
+    QFETCH(QByteArray, message);
+    m_f->state->settings.showTutorial = true;
+    GameConnection feed;
+    QVERIFY(WorldWire::Deliver(feed, {message}));
+    dlg_tutorial *tutorial = m_f->windows->tutorialWindow;
+    QVERIFY(tutorial && tutorial->isVisible());
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(tutorial));
+    auto *table = Child<QTableWidget>(tutorial, "tableWidget");
+    QCOMPARE(table->rowCount(), 3);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(table));
+    QCOMPARE(table->currentRow(), -1);
+    QVERIFY(!tutorial->Movie());
+    QCOMPARE(Child<StrokeLabel>(tutorial, "lbl_tut_name")->text(), QString());
+    QCOMPARE(Child<QTextEdit>(tutorial, "te_tut_desc")->toPlainText(), QString());
+
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualItemRect(table->item(1, 0)).center());
+    QCOMPARE(table->currentRow(), 1);
+    QVERIFY(tutorial->Movie());
+    QCOMPARE(tutorial->Movie()->fileName(), QStringLiteral("tutorials/fighting.gif"));
+    QCOMPARE(Child<StrokeLabel>(tutorial, "lbl_tut_name")->text(), QStringLiteral("Fighting"));
 }
 
 QTEST_MAIN(tst_QuestWindows)
