@@ -103,6 +103,7 @@ private slots:
     void tutorialKeysCloseIt_data();
     void tutorialKeysCloseIt();
     void tutorialOfAnUnlistedIdChoosesNoRow_data();
+    void bookFromTheServerTakesTheTypedKeys();
     void tutorialOfAnUnlistedIdChoosesNoRow();
 
 private:
@@ -698,6 +699,31 @@ void tst_QuestWindows::tutorialOfAnUnlistedIdChoosesNoRow()
     QVERIFY(tutorial->Movie());
     QCOMPARE(tutorial->Movie()->fileName(), QStringLiteral("tutorials/fighting.gif"));
     QCOMPARE(Child<StrokeLabel>(tutorial, "lbl_tut_name")->text(), QStringLiteral("Fighting"));
+}
+
+// The server opens a book: it comes up with the keyboard in its page, the
+// keys typed go there (a line end, a line longer than the page is wide),
+// and a click on save sends the whole page once as it reads.
+void tst_QuestWindows::bookFromTheServerTakesTheTypedKeys()
+{
+    GameConnection feed;
+    QVERIFY(WorldWire::Deliver(
+        feed, {Wire().U8(0xea).U32(SampleData::Book).Str("Dear").U64(1767225600000).Str("Ann").Bytes()}));
+    dlg_read *read = Read();
+    QVERIFY(read && read->isVisible());
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(read));
+    auto *page = Child<QTextEdit>(read, "textEdit");
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(page));
+    QTest::keyClick(page, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(page, Qt::Key_Return);
+    const QString longLine(120, QLatin1Char('w'));
+    TypeText(QApplication::focusWidget(), longLine);
+    QCOMPARE(page->toPlainText(), QStringLiteral("Dear\n") + longLine);
+    QTest::mouseClick(Child<GameBtn>(read, "pb_save"), Qt::LeftButton);
+    QVERIFY(!Read());
+    Settle();
+    QCOMPARE(m_f->requests->Take(),
+             QStringList{QStringLiteral("a2" "7d00" "446561720a") + QString::fromLatin1(longLine.toLatin1().toHex())});
 }
 
 QTEST_MAIN(tst_QuestWindows)
