@@ -530,7 +530,9 @@ void WindowManager::ToggleWindow(bool show, bool activate, WindowId windowId, ui
     if (!slot)
         return;
     if (show) {
-        if (record)
+        // A window already up stays where the player has it: the saved place
+        // is that of its last closing.
+        if (record && !slot->isVisible())
             PlaceFromRecord(slot, *record);
         if (onOpen)
             onOpen();

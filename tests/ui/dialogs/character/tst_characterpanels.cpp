@@ -125,6 +125,7 @@ private slots:
     void rowKindsMatchTheirReferences_data();
     void rowKindsMatchTheirReferences();
     void sheetKeysAndUpdateButton();
+    void refreshedSheetStaysWhereDragged();
     void outfitListFollowsTheFilters();
     void wornLookIsChosenAndConfirmOnlyForTheOwnVocation();
     void aSecondOutfitListRefillsTheOpenWindow();
@@ -750,6 +751,48 @@ void tst_CharacterPanels::sheetKeysAndUpdateButton()
     m_f->window->RunShortcutAction(8, 100, 0);
     QVERIFY(!Sheet());
     QVERIFY(m_f->requests->Take().isEmpty());
+}
+
+
+// The player drags the open sheet aside and asks for fresh values: the
+// server's answer refills it where it now is.
+void tst_CharacterPanels::refreshedSheetStaysWhereDragged()
+{
+    Wire sheet;
+    sheet.U8(0x39).Hex("05" "01000000" "0b00" "0c000000" "0d000000" "0e000000");
+    for (const quint32 p : {15, 16, 17, 18, 19, 20})
+        sheet.U16(p);
+    sheet.U16(21);
+    for (quint32 i = 0; i < 31; ++i)
+        sheet.U32(22 + i);
+    sheet.Hex("00 00");
+    m_f->window->resize(1600, 1000);
+    m_f->window->show();
+    Deliver(sheet.Bytes());
+    QVERIFY(Sheet() && Sheet()->isVisible());
+    const QPoint opened = Sheet()->pos();
+    auto *move = Child<QPushButton>(Sheet(), "pb_move");
+    QTest::mousePress(move, Qt::LeftButton, Qt::NoModifier, QPoint(100, 10));
+    // The drag follows the pointer's screen position.
+    QMouseEvent drag(QEvent::MouseMove, QPoint(160, 50), move->mapToGlobal(QPoint(160, 50)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(move, &drag);
+    QTest::mouseRelease(move, Qt::LeftButton, Qt::NoModifier, QPoint(160, 50));
+    const QPoint dragged = Sheet()->pos();
+    QCOMPARE(dragged, opened + QPoint(60, 40));
+    QTest::mouseClick(Child<QPushButton>(Sheet(), "pb_update"), Qt::LeftButton);
+    QCOMPARE(m_f->requests->Take(), QStringList{QStringLiteral("b7")});
+    Deliver(sheet.Bytes());
+    QCOMPARE(Sheet()->pos(), dragged);
+    QCOMPARE(static_cast<piWidgetInfo *>(RowWithCaption(2523))->Value(), QStringLiteral("Train Island"));
+    // Closed and opened again, it comes back where it was closed.
+    QTest::mouseClick(Child<QPushButton>(Sheet(), "pb_close"), Qt::LeftButton);
+    QVERIFY(!Sheet());
+    Settle();
+    Deliver(sheet.Bytes());
+    QVERIFY(Sheet());
+    QCOMPARE(Sheet()->pos(), dragged);
+    m_f->window->hide();
 }
 
 void tst_CharacterPanels::OpenOutfits(const OutfitMap &map) { QuestWindows::Instance()->OpenOutfits(map); }
