@@ -3,7 +3,9 @@
 // character of the list; the key I asks for the sheet, the server's answer
 // opens it, and a click on each category shows its rows. The general data
 // tell that character's level and vocation, and every row that names its
-// value has a caption in the sample texts. A screenshot of the statistics
+// value has a caption in the sample texts. The refresh button's answer
+// rebuilds the chosen category's rows; the key I on the active sheet closes
+// it, and once more opens a new one. A screenshot of the statistics
 // is saved in the test's output folder (charactersheet_statistics.png).
 #include "ClientScene.h"
 
@@ -14,6 +16,8 @@
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
 
+#include <QPointer>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -83,6 +87,14 @@ private slots:
     void everyRowOfEveryCategoryIsCaptioned();
 
 private:
+    int SheetRequests() const
+    {
+        int n = 0;
+        for (const TestServer::Received &r : m_scene.server.GetReceived())
+            n += r.server == 'W' && r.opcode == 0xb7;
+        return n;
+    }
+
     ClientScene m_scene{QStringLiteral("charactersheet_failed")};
     ClientScript &m_script = m_scene.script;
 };
@@ -136,9 +148,45 @@ void tst_CharacterSheet::everyRowOfEveryCategoryIsCaptioned()
                               balance = ValueOf(2747);
                       }});
     }
+    // The refresh button: the server's answer rebuilds the rows of the
+    // category the player is on.
+    int asked = 0;
+    QPointer<QWidget> before;
+    QString refreshed;
+    m_script.Add({"refresh clicked", [] { return true; },
+                  [this, &asked, &before] {
+                      asked = SheetRequests();
+                      before = Table("twg_info")->cellWidget(0, 0);
+                      QTest::mouseClick(Sheet()->findChild<QPushButton *>(QStringLiteral("pb_update")),
+                                        Qt::LeftButton);
+                  }});
+    m_script.Add({"sheet refreshed", [this, &asked, &before] { return SheetRequests() == asked + 1 && !before; },
+                  [&refreshed] {
+                      refreshed = QStringLiteral("%1 %2").arg(Table("twg_categories")->currentRow()).arg(ValueOf(2747));
+                  }});
+    // Its key, with the sheet the active window, closes it; once more opens it.
+    m_script.Add({"sheet active",
+                  [this] { return QApplication::activeWindow() == Sheet() && m_script.StepElapsedMs() > 500; },
+                  [] {
+                      QWidget *focus = QApplication::focusWidget();
+                      QTest::keyClick(focus ? focus : Sheet(), Qt::Key_I);
+                  }});
+    m_script.Add({"sheet closed by its key", [this] { return !Sheet() && m_script.StepElapsedMs() > 500; },
+                  [] {
+                      QWidget *focus = QApplication::focusWidget();
+                      QTest::keyClick(focus ? focus : Main(), Qt::Key_I);
+                  }});
+    QString reopened;
+    m_script.Add({"sheet opened again", [] { return Shown(Sheet()); },
+                  [this, &reopened] {
+                      reopened = QStringLiteral("%1 %2").arg(Table("twg_categories")->currentRow()).arg(SheetRequests());
+                  }});
 
     const QString failure = m_script.Run();
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QCOMPARE(refreshed, QStringLiteral("5 ") + QLocale().toString(kBalance2747));
+    // A new sheet starts on the general data; each key and click asked once.
+    QCOMPARE(reopened, QStringLiteral("0 3"));
     QCOMPARE(level, QStringLiteral("12"));
     // The sheet's own message tells the balance, as the statistics do.
     QCOMPARE(balance, QLocale().toString(kBalance2747));
