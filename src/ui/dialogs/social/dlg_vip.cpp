@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
@@ -92,6 +93,7 @@ void dlg_vip::SetupForm()
     tableWidget->verticalHeader()->setDefaultSectionSize(18);
     RowTable::Apply(tableWidget, QAbstractItemView::ExtendedSelection);
     tableWidget->setFocusPolicy(Qt::NoFocus);
+    tableWidget->viewport()->installEventFilter(this);
     // The rows paint their own look, selected or not; without a selection
     // colour of its own the table would lay the style's highlight under them.
     tableWidget->setStyleSheet(QStringLiteral("QTableWidget { background: transparent; border: none;"
@@ -272,6 +274,17 @@ bool dlg_vip::event(QEvent *event)
         return true;
     }
     return QDialog::event(event);
+}
+
+bool dlg_vip::eventFilter(QObject *watched, QEvent *event)
+{
+    // A press that slides onto another row before its release would make
+    // that row the one delete and edit act on, while the highlight stays
+    // where the press was: only a press chooses a row.
+    if (watched == tableWidget->viewport() && event->type() == QEvent::MouseMove
+        && static_cast<QMouseEvent *>(event)->buttons() != Qt::NoButton)
+        return true;
+    return QDialog::eventFilter(watched, event);
 }
 
 void dlg_vip::paintEvent(QPaintEvent *)

@@ -60,6 +60,8 @@ private slots:
     void buttonsFollowTheCurrentRow();
     void onlyALeftPressChoosesTheRow_data();
     void onlyALeftPressChoosesTheRow();
+    void aPressSlidingOntoAnotherRowKeepsTheHighlightedOne_data();
+    void aPressSlidingOntoAnotherRowKeepsTheHighlightedOne();
     void updateChangesOnlyAShownRow();
     void doubleClickOpensThePrivateTalk();
     void editorSendsAndCloses_data();
@@ -228,6 +230,40 @@ void tst_FriendList::onlyALeftPressChoosesTheRow()
     QVERIFY(Row(RowOf("Zed"))->selected);
     QVERIFY(!Row(RowOf("Ari"))->selected);
     QVERIFY(!Child(Window(), "pb_accept")->isEnabled());
+    QTest::mouseClick(Child(Window(), "pb_del"), Qt::LeftButton);
+    QCOMPARE(f->requests->Take(), QStringList{QStringLiteral("d403005a6564000000") + QStringLiteral("04")});
+    QTest::mouseClick(Child(Window(), "pb_edit"), Qt::LeftButton);
+    QVERIFY(Editor());
+    QCOMPARE(Child<QLineEdit>(Editor(), "le_name")->text(), QStringLiteral("Zed"));
+}
+
+void tst_FriendList::aPressSlidingOntoAnotherRowKeepsTheHighlightedOne_data()
+{
+    QTest::addColumn<bool>("onARow");
+    QTest::newRow("pressed on the chosen row") << true;
+    QTest::newRow("pressed below the rows") << false;
+}
+
+// A press that slips onto another row before its release, as the system
+// delivers it to the window: delete and edit still act on the row that the
+// player chose, the one highlighted.
+void tst_FriendList::aPressSlidingOntoAnotherRowKeepsTheHighlightedOne()
+{
+    QFETCH(bool, onARow);
+    QVERIFY(QTest::qWaitForWindowExposed(Window()));
+    Select(QStringLiteral("Zed"));
+    QWindow *window = Window()->windowHandle();
+    const auto at = [&](const char *name) { return Row(RowOf(name))->mapTo(Window(), QPoint(30, 8)); };
+    const int last = Table()->rowCount() - 1;
+    const QPoint below = Table()->viewport()->mapTo(Window(), QPoint(30, Table()->rowViewportPosition(last) + 30));
+    QVERIFY(Table()->rowAt(Table()->viewport()->mapFrom(Window(), below).y()) < 0);
+    const QPoint from = onARow ? at("Zed") : below;
+    QTest::mousePress(window, Qt::LeftButton, {}, from);
+    QTest::mouseMove(window, from - QPoint(0, 6));
+    QTest::mouseMove(window, at("Eve"));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, at("Eve"));
+    QVERIFY(Row(RowOf("Zed"))->selected);
+    QVERIFY(!Row(RowOf("Eve"))->selected);
     QTest::mouseClick(Child(Window(), "pb_del"), Qt::LeftButton);
     QCOMPARE(f->requests->Take(), QStringList{QStringLiteral("d403005a6564000000") + QStringLiteral("04")});
     QTest::mouseClick(Child(Window(), "pb_edit"), Qt::LeftButton);
