@@ -239,6 +239,8 @@ void dlg_container::Rebuild(bool fit)
     CloseMenuOfGoneItem(false);
     FollowTooltip();
     const std::shared_ptr<Container> container = FindWindowContainer(m_location, m_bagIndex);
+    if (m_shownContainer.lock() != container)
+        EndMovesWithContainer();
     m_shownContainer = container;
     if (!container)
         return;
@@ -324,6 +326,7 @@ void dlg_container::UpdateTimedItems(int64_t elapsedUs)
     const bool sameContainer =
         !m_shownContainer.owner_before(container) && !container.owner_before(m_shownContainer);
     if (!sameContainer) {
+        EndMovesWithContainer();
         m_shownContainer = container;
         for (containerItemWidget *cell : m_cells)
             cell->update();
@@ -384,9 +387,27 @@ void dlg_container::on_pb_minimize_toggled(bool minimized)
     }
 }
 
+void dlg_container::EndMovesWithContainer()
+{
+    GameState *state = GameState::Current();
+    if (!state)
+        return;
+    const auto here = [this](const ItemLocation &place) {
+        return place.kind == ItemLocation::ContainerSlot && place.place == m_location;
+    };
+    if (state->dragAwaitsAnswer) {
+        if (here(state->dragSource) || here(state->dragTarget))
+            ItemCellInput::DropWindowGone(ItemLocation::ContainerSlot);
+    } else if (state->dragInProgress && here(state->dragSource)) {
+        state->CancelItemDrag();
+    }
+}
+
 void dlg_container::hideEvent(QHideEvent *event)
 {
     CloseMenuOfGoneItem(true);
+    if (!event->spontaneous())
+        EndMovesWithContainer();
     QWidget::hideEvent(event);
 }
 

@@ -124,6 +124,10 @@ private:
     // The tooltip a cell armed follows what the server put in that cell:
     // the new item, or none for an emptied cell.
     void FollowTooltip();
+    // An item still dragged out of this container, or an amount still being
+    // chosen for a move into or out of it, would name a slot of a container
+    // no longer shown here: the move ends unsent.
+    void EndMovesWithContainer();
 
     int m_alpha;
     uint8_t m_location = 0;

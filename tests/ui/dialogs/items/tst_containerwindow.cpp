@@ -10,11 +10,13 @@
 #include "data/ItemType.h"
 #include "ui/dialogs/items/dlg_container.h"
 #include "ui/dialogs/popups/dlg_menu_context.h"
+#include "ui/dialogs/popups/dlg_move_items.h"
 #include "ui/widgets/dlg_tooltip_game.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QWindow>
@@ -51,6 +53,10 @@ private slots:
     void anItemAlsoBeingImprovedLosesTimeOnceAFrame();
     void aLockSentByTheServerShowsOnTheCell_data();
     void aLockSentByTheServerShowsOnTheCell();
+    void aClosedContainerTakesItsAmountChooser_data();
+    void aClosedContainerTakesItsAmountChooser();
+    void anItemInFlightGoesWithItsBag_data();
+    void anItemInFlightGoesWithItsBag();
 
 private:
     dlg_container *Window(int location) const { return m_f->windows->containerWindows[size_t(location)]; }
@@ -519,6 +525,114 @@ void tst_ContainerWindow::aLockSentByTheServerShowsOnTheCell()
     ItemWindowFixture::Settle();
     const QImage cell = Window(1)->GetCells()[0]->grab().toImage();
     QCOMPARE(cell.pixelColor(8, 8) == QColor(80, 220, 255), shown);
+}
+
+void tst_ContainerWindow::aClosedContainerTakesItsAmountChooser_data()
+{
+    // Coins Control-dragged from one container's cell onto another's, the
+    // chooser asking how many, when the server or the player closes one.
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<int>("closeButtonOf");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("the server closes the bag it comes from (0x81)")
+        << 1 << 2 << Wire().U8(0x81).U8(1).Bytes() << -1 << false;
+    QTest::newRow("the server closes the bag it goes to (0x81)")
+        << 1 << 2 << Wire().U8(0x81).U8(2).Bytes() << -1 << false;
+    QTest::newRow("the player closes the bag it comes from") << 1 << 2 << QByteArray() << 1 << false;
+    QTest::newRow("the map's container closes (0x84)") << 6 << 1 << Wire().U8(0x84).Bytes() << -1 << false;
+    // Its cell 0 holds a sword then.
+    QTest::newRow("another container opened on the map (0x85)")
+        << 6 << 1 << Wire().U8(0x85).U32(Bag).U8(1).U8(1).U16(Sword).U8(0).Bytes() << -1 << false;
+    QTest::newRow("a container not in the move closes (0x84)")
+        << 1 << 2 << Wire().U8(0x84).Bytes() << -1 << true;
+}
+
+void tst_ContainerWindow::aClosedContainerTakesItsAmountChooser()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QByteArray, message);
+    QFETCH(int, closeButtonOf);
+    QFETCH(bool, kept);
+    const auto bag = ItemWindowFixture::NewContainer(Bag, 8);
+    bag->SetItem(CreateItem(GoldCoins, 7), 0);
+    Open(1, bag);
+    Open(2, ItemWindowFixture::NewContainer(Bag, 8));
+    GameConnection connection;
+    QVERIFY(WorldWire::Deliver(connection, {Wire().U8(0x85).U32(Bag).U8(1).U8(1).U16(GoldCoins).U8(9).U8(0).Bytes()}));
+    dlg_container *tile = m_f->windows->tileContainerWindow;
+    tile->move(100, 400);
+    QVERIFY(QTest::qWaitForWindowExposed(tile));
+    const auto window = [&](int location) { return location == 6 ? tile : Window(location); };
+    HeldKeys::Instance().Press(0x11);
+    const QList<QByteArray> dropped = ItemWindowFixture::Sent(
+        [&] { SystemDrag::Drag(window(from)->GetCells()[0], window(to)->GetCells()[3], Qt::ControlModifier); });
+    HeldKeys::Instance().Clear();
+    QCOMPARE(ItemWindowFixture::Hex(dropped), QStringList());
+    QVERIFY(m_f->windows->moveItemsWindow && m_f->windows->moveItemsWindow->isVisible());
+
+    if (closeButtonOf >= 0)
+        QTest::mouseClick(window(closeButtonOf)->findChild<QPushButton *>(QStringLiteral("pb_close")), Qt::LeftButton);
+    else
+        QVERIFY(WorldWire::Deliver(connection, {message}));
+    // The amount asked for would move coins out of or into a container no
+    // longer open, or out of the cell of another.
+    QCOMPARE(bool(m_f->windows->moveItemsWindow), kept);
+    QCOMPARE(m_f->state->dragAwaitsAnswer, kept);
+    QCOMPARE(m_f->state->dragInProgress, kept);
+}
+
+void tst_ContainerWindow::anItemInFlightGoesWithItsBag_data()
+{
+    // The coins of bag 1's cell 0 held by the mouse over bag 2 while the
+    // server sends one message; the button is then let go on bag 2's cell 3.
+    QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<QStringList>("sent");
+    // 0x77: type, count, bag 1 cell 0, bag 2 cell 3.
+    QTest::newRow("another cell of its bag filled (0x82)")
+        << Wire().U8(0x82).U8(1).U8(5).U16(Sword).U8(0).Bytes() << QStringList{"77 78 00 00 00 07 01 00 02 03"};
+    QTest::newRow("its bag closed (0x81)") << Wire().U8(0x81).U8(1).Bytes() << QStringList();
+    // Its cell 0 holds a sword then.
+    QTest::newRow("another bag in its place (0x73, 0x80)")
+        << Wire().U8(0x73).U8(12).U8(0).U16(Bag).U8(0).U8(0x80).U8(1).U8(1).U8(1).U16(Sword).U8(0).Bytes()
+        << QStringList();
+    // The next frame shows the new bag's cells.
+    QTest::newRow("another bag in its place (0x73)") << Wire().U8(0x73).U8(12).U8(0).U16(Bag).U8(0).Bytes()
+                                                     << QStringList();
+}
+
+void tst_ContainerWindow::anItemInFlightGoesWithItsBag()
+{
+    QFETCH(QByteArray, message);
+    QFETCH(QStringList, sent);
+    const auto bag = ItemWindowFixture::NewContainer(Bag, 8);
+    bag->SetItem(CreateItem(GoldCoins, 7), 0);
+    Open(1, bag);
+    Open(2, ItemWindowFixture::NewContainer(Bag, 8));
+    QPointer<QWidget> cell = Window(1)->GetCells()[0];
+    const QPoint start = cell->rect().center();
+    QTest::mousePress(cell, Qt::LeftButton, {}, start);
+    QMouseEvent moved(QEvent::MouseMove, start + QPoint(3, 3), cell->mapToGlobal(start + QPoint(3, 3)), Qt::NoButton,
+                      Qt::LeftButton, {});
+    QCoreApplication::sendEvent(cell, &moved);
+    QVERIFY(m_f->state->dragInProgress);
+    GameConnection connection;
+    QVERIFY(WorldWire::Deliver(connection, {message}));
+    m_f->window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_f->window.get()));
+    m_f->window->UpdateFrame(16000);
+    QWidget *onto = Window(2)->GetCells()[3];
+    // The pressed cell keeps the mouse; when a rebuild has deleted it, the
+    // window does.
+    QWidget *pressed = cell ? cell.data() : static_cast<QWidget *>(Window(1));
+    const QList<QByteArray> frames = ItemWindowFixture::Sent([&] {
+        QTest::mouseRelease(pressed, Qt::LeftButton, {},
+                            pressed->mapFromGlobal(onto->mapToGlobal(onto->rect().center())));
+    });
+    QCOMPARE(ItemWindowFixture::Hex(frames), sent);
+    QVERIFY(!m_f->state->dragInProgress);
 }
 
 QTEST_MAIN(tst_ContainerWindow)
