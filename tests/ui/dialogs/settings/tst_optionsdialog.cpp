@@ -3,7 +3,8 @@
 // on Apply of its own tab only; what Apply carries out (the minimap, the
 // language notice, the cursor, the window opacities, both files written
 // and read back, the view re-centred, the slots repainted); colours picked
-// in the real colour dialog are used at once.
+// in the real colour dialog are used at once; values written by hand show
+// inside their controls' ranges and typed ones reach the file.
 #include "PaintCounter.h"
 #include "SampleMainWindow.h"
 
@@ -32,6 +33,7 @@
 #include <QScopeGuard>
 #include <QSpacerItem>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QtTest>
 #include <functional>
@@ -175,6 +177,7 @@ private slots:
     void invalidColourChangesNothing();
     void escapeAndTheOptionsShortcutClose_data();
     void escapeAndTheOptionsShortcutClose();
+    void handWrittenValuesShowInRangeAndTypedOnesAreSaved();
 
 private:
     dlg_options *Open();
@@ -728,3 +731,63 @@ void TstOptionsDialog::escapeAndTheOptionsShortcutClose()
 
 QTEST_MAIN(TstOptionsDialog)
 #include "tst_optionsdialog.moc"
+
+void TstOptionsDialog::handWrittenValuesShowInRangeAndTypedOnesAreSaved()
+{
+    SoundManager &sound = SoundManager::Instance();
+    const auto restoreSound = qScopeGuard([&sound, music = sound.musicEnabled, volume = sound.musicVolume] {
+        sound.musicEnabled = music;
+        sound.musicVolume = volume;
+    });
+    QFile file(OptionsFile::OptionsPath());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("<Options><Display><Status Distance=\"250\" Position=\"2\"/></Display>"
+               "<Colors><Arc Opacity=\"300\" Distance=\"-4\"/><WindowOpacity Inventory=\"10\"/></Colors>"
+               "<Sound><Music Checked=\"1\" Volume=\"500\"/></Sound></Options>");
+    file.close();
+    GameState &state = *m_main->state;
+    state.options.Read(state);
+    GameSettings &s = state.settings;
+    // Read as they stand, but the window opacity.
+    QCOMPARE(s.statusDistance, 250);
+    QCOMPARE(s.arcOpacity, 300);
+    QCOMPARE(s.arcDistance, -4);
+    QCOMPARE(s.opacityInventory, 50);
+    QCOMPARE(sound.musicVolume, 500);
+
+    QVERIFY(Open());
+    QTabBar *tabs = Child<QTabWidget>(QStringLiteral("tabWidget"))->tabBar();
+    GameBtn *apply = Child<GameBtn>(QStringLiteral("pb_apply"));
+    const auto openTab = [tabs](int tab) { QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center()); };
+
+    // The distance typed over the one the control brought into its range.
+    openTab(dlg_options::DisplayTab);
+    QSpinBox *distance = Child<QSpinBox>(QStringLiteral("spx_status_distance"));
+    QCOMPARE(distance->value(), 100);
+    QVERIFY(Child<QCheckBox>(QStringLiteral("cbx_show_status_right"))->isChecked());
+    QTest::mouseClick(distance, Qt::LeftButton);
+    QTest::keyClick(distance, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(distance, QStringLiteral("85"));
+    QTest::mouseClick(apply, Qt::LeftButton);
+    QCOMPARE(OptionElement(QStringLiteral("Display/Status")).attribute(QStringLiteral("Distance")), QStringLiteral("85"));
+    QCOMPARE(OptionElement(QStringLiteral("Display/Status")).attribute(QStringLiteral("Position")), QStringLiteral("2"));
+
+    // Applied untouched, the arcs keep what their controls showed.
+    openTab(dlg_options::ColorsTab);
+    QTest::mouseClick(apply, Qt::LeftButton);
+    const QDomElement arc = OptionElement(QStringLiteral("Colors/Arc"));
+    QCOMPARE(arc.attribute(QStringLiteral("Opacity")), QStringLiteral("100"));
+    QCOMPARE(arc.attribute(QStringLiteral("Distance")), QStringLiteral("0"));
+    QCOMPARE(OptionElement(QStringLiteral("Colors/WindowOpacity")).attribute(QStringLiteral("Inventory")),
+             QStringLiteral("50"));
+
+    openTab(dlg_options::SoundTab);
+    QCOMPARE(Child<QSpinBox>(QStringLiteral("spx_music"))->value(), 100);
+    QCheckBox *music = Child<QCheckBox>(QStringLiteral("cbx_sound_music"));
+    QTest::mouseClick(music, Qt::LeftButton, {}, QPoint(5, music->height() / 2));
+    QTest::mouseClick(apply, Qt::LeftButton);
+    QVERIFY(!sound.musicEnabled);
+    const QDomElement saved = OptionElement(QStringLiteral("Sound/Music"));
+    QCOMPARE(saved.attribute(QStringLiteral("Checked")), QStringLiteral("0"));
+    QCOMPARE(saved.attribute(QStringLiteral("Volume")), QStringLiteral("100"));
+}
