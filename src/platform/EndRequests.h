@@ -13,6 +13,8 @@ namespace EndRequests {
 
 // Makes onRequest the one handler; false when the signals could not be
 // taken (they then keep their default action). Needs the application object.
+// From then on a write to a connection its peer closed fails (EPIPE) instead
+// of ending the process (SIGPIPE).
 bool Install(std::function<void()> onRequest);
 // The signals go back to their default action.
 void Uninstall();

@@ -82,6 +82,9 @@ bool Install(std::function<void()> onRequest)
     });
     // SA_RESETHAND: a second request meets the default action.
     SetAction(OnSignal, SA_RESTART | SA_RESETHAND);
+    // A write to the X server just gone would end the process unseen,
+    // before the windowing system notices and ends it as WatchExit expects.
+    ::signal(SIGPIPE, SIG_IGN);
     return true;
 }
 
@@ -90,6 +93,7 @@ void Uninstall()
     if (g_pipe[0] < 0)
         return;
     SetAction(SIG_DFL, 0);
+    ::signal(SIGPIPE, SIG_DFL);
     g_notifier.reset();
     g_onRequest = nullptr;
     ::close(g_pipe[0]);
