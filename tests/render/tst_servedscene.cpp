@@ -7,6 +7,7 @@
 #include "core/GameState.h"
 #include "core/PlayerSession.h"
 #include "data/ColorPalette.h"
+#include "data/ImageArchive.h"
 #include "net/GameConnection.h"
 #include "world/Creature.h"
 #include "world/CreatureDynamicText.h"
@@ -153,6 +154,8 @@ private slots:
     void lookAndColoursFollowANewRecord();
     void creatureLeavesTheViewWhenRemovedOrKilled_data();
     void creatureLeavesTheViewWhenRemovedOrKilled();
+    void statsMessageFillsTheStatusPanel_data();
+    void statsMessageFillsTheStatusPanel();
 
 private:
     bool Enter(const QList<Position> &roofs);
@@ -472,3 +475,78 @@ void tst_ServedScene::creatureLeavesTheViewWhenRemovedOrKilled()
 
 QTEST_MAIN(tst_ServedScene)
 #include "tst_servedscene.moc"
+
+// The player's statistics (0x22) with a distinct value in every field: the
+// status panel shows the numbers, and its bars are filled by the health
+// percent (rounded up) and the mana percent (rounded down).
+void tst_ServedScene::statsMessageFillsTheStatusPanel_data()
+{
+    QTest::addColumn<quint32>("health");
+    QTest::addColumn<quint32>("maxHealth");
+    QTest::addColumn<quint32>("mana");
+    QTest::addColumn<quint32>("maxMana");
+    QTest::addColumn<int>("healthPercent");
+    QTest::addColumn<int>("manaPercent");
+    QTest::newRow("distinct values") << 123u << 456u << 78u << 910u << 27 << 8;
+    QTest::newRow("one of three rounds up") << 1u << 3u << 2u << 3u << 34 << 66;
+    QTest::newRow("no maximum") << 5u << 0u << 6u << 0u << 0 << 0;
+    QTest::newRow("above the maximum, large") << 900u << 300u << 4000000000u << 4000000001u << 100 << 99;
+}
+
+void tst_ServedScene::statsMessageFillsTheStatusPanel()
+{
+    QFETCH(quint32, health);
+    QFETCH(quint32, maxHealth);
+    QFETCH(quint32, mana);
+    QFETCH(quint32, maxMana);
+    QFETCH(int, healthPercent);
+    QFETCH(int, manaPercent);
+    QVERIFY(Enter({}));
+    const QByteArray stats = Wire()
+                                 .U8(0x22)
+                                 .U16(37)
+                                 .U64(1234567)
+                                 .U16(321)
+                                 .U32(health)
+                                 .U32(maxHealth)
+                                 .U32(mana)
+                                 .U32(maxMana)
+                                 .U8(4)
+                                 .U16(505)
+                                 .U16(2400)
+                                 .U64(7007)
+                                 .U32(808)
+                                 .U64(90)
+                                 .U64(11)
+                                 .U16(12)
+                                 .U32(1313)
+                                 .Bytes();
+    QVERIFY(WorldWire::Deliver(m_connection, {stats}));
+    QCOMPARE(int(m_host->player->GetHealthPercent()), healthPercent);
+    const QImage frame = Render();
+    const StatusPanelCache *panel = m_view->FindStatusPanel(kPlayerId);
+    QVERIFY(panel);
+    QCOMPARE(panel->level, int64_t(37));
+    QCOMPARE(panel->healthNow, int64_t(health));
+    QCOMPARE(panel->healthMax, int64_t(maxHealth));
+    QCOMPARE(panel->manaNow, int64_t(mana));
+    QCOMPARE(panel->manaMax, int64_t(maxMana));
+    // The fills start two pixels inside the bar frames at (96 + 20, 24) and
+    // (96 + 20, 41) of the panel drawn at (30, 12); a column counts as filled
+    // when any of its rows shows the colour beside the white numbers.
+    const QImage *bar = ImageArchive::Instance().GetImage(142);
+    QVERIFY(bar && bar->width() > 20 && bar->height() > 6);
+    const int inner = bar->width() - 4;
+    auto filled = [&](int y, int percent, const QColor &colour) {
+        const int width = inner * percent / 100;
+        const int x = 30 + 96 + 22;
+        auto column = [&](int at) { return AnyPixel(frame, QRect(at, y, 1, bar->height() - 5), colour, 40); };
+        return column(x + 1) == (percent > 0) && column(x + width - 2) == (width > 2) && !column(x + width + 2);
+    };
+    const bool healthRight = filled(12 + 24 + 2, healthPercent, QColor(255, 0, 0));
+    const bool manaRight = filled(12 + 41 + 2, manaPercent, QColor(0, 144, 255));
+    if (!healthRight || !manaRight)
+        SaveFailure(frame, QStringLiteral("served_status_panel"));
+    QVERIFY(healthRight);
+    QVERIFY(manaRight);
+}
