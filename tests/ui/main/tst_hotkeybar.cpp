@@ -14,6 +14,7 @@
 #include "fixtures/SampleDataSet.h"
 #include "data/SpellTable.h"
 #include "net/GameConnection.h"
+#include "render/GLGameWidget.h"
 #include "settings/HotkeySets.h"
 #include "settings/Shortcut.h"
 #include "ui/dialogs/trade/dlg_store.h"
@@ -73,6 +74,7 @@ private slots:
     void aHandWrittenFileGivesTheKeysItsValidHotkeys();
     void pvpClicksSendTheModeAndServerModeSendsNothing();
     void storeButtonClosesOpenStoreOrAsksForIt();
+    void instanceNoticeOverTheViewAsksBeforeLeaving();
     void logoutNoSendsNothingAndAsksAgainOnce();
     void refusedLogoutKeepsThePlayer();
     void logoutReturnsToLogin();
@@ -733,6 +735,32 @@ void TstHotkeyBar::storeButtonClosesOpenStoreOrAsksForIt()
     QVERIFY(!windows.storeWindow);
     // No new store request; only the store's own close request as it goes.
     QCOMPARE(Requests(), QStringList{"e1"});
+}
+
+// The server's instance timer (0x66) with its notice line: a click on the
+// line through the view asks before leaving, and Yes sends the request;
+// once the server takes the timer away the place is map again.
+void TstHotkeyBar::instanceNoticeOverTheViewAsksBeforeLeaving()
+{
+    MainWindow &w = *m_main->window;
+    GLGameWidget *view = w.GetGameView();
+    QVERIFY(view);
+    GameState &state = *m_main->state;
+    m_scene.server.SendToWorld(TestServer::Frame(Wire().U8(0x66).U8(1).U64(90500).U8(1).Bytes()));
+    Pump([&] { return state.hudBannerShown; });
+    const QPoint notice(40, 165);
+    QTest::mousePress(view, Qt::LeftButton, {}, notice);
+    QTest::mouseRelease(view, Qt::LeftButton, {}, notice);
+    AnswerBox("pb_yes");
+    QCOMPARE(Requests(), QStringList{"5a"});
+    QCOMPARE(w.itemDragState, 0);
+
+    m_scene.server.SendToWorld(TestServer::Frame(Wire().U8(0x66).U8(0).Bytes()));
+    Pump([&] { return !state.hudBannerShown; });
+    QTest::mousePress(view, Qt::LeftButton, {}, notice);
+    QTest::mouseRelease(view, Qt::LeftButton, {}, notice);
+    QVERIFY(!m_box->isVisible());
+    QVERIFY(!Requests().contains(QStringLiteral("5a")));
 }
 
 void TstHotkeyBar::logoutNoSendsNothingAndAsksAgainOnce()
