@@ -454,11 +454,16 @@ void dlg_options::ApplyGeneral(GameState &state, bool &languageChanged)
 {
     GameSettings &s = state.settings;
     const bool marks = s.showMinimapMarks;
+    const bool lootCounter = s.lootTrackerCounter;
     StoreTab(GeneralTab, s, m_switches, m_numbers);
-    if (s.showMinimapMarks != marks)
-        if (GameWindowHost *w = GameWindowHost::Current())
-            if (w->minimapWindow && w->minimapWindow->isVisible())
-                w->minimapWindow->RefreshView();
+    if (GameWindowHost *w = GameWindowHost::Current()) {
+        if (s.showMinimapMarks != marks && w->minimapWindow && w->minimapWindow->isVisible())
+            w->minimapWindow->RefreshView();
+        // With its counter off the loot tracker repaints only when asked:
+        // its drop lines would stay, their ages stopped.
+        if (s.lootTrackerCounter != lootCounter && w->trackerDropWindow)
+            w->trackerDropWindow->RequestRepaint();
+    }
     // A stored language the list lacks (no entry chosen) stays as it is.
     const int index = cbx_language->currentIndex();
     if (index < 0)

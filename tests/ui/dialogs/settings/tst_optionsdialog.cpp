@@ -1,14 +1,19 @@
 // The options dialog on the sample data set, in a temporary working folder:
 // every control shows its setting when the dialog opens and gives it back
-// on Apply of its own tab only; what Apply carries out (the minimap, the
-// language notice, the cursor, the window opacities, both files written
-// and read back, the view re-centred, the slots repainted); colours picked
-// in the real colour dialog are used at once; values written by hand show
-// inside their controls' ranges and typed ones reach the file.
+// on Apply of its own tab only; what Apply carries out (the minimap and the
+// loot tracker redrawn, the language notice, the cursor, the window
+// opacities, both files written and read back, the view re-centred, the
+// slots repainted); colours picked in the real colour dialog are used at
+// once; values written by hand show inside their controls' ranges and typed
+// ones reach the file.
 #include "PaintCounter.h"
 #include "SampleMainWindow.h"
 
+#include "base/Clock.h"
 #include "core/SoundManager.h"
+#include "data/ItemType.h"
+#include "data/ItemTypeDatabase.h"
+#include "fixtures/SampleDataSet.h"
 #include "settings/HotkeySets.h"
 #include "ui/dialogs/bestiary/dlg_tracker.h"
 #include "ui/dialogs/bestiary/dlg_trackerDrop.h"
@@ -166,6 +171,7 @@ private slots:
     void applyStoresTheShownTabOnly();
     void minimapRepaintsOnlyWhenItsMarksChange_data();
     void minimapRepaintsOnlyWhenItsMarksChange();
+    void lootCounterSwitchRedrawsTheOpenLootTracker();
     void languageNoticeShowsOncePerChange_data();
     void languageNoticeShowsOncePerChange();
     void opacitiesReachTheOpenWindowsAsAlphas_data();
@@ -462,6 +468,47 @@ void TstOptionsDialog::minimapRepaintsOnlyWhenItsMarksChange()
     view->removeEventFilter(&counter);
     minimap->hide();
     QCOMPARE(counter.paints > 0, repaints);
+}
+
+// The loot tracker repaints only on requests while its counter is off: the
+// switch turned off must take the drop lines away at once, or they stay
+// on screen with their ages stopped until the next drop.
+void TstOptionsDialog::lootCounterSwitchRedrawsTheOpenLootTracker()
+{
+    const quint32 potion = SampleData::HealthPotion;
+    ItemTypeDatabase &types = ItemTypeDatabase::Instance();
+    ItemType *type = types.FindType(potion);
+    QVERIFY(type);
+    type->lootTracked = true;
+    types.SetTrackedDrop(potion, true);
+    type->AddTrackedDrop(std::make_shared<TrackLootInfo>(
+        TrackLootInfo{potion, quint64(Clock::NowMs()), 3, "Rat"}));
+    const auto untrack = qScopeGuard([&] {
+        types.SetTrackedDrop(potion, false);
+        type->lootTracked = false;
+        type->ClearTrackedDrops();
+        m_main->windows->ShowTrackerDrop(false, true);
+    });
+    WindowManager &w = *m_main->windows;
+    w.ShowTrackerDrop(true, true);
+    QCoreApplication::processEvents();
+    QWidget *list = w.trackerDropWindow->List();
+    PaintCounter counter;
+    list->installEventFilter(&counter);
+    QVERIFY(Open());
+    QCheckBox *box = Child<QCheckBox>(QStringLiteral("cbx_show_loot_counter"));
+    QVERIFY(box->isChecked());
+    QTest::mouseClick(box, Qt::LeftButton);
+    QVERIFY(!box->isChecked());
+    QCoreApplication::processEvents();
+    counter.paints = 0;
+    Apply(dlg_options::GeneralTab);
+    QCOMPARE(m_main->state->settings.lootTrackerCounter, false);
+    // The queued update, then the paint it asks for.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    list->removeEventFilter(&counter);
+    QVERIFY(counter.paints > 0);
 }
 
 void TstOptionsDialog::languageNoticeShowsOncePerChange_data()
