@@ -4,6 +4,7 @@
 // the combos' open lists; adding, finishing and collecting jobs on the wire;
 // the server clock carried on by the main window's frames on an injected
 // clock.
+#include "ComboPick.h"
 #include "NpcFixture.h"
 #include "WindowClick.h"
 #include "WorldWire.h"
@@ -15,7 +16,6 @@
 #include "ui/widgets/StrokeLabel.h"
 #include "ui/widgets/dlg_tooltip_game.h"
 
-#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCursor>
 #include <QHelpEvent>
@@ -131,20 +131,7 @@ QStringList tst_ForgeQueues::JobLines() const
 
 void tst_ForgeQueues::Pick(const char *name, int datum)
 {
-    auto *combo = Child<QComboBox>(name);
-    QVERIFY(combo);
-    QVERIFY(QTest::qWaitForWindowExposed(Forge()));
-    QTest::mouseClick(combo, Qt::LeftButton);
-    QAbstractItemView *list = combo->view();
-    QVERIFY(QTest::qWaitForWindowExposed(list->window()));
-    const int at = combo->findData(datum);
-    QVERIFY(at >= 0);
-    QTest::keyClick(list, Qt::Key_Home);
-    for (int i = 0; i < at; ++i)
-        QTest::keyClick(list, Qt::Key_Down);
-    QTest::keyClick(list, Qt::Key_Return);
-    QVERIFY(!list->window()->isVisible());
-    QCOMPARE(combo->currentData().toInt(), datum);
+    PickFromOpenList(Child<QComboBox>(name), datum);
 }
 
 void tst_ForgeQueues::aQueuedOrderFromAddingToCollecting()
