@@ -27,3 +27,19 @@ void FollowItemTooltip(std::weak_ptr<Item> &armed, const std::shared_ptr<Item> &
     else
         host->HideTooltip();
 }
+
+bool CellItemTooltip::Show(const QEvent *toolTip, const std::shared_ptr<Item> &item)
+{
+    if (!ShowItemTooltipAt(toolTip, m_owner, item))
+        return false;
+    m_armed = item;
+    m_anchor = static_cast<const QHelpEvent *>(toolTip)->globalPos();
+    return true;
+}
+
+void CellItemTooltip::Follow(const std::shared_ptr<Item> &before, const std::shared_ptr<Item> &now)
+{
+    // Only the tooltip armed with what this cell held.
+    if (m_armed.lock() == before)
+        FollowItemTooltip(m_armed, now, m_anchor, m_owner);
+}

@@ -134,10 +134,11 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
             && (widget == lastActiveWindow || widget == keysHandedTo) && !QApplication::activeWindow())
             GiveKeyboardBack(widget);
     }
-    if (type == QEvent::WindowActivate && watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow())
+    const bool activated =
+        type == QEvent::WindowActivate && watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow();
+    if (activated)
         keysHandedTo = nullptr;
-    if (type == QEvent::WindowActivate && watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow()
-        && watched != lastActiveWindow) {
+    if (activated && watched != lastActiveWindow) {
         activeBeforeLast = lastActiveWindow;
         lastActiveWindow = static_cast<QWidget *>(watched);
     }

@@ -78,7 +78,6 @@ protected:
     virtual bool IsListed(std::size_t index) const = 0;
     virtual void FillRow(std::size_t index, Row &row) = 0;
 
-
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 

@@ -18,7 +18,6 @@
 #include "ui/widgets/StrokeLabel.h"
 
 #include <QApplication>
-#include <QHelpEvent>
 #include <QHideEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -63,7 +62,7 @@ StrokeLabel *InfoLabel(QWidget *parent, const char *name, const QRect &at, const
 
 // ---------------------------------------------------------------- cells
 
-improveItemWidget::improveItemWidget(QWidget *parent) : QWidget(parent) {}
+improveItemWidget::improveItemWidget(QWidget *parent) : QWidget(parent), m_tooltip(kTooltipKind) {}
 
 void improveItemWidget::SetItem(const std::shared_ptr<Item> &shown)
 {
@@ -83,8 +82,7 @@ void improveItemWidget::Show(const std::shared_ptr<Item> &shown)
     update();
     // A result or a chance under a pointer at rest: the tooltip tells what
     // the cell shows now, or goes with the piece or stone.
-    if (m_tooltipItem.lock() == before)
-        FollowItemTooltip(m_tooltipItem, item, m_tooltipAnchor, kTooltipKind);
+    m_tooltip.Follow(before, item);
 }
 
 void improveItemWidget::Tick(std::uint64_t elapsedUs)
@@ -100,10 +98,7 @@ void improveItemWidget::Tick(std::uint64_t elapsedUs)
 bool improveItemWidget::event(QEvent *e)
 {
     if (e->type() == QEvent::ToolTip) {
-        if (ShowItemTooltipAt(e, kTooltipKind, item)) {
-            m_tooltipItem = item;
-            m_tooltipAnchor = static_cast<const QHelpEvent *>(e)->globalPos();
-        }
+        m_tooltip.Show(e, item);
         return true;
     }
     return QWidget::event(e);

@@ -10,9 +10,9 @@
 // events between frames, so the window may be closed inside one.
 
 #include "net/EquipmentRecords.h"
+#include "ui/dialogs/ShowItemTooltipAt.h"
 
 #include <QDialog>
-#include <QPoint>
 #include <QString>
 #include <QWidget>
 
@@ -57,9 +57,7 @@ protected:
 private:
     void Show(const std::shared_ptr<Item> &shown);
 
-    // The item a tooltip was shown for here, and where.
-    std::weak_ptr<Item> m_tooltipItem;
-    QPoint m_tooltipAnchor;
+    CellItemTooltip m_tooltip;
 };
 
 // The fail-stack bar: current, bonus and maximum.

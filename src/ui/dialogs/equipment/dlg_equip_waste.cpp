@@ -17,7 +17,6 @@
 #include "ui/widgets/StrokeLabel.h"
 
 #include <QHeaderView>
-#include <QHelpEvent>
 #include <QHideEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -58,7 +57,7 @@ QTableWidget *Table(QWidget *parent, const char *name, const QRect &at)
 // ---------------------------------------------------------------- cells
 
 equipDismantleItemWidget::equipDismantleItemWidget(std::uint8_t cellIndex, QWidget *parent)
-    : QWidget(parent), index(cellIndex)
+    : QWidget(parent), index(cellIndex), m_tooltip(kGridTooltip)
 {
 }
 
@@ -68,17 +67,13 @@ void equipDismantleItemWidget::SetItem(const std::shared_ptr<Item> &shown)
     update();
     // The server lays the grid out again under a pointer at rest: the
     // tooltip tells what the cell holds now, or goes with its piece.
-    if (m_tooltipItem.lock() == before)
-        FollowItemTooltip(m_tooltipItem, item, m_tooltipAnchor, kGridTooltip);
+    m_tooltip.Follow(before, item);
 }
 
 bool equipDismantleItemWidget::event(QEvent *e)
 {
     if (e->type() == QEvent::ToolTip) {
-        if (ShowItemTooltipAt(e, kGridTooltip, item)) {
-            m_tooltipItem = item;
-            m_tooltipAnchor = static_cast<const QHelpEvent *>(e)->globalPos();
-        }
+        m_tooltip.Show(e, item);
         return true;
     }
     return QWidget::event(e);

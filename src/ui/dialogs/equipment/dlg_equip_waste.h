@@ -6,9 +6,9 @@
 // by the window manager. User-interface thread only.
 
 #include "net/EquipmentRecords.h"
+#include "ui/dialogs/ShowItemTooltipAt.h"
 
 #include <QDialog>
-#include <QPoint>
 #include <QString>
 #include <QWidget>
 
@@ -44,9 +44,7 @@ protected:
     void paintEvent(QPaintEvent *e) override;
 
 private:
-    // The item a tooltip was shown for here, and where.
-    std::weak_ptr<Item> m_tooltipItem;
-    QPoint m_tooltipAnchor;
+    CellItemTooltip m_tooltip;
 };
 
 // One scrap row.

@@ -5,7 +5,6 @@
 #include "ui/dialogs/items/ItemCellInput.h"
 #include "ui/widgets/Skin.h"
 
-#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -18,7 +17,7 @@ constexpr int kTooltipKind = 3;
 
 } // namespace
 
-ItemCell::ItemCell(QWidget *parent, Look look) : QWidget(parent), m_look(look)
+ItemCell::ItemCell(QWidget *parent, Look look) : QWidget(parent), m_look(look), m_tooltip(kTooltipKind)
 {
     setFixedSize(kCell, kCell);
     setFocusPolicy(Qt::NoFocus);
@@ -30,9 +29,7 @@ void ItemCell::SetItem(const std::shared_ptr<Item> &item)
 {
     const std::shared_ptr<Item> before = std::exchange(m_item, item);
     update();
-    // Only the tooltip armed with what this cell held.
-    if (m_tooltipItem.lock() == before)
-        FollowItemTooltip(m_tooltipItem, item, m_tooltipAnchor, kTooltipKind);
+    m_tooltip.Follow(before, item);
 }
 
 ItemLocation ItemCell::MakePlace(int32_t kind, const Item *item)
@@ -63,11 +60,8 @@ void ItemCell::PaintMailItem(QPainter &p, const Item &item)
 
 bool ItemCell::event(QEvent *event)
 {
-    if (event->type() == QEvent::ToolTip && ShowItemTooltipAt(event, kTooltipKind, m_item)) {
-        m_tooltipItem = m_item;
-        m_tooltipAnchor = static_cast<const QHelpEvent *>(event)->globalPos();
+    if (event->type() == QEvent::ToolTip && m_tooltip.Show(event, m_item))
         return true;
-    }
     return QWidget::event(event);
 }
 

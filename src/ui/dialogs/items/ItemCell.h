@@ -7,6 +7,7 @@
 // window's cell says what place it is and how its item is drawn.
 
 #include "core/ItemLocation.h"
+#include "ui/dialogs/ShowItemTooltipAt.h"
 
 #include <QWidget>
 #include <memory>
@@ -50,6 +51,5 @@ protected:
 private:
     Look m_look;
     std::shared_ptr<Item> m_item;
-    std::weak_ptr<Item> m_tooltipItem;  // the item this cell armed the tooltip with
-    QPoint m_tooltipAnchor;
+    CellItemTooltip m_tooltip;
 };
