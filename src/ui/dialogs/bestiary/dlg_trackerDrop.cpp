@@ -10,6 +10,7 @@
 #include "ui/dialogs/popups/dlg_menu_context.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/OutlinedText.h"
+#include "ui/widgets/PlainText.h"
 #include "ui/widgets/Skin.h"
 
 #include <QApplication>
@@ -257,7 +258,7 @@ dlg_trackerDrop::dlg_trackerDrop(QWidget *parent, int alpha) : TrackerWindow(par
 
     BuildForm(widget_list, widget_btns, GameTexts::Text(kTitleTextId));
     if (state) {
-        pb_clear_amount->setToolTip(state->GetText(kClearAmountTip).toHtmlEscaped());
+        pb_clear_amount->setToolTip(PlainToolTip(state->GetText(kClearAmountTip)));
         pb_clear_amount->setIcon(Skin::Icon(kClearAmountImage));
         pb_clear_amount->setIconSize(QSize(17, 17));
     }
@@ -289,7 +290,7 @@ void dlg_trackerDrop::UpdateShowZeroButton()
         return;
     pb_show_zero->setIcon(Skin::Icon(state->settings.lootTrackerShowZero ? kShowZeroImage : kHideZeroImage));
     pb_show_zero->setIconSize(QSize(17, 17));
-    pb_show_zero->setToolTip(state->GetText(kShowZeroTip).toHtmlEscaped());
+    pb_show_zero->setToolTip(PlainToolTip(state->GetText(kShowZeroTip)));
 }
 
 void dlg_trackerDrop::on_pb_show_zero_clicked(bool checked)

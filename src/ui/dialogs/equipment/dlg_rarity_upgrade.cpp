@@ -15,6 +15,7 @@
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/MoveButton.h"
+#include "ui/widgets/PlainText.h"
 #include "ui/widgets/Skin.h"
 #include "ui/widgets/StrokeLabel.h"
 
@@ -204,7 +205,7 @@ void dlg_rarity_upgrade::SetItems(const std::shared_ptr<Item> &first, const std:
         auto *row = new QTableWidgetItem(text);
         row->setData(Qt::UserRole + 1, material.itemTypeId);
         row->setData(Qt::UserRole + 2, material.count);
-        row->setToolTip(text.toHtmlEscaped());
+        row->setToolTip(PlainToolTip(text));
         if (const QPixmap *picture = type->GetPixmap())
             row->setIcon(QIcon(*picture));
         const int at = twg_list->rowCount();

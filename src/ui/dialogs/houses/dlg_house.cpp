@@ -9,6 +9,7 @@
 #include "ui/dialogs/houses/HouseWindowParts.h"
 #include "ui/widgets/FormParts.h"
 #include "ui/widgets/GameBtn.h"
+#include "ui/widgets/PlainText.h"
 #include "ui/widgets/RowTable.h"
 #include "ui/widgets/Skin.h"
 #include "ui/widgets/StrokeLabel.h"
@@ -118,7 +119,7 @@ void dlg_house::SetupForm()
     lbl_house_name_value = Label(this, "lbl_house_name_value", QRect(334, 47, 261, 20), true, 9);
     lbl_house_name_value->setAlignment(Qt::AlignCenter);
     MapPreview(this, QPoint(341, 87), QPoint(552, 203), lbl_map, pb_map);
-    pb_map->setToolTip(Text(2771).toHtmlEscaped());
+    pb_map->setToolTip(PlainToolTip(Text(2771)));
 
     const struct
     {

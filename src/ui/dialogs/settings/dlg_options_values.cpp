@@ -17,6 +17,7 @@
 #include "ui/dialogs/minimap/dlg_minimap.h"
 #include "ui/dialogs/social/dlg_party.h"
 #include "ui/widgets/FormParts.h"
+#include "ui/widgets/PlainText.h"
 #include "ui/widgets/Skin.h"
 #include "ui/widgets/dlg_messagebox.h"
 
@@ -340,7 +341,7 @@ void dlg_options::SetSettingTexts(const GameState &state)
         const SwitchControl &row = kSwitches[i];
         m_switches[i]->setText(row.textId ? state.GetText(row.textId) : QLatin1String(row.fixedCaption));
         if (row.tipId)
-            m_switches[i]->setToolTip(state.GetText(row.tipId).toHtmlEscaped());
+            m_switches[i]->setToolTip(PlainToolTip(state.GetText(row.tipId)));
     }
     for (size_t i = 0; i < std::size(kSound); ++i)
         m_soundSwitches[i]->setText(state.GetText(kSound[i].textId));

@@ -11,6 +11,7 @@
 #include "data/Item.h"
 #include "data/ItemAttTypeInfo.h"
 #include "data/SpriteStore.h"
+#include "fixtures/TextFileWriter.h"
 #include "net/EquipmentWindows.h"
 #include "ui/dialogs/equipment/RarityGrade.h"
 #include "ui/dialogs/equipment/dlg_equip_improve.h"
@@ -25,6 +26,9 @@
 #include "ui/widgets/dlg_messagebox.h"
 
 #include <QPointer>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
@@ -45,6 +49,13 @@ std::shared_ptr<Item> Made(quint32 type, std::initializer_list<std::pair<quint8,
 QString TypeName(quint32 type)
 {
     return GameState::Current()->GetText(ItemTypeDatabase::Instance().FindType(type)->nameTextId);
+}
+
+// A tooltip shows as the label under the pointer does: as rich text when Qt
+// takes it for some.
+QString ShownTip(const QString &tip)
+{
+    return Qt::mightBeRichText(tip) ? QTextDocumentFragment::fromHtml(tip).toPlainText() : tip;
 }
 
 } // namespace
@@ -77,6 +88,7 @@ private slots:
     void batchRepair();
     void rarityUpgradeNamesGradesAndStats();
     void rarityStatusResetsAndTimes();
+    void rarityMaterialTooltipShowsTheNameAsWritten();
     void gemRows();
     void gemQuestionsSendOnYesOnly();
     void gemAttributeLines();
@@ -583,6 +595,29 @@ void tst_EquipmentWindows::rarityUpgradeNamesGradesAndStats()
     QVERIFY(m_f->windows->rarityUpgradeWindow);
     QTest::mouseClick(Child<QPushButton>(w, "pb_close2"), Qt::LeftButton);
     QCOMPARE(m_f->requests->Take(), QStringList{QStringLiteral("e1")});
+}
+
+void tst_EquipmentWindows::rarityMaterialTooltipShowsTheNameAsWritten()
+{
+    const quint32 nameId = ItemTypeDatabase::Instance().FindType(SampleData::HealthPotion)->nameTextId;
+    const QString kept = m_f->state->GetText(nameId);
+    QTemporaryDir dir;
+    const auto rename = [&](const QString &name) {
+        const QString path = dir.filePath(QStringLiteral("names.msg"));
+        QVERIFY(TextFileWriter().Add(nameId, name, name, name, name).WriteTo(path));
+        QVERIFY(m_f->state->Texts().Load(path, 1));
+    };
+    Windows().ShowRarityUpgrade();
+    dlg_rarity_upgrade *w = m_f->windows->rarityUpgradeWindow;
+    QTableWidget *list = Child<QTableWidget>(w, "twg_list");
+    // Markup stays text, and so does an ampersand with none.
+    for (const QString &name : {QStringLiteral("Rat & <b>Cheese</b>"), QStringLiteral("Salt & Pepper")}) {
+        rename(name);
+        Windows().SetRarityUpgradeItems(Made(SampleData::Sword), nullptr, 0, 0, {{5, SampleData::HealthPotion}});
+        QCOMPARE(list->rowCount(), 1);
+        QCOMPARE(ShownTip(list->item(0, 0)->toolTip()), QStringLiteral("5x %1 ").arg(name));
+    }
+    rename(kept);
 }
 
 void tst_EquipmentWindows::rarityStatusResetsAndTimes()
