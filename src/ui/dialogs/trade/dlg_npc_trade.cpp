@@ -608,6 +608,12 @@ bool dlg_npc_trade::BalancesCover() const
 
 void dlg_npc_trade::on_pb_confirm_clicked()
 {
+    // The button takes no keyboard, so a box the player emptied still shows
+    // nothing while the spin box keeps the last number it read: it buys or
+    // sells none.
+    for (QSpinBoxTrade *box : tw_items->findChildren<QSpinBoxTrade *>())
+        if (!box->hasAcceptableInput())
+            box->setValue(box->minimum());
     UpdateTotals();
     if (!totalsValid)
         return;

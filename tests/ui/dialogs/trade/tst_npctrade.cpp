@@ -123,6 +123,8 @@ private slots:
     void spaceAfterAClickPressesNoButtonAgain_data();
     void spaceAfterAClickPressesNoButtonAgain();
     void typedAndWheeledAmountsAreTheOnesSent();
+    void anEmptiedAmountTradesNoneOfItsLine_data();
+    void anEmptiedAmountTradesNoneOfItsLine();
     void wheelOverAnAmountScrollsTheList();
     void wheelTakesTheRestingTooltipAway();
     void aPurchaseFarDownKeepsTheListWhereItWas();
@@ -767,6 +769,47 @@ void tst_NpcTrade::typedAndWheeledAmountsAreTheOnesSent()
     // By name: health potion 40, sword 1.
     QCOMPARE(m_f->requests->Take(), QStringList{QStringLiteral("e3010200") + Hex32(HealthPotion) + Hex16(40)
                                                 + Hex32(Sword) + Hex16(1)});
+}
+
+void tst_NpcTrade::anEmptiedAmountTradesNoneOfItsLine_data()
+{
+    QTest::addColumn<bool>("selling");
+    QTest::newRow("buying") << false;
+    QTest::newRow("selling") << true;
+}
+
+// Two swords typed into one row; 12 potions typed into the other and
+// erased again with Backspace, the box left empty when the confirm button
+// (which takes no keyboard) is clicked: only the swords go out.
+void tst_NpcTrade::anEmptiedAmountTradesNoneOfItsLine()
+{
+    QFETCH(bool, selling);
+    using namespace SampleData;
+    PlayerSession::Instance().gold = 100000;
+    Open(Lines({{HealthPotion, 'G', 3}, {Sword, 'G', 7}}, false),
+         Lines({{HealthPotion, 'G', 3, 0, 30}, {Sword, 'G', 7, 0, 30}}, true));
+    QVERIFY(QTest::qWaitForWindowActive(Window()));
+    if (selling)
+        Click("pb_sell");
+    QSpinBox *potion = AmountBox(0);
+    QSpinBox *sword = AmountBox(1);
+    QVERIFY(potion && sword);
+    QTest::mouseClick(sword, Qt::LeftButton);
+    QTest::keyClick(sword, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(sword, QStringLiteral("2"));
+    QTest::mouseClick(potion, Qt::LeftButton);
+    QTest::keyClick(potion, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(potion, QStringLiteral("12"));
+    QTest::keyClick(potion, Qt::Key_Backspace);
+    QTest::keyClick(potion, Qt::Key_Backspace);
+    QCOMPARE(potion->text(), QString());
+    m_f->requests->Take();
+    Click("pb_confirm");
+    QCOMPARE(m_f->requests->Take(),
+             QStringList{QLatin1String(selling ? "e3000100" : "e3010100") + Hex32(Sword) + Hex16(2)
+                         + QLatin1String(selling ? "00" : "")});
+    QCOMPARE(potion->text(), QStringLiteral("0"));
+    QCOMPARE(Text("lbl_gold_value_total"), QStringLiteral("14"));
 }
 
 // Scrolling a long shop list with the wheel runs the pointer over the rows'
