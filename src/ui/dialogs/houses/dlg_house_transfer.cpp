@@ -70,6 +70,9 @@ void dlg_house_transfer::SetupForm()
     spx_gold->setObjectName(QStringLiteral("spx_gold"));
     spx_gold->setGeometry(113, 171, 130, 22);
     spx_gold->setRange(0, kMaxGold);
+    // The action takes the keyboard from the box: emptied, it reads as no
+    // gold then, not as the last number it held while being typed in.
+    spx_gold->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
     spx_gold->setButtonSymbols(QAbstractSpinBox::NoButtons);
     spx_gold->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     spx_gold->setFont(Skin::AppFont(QFont::Normal, 8));

@@ -71,6 +71,7 @@ private slots:
     void doorBoxesTurnByClicks();
     void transferKinds_data();
     void transferKinds();
+    void anEmptiedTransferGoldGoesAsNoGold();
     void upgradeAtTheMaximumCannotUpgrade();
     void upgradeListsTheNeededItemsAndAsks();
     void upgradeAsksNothingBeforeTheRowIsSelected();
@@ -274,6 +275,28 @@ void tst_HouseServices::transferKinds()
     }
     QTest::mouseClick(action, Qt::LeftButton);
     QCOMPARE(m_f->requests->Take(), QStringList{sent});
+    QVERIFY(!W().houseTransferWindow);
+}
+
+// 4000 typed over the server's gold and erased again with Backspace: the
+// box shows nothing when the action is clicked, and the transfer goes for
+// no gold, not for the 4 left of the typing.
+void tst_HouseServices::anEmptiedTransferGoldGoesAsNoGold()
+{
+    QVERIFY(m_f->Deliver({HouseScene::Transfer(kCottage, 5, true, "Alba", "Brenna", 25000, false)}));
+    dlg_house_transfer *transfer = W().houseTransferWindow;
+    QVERIFY(transfer);
+    transfer->show();
+    QVERIFY(QTest::qWaitForWindowExposed(transfer));
+    auto *spin = Child<QSpinBox>(transfer, "spx_gold");
+    QTest::mouseClick(spin, Qt::LeftButton);
+    QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(spin, QStringLiteral("4000"));
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(spin, Qt::Key_Backspace);
+    QCOMPARE(spin->text(), QString());
+    QTest::mouseClick(Child<QPushButton>(transfer, "pb_action"), Qt::LeftButton);
+    QCOMPARE(m_f->requests->Take(), QStringList{QStringLiteral("bd") + HouseFixture::Str("Brenna") + HouseFixture::U32(0)});
     QVERIFY(!W().houseTransferWindow);
 }
 
