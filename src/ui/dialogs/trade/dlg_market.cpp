@@ -392,6 +392,9 @@ void dlg_market::SetupBrowseTab(BrowseTab &tab, int index)
     tab.total->setText(QStringLiteral("0"));
     tab.take = Button(sheet, index == 0 ? "pb_compra" : "pb_vender", QRect(546, 429, 71, 23));
     tab.take->setText(index == 0 ? QStringLiteral("Comprar") : QStringLiteral("Vender"));
+    // The keyboard stays in the amount box: a box the player emptied would
+    // give back its last number as the click took the keyboard.
+    tab.take->setFocusPolicy(Qt::NoFocus);
 
     connect(tab.table, &QTableWidget::currentItemChanged, this, [this, index] { ChooseOffer(index); });
     // Slider and spin box mirror each other; either one's change shows the total.
@@ -476,6 +479,7 @@ void dlg_market::SetupOfferTab(QWidget *page)
     alone->addButton(cbx_anonymous);
     pb_add_crystal = Button(page, "pb_add_crystal", QRect(133, 430, 111, 23));
     pb_add_offer = Button(page, "pb_add_offer", QRect(507, 430, 111, 23));
+    pb_add_offer->setFocusPolicy(Qt::NoFocus);
 }
 
 void dlg_market::SetupHistoryTab(QWidget *page)
@@ -691,7 +695,9 @@ void dlg_market::TakeOffer(int index)
 {
     BrowseTab &tab = browse[std::size_t(index)];
     const MarketOffer *offer = CurrentOffer(tab.table);
-    if (!offer || tab.amountBar->value() <= 0)
+    // A box the player emptied shows no amount while the bar keeps the last
+    // one typed: nothing is taken.
+    if (!offer || tab.amountBar->value() <= 0 || !tab.amountBox->hasAcceptableInput())
         return;
     GameConnection::Instance().SendMarketAcceptOffer(index == 0 ? 1 : 0, OfferTypeId(*offer),
                                                      std::uint16_t(tab.amountBar->value()), offer->offerId,
@@ -943,7 +949,10 @@ void dlg_market::on_spx_sell_value_textChanged(const QString &) { UpdateOfferTot
 
 std::optional<MarketOfferTotals> dlg_market::ComputeOfferTotals(std::uint8_t kind) const
 {
-    return MarketOfferTotals::Compute(kind, spx_sell_value->text(), spx_sell_amount->value(), PremiumLeft());
+    // An amount box the player emptied holds no amount, whatever number the
+    // spin box read last.
+    const int amount = spx_sell_amount->hasAcceptableInput() ? spx_sell_amount->value() : 0;
+    return MarketOfferTotals::Compute(kind, spx_sell_value->text(), amount, PremiumLeft());
 }
 
 void dlg_market::UpdateOfferTotals()

@@ -114,6 +114,9 @@ private slots:
     void takingAnOfferSendsItAndSearchesAgain();
     void anAmountTypedIsTakenDigitForDigit_data();
     void anAmountTypedIsTakenDigitForDigit();
+    void anEmptiedAmountTakesNoOffer_data();
+    void anEmptiedAmountTakesNoOffer();
+    void anEmptiedAmountPutsUpNoOffer();
     void newOfferTotalsAndFee_data();
     void newOfferTotalsAndFee();
     void acceptedItemSetsTheAmountRange_data();
@@ -586,6 +589,62 @@ void tst_Market::anAmountTypedIsTakenDigitForDigit()
     QCOMPARE(Take(), (QStringList{QStringLiteral("c1") + Le(quint8(tab == 0 ? 1 : 0)) + Le(quint32(HealthPotion))
                                       + Le(quint16(12345)) + Le(quint32(0x52)) + Le(quint64(0x2222)),
                                   Search(kind, 2, 0)}));
+}
+
+void tst_Market::anEmptiedAmountTakesNoOffer_data()
+{
+    QTest::addColumn<int>("tab");
+
+    QTest::newRow("buying from a sell offer") << 0;
+    QTest::newRow("selling into a buy offer") << 1;
+}
+
+// 12 typed as the amount and erased again with Backspace: the box shows
+// nothing when the button (which takes no keyboard) is clicked, and no
+// offer is taken, not the 1 left of the typing.
+void tst_Market::anEmptiedAmountTakesNoOffer()
+{
+    QFETCH(int, tab);
+    using namespace SampleData;
+    Open();
+    QVERIFY(QTest::qWaitForWindowExposed(Window()));
+    auto *tabs = Child<QTabWidget>("tabWidget");
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(tab).center());
+    QCOMPARE(tabs->currentIndex(), tab);
+    const quint8 kind = tab == 0 ? MarketSell : MarketBuy;
+    Wire page = Wire().U8(0xc9).U8(kind).U16(2).U16(5).U8(1);
+    page.U32(0x52).U32(HealthPotion).U16(0).Str("Lia").U32(70).U64(3).U64(0x2222);
+    GameConnection server;
+    QVERIFY(WorldWire::Deliver(server, {page.Bytes()}));
+    const QByteArray suffix = tab == 0 ? "" : "_2";
+    auto *table = Child<QTableWidget>(("twg_offers" + suffix).constData());
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(0, 0)).center());
+    QCOMPARE(table->currentRow(), 0);
+    auto *box = Child<QSpinBox>(("sbx_amount" + suffix).constData());
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, QStringLiteral("12"));
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QCOMPARE(box->text(), QString());
+    Take();
+    QTest::mouseClick(Child<QPushButton>(tab == 0 ? "pb_compra" : "pb_vender"), Qt::LeftButton);
+    QCOMPARE(Take(), QStringList());
+}
+
+// 30 crystals typed for a new offer and erased again: no offer goes out
+// for the 3 left of the typing.
+void tst_Market::anEmptiedAmountPutsUpNoOffer()
+{
+    GameConnection server;
+    QSpinBox *amount = ThirtyCrystalsOffered(server);
+    QVERIFY(amount);
+    QTest::keyClick(amount, Qt::Key_Backspace);
+    QTest::keyClick(amount, Qt::Key_Backspace);
+    QCOMPARE(amount->text(), QString());
+    Take();
+    QTest::mouseClick(Child<QPushButton>("pb_add_offer"), Qt::LeftButton);
+    QCOMPARE(Take(), QStringList());
 }
 
 void tst_Market::newOfferTotalsAndFee_data()
