@@ -287,6 +287,9 @@ QWidget *dlg_guild::SetupManagementTab()
     sbx_min_level->setObjectName(QStringLiteral("sbx_min_level"));
     sbx_min_level->setGeometry(90, 76, 80, 20);
     sbx_min_level->setRange(0, 1000);
+    // The save takes the keyboard from the box: emptied, it reads as no
+    // minimum then, not as the last number it held while being typed in.
+    sbx_min_level->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
     sbx_min_level->setButtonSymbols(QAbstractSpinBox::NoButtons);
     sbx_min_level->setAlignment(Qt::AlignRight);
     sbx_min_level->setFont(Skin::AppFont(50, 8));

@@ -150,6 +150,7 @@ private slots:
     void confirmationsActOnlyOnYes();
     void serverChangesRanksMembersAndOptions();
     void officerTypesAnInviteAndTheOptions();
+    void anEmptiedMinimumLevelSavesNoMinimum();
     void shieldChoiceStaysInTheTable_data();
     void shieldChoiceStaysInTheTable();
     void descriptionStopsAtItsLength();
@@ -511,6 +512,28 @@ void tst_GuildWindows::officerTypesAnInviteAndTheOptions()
     QTest::mouseClick(Child(w, "pb_guild_invites"), Qt::LeftButton);
     QVERIFY(!W().guildWindow);
     QCOMPARE(f->requests->Take(), QStringList{Hex("6f05")});
+}
+
+// 45 typed as the minimum level and erased again with Backspace: the save
+// sends no minimum, not the 4 left of the typing, and the box shows it.
+void tst_GuildWindows::anEmptiedMinimumLevelSavesNoMinimum()
+{
+    Social().ShowGuild(Lions(4));
+    dlg_guild *w = W().guildWindow;
+    QVERIFY(KeyboardIn(w));
+    auto *tabs = Child<QTabWidget>(w, "tabWidget");
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(2).center());
+    auto *level = Child<QSpinBox>(w, "sbx_min_level");
+    QTest::mouseClick(level, Qt::LeftButton);
+    QTest::keyClick(level, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(level, QStringLiteral("45"));
+    QTest::keyClick(level, Qt::Key_Backspace);
+    QTest::keyClick(level, Qt::Key_Backspace);
+    QCOMPARE(level->text(), QString());
+    f->requests->Take();
+    QTest::mouseClick(Child(w, "pb_save_options"), Qt::LeftButton);
+    QCOMPARE(f->requests->Take(), QStringList{Hex("6f0e 0200 01 0000 0e00 5765203c693e726f61723c2f693e")});
+    QCOMPARE(level->text(), QStringLiteral("0"));
 }
 
 void tst_GuildWindows::shieldChoiceStaysInTheTable_data()
