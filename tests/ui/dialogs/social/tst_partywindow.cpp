@@ -2,7 +2,8 @@
 // real event loop and counted, which members it lists and in what order,
 // rows in view and the scroll bar, the hover and target marks and the health
 // bar as painted, the right click and the hover mark on the member painted
-// under the pointer, and the menu of a member who left closing.
+// under the pointer, the menu of a member who left closing, and members
+// joining and leaving while the list is scrolled.
 #include "CreatureListFixture.h"
 #include "ItemWindowFixture.h"
 #include "WorldWire.h"
@@ -51,6 +52,8 @@ private slots:
     void theMenuOfAMemberWhoLeftCloses();
     void hoverFollowsTheRowThatComesUnderThePointer_data();
     void hoverFollowsTheRowThatComesUnderThePointer();
+    void membersComeAndGoUnderAScrolledList_data();
+    void membersComeAndGoUnderAScrolledList();
     void memberSkullFromTheServerIsPainted();
     void escapeIsSwallowed();
     void serverMembersAndTheRequestsOfTheirRow();
@@ -353,6 +356,59 @@ void tst_PartyWindow::hoverFollowsTheRowThatComesUnderThePointer()
     QTest::mouseClick(m_painter, Qt::RightButton, {}, at);
     QVERIFY(menu->isVisible());
     QCOMPARE(menu->GetPartyMember(), State().FindPartyMember(comes));
+    menu->hide();
+}
+
+void tst_PartyWindow::membersComeAndGoUnderAScrolledList_data()
+{
+    // Members 3 to 8 in a list of three rows, scrolled down a notch (6, 7
+    // and 8 painted) when the server sends its messages; a member joining
+    // above moves the rows down by one.
+    QTest::addColumn<QList<QByteArray>>("messages");
+    QTest::addColumn<QVector<uint32_t>>("painted");
+    QTest::addColumn<int>("maximum");
+    QTest::newRow("the two last leave")
+        << QList<QByteArray>{Wire().U8(0x89).U32(7).U8(0).Bytes(), Wire().U8(0x89).U32(8).U8(0).Bytes()}
+        << QVector<uint32_t>{5, 6} << 2;
+    QTest::newRow("one joins above the rows in view")
+        << QList<QByteArray>{Wire().U8(0x89).U32(2).U8(3).Str("Newcomer").Pos(131, 142, 6).U8(0).U8(2).Bytes()}
+        << QVector<uint32_t>{5, 6, 7, 8} << 5;
+    QTest::newRow("the player's party ends")
+        << QList<QByteArray>{Wire().U8(0x89).U32(kPlayerId).U8(0).Bytes()} << QVector<uint32_t>{} << 0;
+}
+
+// The rows follow the members the server tells of: the scroll bar keeps
+// the view on members, and a right click on the top row opens the menu of
+// the member painted there.
+void tst_PartyWindow::membersComeAndGoUnderAScrolledList()
+{
+    QFETCH(QList<QByteArray>, messages);
+    QFETCH(QVector<uint32_t>, painted);
+    QFETCH(int, maximum);
+    for (quint32 id = 3; id <= 8; ++id)
+        AddMember(id, 3);
+    Show();
+    m_party->resize(m_party->width(), m_party->height() - m_painter->height() + 80);
+    Pump();
+    QWheelEvent wheel(QPointF(60, 10), QPointF(m_painter->mapToGlobal(QPoint(60, 10))), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(m_painter, &wheel);
+    Pump();
+    QCOMPARE(m_painter->GetRowIds(), (std::vector<uint32_t>{6, 7, 8}));
+
+    GameConnection connection;
+    QVERIFY(WorldWire::Deliver(connection, messages));
+    Pump();
+    Pump();
+    const std::vector<uint32_t> &rows = m_painter->GetRowIds();
+    QCOMPARE(QVector<uint32_t>(rows.begin(), rows.end()), painted);
+    QCOMPARE(m_party->ScrollBar()->maximum(), maximum);
+    QCOMPARE(m_party->ScrollBar()->value(), qMin(3, maximum));
+    dlg_menu_context *menu = m_f->main.windows->contextMenu;
+    QTest::mouseClick(m_painter, Qt::RightButton, {}, QPoint(60, 10));
+    QCOMPARE(menu->isVisible(), !painted.empty());
+    if (!painted.empty())
+        QCOMPARE(menu->GetPartyMember(), State().FindPartyMember(painted.front()));
     menu->hide();
 }
 
