@@ -10,6 +10,7 @@
 #include "ui/widgets/GameBtn.h"
 #include "ui/widgets/MoveButton.h"
 
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -129,6 +130,15 @@ void dlg_mail::leaveEvent(QEvent *event)
     if (ItemCellInput::IsForeignDrop(ItemLocation::MailWriting))
         GameState::Current()->dragInProgress = false;
     QDialog::leaveEvent(event);
+}
+
+void dlg_mail::hideEvent(QHideEvent *event)
+{
+    // The mail is sent or gone: an amount still being chosen for a move into
+    // or out of it would go out for a mail no longer open.
+    if (!event->spontaneous())
+        ItemCellInput::DropWindowGone(ItemLocation::MailWriting);
+    QDialog::hideEvent(event);
 }
 
 void dlg_mail::paintEvent(QPaintEvent *)

@@ -62,6 +62,7 @@ private slots:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void reject() override;
 
 private:

@@ -1,6 +1,7 @@
 // The mail-writing and received-mail windows on the sample data: sending
 // with the name as typed, every way out sending one close, cells filled
-// only by the server and their look; the received list, its date line,
+// only by the server and their look, the amount chooser of a stack dragged
+// in or out going with the mail; the received list, its date line,
 // what is shown after a removal, changes to a mail not shown, the depot
 // button, rows and cells from the server outside the list, and the drags
 // out of a mail, also after mails come and go above it, and the amount
@@ -57,6 +58,8 @@ private slots:
     void cellsChangeOnlyByTheServer();
     void onlyStackableItemsShowTheirCount();
     void dropOntoTheMailSendsTheMove();
+    void theWrittenMailsEndTakesItsAmountChooser_data();
+    void theWrittenMailsEndTakesItsAmountChooser();
     void receivedListShowsTheFirstMail();
     void serverMessagesKeepTheReceivedMails();
     void dateLine_data();
@@ -226,6 +229,61 @@ void tst_MailWindows::dropOntoTheMailSendsTheMove()
     const QList<QByteArray> frames =
         ItemWindowFixture::Sent([&] { SystemDrag::Drag(Writing()->GetCell(3), bagWindow->GetCells()[5]); });
     QCOMPARE(ItemWindowFixture::Hex(frames), QStringList{"a7 06 8c 00 00 00 01 03 01 05"});
+}
+
+void tst_MailWindows::theWrittenMailsEndTakesItsAmountChooser_data()
+{
+    // Coins Control-dragged from the bag into the mail being written, or
+    // out of it onto the bag, the chooser asking how many, when the server
+    // takes the mail away.
+    QTest::addColumn<bool>("intoMail");
+    QTest::addColumn<QByteArray>("message");
+    for (const bool intoMail : {true, false}) {
+        const char *how = intoMail ? "into the mail" : "out of the mail";
+        QTest::addRow("%s: the server closes the mail (sub 2)", how) << intoMail << Wire().U8(0xed).U8(2).Bytes();
+        QTest::addRow("%s: the server closes its windows (0xe0)", how) << intoMail << Wire().U8(0xe0).Bytes();
+    }
+}
+
+void tst_MailWindows::theWrittenMailsEndTakesItsAmountChooser()
+{
+    QFETCH(bool, intoMail);
+    QFETCH(QByteArray, message);
+    GameConnection connection;
+    const auto bag = ItemWindowFixture::NewContainer(Bag, 8);
+    bag->SetItem(CreateItem(GoldCoins, 12), 2);
+    OpenBag(bag);
+    QVERIFY(WorldWire::Deliver(connection, {Wire().U8(0xed).U8(1).Bytes(),
+                                            Wire().U8(0xed).U8(3).U8(9).U16(GoldCoins).U8(20).U8(0).Bytes()}));
+    QVERIFY(Writing());
+    Writing()->move(260, 40);
+    QVERIFY(QTest::qWaitForWindowExposed(Writing()));
+    QWidget *bagCell = m_f->windows->containerWindows[1]->GetCells()[2];
+    QWidget *mailCell = Writing()->GetCell(9);
+    HeldKeys::Instance().Press(0x11);
+    QCOMPARE(ItemWindowFixture::Sent([&] {
+                 SystemDrag::Drag(intoMail ? bagCell : mailCell, intoMail ? mailCell : bagCell, Qt::ControlModifier);
+             }),
+             QList<QByteArray>());
+    HeldKeys::Instance().Clear();
+    QVERIFY(m_f->windows->moveItemsWindow && m_f->windows->moveItemsWindow->isVisible());
+
+    QVERIFY(WorldWire::Deliver(connection, {message}));
+    QVERIFY(!Writing());
+    QStringList frames;
+    if (dlg_move_items *amount = m_f->windows->moveItemsWindow) {
+        QWidget *bar = amount->findChild<QWidget *>(QStringLiteral("horizontalScrollBar"));
+        frames = ItemWindowFixture::Hex(ItemWindowFixture::Sent([&] {
+            QTest::keyClick(bar, Qt::Key_9);
+            QTest::keyClick(bar, Qt::Key_Return);
+        }));
+    }
+    // The amount asked for would move coins into or out of a mail no longer
+    // open.
+    QCOMPARE(frames, QStringList());
+    QVERIFY(!m_f->windows->moveItemsWindow);
+    QVERIFY(!m_f->state->dragAwaitsAnswer);
+    QVERIFY(!m_f->state->dragInProgress);
 }
 
 void tst_MailWindows::receivedListShowsTheFirstMail()
