@@ -2,15 +2,18 @@
 // played through the real main window against the local test server: the
 // gold transfer and the server transfer opened by the server's messages,
 // filled by keys and mouse, confirmed in the shared box, and the server's
-// refusal shown in the transfer window; the bug report opened by its key.
+// refusal shown in the transfer window; the bug report opened by its key
+// and, on another player, from the map's menu.
 // Each leaves the keys to the game when it closes. The world server's
 // received requests are the evidence.
+#include "MenuEntries.h"
 #include "ServedMainWindowTest.h"
 #include "WorldWire.h"
 #include "fixtures/TextFileWriter.h"
 
 #include "core/PlayerSession.h"
 #include "ui/dialogs/login/dlg_bug_repot.h"
+#include "ui/dialogs/popups/dlg_menu_context.h"
 #include "ui/dialogs/login/dlg_gold_transfer.h"
 #include "ui/dialogs/login/dlg_transfer_server.h"
 #include "ui/widgets/dlg_messagebox.h"
@@ -69,6 +72,7 @@ private slots:
     void goldTransferTypedAndConfirmedByMouse();
     void transferServerChosenConfirmedAndRefused();
     void bugReportTypedAndLeftByEscape();
+    void playerReportedFromTheMapMenuTakesTheTypedKeys();
 
 private:
     static constexpr quint32 kRefusal = 6107;
@@ -209,6 +213,46 @@ void TstAccountPlay::bugReportTypedAndLeftByEscape()
     QTest::keyClick(Keyboard(), Qt::Key_Escape);
     QVERIFY(!windows.bugRepotWindow);
     QCOMPARE(Requests(), QStringList());
+    QCOMPARE(WalkRight(), QStringList{"200102"});
+}
+
+// Chosen on another player from the map's menu, the report comes up for
+// that player and takes what is typed next; sent, it names her and the keys
+// go back to the game.
+void TstAccountPlay::playerReportedFromTheMapMenuTakesTheTypedKeys()
+{
+    constexpr std::uint32_t kTessa = 0x10000009;
+    Wire tessa;
+    tessa.U8(0x44).Pos(498, 400, 7);
+    tessa.U32(kTessa).U8('P').Str("Tessa").U8(3).U16(220).U16(30).U8(90).U8(0).U8(0);
+    tessa.U8(1).U8(0).U8(2).Str("").U16(0).U16(WorldFixture::Outfit).U8(0);
+    for (std::uint8_t colour : {11, 22, 33, 44, 0, 0})
+        tessa.U8(colour);
+    tessa.U8(0).U8(0).U8(0).U8(0);
+    QVERIFY(Serve(tessa.Bytes(), [&] { return m_main->state->FindCreature(kTessa) != nullptr; }));
+    MainWindow &w = *m_main->window;
+    WindowManager &windows = *m_main->windows;
+    w.activateWindow();
+    QTRY_VERIFY(w.isActiveWindow());
+    // Control and the right button on her cell, two west of the player.
+    const int t = w.GetTileSize();
+    const QPoint at(8 * t + t / 2, 6 * t + t / 2);
+    Mouse(QEvent::MouseButtonPress, Qt::RightButton, at, Qt::ControlModifier);
+    Mouse(QEvent::MouseButtonRelease, Qt::RightButton, at, Qt::ControlModifier);
+    dlg_menu_context *menu = windows.contextMenu;
+    QVERIFY(menu && menu->isVisible());
+    QVERIFY(PressMenuEntry(*menu, 15, true));
+
+    const QPointer<dlg_bug_repot> report = windows.bugRepotWindow;
+    QVERIFY(report);
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(report.data()));
+    auto *description = report->findChild<QTextEdit *>(QStringLiteral("tet_description"));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(description));
+    QTest::keyClicks(Keyboard(), QStringLiteral("spam"));
+    QCOMPARE(description->toPlainText(), QStringLiteral("spam"));
+    QTest::mouseClick(report->findChild<QPushButton *>(QStringLiteral("pb_send")), Qt::LeftButton);
+    QVERIFY(!windows.bugRepotWindow);
+    QCOMPARE(Requests(), QStringList{QString::fromLatin1(Wire().U8(0xda).U8(7).Str("Tessa").Str("spam").Bytes().toHex())});
     QCOMPARE(WalkRight(), QStringList{"200102"});
 }
 
