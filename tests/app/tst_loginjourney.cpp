@@ -21,6 +21,7 @@
 #include "ui/dialogs/login/dlg_new_char.h"
 #include "ui/dialogs/login/dlg_servers.h"
 #include "ui/dialogs/login/dlg_wait_connection.h"
+#include "ui/widgets/Dialog.h"
 #include "ui/main/MainWindow.h"
 #include "ui/widgets/StrokeLabel.h"
 #include "ui/widgets/dlg_messagebox.h"
@@ -207,6 +208,7 @@ private slots:
     void createdCharacterAppearsInTheReloadedList();
     void creationFailuresAlert_data();
     void creationFailuresAlert();
+    void takenNameThenAnotherCreatesAndTheNextFormIsFresh();
 
 private:
     void LogIn(const QString &password = QStringLiteral("secret"));
@@ -1418,6 +1420,67 @@ void tst_LoginJourney::creationFailuresAlert()
     QCOMPARE(create->AlertText(), Text(text));
     QCOMPARE(m_server.GetCharacters().size(), 2);
     QVERIFY(!GameConnection::Instance().IsConnected());
+    create->hide();
+}
+
+// A name the world has already is refused with its text; another name then
+// creates the character as typed and picked, and the form opened next is a
+// fresh one: the refusal's alert had stayed on it, over an empty name.
+void tst_LoginJourney::takenNameThenAnotherCreatesAndTheNextFormIsFresh()
+{
+    m_server.SetCharacters(Heroes(2));
+    LogIn();
+    ChooseWorld();
+    Click("pb_add_char");
+    dlg_new_char *create = g_loginWindow->NewCharacterWindow();
+    QVERIFY(create && create->isVisible());
+    const auto button = [create](const char *name) { return create->findChild<QAbstractButton *>(QLatin1String(name)); };
+    QLineEdit *name = create->findChild<QLineEdit *>(QStringLiteral("le_name"));
+    QTest::keyClicks(name, QStringLiteral("bRUNA"));
+    QTest::mouseClick(button("rbt_mage"), Qt::LeftButton);
+    QTest::mouseClick(button("pb_create"), Qt::LeftButton);
+    QVERIFY(create->isVisible());
+    QCOMPARE(create->AlertText(), Text(21));
+    QCOMPARE(name->text(), QStringLiteral("Bruna"));
+    QCOMPARE(m_server.GetCharacters().size(), 2);
+
+    // The second attempt: another name, female shaman, colour 37 in slot 3.
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("nOVA"));
+    QTest::mouseClick(button("rbt_female"), Qt::LeftButton);
+    QTest::mouseClick(button("rbt_shaman"), Qt::LeftButton);
+    When pick([create] { return create->Picker() && create->Picker()->isVisible(); }, [create] {
+        QTableWidget *table = create->Picker()->findChild<QTableWidget *>();
+        const QPoint centre = table->visualRect(table->model()->index(6, 3)).center();
+        QWidget *swatch = table->viewport()->childAt(centre);
+        QTest::mouseClick(swatch, Qt::LeftButton, Qt::NoModifier, swatch->mapFrom(table->viewport(), centre));
+        QTest::mouseClick(create->Picker()->findChild<QAbstractButton *>(QStringLiteral("pb_confirm")), Qt::LeftButton);
+    });
+    QTest::mouseClick(button("pb_color3"), Qt::LeftButton);
+    QVERIFY(pick.Done());
+    m_server.ClearReceived();
+    QTest::mouseClick(button("pb_create"), Qt::LeftButton);
+
+    QByteArray request;
+    TestServer::PutU8(request, 0x04);
+    TestServer::PutString(request, "account");
+    TestServer::PutString(request, "secret");
+    TestServer::PutString(request, "Nova");
+    TestServer::PutU8(request, 4);  // shaman
+    TestServer::PutU8(request, 2);  // female
+    // The colours the mage look gave the slots stay for the shaman; slot 3 picked.
+    for (quint8 colour : {78, 68, 37, 76, 0, 0})
+        TestServer::PutU8(request, colour);
+    QCOMPARE(m_server.LastReceived('W', 0x04), TestServer::Frame(request));
+    QVERIFY(!create->isVisible());
+    QCOMPARE(m_server.GetCharacters().size(), 3);
+    QCOMPARE(CharButton(3)->text(), QStringLiteral("Nova"));
+    QVERIFY(!GameConnection::Instance().IsConnected());
+
+    Click("pb_add_char");
+    QVERIFY(create->isVisible());
+    QCOMPARE(name->text(), QString());
+    QCOMPARE(create->AlertText(), QString());
     create->hide();
 }
 

@@ -340,6 +340,9 @@ void dlg_new_char::ResetAndShow()
     // The swatches show the colours just forgotten until they are painted again.
     for (QLabel *swatch : swatchLabels)
         swatch->setPixmap(QPixmap());
+    // An alert tells of the last attempt (a name taken, a world that did
+    // not answer); the new form has made none yet.
+    lbl_alert->clear();
     UpdateCreateButton();
     show();
     activateWindow();

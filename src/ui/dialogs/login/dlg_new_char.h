@@ -44,7 +44,7 @@ public:
     static std::uint32_t OutfitFor(int vocation, bool female);
 
     // Empties the name, the sex back to male, no vocation, no preview, the
-    // colours back to the outfit's own; shows the window.
+    // colours back to the outfit's own, no alert; shows the window.
     void ResetAndShow();
     // Checks and normalises the name in the field; false after an alert.
     bool ValidateName();
