@@ -145,17 +145,30 @@ dlg_login_queue *QueueBox()
     return nullptr;
 }
 
+// The wait box of the running step while it shows, else null.
+dlg_wait_connection *ShownWaitBox()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *wait = qobject_cast<dlg_wait_connection *>(w); wait && wait->isVisible())
+            return wait;
+    return nullptr;
+}
+
 // Cancels the wait box of the running step once it shows.
 When CancelWaitBox(bool wanted)
 {
-    auto box = [] {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *wait = qobject_cast<dlg_wait_connection *>(w); wait && wait->isVisible())
-                return wait;
-        return static_cast<dlg_wait_connection *>(nullptr);
-    };
-    return When([=] { return wanted && box(); },
-                [=] { QTest::mouseClick(box()->findChild<QPushButton *>(QStringLiteral("pb_cancel")), Qt::LeftButton); });
+    return When([=] { return wanted && ShownWaitBox(); }, [] {
+        QTest::mouseClick(ShownWaitBox()->findChild<QPushButton *>(QStringLiteral("pb_cancel")), Qt::LeftButton);
+    });
+}
+
+// The keyboard's repeats of an Escape held down, reaching the window that
+// has the keys once the wait box is gone, then its release.
+void RepeatHeldEscape(QWidget *window)
+{
+    for (int repeat = 0; repeat < 3; ++repeat)
+        qt_handleKeyEvent(window->windowHandle(), QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(), true);
+    qt_handleKeyEvent(window->windowHandle(), QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
 }
 
 } // namespace
@@ -209,6 +222,7 @@ private slots:
     void creationFailuresAlert_data();
     void creationFailuresAlert();
     void takenNameThenAnotherCreatesAndTheNextFormIsFresh();
+    void heldEscapeCancelsTheCreateWaitOnly();
 
 private:
     void LogIn(const QString &password = QStringLiteral("secret"));
@@ -1482,6 +1496,39 @@ void tst_LoginJourney::takenNameThenAnotherCreatesAndTheNextFormIsFresh()
     QCOMPARE(name->text(), QString());
     QCOMPARE(create->AlertText(), QString());
     create->hide();
+}
+
+// Escape held down to cancel the wait of a create: the keyboard repeats it
+// into the creation window once the wait box is gone, which closed it, and
+// the next Add started over with an empty form. Only a press of its own
+// closes the window.
+void tst_LoginJourney::heldEscapeCancelsTheCreateWaitOnly()
+{
+    m_server.SetCharacters(Heroes(2));
+    LogIn();
+    ChooseWorld();
+    TestServer::Script script;
+    script.fault = TestServer::Fault::Silent;
+    script.faultOn = 0x04;
+    m_server.SetScript(script);
+    Click("pb_add_char");
+    dlg_new_char *create = g_loginWindow->NewCharacterWindow();
+    QLineEdit *name = create->findChild<QLineEdit *>(QStringLiteral("le_name"));
+    QTest::keyClicks(name, QStringLiteral("nova"));
+    auto *mage = create->findChild<QAbstractButton *>(QStringLiteral("rbt_mage"));
+    QTest::mouseClick(mage, Qt::LeftButton);
+    When escape([] { return ShownWaitBox() != nullptr; },
+                [] { QTest::keyPress(ShownWaitBox()->windowHandle(), Qt::Key_Escape); });
+    QTest::mouseClick(create->findChild<QAbstractButton *>(QStringLiteral("pb_create")), Qt::LeftButton);
+    QVERIFY(escape.Done());
+    QVERIFY(!GameConnection::Instance().IsConnected());
+    RepeatHeldEscape(create);
+    QVERIFY(create->isVisible());
+    QCOMPARE(name->text(), QStringLiteral("Nova"));
+    QVERIFY(mage->isChecked());
+
+    QTest::keyClick(name, Qt::Key_Escape);
+    QVERIFY(!create->isVisible());
 }
 
 QTEST_MAIN(tst_LoginJourney)

@@ -21,6 +21,7 @@
 #include "ui/widgets/WholeCharacters.h"
 #include "world/Creature.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -507,6 +508,17 @@ void dlg_new_char::on_pb_create_clicked()
     QThread::msleep(dlg_login::kReloadPauseMs);
     if (g_loginWindow)
         g_loginWindow->RequestCharacterList();
+}
+
+void dlg_new_char::keyPressEvent(QKeyEvent *e)
+{
+    // Escape held to cancel the wait of a create repeats on into this
+    // window once the wait box is gone; only a press of its own closes it.
+    if (e->key() == Qt::Key_Escape && e->isAutoRepeat()) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 void dlg_new_char::on_pb_close_clicked() { hide(); }

@@ -63,6 +63,9 @@ public:
 
     static constexpr int kAlertMs = 5000;
 
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+
 private slots:
     void on_pb_close_clicked();
     void on_pb_cancel_clicked();
