@@ -215,6 +215,7 @@ private slots:
     void deviceCodeLetsThisDeviceIn();
     void deviceCodeSentAgainAfterARefusalGetsItsAnswer();
     void heldReturnSendsTheDeviceCodeOnce();
+    void heldEscapeCancelsTheCodeWaitOnly();
     void deviceCodeWindowClosedWithEscapeIsGone();
     void everyDeviceCheckAsksTheLoginForItsCode_data();
     void everyDeviceCheckAsksTheLoginForItsCode();
@@ -1307,6 +1308,35 @@ void tst_LoginJourney::heldReturnSendsTheDeviceCodeOnce()
         codes += r.server == 'L' && r.opcode == 0x6d;
     QCOMPARE(codes, 1);
     QTest::mouseClick(device->findChild<QPushButton *>(QStringLiteral("pb_close")), Qt::LeftButton);
+}
+
+// Escape held down to cancel the wait of a sent code: its repeats closed
+// the code window behind the box, the password let go with it, so the
+// player had to log in again for another mailed code.
+void tst_LoginJourney::heldEscapeCancelsTheCodeWaitOnly()
+{
+    TestServer::Script script;
+    script.deviceCheck = 1;
+    script.fault = TestServer::Fault::Silent;
+    script.faultOn = 0x6d;
+    QPointer<dlg_device_code> device = LogInFromANewDevice(script);
+    QVERIFY(device);
+    QLineEdit *code = device->findChild<QLineEdit *>(QStringLiteral("le_code"));
+    QTest::keyClicks(code, QStringLiteral("654321"));
+    When escape([] { return ShownWaitBox() != nullptr; },
+                [] { QTest::keyPress(ShownWaitBox()->windowHandle(), Qt::Key_Escape); });
+    QTest::mouseClick(device->findChild<QPushButton *>(QStringLiteral("pb_send")), Qt::LeftButton);
+    QVERIFY(escape.Done());
+    QVERIFY(!GameConnection::Instance().IsConnected());
+    RepeatHeldEscape(device);
+    RunDeferredDeletes();
+    QVERIFY(device && device->isVisible());
+    QCOMPARE(g_loginWindow->DeviceCodeWindow(), device.data());
+    QCOMPARE(code->text(), QStringLiteral("654321"));
+    QCOMPARE(PlayerSession::Instance().GetPassword(), QStringLiteral("secret"));
+
+    QTest::keyClick(code, Qt::Key_Escape);
+    QVERIFY(!g_loginWindow->DeviceCodeWindow());
 }
 
 void tst_LoginJourney::deviceCodeWindowClosedWithEscapeIsGone()

@@ -160,8 +160,10 @@ void dlg_device_code::on_pb_send_clicked()
 void dlg_device_code::keyPressEvent(QKeyEvent *e)
 {
     // Return sends the code; held down, its repeats would send it again
-    // after every answer.
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && e->isAutoRepeat()) {
+    // after every answer. Escape held to cancel the wait of a sent code
+    // would repeat on into this window and close it, password and all.
+    const int key = e->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) && e->isAutoRepeat()) {
         e->accept();
         return;
     }
