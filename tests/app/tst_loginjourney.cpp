@@ -224,6 +224,7 @@ private slots:
     void creationFailuresAlert();
     void takenNameThenAnotherCreatesAndTheNextFormIsFresh();
     void heldEscapeCancelsTheCreateWaitOnly();
+    void heldEscapeCancelsTheCharacterListWaitOnly();
 
 private:
     void LogIn(const QString &password = QStringLiteral("secret"));
@@ -1559,6 +1560,37 @@ void tst_LoginJourney::heldEscapeCancelsTheCreateWaitOnly()
 
     QTest::keyClick(name, Qt::Key_Escape);
     QVERIFY(!create->isVisible());
+}
+
+// Escape held down to cancel the wait for a world's characters: its
+// repeats reached the world list behind the box and left it, and with the
+// first list of a login that is the way back to the account page, the
+// worlds forgotten. The list stays for another choice.
+void tst_LoginJourney::heldEscapeCancelsTheCharacterListWaitOnly()
+{
+    LogIn();
+    dlg_servers *list = g_loginWindow->ServerList();
+    QVERIFY(list && list->isVisible());
+    TestServer::Script script;
+    script.fault = TestServer::Fault::Silent;
+    script.faultOn = 0x08;
+    m_server.SetScript(script);
+    When escape([] { return ShownWaitBox() != nullptr; },
+                [] { QTest::keyPress(ShownWaitBox()->windowHandle(), Qt::Key_Escape); });
+    list->Table()->selectRow(0);
+    QTest::mouseClick(list->findChild<QPushButton *>(QStringLiteral("pb_confirm")), Qt::LeftButton);
+    QVERIFY(escape.Done());
+    QVERIFY(!GameConnection::Instance().IsConnected());
+    RepeatHeldEscape(list);
+    RunDeferredDeletes();
+    QCOMPARE(g_loginWindow->ServerList(), list);
+    QVERIFY(list->isVisible());
+    QCOMPARE(g_loginWindow->CurrentPage(), 1);
+    QCOMPARE(PlayerSession::Instance().worlds.size(), std::size_t(2));
+
+    m_server.SetScript(TestServer::Script());
+    ChooseWorld();
+    QCOMPARE(CharButton(1)->text(), QStringLiteral("Arin"));
 }
 
 QTEST_MAIN(tst_LoginJourney)

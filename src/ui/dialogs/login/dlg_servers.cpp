@@ -312,6 +312,18 @@ bool dlg_servers::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
+void dlg_servers::keyPressEvent(QKeyEvent *e)
+{
+    // Escape held to cancel the wait for a world's characters repeats on
+    // into the list once the wait box is gone; only a press of its own
+    // leaves the list.
+    if (e->key() == Qt::Key_Escape && e->isAutoRepeat()) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
 void dlg_servers::on_pb_confirm_clicked()
 {
     const QList<QTableWidgetItem *> selected = twg_servers->selectedItems();
