@@ -31,6 +31,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -47,7 +48,8 @@
 namespace {
 
 // The real clocks, with a jump forward on demand, so the minute of the
-// login queue passes at once.
+// login queue passes at once; the steady clock can also be held, so that
+// only the jumps move it.
 class JumpingClock : public ClockSource
 {
 public:
@@ -57,13 +59,26 @@ public:
     }
     qint64 SteadyUs() const override
     {
-        const auto now = std::chrono::steady_clock::now().time_since_epoch();
-        return std::chrono::duration_cast<std::chrono::microseconds>(now).count() + m_offsetUs.load();
+        const qint64 held = m_heldUs.load();
+        return (held ? held : RealSteadyUs()) + m_offsetUs.load();
     }
     void JumpMs(qint64 ms) { m_offsetUs += ms * 1000; }
+    void Hold() { m_heldUs = RealSteadyUs(); }
+    // Goes on from where it was held.
+    void Release()
+    {
+        m_offsetUs -= RealSteadyUs() - m_heldUs.load();
+        m_heldUs = 0;
+    }
 
 private:
+    static qint64 RealSteadyUs()
+    {
+        const auto now = std::chrono::steady_clock::now().time_since_epoch();
+        return std::chrono::duration_cast<std::chrono::microseconds>(now).count();
+    }
     std::atomic<qint64> m_offsetUs{0};
+    std::atomic<qint64> m_heldUs{0};
 };
 
 TestServer::Character Hero(quint32 id, const QString &name)
@@ -225,6 +240,7 @@ private slots:
     void takenNameThenAnotherCreatesAndTheNextFormIsFresh();
     void heldEscapeCancelsTheCreateWaitOnly();
     void heldEscapeCancelsTheCharacterListWaitOnly();
+    void queueCountsDownAndTriesAgainAtTheNewPlace();
 
 private:
     void LogIn(const QString &password = QStringLiteral("secret"));
@@ -1591,6 +1607,64 @@ void tst_LoginJourney::heldEscapeCancelsTheCharacterListWaitOnly()
     m_server.SetScript(TestServer::Script());
     ChooseWorld();
     QCOMPARE(CharButton(1)->text(), QStringLiteral("Arin"));
+}
+
+// The queue box counts the minute down in whole seconds by the clock, then
+// tries again on a new connection; the world's next answer puts the player
+// at a new place, shown with a new minute; the one after lets them in.
+void tst_LoginJourney::queueCountsDownAndTriesAgainAtTheNewPlace()
+{
+    LogIn();
+    ChooseWorld();
+    TestServer::Script script;
+    script.queuePosition = 7;
+    m_server.SetScript(script);
+    m_server.ClearReceived();
+    m_clock.Hold();
+    const auto release = qScopeGuard([this] { m_clock.Release(); });
+    const auto queueText = [this](int place, int seconds) {
+        return Text(2076).arg(QString::number(place), QString::number(seconds));
+    };
+    QStringList shown;
+    QPointer<dlg_login_queue> box;
+    int boxes = 0;
+    QTimer tick;
+    tick.setInterval(2);
+    connect(&tick, &QTimer::timeout, this, [&] {
+        dlg_login_queue *queue = QueueBox();
+        if (!queue || !queue->isVisible())
+            return;
+        if (queue != box) {
+            box = queue;
+            ++boxes;
+        }
+        const QString text = queue->findChild<StrokeLabel *>(QStringLiteral("lbl_info"))->text();
+        if (shown.isEmpty() || shown.last() != text)
+            shown << text;
+        if (text == queueText(7, 1)) {
+            script.queuePosition = 3;
+            m_server.SetScript(script);
+        }
+        if (boxes == 2)
+            m_server.ReleaseQueue();
+        m_clock.JumpMs(500);
+    });
+    tick.start();
+    Click("pb_play_game");
+    tick.stop();
+
+    QStringList expected;
+    for (int seconds = 60; seconds >= 1; --seconds)
+        expected << queueText(7, seconds);
+    for (int seconds = 60; seconds >= 1; --seconds)
+        expected << queueText(3, seconds);
+    QCOMPARE(shown, expected);
+    QCOMPARE(boxes, 2);
+    QVERIFY(g_inGame);
+    int entries = 0;
+    for (const TestServer::Received &r : m_server.GetReceived())
+        entries += r.server == 'W' && r.opcode == 0x06;
+    QCOMPARE(entries, 3);
 }
 
 QTEST_MAIN(tst_LoginJourney)
