@@ -15,6 +15,7 @@
 #include "core/ServerInfo.h"
 #include "fixtures/SampleDataSet.h"
 #include "net/GameConnection.h"
+#include "ui/dialogs/login/LoginWait.h"
 #include "ui/dialogs/login/dlg_device_code.h"
 #include "ui/dialogs/login/dlg_login.h"
 #include "ui/dialogs/login/dlg_login_queue.h"
@@ -239,6 +240,7 @@ private slots:
     void creationFailuresAlert();
     void takenNameThenAnotherCreatesAndTheNextFormIsFresh();
     void heldEscapeCancelsTheCreateWaitOnly();
+    void longCreateWaitKeepsItsConnectionAlive();
     void heldEscapeCancelsTheCharacterListWaitOnly();
     void queueCountsDownAndTriesAgainAtTheNewPlace();
 
@@ -1665,6 +1667,47 @@ void tst_LoginJourney::queueCountsDownAndTriesAgainAtTheNewPlace()
     for (const TestServer::Received &r : m_server.GetReceived())
         entries += r.server == 'W' && r.opcode == 0x06;
     QCOMPARE(entries, 3);
+}
+
+// A world slow to answer a create: the wait box comes after a second, and
+// every five seconds the wait tells the world on the create's connection
+// that the client still waits.
+void tst_LoginJourney::longCreateWaitKeepsItsConnectionAlive()
+{
+    m_server.SetCharacters(Heroes(2));
+    LogIn();
+    ChooseWorld();
+    TestServer::Script script;
+    script.fault = TestServer::Fault::Silent;
+    script.faultOn = 0x04;
+    m_server.SetScript(script);
+    Click("pb_add_char");
+    dlg_new_char *create = g_loginWindow->NewCharacterWindow();
+    QTest::keyClicks(create->findChild<QLineEdit *>(QStringLiteral("le_name")), QStringLiteral("nova"));
+    QTest::mouseClick(create->findChild<QAbstractButton *>(QStringLiteral("rbt_mage")), Qt::LeftButton);
+    m_server.ClearReceived();
+    bool aliveBeforeFive = true;
+    When boxShown([] { return ShownWaitBox() != nullptr; }, [&] {
+        aliveBeforeFive = m_server.HasReceived('W', 0x0a);
+        m_clock.JumpMs(LoginWait::kKeepAliveMs);
+    });
+    When alive([this] { return m_server.HasReceived('W', 0x0a); }, [] {
+        QTest::mouseClick(ShownWaitBox()->findChild<QPushButton *>(QStringLiteral("pb_cancel")), Qt::LeftButton);
+    });
+    QTest::mouseClick(create->findChild<QAbstractButton *>(QStringLiteral("pb_create")), Qt::LeftButton);
+    QVERIFY(boxShown.Done());
+    QVERIFY(!aliveBeforeFive);
+    QVERIFY(alive.Done());
+    QByteArray keepAlive;
+    TestServer::PutU8(keepAlive, 0x0a);
+    QCOMPARE(m_server.LastReceived('W', 0x0a), TestServer::Frame(keepAlive));
+    int creates = 0;
+    for (const TestServer::Received &r : m_server.GetReceived())
+        creates += r.server == 'W' && r.opcode == 0x04;
+    QCOMPARE(creates, 1);
+    QVERIFY(create->isVisible());
+    QVERIFY(!GameConnection::Instance().IsConnected());
+    create->hide();
 }
 
 QTEST_MAIN(tst_LoginJourney)
