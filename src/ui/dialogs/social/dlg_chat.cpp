@@ -14,6 +14,7 @@
 #include "ui/widgets/ResizeButton.h"
 #include "ui/widgets/Skin.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QIcon>
@@ -24,6 +25,7 @@
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
@@ -479,6 +481,12 @@ void dlg_chat::AppendNewMessages(const GameChannel &channel)
     QScrollBar *bar = te_chat->verticalScrollBar();
     const int place = bar->value();
     const bool atBottom = place >= bar->maximum();
+    // The line at the top of the view, followed by a cursor: the block limit
+    // takes the oldest lines away above it, and the place moves up with them.
+    const QAbstractTextDocumentLayout *layout = te_chat->document()->documentLayout();
+    QTextCursor reading = te_chat->cursorForPosition(QPoint(0, 0));
+    reading.movePosition(QTextCursor::StartOfBlock);
+    const int intoLine = place - int(layout->blockBoundingRect(reading.block()).top());
     te_chat->setUpdatesEnabled(false);
     QTextCursor cursor(te_chat->document());
     cursor.movePosition(QTextCursor::End);
@@ -497,7 +505,7 @@ void dlg_chat::AppendNewMessages(const GameChannel &channel)
     m_newLines = false;
     ++m_draws.appends;
     // The reader's place stays; a reader at the bottom follows the lines.
-    bar->setValue(atBottom ? bar->maximum() : place);
+    bar->setValue(atBottom ? bar->maximum() : int(layout->blockBoundingRect(reading.block()).top()) + intoLine);
 }
 
 void dlg_chat::RedrawChannel(const GameChannel &channel)

@@ -1,0 +1,152 @@
+// The chat window's tabs as the server and the player fill them, through
+// the main window against the local test server: lines of every kind
+// written by hand arriving on tabs out of sight, the unread marks, tabs
+// clicked, typed lines sent from the tab they were typed in, tabs closed
+// and opened again. The world server's received requests and what each
+// tab shows are the evidence.
+#include "ServedMainWindowTest.h"
+
+#include "ui/dialogs/social/ChatModel.h"
+#include "ui/dialogs/social/GameChannel.h"
+#include "ui/dialogs/social/GameTab.h"
+#include "ui/dialogs/social/dlg_chat.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QtTest>
+
+class TstChatTabsPlay : public ServedMainWindowTest
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(WorldFixture::LoadData());
+        QVERIFY(EnterWorld());
+    }
+    void cleanupTestCase() { LeaveWorld(); }
+    void init()
+    {
+        QVERIFY(DescribeAfresh());
+        m_main->state->options.SetDefaultShortcuts();
+        m_main->state->settings.openChannels.clear();
+        m_main->state->settings.autoOpenPrivate = false;
+        m_main->state->settings.timestamps = false;
+        ChatModel::Instance().ResetChannels();
+        Chat()->show();
+        Chat()->SetInputEnabled(0);
+        Requests();
+    }
+
+    void aReaderScrolledUpKeepsTheLinesInAFullChannel();
+
+private:
+    dlg_chat *Chat() const { return m_main->windows->chatWindow; }
+    QTabWidget *TabWidget() const { return Chat()->findChild<QTabWidget *>(QStringLiteral("tabChat")); }
+    QTextEdit *View() const { return Chat()->findChild<QTextEdit *>(QStringLiteral("te_chat")); }
+    QLineEdit *Line() const { return Chat()->findChild<QLineEdit *>(QStringLiteral("le_text")); }
+    // Each tab as type|name, the current one marked with a star and an
+    // unread one with an exclamation mark.
+    QStringList Tabs() const
+    {
+        const QTabWidget *tabs = TabWidget();
+        QStringList out;
+        for (int i = 0; i < tabs->count(); ++i) {
+            const auto *tab = qobject_cast<const GameTab *>(tabs->widget(i));
+            const bool unread = tabs->tabBar()->tabTextColor(i) == QColor(195, 46, 46);
+            out << QStringLiteral("%1%2%3|%4")
+                       .arg(i == tabs->currentIndex() ? "*" : "")
+                       .arg(unread ? "!" : "")
+                       .arg(tab->type)
+                       .arg(tab->name);
+        }
+        return out;
+    }
+    // The line at the top of the view.
+    QString TopLine() const { return View()->cursorForPosition(QPoint(2, 2)).block().text(); }
+    void ClickTab(int index)
+    {
+        QTabBar *bar = TabWidget()->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+    }
+    bool FromServer(const QByteArray &messages)
+    {
+        m_mark = m_mark >= 250 ? 100 : m_mark + 1;
+        m_scene.server.SendToWorld(TestServer::Frame(messages));
+        m_scene.server.SendToWorld(TestServer::Frame(WorldScene::WorldLight(m_mark, 0)));
+        return PumpUntil(GameConnection::Instance(), [&] { return m_main->state->worldLightLevel == m_mark; });
+    }
+    static QByteArray Speech(std::uint8_t type, std::uint8_t colour, const QByteArray &text, const QByteArray &sender,
+                             std::uint16_t level)
+    {
+        QByteArray m;
+        TestServer::PutU8(m, 0x54);
+        TestServer::PutU8(m, type);
+        TestServer::PutU8(m, colour);
+        TestServer::PutString(m, text);
+        TestServer::PutString(m, sender);
+        TestServer::PutU16(m, level);
+        if (type == 0) {
+            TestServer::PutU16(m, 501);
+            TestServer::PutU16(m, 402);
+            TestServer::PutU8(m, 7);
+        }
+        return m;
+    }
+    static QByteArray ChannelLine(std::uint8_t type, std::uint8_t colour, const QByteArray &text)
+    {
+        QByteArray m;
+        TestServer::PutU8(m, 0x51);
+        TestServer::PutU8(m, type);
+        TestServer::PutU8(m, colour);
+        TestServer::PutString(m, text);
+        return m;
+    }
+    static QByteArray Channel(std::uint8_t opcode, std::uint8_t type, const QByteArray &name = QByteArray())
+    {
+        QByteArray m;
+        TestServer::PutU8(m, opcode);
+        TestServer::PutU8(m, type);
+        if (type == ChatModel::kPrivateChannel)
+            TestServer::PutString(m, name);
+        return m;
+    }
+};
+
+// A full channel drops its oldest line for each new one; a reader who
+// scrolled up keeps the lines being read where they are, also then.
+void TstChatTabsPlay::aReaderScrolledUpKeepsTheLinesInAFullChannel()
+{
+    QByteArray full;
+    for (int i = 0; i < GameChannel::kMaxLines; ++i)
+        full += ChannelLine(0, std::uint8_t(1 + i % 12), "line " + QByteArray::number(i));
+    QVERIFY(FromServer(full));
+    QScrollBar *bar = View()->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 0 && bar->value() == bar->maximum());
+    // Paged up by clicks on the scroll bar above its handle.
+    for (int i = 0; i < 100 && bar->value() >= bar->maximum() / 2; ++i)
+        QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, 3));
+    QVERIFY(bar->value() < bar->maximum() / 2);
+    const QString reading = TopLine();
+    const int appends = Chat()->GetDrawCounts().appends;
+
+    QVERIFY(FromServer(ChannelLine(0, 5, "new one") + Speech(0, 6, "new two", "Bo Rin", 33)
+                       + Speech(8, 7, "new three", "Zed Quo", 44)));
+    QTRY_COMPARE(Chat()->GetDrawCounts().appends, appends + 1);
+    const QString afterLines = TopLine();
+    const QStringList last = View()->toPlainText().split(QLatin1Char('\n')).mid(GameChannel::kMaxLines - 3);
+
+    QCOMPARE(afterLines, reading);
+    QCOMPARE(last, (QStringList{"new one", "Bo Rin [33] : new two", "Zed Quo [44] : new three"}));
+    QCOMPARE(View()->document()->blockCount(), GameChannel::kMaxLines);
+    QVERIFY(bar->value() < bar->maximum());
+}
+
+QTEST_MAIN(TstChatTabsPlay)
+#include "tst_chattabsplay.moc"
