@@ -6,6 +6,8 @@
 // tab shows are the evidence.
 #include "ServedMainWindowTest.h"
 
+#include "fixtures/TextFileWriter.h"
+
 #include "ui/dialogs/social/ChatModel.h"
 #include "ui/dialogs/social/GameChannel.h"
 #include "ui/dialogs/social/GameTab.h"
@@ -18,7 +20,10 @@
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QTemporaryDir>
 #include <QtTest>
+#include <initializer_list>
+#include <utility>
 
 class TstChatTabsPlay : public ServedMainWindowTest
 {
@@ -29,6 +34,14 @@ private slots:
     {
         QVERIFY(WorldFixture::LoadData());
         QVERIFY(EnterWorld());
+        const QString textFile = m_texts.path() + QStringLiteral("/korvalithe.msg");
+        TextFileWriter texts;
+        for (const auto &[id, caption] : std::initializer_list<std::pair<quint32, const char *>>{
+                 {120, "Default"}, {109, "World"}, {123, "Trade"}, {124, "Loot"}, {125, "Events"}, {127, "Guild"},
+                 {kFoundText, "%s found %s."}, {373, "nothing"}})
+            texts.Add(id, QString::fromLatin1(caption), QString(), QString(), QString());
+        QVERIFY(texts.WriteTo(textFile));
+        QVERIFY(m_main->state->Texts().Load(textFile, 0));
     }
     void cleanupTestCase() { LeaveWorld(); }
     void init()
@@ -44,9 +57,13 @@ private slots:
         Requests();
     }
 
+    void linesOfEveryKindMarkTheirTabsOutOfSight();
     void aReaderScrolledUpKeepsTheLinesInAFullChannel();
 
 private:
+    static constexpr quint32 kFoundText = 950;
+    QTemporaryDir m_texts;
+
     dlg_chat *Chat() const { return m_main->windows->chatWindow; }
     QTabWidget *TabWidget() const { return Chat()->findChild<QTabWidget *>(QStringLiteral("tabChat")); }
     QTextEdit *View() const { return Chat()->findChild<QTextEdit *>(QStringLiteral("te_chat")); }
@@ -118,6 +135,48 @@ private:
         return m;
     }
 };
+
+// Each kind of line the server sends, for channels whose tabs are out of
+// sight: every tab but the one read turns red and the view stays; a click
+// on each shows its line and takes the mark away.
+void TstChatTabsPlay::linesOfEveryKindMarkTheirTabsOutOfSight()
+{
+    QVERIFY(FromServer(Channel(0x52, 3) + Channel(0x52, 4) + Channel(0x52, 5) + Channel(0x52, 7)
+                       + Channel(0x52, 8, "Mira Sol")));
+    ClickTab(0);
+    QByteArray localized;
+    TestServer::PutU8(localized, 0x59);
+    TestServer::PutU8(localized, 7);
+    TestServer::PutString(localized, "Ana Lu");
+    TestServer::PutU8(localized, 9);
+    TestServer::PutU32(localized, kFoundText);
+    TestServer::PutU8(localized, 2);
+    TestServer::PutString(localized, "Ana");
+    TestServer::PutString(localized, "a key");
+    QByteArray loot;
+    TestServer::PutU8(loot, 0x8a);
+    TestServer::PutString(loot, "Rat");
+    TestServer::PutU8(loot, 0);
+    QVERIFY(FromServer(ChannelLine(3, 5, "trade offer") + Speech(5, 6, "event soon", "Bo Rin", 33) + localized
+                       + loot + Speech(8, 1, "psst", "mira sol", 12) + Speech(8, 2, "hello", "Zed Quo", 14)));
+    // The stranger's private line, with no tab of its own, is read at once.
+    QTRY_COMPARE(View()->toPlainText(), QStringLiteral("Zed Quo [14] : hello"));
+    const QStringList marked = Tabs();
+
+    QStringList shown;
+    for (const int tab : {2, 3, 4, 5, 6, 1}) {
+        ClickTab(tab);
+        shown << View()->toPlainText();
+    }
+
+    QCOMPARE(marked, (QStringList{"*0|Default", "2|World", "!3|Trade", "!4|Loot", "!5|Events", "!7|Guild",
+                                  "!8|Mira Sol"}));
+    QCOMPARE(shown, (QStringList{"trade offer", "Rat: nothing", "Bo Rin [33] : event soon", "Ana found a key.",
+                                 "mira sol [12] : psst", ""}));
+    QCOMPARE(Tabs(), (QStringList{"0|Default", "*2|World", "3|Trade", "4|Loot", "5|Events", "7|Guild",
+                                  "8|Mira Sol"}));
+    QCOMPARE(Requests(), (QStringList{"5203", "5204", "5205", "5207"}));
+}
 
 // A full channel drops its oldest line for each new one; a reader who
 // scrolled up keeps the lines being read where they are, also then.
