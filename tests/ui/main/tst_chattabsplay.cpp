@@ -59,6 +59,8 @@ private slots:
 
     void linesOfEveryKindMarkTheirTabsOutOfSight();
     void aReaderScrolledUpKeepsTheLinesInAFullChannel();
+    void aTabClosedBeforeTheOneReadLeavesTheReadersPlace_data();
+    void aTabClosedBeforeTheOneReadLeavesTheReadersPlace();
 
 private:
     static constexpr quint32 kFoundText = 950;
@@ -205,6 +207,41 @@ void TstChatTabsPlay::aReaderScrolledUpKeepsTheLinesInAFullChannel()
     QCOMPARE(last, (QStringList{"new one", "Bo Rin [33] : new two", "Zed Quo [44] : new three"}));
     QCOMPARE(View()->document()->blockCount(), GameChannel::kMaxLines);
     QVERIFY(bar->value() < bar->maximum());
+}
+
+void TstChatTabsPlay::aTabClosedBeforeTheOneReadLeavesTheReadersPlace_data()
+{
+    QTest::addColumn<QByteArray>("closing");
+    QTest::newRow("a public channel") << Channel(0x53, 5);
+    QTest::newRow("another private talk") << Channel(0x53, 8, "Kai");
+}
+
+// The server closes a channel whose tab stands before the one the player
+// reads: the tab read moves along the row, and its view stays where the
+// player scrolled it.
+void TstChatTabsPlay::aTabClosedBeforeTheOneReadLeavesTheReadersPlace()
+{
+    QFETCH(QByteArray, closing);
+    QVERIFY(FromServer(Channel(0x52, 5) + Channel(0x52, 8, "Kai") + Channel(0x52, 8, "Mira Sol")));
+    QByteArray talk;
+    for (int i = 0; i < 60; ++i)
+        talk += Speech(8, 1, "line " + QByteArray::number(i), "Mira Sol", 12);
+    QVERIFY(FromServer(talk));
+    QScrollBar *bar = View()->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 0 && bar->value() == bar->maximum());
+    for (int i = 0; i < 3; ++i)
+        QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, 3));
+    const int place = bar->value();
+    const QString reading = TopLine();
+    QVERIFY(place < bar->maximum());
+
+    QVERIFY(FromServer(closing));
+    const QStringList tabs = Tabs();
+
+    QCOMPARE(tabs.last(), QStringLiteral("*8|Mira Sol"));
+    QCOMPARE(tabs.size(), 4);
+    QCOMPARE(TopLine(), reading);
+    QCOMPARE(bar->value(), place);
 }
 
 QTEST_MAIN(TstChatTabsPlay)

@@ -346,7 +346,10 @@ void dlg_chat::SelectChannel(uint8_t type, const QString &name)
 void dlg_chat::on_tabChat_currentChanged(int index)
 {
     ColourCaption(index, false);
-    if (HasGameScreen())
+    // A tab closed before the current one moves it along the row: its
+    // channel stays in the view, where the reader scrolled it.
+    const bool moved = m_viewTab && m_viewTab == CurrentTab() && !m_staleView;
+    if (HasGameScreen() && !moved)
         ShowCurrentChannel();
     update();
 }
@@ -444,10 +447,11 @@ void dlg_chat::flushChatUpdate()
 
 void dlg_chat::ShowCurrentChannel()
 {
-    const GameTab *tab = CurrentTab();
+    GameTab *tab = CurrentTab();
     const auto channel = tab ? ChatModel::Instance().FindChannel(tab->type, tab->name) : nullptr;
     if (!channel)
         return;
+    m_viewTab = tab;
     if (isVisible()) {
         RedrawChannel(*channel);
         return;

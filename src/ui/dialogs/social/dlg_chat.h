@@ -11,6 +11,7 @@
 // "/c" are client commands, taken here or sent in channel 2. Made hidden once
 // by the main window and never destroyed. User-interface thread only.
 
+#include <QPointer>
 #include <QString>
 #include <QVector>
 #include <QWidget>
@@ -132,6 +133,9 @@ private:
     uint8_t m_shownType = 0;
     QString m_shownName;
     bool m_hasShownChannel = false;
+    // The tab whose channel the view shows, or is to show once the panel
+    // shows.
+    QPointer<GameTab> m_viewTab;
     std::shared_ptr<ChatMessage> m_lastDrawn;
     DrawCounts m_draws;
 };
