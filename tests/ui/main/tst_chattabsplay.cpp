@@ -12,7 +12,9 @@
 #include "ui/dialogs/social/GameChannel.h"
 #include "ui/dialogs/social/GameTab.h"
 #include "ui/dialogs/social/dlg_chat.h"
+#include "ui/dialogs/social/dlg_chat_ignore.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -44,6 +46,11 @@ private slots:
         QVERIFY(m_main->state->Texts().Load(textFile, 0));
     }
     void cleanupTestCase() { LeaveWorld(); }
+    void cleanup()
+    {
+        m_main->windows->ShowChatIgnore(false, false);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     void init()
     {
         QVERIFY(DescribeAfresh());
@@ -51,6 +58,10 @@ private slots:
         m_main->state->settings.openChannels.clear();
         m_main->state->settings.autoOpenPrivate = false;
         m_main->state->settings.timestamps = false;
+        m_main->state->settings.ignoreActive = false;
+        m_main->state->settings.ignorePrivate = false;
+        m_main->state->settings.ignoreList.clear();
+        m_main->state->tileMessages.clear();
         ChatModel::Instance().ResetChannels();
         Chat()->show();
         Chat()->SetInputEnabled(0);
@@ -58,6 +69,7 @@ private slots:
     }
 
     void linesOfEveryKindMarkTheirTabsOutOfSight();
+    void speechOfANameIgnoredThroughTheWindowReachesNoTab();
     void aReaderScrolledUpKeepsTheLinesInAFullChannel();
     void aTabClosedBeforeTheOneReadLeavesTheReadersPlace_data();
     void aTabClosedBeforeTheOneReadLeavesTheReadersPlace();
@@ -178,6 +190,52 @@ void TstChatTabsPlay::linesOfEveryKindMarkTheirTabsOutOfSight()
     QCOMPARE(Tabs(), (QStringList{"0|Default", "*2|World", "3|Trade", "4|Loot", "5|Events", "7|Guild",
                                   "8|Mira Sol"}));
     QCOMPARE(Requests(), (QStringList{"5203", "5204", "5205", "5207"}));
+}
+
+// A name typed into the ignore window, switched on and applied by clicks:
+// that character's speech, private or public and in other letters, reaches
+// no tab (not even one of its own) while the line the server composes for
+// it, and another speaker, still come through.
+void TstChatTabsPlay::speechOfANameIgnoredThroughTheWindowReachesNoTab()
+{
+    m_main->state->settings.autoOpenPrivate = true;
+    QVERIFY(FromServer(Channel(0x52, 5)));
+    ClickTab(0);
+    QTest::mouseClick(Chat()->findChild<QPushButton *>(QStringLiteral("pb_ignore")), Qt::LeftButton);
+    dlg_chat_ignore *ignore = m_main->windows->chatIgnoreWindow;
+    QVERIFY(ignore && ignore->isVisible());
+    // On its box: the switch's caption is not among this world's texts.
+    auto *active = ignore->findChild<QCheckBox *>(QStringLiteral("cbx_active"));
+    QTest::mouseClick(active, Qt::LeftButton, {}, QPoint(6, active->height() / 2));
+    QTest::keyClicks(ignore->findChild<QLineEdit *>(QStringLiteral("le_char_name")), QStringLiteral(" Zed QUO "));
+    QTest::mouseClick(ignore->findChild<QPushButton *>(QStringLiteral("pb_add")), Qt::LeftButton);
+    QTest::mouseClick(ignore->findChild<QPushButton *>(QStringLiteral("pb_apply")), Qt::LeftButton);
+    QVERIFY(!m_main->windows->chatIgnoreWindow || !m_main->windows->chatIgnoreWindow->isVisible());
+
+    QByteArray localized;
+    TestServer::PutU8(localized, 0x59);
+    TestServer::PutU8(localized, 5);
+    TestServer::PutString(localized, "Zed Quo");
+    TestServer::PutU8(localized, 9);
+    TestServer::PutU32(localized, kFoundText);
+    TestServer::PutU8(localized, 2);
+    TestServer::PutString(localized, "Zed");
+    TestServer::PutString(localized, "a coin");
+    QVERIFY(FromServer(Speech(8, 1, "psst", "Zed Quo", 14) + Speech(0, 5, "hi all", "zed quo", 14)
+                       + Speech(5, 6, "event", "ZED QUO", 14) + localized + Speech(0, 7, "hello", "Bo Rin", 33)));
+    QTRY_COMPARE(View()->toPlainText(), QStringLiteral("Bo Rin [33] : hello"));
+    const QStringList tabs = Tabs();
+    ClickTab(2);
+
+    QCOMPARE(m_main->state->settings.ignoreList, QStringList{"zed quo"});
+    QCOMPARE(tabs, (QStringList{"*0|Default", "2|World", "!5|Events"}));
+    QCOMPARE(View()->toPlainText(), QStringLiteral("Zed found a coin."));
+    // Nor over the map.
+    QStringList overTheMap;
+    for (const auto &text : m_main->state->tileMessages)
+        overTheMap << text->sender.toLower();
+    QVERIFY(overTheMap.contains(QStringLiteral("bo rin")));
+    QVERIFY(!overTheMap.contains(QStringLiteral("zed quo")));
 }
 
 // A full channel drops its oldest line for each new one; a reader who
