@@ -1,9 +1,9 @@
-// The chat window's tabs as the server and the player fill them, through
-// the main window against the local test server: lines of every kind
-// written by hand arriving on tabs out of sight, the unread marks, tabs
-// clicked, typed lines sent from the tab they were typed in, tabs closed
-// and opened again. The world server's received requests and what each
-// tab shows are the evidence.
+// The chat window's tabs as the server fills them, through the main window
+// against the local test server: lines of every kind written by hand
+// arriving on tabs out of sight, the unread marks and tabs clicked, an
+// ignored speaker set by the ignore window's clicks, and the reader's
+// place in a full channel and when another tab closes. The world server's
+// received requests and what each tab shows are the evidence.
 #include "ServedMainWindowTest.h"
 
 #include "fixtures/TextFileWriter.h"
@@ -81,7 +81,6 @@ private:
     dlg_chat *Chat() const { return m_main->windows->chatWindow; }
     QTabWidget *TabWidget() const { return Chat()->findChild<QTabWidget *>(QStringLiteral("tabChat")); }
     QTextEdit *View() const { return Chat()->findChild<QTextEdit *>(QStringLiteral("te_chat")); }
-    QLineEdit *Line() const { return Chat()->findChild<QLineEdit *>(QStringLiteral("le_text")); }
     // Each tab as type|name, the current one marked with a star and an
     // unread one with an exclamation mark.
     QStringList Tabs() const
@@ -139,6 +138,20 @@ private:
         TestServer::PutString(m, text);
         return m;
     }
+    // A localized line of the found text with two arguments.
+    static QByteArray Found(std::uint8_t type, const QByteArray &sender, const QByteArray &who, const QByteArray &what)
+    {
+        QByteArray m;
+        TestServer::PutU8(m, 0x59);
+        TestServer::PutU8(m, type);
+        TestServer::PutString(m, sender);
+        TestServer::PutU8(m, 9);
+        TestServer::PutU32(m, kFoundText);
+        TestServer::PutU8(m, 2);
+        TestServer::PutString(m, who);
+        TestServer::PutString(m, what);
+        return m;
+    }
     static QByteArray Channel(std::uint8_t opcode, std::uint8_t type, const QByteArray &name = QByteArray())
     {
         QByteArray m;
@@ -158,21 +171,13 @@ void TstChatTabsPlay::linesOfEveryKindMarkTheirTabsOutOfSight()
     QVERIFY(FromServer(Channel(0x52, 3) + Channel(0x52, 4) + Channel(0x52, 5) + Channel(0x52, 7)
                        + Channel(0x52, 8, "Mira Sol")));
     ClickTab(0);
-    QByteArray localized;
-    TestServer::PutU8(localized, 0x59);
-    TestServer::PutU8(localized, 7);
-    TestServer::PutString(localized, "Ana Lu");
-    TestServer::PutU8(localized, 9);
-    TestServer::PutU32(localized, kFoundText);
-    TestServer::PutU8(localized, 2);
-    TestServer::PutString(localized, "Ana");
-    TestServer::PutString(localized, "a key");
     QByteArray loot;
     TestServer::PutU8(loot, 0x8a);
     TestServer::PutString(loot, "Rat");
     TestServer::PutU8(loot, 0);
-    QVERIFY(FromServer(ChannelLine(3, 5, "trade offer") + Speech(5, 6, "event soon", "Bo Rin", 33) + localized
-                       + loot + Speech(8, 1, "psst", "mira sol", 12) + Speech(8, 2, "hello", "Zed Quo", 14)));
+    QVERIFY(FromServer(ChannelLine(3, 5, "trade offer") + Speech(5, 6, "event soon", "Bo Rin", 33)
+                       + Found(7, "Ana Lu", "Ana", "a key") + loot + Speech(8, 1, "psst", "mira sol", 12)
+                       + Speech(8, 2, "hello", "Zed Quo", 14)));
     // The stranger's private line, with no tab of its own, is read at once.
     QTRY_COMPARE(View()->toPlainText(), QStringLiteral("Zed Quo [14] : hello"));
     const QStringList marked = Tabs();
@@ -212,17 +217,9 @@ void TstChatTabsPlay::speechOfANameIgnoredThroughTheWindowReachesNoTab()
     QTest::mouseClick(ignore->findChild<QPushButton *>(QStringLiteral("pb_apply")), Qt::LeftButton);
     QVERIFY(!m_main->windows->chatIgnoreWindow || !m_main->windows->chatIgnoreWindow->isVisible());
 
-    QByteArray localized;
-    TestServer::PutU8(localized, 0x59);
-    TestServer::PutU8(localized, 5);
-    TestServer::PutString(localized, "Zed Quo");
-    TestServer::PutU8(localized, 9);
-    TestServer::PutU32(localized, kFoundText);
-    TestServer::PutU8(localized, 2);
-    TestServer::PutString(localized, "Zed");
-    TestServer::PutString(localized, "a coin");
     QVERIFY(FromServer(Speech(8, 1, "psst", "Zed Quo", 14) + Speech(0, 5, "hi all", "zed quo", 14)
-                       + Speech(5, 6, "event", "ZED QUO", 14) + localized + Speech(0, 7, "hello", "Bo Rin", 33)));
+                       + Speech(5, 6, "event", "ZED QUO", 14) + Found(5, "Zed Quo", "Zed", "a coin")
+                       + Speech(0, 7, "hello", "Bo Rin", 33)));
     QTRY_COMPARE(View()->toPlainText(), QStringLiteral("Bo Rin [33] : hello"));
     const QStringList tabs = Tabs();
     ClickTab(2);
