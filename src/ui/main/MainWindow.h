@@ -106,6 +106,7 @@ public:
     // Once a frame: the map may have moved under a pointer at rest.
     void FollowHoveredCreature();
     void CloseMenuOfGoneMapItem();
+    void CloseMenuOfGoneCreature();
     void FollowMapTooltip();
     void FollowMinimapTooltip();
     // The item a rest on the view cell describes, or null.

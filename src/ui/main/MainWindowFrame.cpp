@@ -93,6 +93,7 @@ void MainWindow::UpdateFrame(int64_t elapsedUs)
     walkOffsetY = oy;
     FollowHoveredCreature();
     CloseMenuOfGoneMapItem();
+    CloseMenuOfGoneCreature();
     FollowMapTooltip();
     FollowMinimapTooltip();
 
@@ -139,6 +140,22 @@ void MainWindow::CloseMenuOfGoneMapItem()
         return item && item->GetTypeId() == shown->GetTypeId();
     };
     if (!tile || std::none_of(tile->GetItems().begin(), tile->GetItems().end(), sameType))
+        menu->Close();
+}
+
+void MainWindow::CloseMenuOfGoneCreature()
+{
+    dlg_menu_context *menu = m_windows->contextMenu;
+    if (!menu || !menu->isVisible() || !gameState)
+        return;
+    const std::shared_ptr<Creature> shown = menu->GetCreature();
+    const std::shared_ptr<Creature> player = PlayerSession::Instance().GetLocalPlayer();
+    if (!shown || (player && player->GetId() == shown->GetId()))
+        return;
+    // Its entries name the creature by its id: once it died or the server
+    // took it from the view, an attack, a follow or a trade would go to one
+    // no longer there.
+    if (gameState->FindCreature(shown->GetId()) != shown || !shown->IsPresent())
         menu->Close();
 }
 

@@ -3,7 +3,8 @@
 // map, with the right button on a battle-list row and on a party-list row,
 // for an NPC, a monster, another player and a party member; each entry
 // chosen with the mouse, the server's received requests and the windows it
-// opens the evidence. The creatures are hand-written server messages.
+// opens the evidence; and the menu closed once its creature dies or leaves
+// the view. The creatures are hand-written server messages.
 #include "ServedMainWindowTest.h"
 
 #include "FieldWriter.h"
@@ -59,6 +60,8 @@ private slots:
     void playerEntriesReachTheServerAndTheirWindows();
     void partyMemberEntriesFromThePartyList();
     void invitationsAndTheirAnswers();
+    void menuOfACreatureThatIsGoneCloses_data();
+    void menuOfACreatureThatIsGoneCloses();
 
 private:
     dlg_menu_context *Menu() const { return m_main->windows->contextMenu; }
@@ -71,7 +74,7 @@ private:
     Options OpenInBattleList(std::uint32_t id);
     // A press with the mouse on the shown menu's entry; false when it has none.
     bool Choose(int option);
-    static QByteArray Tessa(std::uint8_t shield);
+    static QByteArray Tessa(std::uint8_t shield, const char *name = "Tessa", std::uint8_t firstColour = 11);
     static QByteArray Bram();
     std::uint8_t m_light = 60;
 };
@@ -110,13 +113,14 @@ void TstCreatureMenuPlay::Serve(const QByteArray &messages)
     QVERIFY(PumpUntil(GameConnection::Instance(), [&] { return m_main->state->worldLightLevel == light; }));
 }
 
-QByteArray TstCreatureMenuPlay::Tessa(std::uint8_t shield)
+QByteArray TstCreatureMenuPlay::Tessa(std::uint8_t shield, const char *name, std::uint8_t firstColour)
 {
     FieldWriter w;
     w.U8(0x44).Pos(kTessaAt);
-    w.U32(kTessa).U8('P').Str("Tessa").U8(3).U16(220).U16(30).U8(90).U8(0).U8(0);
+    w.U32(kTessa).U8('P').Str(name).U8(3).U16(220).U16(30).U8(90).U8(0).U8(0);
     w.U8(1).U8(0).U8(2).Str("").U16(0).U16(WorldFixture::Outfit).U8(0);
-    for (std::uint8_t colour : {11, 22, 33, 44, 0, 0})
+    for (std::uint8_t colour : {firstColour, std::uint8_t(22), std::uint8_t(33), std::uint8_t(44), std::uint8_t(0),
+                                std::uint8_t(0)})
         w.U8(colour);
     w.U8(0).U8(shield);
     if (shield >= 3 && shield <= 8)
@@ -297,6 +301,59 @@ void TstCreatureMenuPlay::invitationsAndTheirAnswers()
     QVERIFY(Choose(21));
     QCOMPARE(Requests(), QStringList{Hex(FieldWriter().U8(0xd1).U32(kTessa).U8(105))});
     Serve(FieldWriter().U8(0x89).U32(kTessa).U8(0).bytes);
+}
+
+void TstCreatureMenuPlay::menuOfACreatureThatIsGoneCloses_data()
+{
+    // The menu open on a creature, opened in the battle list or on the map;
+    // the server's message; whether the menu closes at the next frame, and
+    // else the name its copy entry takes.
+    QTest::addColumn<quint32>("creature");
+    QTest::addColumn<bool>("onMap");
+    QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<QString>("name");
+    const auto gone = [](std::uint8_t opcode, std::uint32_t id) { return FieldWriter().U8(opcode).U32(id).bytes; };
+    QTest::newRow("the monster dies") << kMonster << false << gone(0x47, kMonster) << true << QString();
+    QTest::newRow("the monster dies, menu from the map") << kMonster << true << gone(0x47, kMonster) << true
+                                                          << QString();
+    QTest::newRow("the monster leaves the view") << kMonster << false << gone(0x45, kMonster) << true << QString();
+    QTest::newRow("the player dies") << kTessa << false << gone(0x47, kTessa) << true << QString();
+    QTest::newRow("the player leaves the view, menu from the map") << kTessa << true << gone(0x45, kTessa) << true
+                                                                   << QString();
+    QTest::newRow("another creature leaves") << kMonster << false << gone(0x45, kTessa) << false
+                                             << QStringLiteral("Rat");
+    QTest::newRow("the monster is hurt") << kMonster << false << FieldWriter().U8(0xa5).U32(kMonster).U8(40).bytes
+                                         << false << QStringLiteral("Rat");
+    QTest::newRow("the player's new name and colours") << kTessa << false << Tessa(0, "Tessaly", 77) << false
+                                                       << QStringLiteral("Tessaly");
+}
+
+void TstCreatureMenuPlay::menuOfACreatureThatIsGoneCloses()
+{
+    QFETCH(quint32, creature);
+    QFETCH(bool, onMap);
+    QFETCH(QByteArray, message);
+    QFETCH(bool, closes);
+    QFETCH(QString, name);
+    const Options shown = onMap ? OpenOnMap(creature == kMonster ? kRatCell : kTessaCell) : OpenInBattleList(creature);
+    QCOMPARE(shown.mid(0, 2), (Options{6, 8}));
+    Serve(message);
+    m_main->window->UpdateFrame(16000);
+    QCOMPARE(Menu()->isVisible(), !closes);
+    if (closes) {
+        // Nothing it offered can go out any more.
+        QVERIFY(!Choose(6));
+        QCOMPARE(Requests(), QStringList{});
+        QCOMPARE(m_main->state->GetAttackTarget(), 0u);
+        return;
+    }
+    // What stayed acts on the creature as it is now.
+    QVERIFY(Choose(0));
+    QCOMPARE(QGuiApplication::clipboard()->text(), name);
+    OpenInBattleList(creature);
+    QVERIFY(Choose(6));
+    QCOMPARE(Requests(), QStringList{Hex(FieldWriter().U8(0x92).U32(creature))});
 }
 
 QTEST_MAIN(TstCreatureMenuPlay)
