@@ -5,7 +5,8 @@
 // the server resetting the connection in the middle of a drag; the death
 // screen's "Sair". Each new entry is looked at for what the stay before
 // left behind: the world and its targets are the new session's, the windows
-// the client reopens are the ones left open, at their places.
+// the client reopens are the ones left open, at their places, and the
+// battle list's order chosen before is the one it is built in.
 #include "BattleScene.h"
 #include "ClientScene.h"
 
@@ -20,6 +21,7 @@
 #include "fixtures/SampleDataSet.h"
 #include "ui/dialogs/bestiary/dlg_trackerDrop.h"
 #include "ui/dialogs/character/dlg_battle_ogl.h"
+#include "ui/dialogs/character/dlg_battle_order.h"
 #include "ui/dialogs/items/dlg_container.h"
 #include "ui/dialogs/login/dlg_dead.h"
 #include "ui/dialogs/login/dlg_login.h"
@@ -33,6 +35,7 @@
 #include "ui/main/WindowManager.h"
 #include "ui/widgets/dlg_messagebox.h"
 
+#include <QCheckBox>
 #include <QDomDocument>
 #include <QFile>
 #include <QLabel>
@@ -42,6 +45,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QtTest>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -147,6 +151,7 @@ private slots:
     void deathScreenLeadsBackToTheCharacters();
     void serversLastNoticeStaysToBeRead();
     void pinnedSlotGoesWithTheWorldLeft();
+    void battleOrderChosenStaysForTheNextEntry();
     void headUpDisplayAndLootCountsGoWithTheWorldLeft();
     void chatLineLeftOpenClosesWithTheWorldLeft();
     void optionMenuGoesWithTheWorldLeft();
@@ -451,6 +456,57 @@ void tst_LeaveAndEnter::serversLastNoticeStaysToBeRead()
     for (const TestServer::Received &r : m_scene.server.GetReceived())
         closedAnswers += r.server == 'W' && r.opcode == 0x59;
     QCOMPARE(closedAnswers, 0);
+}
+
+void tst_LeaveAndEnter::battleOrderChosenStaysForTheNextEntry()
+{
+    MainWindow *window = Window();
+    GameState *state = window->GetGameState();
+    QStringList again;
+    QList<bool> ticked;
+    const auto popup = [window]() -> dlg_battle_order * {
+        dlg_battle_order *order = window->Windows().battleOrderWindow;
+        return order && order->isVisible() ? order : nullptr;
+    };
+    const auto openPopup = [window] {
+        QTest::mouseClick(window->Windows().battleWindow->findChild<QPushButton *>(QStringLiteral("pb_order")),
+                          Qt::LeftButton);
+    };
+    // Name descending, ticked in the popup of the list's order button.
+    m_script.Add({"in the world", [window] { return g_inGame && SceneActions::Shown(window->Windows().battleWindow); },
+                  openPopup});
+    m_script.Add({"the order popup", [popup] { return popup() != nullptr; },
+                  [popup] {
+                      QCheckBox *box = popup()->Box(8);
+                      QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+                  }});
+    AddLogout("logged out ordered");
+    AddPlay("entered again");
+    m_script.Add({"the list again",
+                  [this, window] {
+                      bool known = false;
+                      return SceneActions::Shown(window->Windows().battleWindow)
+                          && Listed(window, &known).size() >= 3 && m_script.StepElapsedMs() > 300;
+                  },
+                  [&, window] {
+                      bool known = false;
+                      again = Listed(window, &known);
+                      openPopup();
+                  }});
+    m_script.Add({"the order popup again", [popup] { return popup() != nullptr; },
+                  [&, popup] {
+                      for (int box = 1; box <= 8; ++box)
+                          ticked << popup()->Box(box)->isChecked();
+                      QTest::keyClick(popup(), Qt::Key_Escape);
+                  }});
+    const QString failure = Run();
+    // The tests after this one find the list in its default order.
+    state->settings.battleOrder = 1;
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QStringList descending = again;
+    std::sort(descending.begin(), descending.end(), [](const QString &a, const QString &b) { return a > b; });
+    QCOMPARE(again, descending);
+    QCOMPARE(ticked, (QList<bool>{false, false, false, false, false, false, false, true}));
 }
 
 void tst_LeaveAndEnter::pinnedSlotGoesWithTheWorldLeft()
