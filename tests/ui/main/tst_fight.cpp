@@ -3,19 +3,24 @@
 // the next-target key; what goes out for it, follow switch on and off; the
 // server taking the target back; the monster falling and standing up
 // again, dying, made untargetable and targetable, walking out of sight and
-// back; and what the battle list shows at each step, its target mark read
-// from its pixels. Clicks and keys are real events, time a manual clock,
+// back; the newest-first order as creatures come, die and return; and
+// what the battle list shows at each step, its target mark read from its
+// pixels. Clicks and keys are real events, time a manual clock,
 // and the server's received requests the evidence.
 #include "ServedMainWindowTest.h"
 
 #include "FieldWriter.h"
+#include "MenuEntries.h"
 #include "PaintCounter.h"
 
 #include "core/OptionsFile.h"
 #include "settings/Shortcut.h"
 #include "ui/dialogs/character/dlg_battle_ogl.h"
+#include "ui/dialogs/character/dlg_battle_order.h"
+#include "ui/dialogs/popups/dlg_menu_context.h"
 #include "ui/dialogs/social/dlg_party.h"
 
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QtTest>
@@ -57,6 +62,7 @@ private slots:
     void monsterOutOfReachLeavesTheListUntilItCanBeFoughtAgain();
     void targetWalkingOutOfSightLeavesTheListUntilItReturns();
     void partyMemberTargetedIsMarkedInThePartyList();
+    void newestFirstOrderFollowsWhoCameLast();
 
 private:
     dlg_battle_ogl *Battle() const { return m_main->windows->battleWindow; }
@@ -73,6 +79,8 @@ private:
     QStringList PressNextTarget();
     QByteArray WolfDescription() const;
     QByteArray TessaInTheParty() const;
+    QByteArray TessaAlone() const;
+    QByteArray RatDescription() const;
 };
 
 void TstFight::initTestCase()
@@ -99,6 +107,10 @@ void TstFight::cleanup()
     QPushButton *follow = Battle()->findChild<QPushButton *>(QStringLiteral("pb_follow"));
     if (follow->isChecked())
         QTest::mouseClick(follow, Qt::LeftButton);
+    if (m_main->windows->contextMenu->isVisible())
+        m_main->windows->contextMenu->Close();
+    // The next test's list in the default order.
+    m_main->state->settings.battleOrder = 1;
 }
 
 void TstFight::Serve(const QByteArray &messages, std::uint8_t light)
@@ -146,6 +158,28 @@ QByteArray TstFight::WolfDescription() const
     w.U8(0x44).Pos(kWolfAt);
     w.U32(kWolf).U8('M').Str("Wolf").U8(3).U16(180).U16(9).U8(100).U8(0).U8(0);
     w.U32(0).U8(1).U8(1).U8(0).U8(0).U8(100).U16(WorldFixture::Outfit).U8(0);
+    return w.bytes;
+}
+
+QByteArray TstFight::RatDescription() const
+{
+    FieldWriter w;
+    w.U8(0x44).Pos(kRatAt);
+    w.U32(kMonster).U8('M').Str("Rat").U8(3).U16(200).U16(5).U8(100).U8(0).U8(0);
+    w.U32(0).U8(1).U8(1).U8(0).U8(0).U8(100).U16(WorldFixture::Outfit).U8(0);
+    return w.bytes;
+}
+
+// Her description out of any party.
+QByteArray TstFight::TessaAlone() const
+{
+    FieldWriter w;
+    w.U8(0x44).Pos(kTessaAt);
+    w.U32(kTessa).U8('P').Str("Tessa").U8(3).U16(220).U16(30).U8(90).U8(0).U8(0);
+    w.U8(1).U8(0).U8(2).Str("").U16(0).U16(WorldFixture::Outfit).U8(0);
+    for (std::uint8_t colour : {11, 22, 33, 44, 0, 0})
+        w.U8(colour);
+    w.U8(0).U8(0).U8(0).U8(0);
     return w.bytes;
 }
 
@@ -352,6 +386,45 @@ void TstFight::partyMemberTargetedIsMarkedInThePartyList()
     party->Painter()->removeEventFilter(&paints);
     m_main->windows->ShowParty(false);
     Serve(FieldWriter().U8(0x45).U32(kTessa).bytes, 58);
+}
+
+// Newest first, ticked in the order popup: each creature that comes into
+// view, or stands again after dying, goes to the top; one that only walks
+// keeps its place; and the rows' clicks after each new order name the
+// creature painted there.
+void TstFight::newestFirstOrderFollowsWhoCameLast()
+{
+    QTest::mouseClick(Battle()->findChild<QPushButton *>(QStringLiteral("pb_order")), Qt::LeftButton);
+    dlg_battle_order *popup = m_main->windows->battleOrderWindow;
+    QVERIFY(popup && popup->isVisible());
+    QCheckBox *newest = popup->Box(2);
+    QTest::mouseClick(newest, Qt::LeftButton, {}, QPoint(6, newest->height() / 2));
+    QCOMPARE(int(m_main->state->settings.battleOrder), 2);
+
+    Serve(TessaAlone(), 61);
+    Serve(WolfDescription(), 62);
+    QVERIFY(Lists({kWolf, kTessa, kMonster}));
+    Serve(WorldScene::CreatureMove(kMonster, kRatAt, Position(500, 397, 7)) +
+              WorldScene::CreatureMove(kMonster, Position(500, 397, 7), kRatAt),
+          63);
+    QVERIFY(Lists({kWolf, kTessa, kMonster}));
+    Serve(FieldWriter().U8(0x47).U32(kTessa).bytes, 64);
+    QVERIFY(Lists({kWolf, kMonster}));
+    Serve(TessaAlone(), 65);
+    QVERIFY(Lists({kTessa, kWolf, kMonster}));
+    Serve(FieldWriter().U8(0x45).U32(kMonster).bytes + RatDescription(), 66);
+    QVERIFY(Lists({kMonster, kTessa, kWolf}));
+
+    dlg_menu_context *menu = m_main->windows->contextMenu;
+    QTest::mouseClick(Battle()->Painter(), Qt::RightButton, {}, QPoint(60, 17));
+    QVERIFY(menu->isVisible());
+    QVERIFY(PressMenuEntry(*menu, MenuAttack, true));
+    QCOMPARE(Requests(), QStringList{Hex(FieldWriter().U8(0x92).U32(kMonster))});
+    QTest::mouseClick(Battle()->Painter(), Qt::RightButton, {}, QPoint(60, 2 * 34 + 17));
+    QVERIFY(menu->isVisible());
+    QVERIFY(PressMenuEntry(*menu, MenuAttack, true));
+    QCOMPARE(Requests(), QStringList{Hex(FieldWriter().U8(0x92).U32(kWolf))});
+    Serve(FieldWriter().U8(0x45).U32(kWolf).bytes + FieldWriter().U8(0x45).U32(kTessa).bytes, 67);
 }
 
 QTEST_MAIN(TstFight)
