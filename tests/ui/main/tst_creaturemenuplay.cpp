@@ -321,6 +321,12 @@ void TstCreatureMenuPlay::menuOfACreatureThatIsGoneCloses_data()
     QTest::newRow("the player dies") << kTessa << false << gone(0x47, kTessa) << true << QString();
     QTest::newRow("the player leaves the view, menu from the map") << kTessa << true << gone(0x45, kTessa) << true
                                                                    << QString();
+    // Back on its feet after the death window, away from the rat.
+    QTest::newRow("the player dies and wakes elsewhere")
+        << kMonster << false
+        << gone(0x47, m_player->GetId()) +
+               WorldScene::MapDescription(3, Position(600, 500, 7), SceneTypes(), m_player->GetId(), 0, true)
+        << true << QString();
     QTest::newRow("another creature leaves") << kMonster << false << gone(0x45, kTessa) << false
                                              << QStringLiteral("Rat");
     QTest::newRow("the monster is hurt") << kMonster << false << FieldWriter().U8(0xa5).U32(kMonster).U8(40).bytes
