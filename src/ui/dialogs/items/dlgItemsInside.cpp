@@ -109,6 +109,11 @@ void dlgItemsInside::SetItem(std::uint32_t itemType, const QVector<std::uint32_t
     }
     twg_list->setCurrentItem(nullptr);
     twg_list->setRowCount(0);
+    // The answer to a removal lists the same item again and stays where the
+    // player was; another item's list starts at its top.
+    if (itemType != m_shownType)
+        twg_list->verticalScrollBar()->setValue(0);
+    m_shownType = itemType;
     for (const std::uint32_t id : inside) {
         const ItemType *type = types.FindType(id);
         if (!type)

@@ -48,6 +48,8 @@ private:
     void SetupForm();
     void Close();
 
+    std::uint32_t m_shownType = 0;  // the item the list was last filled for
+
     QWidget *widget = nullptr;
     QLabel *lbl_title = nullptr;
     MoveButton *pb_move = nullptr;

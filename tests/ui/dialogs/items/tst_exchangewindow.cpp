@@ -24,7 +24,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QScrollBar>
 #include <QTableWidget>
+#include <QWheelEvent>
 
 using namespace SampleData;
 
@@ -55,6 +57,7 @@ private slots:
     void aCellHeldGoesWithItsTrade();
     void itemsInsideListKnownTypes();
     void removeNeedsACurrentRow();
+    void aLongListKeepsItsPlaceForTheSameItemOnly();
     void returnPressesNoButton_data();
     void returnPressesNoButton();
     void spaceAfterTheOfferCancelsNothing();
@@ -572,6 +575,53 @@ void tst_ExchangeWindow::removeNeedsACurrentRow()
     QVERIFY(!remove->isEnabled());
     QTest::keyClick(inside, Qt::Key_Escape);
     QVERIFY(!m_f->windows->itemsInsideWindow);
+}
+
+// The server lists 30 kinds inside a box; the player wheels to the end,
+// clicks the last row and removes it. The list sent again for the box stays
+// where it was, so the next row to remove lies under the pointer; the list
+// of another item opened in the window starts at its top.
+void tst_ExchangeWindow::aLongListKeepsItsPlaceForTheSameItemOnly()
+{
+    GameConnection connection;
+    const auto inside = [](quint32 outer, int n, quint32 odd, quint32 even) {
+        Wire w;
+        w.U8(0xba).U32(outer).U16(quint32(n));
+        for (int i = 0; i < n; ++i)
+            w.U32(i % 2 ? odd : even);
+        return w.Bytes();
+    };
+    QVERIFY(WorldWire::Deliver(connection, {Wire().U8(0xd6).Bytes(), inside(Bag, 30, Sword, Shield)}));
+    dlgItemsInside *window = m_f->windows->itemsInsideWindow;
+    QVERIFY(window && QTest::qWaitForWindowExposed(window));
+    QTableWidget *list = window->GetList();
+    QWidget *viewport = list->viewport();
+    QTRY_VERIFY(list->verticalScrollBar()->maximum() > 0);
+    const QPoint centre = viewport->rect().center();
+    for (int i = 0; i < 10; ++i) {
+        QWheelEvent wheel(QPointF(centre), QPointF(viewport->mapToGlobal(centre)), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(viewport, &wheel);
+    }
+    const QPoint last(60, viewport->height() - 5);
+    QCOMPARE(list->rowAt(last.y()), 29);
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, last);
+    auto *remove = window->findChild<QPushButton *>(QStringLiteral("pb_remove"));
+    QCOMPARE(ItemWindowFixture::Hex(ItemWindowFixture::Sent([&] { QTest::mouseClick(remove, Qt::LeftButton); })),
+             QStringList{"6a 8c 00 00 00"});
+
+    // The box again without that sword, its last row a shield now.
+    QVERIFY(WorldWire::Deliver(connection, {inside(Bag, 29, Sword, Shield)}));
+    QTRY_COMPARE(list->rowAt(last.y()), 28);
+    QCOMPARE(list->item(28, 0)->text(), QStringLiteral("shield"));
+
+    // A quiver opened next: coins in its first row, shown at the top.
+    QVERIFY(WorldWire::Deliver(connection, {Wire().U8(0xd6).Bytes(), inside(Quiver, 30, Torch, GoldCoins)}));
+    QCOMPARE(m_f->windows->itemsInsideWindow, window);
+    ItemWindowFixture::Settle();
+    QCOMPARE(list->rowAt(0), 0);
+    QCOMPARE(list->verticalScrollBar()->value(), 0);
+    QCOMPARE(window->findChild<QLabel *>(QStringLiteral("lbl_item_name"))->text(), QStringLiteral("Name : quiver"));
 }
 
 void tst_ExchangeWindow::returnPressesNoButton_data()
