@@ -3,7 +3,8 @@
 // only by the server and their look, the amount chooser of a stack dragged
 // in or out going with the mail; the received list, its date line,
 // what is shown after a removal, changes to a mail not shown, the depot
-// button, rows and cells from the server outside the list, and the drags
+// button, a cell's tooltip following the server's changes to the shown
+// mail, rows and cells from the server outside the list, and the drags
 // out of a mail, also after mails come and go above it, and the amount
 // chooser of one going with the mails; Return pressing none of their
 // buttons.
@@ -18,7 +19,9 @@
 #include "ui/dialogs/popups/dlg_move_items.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/WindowManager.h"
+#include "ui/widgets/dlg_tooltip_game.h"
 
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -66,6 +69,8 @@ private slots:
     void dateLine();
     void removalKeepsAMailShown();
     void changesToAMailNotShownWaitForIt();
+    void aCellsTooltipFollowsTheServersChangesToTheShownMail_data();
+    void aCellsTooltipFollowsTheServersChangesToTheShownMail();
     void depotButtonNeedsASelection();
     void rowsAndCellsOutsideAreIgnored();
     void dragOutOfAReceivedMail();
@@ -406,6 +411,55 @@ void tst_MailWindows::changesToAMailNotShownWaitForIt()
     QCOMPARE(Shown(), QStringLiteral("0|9:130"));
     Received()->GetList()->setCurrentRow(1);
     QCOMPARE(Shown(), QStringLiteral("1|5:141"));
+}
+
+void tst_MailWindows::aCellsTooltipFollowsTheServersChangesToTheShownMail_data()
+{
+    // Two mails, five coins in cell 7 of each; the first is shown and the
+    // pointer rests on its cell 7, the coins' tooltip shown, when the server
+    // sends one message. The count the tooltip tells then; 0: no tooltip.
+    QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<int>("count");
+    QTest::newRow("part of the stack taken") << Wire().U8(0xed).U8(15).U32(0).U8(7).U16(GoldCoins).U8(3).U8(0).Bytes()
+                                             << 3;
+    QTest::newRow("the other mail's cell changed")
+        << Wire().U8(0xed).U8(15).U32(1).U8(7).U16(GoldCoins).U8(2).U8(0).Bytes() << 5;
+    QTest::newRow("the stack taken") << Wire().U8(0xed).U8(16).U32(0).U8(7).U32(5).U32(60).Bytes() << 0;
+    QTest::newRow("another cell emptied") << Wire().U8(0xed).U8(16).U32(0).U8(8).U32(5).U32(60).Bytes() << 5;
+    // The second mail is shown in its place: its coins were not rested on.
+    QTest::newRow("the mail taken") << Wire().U8(0xed).U8(14).U32(0).U32(5).U32(60).Bytes() << 0;
+}
+
+void tst_MailWindows::aCellsTooltipFollowsTheServersChangesToTheShownMail()
+{
+    QFETCH(QByteArray, message);
+    QFETCH(int, count);
+    GameConnection connection;
+    auto mail = [](const QByteArray &caption) {
+        Wire w;
+        w.Str(caption).U64(1700000000);
+        for (int cell = 0; cell < 36; ++cell)
+            w.Raw(cell == 7 ? Wire().U16(GoldCoins).U8(5).U8(0).Bytes()
+                            : cell == 8 ? Wire().U16(Sword).U8(0).Bytes() : Wire().U16(0).Bytes());
+        return w.Bytes();
+    };
+    QVERIFY(WorldWire::Deliver(connection, {Wire().U8(0xed).U8(8).U32(6).U32(60).U32(2).Raw(mail("First"))
+                                                .Raw(mail("Second"))}));
+    QVERIFY(Received() && QTest::qWaitForWindowExposed(Received()));
+    QWidget *cell = Received()->GetCell(7);
+    QHelpEvent rest(QEvent::ToolTip, QPoint(5, 5), cell->mapToGlobal(QPoint(5, 5)));
+    QCoreApplication::sendEvent(cell, &rest);
+    m_f->window->UpdateTooltip();
+    dlg_tooltip_game *tooltip = m_f->windows->tooltipWindow;
+    QVERIFY(tooltip->isVisible());
+    QCOMPARE(tooltip->GetItem()->GetCount(), quint16(5));
+    QVERIFY(WorldWire::Deliver(connection, {message}));
+    m_f->window->UpdateTooltip();
+    QCOMPARE(tooltip->isVisible(), count != 0);
+    if (count != 0) {
+        QCOMPARE(tooltip->GetItem(), Received()->GetCell(7)->GetItem());
+        QCOMPARE(tooltip->GetItem()->GetCount(), quint16(count));
+    }
 }
 
 void tst_MailWindows::depotButtonNeedsASelection()
