@@ -1,7 +1,8 @@
 // The loot window on the sample data: a row per filled slot, the title and
 // the corpse's picture, taking one or all (the list keeping its place as
-// the server answers), closing, drops refused, and a row dragged out, or
-// its amount chooser, going with the loot.
+// the server answers) and the server's messages shown, closing, drops
+// refused, and a row dragged out, or its amount chooser, going with the
+// loot.
 #include "ItemWindowFixture.h"
 
 #include "data/ItemType.h"
@@ -72,6 +73,7 @@ private slots:
     void cleanup() { m_f.reset(); }
     void aRowPerFilledSlotAndDoubleClickTakesOne();
     void takingFromFarDownKeepsTheListWhereItWas();
+    void theServersMessagesShowWhatTheLootHolds();
     void theRowUnderThePointerIsLitAfterARebuild();
     void titleFallsBackToLoot();
     void pictureIsTheSmallestSquareFromTheBottomRight_data();
@@ -170,6 +172,45 @@ void tst_LootWindow::takingFromFarDownKeepsTheListWhereItWas()
         another.U16(GoldCoins).U8(quint8(i + 1)).U8(0);
     QVERIFY(WorldWire::Deliver(connection, {another.Bytes()}));
     QCOMPARE(doubleClickAt(viewport->mapToGlobal(QPoint(60, 10))), QStringList{"94 00"});
+}
+
+// The loot's messages as the server sends them, through the receive pump:
+// each row shows the item the server put in its slot, in slot order; the
+// server closing location 7 hides the window and keeps the loot, which it
+// may send anew; closing the loot drops it.
+void tst_LootWindow::theServersMessagesShowWhatTheLootHolds()
+{
+    GameConnection connection;
+    const auto rows = [this] {
+        QStringList shown;
+        for (const corpseItemWidget *row : Window()->GetRows())
+            shown << QStringLiteral("%1:%2x%3").arg(row->GetLootSlot()).arg(row->GetItem()->GetTypeId())
+                         .arg(row->GetItem()->GetCount());
+        return shown.join(' ');
+    };
+    QVERIFY(WorldWire::Deliver(connection, {Wire().U8(0x85).U32(Corpse).U8(1).U8(3).U16(GoldCoins).U8(12).U8(0)
+                                                .U16(0).U16(Sword).U8(0).Bytes()}));
+    QVERIFY(Window()->isVisible());
+    QCOMPARE(rows(), QStringLiteral("0:120x12 2:140x1"));
+    QCOMPARE(Window()->GetTitleLabel()->text(), QStringLiteral("rat carcass"));
+    // Some coins taken, a potion put in slot 5, the sword taken.
+    QVERIFY(WorldWire::Deliver(connection, {Wire().U8(0x82).U8(7).U8(0).U16(GoldCoins).U8(7).U8(0).Bytes(),
+                                            Wire().U8(0x82).U8(7).U8(5).U16(HealthPotion).U8(3).U8(0).Bytes(),
+                                            Wire().U8(0x83).U8(7).U8(2).Bytes()}));
+    QCOMPARE(rows(), QStringLiteral("0:120x7 5:121x3"));
+    QVERIFY(WorldWire::Deliver(connection, {Wire().U8(0x81).U8(7).Bytes()}));
+    QVERIFY(!Window()->isVisible());
+    QVERIFY(m_f->state->lootContainer);
+    QVERIFY(WorldWire::Deliver(connection, {Wire().U8(0x80).U8(7).U8(1).U8(2).U16(0).U16(Shield).U8(0).Bytes()}));
+    QVERIFY(Window()->isVisible());
+    QCOMPARE(rows(), QStringLiteral("1:141x1"));
+    QVERIFY(WorldWire::Deliver(connection, {Wire().U8(0x87).Bytes()}));
+    QVERIFY(!Window()->isVisible());
+    QVERIFY(!m_f->state->lootContainer);
+    // A cell of no loot changes nothing.
+    QVERIFY(WorldWire::Deliver(connection, {Wire().U8(0x82).U8(7).U8(0).U16(Sword).U8(0).Bytes()}));
+    QVERIFY(!Window()->isVisible());
+    QCOMPARE(rows(), QStringLiteral("1:141x1"));
 }
 
 // The row taken goes, the next moves up under the pointer: only that one is lit.
