@@ -76,6 +76,9 @@ void dlgItemsInside::SetupForm()
     twg_list->setObjectName(QStringLiteral("twg_list"));
     twg_list->setGeometry(8, 140, 272, 294);
     ItemWindowForm::SetupItemTable(twg_list);
+    // The row the arrow keys make current is the one Remove takes: the list
+    // follows it out of view.
+    twg_list->setAutoScroll(true);
     twg_list->setColumnCount(1);
     twg_list->setColumnWidth(0, 258);
     twg_list->verticalHeader()->setDefaultSectionSize(20);

@@ -58,6 +58,7 @@ private slots:
     void itemsInsideListKnownTypes();
     void removeNeedsACurrentRow();
     void aLongListKeepsItsPlaceForTheSameItemOnly();
+    void theRowTheArrowKeysReachIsShown();
     void returnPressesNoButton_data();
     void returnPressesNoButton();
     void spaceAfterTheOfferCancelsNothing();
@@ -622,6 +623,32 @@ void tst_ExchangeWindow::aLongListKeepsItsPlaceForTheSameItemOnly()
     QCOMPARE(list->rowAt(0), 0);
     QCOMPARE(list->verticalScrollBar()->value(), 0);
     QCOMPARE(window->findChild<QLabel *>(QStringLiteral("lbl_item_name"))->text(), QStringLiteral("Name : quiver"));
+}
+
+// The player clicks the first of 30 kinds and walks the list down with the
+// arrow key to the torch in row 20: the list follows, so the kind Remove
+// takes out is the one shown selected.
+void tst_ExchangeWindow::theRowTheArrowKeysReachIsShown()
+{
+    GameConnection connection;
+    Wire inside;
+    inside.U8(0xba).U32(Bag).U16(30);
+    for (int i = 0; i < 30; ++i)
+        inside.U32(i == 20 ? Torch : i % 2 ? Sword : Shield);
+    QVERIFY(WorldWire::Deliver(connection, {Wire().U8(0xd6).Bytes(), inside.Bytes()}));
+    dlgItemsInside *window = m_f->windows->itemsInsideWindow;
+    QVERIFY(window && QTest::qWaitForWindowExposed(window));
+    QTableWidget *list = window->GetList();
+    QTRY_VERIFY(list->verticalScrollBar()->maximum() > 0);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0, 0)).center());
+    for (int i = 0; i < 20; ++i)
+        QTest::keyClick(list, Qt::Key_Down);
+    ItemWindowFixture::Settle();
+    QCOMPARE(list->currentRow(), 20);
+    QVERIFY(list->viewport()->rect().contains(list->visualItemRect(list->currentItem())));
+    auto *remove = window->findChild<QPushButton *>(QStringLiteral("pb_remove"));
+    QCOMPARE(ItemWindowFixture::Hex(ItemWindowFixture::Sent([&] { QTest::mouseClick(remove, Qt::LeftButton); })),
+             QStringList{"6a 96 00 00 00"});
 }
 
 void tst_ExchangeWindow::returnPressesNoButton_data()
