@@ -224,8 +224,11 @@ void MainWindow::UpdateTooltip()
     if (tooltipOwner == 0 || !tooltip)
         return;
     // The server renews a condition with a new record and ends it with
-    // none: a condition's tooltip tells of the one its icon stands for.
-    if (const std::shared_ptr<Condition> shown = tooltip->GetCondition(); shown && gameState) {
+    // none: a condition's tooltip tells of the one its icon stands for. A
+    // hidden one keeps its last condition while the pointer rests elsewhere;
+    // it is not brought up by that condition's renewal.
+    const std::shared_ptr<Condition> shown = tooltip->GetCondition();
+    if (shown && gameState && (tooltip->isVisible() || tooltipChanged)) {
         const std::shared_ptr<Condition> held = gameState->conditions.value(shown->id);
         if (!held) {
             HideTooltip();

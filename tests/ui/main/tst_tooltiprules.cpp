@@ -32,6 +32,7 @@ private slots:
     void mapItemNeedsNameOrLootListFlag();
     void conditionIconsAnswerInTheirDrawnOrder();
     void conditionTooltipFollowsTheServersRecord();
+    void renewedConditionShowsNoTooltipOverABareSpot();
     void leavingTheGameHidesTheTooltip();
     void closingTheWindowUnderThePointerHidesTheTooltips();
     void tooltipNearTheCornerStaysOnTheWindowsEdges();
@@ -142,6 +143,59 @@ void TstTooltipRules::conditionTooltipFollowsTheServersRecord()
     w.UpdateTooltip();
     QVERIFY(!tooltip->isVisible());
     QCOMPARE(w.tooltipOwner, 0);
+}
+
+// The pointer left a condition's icon for a bare spot of the view and rests
+// there: the server casting that condition again brings no tooltip up at the
+// bare spot, where nothing is under the pointer.
+void TstTooltipRules::renewedConditionShowsNoTooltipOverABareSpot()
+{
+    ScopedManualClock clock;
+    MainWindowFixture f;
+    MainWindow &w = *f.window;
+    w.EnableGameInput();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    qApp->installEventFilter(&w);
+    const auto filtered = qScopeGuard([&w] { qApp->removeEventFilter(&w); });
+    w.GetGameState()->conditions.clear();
+    // Condition 9 for the time given, its own image 777, name text 30001,
+    // description text 30002, the countdown shown.
+    const auto cast = [](quint32 ms) {
+        return Wire().U8(0x28).U8(9).U32(ms).U32(777).U32(30001).U32(30002).U8(1).Bytes();
+    };
+    GameConnection connection;
+    QVERIFY(WorldWire::Deliver(connection, {cast(10000)}));
+    QWidget *area = w.GetGameArea();
+    const auto rest = [area](const QPoint &at) {
+        QHelpEvent help(QEvent::ToolTip, at, area->mapToGlobal(at));
+        QApplication::sendEvent(area, &help);
+    };
+    dlg_tooltip_game *tooltip = f.windows->tooltipWindow;
+    const QPoint icon(145 + 9, 90 + 9);
+    rest(icon);
+    w.UpdateTooltip();
+    QVERIFY(tooltip->isVisible());
+
+    // Away to the middle of the view, where no item lies.
+    const QPoint bare(area->width() / 2, area->height() / 2);
+    QMouseEvent move(QEvent::MouseMove, bare, area->mapToGlobal(bare), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(area, &move);
+    QVERIFY(!tooltip->isVisible());
+    rest(bare);
+    w.UpdateTooltip();
+    QVERIFY(!tooltip->isVisible());
+
+    QVERIFY(WorldWire::Deliver(connection, {cast(30000)}));
+    clock.AdvanceMs(100);
+    w.UpdateTooltip();
+    QVERIFY(!tooltip->isVisible());
+
+    // Back on the icon, the tooltip tells of the renewed condition.
+    rest(icon);
+    w.UpdateTooltip();
+    QVERIFY(tooltip->isVisible());
+    QCOMPARE(tooltip->GetCondition(), w.GetGameState()->conditions.value(9));
 }
 
 void TstTooltipRules::leavingTheGameHidesTheTooltip()
