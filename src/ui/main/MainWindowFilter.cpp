@@ -335,12 +335,13 @@ void MainWindow::FilterToolTip(QObject *obj, QEvent *event)
         tooltipChanged = true;
         return;
     }
-    // The condition icons run in rows of seven; one without an icon takes
-    // no place.
+    // The condition icons run in rows of seven, as the view draws them: one
+    // without a picture, also one whose picture the image archive lacks,
+    // takes no place.
     int col = 0, row = 0;
     for (auto it = gameState->conditions.cbegin(); it != gameState->conditions.cend(); ++it) {
         const std::shared_ptr<Condition> &condition = it.value();
-        if (!condition || condition->GetImageId() == 0)
+        if (!condition || !GLGameWidget::GetConditionIcon(*condition))
             continue;
         if (QRect(145 + col, 90 + row, 18, 18).contains(p)) {
             tooltip->SetCondition(condition);

@@ -2,6 +2,7 @@
 // leaving the game, or closing the window under the pointer, takes a shown
 // tooltip away.
 #include "MainWindowFixture.h"
+#include "SkinArchive.h"
 #include "WorldWire.h"
 
 #include "base/Clock.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QToolTip>
 #include <QtTest>
 
@@ -28,15 +30,28 @@ class TstTooltipRules : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void mapItemNeedsNameOrLootListFlag_data();
     void mapItemNeedsNameOrLootListFlag();
     void conditionIconsAnswerInTheirDrawnOrder();
+    void conditionWithoutItsPictureTakesNoPlace();
     void conditionTooltipFollowsTheServersRecord();
     void renewedConditionShowsNoTooltipOverABareSpot();
     void leavingTheGameHidesTheTooltip();
     void closingTheWindowUnderThePointerHidesTheTooltips();
     void tooltipNearTheCornerStaysOnTheWindowsEdges();
+
+private:
+    QTemporaryDir m_images;
 };
+
+// The condition pictures the tests name: the view draws only those the
+// image archive holds.
+void TstTooltipRules::initTestCase()
+{
+    QVERIFY(m_images.isValid());
+    QVERIFY(SkinArchive::Builder().AddRange(501, 530, QSize(18, 18)).AddSolid(777, QSize(18, 18)).InstallInto(m_images.path()));
+}
 
 void TstTooltipRules::mapItemNeedsNameOrLootListFlag_data()
 {
@@ -103,6 +118,40 @@ void TstTooltipRules::conditionIconsAnswerInTheirDrawnOrder()
         QVERIFY(tooltip->GetCondition());
         QCOMPARE(tooltip->GetCondition()->id, drawn[i]);
     }
+}
+
+// The server names a picture the image archive lacks for condition 4: the
+// view draws no icon for it and the next one in its place, and the tooltip
+// there tells of the condition drawn.
+void TstTooltipRules::conditionWithoutItsPictureTakesNoPlace()
+{
+    MainWindowFixture f;
+    MainWindow &w = *f.window;
+    w.GetGameState()->conditions.clear();
+    // Conditions 3, 4 and 6 for 60 s with their own pictures 503, 900 (not
+    // in the archive) and 506, name texts 30003, 30004, 30006, description
+    // texts 30103, 30104, 30106, the countdown shown.
+    const auto cast = [](quint8 id, quint32 image) {
+        return Wire().U8(0x28).U8(id).U32(60000).U32(image).U32(30000 + id).U32(30100 + id).U8(1).Bytes();
+    };
+    GameConnection connection;
+    QVERIFY(WorldWire::Deliver(connection, {cast(3, 503), cast(4, 900), cast(6, 506)}));
+    QCOMPARE(w.GetGameState()->conditions.size(), 3);
+    dlg_tooltip_game *tooltip = f.windows->tooltipWindow;
+    const QList<quint8> drawn{3, 6};
+    for (int i = 0; i < drawn.size(); ++i) {
+        const QPoint at(145 + 20 * i + 9, 90 + 9);
+        QHelpEvent rest(QEvent::ToolTip, at, w.GetGameArea()->mapToGlobal(at));
+        static_cast<QObject &>(w).eventFilter(w.GetGameArea(), &rest);
+        QVERIFY(tooltip->GetCondition());
+        QCOMPARE(tooltip->GetCondition()->id, drawn[i]);
+    }
+    // Nothing is drawn in the third place.
+    tooltip->SetKind(0);
+    const QPoint third(145 + 40 + 9, 90 + 9);
+    QHelpEvent rest(QEvent::ToolTip, third, w.GetGameArea()->mapToGlobal(third));
+    static_cast<QObject &>(w).eventFilter(w.GetGameArea(), &rest);
+    QVERIFY(!tooltip->GetCondition());
 }
 
 // The server casts a condition again with a new record and ends it with
