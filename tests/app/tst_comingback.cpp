@@ -7,7 +7,9 @@
 // entering again, with the same character and then with the other one of
 // the account, brings everything back as it was left. The other character
 // moves the list again and leaves by the logout button and the login
-// window's close; the next run shows its place.
+// window's close; the next run shows its place. The music each run plays,
+// in and out of the world, follows the options window and the login
+// window's sound button, and the next run keeps what they set.
 #include "ClientScene.h"
 
 #include "core/ClientGlobals.h"
@@ -28,10 +30,16 @@
 #include "ui/main/WindowManager.h"
 #include "ui/dialogs/social/dlg_chat.h"
 #include "ui/dialogs/social/dlg_party.h"
+#include "core/SoundManager.h"
 #include "ui/dialogs/social/dlg_open_chat.h"
 #include "ui/widgets/dlg_messagebox.h"
 
 #include <QCheckBox>
+#include <QDomDocument>
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <QSpinBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
@@ -113,6 +121,45 @@ Kept Look(const MainWindow *window)
     return k;
 }
 
+// The client's music as its players are told to play it: for each track
+// made, whether it sounds now and at what volume ("music_002 on 35").
+class MusicLog
+{
+public:
+    void Attach(SoundManager &sound)
+    {
+        sound.SetOutputFactory([this](const QString &path, bool) -> std::unique_ptr<SoundOutput> {
+            return std::make_unique<Output>(&m_tracks[QFileInfo(path).completeBaseName()]);
+        });
+    }
+    QStringList Tracks() const
+    {
+        QStringList shown;
+        for (auto it = m_tracks.cbegin(); it != m_tracks.cend(); ++it)
+            shown << QStringLiteral("%1 %2 %3").arg(it.key(), it->on ? "on" : "off").arg(it->volume);
+        return shown;
+    }
+
+private:
+    struct Track
+    {
+        bool on = false;
+        int volume = -1;
+    };
+    class Output : public SoundOutput
+    {
+    public:
+        explicit Output(Track *track) : m_track(track) {}
+        void Start() override { m_track->on = true; }
+        void Stop() override { m_track->on = false; }
+        void SetVolume(int percent) override { m_track->volume = percent; }
+
+    private:
+        Track *m_track;
+    };
+    QMap<QString, Track> m_tracks;
+};
+
 } // namespace
 
 class tst_ComingBack : public QObject
@@ -126,6 +173,7 @@ private slots:
     void keptFromTheWindowsThatChangeThem();
     void damagedFileGivesDefaultsAndSparesTheOthers_data();
     void damagedFileGivesDefaultsAndSparesTheOthers();
+    void musicFollowsTheWorldAndItsSwitchesAcrossRuns();
 
 private:
     MainWindow *Window() const { return m_scene.client.GetMainWindow(); }
@@ -137,6 +185,8 @@ private:
     bool Restart();
     // As the first start in a working folder with no settings yet.
     bool FreshStart();
+    // A new start of the program, whose music goes to log.
+    bool StartWithMusic(MusicLog &log, bool fresh);
 
     ClientScene m_scene{QStringLiteral("comingback_failed")};
     ClientScript &m_script = m_scene.script;
@@ -531,6 +581,98 @@ void tst_ComingBack::damagedFileGivesDefaultsAndSparesTheOthers()
     state = Window()->GetGameState();
     QCOMPARE(state->settings.timestamps, options);
     QCOMPARE(int(state->hotkeys.current), hotkeys ? 0 : 4);
+}
+
+
+bool tst_ComingBack::StartWithMusic(MusicLog &log, bool fresh)
+{
+    m_scene.client.Shutdown();
+    if (fresh)
+        for (const char *file : {"data/korvalithe.xml", "data/korvaoption.xml", "data/korvalithe.hot"})
+            QFile::remove(QLatin1String(file));
+    // A new process makes its sound player anew.
+    SoundManager::Instance() = SoundManager();
+    log.Attach(SoundManager::Instance());
+    return m_scene.client.Start();
+}
+
+// The login music from the start, the world's in the world; the options
+// window's music switch and volume reach the world's track at once and are
+// kept; the login music comes back at the new volume on leaving, and in the
+// next run; the login window's sound button silences it, also for the run
+// after.
+
+void tst_ComingBack::musicFollowsTheWorldAndItsSwitchesAcrossRuns()
+{
+    MusicLog log;
+    const auto restored = qScopeGuard([] {
+        SoundManager::Instance().ReleasePlayers();
+        SoundManager::Instance().SetOutputFactory(&MakeMediaSoundOutput);
+    });
+    QVERIFY(StartWithMusic(log, true));
+    MainWindow *window = Window();
+    const QStringList atStart = log.Tracks();
+    QStringList entered, switchedOff, switchedOn, leftAgain;
+    QString savedMusic;
+    m_script.AddLogin();
+    AddEntered("entered");
+    m_script.Add({"options asked for", [] { return true; },
+                  [&, window] {
+                      entered = log.Tracks();
+                      QTest::keyClick(SceneActions::KeyTarget(window), Qt::Key_O);
+                  }});
+    m_script.Add({"options shown", [window] { return SceneActions::Shown(window->Windows().optionsWindow); },
+                  [&, window] {
+                      QWidget *options = window->Windows().optionsWindow;
+                      auto *tabs = options->findChild<QTabWidget *>(QStringLiteral("tabWidget"));
+                      QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {},
+                                        tabs->tabBar()->tabRect(dlg_options::SoundTab).center());
+                      // Music off and its volume typed as 35.
+                      Tick(options->findChild<QCheckBox *>(QStringLiteral("cbx_sound_music")));
+                      auto *volume = options->findChild<QSpinBox *>(QStringLiteral("spx_music"));
+                      QTest::mouseClick(volume, Qt::LeftButton);
+                      QTest::keyClick(volume, Qt::Key_A, Qt::ControlModifier);
+                      QTest::keyClicks(volume, QStringLiteral("35"));
+                      QTest::mouseClick(Button(options, "pb_apply"), Qt::LeftButton);
+                      switchedOff = log.Tracks();
+                      Tick(options->findChild<QCheckBox *>(QStringLiteral("cbx_sound_music")));
+                      QTest::mouseClick(Button(options, "pb_apply"), Qt::LeftButton);
+                      switchedOn = log.Tracks();
+                      QTest::keyClick(options, Qt::Key_Escape);
+                  }});
+    m_script.Add({"options closed", [window] { return !window->Windows().optionsWindow; }, [] {}});
+    AddLogout("logged out");
+    m_script.Add({"back at the characters", [] { return true; },
+                  [&] {
+                      leftAgain = log.Tracks();
+                      QFile file(QStringLiteral("data/korvalithe.xml"));
+                      QDomDocument doc;
+                      if (file.open(QIODevice::ReadOnly) && doc.setContent(&file))
+                          savedMusic = doc.documentElement().firstChildElement(QStringLiteral("Sound"))
+                                           .firstChildElement(QStringLiteral("Music")).attribute(QStringLiteral("Volume"));
+                  }});
+    QString failure = Run();
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QCOMPARE(atStart, QStringList{"music_001 on 10"});
+    QCOMPARE(entered, (QStringList{"music_001 off 10", "music_002 on 10"}));
+    QCOMPARE(switchedOff, (QStringList{"music_001 off 35", "music_002 off 35"}));
+    QCOMPARE(switchedOn, (QStringList{"music_001 off 35", "music_002 on 35"}));
+    QCOMPARE(leftAgain, (QStringList{"music_001 on 35", "music_002 off 35"}));
+    QCOMPARE(savedMusic, QStringLiteral("35"));
+
+    // The next run: the login music at the kept volume; the sound button
+    // silences it, and the run after starts silent with the button pressed.
+    MusicLog second;
+    QVERIFY(StartWithMusic(second, false));
+    QCOMPARE(second.Tracks(), QStringList{"music_001 on 35"});
+    QPushButton *soundButton = Button(g_loginWindow, "pb_sound");
+    QVERIFY(!soundButton->isChecked());
+    QTest::mouseClick(soundButton, Qt::LeftButton);
+    QCOMPARE(second.Tracks(), QStringList{"music_001 off 35"});
+    MusicLog third;
+    QVERIFY(StartWithMusic(third, false));
+    QCOMPARE(third.Tracks(), QStringList{"music_001 off 35"});
+    QVERIFY(Button(g_loginWindow, "pb_sound")->isChecked());
 }
 
 QTEST_MAIN(tst_ComingBack)
