@@ -7,6 +7,7 @@
 #include "core/PlayerSession.h"
 #include "data/Condition.h"
 #include "data/Item.h"
+#include "render/GLGameWidget.h"
 #include "ui/dialogs/ShowItemTooltipAt.h"
 #include "ui/dialogs/bestiary/dlg_trackerDrop.h"
 #include "ui/dialogs/equipment/dlg_equip_improve.h"
@@ -224,13 +225,14 @@ void MainWindow::UpdateTooltip()
     if (tooltipOwner == 0 || !tooltip)
         return;
     // The server renews a condition with a new record and ends it with
-    // none: a condition's tooltip tells of the one its icon stands for. A
-    // hidden one keeps its last condition while the pointer rests elsewhere;
-    // it is not brought up by that condition's renewal.
+    // none: a condition's tooltip tells of the one its icon stands for, and
+    // goes when the icon does. A hidden one keeps its last condition while
+    // the pointer rests elsewhere; it is not brought up by that condition's
+    // renewal.
     const std::shared_ptr<Condition> shown = tooltip->GetCondition();
     if (shown && gameState && (tooltip->isVisible() || tooltipChanged)) {
         const std::shared_ptr<Condition> held = gameState->conditions.value(shown->id);
-        if (!held) {
+        if (!held || !GLGameWidget::GetConditionIcon(*held)) {
             HideTooltip();
             return;
         }

@@ -37,6 +37,7 @@ private slots:
     void conditionWithoutItsPictureTakesNoPlace();
     void conditionTooltipFollowsTheServersRecord();
     void renewedConditionShowsNoTooltipOverABareSpot();
+    void conditionRenewedWithoutAPictureTakesItsTooltip();
     void leavingTheGameHidesTheTooltip();
     void closingTheWindowUnderThePointerHidesTheTooltips();
     void tooltipNearTheCornerStaysOnTheWindowsEdges();
@@ -245,6 +246,32 @@ void TstTooltipRules::renewedConditionShowsNoTooltipOverABareSpot()
     w.UpdateTooltip();
     QVERIFY(tooltip->isVisible());
     QCOMPARE(tooltip->GetCondition(), w.GetGameState()->conditions.value(9));
+}
+
+// Condition 9 has no picture of its own type; the server's timer renews it
+// with none of its own: its icon goes, and its tooltip with it.
+void TstTooltipRules::conditionRenewedWithoutAPictureTakesItsTooltip()
+{
+    MainWindowFixture f;
+    MainWindow &w = *f.window;
+    w.GetGameState()->conditions.clear();
+    GameConnection connection;
+    // Condition 9 for 10 s, its own image 777, name text 30001, description
+    // text 30002, the countdown shown.
+    QVERIFY(WorldWire::Deliver(connection,
+                               {Wire().U8(0x28).U8(9).U32(10000).U32(777).U32(30001).U32(30002).U8(1).Bytes()}));
+    const QPoint at(145 + 9, 90 + 9);
+    QHelpEvent rest(QEvent::ToolTip, at, w.GetGameArea()->mapToGlobal(at));
+    static_cast<QObject &>(w).eventFilter(w.GetGameArea(), &rest);
+    w.UpdateTooltip();
+    dlg_tooltip_game *tooltip = f.windows->tooltipWindow;
+    QVERIFY(tooltip->isVisible());
+    // The timer of condition 9: on, 20 s.
+    QVERIFY(WorldWire::Deliver(connection, {Wire().U8(0xab).U8(9).U8(1).U32(20000).Bytes()}));
+    QVERIFY(w.GetGameState()->conditions.contains(9));
+    w.UpdateTooltip();
+    QVERIFY(!tooltip->isVisible());
+    QCOMPARE(w.tooltipOwner, 0);
 }
 
 void TstTooltipRules::leavingTheGameHidesTheTooltip()
