@@ -23,6 +23,7 @@
 #include <memory>
 #include <vector>
 
+class Condition;
 class GameState;
 class GLGameWidget;
 struct Hotkey;
@@ -111,6 +112,9 @@ public:
     void FollowMinimapTooltip();
     // The item a rest on the view cell describes, or null.
     std::shared_ptr<Item> MapTooltipItemAt(int column, int row) const;
+    // The condition whose icon beside the status panel holds p (game view
+    // pixels), or none.
+    std::shared_ptr<Condition> ConditionIconAt(const QPoint &p) const;
     void TargetNextMonster();
     void TargetPreviousMonster();
     void TargetFirstMonster();

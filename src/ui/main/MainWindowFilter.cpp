@@ -335,30 +335,39 @@ void MainWindow::FilterToolTip(QObject *obj, QEvent *event)
         tooltipChanged = true;
         return;
     }
-    // The condition icons run in rows of seven, as the view draws them: one
-    // without a picture, also one whose picture the image archive lacks,
-    // takes no place.
-    int col = 0, row = 0;
-    for (auto it = gameState->conditions.cbegin(); it != gameState->conditions.cend(); ++it) {
-        const std::shared_ptr<Condition> &condition = it.value();
-        if (!condition || !GLGameWidget::GetConditionIcon(*condition))
-            continue;
-        if (QRect(145 + col, 90 + row, 18, 18).contains(p)) {
-            tooltip->SetCondition(condition);
-            tooltipChanged = true;
-            return;
-        }
-        col += 20;
-        if (col >= 140) {
-            col = 0;
-            row += 20;
-        }
+    if (const std::shared_ptr<Condition> condition = ConditionIconAt(p)) {
+        tooltip->SetCondition(condition);
+        tooltipChanged = true;
+        return;
     }
     if (const std::shared_ptr<Item> item = MapTooltipItemAt(hoverCol, hoverRow)) {
         tooltip->SetItem(item);
         mapTooltipItem = item;
         tooltipChanged = true;
     }
+}
+
+std::shared_ptr<Condition> MainWindow::ConditionIconAt(const QPoint &p) const
+{
+    // The condition icons run in rows of seven, as the view draws them: one
+    // without a picture, also one whose picture the image archive lacks,
+    // takes no place.
+    if (!gameState)
+        return nullptr;
+    int col = 0, row = 0;
+    for (auto it = gameState->conditions.cbegin(); it != gameState->conditions.cend(); ++it) {
+        const std::shared_ptr<Condition> &condition = it.value();
+        if (!condition || !GLGameWidget::GetConditionIcon(*condition))
+            continue;
+        if (QRect(145 + col, 90 + row, 18, 18).contains(p))
+            return condition;
+        col += 20;
+        if (col >= 140) {
+            col = 0;
+            row += 20;
+        }
+    }
+    return nullptr;
 }
 
 std::shared_ptr<Item> MainWindow::MapTooltipItemAt(int column, int row) const

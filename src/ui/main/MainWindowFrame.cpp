@@ -7,7 +7,6 @@
 #include "core/PlayerSession.h"
 #include "data/Condition.h"
 #include "data/Item.h"
-#include "render/GLGameWidget.h"
 #include "ui/dialogs/ShowItemTooltipAt.h"
 #include "ui/dialogs/bestiary/dlg_trackerDrop.h"
 #include "ui/dialogs/equipment/dlg_equip_improve.h"
@@ -224,20 +223,20 @@ void MainWindow::UpdateTooltip()
     dlg_tooltip_game *tooltip = m_windows->tooltipWindow;
     if (tooltipOwner == 0 || !tooltip)
         return;
-    // The server renews a condition with a new record and ends it with
-    // none: a condition's tooltip tells of the one its icon stands for, and
-    // goes when the icon does. A hidden one keeps its last condition while
-    // the pointer rests elsewhere; it is not brought up by that condition's
-    // renewal.
+    // The server renews a condition with a new record, ends it with none,
+    // and starts and ends others that move its icon: a condition's tooltip
+    // tells of the icon under the pointer now, and goes when there is none.
+    // A hidden one keeps its last condition while the pointer rests
+    // elsewhere; it is not brought up by what happens to the icons.
     const std::shared_ptr<Condition> shown = tooltip->GetCondition();
     if (shown && gameState && (tooltip->isVisible() || tooltipChanged)) {
-        const std::shared_ptr<Condition> held = gameState->conditions.value(shown->id);
-        if (!held || !GLGameWidget::GetConditionIcon(*held)) {
+        const std::shared_ptr<Condition> there = ConditionIconAt(wgt_game->mapFromGlobal(tooltipAnchor));
+        if (!there) {
             HideTooltip();
             return;
         }
-        if (held != shown) {
-            tooltip->SetCondition(held);
+        if (there != shown) {
+            tooltip->SetCondition(there);
             tooltipChanged = true;
         }
     }

@@ -38,6 +38,7 @@ private slots:
     void conditionTooltipFollowsTheServersRecord();
     void renewedConditionShowsNoTooltipOverABareSpot();
     void conditionRenewedWithoutAPictureTakesItsTooltip();
+    void conditionTooltipTellsOfTheIconUnderThePointerNow();
     void leavingTheGameHidesTheTooltip();
     void closingTheWindowUnderThePointerHidesTheTooltips();
     void tooltipNearTheCornerStaysOnTheWindowsEdges();
@@ -272,6 +273,46 @@ void TstTooltipRules::conditionRenewedWithoutAPictureTakesItsTooltip()
     w.UpdateTooltip();
     QVERIFY(!tooltip->isVisible());
     QCOMPARE(w.tooltipOwner, 0);
+}
+
+// Conditions start and end before the one under a pointer at rest, and the
+// icons move up or down a place: the tooltip tells of the icon under the
+// pointer now, or goes when there is none.
+void TstTooltipRules::conditionTooltipTellsOfTheIconUnderThePointerNow()
+{
+    MainWindowFixture f;
+    MainWindow &w = *f.window;
+    w.GetGameState()->conditions.clear();
+    // Condition id for 60 s with its own picture 500 + id, name text
+    // 30000 + id, description text 30100 + id, the countdown shown.
+    const auto cast = [](quint8 id) {
+        return Wire().U8(0x28).U8(id).U32(60000).U32(500 + id).U32(30000 + id).U32(30100 + id).U8(1).Bytes();
+    };
+    GameConnection connection;
+    QVERIFY(WorldWire::Deliver(connection, {cast(3), cast(6)}));
+    dlg_tooltip_game *tooltip = f.windows->tooltipWindow;
+    const auto restOn = [&w](int place) {
+        const QPoint at(145 + 20 * place + 9, 90 + 9);
+        QHelpEvent rest(QEvent::ToolTip, at, w.GetGameArea()->mapToGlobal(at));
+        static_cast<QObject &>(w).eventFilter(w.GetGameArea(), &rest);
+        w.UpdateTooltip();
+    };
+    const auto shownId = [tooltip]() -> int {
+        return tooltip->isVisible() && tooltip->GetCondition() ? tooltip->GetCondition()->id : -1;
+    };
+    restOn(1);
+    QCOMPARE(shownId(), 6);
+    // 3 ends: 6 moves to the first place, the second is empty.
+    QVERIFY(WorldWire::Deliver(connection, {Wire().U8(0x29).U8(3).Bytes()}));
+    w.UpdateTooltip();
+    QCOMPARE(shownId(), -1);
+
+    restOn(0);
+    QCOMPARE(shownId(), 6);
+    // 2 starts: its icon comes first, under the pointer.
+    QVERIFY(WorldWire::Deliver(connection, {cast(2)}));
+    w.UpdateTooltip();
+    QCOMPARE(shownId(), 2);
 }
 
 void TstTooltipRules::leavingTheGameHidesTheTooltip()
