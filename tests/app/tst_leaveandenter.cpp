@@ -6,7 +6,9 @@
 // screen's "Sair". Each new entry is looked at for what the stay before
 // left behind: the world and its targets are the new session's, the windows
 // the client reopens are the ones left open, at their places, and the
-// battle list's order chosen before is the one it is built in.
+// battle list's order chosen before is the one it is built in. Within a
+// stay, the tooltip of a condition's icon follows the icons the server
+// starts and ends under a resting pointer.
 #include "BattleScene.h"
 #include "ClientScene.h"
 
@@ -17,6 +19,9 @@
 #include "core/PlayerSession.h"
 #include "core/RichPresence.h"
 #include "net/GameConnection.h"
+#include "render/GLGameWidget.h"
+#include "ui/widgets/dlg_tooltip_game.h"
+#include "data/Condition.h"
 #include "data/ItemType.h"
 #include "fixtures/SampleDataSet.h"
 #include "ui/dialogs/bestiary/dlg_trackerDrop.h"
@@ -158,6 +163,7 @@ private slots:
     void timerBarAndPotionCooldownGoWithTheWorldLeft();
     void clickWalkLeftUnderwayEndsWithTheWorldLeft();
     void areaNameShownOnEveryEntry();
+    void conditionTooltipFollowsTheIconsUnderThePointer();
 
 private:
     MainWindow *Window() const { return m_scene.client.GetMainWindow(); }
@@ -829,6 +835,75 @@ void tst_LeaveAndEnter::areaNameShownOnEveryEntry()
     QCOMPARE(shownAgain, areaText);
     QVERIFY2(shownUntilAgain > shownUntilBefore,
              qPrintable(QStringLiteral("%1 after %2").arg(shownUntilAgain).arg(shownUntilBefore)));
+}
+
+// The pointer rests on a condition's icon in the game view; the server
+// starts a condition that comes before it, ends that one, then ends it: the
+// tooltip the game view's frames show tells of the icon under the pointer
+// each time, and goes when none is there.
+void tst_LeaveAndEnter::conditionTooltipFollowsTheIconsUnderThePointer()
+{
+    MainWindow *window = Window();
+    const GameState *state = window->GetGameState();
+    dlg_tooltip_game *tooltip = window->Windows().tooltipWindow;
+    // Condition id for ten minutes with its own picture, name and
+    // description texts, the countdown shown.
+    const auto cast = [](quint8 id, quint32 image, quint32 name, quint32 description) {
+        QByteArray m;
+        TestServer::PutU8(m, 0x28);
+        TestServer::PutU8(m, id);
+        TestServer::PutU32(m, 600000);
+        TestServer::PutU32(m, image);
+        TestServer::PutU32(m, name);
+        TestServer::PutU32(m, description);
+        TestServer::PutU8(m, 1);
+        return TestServer::Frame(m);
+    };
+    const auto end = [](quint8 id) {
+        QByteArray m;
+        TestServer::PutU8(m, 0x29);
+        TestServer::PutU8(m, id);
+        return TestServer::Frame(m);
+    };
+    // The second place beside the status panel, after the in-game icon.
+    const QPoint second(145 + 20 + 9, 90 + 9);
+    const auto shown = [tooltip]() -> int {
+        return tooltip->isVisible() && tooltip->GetCondition() ? tooltip->GetCondition()->id : -1;
+    };
+    const auto name = [tooltip] { return tooltip->findChild<QLabel *>(QStringLiteral("lbl_name"))->text(); };
+    QString nameFirst, nameBefore;
+    m_script.Add({"in the world", [window] { return g_inGame && SceneActions::ViewAtRest(window); },
+                  [&, this] {
+                      // Only the in-game condition and condition 5 are left.
+                      m_scene.server.SendToWorld(end(SampleData::Poison));
+                      m_scene.server.SendToWorld(end(SampleData::Haste));
+                      m_scene.server.SendToWorld(cast(5, SampleData::kConditionIconBase + 2, 32005, 32006));
+                  }});
+    m_script.Add({"condition 5 drawn second",
+                  [state] { return state->conditions.size() == 2 && state->conditions.contains(5); },
+                  [window, second] {
+                      QWidget *view = window->GetGameArea()->findChild<GLGameWidget *>();
+                      QTest::mouseMove(view, second);
+                  }});
+    m_script.Add({"its tooltip", [shown] { return shown() == 5; },
+                  [&, this] {
+                      nameFirst = name();
+                      m_scene.server.SendToWorld(cast(4, SampleData::kConditionIconBase + 1, 32003, 32004));
+                  }});
+    m_script.Add({"condition 4 under the pointer", [shown] { return shown() == 4; },
+                  [&, this] {
+                      nameBefore = name();
+                      m_scene.server.SendToWorld(end(4));
+                  }});
+    m_script.Add({"condition 5 back under the pointer", [shown] { return shown() == 5; },
+                  [this, end] { m_scene.server.SendToWorld(end(5)); }});
+    m_script.Add({"no icon under the pointer", [state, tooltip] { return !state->conditions.contains(5) && !tooltip->isVisible(); },
+                  [] {}});
+    const QString failure = Run();
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QCOMPARE(nameFirst, state->GetText(32005));
+    QCOMPARE(nameBefore, state->GetText(32003));
+    QVERIFY(!nameFirst.isEmpty());
 }
 
 QTEST_MAIN(tst_LeaveAndEnter)
