@@ -1,6 +1,7 @@
 // The character creation window offscreen with the sample data set: the
 // name rules, the create button, the outfit of each sex and vocation with
-// its preview, the colour picker's live preview, Random and Default.
+// its preview, the colour picker's live preview (every cell, a second
+// opening, dragging it by its title), Random and Default.
 #include "AccountFixture.h"
 #include "ReturnKeys.h"
 
@@ -57,6 +58,10 @@ private slots:
     void unsetSlotLeftInThePickerTakesTheDefault();
     void closedPickerGivesTheKeysBack_data();
     void closedPickerGivesTheKeysBack();
+    void pickerEveryCellClickedGivesItsColour();
+    void pickerOpenedForASlotWithoutColourMarksNoCell();
+    void pickerDraggedPastTheEdgesStaysOverTheMainWindow_data();
+    void pickerDraggedPastTheEdgesStaysOverTheMainWindow();
 
 private:
     QImage Preview() const { return Label("lbl_character")->pixmap(Qt::ReturnByValue).toImage(); }
@@ -425,6 +430,121 @@ void tst_NewChar::unsetSlotLeftInThePickerTakesTheDefault()
     QCOMPARE(int(m_window->GetColors()[0]), int(knight->defaultColors[0]));
     const QImage swatch = Label("lbl_cor1")->pixmap(Qt::ReturnByValue).toImage();
     QCOMPARE(swatch.pixelColor(3, 3), ColorPalette::Instance().GetColor(knight->defaultColors[0]));
+}
+
+// Each of the 250 cells, clicked where the player sees its colour, tells
+// the preview that colour (10 k + r + 1 for row r, column k) and shows the
+// palette's colour; Escape then gives the slot back its own.
+void tst_NewChar::pickerEveryCellClickedGivesItsColour()
+{
+    Click("rbt_shaman");
+    const std::int16_t before = m_window->GetColors()[3];
+    QStringList wrong;
+    int clicked = 0;
+    QTimer::singleShot(0, this, [&] {
+        QTableWidget *table = m_window->Picker()->findChild<QTableWidget *>();
+        QCoreApplication::processEvents();
+        const QImage grid = table->viewport()->grab().toImage();
+        const qreal ratio = grid.devicePixelRatio();
+        for (int column = 0; column < 25; ++column) {
+            for (int row = 0; row < 10; ++row) {
+                const int colour = 10 * column + row + 1;
+                const QPoint centre = table->visualRect(table->model()->index(row, column)).center();
+                QWidget *swatch = table->viewport()->childAt(centre);
+                if (!swatch) {
+                    wrong << QStringLiteral("%1 has no swatch").arg(colour);
+                    continue;
+                }
+                QTest::mouseClick(swatch, Qt::LeftButton, Qt::NoModifier, swatch->mapFrom(table->viewport(), centre));
+                ++clicked;
+                const QColor shown = grid.pixelColor(QPointF(QPointF(centre) * ratio).toPoint());
+                if (m_window->GetColors()[3] != colour || shown != ColorPalette::Instance().GetColor(colour))
+                    wrong << QStringLiteral("%1 gave %2 shown %3").arg(colour).arg(m_window->GetColors()[3]).arg(shown.name());
+            }
+        }
+        QTest::keyClick(table, Qt::Key_Escape);
+    });
+    QTest::mouseClick(m_window->findChild<QAbstractButton *>(QStringLiteral("pb_color4")), Qt::LeftButton);
+    QCOMPARE(clicked, 250);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(", "))));
+    QVERIFY(!m_window->Picker()->isVisible());
+    QCOMPARE(m_window->GetColors()[3], before);
+}
+
+// Opened again for a slot that has no colour yet, the picker kept the white
+// frame on the cell chosen for the slot before, as if it were this one's.
+void tst_NewChar::pickerOpenedForASlotWithoutColourMarksNoCell()
+{
+    const auto framed = [](QTableWidget *table, int colour) {
+        QCoreApplication::processEvents();
+        const QImage grid = table->viewport()->grab().toImage();
+        const QRect cell = table->visualRect(table->model()->index((colour - 1) % 10, (colour - 1) / 10));
+        const QColor corner = grid.pixelColor(QPointF(QPointF(cell.topLeft()) * grid.devicePixelRatio()).toPoint());
+        return qMin(corner.red(), qMin(corner.green(), corner.blue())) > 230;
+    };
+    bool framedFirst = false, framedAgain = true;
+    QTimer::singleShot(0, this, [&] {
+        QTableWidget *table = m_window->Picker()->findChild<QTableWidget *>();
+        const QPoint centre = table->visualRect(table->model()->index(6, 3)).center();  // colour 37
+        QWidget *swatch = table->viewport()->childAt(centre);
+        QTest::mouseClick(swatch, Qt::LeftButton, Qt::NoModifier, swatch->mapFrom(table->viewport(), centre));
+        framedFirst = framed(table, 37);
+        QTest::mouseClick(m_window->Picker()->findChild<QAbstractButton *>(QStringLiteral("pb_confirm")),
+                          Qt::LeftButton);
+    });
+    QTest::mouseClick(m_window->findChild<QAbstractButton *>(QStringLiteral("pb_color1")), Qt::LeftButton);
+    QCOMPARE(int(m_window->GetColors()[0]), 37);
+    QCOMPARE(int(m_window->GetColors()[1]), -1);
+
+    QTimer::singleShot(0, this, [&] {
+        QTableWidget *table = m_window->Picker()->findChild<QTableWidget *>();
+        framedAgain = framed(table, 37);
+        QTest::keyClick(table, Qt::Key_Escape);
+    });
+    QTest::mouseClick(m_window->findChild<QAbstractButton *>(QStringLiteral("pb_color2")), Qt::LeftButton);
+    QVERIFY(framedFirst);
+    QVERIFY(!framedAgain);
+    QCOMPARE(int(m_window->GetColors()[1]), -1);
+}
+
+void tst_NewChar::pickerDraggedPastTheEdgesStaysOverTheMainWindow_data()
+{
+    QTest::addColumn<QPoint>("by");
+    QTest::addColumn<QPoint>("expected");  // from the main window's top left
+    // the main window is 1280 x 800, the picker 320 x 191
+    QTest::newRow("past the left and top") << QPoint(-3000, -2000) << QPoint(0, 0);
+    QTest::newRow("past the right and bottom") << QPoint(3000, 2000) << QPoint(960, 609);
+    QTest::newRow("past the left only") << QPoint(-3000, 0) << QPoint(0, -1);
+}
+
+// The title strip drags the picker by the cursor's travel, kept over the
+// main window's area at every edge.
+void tst_NewChar::pickerDraggedPastTheEdgesStaysOverTheMainWindow()
+{
+    QFETCH(QPoint, by);
+    QFETCH(QPoint, expected);
+    f->window->setGeometry(200, 150, 1280, 800);
+    const QPoint origin = f->window->mapToGlobal(QPoint(0, 0));
+    m_window->move(origin + QPoint(300, 100));
+    QPoint start, end;
+    QTimer::singleShot(0, this, [&] {
+        Dialog *picker = m_window->Picker();
+        picker->move(origin + QPoint(400, 300));
+        start = picker->pos();
+        QWindow *handle = picker->windowHandle();
+        const QPoint grip(150, 10);  // on the title strip, clear of the cross
+        QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+        QTest::mouseMove(handle, grip + by / 2);
+        QTest::mouseMove(handle, grip + by);
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, picker->mapFromGlobal(start + grip + by));
+        end = picker->pos();
+        QTest::mouseClick(picker->findChild<QAbstractButton *>(QStringLiteral("pb_close")), Qt::LeftButton);
+    });
+    QTest::mouseClick(m_window->findChild<QAbstractButton *>(QStringLiteral("pb_color2")), Qt::LeftButton);
+    QVERIFY(!m_window->Picker()->isVisible());
+    if (expected.y() < 0)
+        expected.setY(start.y() - origin.y());
+    QCOMPARE(end - origin, expected);
 }
 
 QTEST_MAIN(tst_NewChar)
