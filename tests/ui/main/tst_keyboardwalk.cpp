@@ -7,7 +7,11 @@
 // the mouse not at all; two keys walk diagonally, Control turns, Escape and
 // Enter act once; an open context menu holds the mouse-button bindings, and
 // SmartCast arms a spell on the press and casts it on the release; a step
-// under a resting pointer takes the tooltip of what lay there. Keys are
+// under a resting pointer takes the tooltip of what lay there; a refusal,
+// a teleport or stairs drop the step queued before the key was let go; the
+// number pad walks; a wall
+// or a creature the server puts in the way stops the key and turns the
+// route, and taken away again frees both. Keys are
 // synthesized events through the application's filter, time is a manual
 // clock, and the server's received requests are the evidence.
 #include "ServedMainWindowTest.h"
@@ -97,11 +101,19 @@ private slots:
     void openContextMenuHoldsMouseBindings();
     void smartCastArmsOnPressAndCastsOnRelease_data();
     void smartCastArmsOnPressAndCastsOnRelease();
+    void answerThatEndsTheWalkDropsTheQueuedStep_data();
+    void answerThatEndsTheWalkDropsTheQueuedStep();
+    void numberPadKeysWalk_data();
+    void numberPadKeysWalk();
+    void stepsAndRoutesFollowWhatTheServerChanges_data();
+    void stepsAndRoutesFollowWhatTheServerChanges();
 
 private:
     void Press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier);
     void Release(int key, Qt::KeyboardModifiers mods = Qt::NoModifier);
     void AnswerStepEast(const Position &to);
+    // The server ends the walk (walk stopped, no retry).
+    void StopWalk();
     // The shortcuts, none bound but the skills window on K.
     OptionsFile &BindOnlySkillsToK();
 
@@ -1183,6 +1195,167 @@ void TstKeyboardWalk::smartCastArmsOnPressAndCastsOnRelease()
     *spell = Hotkey(1);
     QCOMPARE(got, sent);
     QVERIFY(w.smartCastKeys.empty());
+}
+
+void TstKeyboardWalk::answerThatEndsTheWalkDropsTheQueuedStep_data()
+{
+    // The server's answer to a step east while the held key has queued the
+    // next: the step refused, a teleport, and stairs down (the floor that
+    // comes into reach, then the whole window of floors 7 to 10); where
+    // the player stands then.
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<Position>("arrival");
+    QTest::newRow("refused") << Wire().U8(0x41).U16(500).U16(400).U8(7).U8(0).Bytes() << kCentre;
+    const Position far(520, 410, 7);
+    QTest::newRow("teleport") << WorldScene::MapDescription(3, far, SceneTypes(), m_player->GetId(), kMonster, false)
+                              << far;
+    const Position below(501, 401, 8);
+    const QByteArray whole = WorldScene::MapDescription(3, below, SceneTypes(), m_player->GetId(), kMonster, false);
+    FieldWriter stairs;
+    stairs.U8(0x30).U32(0).U8(255).Pos(below);
+    for (int i = 0; i < 24 * 16; ++i)
+        stairs.U8(1).U8(1).U16(std::uint16_t(WorldFixture::Ground)).U8(0).U8(0);
+    // Behind opcode, length, mode, area and centre come the tiles.
+    stairs.Raw(whole.mid(15));
+    QTest::newRow("stairs down") << stairs.bytes << below;
+}
+
+// The queued step goes with the walk the answer ended: the next frame sends
+// nothing; a click-to-walk plans from where the player stands, the view
+// centred there, and the key steps on from there.
+void TstKeyboardWalk::answerThatEndsTheWalkDropsTheQueuedStep()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(Position, arrival);
+    MainWindow &w = *m_main->window;
+    Press(Qt::Key_Right);
+    w.PollHeldKeys();
+    QCOMPARE(Requests(), QStringList{"200102"});
+    m_clock.AdvanceMs(250);
+    w.PollHeldKeys();
+    QCOMPARE(PlayerSession::Instance().queuedStep, quint8(2));
+    // Let go: the step it queued would follow an answer that took the step.
+    Release(Qt::Key_Right);
+
+    m_scene.server.SendToWorld(TestServer::Frame(answer + WorldScene::WorldLight(70, 0)));
+    QVERIFY(PumpUntil(GameConnection::Instance(), [&] { return m_main->state->worldLightLevel == 70; }));
+    QCOMPARE(m_player->GetPosition(), arrival);
+    QCOMPARE(w.GetViewCentre(), arrival);
+    QVERIFY(!PlayerSession::Instance().walking);
+    w.UpdateFrame(1000);
+    QVERIFY(Requests().isEmpty());
+
+    // A route planned there starts from there, on that floor.
+    w.WalkTo(Position(arrival.x + 2, arrival.y, arrival.z));
+    QCOMPARE(Requests(), QStringList{"20020202"});
+    StopWalk();
+    m_clock.AdvanceMs(81);
+    Press(Qt::Key_Right);
+    w.PollHeldKeys();
+    Release(Qt::Key_Right);
+    QCOMPARE(Requests(), QStringList{"200102"});
+}
+
+void TstKeyboardWalk::numberPadKeysWalk_data()
+{
+    // The keys of the number pad as the system sends them with Num Lock
+    // off: the arrows and the block keys, with the keypad's modifier.
+    QTest::addColumn<QVector<int>>("keys");
+    QTest::addColumn<QString>("request");
+    QTest::newRow("8 walks north") << QVector<int>{Qt::Key_Up} << "200101";
+    QTest::newRow("4 walks west") << QVector<int>{Qt::Key_Left} << "200104";
+    QTest::newRow("7 walks north-west") << QVector<int>{Qt::Key_Home} << "200107";
+    QTest::newRow("3 walks south-east") << QVector<int>{Qt::Key_PageDown} << "200106";
+    QTest::newRow("6 and 8 walk north-east") << QVector<int>{Qt::Key_Right, Qt::Key_Up} << "200108";
+}
+
+// One step for a press and release on the game view, and nothing more once
+// the keys are up.
+void TstKeyboardWalk::numberPadKeysWalk()
+{
+    QFETCH(QVector<int>, keys);
+    QFETCH(QString, request);
+    MainWindow &w = *m_main->window;
+    QWidget *view = w.GetGameArea();
+    for (int key : keys)
+        QTest::keyPress(view, Qt::Key(key), Qt::KeypadModifier);
+    w.PollHeldKeys();
+    for (int key : keys)
+        QTest::keyRelease(view, Qt::Key(key), Qt::KeypadModifier);
+    QCOMPARE(Requests(), QStringList{request});
+    m_clock.AdvanceMs(500);
+    w.PollHeldKeys();
+    w.UpdateFrame(1000);
+    QVERIFY(Requests().isEmpty());
+    QVERIFY(w.pressedKeys.empty());
+    StopWalk();
+}
+
+void TstKeyboardWalk::stepsAndRoutesFollowWhatTheServerChanges_data()
+{
+    // What comes into the way and goes again, the key that steps into it
+    // and the cell beyond, with the straight route there.
+    QTest::addColumn<QByteArray>("block");
+    QTest::addColumn<QByteArray>("unblock");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Position>("beyond");
+    QTest::addColumn<QString>("straight");
+    // East of the player lie the ground and the chair; a wall goes on top.
+    const Position east(501, 400, 7);
+    QTest::newRow("a wall east")
+        << Wire().U8(0x70).Pos(east.x, east.y, east.z).U32(0xffffffff).U16(WorldFixture::Wall).U8(0).Bytes()
+        << Wire().U8(0x71).Pos(east.x, east.y, east.z).U32(WorldFixture::Wall).U32(2).Bytes() << int(Qt::Key_Right)
+        << Position(502, 400, 7) << "20020202";
+    // The monster, two north, steps next to the player and then aside.
+    const Position north(500, 399, 7);
+    QTest::newRow("the monster north") << WorldScene::CreatureMove(kMonster, Position(500, 398, 7), north)
+                                       << WorldScene::CreatureMove(kMonster, north, Position(501, 399, 7))
+                                       << int(Qt::Key_Up) << Position(500, 397, 7) << "2003010101";
+}
+
+// While something stands in the way the key sends nothing and a route goes
+// round it; once it is gone the key steps and the route goes straight.
+void TstKeyboardWalk::stepsAndRoutesFollowWhatTheServerChanges()
+{
+    QFETCH(QByteArray, block);
+    QFETCH(QByteArray, unblock);
+    QFETCH(int, key);
+    QFETCH(Position, beyond);
+    QFETCH(QString, straight);
+    MainWindow &w = *m_main->window;
+    const auto tell = [&](const QByteArray &message, std::uint8_t mark) {
+        m_scene.server.SendToWorld(TestServer::Frame(message + WorldScene::WorldLight(mark, 0)));
+        QVERIFY(PumpUntil(GameConnection::Instance(), [&] { return m_main->state->worldLightLevel == mark; }));
+    };
+    tell(block, 72);
+    Press(key);
+    w.PollHeldKeys();
+    Release(key);
+    QVERIFY(Requests().isEmpty());
+    w.WalkTo(beyond);
+    const QStringList round = Requests();
+    QCOMPARE(round.size(), 1);
+    QVERIFY2(round.front() != straight && round.front().size() > straight.size(), qPrintable(round.front()));
+    StopWalk();
+
+    tell(unblock, 73);
+    m_clock.AdvanceMs(500);
+    Press(key);
+    w.PollHeldKeys();
+    Release(key);
+    QCOMPARE(Requests().size(), 1);
+    StopWalk();
+    w.WalkTo(beyond);
+    QCOMPARE(Requests(), QStringList{straight});
+    StopWalk();
+}
+
+void TstKeyboardWalk::StopWalk()
+{
+    const Position at = m_player->GetPosition();
+    m_scene.server.SendToWorld(
+        TestServer::Frame(Wire().U8(0x41).Pos(at.x, at.y, at.z).U8(0).Bytes() + WorldScene::WorldLight(69, 0)));
+    QVERIFY(PumpUntil(GameConnection::Instance(), [&] { return m_main->state->worldLightLevel == 69; }));
 }
 
 QTEST_MAIN(TstKeyboardWalk)
