@@ -116,6 +116,10 @@ private:
     void StopWalk();
     // The shortcuts, none bound but the skills window on K.
     OptionsFile &BindOnlySkillsToK();
+    // Rows of the server's answers that move the player off a step: a
+    // teleport far away, and stairs down to below (the floor that comes
+    // into reach, then the whole window of floors 7 to 10).
+    void AddJumpRows(const Position &below);
 
     QTemporaryDir m_data;
 };
@@ -869,17 +873,11 @@ void TstKeyboardWalk::clickOnMapWalksThere()
     QCOMPARE(w.autoWalkTarget, Position(503, 400, 7));
 }
 
-void TstKeyboardWalk::clickRightAfterAMoveThatCutAStepFindsTheCellUnderIt_data()
+void TstKeyboardWalk::AddJumpRows(const Position &below)
 {
-    // The server's answer that ends the step half way: a teleport far
-    // away, and stairs down (a derived description: the floor that comes
-    // into reach, then the whole window of floors 7 to 10).
-    QTest::addColumn<QByteArray>("move");
-    QTest::addColumn<Position>("arrival");
     const Position far(520, 410, 7);
     QTest::newRow("teleport") << WorldScene::MapDescription(3, far, SceneTypes(), m_player->GetId(), kMonster, false)
                               << far;
-    const Position below(502, 401, 8);
     const QByteArray whole = WorldScene::MapDescription(3, below, SceneTypes(), m_player->GetId(), kMonster, false);
     FieldWriter stairs;
     stairs.U8(0x30).U32(0).U8(255).Pos(below);
@@ -888,6 +886,16 @@ void TstKeyboardWalk::clickRightAfterAMoveThatCutAStepFindsTheCellUnderIt_data()
     // Behind opcode, length, mode, area and centre come the tiles.
     stairs.Raw(whole.mid(15));
     QTest::newRow("stairs down") << stairs.bytes << below;
+}
+
+void TstKeyboardWalk::clickRightAfterAMoveThatCutAStepFindsTheCellUnderIt_data()
+{
+    // The server's answer that ends the step half way: a teleport far
+    // away, and stairs down (a derived description: the floor that comes
+    // into reach, then the whole window of floors 7 to 10).
+    QTest::addColumn<QByteArray>("move");
+    QTest::addColumn<Position>("arrival");
+    AddJumpRows(Position(502, 401, 8));
 }
 
 // A step east is half drawn when the server moves the player elsewhere; a
@@ -1206,18 +1214,7 @@ void TstKeyboardWalk::answerThatEndsTheWalkDropsTheQueuedStep_data()
     QTest::addColumn<QByteArray>("answer");
     QTest::addColumn<Position>("arrival");
     QTest::newRow("refused") << Wire().U8(0x41).U16(500).U16(400).U8(7).U8(0).Bytes() << kCentre;
-    const Position far(520, 410, 7);
-    QTest::newRow("teleport") << WorldScene::MapDescription(3, far, SceneTypes(), m_player->GetId(), kMonster, false)
-                              << far;
-    const Position below(501, 401, 8);
-    const QByteArray whole = WorldScene::MapDescription(3, below, SceneTypes(), m_player->GetId(), kMonster, false);
-    FieldWriter stairs;
-    stairs.U8(0x30).U32(0).U8(255).Pos(below);
-    for (int i = 0; i < 24 * 16; ++i)
-        stairs.U8(1).U8(1).U16(std::uint16_t(WorldFixture::Ground)).U8(0).U8(0);
-    // Behind opcode, length, mode, area and centre come the tiles.
-    stairs.Raw(whole.mid(15));
-    QTest::newRow("stairs down") << stairs.bytes << below;
+    AddJumpRows(Position(501, 401, 8));
 }
 
 // The queued step goes with the walk the answer ended: the next frame sends
