@@ -84,11 +84,17 @@ void ClientStartup::ShowStartupError(const QString &text)
 
 void ClientStartup::CheckWorkingFolders()
 {
-    // Said once here rather than failing silently at every save.
-    const bool made = WorkingFolders::Ensure();
-    if (!made || !QFileInfo(QStringLiteral("data")).isWritable())
-        qWarning().noquote() << "The folder" << QDir::current().absoluteFilePath(QStringLiteral("data"))
-                             << "cannot be created or written; settings, hotkeys and marks will not be saved.";
+    // Said once here rather than failing silently at every save; each
+    // folder for what it keeps, so the player looks at the right one.
+    WorkingFolders::Ensure();
+    const auto sayUnless = [](const QString &folder, const char *lost) {
+        const QFileInfo info(folder);
+        if (!info.isDir() || !info.isWritable())
+            qWarning().noquote() << "The folder" << QDir::current().absoluteFilePath(folder)
+                                 << "cannot be created or written;" << lost << "will not be saved.";
+    };
+    sayUnless(QStringLiteral("data"), "settings, hotkeys and marks");
+    sayUnless(QStringLiteral("minimap"), "the explored map");
 }
 
 bool ClientStartup::LoadGameData()

@@ -137,6 +137,7 @@ private slots:
     void startsWithoutImagesOrTexts_data();
     void startsWithoutImagesOrTexts();
     void saysOnceWhenDataFolderCannotBeMade();
+    void namesTheExploredMapWhenItsFolderCannotBeMade();
     void endsAsClosedWhenTheSystemAsks_data();
     void endsAsClosedWhenTheSystemAsks();
     void endsWithoutCrashWhenTheXServerGoes_data();
@@ -241,6 +242,28 @@ void TstStartup::saysOnceWhenDataFolderCannotBeMade()
     QVERIFY(client.waitForFinished(20000));
     const QString log = QString::fromUtf8(client.readAllStandardError());
     QCOMPARE(log.count(QStringLiteral("cannot be created or written")), 1);
+}
+
+// A plain file where the explored map's folder should be: the blocks
+// cannot be saved, the settings can, and the client says so.
+void TstStartup::namesTheExploredMapWhenItsFolderCannotBeMade()
+{
+    QTemporaryDir dir;
+    QVERIFY(SampleData::Write(dir.filePath(QStringLiteral("gamedata"))));
+    QFile blocker(dir.filePath(QStringLiteral("minimap")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QByteArray bytes;
+    EndBySignal(dir.path(), SIGTERM, bytes);
+    if (QTest::currentTestFailed())
+        return;
+    const QString log = QString::fromUtf8(bytes);
+    const QString said = QStringLiteral("The folder %1 cannot be created or written; the explored map will not be saved.")
+                             .arg(QDir(dir.path()).absoluteFilePath(QStringLiteral("minimap")));
+    QCOMPARE(log.count(said), 1);
+    QVERIFY2(!log.contains(QStringLiteral("settings, hotkeys and marks will not be saved")), qPrintable(log));
+    QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("data/korvalithe.xml"))));
+    QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("data/korvalithe.hot"))));
 }
 
 void TstStartup::endsAsClosedWhenTheSystemAsks_data()
