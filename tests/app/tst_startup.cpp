@@ -28,6 +28,35 @@ bool SetVersion(const QString &path, quint32 version)
     return file.write(bytes, 4) == 4;
 }
 
+// What a file of the data folder may have met.
+enum Damage { Version148, Missing, Emptied, CutShort, BlockDamaged };
+
+// Leaves the file at path damaged as told: BlockDamaged overwrites eight
+// bytes in the middle of the compressed block behind the version, count
+// and length fields (texts and monsters).
+bool DamageFile(const QString &path, Damage how)
+{
+    if (how == Version148)
+        return SetVersion(path, 148);
+    if (how == Missing)
+        return QFile::remove(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    const qint64 size = file.size();
+    if (how == Emptied)
+        return file.resize(0);
+    if (how == CutShort)
+        return file.resize(size / 2);
+    constexpr qint64 kHeader = 12;
+    if (size < kHeader + 16 || !file.seek(kHeader + (size - kHeader) / 2))
+        return false;
+    QByteArray bytes = file.peek(8);
+    for (char &b : bytes)
+        b = char(~b);
+    return file.write(bytes) == 8;
+}
+
 // A file the client must never open: opening a named pipe for reading
 // blocks until someone writes, so the client would not end.
 bool MakeTrap(const QString &path)
@@ -152,28 +181,32 @@ void TstStartup::showsOwnMessageAndOpensNoLaterFile_data()
 {
     QTest::addColumn<int>("failing");
     QTest::addColumn<QString>("file");
-    QTest::addColumn<bool>("missing");
+    QTest::addColumn<int>("damage");
     for (int i = 0; i < 5; ++i) {
-        QTest::addRow("%s missing", kRequired[i]) << i << QString::fromLatin1(kRequired[i]) << true;
-        QTest::addRow("%s version 148", kRequired[i]) << i << QString::fromLatin1(kRequired[i]) << false;
+        const QString file = QString::fromLatin1(kRequired[i]);
+        QTest::addRow("%s missing", kRequired[i]) << i << file << int(Missing);
+        QTest::addRow("%s version 148", kRequired[i]) << i << file << int(Version148);
+        QTest::addRow("%s empty", kRequired[i]) << i << file << int(Emptied);
     }
+    // Cut short where a whole record or the compressed block is missing.
+    for (int i : {0, 1, 4})
+        QTest::addRow("%s cut short", kRequired[i]) << i << QString::fromLatin1(kRequired[i]) << int(CutShort);
+    QTest::newRow("korvalithe.mob damaged inside its block") << 4 << QStringLiteral("korvalithe.mob")
+                                                             << int(BlockDamaged);
     // The item types' companion list fails them: the start-up names the item file.
-    QTest::newRow("korvalithe.ioi missing") << 0 << QStringLiteral("korvalithe.ioi") << true;
+    QTest::newRow("korvalithe.ioi missing") << 0 << QStringLiteral("korvalithe.ioi") << int(Missing);
+    QTest::newRow("korvalithe.ioi cut short") << 0 << QStringLiteral("korvalithe.ioi") << int(CutShort);
 }
 
 void TstStartup::showsOwnMessageAndOpensNoLaterFile()
 {
     QFETCH(int, failing);
     QFETCH(QString, file);
-    QFETCH(bool, missing);
+    QFETCH(int, damage);
     QTemporaryDir dir;
     const QString data = dir.filePath(QStringLiteral("gamedata"));
     QVERIFY(SampleData::Write(data));
-    const QString damaged = data + QLatin1Char('/') + file;
-    if (missing)
-        QVERIFY(QFile::remove(damaged));
-    else
-        QVERIFY(SetVersion(damaged, 148));
+    QVERIFY(DamageFile(data + QLatin1Char('/') + file, Damage(damage)));
     for (int later = failing + 1; later < 5; ++later)
         QVERIFY(MakeTrap(data + QLatin1Char('/') + QLatin1String(kRequired[later])));
 
@@ -200,11 +233,15 @@ void TstStartup::startsWithoutImagesOrTexts_data()
 {
     QTest::addColumn<QStringList>("missing");
     QTest::addColumn<QStringList>("old");
+    QTest::addColumn<int>("damage");  // of the files in "old"
     const QString images = QStringLiteral("korvalithe.oi"), texts = QStringLiteral("korvalithe.msg");
-    QTest::newRow("image archive missing") << QStringList{images} << QStringList();
-    QTest::newRow("text table missing") << QStringList{texts} << QStringList();
-    QTest::newRow("both missing") << QStringList{images, texts} << QStringList();
-    QTest::newRow("both version 148") << QStringList() << QStringList{images, texts};
+    QTest::newRow("image archive missing") << QStringList{images} << QStringList() << int(Version148);
+    QTest::newRow("text table missing") << QStringList{texts} << QStringList() << int(Version148);
+    QTest::newRow("both missing") << QStringList{images, texts} << QStringList() << int(Version148);
+    QTest::newRow("both version 148") << QStringList() << QStringList{images, texts} << int(Version148);
+    QTest::newRow("both empty") << QStringList() << QStringList{images, texts} << int(Emptied);
+    QTest::newRow("both cut short") << QStringList() << QStringList{images, texts} << int(CutShort);
+    QTest::newRow("text table damaged inside its block") << QStringList() << QStringList{texts} << int(BlockDamaged);
 }
 
 // Pictures blank and texts empty, the client starts all the same, takes the
@@ -213,13 +250,14 @@ void TstStartup::startsWithoutImagesOrTexts()
 {
     QFETCH(QStringList, missing);
     QFETCH(QStringList, old);
+    QFETCH(int, damage);
     QTemporaryDir dir;
     const QString data = dir.filePath(QStringLiteral("gamedata"));
     QVERIFY(SampleData::Write(data));
     for (const QString &file : missing)
         QVERIFY(QFile::remove(data + QLatin1Char('/') + file));
     for (const QString &file : old)
-        QVERIFY(SetVersion(data + QLatin1Char('/') + file, 148));
+        QVERIFY(DamageFile(data + QLatin1Char('/') + file, Damage(damage)));
     QByteArray log;
     EndBySignal(dir.path(), SIGTERM, log);
     if (QTest::currentTestFailed())
