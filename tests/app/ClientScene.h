@@ -92,11 +92,14 @@ inline bool ViewAtRest(const MainWindow *window)
     return player && !window->IsStepAnimating() && window->GetViewCentre() == player->GetPosition();
 }
 
-// The target of synthesized keys in the game: whatever holds the focus.
+// The target of synthesized keys in the game: whatever holds the focus, as
+// long as its window is shown. Hiding a window lets go of the focus only
+// once the X server says so, later on a busy machine; a key typed meanwhile
+// reaches the window shown, not the login window just hidden.
 inline QWidget *KeyTarget(QWidget *window)
 {
     QWidget *focus = QApplication::focusWidget();
-    return focus ? focus : window;
+    return focus && focus->window()->isVisible() ? focus : window;
 }
 
 } // namespace SceneActions

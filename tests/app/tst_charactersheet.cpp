@@ -122,10 +122,7 @@ void tst_CharacterSheet::everyRowOfEveryCategoryIsCaptioned()
                       return g_inGame && Main()->isVisible() && Main()->CanUseGameInput() &&
                              m_script.StepElapsedMs() > 500;
                   },
-                  [] {
-                      QWidget *focus = QApplication::focusWidget();
-                      QTest::keyClick(focus ? focus : Main(), Qt::Key_I);
-                  }});
+                  [] { QTest::keyClick(KeyTarget(Main()), Qt::Key_I); }});
     // Category 0, the general data, is shown first; the rest by a click,
     // each one naming its missing captions.
     const std::uint32_t titles[] = {0, 333, 2703, 2704, 6426, 342};
@@ -167,15 +164,9 @@ void tst_CharacterSheet::everyRowOfEveryCategoryIsCaptioned()
     // Its key, with the sheet the active window, closes it; once more opens it.
     m_script.Add({"sheet active",
                   [this] { return QApplication::activeWindow() == Sheet() && m_script.StepElapsedMs() > 500; },
-                  [] {
-                      QWidget *focus = QApplication::focusWidget();
-                      QTest::keyClick(focus ? focus : Sheet(), Qt::Key_I);
-                  }});
+                  [] { QTest::keyClick(KeyTarget(Sheet()), Qt::Key_I); }});
     m_script.Add({"sheet closed by its key", [this] { return !Sheet() && m_script.StepElapsedMs() > 500; },
-                  [] {
-                      QWidget *focus = QApplication::focusWidget();
-                      QTest::keyClick(focus ? focus : Main(), Qt::Key_I);
-                  }});
+                  [] { QTest::keyClick(KeyTarget(Main()), Qt::Key_I); }});
     QString reopened;
     m_script.Add({"sheet opened again", [] { return Shown(Sheet()); },
                   [this, &reopened] {
