@@ -9,8 +9,10 @@
 #include "data/ColorPalette.h"
 #include "data/ImageArchive.h"
 #include "net/GameConnection.h"
+#include "render/LightMap.h"
 #include "world/Creature.h"
 #include "world/CreatureDynamicText.h"
+#include "world/CreatureEffect.h"
 #include "world/GameMap.h"
 #include "world/Tile.h"
 
@@ -38,20 +40,23 @@ Wire PlayerRecord()
     return w.U8(0).U8(0).U8(80).U8(0).U8(0);
 }
 
-// A full uncompressed description around the centre: floors 7 to 0 column
+// A full uncompressed description around a centre: floors 7 to 0 column
 // by column, ground with the player on the centre of floor 7, above it open
-// sky except a roof tile on each of roofs.
-QByteArray MapDescription(const QList<Position> &roofs)
+// sky except a roof tile on each of roofs. A tile of floor 7 that extra
+// names holds these items after the ground, written as records.
+QByteArray MapDescription(const QList<Position> &roofs, const Position &centre = kCentre,
+                          const QHash<Position, QByteArray> &extra = {})
 {
     Wire d;
-    d.U8(0).U32(1).Pos(kCentre.x, kCentre.y, kCentre.z);
+    d.U8(0).U32(1).Pos(centre.x, centre.y, centre.z);
     for (int f = 7; f >= 0; --f) {
-        for (int x = kCentre.x - 11; x <= kCentre.x + 12; ++x) {
-            for (int y = kCentre.y - 7; y <= kCentre.y + 8; ++y) {
+        for (int x = centre.x - 11; x <= centre.x + 12; ++x) {
+            for (int y = centre.y - 7; y <= centre.y + 8; ++y) {
                 const Position p{quint16(x), quint16(y), quint8(f)};
-                if (f == kCentre.z) {
-                    d.U8(1).U8(1).U16(Ground).U8(0);
-                    if (p == kCentre)
+                if (f == centre.z) {
+                    const QByteArray more = extra.value(p);
+                    d.U8(1).U8(1 + (more.isEmpty() ? 0 : 1)).U16(Ground).U8(0).Raw(more);
+                    if (p == centre)
                         d.U8(1).Raw(PlayerRecord());
                     else
                         d.U8(0);
@@ -156,6 +161,11 @@ private slots:
     void creatureLeavesTheViewWhenRemovedOrKilled();
     void statsMessageFillsTheStatusPanel_data();
     void statsMessageFillsTheStatusPanel();
+    void oneShotEffectEndsWithItsCycleALastingOneStays();
+    void missileKeepsItsPlaceInTheWorldAcrossAJump();
+    void recordInTheMiddleOfAStepStandsItInItsNewLook();
+    void laterCreatureOnATileIsDrawnOverTheEarlier();
+    void worldLightFollowsTheServerAboveGroundOnly();
 
 private:
     bool Enter(const QList<Position> &roofs);
@@ -316,31 +326,41 @@ void tst_ServedScene::tileCountdownRingShowsTheTimeGone_data()
     // A countdown of 4 s on the tile east of the player: its ring lies in
     // the cell's top-left quarter around widget (725, 405); the white arc
     // runs clockwise from twelve o'clock over the part of the time gone.
-    // The same for an item laid there whose running time the server sent.
-    QTest::addColumn<bool>("ofAnItem");
+    // The same for an item laid there whose running time the server sent,
+    // and for one that a description of the map brings.
+    QTest::addColumn<int>("how");
     QTest::addColumn<int>("remainingMs");
     QTest::addColumn<bool>("whiteRight");
     QTest::addColumn<bool>("whiteLeft");
-    QTest::newRow("just begun") << false << 4000 << false << false;
-    QTest::newRow("half gone") << false << 2000 << true << false;
-    QTest::newRow("three quarters gone") << false << 1000 << true << true;
-    QTest::newRow("item, just begun") << true << 4000 << false << false;
-    QTest::newRow("item, half gone") << true << 2000 << true << false;
-    QTest::newRow("item, three quarters gone") << true << 1000 << true << true;
+    enum { OfTheTile, ItemLaid, ItemDescribed };
+    QTest::newRow("just begun") << int(OfTheTile) << 4000 << false << false;
+    QTest::newRow("half gone") << int(OfTheTile) << 2000 << true << false;
+    QTest::newRow("three quarters gone") << int(OfTheTile) << 1000 << true << true;
+    QTest::newRow("item, just begun") << int(ItemLaid) << 4000 << false << false;
+    QTest::newRow("item, half gone") << int(ItemLaid) << 2000 << true << false;
+    QTest::newRow("item, three quarters gone") << int(ItemLaid) << 1000 << true << true;
+    QTest::newRow("described item, just begun") << int(ItemDescribed) << 4000 << false << false;
+    QTest::newRow("described item, half gone") << int(ItemDescribed) << 2000 << true << false;
+    QTest::newRow("described item, three quarters gone") << int(ItemDescribed) << 1000 << true << true;
 }
 
 void tst_ServedScene::tileCountdownRingShowsTheTimeGone()
 {
-    QFETCH(bool, ofAnItem);
+    QFETCH(int, how);
     QFETCH(int, remainingMs);
     QFETCH(bool, whiteRight);
     QFETCH(bool, whiteLeft);
     QVERIFY(Enter({}));
     // The item's one attribute: its total, then the time left.
-    const QByteArray countdown =
-        ofAnItem ? Wire().U8(0x70).Pos(101, 100, 7).U32(0xffffffff).U16(Raised).U8(1).U8(101).U32(4000)
-                       .U32(quint32(remainingMs)).Bytes()
-                 : Wire().U8(0x2c).Pos(101, 100, 7).U32(4000).U32(quint32(remainingMs)).Bytes();
+    const QByteArray item = Wire().U16(Raised).U8(1).U8(101).U32(4000).U32(quint32(remainingMs));
+    const Position east(101, 100, 7);
+    QByteArray countdown;
+    if (how == 0)
+        countdown = Wire().U8(0x2c).Pos(east.x, east.y, east.z).U32(4000).U32(quint32(remainingMs));
+    else if (how == 1)
+        countdown = Wire().U8(0x70).Pos(east.x, east.y, east.z).U32(0xffffffff).Raw(item);
+    else
+        countdown = MapDescription({}, kCentre, {{east, item}});
     QVERIFY(WorldWire::Deliver(m_connection, {countdown}));
     const QImage frame = Render();
     const QColor white(255, 255, 255);
@@ -549,4 +569,165 @@ void tst_ServedScene::statsMessageFillsTheStatusPanel()
         SaveFailure(frame, QStringLiteral("served_status_panel"));
     QVERIFY(healthRight);
     QVERIFY(manaRight);
+}
+
+// The frames the main window gives the map: each advances the animated
+// effects by 50 ms.
+static void TickMap(ManualClock &clock, int frames)
+{
+    for (int i = 0; i < frames; ++i) {
+        clock.AdvanceMs(50);
+        GameMap::Instance().Tick(50000);
+    }
+}
+
+// A floating text that brings an animated effect (0xa8, item A), and a
+// lasting effect of the same picture (0x91): the one ends with its two
+// frames, the other stays until the server takes it.
+void tst_ServedScene::oneShotEffectEndsWithItsCycleALastingOneStays()
+{
+    QVERIFY(Enter({}));
+    const quint32 rat = 0x40000041, other = 0x40000042;
+    QVERIFY(WorldWire::Deliver(m_connection, {Described(Position(102, 101, 7), MonsterRecord(rat, 3, 150)) +
+                                              Described(Position(98, 101, 7), MonsterRecord(other, 3, 160))}));
+    const QByteArray hit = Wire().U8(0xa8).U32(rat).U32(0).U8(180).U8(0).U32(Flash).U32(0).U8(3);
+    const QByteArray lasting =
+        Wire().U8(0x91).U32(12).U32(other).U8(3).U8(1).U8(0).U8(0).U8(1).U8(0).U8(0).U16(Flash);
+    QVERIFY(WorldWire::Deliver(m_connection, {hit + lasting}));
+    QImage frame = Render();
+    QVERIFY2(Near(frame.pixel(CellPixel(2, 1)), kSpark), qPrintable(Describe(frame.pixel(CellPixel(2, 1)))));
+    QVERIFY2(Near(frame.pixel(CellPixel(-2, 1)), kSpark), qPrintable(Describe(frame.pixel(CellPixel(-2, 1)))));
+    // Two frames of 100 ms, and a little more.
+    TickMap(m_clock, 5);
+    frame = Render();
+    if (!Near(frame.pixel(CellPixel(2, 1)), kMonster) || !Near(frame.pixel(CellPixel(-2, 1)), kSpark)) {
+        SaveFailure(frame, QStringLiteral("served_effect_end"));
+        QFAIL(qPrintable(Describe(frame.pixel(CellPixel(2, 1))) + Describe(frame.pixel(CellPixel(-2, 1)))));
+    }
+    QVERIFY(m_state->FindCreature(rat)->GetEffects().empty());
+    QCOMPARE(m_state->FindCreature(other)->GetEffects().size(), size_t(1));
+}
+
+// A missile in flight while the player is carried three cells east and one
+// north: it goes on over the same ground, now further west in the view.
+void tst_ServedScene::missileKeepsItsPlaceInTheWorldAcrossAJump()
+{
+    QVERIFY(Enter({}));
+    QVERIFY(WorldWire::Deliver(m_connection, {MissileFrom(Position(97, 102, 7), Position(101, 102, 7), 100)}));
+    const Position there(103, 99, 7);
+    QVERIFY(WorldWire::Deliver(m_connection, {MapDescription({}, there)}));
+    QCOMPARE(m_host->player->GetPosition(), there);
+    m_clock.AdvanceMs(100);
+    // Halfway, over (99, 102): four cells west of the player, three south.
+    const QImage frame = Render();
+    if (!Near(frame.pixel(CellPixel(-4, 3)), kBolt, 12)) {
+        SaveFailure(frame, QStringLiteral("served_missile_jump"));
+        QFAIL(qPrintable(Describe(frame.pixel(CellPixel(-4, 3)))));
+    }
+}
+
+// A walking player whom the server describes again halfway through the
+// step, in another look: he stands at once on the place the record names,
+// in the new look, and the cell he came from shows its ground.
+void tst_ServedScene::recordInTheMiddleOfAStepStandsItInItsNewLook()
+{
+    QVERIFY(Enter({}));
+    const quint32 scout = 0x10000088;
+    const Position from(102, 101, 7), to(103, 101, 7);
+    QVERIFY(WorldWire::Deliver(m_connection, {Described(from, OtherPlayerRecord(scout, PlayerLook, 86, 10))}));
+    QVERIFY(WorldWire::Deliver(m_connection, {Moved(scout, from, to)}));
+    m_clock.AdvanceMs(200);
+    QVERIFY(WorldWire::Deliver(m_connection, {Described(to, OtherPlayerRecord(scout, MonsterLook, 86, 10))}));
+    const std::shared_ptr<Creature> c = m_state->FindCreature(scout);
+    QVERIFY(c);
+    QCOMPARE(c->GetState(), 'S');
+    QCOMPARE(c->GetTilePosition(), to);
+    const QImage frame = Render();
+    if (!Near(frame.pixel(CellPixel(3, 1)), kMonster) || !Near(frame.pixel(CellPixel(3, 1, 4, 4)), kMonster) ||
+        !Near(frame.pixel(CellPixel(2, 1, 60, 32)), kGround)) {
+        SaveFailure(frame, QStringLiteral("served_midstep_look"));
+        QFAIL(qPrintable(Describe(frame.pixel(CellPixel(3, 1))) + Describe(frame.pixel(CellPixel(2, 1, 60, 32)))));
+    }
+}
+
+// Two creatures on one tile: the one that came last is drawn over the
+// other; one walking on to the tile comes over those there.
+void tst_ServedScene::laterCreatureOnATileIsDrawnOverTheEarlier()
+{
+    QVERIFY(Enter({}));
+    const quint32 scout = 0x10000099, rat = 0x40000051;
+    const Position p(102, 101, 7);
+    const ColorPalette &palette = ColorPalette::Instance();
+    QVERIFY(WorldWire::Deliver(m_connection, {Described(p, OtherPlayerRecord(scout, PlayerLook, 86, 10)) +
+                                              Described(p, MonsterRecord(rat, 3, 150))}));
+    QImage frame = Render();
+    QVERIFY2(Near(frame.pixel(CellPixel(2, 1, 32, 12)), kMonster), qPrintable(Describe(frame.pixel(CellPixel(2, 1, 32, 12)))));
+    // The player is described again where he stands: he stays under.
+    QVERIFY(WorldWire::Deliver(m_connection, {Described(p, OtherPlayerRecord(scout, PlayerLook, 86, 10))}));
+    frame = Render();
+    QVERIFY2(Near(frame.pixel(CellPixel(2, 1, 32, 12)), kMonster), qPrintable(Describe(frame.pixel(CellPixel(2, 1, 32, 12)))));
+    // He steps off east and back west; back on the tile he is on top.
+    const Position east(103, 101, 7);
+    QVERIFY(WorldWire::Deliver(m_connection, {Moved(scout, p, east)}));
+    m_clock.AdvanceMs(600);
+    m_state->AdvanceCreatureAnimations();
+    QVERIFY(WorldWire::Deliver(m_connection, {Moved(scout, east, p)}));
+    m_clock.AdvanceMs(600);
+    m_state->AdvanceCreatureAnimations();
+    QCOMPARE(m_state->FindCreature(scout)->GetTilePosition(), p);
+    frame = Render();
+    if (!Near(frame.pixel(CellPixel(2, 1, 32, 12)), palette.GetColor(86), 8)) {
+        SaveFailure(frame, QStringLiteral("served_tile_order"));
+        QFAIL(qPrintable(Describe(frame.pixel(CellPixel(2, 1, 32, 12)))));
+    }
+}
+
+// The world light (0x48) darkens the view by its level and tints it by its
+// colour (the top byte of the colour is no part of it); down the stairs the
+// view keeps a level of 30 whatever the server's light says.
+void tst_ServedScene::worldLightFollowsTheServerAboveGroundOnly()
+{
+    m_state->settings.lighting = true;
+    QVERIFY(Enter({}));
+    QVERIFY(WorldWire::Deliver(m_connection, {Wire().U8(0x48).U8(64).U32(0xaa80ff40)}));
+    QImage frame = Render();
+    if (!m_view->IsGl33Available())
+        QSKIP("no OpenGL 3.3 functions: the view is drawn unlit");
+    QCOMPARE(int(LightMap::Instance().GetLevel()), 64);
+    QCOMPARE(LightMap::Instance().GetAmbientColour(), QColor(0x80, 0xff, 0x40));
+    // Far from the player's own light: ground times level and colour.
+    auto lit = [](int channel, int level, int colour) { return int(channel * level / 255.0 * colour / 255.0); };
+    const QColor dim(lit(40, 64, 0x80), lit(160, 64, 0xff), lit(40, 64, 0x40));
+    QVERIFY2(Near(frame.pixel(CellPixel(8, 4)), dim, 4), qPrintable(Describe(frame.pixel(CellPixel(8, 4)))));
+
+    // Down to floor 8: the layer of floor 10, then floors 7 to 10 in full,
+    // ground and the player on floor 8.
+    const Position below(100, 100, 8);
+    Wire d;
+    d.U8(255).Pos(below.x, below.y, below.z);
+    auto layer = [&](int f) {
+        for (int x = below.x - 11; x <= below.x + 12; ++x)
+            for (int y = below.y - 7; y <= below.y + 8; ++y) {
+                if (f != 8) {
+                    d.U8(0);
+                    continue;
+                }
+                d.U8(1).U8(1).U16(Ground).U8(0);
+                if (x == below.x && y == below.y)
+                    d.U8(1).Raw(PlayerRecord());
+                else
+                    d.U8(0);
+            }
+    };
+    for (int f : {10, 7, 8, 9, 10})
+        layer(f);
+    QVERIFY(WorldWire::Deliver(m_connection, {Wire().U8(0x30).U32(0).Raw(d), Wire().U8(0x48).U8(200).U32(0xffffff)}));
+    QCOMPARE(m_host->player->GetPosition(), below);
+    frame = Render();
+    QCOMPARE(int(LightMap::Instance().GetLevel()), 30);
+    const QColor deep(lit(40, 30, 0xff), lit(160, 30, 0xff), lit(40, 30, 0xff));
+    if (!Near(frame.pixel(CellPixel(8, 4)), deep, 4)) {
+        SaveFailure(frame, QStringLiteral("served_light_below"));
+        QFAIL(qPrintable(Describe(frame.pixel(CellPixel(8, 4)))));
+    }
 }

@@ -204,6 +204,10 @@ bool WriteAndLoad(const QString &workDir)
     coin.nameTextId = kCoinName;
     types.push_back(coin);
     types.push_back(ItemTypeRecord::Simple(Lamp, '5', 19));
+    auto flash = ItemTypeRecord::Simple(Flash, '5', 9);
+    flash.animationMode = 1;
+    flash.frames.push_back(flash.frames.front());
+    types.push_back(flash);
     for (int i = 0; i < kPulseTypes; ++i)
         types.push_back(ItemTypeRecord::Simple(uint32_t(PulseBase + i), '5', quint32(100 + i)));
 

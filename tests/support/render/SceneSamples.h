@@ -33,6 +33,7 @@ enum Type : uint32_t {
     HighlightMark = 110,
     Corpse = 111,  // a look whose dead frame is red above and blue below
     Coin = 112,    // named by kCoinName
+    Flash = 113,   // the spark's picture in two frames of 100 ms, animating
     PlayerLook = 200,
     MonsterLook = 201,
     WideLook = 202,     // 22 x 1 cells: one column more than the view
