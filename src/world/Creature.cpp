@@ -95,11 +95,21 @@ void Creature::SetAnimation(char state, uint8_t direction)
     }
     m_frameNumber = 0;
 
+    // Without a picture of the state asked for the state stays, except that
+    // a step is over once the creature is asked to stand: it was put on its
+    // own tile above, and a slide kept on would draw its effects and texts a
+    // cell beyond it.
+    const auto endStep = [&] {
+        if (m_state == 'W' && state == 'S') {
+            Replaced();
+            m_state = 'S';
+        }
+    };
     if (m_outfitId == 0 || !m_outfitType)
-        return;
+        return endStep();
     const ItemFrame *frame = m_outfitType->FindFrame(state, m_direction, 0);
     if (!frame)
-        return;
+        return endStep();
     switch (state) {
     case 'S':
         m_frameCount = 6;
