@@ -83,7 +83,16 @@ void Creature::SetAnimation(char state, uint8_t direction)
     // the step is drawn changes only where the creature looks.
     if (state == 'W')
         m_stepDirection = m_direction;
-    const Position cell = state == 'W' ? Direction::DrawingCell(m_position, direction) : m_position;
+    // Without a picture of the state asked for the state stays, except that
+    // a step is over once the creature is asked to stand. Only a step it is
+    // drawn in keeps it on the drawing cell: one left on the cell of a step
+    // it does not take, or sliding on after its step, has its effects and
+    // texts drawn a cell beside it.
+    const ItemFrame *frame =
+        m_outfitId != 0 && m_outfitType ? m_outfitType->FindFrame(state, m_direction, 0) : nullptr;
+    const char drawn = frame ? state : (m_state == 'W' && state == 'S') ? 'S' : m_state;
+    const Position cell =
+        state == 'W' && drawn == 'W' ? Direction::DrawingCell(m_position, direction) : m_position;
     if (cell != m_tilePosition) {
         // A cell outside the window (east or south edge, floor 15) has no
         // tile to stand on; the creature then stays where it is registered.
@@ -94,22 +103,13 @@ void Creature::SetAnimation(char state, uint8_t direction)
         }
     }
     m_frameNumber = 0;
-
-    // Without a picture of the state asked for the state stays, except that
-    // a step is over once the creature is asked to stand: it was put on its
-    // own tile above, and a slide kept on would draw its effects and texts a
-    // cell beyond it.
-    const auto endStep = [&] {
-        if (m_state == 'W' && state == 'S') {
+    if (!frame) {
+        if (drawn != m_state) {
             Replaced();
-            m_state = 'S';
+            m_state = drawn;
         }
-    };
-    if (m_outfitId == 0 || !m_outfitType)
-        return endStep();
-    const ItemFrame *frame = m_outfitType->FindFrame(state, m_direction, 0);
-    if (!frame)
-        return endStep();
+        return;
+    }
     switch (state) {
     case 'S':
         m_frameCount = 6;

@@ -734,34 +734,42 @@ void tst_ServedScene::worldLightFollowsTheServerAboveGroundOnly()
     }
 }
 
-// A monster that turns invisible (look 0) halfway through a step, and then
-// gets a lasting effect: once the step's time is over, the effect lies on
-// the cell the monster stands on, as does a damage text.
+// A monster without a look (invisible) that steps, having lost it halfway
+// through the step or before it, and then gets a lasting effect: once the
+// step's time is over the effect lies on the cell the monster stands on;
+// one that had no look before the step is drawn taking none.
 void tst_ServedScene::creatureLosingItsLookMidStepKeepsItsEffectOnItsCell_data()
 {
     QTest::addColumn<QPoint>("from");
     QTest::addColumn<QPoint>("to");
-    QTest::newRow("west") << QPoint(3, 1) << QPoint(2, 1);
-    QTest::newRow("north") << QPoint(2, 2) << QPoint(2, 1);
-    QTest::newRow("north-west") << QPoint(3, 2) << QPoint(2, 1);
-    QTest::newRow("east") << QPoint(1, 1) << QPoint(2, 1);
+    QTest::addColumn<bool>("lostBefore");
+    for (bool before : {false, true}) {
+        const char *when = before ? "lost before, " : "lost midway, ";
+        QTest::addRow("%swest", when) << QPoint(3, 1) << QPoint(2, 1) << before;
+        QTest::addRow("%snorth", when) << QPoint(2, 2) << QPoint(2, 1) << before;
+        QTest::addRow("%snorth-west", when) << QPoint(3, 2) << QPoint(2, 1) << before;
+        QTest::addRow("%seast", when) << QPoint(1, 1) << QPoint(2, 1) << before;
+    }
 }
 
 void tst_ServedScene::creatureLosingItsLookMidStepKeepsItsEffectOnItsCell()
 {
     QFETCH(QPoint, from);
     QFETCH(QPoint, to);
+    QFETCH(bool, lostBefore);
     QVERIFY(Enter({}));
     const quint32 rat = 0x40000061;
     const Position a(quint16(kCentre.x + from.x()), quint16(kCentre.y + from.y()), kCentre.z);
     const Position b(quint16(kCentre.x + to.x()), quint16(kCentre.y + to.y()), kCentre.z);
+    const QByteArray lasting =
+        Wire().U8(0x91).U32(13).U32(rat).U8(4).U8(1).U8(0).U8(0).U8(1).U8(0).U8(0).U16(Spark);
     QVERIFY(WorldWire::Deliver(m_connection, {Described(a, MonsterRecord(rat, 3, 200))}));
+    if (lostBefore)
+        QVERIFY(WorldWire::Deliver(m_connection, {Described(a, MonsterRecord(rat, 3, 200, 0))}));
     QVERIFY(WorldWire::Deliver(m_connection, {Moved(rat, a, b)}));
     m_clock.AdvanceMs(200);
     m_state->AdvanceCreatureAnimations();
-    const QByteArray lasting =
-        Wire().U8(0x91).U32(13).U32(rat).U8(4).U8(1).U8(0).U8(0).U8(1).U8(0).U8(0).U16(Spark);
-    QVERIFY(WorldWire::Deliver(m_connection, {Described(b, MonsterRecord(rat, 3, 200, 0)) + lasting}));
+    QVERIFY(WorldWire::Deliver(m_connection, {lostBefore ? lasting : Described(b, MonsterRecord(rat, 3, 200, 0)) + lasting}));
     // The step's time runs out over the next frames.
     for (int i = 0; i < 4; ++i) {
         m_clock.AdvanceMs(300);
@@ -770,12 +778,12 @@ void tst_ServedScene::creatureLosingItsLookMidStepKeepsItsEffectOnItsCell()
     QCOMPARE(m_state->FindCreature(rat)->GetState(), 'S');
     const QImage frame = Render();
     const QPoint away = to + (to - from);
-    const QPoint behind = from;
     if (!Near(frame.pixel(CellPixel(to.x(), to.y())), kSpark) ||
         !Near(frame.pixel(CellPixel(away.x(), away.y())), kGround) ||
-        !Near(frame.pixel(CellPixel(behind.x(), behind.y())), kGround)) {
+        !Near(frame.pixel(CellPixel(from.x(), from.y())), kGround)) {
         SaveFailure(frame, QStringLiteral("served_invisible_effect"));
-        QFAIL(qPrintable(Describe(frame.pixel(CellPixel(to.x(), to.y()))) +
+        QFAIL(qPrintable(Describe(frame.pixel(CellPixel(from.x(), from.y()))) +
+                         Describe(frame.pixel(CellPixel(to.x(), to.y()))) +
                          Describe(frame.pixel(CellPixel(away.x(), away.y())))));
     }
 }
