@@ -77,6 +77,18 @@ int HealthFillImage(int health)
     return 540;
 }
 
+// Whether any cell of a look of columns x rows cells anchored at mark (the
+// logical point its names and bars are placed from) lies on the view: the
+// window's outer columns and rows, and what stands there, are not shown.
+bool LookOnView(QPoint mark, const ItemType *look)
+{
+    const int w = look ? look->columns : 1, h = look ? look->rows : 1;
+    const int right = mark.x() + 2 * ViewGeometry::kCell, bottom = mark.y() + 2 * ViewGeometry::kCell;
+    const int first = 2 * ViewGeometry::kCell;
+    return right > first && right - w * ViewGeometry::kCell < first + ViewGeometry::kLogicalWidth &&
+           bottom > first && bottom - h * ViewGeometry::kCell < first + ViewGeometry::kLogicalHeight;
+}
+
 template <typename Slot> void ReleaseText(Slot &text)
 {
     if (text)
@@ -132,6 +144,9 @@ void GLGameWidget::DrawNamesAndBars(QPainter &painter, GameState &state)
         const bool isPlayer = c == m_player;
         const bool partyShown = c->IsSharedExpActive(state);
         const ItemType *look = c->GetOutfitType();
+        // A creature out of sight in the window's margin shows no name.
+        if (!LookOnView(QPoint(mark.x, mark.y), look))
+            continue;
         int ax = -t, ay = -t;
         if (look && look->columns == 1)
             ax = int(t * -0.6);

@@ -168,6 +168,8 @@ private slots:
     void worldLightFollowsTheServerAboveGroundOnly();
     void creatureLosingItsLookMidStepKeepsItsEffectOnItsCell_data();
     void creatureLosingItsLookMidStepKeepsItsEffectOnItsCell();
+    void onlyCreaturesInSightShowTheirBars_data();
+    void onlyCreaturesInSightShowTheirBars();
 
 private:
     bool Enter(const QList<Position> &roofs);
@@ -785,5 +787,46 @@ void tst_ServedScene::creatureLosingItsLookMidStepKeepsItsEffectOnItsCell()
         QFAIL(qPrintable(Describe(frame.pixel(CellPixel(from.x(), from.y()))) +
                          Describe(frame.pixel(CellPixel(to.x(), to.y()))) +
                          Describe(frame.pixel(CellPixel(away.x(), away.y())))));
+    }
+}
+
+// Health bars sit above their creatures: one in the view's last row or
+// column shows its bar, one in the window's margin beyond (out of sight)
+// shows none, and one walking in from there brings its bar along.
+void tst_ServedScene::onlyCreaturesInSightShowTheirBars_data()
+{
+    QTest::addColumn<QPoint>("from");
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<QRect>("barArea");
+    QTest::addColumn<bool>("shown");
+    const QRect bottom(600, 700, 120, 132), right(1260, 300, 84, 160);
+    QTest::newRow("last row") << QPoint(0, 6) << QPoint(0, 6) << bottom << true;
+    QTest::newRow("row below the view") << QPoint(0, 7) << QPoint(0, 7) << bottom << false;
+    QTest::newRow("walking in from below") << QPoint(0, 7) << QPoint(0, 6) << bottom << true;
+    QTest::newRow("last column") << QPoint(10, 0) << QPoint(10, 0) << right << true;
+    QTest::newRow("column east of the view") << QPoint(11, 0) << QPoint(11, 0) << right << false;
+}
+
+void tst_ServedScene::onlyCreaturesInSightShowTheirBars()
+{
+    QFETCH(QPoint, from);
+    QFETCH(QPoint, at);
+    QFETCH(QRect, barArea);
+    QFETCH(bool, shown);
+    m_state->settings.creatureHealth = true;
+    m_state->settings.creatureTarget = false;
+    QVERIFY(Enter({}));
+    const quint32 rat = 0x40000091;
+    const Position a(quint16(kCentre.x + from.x()), quint16(kCentre.y + from.y()), kCentre.z);
+    const Position b(quint16(kCentre.x + at.x()), quint16(kCentre.y + at.y()), kCentre.z);
+    QVERIFY(WorldWire::Deliver(m_connection, {Described(a, MonsterRecord(rat, 3, 200))}));
+    if (a != b) {
+        QVERIFY(WorldWire::Deliver(m_connection, {Moved(rat, a, b)}));
+        m_clock.AdvanceMs(250);
+    }
+    const QImage frame = Render();
+    if (AnyPixel(frame, barArea, kHealthFill, 30) != shown) {
+        SaveFailure(frame, QStringLiteral("served_edge_bars"));
+        QFAIL(shown ? "no bar" : "a bar of a creature out of sight");
     }
 }
