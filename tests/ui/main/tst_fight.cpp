@@ -3,10 +3,11 @@
 // the next-target key; what goes out for it, follow switch on and off; the
 // server taking the target back; the monster falling and standing up
 // again, dying, made untargetable and targetable, walking out of sight and
-// back; the newest-first order as creatures come, die and return; and
-// what the battle list shows at each step, its target mark read from its
-// pixels. Clicks and keys are real events, time a manual clock,
-// and the server's received requests the evidence.
+// back, going up a floor and down again; the newest-first order as
+// creatures come, die and return; and what the battle list shows at each
+// step, its target mark read from its pixels. Clicks and keys are real
+// events, time a manual clock, and the server's received requests the
+// evidence.
 #include "ServedMainWindowTest.h"
 
 #include "FieldWriter.h"
@@ -63,6 +64,7 @@ private slots:
     void targetWalkingOutOfSightLeavesTheListUntilItReturns();
     void partyMemberTargetedIsMarkedInThePartyList();
     void newestFirstOrderFollowsWhoCameLast();
+    void targetClimbingAFloorLeavesTheListUntilItComesDown();
 
 private:
     dlg_battle_ogl *Battle() const { return m_main->windows->battleWindow; }
@@ -425,6 +427,26 @@ void TstFight::newestFirstOrderFollowsWhoCameLast()
     QVERIFY(PressMenuEntry(*menu, MenuAttack, true));
     QCOMPARE(Requests(), QStringList{Hex(FieldWriter().U8(0x92).U32(kWolf))});
     Serve(FieldWriter().U8(0x45).U32(kWolf).bytes + FieldWriter().U8(0x45).U32(kTessa).bytes, 67);
+}
+
+// The target going up the stairs beside it: off the list, and a press
+// where it stood finds no one; back down it is listed and marked again.
+void TstFight::targetClimbingAFloorLeavesTheListUntilItComesDown()
+{
+    ClickFirstRow();
+    Requests();
+    const Position up(500, 398, 6);
+    Serve(WorldScene::CreatureMove(kMonster, kRatAt, up), 70);
+    QVERIFY(Lists({}));
+    QVERIFY(!FirstRowMarked());
+    const int t = m_main->window->GetTileSize();
+    const QPoint at(kRatCell.x() * t + t / 2, kRatCell.y() * t + t / 2);
+    Mouse(QEvent::MouseButtonPress, Qt::RightButton, at);
+    Mouse(QEvent::MouseButtonRelease, Qt::RightButton, at);
+    QCOMPARE(Requests(), QStringList());
+    Serve(WorldScene::CreatureMove(kMonster, up, kRatAt), 71);
+    QVERIFY(Lists({kMonster}));
+    QVERIFY(FirstRowMarked());
 }
 
 QTEST_MAIN(TstFight)
