@@ -325,6 +325,11 @@ void dlg_container::UpdateTimedItems(int64_t elapsedUs)
     // Compared by owner, so a container gone since counts as a change too.
     const bool sameContainer =
         !m_shownContainer.owner_before(container) && !container.owner_before(m_shownContainer);
+    if (!sameContainer && container) {
+        // Another bag in the slot: its own name, picture and cells.
+        Rebuild(true);
+        return;
+    }
     if (!sameContainer) {
         EndMovesWithContainer();
         m_shownContainer = container;

@@ -18,6 +18,7 @@
 #include "ui/widgets/dlg_tooltip_game.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <limits>
 
 using namespace SampleData;
@@ -48,6 +49,8 @@ private slots:
     void theWornListReplacesEverySlot();
     void anOpenBagsWindowFollowsItsSlot_data();
     void anOpenBagsWindowFollowsItsSlot();
+    void anotherKindOfBagInTheSlotShowsItself_data();
+    void anotherKindOfBagInTheSlotShowsItself();
 
 private:
     dlg_inventory *Window() const { return m_f->windows->inventoryWindow; }
@@ -460,18 +463,67 @@ void tst_EquipmentWindow::anOpenBagsWindowFollowsItsSlot()
     QVERIFY(QTest::qWaitForWindowExposed(window));
     m_f->window->UpdateFrame(16000);
     ItemWindowFixture::Settle();
-    containerItemWidget *cell = window->GetCells()[0];
-    QVERIFY(cell->GetItem());
-    const int paints = cell->GetPaintCount();
+    QPointer<containerItemWidget> shown = window->GetCells()[0];
+    QVERIFY(shown->GetItem());
+    const int paints = shown->GetPaintCount();
 
     QVERIFY(WorldWire::Deliver(connection, {message}));
     m_f->window->UpdateFrame(16000);
     ItemWindowFixture::Settle();
+    // Another bag is shown with cells of its own.
+    containerItemWidget *cell = window->GetCells()[0];
     QVERIFY(!cell->GetItem());
-    QCOMPARE(cell->GetPaintCount(), paints + 1);
+    if (cell == shown)
+        QCOMPARE(cell->GetPaintCount(), paints + 1);
+    else
+        QVERIFY(cell->GetPaintCount() > 0);
     // A press on the cell now takes nothing.
     QTest::mousePress(cell, Qt::LeftButton);
     QCOMPARE(m_f->window->itemDragState, 0);
+}
+
+void tst_EquipmentWindow::anotherKindOfBagInTheSlotShowsItself_data()
+{
+    // The worn container's window is open, a sword in its first cell; the
+    // server puts a container of another kind in the slot and does not
+    // close the window. Its title, its cells and its height then.
+    QTest::addColumn<int>("location");
+    QTest::addColumn<quint32>("worn");
+    QTest::addColumn<quint32>("put");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("cells");
+    QTest::newRow("a quiver in bag slot 1") << 1 << quint32(Bag) << quint32(Quiver) << "[1] quiver" << 5;
+    QTest::newRow("a bag in the quiver slot") << 0 << quint32(Quiver) << quint32(Bag) << "bag" << 10;
+}
+
+void tst_EquipmentWindow::anotherKindOfBagInTheSlotShowsItself()
+{
+    QFETCH(int, location);
+    QFETCH(quint32, worn);
+    QFETCH(quint32, put);
+    QFETCH(QString, title);
+    QFETCH(int, cells);
+    m_f->window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_f->window.get()));
+    const auto wear = [location](quint32 type) {
+        return location == 0 ? Wire().U8(0x73).U8(2).U8(0).U16(quint16(type)).U8(0).Bytes()
+                             : Wire().U8(0x73).U8(12).U8(0).U16(quint16(type)).U8(0).Bytes();
+    };
+    GameConnection connection;
+    QVERIFY(WorldWire::Deliver(connection, {wear(worn), Wire().U8(0x80).U8(location).U8(1).U8(1).U16(Sword).U8(0).Bytes()}));
+    dlg_container *window = m_f->windows->containerWindows[size_t(location)];
+    QVERIFY(window->isVisible());
+    window->move(400, 50);
+    m_f->window->UpdateFrame(16000);
+    ItemWindowFixture::Settle();
+
+    QVERIFY(WorldWire::Deliver(connection, {wear(put)}));
+    m_f->window->UpdateFrame(16000);
+    ItemWindowFixture::Settle();
+    QCOMPARE(window->GetTitleLabel()->text(), title);
+    QCOMPARE(int(window->GetCells().size()), cells);
+    QCOMPARE(window->height(), ((cells - 1) / 5 + 2) * 36);
+    QVERIFY(!window->GetCells()[0]->GetItem());
 }
 
 QTEST_MAIN(tst_EquipmentWindow)
