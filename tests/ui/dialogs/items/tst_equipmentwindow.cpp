@@ -19,6 +19,7 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <limits>
 
 using namespace SampleData;
@@ -51,6 +52,7 @@ private slots:
     void anOpenBagsWindowFollowsItsSlot();
     void anotherKindOfBagInTheSlotShowsItself_data();
     void anotherKindOfBagInTheSlotShowsItself();
+    void aMinimisedBagWindowStaysSoForAnotherBag();
 
 private:
     dlg_inventory *Window() const { return m_f->windows->inventoryWindow; }
@@ -524,6 +526,35 @@ void tst_EquipmentWindow::anotherKindOfBagInTheSlotShowsItself()
     QCOMPARE(int(window->GetCells().size()), cells);
     QCOMPARE(window->height(), ((cells - 1) / 5 + 2) * 36);
     QVERIFY(!window->GetCells()[0]->GetItem());
+}
+
+// Bag 1's window minimised with its button; a quiver put in the slot
+// keeps it minimised, and opened out it has the quiver's one row.
+void tst_EquipmentWindow::aMinimisedBagWindowStaysSoForAnotherBag()
+{
+    m_f->window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_f->window.get()));
+    GameConnection connection;
+    QVERIFY(WorldWire::Deliver(connection, {Wire().U8(0x73).U8(12).U8(0).U16(Bag).U8(0).Bytes(),
+                                            Wire().U8(0x80).U8(1).U8(1).U8(1).U16(Sword).U8(0).Bytes()}));
+    dlg_container *window = m_f->windows->containerWindows[1];
+    QVERIFY(window->isVisible());
+    window->move(400, 50);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    auto *minimize = window->findChild<QPushButton *>(QStringLiteral("pb_minimize"));
+    QVERIFY(minimize);
+    QTest::mouseClick(minimize, Qt::LeftButton);
+    const int minimised = window->height();
+    QVERIFY(minimised < 72);
+
+    QVERIFY(WorldWire::Deliver(connection, {Wire().U8(0x73).U8(12).U8(0).U16(Quiver).U8(0).Bytes()}));
+    m_f->window->UpdateFrame(16000);
+    ItemWindowFixture::Settle();
+    QCOMPARE(window->GetTitleLabel()->text(), QStringLiteral("[1] quiver"));
+    QCOMPARE(window->height(), minimised);
+    QTest::mouseClick(minimize, Qt::LeftButton);
+    QCOMPARE(window->height(), 72);
+    QCOMPARE(int(window->GetCells().size()), 5);
 }
 
 QTEST_MAIN(tst_EquipmentWindow)
