@@ -84,10 +84,11 @@ void GameConnection::ParseCreature(BinaryData &m, const Position &p)
     }
     c->SetPosition(p);
     // The skills window offers the spells of the player's vocation and
-    // level, and the character sheet shows both; this record may be the
-    // first to tell them.
+    // level, and the character sheet shows them and the sub vocation; this
+    // record may be the first to tell them.
     const std::uint16_t oldLevel = c->GetLevel();
     const std::uint8_t oldVocation = c->GetVocation();
+    const std::uint8_t oldSubVocation = c->GetSubVocation();
 
     const char kind = char(m.ReadU8());
     c->SetKind(kind);
@@ -158,7 +159,8 @@ void GameConnection::ParseCreature(BinaryData &m, const Position &p)
                                                : c->GetPosition();
     if (const std::shared_ptr<Tile> tile = GameMap::Instance().GetTile(cell, true))
         tile->AddCreature(c);
-    if (IsLocalPlayer(*c) && (c->GetLevel() != oldLevel || c->GetVocation() != oldVocation))
+    if (IsLocalPlayer(*c) && (c->GetLevel() != oldLevel || c->GetVocation() != oldVocation ||
+                              c->GetSubVocation() != oldSubVocation))
         if (PlayerWindows *windows = PlayerWindows::Instance()) {
             windows->RefreshSkills();
             windows->UpdatePlayerInfo();

@@ -80,12 +80,12 @@ std::shared_ptr<OutfitType> Look(uint32_t id, uint32_t name, uint32_t male, uint
 }
 
 // 0x44, the local player's own description where it stands, with that level
-// and vocation; every other field its own value.
-QByteArray PlayerDescription(quint16 level, quint8 vocation)
+// and vocations; every other field its own value.
+QByteArray PlayerDescription(quint16 level, quint8 vocation, quint8 subVocation = 2)
 {
     Wire w;
     w.U8(0x44).Pos(100, 100, 7).U32(NpcFixture::kPlayerId).U8('P').Str("Alba").U8(2).U16(290).U16(level);
-    w.U8(88).U8(0).U8(0).U8(vocation).U8(2).U8(1).Str("Guild").U16(4).U16(Outfit).U8(0);
+    w.U8(88).U8(0).U8(0).U8(vocation).U8(subVocation).U8(1).Str("Guild").U16(4).U16(Outfit).U8(0);
     w.U8(10).U8(20).U8(30).U8(40).U8(50).U8(60).U8(0).U8(0).U8(77).U8(0).U8(0);
     return w;
 }
@@ -144,6 +144,7 @@ private slots:
     void theServersPlayerDescriptionRefreshesTheOpenWindow_data();
     void theServersPlayerDescriptionRefreshesTheOpenWindow();
     void theSheetShowsTheVocationTheDescriptionTells();
+    void theSheetShowsTheSubVocationTheDescriptionTells();
     void everyVocationSeesEverySpell();
     void anEmptyTabShowsNoSpell();
     void skillsShortcutClosesIt();
@@ -1250,6 +1251,33 @@ void tst_CharacterPanels::theSheetShowsTheVocationTheDescriptionTells()
     Deliver(PlayerDescription(19, 3) + WorldWire::Probe(7));
     QCOMPARE(m_f->state->worldLightLevel, quint8(7));
     QCOMPARE(voc->pixmap(Qt::ReturnByValue).toImage(), emblem(3));
+}
+
+// A change of the sub vocation alone, as the NPC makes it: the open sheet
+// shows the new one's emblem and name, not the one chosen before.
+void tst_CharacterPanels::theSheetShowsTheSubVocationTheDescriptionTells()
+{
+    m_f->state->AddCreature(m_f->player);
+    const auto leave = qScopeGuard([this] { m_f->state->RemoveCreature(NpcFixture::kPlayerId); });
+    const QImage barbarian = FormParts::Pixmap(350).toImage();
+    const QImage shaman = FormParts::Pixmap(353).toImage();
+    QVERIFY(!barbarian.isNull() && !shaman.isNull() && barbarian != shaman);
+    Deliver(PlayerDescription(20, 1, 2) + WorldWire::Probe(5));
+    OpenSheet(0);
+    const auto subName = [this] {
+        const auto *row = dynamic_cast<piWidgetInfo *>(RowWithCaption(336));
+        return row ? row->Value() : QStringLiteral("(no row)");
+    };
+    const auto *sub = Child<QLabel>(Sheet(), "lbl_subvoc");
+    QCOMPARE(sub->pixmap(Qt::ReturnByValue).toImage(), barbarian);
+    QCOMPARE(subName(), Text(265));
+
+    // Main Knight and level 20 stay; only the sub vocation becomes Shaman.
+    Deliver(PlayerDescription(20, 1, 4) + WorldWire::Probe(7));
+    QCOMPARE(m_f->state->worldLightLevel, quint8(7));
+    QCOMPARE(m_f->player->GetSubVocation(), quint8(4));
+    QCOMPARE(sub->pixmap(Qt::ReturnByValue).toImage(), shaman);
+    QCOMPARE(subName(), Text(267));
 }
 
 void tst_CharacterPanels::everyVocationSeesEverySpell()
