@@ -203,15 +203,21 @@ void dlg_player_info::SetEmblems()
         return;
     static constexpr int kSubVocation[5] = {351, 350, 352, 353, 349};
     const int sub = player->GetSubVocation();
+    // A vocation without an emblem shows none: the open sheet may still
+    // show the one the player changed from.
     if (const int emblem = CharacterWindowParts::VocationEmblem(player->GetVocation(), player->GetSex())) {
         const QPixmap picture = FormParts::Pixmap(emblem);
         if (!picture.isNull())
             lbl_voc->setPixmap(picture);
+    } else {
+        lbl_voc->clear();
     }
     if (sub >= 1 && sub <= 5) {
         const QPixmap picture = FormParts::Pixmap(kSubVocation[sub - 1]);
         if (!picture.isNull())
             lbl_subvoc->setPixmap(picture);
+    } else {
+        lbl_subvoc->clear();
     }
 }
 

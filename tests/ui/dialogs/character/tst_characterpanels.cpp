@@ -144,6 +144,7 @@ private slots:
     void theServersPlayerDescriptionRefreshesTheOpenWindow_data();
     void theServersPlayerDescriptionRefreshesTheOpenWindow();
     void theSheetShowsTheVocationTheDescriptionTells();
+    void theSheetShowsTheSubVocationTheDescriptionTells_data();
     void theSheetShowsTheSubVocationTheDescriptionTells();
     void everyVocationSeesEverySpell();
     void anEmptyTabShowsNoSpell();
@@ -1254,30 +1255,46 @@ void tst_CharacterPanels::theSheetShowsTheVocationTheDescriptionTells()
 }
 
 // A change of the sub vocation alone, as the NPC makes it: the open sheet
-// shows the new one's emblem and name, not the one chosen before.
+// shows the new one's emblem and name, not the one chosen before; with
+// none chosen, no emblem.
+void tst_CharacterPanels::theSheetShowsTheSubVocationTheDescriptionTells_data()
+{
+    QTest::addColumn<int>("sub");
+    QTest::addColumn<int>("emblem");  // image id; 0: none
+    QTest::addColumn<uint>("name");   // text id
+    QTest::newRow("Shaman") << 4 << 353 << 267u;
+    QTest::newRow("none") << 0 << 0 << 0u;
+}
+
 void tst_CharacterPanels::theSheetShowsTheSubVocationTheDescriptionTells()
 {
+    QFETCH(int, sub);
+    QFETCH(int, emblem);
+    QFETCH(uint, name);
     m_f->state->AddCreature(m_f->player);
     const auto leave = qScopeGuard([this] { m_f->state->RemoveCreature(NpcFixture::kPlayerId); });
     const QImage barbarian = FormParts::Pixmap(350).toImage();
-    const QImage shaman = FormParts::Pixmap(353).toImage();
-    QVERIFY(!barbarian.isNull() && !shaman.isNull() && barbarian != shaman);
+    QVERIFY(!barbarian.isNull());
     Deliver(PlayerDescription(20, 1, 2) + WorldWire::Probe(5));
     OpenSheet(0);
     const auto subName = [this] {
         const auto *row = dynamic_cast<piWidgetInfo *>(RowWithCaption(336));
         return row ? row->Value() : QStringLiteral("(no row)");
     };
-    const auto *sub = Child<QLabel>(Sheet(), "lbl_subvoc");
-    QCOMPARE(sub->pixmap(Qt::ReturnByValue).toImage(), barbarian);
+    const auto *label = Child<QLabel>(Sheet(), "lbl_subvoc");
+    QCOMPARE(label->pixmap(Qt::ReturnByValue).toImage(), barbarian);
     QCOMPARE(subName(), Text(265));
 
-    // Main Knight and level 20 stay; only the sub vocation becomes Shaman.
-    Deliver(PlayerDescription(20, 1, 4) + WorldWire::Probe(7));
+    // Main Knight and level 20 stay; only the sub vocation changes.
+    Deliver(PlayerDescription(20, 1, quint8(sub)) + WorldWire::Probe(7));
     QCOMPARE(m_f->state->worldLightLevel, quint8(7));
-    QCOMPARE(m_f->player->GetSubVocation(), quint8(4));
-    QCOMPARE(sub->pixmap(Qt::ReturnByValue).toImage(), shaman);
-    QCOMPARE(subName(), Text(267));
+    QCOMPARE(int(m_f->player->GetSubVocation()), sub);
+    const QImage shown = label->pixmap(Qt::ReturnByValue).toImage();
+    if (emblem)
+        QCOMPARE(shown, FormParts::Pixmap(emblem).toImage());
+    else
+        QVERIFY(shown.isNull());
+    QCOMPARE(subName(), Text(name));
 }
 
 void tst_CharacterPanels::everyVocationSeesEverySpell()
