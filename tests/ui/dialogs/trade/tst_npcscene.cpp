@@ -17,10 +17,13 @@
 #include "data/Container.h"
 #include "data/ImageArchive.h"
 #include "data/Item.h"
+#include "ui/dialogs/character/dlg_player_info.h"
 #include "ui/dialogs/character/dlg_skills.h"
+#include "ui/dialogs/character/piWidget.h"
 #include "ui/dialogs/trade/dlg_npc_change_vocation.h"
 #include "ui/dialogs/trade/dlg_npc_talk.h"
 #include "ui/dialogs/trade/dlg_npc_trade.h"
+#include "ui/widgets/FormParts.h"
 #include "ui/widgets/StrokeLabel.h"
 
 #include <QComboBox>
@@ -53,6 +56,7 @@ private slots:
     void theSecondBalanceShowsItsCurrencysIcon();
     void talksTradesAndChangesVocation();
     void theVocationStaysForTheNextEntry();
+    void theOpenSheetShowsTheNewSubVocation();
     void aMalformedOfferOpensNothing();
     void theGoodsAreTheBagsAndTheDepots();
 
@@ -278,6 +282,44 @@ void tst_NpcScene::theVocationStaysForTheNextEntry()
     QCOMPARE(window.findChild<StrokeLabel *>(QStringLiteral("lbl_mp_val"))->text(), QStringLiteral("30/40"));
     QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("pb_close")), Qt::LeftButton);
     QVERIFY(!w.npcChangeVocationWindow);
+}
+
+// Only the sub vocation changed at the merchant, with the character sheet
+// open: the sheet shows the new sub vocation as the server tells it.
+void tst_NpcScene::theOpenSheetShowsTheNewSubVocation()
+{
+    WindowManager &w = *m_f->windows;
+    PlayerSession &session = PlayerSession::Instance();
+    QCOMPARE(session.localPlayer->GetVocation(), quint8(3));
+    QCOMPARE(session.localPlayer->GetSubVocation(), quint8(0));
+    w.ShowPlayerInfo(true, true);
+    QVERIFY(w.playerInfoWindow);
+    const auto subName = [&w] {
+        const auto *table = w.playerInfoWindow->findChild<QTableWidget *>(QStringLiteral("twg_info"));
+        for (int r = 0; r < table->rowCount(); ++r)
+            if (const auto *row = dynamic_cast<piWidgetInfo *>(table->cellWidget(r, 0)); row && row->CaptionId() == 336)
+                return row->Value();
+        return QStringLiteral("(no row)");
+    };
+    QCOMPARE(subName(), m_f->state->GetText(0));
+
+    QVERIFY(Answer(2));
+    QVERIFY(Pump([&] { return w.npcChangeVocationWindow != nullptr; }));
+    auto *knight = w.npcChangeVocationWindow->findChild<QRadioButton *>(QStringLiteral("rbt_sub_knight"));
+    QTest::mouseClick(knight, Qt::LeftButton, {}, QPoint(5, knight->height() / 2));
+    QVERIFY(knight->isChecked());
+    QTest::mouseClick(w.npcChangeVocationWindow->findChild<QPushButton *>(QStringLiteral("pb_confirm")),
+                      Qt::LeftButton);
+    QVERIFY(Pump([&] { return session.localPlayer->GetSubVocation() == 1; }));
+    QCOMPARE(session.localPlayer->GetVocation(), quint8(3));
+    QVERIFY(m_scene.Requests().contains(QStringLiteral("e80301")));
+    QVERIFY(w.playerInfoWindow);
+    QCOMPARE(subName(), m_f->state->GetText(264));
+    QCOMPARE(w.playerInfoWindow->findChild<QLabel *>(QStringLiteral("lbl_subvoc"))->pixmap(Qt::ReturnByValue).toImage(),
+             FormParts::Pixmap(351).toImage());
+    w.ShowPlayerInfo(false, true);
+    QVERIFY(Answer(3));
+    QVERIFY(Pump([&] { return !w.npcTalkWindow; }));
 }
 
 void tst_NpcScene::aMalformedOfferOpensNothing()
