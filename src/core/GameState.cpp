@@ -2,6 +2,7 @@
 
 #include "base/Clock.h"
 #include "core/GameArea.h"
+#include "core/GameScreenText.h"
 #include "core/GameStateRequests.h"
 #include "core/GameStateWindows.h"
 #include "core/PlayerSession.h"
@@ -363,6 +364,12 @@ void GameState::ClearWorld()
     ItemTypeDatabase::Instance().ClearAllDropCounts();
     PlayerSession::Instance().ClearExperienceGains();
     screenMessage.reset();
+    // So are the texts the server put over the view: the next character
+    // would see this one's loot, area name and damage numbers fade out.
+    screenItems.clear();
+    if (screenText)
+        screenText->textId = 0;
+    floatingTexts.clear();
     // The bar under the player and the potions' shared cooldown are the
     // character's: the next one would be drawn with them, and its potion
     // hotkeys shaded, until the old times ran out.

@@ -7,6 +7,8 @@
 #include "WorldWire.h"
 
 #include "base/Clock.h"
+#include "core/GameScreenItem.h"
+#include "core/GameScreenText.h"
 #include "core/GameState.h"
 #include "core/PlayerSession.h"
 #include "net/GameConnection.h"
@@ -109,6 +111,7 @@ private slots:
     void unpaintedFightKeepsOnlyLiveMissilesAndTexts_data();
     void unpaintedFightKeepsOnlyLiveMissilesAndTexts();
     void fightFromBeforeClockWasSetBackIsOver();
+    void textsOverTheViewEndWithTheWorldLeft();
     void serverTargetsAreTakenWithoutAnswer();
     void worldLightIgnoresTheTopByte();
     void walkRetryClearsTheQueuedStep();
@@ -579,6 +582,31 @@ void tst_CreatureMessages::fightFromBeforeClockWasSetBackIsOver()
     QCOMPARE(int(State().floatingTexts.size()), 1);
     QVERIFY(!GameMap::Instance().GetMissiles()[0]->IsExpired(now));
     QVERIFY(!State().floatingTexts[0]->IsExpired(now));
+}
+
+// A loot notice, the area's name and a damage number arrive; the player
+// leaves and enters the world again at once: none of them is left for the
+// next character's view to draw while it would still be fading.
+void tst_CreatureMessages::textsOverTheViewEndWithTheWorldLeft()
+{
+    State().floatingTexts.clear();
+    State().screenItems.clear();
+    Deliver(Describe(101, 100, Monster(4)));
+    Deliver(Wire().U8(0x93).U8(1).U32(Coins).U32(37) + Wire().U8(0x61).U32(6).U32(4321).U8(2) +
+            Wire().U8(0xa8).U32(4).U32(58).U8(180).U8(0).U32(0).U32(0).U8(3) + Probe(23));
+    QCOMPARE(State().worldLightLevel, quint8(23));
+    QCOMPARE(State().screenItems.size(), size_t(1));
+    QVERIFY(State().screenText && State().screenText->IsVisible());
+    QCOMPARE(State().screenText->textId, quint32(4321));
+    QCOMPARE(State().floatingTexts.size(), size_t(1));
+    m_clock.AdvanceMs(200);
+    // Entering again (the play button's way in) starts from a world left
+    // behind; no world is chosen here, so no connection is made.
+    QVERIFY(!PlayerSession::Instance().GetSelectedServer());
+    QVERIFY(!m_connection.EnterWorld());
+    QVERIFY(State().screenItems.empty());
+    QVERIFY(!State().screenText->IsVisible());
+    QVERIFY(State().floatingTexts.empty());
 }
 
 void tst_CreatureMessages::serverTargetsAreTakenWithoutAnswer()
