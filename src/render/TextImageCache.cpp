@@ -6,12 +6,20 @@
 #include <QStringList>
 #include <QTextOption>
 #include <climits>
+#include <cmath>
 
 namespace {
 
 int LineWidth(const QFontMetrics &fm, const QString &text)
 {
     return fm.boundingRect(QRect(0, 0, INT_MAX / 4, INT_MAX / 4), Qt::TextSingleLine, text).width();
+}
+
+QTextOption WrapOption(int alignment)
+{
+    QTextOption option(Qt::Alignment(alignment & (Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask)));
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    return option;
 }
 
 // Wrapped text breaks a word wider than the box inside it, as the height
@@ -23,9 +31,16 @@ void DrawText(QPainter &p, const QRect &box, int alignment, const QString &text)
         p.drawText(box, alignment, text);
         return;
     }
-    QTextOption option(Qt::Alignment(alignment & (Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask)));
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    p.drawText(QRectF(box), text, option);
+    p.drawText(QRectF(box), text, WrapOption(alignment));
+}
+
+// The height wrapped text takes as DrawText lays it out in a box of width.
+int WrappedHeight(const QFont &font, int width, int alignment, const QString &text)
+{
+    QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&scratch);
+    p.setFont(font);
+    return int(std::ceil(p.boundingRect(QRectF(0, 0, width, INT_MAX / 4), text, WrapOption(alignment)).height()));
 }
 
 } // namespace
@@ -194,6 +209,10 @@ void TextImageCache::Render(GLGameText &record, const QString &text, uint8_t bol
             widest = qMax(widest, w);
         }
         r.setHeight(lineHeight * lines);
+        // Broken at its words a long line may take more lines than its
+        // width counts; none of them is cut off.
+        if (!zeroWidth && (alignment & Qt::TextWordWrap))
+            r.setHeight(qMax(r.height(), WrappedHeight(font, measureWidth, alignment, text)));
         if (zeroWidth)
             r.setWidth(widest);
     }

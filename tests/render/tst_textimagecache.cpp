@@ -1,6 +1,8 @@
 #include "render/TextImageCache.h"
 
 #include <QFontDatabase>
+#include <QPainter>
+#include <QTextOption>
 #include <QtTest>
 
 namespace {
@@ -26,6 +28,8 @@ private slots:
     void markupInNamesIsDrawnLiterally();
     void uncachedTextsDoNotEnterTheCache();
     void aWordWiderThanTheBoxIsBrokenNotCut();
+    void aLongSaidLineBrokenAtItsWordsKeepsItsLastLine_data();
+    void aLongSaidLineBrokenAtItsWordsKeepsItsLastLine();
 };
 
 void tst_TextImageCache::initTestCase()
@@ -249,6 +253,49 @@ void tst_TextImageCache::aWordWiderThanTheBoxIsBrokenNotCut()
                 inked = qAlpha(image.pixel(x, y)) > 0;
         QVERIFY2(inked, qPrintable(QStringLiteral("line %1 of %2").arg(line + 1).arg(lines)));
     }
+}
+
+void tst_TextImageCache::aLongSaidLineBrokenAtItsWordsKeepsItsLastLine_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("a long sentence") << QStringLiteral(
+        "Beware the dragon lairs beyond northern gate, traveller; its fire burns everyone who enters "
+        "unprepared Beware the dragon lairs beyond northern gate, traveller; its fire burns everyone who");
+    QTest::newRow("a short one") << QStringLiteral("Hello there, stranger.");
+    QTest::newRow("lines of its own") << QStringLiteral("first line\nsecond line\nthird");
+}
+
+// A said line over the map, wrapped in its 300-pixel box: every glyph it
+// draws without a bottom is in its image, the last words too.
+void tst_TextImageCache::aLongSaidLineBrokenAtItsWordsKeepsItsLastLine()
+{
+    QFETCH(QString, text);
+    TextImageCache cache;
+    const int flags = Qt::AlignHCenter | Qt::TextWordWrap;
+    const QImage image = cache.MakeTextImage(text, 1, 8, 0, Qt::white, QRect(0, 0, 300, 0), flags, 0);
+    QFont f = QGuiApplication::font();
+    f.setWeight(75);
+    f.setPointSize(8);
+    QImage whole(image.width(), 2000, QImage::Format_ARGB32_Premultiplied);
+    whole.fill(Qt::transparent);
+    {
+        QPainter p(&whole);
+        p.setRenderHint(QPainter::TextAntialiasing, true);
+        p.setFont(f);
+        p.setPen(QPen(Qt::white, 1));
+        QTextOption option(Qt::AlignHCenter);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        p.drawText(QRectF(1, 1, image.width() - 1, 1999), text, option);
+    }
+    const auto inked = [](const QImage &i) {
+        int n = 0;
+        for (int y = 0; y < i.height(); ++y)
+            for (int x = 0; x < i.width(); ++x)
+                n += qAlpha(i.pixel(x, y)) > 0;
+        return n;
+    };
+    QVERIFY(inked(whole) > 0);
+    QCOMPARE(inked(image), inked(whole));
 }
 
 QTEST_MAIN(tst_TextImageCache)
