@@ -250,6 +250,7 @@ private:
     // code window it asks for, or null.
     dlg_device_code *LogInFromANewDevice(const TestServer::Script &script);
     void ChooseWorld(int row = 0);
+    dlg_new_char *FillCreateForASilentWorld();
     void Click(const char *name);
     QString Text(quint32 id) const { return m_client.GetMainWindow()->GetGameState()->GetText(id); }
     gBtnChar *CharButton(int slot) const
@@ -1547,11 +1548,9 @@ void tst_LoginJourney::takenNameThenAnotherCreatesAndTheNextFormIsFresh()
     create->hide();
 }
 
-// Escape held down to cancel the wait of a create: the keyboard repeats it
-// into the creation window once the wait box is gone, which closed it, and
-// the next Add started over with an empty form. Only a press of its own
-// closes the window.
-void tst_LoginJourney::heldEscapeCancelsTheCreateWaitOnly()
+// Logged in with two characters, a world that never answers a create, and
+// the creation form filled for a mage named "nova", not yet sent.
+dlg_new_char *tst_LoginJourney::FillCreateForASilentWorld()
 {
     m_server.SetCharacters(Heroes(2));
     LogIn();
@@ -1562,10 +1561,20 @@ void tst_LoginJourney::heldEscapeCancelsTheCreateWaitOnly()
     m_server.SetScript(script);
     Click("pb_add_char");
     dlg_new_char *create = g_loginWindow->NewCharacterWindow();
+    QTest::keyClicks(create->findChild<QLineEdit *>(QStringLiteral("le_name")), QStringLiteral("nova"));
+    QTest::mouseClick(create->findChild<QAbstractButton *>(QStringLiteral("rbt_mage")), Qt::LeftButton);
+    return create;
+}
+
+// Escape held down to cancel the wait of a create: the keyboard repeats it
+// into the creation window once the wait box is gone, which closed it, and
+// the next Add started over with an empty form. Only a press of its own
+// closes the window.
+void tst_LoginJourney::heldEscapeCancelsTheCreateWaitOnly()
+{
+    dlg_new_char *create = FillCreateForASilentWorld();
     QLineEdit *name = create->findChild<QLineEdit *>(QStringLiteral("le_name"));
-    QTest::keyClicks(name, QStringLiteral("nova"));
     auto *mage = create->findChild<QAbstractButton *>(QStringLiteral("rbt_mage"));
-    QTest::mouseClick(mage, Qt::LeftButton);
     When escape([] { return ShownWaitBox() != nullptr; },
                 [] { QTest::keyPress(ShownWaitBox()->windowHandle(), Qt::Key_Escape); });
     QTest::mouseClick(create->findChild<QAbstractButton *>(QStringLiteral("pb_create")), Qt::LeftButton);
@@ -1674,17 +1683,7 @@ void tst_LoginJourney::queueCountsDownAndTriesAgainAtTheNewPlace()
 // that the client still waits.
 void tst_LoginJourney::longCreateWaitKeepsItsConnectionAlive()
 {
-    m_server.SetCharacters(Heroes(2));
-    LogIn();
-    ChooseWorld();
-    TestServer::Script script;
-    script.fault = TestServer::Fault::Silent;
-    script.faultOn = 0x04;
-    m_server.SetScript(script);
-    Click("pb_add_char");
-    dlg_new_char *create = g_loginWindow->NewCharacterWindow();
-    QTest::keyClicks(create->findChild<QLineEdit *>(QStringLiteral("le_name")), QStringLiteral("nova"));
-    QTest::mouseClick(create->findChild<QAbstractButton *>(QStringLiteral("rbt_mage")), Qt::LeftButton);
+    dlg_new_char *create = FillCreateForASilentWorld();
     m_server.ClearReceived();
     bool aliveBeforeFive = true;
     When boxShown([] { return ShownWaitBox() != nullptr; }, [&] {
