@@ -156,16 +156,32 @@ void dlg_exchange::Open(const QString &partner)
     SetTradeState(0);
 }
 
+void dlg_exchange::PutItem(exchangeItemWidget *cell, const std::shared_ptr<Item> &item)
+{
+    const std::shared_ptr<Item> before = cell->GetItem();
+    cell->SetItem(item);
+    // A cell held by the mouse, or waiting for its amount, is named by its
+    // number alone: once the server puts another item or count there, or
+    // empties it, letting go would move what the player never took.
+    const GameState *state = GameState::Current();
+    if (!state || !before || state->dragSource.kind != ItemLocation::Trade ||
+        state->dragSource.index != cell->GetCell() ||
+        state->dragSource.itemType != int32_t(before->GetTypeId()))
+        return;
+    if (!item || item->GetTypeId() != before->GetTypeId() || item->GetCount() != before->GetCount())
+        ItemCellInput::EndMoveFrom(ItemLocation::Trade);
+}
+
 void dlg_exchange::SetOwnItem(const std::shared_ptr<Item> &item, std::uint8_t slot)
 {
     if (slot < kCells)
-        m_own[slot]->SetItem(item);
+        PutItem(m_own[slot], item);
 }
 
 void dlg_exchange::SetPartnerItem(const std::shared_ptr<Item> &item, std::uint8_t slot)
 {
     if (slot < kCells)
-        m_partner[slot]->SetItem(item);
+        PutItem(m_partner[slot], item);
 }
 
 std::shared_ptr<Item> dlg_exchange::GetOwnItem(std::uint8_t slot) const

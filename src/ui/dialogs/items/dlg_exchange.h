@@ -94,6 +94,7 @@ private:
     void SetupForm();
     QSpinBox *AmountBox(const char *name, const QRect &geometry, int maximum);
     QTableWidget *MakeGrid(const char *name, const QRect &geometry, std::uint8_t side, Grid &cells);
+    static void PutItem(exchangeItemWidget *cell, const std::shared_ptr<Item> &item);
     void Cancel();
 
     int m_state = 0;

@@ -2,9 +2,9 @@
 // the trade's states and button texts, the own maxima the money allows, the
 // offer, confirm and cancel requests, the partner's cells at their row and
 // column, a trade asked again starting empty, the drags in and out of the
-// trade, the trade's end or another trade taking such a drag, or its amount
-// chooser, with it, and Return, or Space after the
-// offer, pressing none of its buttons; the items-inside list, its rows for
+// trade, the trade's end, another trade or a new item in the held cell
+// taking such a drag, or its amount chooser, with it, and Return, or Space
+// after the offer, pressing none of its buttons; the items-inside list, its rows for
 // known types, its remove request and Return removing nothing.
 #include "ItemWindowFixture.h"
 
@@ -454,6 +454,11 @@ void tst_ExchangeWindow::theTradesEndTakesItsAmountChooser_data()
     // The chosen amount would take from the new trade's cell 5.
     QTest::newRow("from the trade back to the bag, another trade opened over it")
         << "out" << true << Wire().U8(0xb7).Str("Mira").Bytes();
+    // The coins asked about left the offer.
+    QTest::newRow("from the trade back to the bag, its cell emptied")
+        << "out" << true << Wire().U8(0x83).U8(8).U8(5).Bytes();
+    QTest::newRow("into the trade, the same cell number emptied")
+        << "into" << false << Wire().U8(0x83).U8(8).U8(5).Bytes();
 }
 
 void tst_ExchangeWindow::theTradesEndTakesItsAmountChooser()
@@ -482,7 +487,7 @@ void tst_ExchangeWindow::theTradesEndTakesItsAmountChooser()
     QVERIFY(m_f->windows->moveItemsWindow && m_f->windows->moveItemsWindow->isVisible());
 
     QVERIFY(WorldWire::Deliver(connection, {ending}));
-    QCOMPARE(Trade() != nullptr, ending.at(0) == char(0xb7));
+    QCOMPARE(Trade() != nullptr, ending.at(0) != char(0xb9));
     // The amount asked for would move an item into or out of a trade that
     // is no more, or take from the new trade's cell.
     QCOMPARE(m_f->windows->moveItemsWindow == nullptr, goes);
@@ -501,6 +506,18 @@ void tst_ExchangeWindow::aCellHeldGoesWithItsTrade_data()
     // 0xa6: type, count, trade cell, bag location and slot.
     QTest::newRow("another own cell filled (0x82)")
         << Wire().U8(0x82).U8(8).U8(6).U16(Sword).U8(0).Bytes() << QStringList{"a6 78 00 00 00 09 05 01 03"};
+    QTest::newRow("the partner's cell 5 filled (0x82)")
+        << Wire().U8(0x82).U8(9).U8(5).U16(Sword).U8(0).Bytes() << QStringList{"a6 78 00 00 00 09 05 01 03"};
+    QTest::newRow("the held cell told again as it is (0x82)")
+        << Wire().U8(0x82).U8(8).U8(5).U16(GoldCoins).U8(9).U8(0).Bytes()
+        << QStringList{"a6 78 00 00 00 09 05 01 03"};
+    // The coins left the offer, or became another item or stack: the 9
+    // coins the mouse holds are not there to take back.
+    QTest::newRow("the held cell emptied (0x83)") << Wire().U8(0x83).U8(8).U8(5).Bytes() << QStringList();
+    QTest::newRow("the held cell given another item (0x82)")
+        << Wire().U8(0x82).U8(8).U8(5).U16(Sword).U8(0).Bytes() << QStringList();
+    QTest::newRow("the held cell's stack shrunk (0x82)")
+        << Wire().U8(0x82).U8(8).U8(5).U16(GoldCoins).U8(4).U8(0).Bytes() << QStringList();
     QTest::newRow("the trade ended (0xb9)") << Wire().U8(0xb9).Bytes() << QStringList();
     // Its cell 5 would be the new trade's.
     QTest::newRow("another trade opened over it (0xb7)") << Wire().U8(0xb7).Str("Mira").Bytes() << QStringList();
