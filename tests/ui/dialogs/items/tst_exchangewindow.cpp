@@ -320,6 +320,9 @@ void tst_ExchangeWindow::aCellsTooltipFollowsWhatTheServerPutsThere_data()
     QTest::newRow("partner's sword taken back") << 1 << 23 << Wire().U8(0x83).U8(9).U8(23).Bytes() << 0u << 0;
     QTest::newRow("another own cell filled") << 0 << 12 << Wire().U8(0x82).U8(8).U8(13).U16(Sword).U8(0).Bytes()
                                              << quint32(GoldCoins) << 9;
+    // The window goes from under the pointer, and the tooltip with it.
+    QTest::newRow("partner's trade ended") << 1 << 23 << Wire().U8(0xb9).Bytes() << 0u << 0;
+    QTest::newRow("another trade opened over it") << 1 << 23 << Wire().U8(0xb7).Str("Mira").Bytes() << 0u << 0;
 }
 
 void tst_ExchangeWindow::aCellsTooltipFollowsWhatTheServerPutsThere()
@@ -335,6 +338,7 @@ void tst_ExchangeWindow::aCellsTooltipFollowsWhatTheServerPutsThere()
                                             Wire().U8(0x82).U8(9).U8(23).U16(Sword).U8(0)}));
     QVERIFY(Trade());
     QWidget *cell = Trade()->GetCell(quint8(side), quint8(slot));
+    QCursor::setPos(cell->mapToGlobal(QPoint(5, 5)));
     QHelpEvent rest(QEvent::ToolTip, QPoint(5, 5), cell->mapToGlobal(QPoint(5, 5)));
     QCoreApplication::sendEvent(cell, &rest);
     m_f->window->UpdateTooltip();
