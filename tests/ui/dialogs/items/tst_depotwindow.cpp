@@ -294,6 +294,11 @@ void tst_DepotWindow::aCellsTooltipFollowsWhatThePageShowsThere_data()
     QTest::newRow("an item after it taken") << 0 << swordGone << quint32(GoldCoins);
     QTest::newRow("another page") << 0 << Wire().U8(0xb3).U16(2).U16(2).U16(1).U16(Sword).U8(0).Bytes()
                                   << quint32(Sword);
+    QTest::newRow("its item changed") << 1 << Wire().U8(0xb2).U32(3).U32(50).U16(1).U8(1).U32(1).U16(HealthPotion).U8(3).U8(0).Bytes()
+                                      << quint32(HealthPotion);
+    QTest::newRow("an item added before it") << 1
+                                             << Wire().U8(0xb0).U32(4).U32(50).U16(1).U8(1).U32(0).U16(Bag).U8(0).Bytes()
+                                             << quint32(GoldCoins);
 }
 
 void tst_DepotWindow::aCellsTooltipFollowsWhatThePageShowsThere()
