@@ -9,9 +9,16 @@
 #include "NpcFixture.h"
 #include "SampleWorld.h"
 
+#include "FieldWriter.h"
+#include "core/PlayerSession.h"
+#include "fixtures/SampleDataSet.h"
+#include "world/Creature.h"
+
 #include "ui/dialogs/character/dlg_outfit.h"
 #include "ui/widgets/Dialog.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
@@ -27,6 +34,8 @@ private slots:
     void closedPickerLeavesTheKeysToTheOutfitWindow_data();
     void closedPickerLeavesTheKeysToTheOutfitWindow();
     void confirmSendsTheOutfitAndEveryPickedColour();
+    void listArrivingAgainReplacesTheOpenList();
+    void sexAndVocationPickedByMouseChangeOnlyThePreview();
 
 private:
     static bool Pump(const std::function<bool()> &done) { return LoopbackScene::Pump(done); }
@@ -49,6 +58,23 @@ private:
     static QWidget *Keyboard()
     {
         return QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+    }
+
+    // Picks an entry of a combo box of the outfit window as a player does:
+    // the box opened with the mouse, the entry reached in its list with the
+    // arrow keys and taken with Return (a click in the list just after it
+    // opened is not taken by the box).
+    bool PickInBox(const char *box, int index)
+    {
+        auto *combo = Child<QComboBox>(Outfits(), box);
+        QTest::mouseClick(combo, Qt::LeftButton);
+        QAbstractItemView *view = combo->view();
+        if (!QTest::qWaitFor([view] { return view->isVisible(); }))
+            return false;
+        for (int at = combo->currentIndex(); at != index; at += at < index ? 1 : -1)
+            QTest::keyClick(view, at < index ? Qt::Key_Down : Qt::Key_Up);
+        QTest::keyClick(view, Qt::Key_Return);
+        return QTest::qWaitFor([view] { return !view->isVisible(); }) && combo->currentIndex() == index;
     }
 
     std::unique_ptr<NpcFixture> m_f;
@@ -191,6 +217,79 @@ void tst_OutfitPlay::confirmSendsTheOutfitAndEveryPickedColour()
     QTest::mouseClick(Child<QPushButton>(Outfits(), "pb_confirm"), Qt::LeftButton);
     QCOMPARE(m_scene.Requests(), QStringList{QStringLiteral("a301000000") + QStringLiteral("2570cd09fa8e")});
     QVERIFY(!Outfits());
+}
+
+// A second outfit list, written by hand, reaches the open window: the list
+// the player sees is the new one, the row of the look the player wears is
+// current under the knight's vocation, and Confirm sends that row's id.
+void tst_OutfitPlay::listArrivingAgainReplacesTheOpenList()
+{
+    QVERIFY(OpenWithTheStoreButton());
+    auto *list = Child<QTableWidget>(Outfits(), "twg_outfits");
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
+    QCOMPARE(Outfits()->SelectedOutfit(), 2u);
+
+    using namespace SampleData;
+    FieldWriter w;
+    w.U8(0xec).U32(0xa1b2c3d4).U32(3);
+    // The worn look for knights, usable; the other look for archers; the
+    // worn look as the female look of an outfit of no vocation.
+    w.U32(0x0a0b0c0d).U32(0x00f1e2d3).U32(Outfit).U32(MerchantLook).U8(1).U8(1);
+    w.U32(0x00000007).U32(0x00c4b5a6).U32(MerchantLook).U32(MerchantLook).U8(5).U8(1);
+    w.U32(0x00000005).U32(0x00978877).U32(MerchantLook).U32(Outfit).U8(0).U8(1);
+    m_scene.server.SendToWorld(TestServer::Frame(w.bytes));
+    QVERIFY(Pump([this] { return Outfits() && Outfits()->Outfits().contains(0x0a0b0c0d); }));
+    QCOMPARE(Outfits()->Outfits().size(), 3);
+    QCOMPARE(list->rowCount(), 1);
+    QCOMPARE(list->currentRow(), 0);
+    QCOMPARE(Outfits()->SelectedOutfit(), 0x0a0b0c0du);
+    QCOMPARE(int(Outfits()->Preview()->GetOutfitId()), int(Outfit));
+    QVERIFY(Child<QPushButton>(Outfits(), "pb_confirm")->isVisible());
+
+    const std::array<std::uint8_t, 6> worn = PlayerSession::Instance().GetLocalPlayer()->GetColours();
+    QTest::mouseClick(Child<QPushButton>(Outfits(), "pb_confirm"), Qt::LeftButton);
+    const QByteArray colours(reinterpret_cast<const char *>(worn.data()), 6);
+    QCOMPARE(m_scene.Requests(), QStringList{QStringLiteral("a30d0c0b0a") + QString::fromLatin1(colours.toHex())});
+    QVERIFY(!Outfits());
+}
+
+// The outfit of another vocation chosen under all vocations, then the other
+// sex: the preview wears that sex's look, Confirm stays hidden for a knight,
+// and the player's own outfit chosen again is sent with its id alone.
+void tst_OutfitPlay::sexAndVocationPickedByMouseChangeOnlyThePreview()
+{
+    using namespace SampleData;
+    QVERIFY(OpenWithTheStoreButton());
+    auto *list = Child<QTableWidget>(Outfits(), "twg_outfits");
+    QVERIFY(PickInBox("cbx_vocation", 0));
+    QCOMPARE(list->rowCount(), 3);
+    const auto rowOf = [list](std::uint32_t id) {
+        for (int row = 0; row < list->rowCount(); ++row)
+            if (list->item(row, 0)->data(Qt::UserRole + 1).toUInt() == id)
+                return row;
+        return -1;
+    };
+    const auto click = [list](int row) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
+    };
+    QVERIFY(rowOf(3) >= 0);
+    click(rowOf(3));
+    QCOMPARE(Outfits()->SelectedOutfit(), 3u);
+    QPushButton *confirm = Child<QPushButton>(Outfits(), "pb_confirm");
+    QVERIFY(!confirm->isVisible());
+    const int sex = PlayerSession::Instance().GetLocalPlayer()->GetSex();
+    QCOMPARE(int(Outfits()->Preview()->GetOutfitId()), int(sex == 1 ? MerchantLook : Outfit));
+    QVERIFY(PickInBox("cbx_gender", sex == 1 ? 1 : 0));
+    QCOMPARE(int(Outfits()->Preview()->GetOutfitId()), int(sex == 1 ? Outfit : MerchantLook));
+    QVERIFY(!confirm->isVisible());
+
+    click(rowOf(1));
+    QCOMPARE(Outfits()->SelectedOutfit(), 1u);
+    QVERIFY(confirm->isVisible());
+    const std::array<std::uint8_t, 6> worn = PlayerSession::Instance().GetLocalPlayer()->GetColours();
+    QTest::mouseClick(confirm, Qt::LeftButton);
+    const QByteArray colours(reinterpret_cast<const char *>(worn.data()), 6);
+    QCOMPARE(m_scene.Requests(), QStringList{QStringLiteral("a301000000") + QString::fromLatin1(colours.toHex())});
 }
 
 QTEST_MAIN(tst_OutfitPlay)
