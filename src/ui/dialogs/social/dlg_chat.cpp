@@ -485,12 +485,17 @@ void dlg_chat::AppendNewMessages(const GameChannel &channel)
     QScrollBar *bar = te_chat->verticalScrollBar();
     const int place = bar->value();
     const bool atBottom = place >= bar->maximum();
-    // The line at the top of the view, followed by a cursor: the block limit
-    // takes the oldest lines away above it, and the place moves up with them.
+    // A reader scrolled up keeps the line at the top of the view, followed
+    // by a cursor: the block limit takes the oldest lines away above it, and
+    // the place moves up with them.
     const QAbstractTextDocumentLayout *layout = te_chat->document()->documentLayout();
-    QTextCursor reading = te_chat->cursorForPosition(QPoint(0, 0));
-    reading.movePosition(QTextCursor::StartOfBlock);
-    const int intoLine = place - int(layout->blockBoundingRect(reading.block()).top());
+    QTextCursor reading;
+    int intoLine = 0;
+    if (!atBottom) {
+        reading = te_chat->cursorForPosition(QPoint(0, 0));
+        reading.movePosition(QTextCursor::StartOfBlock);
+        intoLine = place - int(layout->blockBoundingRect(reading.block()).top());
+    }
     te_chat->setUpdatesEnabled(false);
     QTextCursor cursor(te_chat->document());
     cursor.movePosition(QTextCursor::End);
